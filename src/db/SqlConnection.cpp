@@ -1,0 +1,159 @@
+#define SQLITE_HAS_CODEC 1
+#include "db/SqlConnection.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+SqlConnection::~SqlConnection()
+{
+    close();
+}
+
+SqlConnection::SqlConnection(SqlConnection&& other) noexcept
+    : m_db(std::exchange(other.m_db, nullptr))
+    , m_path(std::move(other.m_path))
+    , m_openErrorCode(other.m_openErrorCode)
+    , m_openErrorMessage(std::move(other.m_openErrorMessage))
+{
+}
+
+SqlConnection& SqlConnection::operator=(SqlConnection&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_db = std::exchange(other.m_db, nullptr);
+        m_path = std::move(other.m_path);
+        m_openErrorCode = other.m_openErrorCode;
+        m_openErrorMessage = std::move(other.m_openErrorMessage);
+    }
+    return *this;
+}
+
+void SqlConnection::setError(int code, const QString& message)
+{
+    m_openErrorCode = code;
+    m_openErrorMessage = message;
+}
+
+bool SqlConnection::open(const QString& path, const QByteArray& key, bool create)
+{
+    close();
+    setError(0, QString());
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        setError(rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_close(db);
+        return false;
+    }
+    if (!key.isEmpty()) {
+        rc = sqlite3_key(db, key.constData(), int(key.size()));
+        if (rc != SQLITE_OK) {
+            setError(rc, QString::fromUtf8(sqlite3_errmsg(db)));
+            sqlite3_close(db);
+            return false;
+        }
+    }
+    // The key is only checked when the first page is read.
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        setError(rc, QString::fromUtf8(sqlite3_errmsg(db)));
+        sqlite3_close(db);
+        return false;
+    }
+    m_db = db;
+    m_path = path;
+    return true;
+}
+
+void SqlConnection::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+bool SqlConnection::exec(const QString& sql)
+{
+    if (!m_db)
+        return false;
+    return sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+SqlStatement SqlConnection::prepare(const QString& sql)
+{
+    if (!m_db)
+        return {};
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return {};
+    }
+    return SqlStatement(m_db, stmt);
+}
+
+bool SqlConnection::begin()
+{
+    return exec(QStringLiteral("BEGIN TRANSACTION;"));
+}
+
+bool SqlConnection::commit()
+{
+    return exec(QStringLiteral("COMMIT;"));
+}
+
+bool SqlConnection::rollback()
+{
+    return inTransaction() && exec(QStringLiteral("ROLLBACK;"));
+}
+
+bool SqlConnection::inTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
+
+qint64 SqlConnection::lastInsertId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+int SqlConnection::changes() const
+{
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+int SqlConnection::errorCode() const
+{
+    return m_db ? sqlite3_errcode(m_db) : m_openErrorCode;
+}
+
+QString SqlConnection::errorMessage() const
+{
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : m_openErrorMessage;
+}
+
+SqlTransaction::SqlTransaction(SqlConnection& db)
+    : m_db(db)
+{
+    m_active = m_db.begin();
+}
+
+SqlTransaction::~SqlTransaction()
+{
+    if (m_active)
+        m_db.rollback();
+}
+
+bool SqlTransaction::commit()
+{
+    if (!m_active)
+        return false;
+    if (!m_db.commit())
+        return false;
+    m_active = false;
+    return true;
+}

@@ -1,0 +1,116 @@
+#include "db/SqlConnection.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestSqlConnection : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keyedFileNeedsItsKey();
+    void boundParametersKeepQuotes();
+    void transactionRollsBackUnlessCommitted();
+    void badSqlReportsError();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestSqlConnection::keyedFileNeedsItsKey()
+{
+    const QString path = m_dir.filePath(QStringLiteral("keyed.sdb"));
+    {
+        SqlConnection db;
+        QVERIFY(db.open(path, "geheim", true));
+        QVERIFY(db.exec(QStringLiteral("CREATE TABLE t (a TEXT); INSERT INTO t VALUES ('Hallo');")));
+    }
+    QFile raw(path);
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    QVERIFY(!raw.readAll().contains("Hallo"));
+    QVERIFY(!raw.readAll().startsWith("SQLite format 3"));
+
+    SqlConnection noKey;
+    QVERIFY(!noKey.open(path, QByteArray()));
+    QCOMPARE(noKey.errorCode(), 26);
+    QVERIFY(!noKey.isOpen());
+
+    SqlConnection wrongKey;
+    QVERIFY(!wrongKey.open(path, "falsch"));
+    QCOMPARE(wrongKey.errorCode(), 26);
+
+    SqlConnection db;
+    QVERIFY(db.open(path, "geheim"));
+    SqlStatement st = db.prepare(QStringLiteral("SELECT a FROM t"));
+    QVERIFY(st.next());
+    QCOMPARE(st.text(0), QStringLiteral("Hallo"));
+}
+
+void TestSqlConnection::boundParametersKeepQuotes()
+{
+    SqlConnection db;
+    QVERIFY(db.open(m_dir.filePath(QStringLiteral("bind.sdb")), "k", true));
+    QVERIFY(db.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, n INTEGER, x REAL)")));
+    SqlStatement ins = db.prepare(QStringLiteral("INSERT INTO t (name, n, x) VALUES (?, ?, :x)"));
+    QVERIFY(ins.isValid());
+    QCOMPARE(ins.parameterCount(), 3);
+    const QString evil = QStringLiteral("O'Brien'); DROP TABLE t; --");
+    QVERIFY(ins.bind(1, evil));
+    QVERIFY(ins.bind(2, 42));
+    QVERIFY(ins.bind(QStringLiteral(":x"), QVariant(2.5)));
+    QVERIFY(ins.exec());
+    QCOMPARE(db.lastInsertId(), 1);
+    QCOMPARE(db.changes(), 1);
+
+    SqlStatement sel = db.prepare(QStringLiteral("SELECT name, n, x, NULL FROM t WHERE name = ?"));
+    QVERIFY(sel.bind(1, evil));
+    QVERIFY(sel.next());
+    QCOMPARE(sel.text(0), evil);
+    QCOMPARE(sel.int64(1), 42);
+    QCOMPARE(sel.real(2), 2.5);
+    QVERIFY(sel.isNull(3));
+    QCOMPARE(sel.columnName(1), QStringLiteral("n"));
+    QVERIFY(!sel.next());
+    QCOMPARE(sel.lastStep(), SqlStatement::Step::Done);
+}
+
+void TestSqlConnection::transactionRollsBackUnlessCommitted()
+{
+    SqlConnection db;
+    QVERIFY(db.open(m_dir.filePath(QStringLiteral("tx.sdb")), "k", true));
+    QVERIFY(db.exec(QStringLiteral("CREATE TABLE t (a INTEGER)")));
+    QVERIFY(!db.inTransaction());
+    QVERIFY(!db.rollback());  // nothing to roll back, and no second error
+    {
+        SqlTransaction tx(db);
+        QVERIFY(tx.isActive());
+        QVERIFY(db.inTransaction());
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO t VALUES (1)")));
+    }
+    QVERIFY(!db.inTransaction());
+    {
+        SqlTransaction tx(db);
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO t VALUES (2)")));
+        QVERIFY(tx.commit());
+    }
+    SqlStatement st = db.prepare(QStringLiteral("SELECT group_concat(a) FROM t"));
+    QVERIFY(st.next());
+    QCOMPARE(st.text(0), QStringLiteral("2"));
+}
+
+void TestSqlConnection::badSqlReportsError()
+{
+    SqlConnection db;
+    QVERIFY(db.open(m_dir.filePath(QStringLiteral("err.sdb")), "k", true));
+    QVERIFY(!db.exec(QStringLiteral("SELECT * FROM fehlt")));
+    QCOMPARE(db.errorCode(), 1);
+    QVERIFY(db.errorMessage().contains(QStringLiteral("fehlt")));
+    QVERIFY(!db.prepare(QStringLiteral("SELEKT 1")).isValid());
+
+    SqlConnection missing;
+    QVERIFY(!missing.open(m_dir.filePath(QStringLiteral("nicht/da.sdb")), "k", true));
+    QVERIFY(missing.errorCode() != 0);
+}
+
+QTEST_GUILESS_MAIN(TestSqlConnection)
+#include "tst_sqlconnection.moc"

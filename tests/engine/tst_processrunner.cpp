@@ -1,0 +1,113 @@
+#include "engine/ProcessRunner.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestProcessRunner : public QObject {
+    Q_OBJECT
+
+private slots:
+    void realSwetestChart();
+    void fakeEngineExitCodes_data();
+    void fakeEngineExitCodes();
+    void argumentsPassUntouched();
+    void hungEngineTimesOut();
+    void missingProgramIsReported();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestProcessRunner::realSwetestChart()
+{
+    // 01.01.2000 11:00 UT at 13.4 E, 52.5 N, Placidus.
+    const QString rev20 = QStringLiteral(VK_RESOURCE_DIR "/rev20");
+    const QStringList args{QStringLiteral("-edir" VK_RESOURCE_DIR "/DE431/"),
+                           QStringLiteral("-p0123456789mtABCnoq"),
+                           QStringLiteral("-b1.1.2000"),
+                           QStringLiteral("-ut11:00:00"),
+                           QStringLiteral("-house13.4,52.5,P"),
+                           QStringLiteral("-g,"),
+                           QStringLiteral("-head"),
+                           QStringLiteral("-fls"),
+                           QStringLiteral("-roundsec"),
+                           QStringLiteral("-eswe")};
+    const ProcessResult r = ProcessRunner::run(rev20, args);
+    QVERIFY2(r.ok(), qPrintable(r.errorText + QString::fromUtf8(r.output)));
+    const QList<QByteArray> lines = r.output.split('\n');
+    QVERIFY(lines.size() > 31);
+    QCOMPARE(lines[0].split(',').first().trimmed(), QByteArray("280.3264424"));
+    QCOMPARE(lines[10].split(',').first().trimmed(), QByteArray("125.0428524"));
+    QCOMPARE(lines[17].split(',').first().trimmed(), QByteArray("21.5394305"));
+    QVERIFY(!r.output.contains("warning"));
+}
+
+void TestProcessRunner::fakeEngineExitCodes_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("success") << 0 << true;
+    QTest::newRow("exit 3") << 3 << false;
+    QTest::newRow("exit 127") << 127 << false;
+}
+
+void TestProcessRunner::fakeEngineExitCodes()
+{
+    QFETCH(int, code);
+    QFETCH(bool, ok);
+    const QString reply = m_dir.filePath(QStringLiteral("reply.txt"));
+    QFile f(reply);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("1.0, 2.0\n");
+    f.close();
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("VK_FAKE_REPLY"), reply);
+    env.insert(QStringLiteral("VK_FAKE_STDERR"), QStringLiteral("warning: test\n"));
+    env.insert(QStringLiteral("VK_FAKE_EXIT"), QString::number(code));
+    const ProcessResult r = ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), {}, 10000, env);
+    QVERIFY(r.started);
+    QCOMPARE(r.exitCode, code);
+    QCOMPARE(r.ok(), ok);
+    // Both channels arrive in the one output.
+    QVERIFY(r.output.contains("1.0, 2.0"));
+    QVERIFY(r.output.contains("warning: test"));
+}
+
+void TestProcessRunner::argumentsPassUntouched()
+{
+    const QString out = m_dir.filePath(QStringLiteral("args.txt"));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("VK_FAKE_ARGS_OUT"), out);
+    const QStringList args{QStringLiteral("-house13.4,52.5,P"), QStringLiteral("a b; rm -rf /"),
+                           QStringLiteral("$HOME"), QStringLiteral("'\"")};
+    const ProcessResult r = ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), args, 10000, env);
+    QVERIFY(r.ok());
+    QFile f(out);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), args);
+}
+
+void TestProcessRunner::hungEngineTimesOut()
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("VK_FAKE_SLEEP_MS"), QStringLiteral("30000"));
+    QElapsedTimer t;
+    t.start();
+    const ProcessResult r = ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), {}, 500, env);
+    QVERIFY(t.elapsed() < 10000);
+    QVERIFY(r.timedOut);
+    QVERIFY(!r.ok());
+    QVERIFY(r.errorText.contains(QStringLiteral("nicht geantwortet")));
+}
+
+void TestProcessRunner::missingProgramIsReported()
+{
+    const ProcessResult r = ProcessRunner::run(m_dir.filePath(QStringLiteral("fehlt")), {}, 2000);
+    QVERIFY(!r.started);
+    QVERIFY(!r.ok());
+    QVERIFY(r.errorText.startsWith(QStringLiteral("Das Programm")));
+}
+
+QTEST_GUILESS_MAIN(TestProcessRunner)
+#include "tst_processrunner.moc"
