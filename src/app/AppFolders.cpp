@@ -1,0 +1,156 @@
+#include "app/AppFolders.h"
+
+#include "core/MessageSink.h"
+#include "core/PlatformPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString lit(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+bool isDir(const QString& path)
+{
+    return QFileInfo(path).isDir();
+}
+
+bool ensurePreferencesFile(const QString& prefsDir, const QString& file, const QString& templ)
+{
+    if (QFileInfo::exists(file))
+        return true;
+    if (QFileInfo(templ).isFile() && QDir().mkpath(prefsDir)) {
+        if (QFile::copy(templ, file)) {
+            // Templates may be installed read-only; the user's copy must be writable.
+            QFile(file).setPermissions(QFile(file).permissions() | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+        }
+    }
+    return QFileInfo::exists(file);
+}
+
+// Template copy first (it brings "Backups" and any starter files), then mkpath
+// for whatever the template did not supply.
+bool makeDocumentsFolder(const QString& templ, const QString& docs, const QString& backups)
+{
+    if (!isDir(backups) && isDir(templ))
+        AppFolders::copyTreeKeepExisting(templ, docs);
+    if (!isDir(backups))
+        QDir().mkpath(backups);
+    return isDir(docs) && isDir(backups);
+}
+
+}
+
+FolderLocations FolderLocations::fromPlatform()
+{
+    return FolderLocations {PlatformPaths::documents(), PlatformPaths::preferences(),
+        PlatformPaths::applicationSupport(), PlatformPaths::resources()};
+}
+
+namespace AppFolders {
+
+AppFolderPaths pathsFor(const FolderLocations& loc)
+{
+    AppFolderPaths p;
+    p.preferencesFile = QDir::cleanPath(loc.preferences + QLatin1Char('/') + lit(kPrefsFileName));
+    p.PfadAstroDoks = QDir::cleanPath(loc.documents + QLatin1Char('/') + lit(kDocsFolderName));
+    p.PfadAstroBackups = p.PfadAstroDoks + QLatin1Char('/') + lit(kBackupsFolderName);
+    p.PfadEphe = QDir::cleanPath(loc.applicationSupport + QLatin1Char('/') + lit(kEpheFolderName));
+    p.PfadRsc = QDir::cleanPath(loc.resources);
+    p.PfadDuvirov = p.PfadAstroDoks + QLatin1Char('/') + lit(kDatabaseFileName);
+    return p;
+}
+
+Result PfadeInstall(const FolderLocations& loc)
+{
+    Result r;
+    r.paths = pathsFor(loc);
+    const AppFolderPaths& p = r.paths;
+
+    if (!ensurePreferencesFile(
+            loc.preferences, p.preferencesFile, p.PfadRsc + QLatin1Char('/') + lit(kPrefsTemplateName))) {
+        MessageSink::show(QStringLiteral(" Das File 'Vendrakollo3 Preferences2.txt' konnte nicht in "
+                                         "'Library/Preferences/' erstellt werden."),
+            MessageSink::Kind::Warning);
+    }
+
+    // A folder that cannot be made is reported once per attempt; the user decides
+    // whether to try again (after fixing it while the message is on screen) or quit.
+    const QString docsTemplate = p.PfadRsc + QLatin1Char('/') + lit(kDocsFolderName);
+    while (!makeDocumentsFolder(docsTemplate, p.PfadAstroDoks, p.PfadAstroBackups)) {
+        const int answer
+            = MessageSink::ask(QStringLiteral("Der Ordner 'VendrakolloDoks' fehlt in Ihrem 'Dokument'-Ordner!."),
+                {QStringLiteral("Wiederholen"), QStringLiteral("Beenden")},
+                QStringLiteral("Der Ordner konnte nicht angelegt werden: %1")
+                    .arg(QDir::toNativeSeparators(p.PfadAstroBackups)));
+        if (answer != 0) {
+            r.quitRequested = true;
+            return r;
+        }
+    }
+
+    // "Vendrakollo" and "ephe"; a failure shows up as the DE431 message below.
+    QDir().mkpath(p.PfadEphe);
+
+    const QString de431 = p.PfadEphe + QLatin1Char('/') + lit(kDataSetName);
+    const QString de431Source = p.PfadRsc + QLatin1Char('/') + lit(kDataSetName);
+    if (!isDir(de431) && isDir(de431Source))
+        linkOrCopyTree(de431Source, de431);
+    if (!isDir(de431)) {
+        MessageSink::show(QStringLiteral(" Der Ordner 'DE431' konnte nicht nach 'Library/Application "
+                                         "Support/Vendrakollo/ephe' kopiert/gefunden werden.\n"
+                                         "Planeten werden jetzt mit Methode Moshier berechnet."),
+            MessageSink::Kind::Warning);
+    }
+    return r;
+}
+
+bool copyTreeKeepExisting(const QString& src, const QString& dst)
+{
+    if (!QDir().mkpath(dst))
+        return false;
+    bool ok = true;
+    const QDir from(src);
+    const auto entries = from.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& fi : entries) {
+        const QString target = dst + QLatin1Char('/') + fi.fileName();
+        if (fi.isDir()) {
+            ok = copyTreeKeepExisting(fi.absoluteFilePath(), target) && ok;
+        } else if (!QFileInfo::exists(target)) {
+            ok = QFile::copy(fi.absoluteFilePath(), target) && ok;
+        }
+    }
+    return ok;
+}
+
+bool linkOrCopyTree(const QString& src, const QString& dst)
+{
+    if (!QDir().mkpath(dst))
+        return false;
+    bool ok = true;
+    const QDir from(src);
+    const auto entries = from.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& fi : entries) {
+        const QString target = dst + QLatin1Char('/') + fi.fileName();
+        if (fi.isDir()) {
+            ok = linkOrCopyTree(fi.absoluteFilePath(), target) && ok;
+            continue;
+        }
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+            continue;
+        const QString real = fi.canonicalFilePath();
+        if (real.isEmpty()) { // dangling link in the resource folder
+            ok = false;
+            continue;
+        }
+        if (!QFile::link(real, target))
+            ok = QFile::copy(real, target) && ok;
+    }
+    return ok;
+}
+
+}
