@@ -1,0 +1,72 @@
+#include "app/AppStrings.h"
+
+namespace AppStrings {
+
+namespace {
+
+VersionInfo builtInVersion()
+{
+    VersionInfo v;
+    v.shortVersion = QStringLiteral("3.0");
+    v.longVersion = QStringLiteral("3.0");
+    v.nonRelease = 0;
+    v.xLongVersion = QStringLiteral("3.0.0 by Vendrakollo-Team");
+    return v;
+}
+
+VersionSource& source()
+{
+    static VersionSource s;
+    return s;
+}
+
+}
+
+void setVersionSource(VersionSource s)
+{
+    source() = std::move(s);
+}
+
+VersionInfo versionInfo()
+{
+    return source() ? source()() : builtInVersion();
+}
+
+QString AppVersion_Long()
+{
+    const QString text = versionInfo().longVersion;
+    const qsizetype blank = text.indexOf(u' ');
+    return blank < 0 ? text : text.left(blank);
+}
+
+QString AppCopyright()
+{
+    const QString text = versionInfo().xLongVersion;
+    const qsizetype by = text.indexOf(QLatin1String("by"));
+    return QStringLiteral("©") + (by < 0 ? QString() : text.mid(by + 2));
+}
+
+QString ReplaceAppStrings(const QString& text)
+{
+    if (!text.contains(u'{'))
+        return text;
+    const VersionInfo v = versionInfo();
+    const QString version = v.shortVersion + QLatin1Char('.') + QString::number(v.nonRelease);
+    const QString longVersion = AppVersion_Long() + QLatin1Char('.') + QString::number(v.nonRelease)
+        + QStringLiteral(" by ") + QString::fromUtf8(kAuthorShort);
+    const std::pair<QLatin1String, QString> table[] = {
+        {QLatin1String("{AppName}"), QString::fromUtf8(kAppName)},
+        {QLatin1String("{AppVersion}"), version},
+        {QLatin1String("{AppVersion_Short}"), version},
+        {QLatin1String("{AppVersion_Long}"), longVersion},
+        {QLatin1String("{AppCopyright}"), AppCopyright()},
+        {QLatin1String("{AppURL}"), QString::fromUtf8(kAppURL)},
+        {QLatin1String("{AppEmail}"), QString::fromUtf8(kAppEmail)},
+    };
+    QString out = text;
+    for (const auto& [placeholder, value] : table)
+        out.replace(placeholder, value, Qt::CaseInsensitive);
+    return out;
+}
+
+}
