@@ -1,0 +1,32 @@
+#pragma once
+// Shared routines of the chart state that work on the database connection:
+// the report of a failed statement, the column headings of a table and the
+// country's end of local mean time.
+
+#include <QString>
+#include <QStringList>
+
+class SqlConnection;
+
+namespace Module1 {
+
+// The text of the connection's last failure:
+// "Database Fehler: <code>\n\n<message>".
+QString databaseErrorText(const SqlConnection& db);
+
+// Shows the last failure through MessageSink and, when `rollback` is true and
+// a transaction is open, rolls it back (no rollback outside a transaction,
+// which would only raise a second error). Without an open connection the text
+// says that there is no database.
+void DisplayDatabaseError(SqlConnection& db, bool rollback = true);
+
+// Column names of a table in column order (empty for an unknown table); the
+// list windows set their column count and headings from it. The table name is
+// bound, never spliced into the SQL.
+QStringList FieldNamesToHeaders(SqlConnection& db, const QString& table);
+
+// LMT_bis of the first `Laender` row (by Land) of a country code, empty when
+// there is none or the select fails. The code is a bound parameter.
+QString LaenderLmtBis(SqlConnection& db, const QString& countryCode);
+
+}
