@@ -1,0 +1,163 @@
+#include "app/ui/ErrorReportWindow.h"
+
+#include "app/AppStrings.h"
+#include "app/AppVersion.h"
+#include "app/ErrorReportMail.h"
+#include "core/MessageSink.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+namespace {
+
+// Design size of the window; only the height can grow.
+constexpr int kWidth = 523;
+constexpr int kHeight = 312;
+constexpr int kMaxHeight = 32000;
+
+QString typeName(const std::exception& error)
+{
+    const char* mangled = typeid(error).name();
+    int status = 0;
+    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    const QString name = QString::fromLatin1(status == 0 && readable ? readable : mangled);
+    std::free(readable);
+    return name;
+}
+
+}
+
+win_ReportError::win_ReportError(const QString& report, QWidget* parent)
+    : QDialog(parent)
+    , m_errorMessage(ErrorReportMail::withoutPaths(report))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setWindowTitle(kWin_Title());
+    setMinimumSize(kWidth, kHeight);
+    setMaximumSize(kWidth, kMaxHeight);
+    resize(kWidth, kHeight);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xFF, 0xEC, 0xD4));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    ST_Sorry = new QLabel(kST_Sorry(), this);
+    ST_Sorry->setObjectName(QStringLiteral("ST_Sorry"));
+    ST_Sorry->setWordWrap(true);
+    ST_Sorry->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ST_Sorry->setGeometry(20, 14, 483, 37);
+
+    ST_ErrorMessage = new QLabel(m_errorMessage, this);
+    ST_ErrorMessage->setObjectName(QStringLiteral("ST_ErrorMessage"));
+    ST_ErrorMessage->setTextFormat(Qt::PlainText);
+    ST_ErrorMessage->setWordWrap(true);
+    ST_ErrorMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont italic = ST_ErrorMessage->font();
+    italic.setItalic(true);
+    ST_ErrorMessage->setFont(italic);
+    QPalette red = ST_ErrorMessage->palette();
+    red.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
+    ST_ErrorMessage->setPalette(red);
+    ST_ErrorMessage->setGeometry(20, 55, 483, 37);
+
+    TA_Report = new QPlainTextEdit(this);
+    TA_Report->setObjectName(QStringLiteral("TA_Report"));
+    TA_Report->setPlainText(m_errorMessage);
+    TA_Report->setTabChangesFocus(true);
+    TA_Report->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TA_Report->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette white = TA_Report->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    TA_Report->setPalette(white);
+
+    PushButton1 = new QPushButton(QStringLiteral("Abbruch"), this);
+    PushButton1->setObjectName(QStringLiteral("PushButton1"));
+    PushButton1->setAutoDefault(false);
+    PB_email = new QPushButton(QStringLiteral("email"), this);
+    PB_email->setObjectName(QStringLiteral("PB_email"));
+    PB_email->setDefault(true);
+
+    setTabOrder(TA_Report, PB_email);
+    setTabOrder(PB_email, PushButton1);
+    // Escape rejects the dialog, which closes the window like "Abbruch".
+    connect(PushButton1, &QPushButton::clicked, this, &win_ReportError::PushButton1_Action);
+    connect(PB_email, &QPushButton::clicked, this, [this] { PB_email_Action(); });
+    TA_Report->setFocus();
+}
+
+QString win_ReportError::kWin_Title()
+{
+    return QCoreApplication::translate("win_ReportError", "Report error");
+}
+
+QString win_ReportError::kST_Sorry()
+{
+    return QCoreApplication::translate("win_ReportError",
+        "Sorry, but an error occured. It should not happen but unfortunately it has. "
+        "Please report what you were doing before the program fell over.");
+}
+
+void win_ReportError::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // The labels stay at the top; the text area grows and the buttons follow the
+    // bottom edge.
+    const int grow = height() - kHeight;
+    TA_Report->setGeometry(20, 104, 483, 145 + grow);
+    PushButton1->setGeometry(342, 272 + grow, 80, 20);
+    PB_email->setGeometry(434, 272 + grow, 69, 20);
+}
+
+QUrl win_ReportError::mailUrl() const
+{
+    // What the user sees and may have added to in the text area is what is sent.
+    const QString body = TA_Report->toPlainText() + QStringLiteral("\n\n");
+    return ErrorReportMail::mailtoUrl(
+        QString::fromUtf8(AppStrings::kAppEmail), QString::fromUtf8(ErrorReportMail::kSubject), body);
+}
+
+bool win_ReportError::PB_email_Action()
+{
+    try {
+        if (QDesktopServices::openUrl(mailUrl()))
+            return true;
+        QGuiApplication::clipboard()->setText(TA_Report->toPlainText());
+        MessageSink::show(QStringLiteral("Es ist kein E-Mail-Programm eingerichtet. Der Fehlerbericht wurde in die "
+                                         "Zwischenablage kopiert; bitte senden Sie ihn an ")
+                + QString::fromUtf8(AppStrings::kAppEmail) + QLatin1Char('.'),
+            MessageSink::Kind::Warning);
+    } catch (const std::exception& e) {
+        Module_ErrorHandling::HandleException(e, QStringLiteral("win_ReportError.Controls.PB_email.Action"));
+    }
+    return false;
+}
+
+void win_ReportError::PushButton1_Action()
+{
+    close();
+}
+
+namespace Module_ErrorHandling {
+
+bool HandleException(const std::exception& error, const QString& where)
+{
+    const QString text = ErrorReportMail::handledExceptionText(
+        AppVersion::current().xShort_Version, typeName(error), where, QStringList());
+    auto* window = new win_ReportError(text);
+    window->show();
+    return true;
+}
+
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The error report window: an apology, the report and the button that sends it
+// by mail. Each report gets a window of its own (deleted when closed); the
+// caller shows it without waiting.
+
+#include <QDialog>
+#include <QString>
+#include <QUrl>
+
+#include <exception>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+class win_ReportError : public QDialog {
+    Q_OBJECT
+public:
+    // The report is shown with its folder paths taken out; that text, as the
+    // user may then edit it, is what the mail sends.
+    explicit win_ReportError(const QString& report, QWidget* parent = nullptr);
+
+    QString ErrorMessage() const { return m_errorMessage; }
+
+    static QString kWin_Title();
+    static QString kST_Sorry();
+
+    // Opens the report in the mail program; without a mail program the report
+    // goes to the clipboard and the user is told so. Returns true when the mail
+    // program took it.
+    bool PB_email_Action();
+    void PushButton1_Action();
+
+    // The mail address that the report opens in the mail program.
+    QUrl mailUrl() const;
+
+    QLabel* ST_Sorry = nullptr;
+    QLabel* ST_ErrorMessage = nullptr;
+    QPlainTextEdit* TA_Report = nullptr;
+    QPushButton* PushButton1 = nullptr;
+    QPushButton* PB_email = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString m_errorMessage;
+};
+
+namespace Module_ErrorHandling {
+// Opens a new report window for a failure caught at `where` and shows it.
+// Returns true (the failure counts as handled).
+bool HandleException(const std::exception& error, const QString& where);
+}
