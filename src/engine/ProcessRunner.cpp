@@ -2,8 +2,8 @@
 
 #include <QProcess>
 
-ProcessResult ProcessRunner::run(const QString& program, const QStringList& arguments, int timeoutMs,
-                                 const QProcessEnvironment& extraEnv)
+ProcessResult ProcessRunner::run(
+    const QString& program, const QStringList& arguments, int timeoutMs, const QProcessEnvironment& extraEnv)
 {
     ProcessResult result;
     QProcess proc;
@@ -16,8 +16,8 @@ ProcessResult ProcessRunner::run(const QString& program, const QStringList& argu
     proc.setInputChannelMode(QProcess::ManagedInputChannel);
     proc.start(program, arguments, QIODevice::ReadOnly);
     if (!proc.waitForStarted(timeoutMs)) {
-        result.errorText = QStringLiteral("Das Programm %1 konnte nicht gestartet werden: %2")
-                               .arg(program, proc.errorString());
+        result.errorText
+            = QStringLiteral("Das Programm %1 konnte nicht gestartet werden: %2").arg(program, proc.errorString());
         return result;
     }
     result.started = true;

@@ -9,12 +9,12 @@
 #include <QStringList>
 
 struct ProcessResult {
-    bool started = false;   // false: the program could not be started at all
-    bool timedOut = false;  // killed after the time limit
-    bool crashed = false;   // ended by a signal
+    bool started = false; // false: the program could not be started at all
+    bool timedOut = false; // killed after the time limit
+    bool crashed = false; // ended by a signal
     int exitCode = -1;
-    QByteArray output;      // stdout and stderr merged
-    QString errorText;      // why it failed to start or finish, in German
+    QByteArray output; // stdout and stderr merged
+    QString errorText; // why it failed to start or finish, in German
     bool ok() const { return started && !timedOut && !crashed && exitCode == 0; }
 };
 
@@ -23,7 +23,6 @@ public:
     static constexpr int kDefaultTimeoutMs = 60000;
 
     // The child gets the current environment with LC_ALL=C (plus extraEnv).
-    static ProcessResult run(const QString& program, const QStringList& arguments,
-                             int timeoutMs = kDefaultTimeoutMs,
-                             const QProcessEnvironment& extraEnv = QProcessEnvironment());
+    static ProcessResult run(const QString& program, const QStringList& arguments, int timeoutMs = kDefaultTimeoutMs,
+        const QProcessEnvironment& extraEnv = QProcessEnvironment());
 };

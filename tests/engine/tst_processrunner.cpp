@@ -23,16 +23,10 @@ void TestProcessRunner::realSwetestChart()
 {
     // 01.01.2000 11:00 UT at 13.4 E, 52.5 N, Placidus.
     const QString rev20 = QStringLiteral(VK_RESOURCE_DIR "/rev20");
-    const QStringList args{QStringLiteral("-edir" VK_RESOURCE_DIR "/DE431/"),
-                           QStringLiteral("-p0123456789mtABCnoq"),
-                           QStringLiteral("-b1.1.2000"),
-                           QStringLiteral("-ut11:00:00"),
-                           QStringLiteral("-house13.4,52.5,P"),
-                           QStringLiteral("-g,"),
-                           QStringLiteral("-head"),
-                           QStringLiteral("-fls"),
-                           QStringLiteral("-roundsec"),
-                           QStringLiteral("-eswe")};
+    const QStringList args {QStringLiteral("-edir" VK_RESOURCE_DIR "/DE431/"), QStringLiteral("-p0123456789mtABCnoq"),
+        QStringLiteral("-b1.1.2000"), QStringLiteral("-ut11:00:00"), QStringLiteral("-house13.4,52.5,P"),
+        QStringLiteral("-g,"), QStringLiteral("-head"), QStringLiteral("-fls"), QStringLiteral("-roundsec"),
+        QStringLiteral("-eswe")};
     const ProcessResult r = ProcessRunner::run(rev20, args);
     QVERIFY2(r.ok(), qPrintable(r.errorText + QString::fromUtf8(r.output)));
     const QList<QByteArray> lines = r.output.split('\n');
@@ -79,8 +73,8 @@ void TestProcessRunner::argumentsPassUntouched()
     const QString out = m_dir.filePath(QStringLiteral("args.txt"));
     QProcessEnvironment env;
     env.insert(QStringLiteral("VK_FAKE_ARGS_OUT"), out);
-    const QStringList args{QStringLiteral("-house13.4,52.5,P"), QStringLiteral("a b; rm -rf /"),
-                           QStringLiteral("$HOME"), QStringLiteral("'\"")};
+    const QStringList args {QStringLiteral("-house13.4,52.5,P"), QStringLiteral("a b; rm -rf /"),
+        QStringLiteral("$HOME"), QStringLiteral("'\"")};
     const ProcessResult r = ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), args, 10000, env);
     QVERIFY(r.ok());
     QFile f(out);

@@ -1,0 +1,171 @@
+#include "engine/EngineReply.h"
+
+#include "engine/AngleMath.h"
+
+#include <QtMath>
+
+#include <cmath>
+
+#include <optional>
+
+namespace EngineReply {
+
+namespace {
+
+enum class LineKind { Data, Error, Warning };
+
+LineKind kindOf(const QString& line)
+{
+    const QString t = line.trimmed();
+    if (t.startsWith(QLatin1String("error:"), Qt::CaseInsensitive))
+        return LineKind::Error;
+    if (t.startsWith(QLatin1String("warning:"), Qt::CaseInsensitive) || t.startsWith(QLatin1String("Warnung")))
+        return LineKind::Warning;
+    return LineKind::Data;
+}
+
+bool startsWithNumber(const QString& line)
+{
+    const QString t = line.trimmed();
+    if (t.isEmpty())
+        return false;
+    const QChar c = t.at(0);
+    return c.isDigit() || c == u'-' || c == u'+' || c == u'.';
+}
+
+std::optional<double> number(const QString& field)
+{
+    bool ok = false;
+    const double v = field.trimmed().toDouble(&ok);
+    if (!ok || !qIsFinite(v))
+        return std::nullopt;
+    return v;
+}
+
+}
+
+ReplyLines splitLines(const QString& reply)
+{
+    ReplyLines out;
+    QString text = reply;
+    text.remove(u'\r');
+    const QStringList lines = text.split(u'\n');
+    bool inMessage = false;
+    for (const QString& line : lines) {
+        const LineKind kind = kindOf(line);
+        if (kind == LineKind::Error) {
+            const QString t = line.trimmed();
+            out.errorLines.append(t.mid(6).trimmed());
+            inMessage = true;
+            continue;
+        }
+        if (kind == LineKind::Warning) {
+            inMessage = true;
+            continue;
+        }
+        // A text line right after a message continues it ("using Moshier eph.;").
+        if (inMessage && !line.trimmed().isEmpty() && !startsWithNumber(line))
+            continue;
+        inMessage = false;
+        out.data.append(line);
+    }
+    const qsizetype a = reply.indexOf(QLatin1String("Warnung"));
+    const qsizetype b = reply.indexOf(QLatin1String("warning:"), 0, Qt::CaseInsensitive);
+    const qsizetype w = a < 0 ? b : (b < 0 ? a : std::min(a, b));
+    if (w >= 0)
+        out.warningText = reply.mid(w);
+    return out;
+}
+
+QString motionMark(double speed, double retrograd, double stationaer)
+{
+    if (speed < retrograd)
+        return QStringLiteral("R");
+    if (speed <= stationaer)
+        return QStringLiteral("D");
+    return QStringLiteral(" ");
+}
+
+QString extractErr(const QString& reply)
+{
+    return splitLines(reply).errorLines.join(u'\n');
+}
+
+ParsedReply parseChart(const QString& reply, double retrograd, double stationaer)
+{
+    ParsedReply out;
+    const ReplyLines lines = splitLines(reply);
+    out.errorText = lines.errorLines.join(u'\n');
+
+    auto fail = [&out](const QString& why) {
+        out.ok = false;
+        out.failureText = why;
+        return out;
+    };
+    auto field = [&lines](int line, int index) -> std::optional<double> {
+        if (line >= lines.data.size())
+            return std::nullopt;
+        const QStringList f = lines.data.at(line).split(u',');
+        if (index >= f.size())
+            return std::nullopt;
+        return number(f.at(index));
+    };
+    auto missing = [&lines](int line) {
+        if (line >= lines.data.size())
+            return QStringLiteral("Die Antwort des Ephemeridenprogramms ist unvollständig (%1 von 32 Datenzeilen).")
+                .arg(lines.data.size());
+        return QStringLiteral("Die Zeile %1 der Antwort des Ephemeridenprogramms enthält keine gültige Zahl: \"%2\"")
+            .arg(line)
+            .arg(lines.data.at(line).trimmed());
+    };
+
+    ChartValues& v = out.values;
+    v.pl.fill(0.0, 12);
+    v.hs.fill(0.0, 18);
+    v.plr.fill(QStringLiteral(" "), 12);
+    for (int i = 0; i <= 10; ++i) {
+        const auto lon = field(i, 0);
+        const auto speed = field(i, 1);
+        if (!lon || !speed)
+            return fail(missing(i));
+        if (*lon < 0.0 || *lon > 360.0)
+            return fail(missing(i));
+        v.pl[i] = *lon;
+        v.plr[i] = motionMark(*speed, retrograd, stationaer);
+        // A body never stands still at 0 degrees: zeros mean the engine could not
+        // compute this moment (date outside its data).
+        if (i <= 9 && *lon == 0.0 && *speed == 0.0)
+            return fail(QStringLiteral("Das Ephemeridenprogramm hat für diesen Zeitpunkt keine Positionen berechnet."));
+    }
+    v.pl[11] = AngleMath::fmod360(v.pl[10] + 180.0);
+    v.plr[11] = QStringLiteral("R");
+
+    double single[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const auto x = field(13 + i, 0);
+        if (!x)
+            return fail(missing(13 + i));
+        single[i] = *x;
+    }
+    v.lilith = single[0];
+    v.nutation = single[1];
+    v.eklyptic = single[2];
+    v.deltaT = single[3];
+
+    for (int i = 0; i < 12; ++i) {
+        const auto cusp = field(17 + i, 0);
+        if (!cusp || *cusp < 0.0 || *cusp > 360.0)
+            return fail(missing(17 + i));
+        v.hs[i] = *cusp;
+    }
+    v.hs[12] = v.hs[0];
+    const auto armc = field(31, 0);
+    if (!armc)
+        return fail(missing(31));
+    v.ramc = *armc;
+    v.sternzeit = v.ramc / 15.0;
+    out.ok = true;
+    return out;
+}
+
+}

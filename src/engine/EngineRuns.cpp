@@ -1,0 +1,109 @@
+#include "engine/EngineRuns.h"
+
+#include "core/MessageSink.h"
+#include "engine/EngineCommand.h"
+
+#include <QFileInfo>
+
+namespace EngineRuns {
+
+namespace {
+
+enum class Outcome { Ok, Warning, Failed };
+
+// Shows what a run needs to show and says how the output is to be used.
+Outcome judge(const ProcessResult& r, const QString& output, bool wholeWarning)
+{
+    const qsizetype warn = r.started ? warningPosition(output) : -1;
+    if (warn >= 0 && !r.timedOut) {
+        MessageSink::show(wholeWarning ? output : output.mid(warn), MessageSink::Kind::Warning);
+        return Outcome::Warning;
+    }
+    if (r.started && !r.timedOut && !r.crashed && r.exitCode == 0)
+        return Outcome::Ok;
+    int code = r.exitCode;
+    if (!r.started)
+        code = 127; // what a shell answers for a program it cannot run
+    QString text = QStringLiteral("Shell-Fehler code: ") + QString::number(code) + u'\n';
+    if (!r.errorText.isEmpty())
+        text += r.errorText + u'\n';
+    text += output;
+    MessageSink::show(text, MessageSink::Kind::Error);
+    return Outcome::Failed;
+}
+
+}
+
+qsizetype warningPosition(const QString& output)
+{
+    const qsizetype a = output.indexOf(QLatin1String("Warnung"));
+    const qsizetype b = output.indexOf(QLatin1String("warning:"), 0, Qt::CaseInsensitive);
+    if (a < 0)
+        return b;
+    if (b < 0)
+        return a;
+    return std::min(a, b);
+}
+
+QStringList swetestArguments(const QString& arguments, int ephIndex, const EnginePaths& paths)
+{
+    QString text = EngineCommand::joinJul(arguments);
+    text = EngineCommand::SetEphPath(text, ephIndex, paths.pfad, paths.pfadEphe);
+    text = EngineCommand::SetEphCmd(text, ephIndex);
+    return EngineCommand::splitArguments(text);
+}
+
+QString CallAndGetSwetestResult1(
+    EphemerisEngine& engine, const QString& arguments, int& ephIndex, const EnginePaths& paths)
+{
+    const QStringList args = swetestArguments(arguments, ephIndex, paths);
+    const ProcessResult r = engine.run(paths.pfadRsc + QStringLiteral("/rev20"), args);
+    const QString output = QString::fromUtf8(r.output);
+    switch (judge(r, output, false)) {
+    case Outcome::Warning:
+        ephIndex = EngineCommand::kMoshier;
+        return output;
+    case Outcome::Ok:
+        return output;
+    case Outcome::Failed:
+        break;
+    }
+    return QString();
+}
+
+QString CallAndGetTransitsResult1(
+    EphemerisEngine& engine, const QString& arguments, int ephIndex, const EnginePaths& paths)
+{
+    QString text = EngineCommand::joinJul(arguments);
+    text = EngineCommand::SetEphPath(text, ephIndex, paths.pfad, paths.pfadEphe);
+    text = EngineCommand::SetEphCmd(text, ephIndex);
+    const qsizetype test = text.indexOf(QLatin1String("-test"));
+    if (test >= 0)
+        text.replace(test, 5, QStringLiteral("-Test"));
+    if (paths.transitsProgram.isEmpty()) {
+        MessageSink::show(QStringLiteral("Shell-Fehler code: 127\nEs ist kein Transitprogramm eingerichtet."),
+            MessageSink::Kind::Error);
+        return QString();
+    }
+    const QStringList args = paths.transitsLeadingArguments + EngineCommand::splitArguments(text);
+    const ProcessResult r = engine.run(paths.transitsProgram, args);
+    const QString output = QString::fromUtf8(r.output);
+    return judge(r, output, true) == Outcome::Failed ? QString() : output;
+}
+
+int Chk_SweEphe(int current, const QString& pfadEphe, EphemerisFiles& files)
+{
+    files.de406 = QFileInfo::exists(pfadEphe + QStringLiteral("/DE406/sepl_18.se1"));
+    files.de422 = QFileInfo::exists(pfadEphe + QStringLiteral("/DE422/sepl_18.se1"));
+    files.de431 = QFileInfo::exists(pfadEphe + QStringLiteral("/DE431/sepl_18.se1"));
+    int result = current;
+    if (!files.de406)
+        result = EngineCommand::kDE422;
+    if (!files.de422)
+        result = EngineCommand::kDE431;
+    if (!files.de406 && !files.de422 && !files.de431)
+        result = EngineCommand::kMoshier;
+    return result;
+}
+
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Runs of the ephemeris engine ("rev20" in the resource folder) and of the
+// transits engine, with the ephemeris options of the chosen data set, and the
+// check which data sets are installed. Messages go to MessageSink.
+
+#include "engine/EphemerisEngine.h"
+
+#include <QString>
+#include <QStringList>
+
+struct EnginePaths {
+    QString pfad; // engine prefix text put first (normally empty)
+    QString pfadRsc; // the program's resource folder (plain path)
+    QString pfadEphe; // the application-data folder "ephe" (plain path)
+    // The transits engine: program and the arguments put before the caller's.
+    // Empty until a transits engine is installed.
+    QString transitsProgram;
+    QStringList transitsLeadingArguments;
+};
+
+// Which data sets have their "sepl_18.se1" file below the "ephe" folder.
+struct EphemerisFiles {
+    bool de406 = false;
+    bool de422 = false;
+    bool de431 = false;
+};
+
+namespace EngineRuns {
+
+// The argument list of an ephemeris engine run: prefix, path option, the
+// caller's text (with " jul" joined), ephemeris option, split into words.
+QStringList swetestArguments(const QString& arguments, int ephIndex, const EnginePaths& paths);
+
+// Runs the ephemeris engine. Returns its whole output, or the empty text after
+// a failed run (exit code other than 0, not started, timed out), which is
+// reported as "Shell-Fehler code: ..." with the output. A warning of the engine
+// ("warning:" or "Warnung") is shown from its first line to the end, switches
+// `ephIndex` to Moshier (0) and the output is still returned.
+QString CallAndGetSwetestResult1(
+    EphemerisEngine& engine, const QString& arguments, int& ephIndex, const EnginePaths& paths);
+
+// The same for the transits engine; a warning leaves the ephemeris choice alone.
+QString CallAndGetTransitsResult1(
+    EphemerisEngine& engine, const QString& arguments, int ephIndex, const EnginePaths& paths);
+
+// Position of the first warning in an engine output, or -1.
+qsizetype warningPosition(const QString& output);
+
+// Looks up the data files and returns the ephemeris choice to use.
+int Chk_SweEphe(int current, const QString& pfadEphe, EphemerisFiles& files);
+
+}
