@@ -377,8 +377,12 @@ def hours_sort_value(text):
 
 
 def meridian_text(utoff):
-    """Reference meridian of a UT offset: 15 degrees of longitude per hour."""
-    return geo_text(Fraction(utoff * 15), "L")
+    """Reference meridian of a UT offset: 15 degrees of longitude per hour,
+    as a real longitude: UT+13 lies on 165 degrees west."""
+    arcsec = utoff * 15
+    if arcsec > 180 * 3600:
+        arcsec -= 360 * 3600
+    return geo_text(Fraction(arcsec), "L")
 
 
 def pick_zone(country, found, zone_tab_by_country, links):
