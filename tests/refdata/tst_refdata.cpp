@@ -376,7 +376,9 @@ void TestRefData::placeSpotCheck_data()
     QTest::addColumn<QString>("tzName");
 
     // GeoNames coordinates (degrees, north and east positive) and the texts
-    // they give: 52.52437 deg = 189087.7" -> 52 deg 31' 28".
+    // they give: 52.52437 deg = 189087.7" -> 52 deg 31' 28". Names as GeoNames
+    // writes them ("Munich"), except a zone's exemplar city, which takes its
+    // German CLDR name (GeoNames "Vienna" -> "Wien", "Kyiv" -> "Kiew").
     QTest::newRow("Berlin") << qint64(2950159) << "Berlin"
                             << "DE" << 52.52437 << 13.41053 << "52.31.28 N"
                             << "013.24.38 O"
@@ -389,10 +391,10 @@ void TestRefData::placeSpotCheck_data()
                           << "DE" << 50.93333 << 6.95 << "50.56.00 N"
                           << "006.57.00 O"
                           << "Europe/Berlin";
-    QTest::newRow("Vienna") << qint64(2761369) << "Vienna"
-                            << "AT" << 48.20849 << 16.37208 << "48.12.31 N"
-                            << "016.22.19 O"
-                            << "Europe/Vienna";
+    QTest::newRow("Wien") << qint64(2761369) << "Wien"
+                          << "AT" << 48.20849 << 16.37208 << "48.12.31 N"
+                          << "016.22.19 O"
+                          << "Europe/Vienna";
     QTest::newRow("Zürich") << qint64(2657896) << "Zürich"
                             << "CH" << 47.36667 << 8.55 << "47.22.00 N"
                             << "008.33.00 O"
@@ -417,7 +419,7 @@ void TestRefData::placeSpotCheck_data()
                             << "IN" << 19.07283 << 72.88261 << "19.04.22 N"
                             << "072.52.57 O"
                             << "Asia/Kolkata";
-    QTest::newRow("Kyiv") << qint64(703448) << "Kyiv"
+    QTest::newRow("Kiew") << qint64(703448) << "Kiew"
                           << "UA" << 50.45466 << 30.5238 << "50.27.17 N"
                           << "030.31.26 O"
                           << "Europe/Kyiv";

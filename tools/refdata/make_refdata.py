@@ -258,7 +258,11 @@ class Cldr:
             names = json.load(f)["main"]["de"]["dates"]["timeZoneNames"]
         self.metazone_names = names["metazone"]
         self.zone_names = {}
-        self._flatten_names(names["zone"], "")
+        self._flatten_names(names["zone"], "", self.zone_names)
+        with open(os.path.join(NODE_MODULES, "cldr-dates-full/main/en/timeZoneNames.json"), encoding="utf-8") as f:
+            english = json.load(f)["main"]["en"]["dates"]["timeZoneNames"]
+        self.english_zone_names = {}
+        self._flatten_names(english["zone"], "", self.english_zone_names)
         # CLDR keeps older zone ids (Asia/Calcutta); find them through the links.
         self.aliases = defaultdict(set)
         for link, target in links.items():
@@ -272,12 +276,26 @@ class Cldr:
             else:
                 self._flatten(value, prefix + key + "/")
 
-    def _flatten_names(self, node, prefix):
+    def _flatten_names(self, node, prefix, into):
         for key, value in node.items():
             if isinstance(value, dict) and value.get("_type") == "zone":
-                self.zone_names[prefix + key] = value
+                into[prefix + key] = value
             elif isinstance(value, dict):
-                self._flatten_names(value, prefix + key + "/")
+                self._flatten_names(value, prefix + key + "/", into)
+
+    def german_city(self, zone, name):
+        """German CLDR name of the zone's exemplar city when the place is that
+        city ("Vienna" in Europe/Vienna gives "Wien"), else the name unchanged.
+        Looks at the zone and at the older ids that link to it (Europe/Kiev)."""
+        keys = [zone] + sorted(link for link, target in self.links.items() if target == zone)
+        for key in keys:
+            english = self.english_zone_names.get(key, {}).get("exemplarCity")
+            english = english or key.rsplit("/", 1)[-1].replace("_", " ")
+            german = self.zone_names.get(key, {}).get("exemplarCity")
+            # A name that differs only in accents stays as GeoNames writes it.
+            if german and name == english and german_sort_key(german)[0] != german_sort_key(name)[0]:
+                return german
+        return name
 
     def _keys(self, zone):
         target = canonical(zone, self.links)
@@ -469,7 +487,7 @@ def main():
         lon = Fraction(p["lonE5"], 10**5)
         orte_rows.append(
             (
-                p["name"],
+                cldr.german_city(tz, p["name"]) if tz else p["name"],
                 geo_text(lat * 3600, "B"),
                 geo_text(lon * 3600, "L"),
                 p["country"],
