@@ -1,0 +1,171 @@
+#include "db/Backup.h"
+
+#include "core/ChartState.h"
+#include "core/MessageSink.h"
+#include "core/PlatformPaths.h"
+#include "db/Datenbank.h"
+#include "db/SqlConnection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace Datenbank {
+
+namespace {
+
+BackupDialogs& dialogs()
+{
+    static BackupDialogs d;
+    return d;
+}
+
+QString programBackupsDir()
+{
+    const QString dir = m1().paths.PfadAstroBackups;
+    if (!dir.isEmpty())
+        return dir;
+    return QDir(PlatformPaths::documents()).filePath(QStringLiteral("VendrakolloDoks/Backups"));
+}
+
+QString programDbName()
+{
+    return state().dbName.isEmpty() ? QStringLiteral("DuvirOV.sdb") : state().dbName;
+}
+
+}
+
+void setBackupDialogs(BackupDialogs d)
+{
+    dialogs() = std::move(d);
+}
+
+const BackupDialogs& backupDialogs()
+{
+    return dialogs();
+}
+
+CopyOutcome copyDatabaseFile(const QString& source, const QString& destination, QString* error)
+{
+    const QFileInfo from(source);
+    const QFileInfo to(destination);
+    if (!from.isFile()) {
+        if (error)
+            *error
+                = QStringLiteral("Die Datenbank-Datei %1 wurde nicht gefunden.").arg(QDir::toNativeSeparators(source));
+        return CopyOutcome::SourceMissing;
+    }
+    if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath()) {
+        if (error)
+            *error = QStringLiteral("Die geöffnete Datenbank kann nicht auf sich selbst gesichert werden.");
+        return CopyOutcome::SameFile;
+    }
+    QFile in(source);
+    QSaveFile out(destination);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = in.isOpen() ? out.errorString() : in.errorString();
+        return CopyOutcome::Failed;
+    }
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), buffer.size());
+        if (n < 0 || (n > 0 && out.write(buffer.constData(), n) != n)) {
+            if (error)
+                *error = n < 0 ? in.errorString() : out.errorString();
+            out.cancelWriting();
+            return CopyOutcome::Failed;
+        }
+        if (n == 0)
+            break;
+    }
+    if (!out.commit()) {
+        if (error)
+            *error = out.errorString();
+        return CopyOutcome::Failed;
+    }
+    return CopyOutcome::Copied;
+}
+
+bool BackupSave(SqlConnection& db, const QString& name, bool backupDue, const QString& backupsDir)
+{
+    if (!backupDue)
+        return false;
+    const int answer = MessageSink::ask(QStringLiteral("Backup Datenbank-Sicherung"),
+        {QStringLiteral("Ja"), QStringLiteral("Nein")}, QStringLiteral("Soll ein Db-Backup gemacht werden?"));
+    if (answer != 0)
+        return false;
+
+    // The file the program works on (after a restore that is the restored one).
+    const QString source = db.isOpen()
+        ? db.fileName()
+        : QDir(PlatformPaths::documents()).filePath(QStringLiteral("VendrakolloDoks/") + name);
+    const QString target = dialogs().chooseSaveFile ? dialogs().chooseSaveFile(QStringLiteral("Datenbank Backup"),
+                               QStringLiteral("Backup von Duvirov sichern"), backupsDir, name)
+                                                    : QString();
+    if (target.isEmpty()) {
+        MessageSink::show(QStringLiteral("Es wurde keine Datenbank gesichert"));
+        return true;
+    }
+    QString error;
+    if (copyDatabaseFile(source, target, &error) != CopyOutcome::Copied) {
+        MessageSink::show(
+            QStringLiteral("Das Backup konnte nicht geschrieben werden.\n\n") + error, MessageSink::Kind::Error);
+        return false;
+    }
+    MessageSink::show(QStringLiteral("Backup Datenbank wird gespeichert"));
+    return true;
+}
+
+bool BackupSave()
+{
+    return BackupSave(DuvirOV(), programDbName(), m1().windows.Flg_DoBkup, programBackupsDir());
+}
+
+bool BackupGet(SqlConnection& db, const QString& name, const QString& backupsDir)
+{
+    const int answer = MessageSink::ask(QStringLiteral("Backup Datenbank-Laden"),
+        {QStringLiteral("Ja, laden"), QStringLiteral("Nein")},
+        QStringLiteral("Soll die Datenbank '%1' aus dem /Backups/ wiederhergestellt werden?").arg(name));
+    if (answer != 0)
+        return false;
+    if (dialogs().closeDatabaseWindows)
+        dialogs().closeDatabaseWindows();
+
+    const QString original = backupsDir + QLatin1Char('/') + name;
+    const QString chosen = dialogs().chooseOpenFile ? dialogs().chooseOpenFile(backupsDir) : QString();
+    if (chosen.isEmpty()) {
+        MessageSink::show(
+            QStringLiteral(" Backup konnte nicht geladen werden!\n\nDie originale Datenbank wird wieder benützt"));
+        return false;
+    }
+    MessageSink::show(QStringLiteral(" Die Org-Db ist: ") + QDir::toNativeSeparators(original)
+        + QStringLiteral("\n\nDie Ziel-Db ist: ") + QDir::toNativeSeparators(chosen));
+    if (!QFileInfo(chosen).isFile())
+        return false;
+
+    // Open and check the chosen file before the working connection is given up.
+    SqlConnection replacement = ConnectToDatabase(chosen);
+    if (!replacement.isOpen()) {
+        MessageSink::show(QStringLiteral(" Backup konnte nicht geladen werden!\n\n")
+                + QStringLiteral("Die Datei %1 ist keine Datenbank dieses Programms oder nicht lesbar.\n\n")
+                      .arg(QDir::toNativeSeparators(chosen))
+                + QStringLiteral("Die originale Datenbank wird wieder benützt"),
+            MessageSink::Kind::Error);
+        return false;
+    }
+    db = std::move(replacement);
+    MessageSink::show(QStringLiteral(" Die gewählte Db ist jetzt aktiv"));
+    return true;
+}
+
+bool BackupGet()
+{
+    if (!BackupGet(DuvirOV(), programDbName(), programBackupsDir()))
+        return false;
+    m1().texts.Flg_DbChanged = true;
+    return true;
+}
+
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Backup of the database file (a byte copy into a file the user chooses) and
+// restore (switching the program to a chosen database file). The dialogs come
+// from the window layer through BackupDialogs; questions and messages go
+// through MessageSink.
+
+#include <QString>
+
+#include <functional>
+
+class SqlConnection;
+
+namespace Datenbank {
+
+struct BackupDialogs {
+    // Save dialog: title, prompt, first folder, suggested name; returns the
+    // chosen path or an empty text when cancelled.
+    std::function<QString(const QString& title, const QString& prompt, const QString& folder, const QString& name)>
+        chooseSaveFile;
+    // Open dialog for ".sdb" files in the folder; empty when cancelled.
+    std::function<QString(const QString& folder)> chooseOpenFile;
+    // Closes the windows that show database rows (horoscope list, table editor).
+    std::function<void()> closeDatabaseWindows;
+};
+void setBackupDialogs(BackupDialogs dialogs);
+const BackupDialogs& backupDialogs();
+
+enum class CopyOutcome { Copied, SameFile, SourceMissing, Failed };
+// Copies the database file byte for byte through a temporary file in the
+// destination folder that is then renamed, so a failed copy leaves no half
+// file. Refuses to copy a file onto itself.
+CopyOutcome copyDatabaseFile(const QString& source, const QString& destination, QString* error = nullptr);
+
+// Offers a backup when one is due: asks, lets the user choose the file (first
+// folder backupsDir, suggested name `name`) and copies the file of the open
+// connection there. True when a backup was written, or was wanted and the save
+// dialog cancelled; false when none was due or wanted, or the copy failed
+// (reported).
+bool BackupSave(SqlConnection& db, const QString& name, bool backupDue, const QString& backupsDir);
+// With the program's state: Flg_DoBkup, DuvirOV(), dbName, PfadAstroBackups.
+bool BackupSave();
+
+// Lets the user choose a database file and switches `db` to it. The chosen
+// file is opened and checked first; only when it opens with the key does `db`
+// close and take the new connection. True when switched.
+bool BackupGet(SqlConnection& db, const QString& name, const QString& backupsDir);
+// With the program's state; sets Flg_DbChanged after a switch.
+bool BackupGet();
+
+}

@@ -1,0 +1,144 @@
+#include "db/BulkRewrite.h"
+
+#include "core/MessageSink.h"
+#include "db/Datenbank.h"
+#include "db/DbSchema.h"
+#include "db/ProgressReporter.h"
+#include "db/SqlConnection.h"
+
+namespace Datenbank {
+
+int DBChangeAllField11(SqlConnection& db, const QString& table, const QString& conditionColumn,
+    const QString& targetColumn, const QString& conditionValue, const QString& newValue)
+{
+    std::unique_ptr<ProgressReporter> progress = Progress::create();
+    const auto t = DbSchema::tableName(db, table);
+    const auto cond = t ? DbSchema::columnName(db, *t, conditionColumn) : std::nullopt;
+    const auto target = t ? DbSchema::columnName(db, *t, targetColumn) : std::nullopt;
+    if (!cond || !target) {
+        progress->close();
+        return 0;
+    }
+    const QString qt = DbSchema::quoteIdentifier(*t);
+    const QString qcond = DbSchema::quoteIdentifier(*cond);
+    const QString qtarget = DbSchema::quoteIdentifier(*target);
+
+    QList<qint64> ids;
+    QString firstCondition;
+    {
+        SqlStatement sel
+            = db.prepare(QStringLiteral("SELECT ID, %1 FROM %2 WHERE %3 = '' AND %1 = ?").arg(qcond, qt, qtarget));
+        if (!sel.isValid() || !sel.bind(1, conditionValue.trimmed())) {
+            progress->close();
+            return 0;
+        }
+        while (sel.next()) {
+            if (ids.isEmpty())
+                firstCondition = sel.text(1);
+            ids << sel.int64(0);
+        }
+    }
+    // The first row must carry the value as given (blanks included).
+    if (ids.isEmpty() || firstCondition.compare(conditionValue, Qt::CaseInsensitive) != 0) {
+        progress->close();
+        return 0;
+    }
+
+    const int total = int(ids.size());
+    progress->setTitle(QStringLiteral("Datensätze in Tabelle %1 ändern...").arg(*t));
+    progress->setInfo(*t + QStringLiteral(" in ") + conditionValue);
+    progress->setMaximum(total);
+    progress->setTo(QStringLiteral("von  ") + QString::number(total));
+    progress->setFrom(QStringLiteral("1"));
+    progress->refresh();
+
+    if (!db.begin()) {
+        reportDatabaseError(db, QStringLiteral("Database Error: "));
+        progress->close();
+        return 0;
+    }
+    SqlStatement up = db.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(qt, qtarget));
+    int written = 0;
+    for (int j = 1; j <= total; ++j) {
+        if (progress->abortRequested()) {
+            db.rollback();
+            progress->close();
+            return 0;
+        }
+        if (!up.reset() || !up.bind(1, newValue) || !up.bind(2, ids.at(j - 1)) || !up.exec()) {
+            reportDatabaseError(db, QStringLiteral("Database Error: "));
+            break;
+        }
+        ++written;
+        progress->setFrom(QString::number(j));
+        progress->setValue(j);
+        progress->refresh();
+    }
+    if (!db.commit()) {
+        reportDatabaseError(db, QStringLiteral("Database Error: "));
+        db.rollback();
+        written = 0;
+    }
+    progress->close();
+    return written;
+}
+
+int ChangeFlagsTo0(SqlConnection& db, const QString& table, const QString& columnName, int columnPosition)
+{
+    Q_UNUSED(columnName);
+    std::unique_ptr<ProgressReporter> progress = Progress::create();
+    const auto t = DbSchema::tableName(db, table);
+    const QStringList columns = t ? DbSchema::columnNames(db, *t) : QStringList();
+    if (!t || columnPosition < 2 || columnPosition > columns.size()) {
+        MessageSink::show(QStringLiteral("Die Korrektur der Flags hat nicht geklappt."), MessageSink::Kind::Error);
+        progress->close();
+        return -1;
+    }
+    const QString qt = DbSchema::quoteIdentifier(*t);
+    const QString qcol = DbSchema::quoteIdentifier(columns.at(columnPosition - 1));
+
+    // Read first: a row written while a selection is still open would not be
+    // committed before the selection ends.
+    QList<QPair<qint64, qint64>> rows;
+    {
+        SqlStatement sel = db.prepare(QStringLiteral("SELECT ID, %1 FROM %2 ORDER BY ID").arg(qcol, qt));
+        while (sel.next())
+            rows.append({sel.int64(0), sel.isNull(1) ? 0 : sel.int64(1)});
+        if (!sel.isValid() || sel.lastStep() == SqlStatement::Step::Error) {
+            MessageSink::show(QStringLiteral("Die Korrektur der Flags hat nicht geklappt."), MessageSink::Kind::Error);
+            progress->close();
+            return -1;
+        }
+    }
+
+    const int total = int(rows.size());
+    progress->setTitle(QStringLiteral("Datensätze anpassen..."));
+    progress->setInfo(*t);
+    progress->setMaximum(total);
+    progress->setFrom(QStringLiteral("1"));
+    progress->setTo(QStringLiteral("von  ") + QString::number(total));
+    progress->refresh();
+
+    SqlStatement up = db.prepare(QStringLiteral("UPDATE %1 SET %2 = 8 WHERE ID = ?").arg(qt, qcol));
+    int changed = 0;
+    for (int i = 1; i <= total; ++i) {
+        if (progress->abortRequested())
+            break;
+        const auto& [id, value] = rows.at(i - 1);
+        if (value == 0) {
+            // Autocommit: the row is stored before the next one is handled.
+            if (!up.reset() || !up.bind(1, id) || !up.exec()) {
+                reportDatabaseError(db);
+                break;
+            }
+            ++changed;
+        }
+        progress->setFrom(QString::number(i));
+        progress->setValue(i);
+        progress->refresh();
+    }
+    progress->close();
+    return changed;
+}
+
+}

@@ -1,0 +1,288 @@
+#include "db/Datenbank.h"
+
+#include "core/MessageSink.h"
+#include "db/DbSchema.h"
+#include "db/SchemaUpgrade.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace Datenbank {
+
+namespace {
+
+QByteArray& currentKey()
+{
+    static QByteArray key = defaultFileKey();
+    return key;
+}
+
+bool runChecked(SqlConnection& db, const QString& sql)
+{
+    SqlStatement st = db.prepare(sql);
+    return st.isValid() && st.exec();
+}
+
+}
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+QByteArray defaultFileKey()
+{
+    return QStringLiteral("Sternw\u00e4rts").toUtf8();
+}
+
+QByteArray fileKey()
+{
+    return currentKey();
+}
+
+void setFileKey(const QByteArray& key)
+{
+    currentKey() = key.isEmpty() ? defaultFileKey() : key;
+}
+
+SqlConnection& DuvirOV()
+{
+    static SqlConnection connection;
+    return connection;
+}
+
+QString databaseErrorText(const SqlConnection& db, const QString& prefix)
+{
+    return prefix + QString::number(db.errorCode()) + QStringLiteral("\n\n") + db.errorMessage();
+}
+
+void reportDatabaseError(const SqlConnection& db, const QString& prefix)
+{
+    MessageSink::show(databaseErrorText(db, prefix), MessageSink::Kind::Error);
+}
+
+namespace {
+
+// Creates the schema of today with its default rows in one transaction.
+bool createSchema(SqlConnection& db)
+{
+    if (!db.begin())
+        return false;
+    const QStringList& creates = DbSchema::createStatements();
+    bool ok = runChecked(db, creates.at(0));
+    if (ok) {
+        SqlStatement ins = db.prepare(QStringLiteral("INSERT INTO users (name, password) values (?, ?)"));
+        ok = ins.bind(1, QStringLiteral("Kavrin")) && ins.bind(2, QStringLiteral("P\u00fcntz")) && ins.exec();
+    }
+    ok = ok && runChecked(db, creates.at(1));
+    if (ok) {
+        SqlStatement ins
+            = db.prepare(QStringLiteral("INSERT INTO Variablen (schema_version, schema_compatible) values (?, ?)"));
+        ok = ins.bind(1, state().kAppSchemaVersion) && ins.bind(2, state().kDbSchemaVersion) && ins.exec();
+    }
+    for (int i = 2; ok && i < creates.size(); ++i)
+        ok = runChecked(db, creates.at(i));
+    ok = ok && db.commit();
+    return ok;
+}
+
+}
+
+SqlConnection ConnectToDatabase(const QString& file)
+{
+    SqlConnection db;
+    state().kAppSchemaVersion = DbSchema::kCurrentVersion;
+
+    if (!QFileInfo::exists(file)) {
+        MessageSink::show(
+            QStringLiteral(" Es wurde keine Datenbank gefunden. Eine neue leere Datenbank wird erstellt."));
+        if (!db.open(file, fileKey(), true)) {
+            QFile::remove(file);
+            return SqlConnection();
+        }
+        state().kDbSchemaVersion = state().kAppSchemaVersion;
+        if (!createSchema(db)) {
+            const QString error = databaseErrorText(db);
+            db.rollback();
+            db.close();
+            QFile::remove(file);
+            MessageSink::show(error + QStringLiteral("\n\nDie neue Datenbank konnte nicht angelegt werden."),
+                MessageSink::Kind::Error);
+            return SqlConnection();
+        }
+        return db;
+    }
+
+    if (!db.open(file, fileKey()))
+        return SqlConnection();
+    state().kDbSchemaVersion = ReadDatabaseVariable(db, QStringLiteral("schema_version"));
+    SchemaUpgrade::run(db, state().kDbSchemaVersion, SchemaUpgrade::environment());
+    return db;
+}
+
+bool CheckDbEmpty(const std::function<void()>& openTableEditor)
+{
+    SqlStatement st = DuvirOV().prepare(QStringLiteral("SELECT 1 FROM Orte LIMIT 1"));
+    const bool hasRows = st.isValid() && st.next();
+    state().DBisOk = hasRows;
+    if (!hasRows) {
+        MessageSink::show(QStringLiteral("Es müssen zuerst einige Daten importiert werden:\n"
+                                         "Mindestens Orte, Zeitzonen und Länder"));
+        if (openTableEditor)
+            openTableEditor();
+    }
+    return hasRows;
+}
+
+bool SetDatabaseVariable(
+    SqlConnection& db, const QString& table, const QString& column, const QVariant& value, const QString& condition)
+{
+    const auto t = DbSchema::tableName(db, table);
+    const auto c = t ? DbSchema::columnName(db, *t, column) : std::nullopt;
+    if (!c)
+        return false;
+    SqlStatement st = db.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
+                                     .arg(DbSchema::quoteIdentifier(*t), DbSchema::quoteIdentifier(*c), condition));
+    return st.isValid() && st.bind(1, value) && st.exec();
+}
+
+qint64 ReadDatabaseVariable(SqlConnection& db, const QString& name)
+{
+    const auto c = DbSchema::columnName(db, QStringLiteral("Variablen"), name);
+    if (!c)
+        return 0;
+    SqlStatement st
+        = db.prepare(QStringLiteral("SELECT %1 FROM Variablen ORDER BY ID LIMIT 1").arg(DbSchema::quoteIdentifier(*c)));
+    if (!st.next())
+        return 0;
+    return st.int64(0);
+}
+
+bool DbAddField(SqlConnection& db, const QString& table, const QString& columnDefinition)
+{
+    if (!db.isOpen()) {
+        MessageSink::show(QStringLiteral("Verbindung zur Datenbank fehlgeschlagen."), MessageSink::Kind::Error);
+        return false;
+    }
+    // "Name Type": a plain name and a type made of letters and blanks.
+    static const QRegularExpression form(QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)\\s+([A-Za-z][A-Za-z ]*?)\\s*$"));
+    const auto match = form.match(columnDefinition);
+    const auto t = DbSchema::tableName(db, table);
+    if (!match.hasMatch() || !t) {
+        MessageSink::show(QStringLiteral("Die Spalte \"%1\" kann der Tabelle \"%2\" nicht angefügt werden.")
+                              .arg(columnDefinition, table),
+            MessageSink::Kind::Error);
+        return false;
+    }
+    const QString sql
+        = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+              .arg(DbSchema::quoteIdentifier(*t), DbSchema::quoteIdentifier(match.captured(1)), match.captured(2));
+    if (!runChecked(db, sql)) {
+        MessageSink::show(db.errorMessage(), MessageSink::Kind::Error);
+        return false;
+    }
+    return true;
+}
+
+QString EscapeSQLData(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\''), QLatin1String("''"));
+    return escaped;
+}
+
+bool DBVacuum(SqlConnection& db, const QString& table)
+{
+    if (!db.isOpen()) {
+        MessageSink::show(
+            QStringLiteral("der Befehl Vacuum hat nicht funktioniert.\nEs ist keine Datenbank angemeldet."),
+            MessageSink::Kind::Error);
+        return false;
+    }
+    const auto t = DbSchema::tableName(db, table);
+    if (!t)
+        return false;
+    db.exec(QStringLiteral("VACUUM"));
+    if (!db.begin()) {
+        reportDatabaseError(db);
+        db.rollback();
+        return false;
+    }
+    const QString quoted = DbSchema::quoteIdentifier(*t);
+    QList<qint64> ids;
+    {
+        SqlStatement sel = db.prepare(QStringLiteral("SELECT ID FROM %1 ORDER BY ID").arg(quoted));
+        while (sel.next())
+            ids << sel.int64(0);
+        if (sel.lastStep() == SqlStatement::Step::Error) {
+            reportDatabaseError(db);
+            db.rollback();
+            return false;
+        }
+    }
+    bool ok = true;
+    if (ids.size() >= 2) {
+        // Two passes so that no new ID meets an old one: first above every old
+        // ID and above the row count, then down to 1 .. n.
+        const qint64 n = ids.size();
+        const qint64 base = std::max(ids.last(), n);
+        SqlStatement up = db.prepare(QStringLiteral("UPDATE %1 SET ID = ? WHERE ID = ?").arg(quoted));
+        for (qint64 i = 0; ok && i < n; ++i) {
+            ok = up.reset() && up.bind(1, base + i + 1) && up.bind(2, ids.at(i)) && up.exec();
+        }
+        for (qint64 i = 0; ok && i < n; ++i) {
+            ok = up.reset() && up.bind(1, i + 1) && up.bind(2, base + i + 1) && up.exec();
+        }
+    }
+    if (!ok || !db.commit()) {
+        reportDatabaseError(db);
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+bool UpdateCellValue(SqlConnection& db, const QString& table, qint64 id, const QString& column, const QString& value,
+    const QString& secondColumn, const QString& secondValue)
+{
+    const auto t = DbSchema::tableName(db, table);
+    const auto c = t ? DbSchema::columnName(db, *t, column) : std::nullopt;
+    const auto c2 = (t && !secondColumn.isEmpty()) ? DbSchema::columnName(db, *t, secondColumn) : std::nullopt;
+    if (!c || (!secondColumn.isEmpty() && !c2)) {
+        MessageSink::show(QStringLiteral("Die Spalte \"%1\" gibt es in der Tabelle \"%2\" nicht.")
+                              .arg(c ? secondColumn : column, table),
+            MessageSink::Kind::Error);
+        return false;
+    }
+    QString sql
+        = QStringLiteral("UPDATE %1 SET %2 = ?").arg(DbSchema::quoteIdentifier(*t), DbSchema::quoteIdentifier(*c));
+    if (c2)
+        sql += QStringLiteral(", %1 = ?").arg(DbSchema::quoteIdentifier(*c2));
+    sql += QStringLiteral(" WHERE ID = ?");
+
+    if (!db.begin()) {
+        reportDatabaseError(db);
+        return false;
+    }
+    SqlStatement st = db.prepare(sql);
+    int index = 1;
+    bool ok = st.isValid() && st.bind(index++, value);
+    if (ok && c2)
+        ok = st.bind(index++, secondValue);
+    ok = ok && st.bind(index, id) && st.exec();
+    if (!ok) {
+        reportDatabaseError(db);
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        reportDatabaseError(db);
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The program's database: one SQLCipher file holding places, countries, time
+// zones, the group-fate tables and the stored horoscopes.
+//
+//   DuvirOV()             the program's one open connection (replaced by a restore)
+//   ConnectToDatabase()   opens or creates a file and brings its schema up to date
+//                         (SchemaUpgrade.h); TableImport.h, BulkRewrite.h,
+//                         HoroskopRecord.h, GlyphCodes.h and Backup.h build on it.
+//
+// Every value goes into SQL as a bound parameter; table and column names are
+// checked against the schema and quoted (DbSchema.h).
+
+#include "db/SqlConnection.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace Datenbank {
+
+// Module state of the database subsystem (one set for the whole run).
+struct State {
+    bool DBisOk = false;
+    // Row and column of the list cell last clicked for in-place editing.
+    qint64 row_clicked = 0;
+    qint64 column_clicked = 0;
+    // File name of the open database file ("DuvirOV.sdb").
+    QString dbName;
+    // Schema version of this program; ConnectToDatabase sets it to 20200930.
+    qint64 kAppSchemaVersion = 20110901;
+    // Schema version of the file being opened, read before the upgrade chain.
+    qint64 kDbSchemaVersion = 0;
+};
+State& state();
+
+// Column widths (pixels) of lists over table Horoskope, one per column, the
+// first (ID) empty.
+inline constexpr const char* kLBW_Hor
+    = ",40,100,100,85,75,100,85,95,40,65,30,85,90,90,90,90,90,90,90,90,90,90,90,90,90,"
+      "90,90,90,90,30,150,120,200,25,40";
+
+// The default file key ("Lehrer"): ten characters, one an umlaut. The
+// preferences may replace it; every file is created and opened with the key in
+// force. Never shown or logged.
+QByteArray defaultFileKey();
+QByteArray fileKey();
+void setFileKey(const QByteArray& key);
+
+// The program's connection. Closed until the start-up has connected a file.
+SqlConnection& DuvirOV();
+
+// Opens the file, or creates it with the nine tables and their default rows
+// when it does not exist, then runs the upgrade chain on an existing file.
+// Returns a closed connection when the file can neither be opened nor created;
+// a creation that fails half-way is rolled back, the file removed and the
+// failure reported.
+SqlConnection ConnectToDatabase(const QString& file);
+
+// True when table Orte of DuvirOV() holds a row; sets state().DBisOk. When
+// false, tells the user that data must be imported first and calls
+// openTableEditor (when given).
+bool CheckDbEmpty(const std::function<void()>& openTableEditor = {});
+
+// Writes value into column of the rows of table that meet condition. The
+// condition is SQL text from the program itself (such as "id = 1"), never user
+// input. False when the table or column is unknown or the statement failed.
+bool SetDatabaseVariable(
+    SqlConnection& db, const QString& table, const QString& column, const QVariant& value, const QString& condition);
+// The value of column `name` in the first row of Variablen; 0 when there is
+// no such table, column or row.
+qint64 ReadDatabaseVariable(SqlConnection& db, const QString& name);
+
+// Adds a column, given as "Name Type" (such as "Flags Integer"), to the table.
+// Reports a failure to the user.
+bool DbAddField(SqlConnection& db, const QString& table, const QString& columnDefinition);
+
+// Doubles every single quote; adds no surrounding quotes.
+QString EscapeSQLData(const QString& text);
+
+// Compacts the file, then renumbers the IDs of the table 1, 2, 3 ... in the
+// order of the old IDs (a table with one row keeps its ID).
+bool DBVacuum(SqlConnection& db, const QString& table);
+
+// Writes one edited list cell (and, for the hex code column of GS and GSP, the
+// glyph column beside it) into the row with the given ID. Names are checked
+// against the schema. On failure the transaction is rolled back, the error is
+// reported and false returned.
+bool UpdateCellValue(SqlConnection& db, const QString& table, qint64 id, const QString& column, const QString& value,
+    const QString& secondColumn = QString(), const QString& secondValue = QString());
+
+// "Database Fehler: " (or another prefix), the connection's error code, two
+// line feeds and its error message, shown to the user.
+void reportDatabaseError(const SqlConnection& db, const QString& prefix = QStringLiteral("Database Fehler: "));
+QString databaseErrorText(const SqlConnection& db, const QString& prefix = QStringLiteral("Database Fehler: "));
+
+}

@@ -1,0 +1,135 @@
+#include "db/DbSchema.h"
+
+#include "db/SqlConnection.h"
+
+namespace DbSchema {
+
+const QStringList& createStatements()
+{
+    // The blanks inside the statements are those of files made by earlier
+    // versions; sqlite_master keeps the text as written.
+    static const QStringList statements {
+        QStringLiteral("CREATE TABLE users (ID Integer NOT NULL PRIMARY KEY, name varchar, password varchar)"),
+        QStringLiteral("CREATE TABLE Variablen (ID Integer NOT NULL PRIMARY KEY, schema_version integer, "
+                       "schema_compatible integer)"),
+        QStringLiteral("CREATE TABLE Orte ( ID Integer NOT NULL PRIMARY KEY, OrtName VarChar, OrtBreite VarChar, "
+                       "OrtLaenge VarChar, Land VarChar, Modus VarChar, tzName VarChar, adm1 VarChar, adm2 VarChar, "
+                       "adm3 VarChar, adm4 VarChar, geoID Integer )"),
+        QStringLiteral("CREATE TABLE ZeitZonen ( ID Integer NOT NULL PRIMARY KEY, ZeitZone VarChar, ZZBeschr VarChar, "
+                       "ZZGrenze VarChar, ZZStd VarChar, SZStd VarChar )"),
+        QStringLiteral("CREATE TABLE GS ( ID Integer NOT NULL PRIMARY KEY, GSDat VarChar, GSHex VarChar, GS VarChar, "
+                       "GSLand VarChar )"),
+        QStringLiteral("CREATE TABLE GSP ( ID Integer NOT NULL PRIMARY KEY, GSPGrad VarChar, GSPTKG VarChar, "
+                       "GSPHex VarChar, GSP VarChar, GSPText VarChar )"),
+        QStringLiteral("CREATE TABLE Horoskope ( ID Integer NOT NULL PRIMARY KEY, HRecNr integer,VorName VarChar, "
+                       "NachName VarChar, GebDatum AbbeviatedDate, GebZeit VarChar, OrtName VarChar, OrtBreite "
+                       "VarChar, OrtLaenge VarChar, Land VarChar,ZZ VarChar, SZ VarChar, HTitel VarChar,Hs1 Double, "
+                       "Hs2 Double, Hs3 Double, Hs4 Double, Hs5 Double, Hs6 Double, So Double, Mo Double, Me Double, "
+                       "Ve Double, Ma Double, Ju Double, Sa Double, Ur Double, Ne Double, Pl Double, Mk Double, Art "
+                       "VarChar, Quelle VarChar, JulDatum VarChar, Kommentar VarChar, dummy VarChar, Flags Integer )"),
+        QStringLiteral("CREATE TABLE Laender ( ID Integer NOT NULL PRIMARY KEY, Land VarChar, L_Iso VarChar, L_Kfz "
+                       "VarChar, Zeitzone VarChar, UTC VarChar, tzName VarChar, LMT_bis VarChar )"),
+        QStringLiteral("CREATE TABLE TimeZones (ID Integer NOT NULL PRIMARY KEY, CountryCode varchar, TimeZoneID "
+                       "varchar, UTC varchar)"),
+    };
+    return statements;
+}
+
+const QStringList& horoskopeColumns()
+{
+    static const QStringList columns {
+        QStringLiteral("ID"),
+        QStringLiteral("HRecNr"),
+        QStringLiteral("VorName"),
+        QStringLiteral("NachName"),
+        QStringLiteral("GebDatum"),
+        QStringLiteral("GebZeit"),
+        QStringLiteral("OrtName"),
+        QStringLiteral("OrtBreite"),
+        QStringLiteral("OrtLaenge"),
+        QStringLiteral("Land"),
+        QStringLiteral("ZZ"),
+        QStringLiteral("SZ"),
+        QStringLiteral("HTitel"),
+        QStringLiteral("Hs1"),
+        QStringLiteral("Hs2"),
+        QStringLiteral("Hs3"),
+        QStringLiteral("Hs4"),
+        QStringLiteral("Hs5"),
+        QStringLiteral("Hs6"),
+        QStringLiteral("So"),
+        QStringLiteral("Mo"),
+        QStringLiteral("Me"),
+        QStringLiteral("Ve"),
+        QStringLiteral("Ma"),
+        QStringLiteral("Ju"),
+        QStringLiteral("Sa"),
+        QStringLiteral("Ur"),
+        QStringLiteral("Ne"),
+        QStringLiteral("Pl"),
+        QStringLiteral("Mk"),
+        QStringLiteral("Art"),
+        QStringLiteral("Quelle"),
+        QStringLiteral("JulDatum"),
+        QStringLiteral("Kommentar"),
+        QStringLiteral("dummy"),
+        QStringLiteral("Flags"),
+    };
+    return columns;
+}
+
+std::optional<QString> tableName(SqlConnection& db, const QString& table)
+{
+    SqlStatement st
+        = db.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    if (!st.isValid() || !st.bind(1, table.trimmed()) || !st.next())
+        return std::nullopt;
+    return st.text(0);
+}
+
+QStringList columnNames(SqlConnection& db, const QString& table)
+{
+    const auto name = tableName(db, table);
+    if (!name)
+        return {};
+    QStringList columns;
+    SqlStatement st = db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(*name)));
+    while (st.next())
+        columns << st.text(1);
+    return columns;
+}
+
+std::optional<QString> columnName(SqlConnection& db, const QString& table, const QString& column)
+{
+    const QString wanted = column.trimmed();
+    for (const QString& c : columnNames(db, table)) {
+        if (c.compare(wanted, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return std::nullopt;
+}
+
+bool hasColumn(SqlConnection& db, const QString& table, const QString& column)
+{
+    return columnName(db, table, column).has_value();
+}
+
+QString quoteIdentifier(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+qint64 rowCount(SqlConnection& db, const QString& table)
+{
+    const auto name = tableName(db, table);
+    if (!name)
+        return -1;
+    SqlStatement st = db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(*name)));
+    if (!st.next())
+        return -1;
+    return st.int64(0);
+}
+
+}

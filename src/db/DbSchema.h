@@ -1,0 +1,41 @@
+#pragma once
+// The schema of the program's database file and the checks that keep table and
+// column names taken from outside (list headings, file imports, callers) out of
+// the SQL text unless they name a real table or column.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class SqlConnection;
+
+namespace DbSchema {
+
+// Schema version written into table Variablen (year, month, day).
+constexpr qint64 kCurrentVersion = 20200930;
+
+// The CREATE TABLE statements of a new file, in creation order: users,
+// Variablen, Orte, ZeitZonen, GS, GSP, Horoskope, Laender, TimeZones. Other
+// parts of the program read rows by column position: the order is binding.
+const QStringList& createStatements();
+
+// "ID" and the 35 further columns of Horoskope, in schema order.
+const QStringList& horoskopeColumns();
+
+// The table's name as the schema spells it (names compare without regard to
+// letter case), or nothing when there is no such table.
+std::optional<QString> tableName(SqlConnection& db, const QString& table);
+// Column names of the table in schema order ("ID" first); empty when unknown.
+QStringList columnNames(SqlConnection& db, const QString& table);
+// The column's name as the schema spells it, or nothing.
+std::optional<QString> columnName(SqlConnection& db, const QString& table, const QString& column);
+bool hasColumn(SqlConnection& db, const QString& table, const QString& column);
+
+// "name" with embedded quotes doubled, for use as an SQL identifier.
+QString quoteIdentifier(const QString& name);
+
+// Number of rows of a checked table; -1 when the table is unknown or unreadable.
+qint64 rowCount(SqlConnection& db, const QString& table);
+
+}

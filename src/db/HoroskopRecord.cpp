@@ -1,0 +1,145 @@
+#include "db/HoroskopRecord.h"
+
+#include "core/ChartState.h"
+#include "core/EntryRecord.h"
+#include "core/MessageSink.h"
+#include "db/Datenbank.h"
+#include "db/DbSchema.h"
+#include "db/SqlConnection.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace Datenbank {
+
+namespace {
+
+// Pattern "000.0###..": at least three integer digits, at least one and at most
+// `decimals` decimals, trailing zeros beyond the first dropped.
+QString formatPattern(double value, int decimals)
+{
+    QString text = QString::number(std::abs(value), 'f', decimals);
+    while (text.endsWith(QLatin1Char('0')) && text.indexOf(QLatin1Char('.')) < text.size() - 2)
+        text.chop(1);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    text = QString(std::max<qsizetype>(0, 3 - point), QLatin1Char('0')) + text;
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    // A value that rounds to zero carries no sign.
+    if (value < 0 && text.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+QString field(const QStringList& eing, int index)
+{
+    return index < eing.size() ? eing.at(index) : QString();
+}
+
+}
+
+QString formatCusp(double degrees)
+{
+    return formatPattern(degrees, 5);
+}
+
+QString formatBody(double degrees, const QString& mark)
+{
+    return formatPattern(degrees, 7) + mark;
+}
+
+HoroskopRow makeHoroskopRow(qint64 nr, const QStringList& eing, const std::array<double, 6>& cusps,
+    const std::array<double, 11>& bodies, const std::array<QString, 11>& marks, qint64 flags)
+{
+    HoroskopRow row;
+    row[0] = QString::number(nr);
+    row[1] = field(eing, EingField::VorName);
+    row[2] = field(eing, EingField::NachName);
+    row[3] = field(eing, EingField::GebDatum);
+    row[4] = field(eing, EingField::GebZeit);
+    row[5] = field(eing, EingField::OrtName);
+    row[6] = field(eing, EingField::OrtBreite);
+    row[7] = field(eing, EingField::OrtLaenge);
+    row[8] = field(eing, EingField::Land);
+    row[9] = field(eing, EingField::ZZ);
+    row[10] = field(eing, EingField::SZ);
+    row[11] = field(eing, EingField::HTitel);
+    for (int i = 0; i < 6; ++i)
+        row[size_t(12 + i)] = formatCusp(cusps[size_t(i)]);
+    for (int i = 0; i < 11; ++i)
+        row[size_t(18 + i)] = formatBody(bodies[size_t(i)], marks[size_t(i)]);
+    row[29] = field(eing, EingField::Art);
+    row[30] = field(eing, EingField::Quelle);
+    row[31] = field(eing, EingField::JulDatum);
+    row[32] = field(eing, EingField::Kommentar);
+    row[33] = QString(QChar(0x00B6));
+    row[34] = QString::number(flags);
+    return row;
+}
+
+bool writeHoroskopRow(SqlConnection& db, qint64 nr, const HoroskopRow& row)
+{
+    const QStringList& columns = DbSchema::horoskopeColumns();
+    bool ok = db.begin();
+    bool present = false;
+    if (ok) {
+        SqlStatement exists = db.prepare(QStringLiteral("SELECT 1 FROM Horoskope WHERE HRecNr = ? LIMIT 1"));
+        present = exists.bind(1, nr) && exists.next();
+    }
+    if (ok && present) {
+        QStringList assignments;
+        for (qsizetype k = 1; k < columns.size(); ++k)
+            assignments << columns.at(k) + QStringLiteral(" = ?");
+        SqlStatement up = db.prepare(
+            QStringLiteral("UPDATE Horoskope SET %1 WHERE HRecNr = ?").arg(assignments.join(QStringLiteral(", "))));
+        ok = up.isValid() && up.bind(1, nr);
+        for (int k = 1; ok && k < 35; ++k)
+            ok = up.bind(k + 1, row[size_t(k)]);
+        ok = ok && up.bind(36, nr) && up.exec();
+    } else if (ok) {
+        QStringList names;
+        QStringList marks;
+        for (qsizetype k = 1; k < columns.size(); ++k) {
+            names << columns.at(k);
+            marks << QStringLiteral("?");
+        }
+        SqlStatement ins = db.prepare(QStringLiteral("INSERT INTO Horoskope (%1) VALUES (%2)")
+                                          .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+        ok = ins.isValid() && ins.bind(1, nr);
+        for (int k = 1; ok && k < 35; ++k)
+            ok = ins.bind(k + 1, row[size_t(k)]);
+        ok = ok && ins.exec();
+    }
+    ok = ok && db.commit();
+    if (!ok) {
+        db.rollback();
+        MessageSink::show(QStringLiteral("Record konnte nicht geschrieben werden."), MessageSink::Kind::Error);
+        return false;
+    }
+    return true;
+}
+
+bool SaveHorRecord1(qint64 nr)
+{
+    ChartState& s = m1();
+    s.entry.HFlags = Module1::HFlags_Encode();
+    QStringList eing;
+    for (const QString& f : s.entry.Eing)
+        eing << f;
+    std::array<double, 6> cusps {};
+    for (size_t i = 0; i < cusps.size(); ++i)
+        cusps[i] = s.chart.Hs[i];
+    std::array<double, 11> bodies {};
+    std::array<QString, 11> marks;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        bodies[i] = s.chart.pl[i];
+        marks[i] = s.chart.plr[i];
+    }
+    const HoroskopRow row = makeHoroskopRow(nr, eing, cusps, bodies, marks, s.entry.HFlags);
+    if (!writeHoroskopRow(DuvirOV(), nr, row))
+        return false;
+    s.windows.Flg_DoBkup = true;
+    return true;
+}
+
+}

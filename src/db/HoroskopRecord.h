@@ -1,0 +1,39 @@
+#pragma once
+// Writing the chart being worked on as one row of table Horoskope under its
+// record number (column HRecNr): an existing number is overwritten in place
+// (same ID), a new one adds a row.
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class SqlConnection;
+
+namespace Datenbank {
+
+// The values of columns HRecNr .. Flags (35 texts, schema order after ID).
+using HoroskopRow = std::array<QString, 35>;
+
+// A cusp: at least three integer digits, one to five decimals, German comma
+// ("005,25", "000,0", "123,45679").
+QString formatCusp(double degrees);
+// A body longitude: three integer digits, one to seven decimals, then its
+// motion mark ("017,5R", "000,0 ").
+QString formatBody(double degrees, const QString& mark);
+
+// Builds the row from the entry record (23 fields), cusps 1..6, the eleven
+// bodies Sun .. node with their motion marks and the chart flag word.
+HoroskopRow makeHoroskopRow(qint64 nr, const QStringList& eing, const std::array<double, 6>& cusps,
+    const std::array<double, 11>& bodies, const std::array<QString, 11>& marks, qint64 flags);
+
+// Writes the row under record number nr in one transaction: every row with
+// that HRecNr is overwritten, else one row is added. On failure rolls back,
+// shows "Record konnte nicht geschrieben werden." and returns false.
+bool writeHoroskopRow(SqlConnection& db, qint64 nr, const HoroskopRow& row);
+
+// Saves the current chart (entry record, cusps, bodies, flag word of the shared
+// state) on DuvirOV(): re-encodes HFlags first, sets Flg_DoBkup on success.
+bool SaveHorRecord1(qint64 nr);
+
+}

@@ -1,0 +1,301 @@
+#include "DbTestSupport.h"
+
+#include "core/MessageSink.h"
+#include "db/Datenbank.h"
+#include "db/DbSchema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void newFileHasTheSchemaAndDefaultRows();
+    void reopenRunsOnlyTheEveryOpenSteps();
+    void otherKeyOrNoDatabaseGivesNoConnection();
+    void creationInMissingFolderLeavesNothing();
+    void keyComesFromTheSetting();
+    void checkDbEmpty();
+    void readDatabaseVariable_data();
+    void readDatabaseVariable();
+    void setDatabaseVariableChecksNames();
+    void dbAddField();
+    void escapeSqlData();
+    void vacuumRenumbers_data();
+    void vacuumRenumbers();
+    void updateCellValue();
+    void updateCellValueFailureKeepsRow();
+
+private:
+    QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir m_dir;
+};
+
+void TestDatabase::init()
+{
+    Datenbank::setFileKey(Datenbank::defaultFileKey());
+}
+
+void TestDatabase::cleanup()
+{
+    Datenbank::DuvirOV().close();
+}
+
+void TestDatabase::newFileHasTheSchemaAndDefaultRows()
+{
+    MessageSink::Recorder rec;
+    SqlConnection db = Datenbank::ConnectToDatabase(path("neu.sdb"));
+    QVERIFY(db.isOpen());
+    QCOMPARE(rec.shown,
+        QStringList {QStringLiteral(" Es wurde keine Datenbank gefunden. Eine neue leere Datenbank wird erstellt.")});
+
+    // Exactly the nine tables, each with its statement as written, in creation order.
+    QCOMPARE(rows(db, QStringLiteral("SELECT sql FROM sqlite_master ORDER BY rowid")), DbSchema::createStatements());
+    QCOMPARE(rows(db, QStringLiteral("SELECT ID, schema_version, schema_compatible FROM Variablen")),
+        QStringList {QStringLiteral("1|20200930|20200930")});
+    QCOMPARE(rows(db, QStringLiteral("SELECT name, password FROM users")),
+        QStringList {QStringLiteral("Kavrin|P\u00fcntz")});
+    for (const char* table : {"Orte", "ZeitZonen", "GS", "GSP", "Horoskope", "Laender", "TimeZones"})
+        QCOMPARE(DbSchema::rowCount(db, QString::fromLatin1(table)), 0);
+    QCOMPARE(Datenbank::state().kDbSchemaVersion, 20200930);
+    QCOMPARE(Datenbank::state().kAppSchemaVersion, 20200930);
+    QCOMPARE(DbSchema::columnNames(db, QStringLiteral("horoskope")), DbSchema::horoskopeColumns());
+
+    db.close();
+    const QByteArray raw = readFile(path("neu.sdb"));
+    QVERIFY(!raw.startsWith("SQLite format 3"));
+    QVERIFY(!raw.contains("Kavrin"));
+}
+
+void TestDatabase::reopenRunsOnlyTheEveryOpenSteps()
+{
+    {
+        MessageSink::Recorder rec;
+        SqlConnection db = Datenbank::ConnectToDatabase(path("wieder.sdb"));
+        QVERIFY(db.isOpen());
+        QVERIFY(db.exec(QStringLiteral("UPDATE Variablen SET schema_version = 1, schema_compatible = 2")));
+        // A current file keeps a table that an old-version step would drop.
+        QVERIFY(db.exec(QStringLiteral("UPDATE Variablen SET schema_version = 20200930")));
+        QVERIFY(db.exec(QStringLiteral("CREATE TABLE Somzeiten (ID Integer)")));
+    }
+    MessageSink::Recorder rec;
+    ProgressCapture progress;
+    SqlConnection db = Datenbank::ConnectToDatabase(path("wieder.sdb"));
+    QVERIFY(db.isOpen());
+    QVERIFY(rec.shown.isEmpty());
+    QCOMPARE(progress.log.opened, 0);
+    QCOMPARE(Datenbank::state().kDbSchemaVersion, 20200930);
+    QCOMPARE(rows(db, QStringLiteral("SELECT schema_version, schema_compatible FROM Variablen")),
+        QStringList {QStringLiteral("20200930|20200930")});
+    QCOMPARE(
+        scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Somzeiten'")), QStringLiteral("1"));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'OrteNamen'")),
+        QStringLiteral("CREATE INDEX OrteNamen ON Orte( OrtName, Land )"));
+}
+
+void TestDatabase::otherKeyOrNoDatabaseGivesNoConnection()
+{
+    {
+        SqlConnection other;
+        QVERIFY(other.open(path("fremd.sdb"), "anderer Schluessel", true));
+        QVERIFY(other.exec(QStringLiteral("CREATE TABLE t (a)")));
+    }
+    QVERIFY(writeFile(path("text.sdb"), "Dies ist keine Datenbank, sondern nur ein Text.\n"));
+    QVERIFY(writeFile(path("leer.sdb"), QByteArray(4096, '\x5a')));
+
+    for (const char* name : {"fremd.sdb", "text.sdb", "leer.sdb"}) {
+        MessageSink::Recorder rec;
+        const QByteArray before = readFile(path(name));
+        SqlConnection db = Datenbank::ConnectToDatabase(path(name));
+        QVERIFY2(!db.isOpen(), name);
+        QVERIFY2(rec.shown.isEmpty(), name);
+        QCOMPARE(readFile(path(name)), before);
+    }
+}
+
+void TestDatabase::creationInMissingFolderLeavesNothing()
+{
+    MessageSink::Recorder rec;
+    const QString file = path("fehlt/neu.sdb");
+    SqlConnection db = Datenbank::ConnectToDatabase(file);
+    QVERIFY(!db.isOpen());
+    QVERIFY(!QFile::exists(file));
+}
+
+void TestDatabase::keyComesFromTheSetting()
+{
+    MessageSink::Recorder rec;
+    QCOMPARE(Datenbank::defaultFileKey().size(), 11); // ten characters, one umlaut
+    QCOMPARE(QString::fromUtf8(Datenbank::defaultFileKey()).size(), 10);
+
+    Datenbank::setFileKey("Ein anderer Schl\xc3\xbcssel");
+    QVERIFY(Datenbank::ConnectToDatabase(path("eigener.sdb")).isOpen());
+    Datenbank::setFileKey(Datenbank::defaultFileKey());
+    QVERIFY(!Datenbank::ConnectToDatabase(path("eigener.sdb")).isOpen());
+    // An empty setting falls back to the built-in key.
+    Datenbank::setFileKey(QByteArray());
+    QCOMPARE(Datenbank::fileKey(), Datenbank::defaultFileKey());
+}
+
+void TestDatabase::checkDbEmpty()
+{
+    MessageSink::Recorder rec;
+    Datenbank::DuvirOV() = Datenbank::ConnectToDatabase(path("leer_orte.sdb"));
+    rec.shown.clear();
+    int editorOpened = 0;
+    QVERIFY(!Datenbank::CheckDbEmpty([&] { ++editorOpened; }));
+    QVERIFY(!Datenbank::state().DBisOk);
+    QCOMPARE(editorOpened, 1);
+    QCOMPARE(rec.shown,
+        QStringList {
+            QStringLiteral("Es müssen zuerst einige Daten importiert werden:\nMindestens Orte, Zeitzonen und Länder")});
+
+    QVERIFY(Datenbank::DuvirOV().exec(QStringLiteral("INSERT INTO Orte (OrtName) VALUES ('Wasserburg')")));
+    rec.shown.clear();
+    QVERIFY(Datenbank::CheckDbEmpty([&] { ++editorOpened; }));
+    QVERIFY(Datenbank::state().DBisOk);
+    QCOMPARE(editorOpened, 1);
+    QVERIFY(rec.shown.isEmpty());
+}
+
+void TestDatabase::readDatabaseVariable_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("no table") << QString() << qint64(0);
+    QTest::newRow("empty table") << QStringLiteral(
+        "CREATE TABLE Variablen (ID Integer NOT NULL PRIMARY KEY, schema_version integer, schema_compatible integer)")
+                                 << qint64(0);
+    QTest::newRow("one row") << QStringLiteral(
+        "CREATE TABLE Variablen (ID Integer NOT NULL PRIMARY KEY, schema_version integer, schema_compatible integer);"
+        "INSERT INTO Variablen VALUES (1, 20160120, 20160120)")
+                             << qint64(20160120);
+    QTest::newRow("stored as text") << QStringLiteral(
+        "CREATE TABLE Variablen (ID Integer NOT NULL PRIMARY KEY, schema_version, schema_compatible);"
+        "INSERT INTO Variablen VALUES (1, '20170825', '1')")
+                                    << qint64(20170825);
+}
+
+void TestDatabase::readDatabaseVariable()
+{
+    QFETCH(QString, setup);
+    QFETCH(qint64, expected);
+    SqlConnection db;
+    QVERIFY(db.open(path(QTest::currentDataTag()), Datenbank::fileKey(), true));
+    if (!setup.isEmpty())
+        QVERIFY(db.exec(setup));
+    QCOMPARE(Datenbank::ReadDatabaseVariable(db, QStringLiteral("schema_version")), expected);
+}
+
+void TestDatabase::setDatabaseVariableChecksNames()
+{
+    MessageSink::Recorder rec;
+    SqlConnection db = Datenbank::ConnectToDatabase(path("var.sdb"));
+    QVERIFY(Datenbank::SetDatabaseVariable(
+        db, QStringLiteral("variablen"), QStringLiteral("SCHEMA_VERSION"), qint64(20300101), QStringLiteral("id = 1")));
+    QCOMPARE(Datenbank::ReadDatabaseVariable(db, QStringLiteral("schema_version")), 20300101);
+    QVERIFY(!Datenbank::SetDatabaseVariable(db, QStringLiteral("Variablen"),
+        QStringLiteral("schema_version = 0, schema_compatible"), 1, QStringLiteral("id = 1")));
+    QVERIFY(!Datenbank::SetDatabaseVariable(db, QStringLiteral("Variablen; DROP TABLE users"),
+        QStringLiteral("schema_version"), 1, QStringLiteral("id = 1")));
+    QCOMPARE(DbSchema::rowCount(db, QStringLiteral("users")), 1);
+}
+
+void TestDatabase::dbAddField()
+{
+    MessageSink::Recorder rec;
+    SqlConnection db = Datenbank::ConnectToDatabase(path("feld.sdb"));
+    rec.shown.clear();
+    QVERIFY(Datenbank::DbAddField(db, QStringLiteral("ZeitZonen"), QStringLiteral("Extra VarChar")));
+    QCOMPARE(DbSchema::columnNames(db, QStringLiteral("ZeitZonen")).last(), QStringLiteral("Extra"));
+    QVERIFY(rec.shown.isEmpty());
+
+    // A second time: the database's own message.
+    QVERIFY(!Datenbank::DbAddField(db, QStringLiteral("ZeitZonen"), QStringLiteral("Extra VarChar")));
+    QCOMPARE(rec.shown.size(), 1);
+    QVERIFY(rec.shown.first().contains(QStringLiteral("duplicate column")));
+
+    QVERIFY(!Datenbank::DbAddField(db, QStringLiteral("ZeitZonen"), QStringLiteral("x Integer; DROP TABLE users")));
+    QCOMPARE(DbSchema::rowCount(db, QStringLiteral("users")), 1);
+
+    SqlConnection closed;
+    rec.shown.clear();
+    QVERIFY(!Datenbank::DbAddField(closed, QStringLiteral("Orte"), QStringLiteral("y Integer")));
+    QCOMPARE(rec.shown, QStringList {QStringLiteral("Verbindung zur Datenbank fehlgeschlagen.")});
+}
+
+void TestDatabase::escapeSqlData()
+{
+    QCOMPARE(Datenbank::EscapeSQLData(QStringLiteral("O'Brien's")), QStringLiteral("O''Brien''s"));
+    QCOMPARE(Datenbank::EscapeSQLData(QStringLiteral("ohne")), QStringLiteral("ohne"));
+    QCOMPARE(Datenbank::EscapeSQLData(QString()), QString());
+}
+
+void TestDatabase::vacuumRenumbers_data()
+{
+    QTest::addColumn<QList<int>>("ids");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("gaps") << QList<int> {3, 7, 9} << QStringList {"1|c", "2|g", "3|i"};
+    QTest::newRow("one row keeps its ID") << QList<int> {5} << QStringList {"5|e"};
+    QTest::newRow("empty") << QList<int> {} << QStringList {};
+    QTest::newRow("zero and negative") << QList<int> {-2, 0, 1} << QStringList {"1|x", "2|y", "3|a"};
+}
+
+void TestDatabase::vacuumRenumbers()
+{
+    QFETCH(QList<int>, ids);
+    QFETCH(QStringList, expected);
+    SqlConnection db;
+    QVERIFY(db.open(path(QTest::currentDataTag()), "k", true));
+    QVERIFY(db.exec(QStringLiteral("CREATE TABLE T (ID Integer NOT NULL PRIMARY KEY, v VarChar)")));
+    for (int id : ids) {
+        const QString v = id > 0 ? QString(QChar('a' + id - 1)) : (id == 0 ? QStringLiteral("y") : QStringLiteral("x"));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO T VALUES (%1, '%2')").arg(id).arg(v)));
+    }
+    QVERIFY(Datenbank::DBVacuum(db, QStringLiteral("t")));
+    QCOMPARE(rows(db, QStringLiteral("SELECT ID, v FROM T ORDER BY ID")), expected);
+    QVERIFY(!db.inTransaction());
+}
+
+void TestDatabase::updateCellValue()
+{
+    MessageSink::Recorder rec;
+    SqlConnection db = Datenbank::ConnectToDatabase(path("zelle.sdb"));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO Orte (ID, OrtName) VALUES (17, 'Bad Toelz');"
+                                   "INSERT INTO GS (ID, GSHex, GS) VALUES (2, '0', 'a')")));
+    QVERIFY(Datenbank::UpdateCellValue(
+        db, QStringLiteral("orte"), 17, QStringLiteral("ortname"), QStringLiteral("Bad Tölz's")));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT OrtName FROM Orte WHERE ID = 17")), QStringLiteral("Bad Tölz's"));
+
+    QVERIFY(Datenbank::UpdateCellValue(db, QStringLiteral("GS"), 2, QStringLiteral("GSHex"), QStringLiteral("1,3"),
+        QStringLiteral("GS"), QStringLiteral("b,d")));
+    QCOMPARE(rows(db, QStringLiteral("SELECT GSHex, GS FROM GS")), QStringList {QStringLiteral("1,3|b,d")});
+
+    rec.shown.clear();
+    QVERIFY(!Datenbank::UpdateCellValue(
+        db, QStringLiteral("Orte"), 17, QStringLiteral("OrtName' = 'x"), QStringLiteral("y")));
+    QCOMPARE(rec.shown.size(), 1);
+    QCOMPARE(scalar(db, QStringLiteral("SELECT OrtName FROM Orte WHERE ID = 17")), QStringLiteral("Bad Tölz's"));
+}
+
+void TestDatabase::updateCellValueFailureKeepsRow()
+{
+    MessageSink::Recorder rec;
+    SqlConnection db;
+    QVERIFY(db.open(path("check.sdb"), "k", true));
+    QVERIFY(db.exec(QStringLiteral("CREATE TABLE T (ID Integer NOT NULL PRIMARY KEY, v VarChar CHECK (v <> 'bad'));"
+                                   "INSERT INTO T VALUES (1, 'gut')")));
+    QVERIFY(!Datenbank::UpdateCellValue(db, QStringLiteral("T"), 1, QStringLiteral("v"), QStringLiteral("bad")));
+    QCOMPARE(rec.shown.size(), 1);
+    QVERIFY(rec.shown.first().startsWith(QStringLiteral("Database Fehler: 19\n\n")));
+    QVERIFY(!db.inTransaction());
+    QCOMPARE(scalar(db, QStringLiteral("SELECT v FROM T")), QStringLiteral("gut"));
+}
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
