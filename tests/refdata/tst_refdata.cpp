@@ -3,6 +3,8 @@
 // the system's time-zone database through QTimeZone and the GeoNames
 // coordinates that the generator read (orte_koordinaten.tsv).
 
+#include "core/Conversions.h"
+
 #include <QDate>
 #include <QFile>
 #include <QHash>
@@ -51,8 +53,9 @@ std::optional<double> readHours(QString text)
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
-// Coordinate text "48.08.15 N" / "011.34.32 O" -> signed degrees, strictly:
-// the program writes two-digit latitude and three-digit longitude degrees.
+// Coordinate text "48.08.15 N" / "011.34.32 O" -> signed degrees through the
+// program's GeoToReal, after a strict check of the form the program writes:
+// two-digit latitude and three-digit longitude degrees, one blank, the letter.
 std::optional<double> parseCoordinate(const QString& text, bool latitude)
 {
     static const QRegularExpression lat(QStringLiteral("^(\\d\\d)\\.(\\d\\d)\\.(\\d\\d) ([NS])$"));
@@ -64,12 +67,9 @@ std::optional<double> parseCoordinate(const QString& text, bool latitude)
     const int seconds = m.captured(3).toInt();
     if (minutes > 59 || seconds > 59)
         return std::nullopt;
-    double value = m.captured(1).toInt() + minutes / 60.0 + seconds / 3600.0;
-    if (value > (latitude ? 90.0 : 180.0))
+    const double value = Module1::GeoToReal(text);
+    if (std::abs(value) > (latitude ? 90.0 : 180.0))
         return std::nullopt;
-    const QString letter = m.captured(4);
-    if (letter == QLatin1String("S") || letter == QLatin1String("W"))
-        value = -value;
     return value;
 }
 
@@ -360,6 +360,9 @@ void TestRefData::placeCoordinatesParseBack()
         QVERIFY2(lat && lon, qPrintable(where));
         QVERIFY2(std::abs(*lat - source[id].first) <= kHalfArcSecond, qPrintable(where));
         QVERIFY2(std::abs(*lon - source[id].second) <= kHalfArcSecond, qPrintable(where));
+        // The texts are the program's own for the source values.
+        QCOMPARE(r[1], Module1::RealToGeo(source[id].first, u"B"));
+        QCOMPARE(r[2], Module1::RealToGeo(source[id].second, u"L"));
         QVERIFY2(!r[0].isEmpty() && !r[3].isEmpty() && !r[4].isEmpty(), qPrintable(where));
     }
 }

@@ -16,6 +16,7 @@ package-lock.json, so running this again gives the same bytes.
 import datetime
 import gettext
 import json
+import math
 import os
 import struct
 import subprocess
@@ -204,21 +205,24 @@ def iso_offset(utoff):
     return "%s%02d:%02d" % (sign, m // 60, m % 60)
 
 
-def geo_text(arcsec_fraction, kind):
-    """Coordinate text of the program: "48.08.00 N", "011.34.00 O".
-
-    arcsec_fraction is the signed value in arc-seconds (a Fraction); seconds
-    are rounded half away from zero and carried into minutes and degrees."""
-    negative = arcsec_fraction < 0
-    mag = abs(arcsec_fraction)
-    total = int(mag)
-    if mag - total >= Fraction(1, 2):
-        total += 1
-    deg, rest = divmod(total, 3600)
-    minutes, seconds = divmod(rest, 60)
+def geo_text(x, kind):
+    """Coordinate text of the program for x degrees (north and east positive):
+    "48.08.15 N", "011.34.32 O". The same double arithmetic as the program's
+    own RealToGeo, so a place reads as the program would write it itself."""
+    mag = abs(x)
+    deg = math.floor(mag)
+    fs = (mag - deg) * 3600.0
+    minutes = math.trunc(fs / 60.0)
+    seconds = math.floor((fs / 60.0 - minutes) * 60.0 + 0.5)
+    if seconds == 60:
+        seconds = 0
+        minutes += 1
+        if minutes == 60:
+            minutes = 0
+            deg += 1
     if kind == "B":
-        return "%02d.%02d.%02d %s" % (deg, minutes, seconds, "S" if negative else "N")
-    return "%03d.%02d.%02d %s" % (deg, minutes, seconds, "W" if negative else "O")
+        return "%02d.%02d.%02d %s" % (deg, minutes, seconds, "S" if x < 0 else "N")
+    return "%03d.%02d.%02d %s" % (deg, minutes, seconds, "W" if x < 0 else "O")
 
 
 def german_sort_key(text):
@@ -400,7 +404,7 @@ def meridian_text(utoff):
     arcsec = utoff * 15
     if arcsec > 180 * 3600:
         arcsec -= 360 * 3600
-    return geo_text(Fraction(arcsec), "L")
+    return geo_text(arcsec / 3600, "L")
 
 
 def pick_zone(country, found, zone_tab_by_country, links):
@@ -483,13 +487,15 @@ def main():
         tz = pick_zone(p["country"], p["zones"], zone_tab_by_country, links)
         abbr, utoff = zone(tz).standard(REFERENCE_YEAR) if tz else ("", 0)
         modus = "%s %s" % (abbr, hours_text(-utoff)) if tz else ""
-        lat = Fraction(p["latE5"], 10**5)
-        lon = Fraction(p["lonE5"], 10**5)
+        # The nearest doubles to the decimal source values, as a reader of
+        # "48.13743" gets them.
+        lat = p["latE5"] / 10**5
+        lon = p["lonE5"] / 10**5
         orte_rows.append(
             (
                 cldr.german_city(tz, p["name"]) if tz else p["name"],
-                geo_text(lat * 3600, "B"),
-                geo_text(lon * 3600, "L"),
+                geo_text(lat, "B"),
+                geo_text(lon, "L"),
                 p["country"],
                 modus,
                 tz,
