@@ -103,14 +103,27 @@ QString formatNumber(double x, QStringView pattern)
     if (!std::isfinite(x))
         x = 0.0;
 
-    // Round half away from zero at maxDec decimals, working on the magnitude.
+    // Round half away from zero at maxDec decimals on the shortest decimal text
+    // of the magnitude, so that 2.675 rounds as written, not as stored.
     const bool negative = x < 0;
-    const double scale = std::pow(10.0, maxDec);
-    double mag = std::fabs(x);
-    // A tiny nudge keeps values such as 2.675 (stored as 2.67499999...) from
-    // rounding down at the last shown digit.
-    double scaled = std::round(mag * scale * (1.0 + 4 * std::numeric_limits<double>::epsilon()));
-    QString digits = QString::number(scaled, 'f', 0);
+    const QString shortest = QString::number(std::fabs(x), 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = shortest.indexOf(u'.');
+    QString digits = point < 0 ? shortest : shortest.left(point);
+    QString frac = point < 0 ? QString() : shortest.mid(point + 1);
+    bool roundUp = frac.size() > maxDec && frac[maxDec] >= u'5';
+    frac = frac.left(maxDec).leftJustified(maxDec, u'0');
+    digits += frac;
+    if (roundUp) {
+        qsizetype k = digits.size() - 1;
+        while (k >= 0 && digits[k] == u'9') {
+            digits[k] = u'0';
+            --k;
+        }
+        if (k < 0)
+            digits.prepend(u'1');
+        else
+            digits[k] = QChar(digits[k].unicode() + 1);
+    }
     if (digits.size() <= maxDec)
         digits = QString(maxDec - digits.size() + 1, u'0') + digits;
     QString intPart = digits.left(digits.size() - maxDec);
@@ -125,7 +138,9 @@ QString formatNumber(double x, QStringView pattern)
     if (intPart.size() < minInt)
         intPart = QString(minInt - intPart.size(), u'0') + intPart;
 
-    const bool isZero = scaled == 0.0;
+    bool isZero = true;
+    for (QChar c : digits)
+        isZero = isZero && c == u'0';
     QString out;
     if (negative && !isZero)
         out += u'-';
