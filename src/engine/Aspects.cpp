@@ -1,6 +1,6 @@
 #include "engine/Aspects.h"
 
-#include "engine/AngleMath.h"
+#include "core/Angles.h"
 
 #include <cmath>
 
@@ -10,15 +10,15 @@ namespace {
 
 constexpr int kAspectOrder[] = {1, 3, 4};
 
-double at(const QList<double>& v, qsizetype i)
+double at(std::span<const double> v, qsizetype i)
 {
-    return i >= 0 && i < v.size() ? v.at(i) : 0.0;
+    return i >= 0 && size_t(i) < v.size() ? v[size_t(i)] : 0.0;
 }
 
-int aspectOf(double separation, double orb, const QList<int>& aspwert)
+int aspectOf(double separation, double orb, std::span<const int> aspwert)
 {
     for (int k : kAspectOrder) {
-        if (k < aspwert.size() && std::fabs(separation - aspwert.at(k)) <= orb)
+        if (size_t(k) < aspwert.size() && std::fabs(separation - aspwert[size_t(k)]) <= orb)
             return k;
     }
     return 0;
@@ -26,19 +26,19 @@ int aspectOf(double separation, double orb, const QList<int>& aspwert)
 
 bool isMirror(double sum, double orb)
 {
-    return AngleMath::fmod(sum + orb, 90.0) < 2.0 * orb;
+    return Java::fmod(sum + orb, 90.0) < 2.0 * orb;
 }
 
 }
 
-AspectMatrix Calc_Aspekte(const QList<double>& first, const QList<double>& second, int mode, const QList<int>& aspwert,
-    const QList<double>& orbis)
+AspectMatrix Calc_Aspekte(std::span<const double> first, std::span<const double> second, int mode,
+    std::span<const int> aspwert, std::span<const double> orbis)
 {
     AspectMatrix m {};
     if (at(first, 3) + at(first, 9) + at(first, 10) + at(first, 8) == 0.0)
         return m;
-    const qsizetype lastFirst = first.size() - 1;
-    const qsizetype lastSecond = second.size() - 1;
+    const qsizetype lastFirst = qsizetype(first.size()) - 1;
+    const qsizetype lastSecond = qsizetype(second.size()) - 1;
     const double mirrorOrb = at(orbis, mode == 1 ? 3 : 6);
     for (qsizetype i = 0; i <= lastFirst - mode && i < 12; ++i) {
         const double orb = mode == 1 ? at(orbis, i == 0 ? 1 : 2) : at(orbis, i == 0 ? 4 : 5);
@@ -47,32 +47,32 @@ AspectMatrix Calc_Aspekte(const QList<double>& first, const QList<double>& secon
                 j = i + 1;
             if (j > lastSecond || j >= 12)
                 break;
-            int cell = aspectOf(AngleMath::arcdiffAbs(at(first, i), at(second, j)), orb, aspwert);
+            int cell = aspectOf(Java::arcdiffAbs(at(first, i), at(second, j)), orb, aspwert);
             // The mirror pair of cell (i, j) is entry i of the second set with
             // entry j of the first.
             if (i <= lastSecond && j <= lastFirst && isMirror(at(second, i) + at(first, j), mirrorOrb))
                 cell += 20;
-            m[i][j] = cell;
+            m[size_t(i)][size_t(j)] = cell;
         }
     }
     return m;
 }
 
-AspectMatrix Calc_AuslAsp(const QList<double>& first, const QList<double>& second, int mode, const QList<int>& aspwert,
-    const QList<double>& orbis)
+AspectMatrix Calc_AuslAsp(std::span<const double> first, std::span<const double> second, int mode,
+    std::span<const int> aspwert, std::span<const double> orbis)
 {
     AspectMatrix m {};
     if (at(first, 0) + at(first, 1) + at(first, 2) == 0.0)
         return m;
-    const qsizetype lastFirst = first.size() - 1;
-    const qsizetype lastSecond = second.size() - 1;
+    const qsizetype lastFirst = qsizetype(first.size()) - 1;
+    const qsizetype lastSecond = qsizetype(second.size()) - 1;
     const double orb = at(orbis, 0);
     for (qsizetype i = 0; i <= lastFirst - mode && i < 12; ++i) {
         for (qsizetype j = 0; j <= lastSecond - 1 && j < 12; ++j) {
-            int cell = aspectOf(AngleMath::arcdiffAbs(at(first, i), at(second, j)), orb, aspwert);
+            int cell = aspectOf(Java::arcdiffAbs(at(first, i), at(second, j)), orb, aspwert);
             if (isMirror(at(first, i) + at(second, j), orb))
                 cell += 20;
-            m[i][j] = cell;
+            m[size_t(i)][size_t(j)] = cell;
         }
     }
     return m;

@@ -5,9 +5,10 @@
 // is added when the pair are mirror points (their sum within the mirror orb of
 // a multiple of 90 degrees).
 
-#include <QList>
+#include <QtGlobal>
 
 #include <array>
+#include <span>
 
 using AspectMatrix = std::array<std::array<int, 12>, 12>;
 
@@ -17,11 +18,11 @@ namespace Aspects {
 // orbis: 0 trigger points, 1 Sun / 2 other bodies / 3 mirror within one chart,
 //        4 Sun / 5 other bodies / 6 mirror between two charts.
 // mode 1: both sets are the same chart (the diagonal is skipped); 0: two charts.
-AspectMatrix Calc_Aspekte(const QList<double>& first, const QList<double>& second, int mode, const QList<int>& aspwert,
-    const QList<double>& orbis);
+AspectMatrix Calc_Aspekte(std::span<const double> first, std::span<const double> second, int mode,
+    std::span<const int> aspwert, std::span<const double> orbis);
 
 // Bodies against trigger points; one orb (orbis 0) for everything.
-AspectMatrix Calc_AuslAsp(const QList<double>& first, const QList<double>& second, int mode, const QList<int>& aspwert,
-    const QList<double>& orbis);
+AspectMatrix Calc_AuslAsp(std::span<const double> first, std::span<const double> second, int mode,
+    std::span<const int> aspwert, std::span<const double> orbis);
 
 }

@@ -1,5 +1,7 @@
 #include "engine/EngineCommand.h"
 
+#include "core/Conversions.h"
+
 #include <cmath>
 
 namespace EngineCommand {
@@ -113,23 +115,6 @@ QString SetEphCmd(const QString& arguments, int choice)
 
 namespace {
 
-// The leading decimal number of a text (blanks skipped); 0 when there is none.
-double leadingNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    qsizetype end = 0;
-    if (end < t.size() && (t.at(end) == u'-' || t.at(end) == u'+'))
-        ++end;
-    bool point = false;
-    while (end < t.size() && (t.at(end).isDigit() || (!point && t.at(end) == u'.'))) {
-        point = point || t.at(end) == u'.';
-        ++end;
-    }
-    bool ok = false;
-    const double v = t.left(end).toDouble(&ok);
-    return ok ? v : 0.0;
-}
-
 // Decimal text with a point and no exponent, as the engine reads it.
 QString decimalText(double value)
 {
@@ -151,22 +136,12 @@ QChar lastLetter(const QString& text)
 
 }
 
-double coordinateDegrees(const QString& text)
-{
-    const QString number = text.trimmed().section(u' ', 0, 0);
-    const QStringList f = number.split(u'.');
-    double v = leadingNumber(f.value(0));
-    v += leadingNumber(f.value(1)) / 60.0;
-    v += leadingNumber(f.value(2)) / 3600.0;
-    return v;
-}
-
 QString prepareSweCmd(const QString& date, const QString& ut, const QString& longitude, const QString& latitude)
 {
-    QString lon = decimalText(coordinateDegrees(longitude));
+    QString lon = decimalText(Module1::GradStrToReal(longitude));
     if (lastLetter(longitude) == u'W')
         lon.prepend(u'-');
-    QString lat = decimalText(coordinateDegrees(latitude));
+    QString lat = decimalText(Module1::GradStrToReal(latitude));
     if (lastLetter(latitude) == u'S')
         lat.prepend(u'-');
     const QString system = usesPorphyry(latitude) ? QStringLiteral(",O") : QStringLiteral(",P");
@@ -176,7 +151,7 @@ QString prepareSweCmd(const QString& date, const QString& ut, const QString& lon
 
 bool usesPorphyry(const QString& latitude)
 {
-    return std::fabs(coordinateDegrees(latitude)) >= 66.59;
+    return std::fabs(Module1::GradStrToReal(latitude)) >= 66.59;
 }
 
 QString HsSysSelect(const QString& latitude)

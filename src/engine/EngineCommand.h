@@ -36,10 +36,6 @@ QString SetEphCmd(const QString& arguments, int choice);
 // are coordinate texts ("013.24.00 O", "52.31.00 N").
 QString prepareSweCmd(const QString& date, const QString& ut, const QString& longitude, const QString& latitude);
 
-// Degrees of a coordinate text: first field + second / 60 + third / 3600, each
-// field read as its leading number; the hemisphere letter gives no sign.
-double coordinateDegrees(const QString& text);
-
 // Placidus fails near the polar circles; from 66.59 degrees of latitude (either
 // hemisphere) the chart uses Porphyry.
 bool usesPorphyry(const QString& latitude);

@@ -1,6 +1,6 @@
 #include "engine/EngineReply.h"
 
-#include "engine/AngleMath.h"
+#include "core/Angles.h"
 
 #include <QtMath>
 
@@ -137,7 +137,7 @@ ParsedReply parseChart(const QString& reply, double retrograd, double stationaer
         if (i <= 9 && *lon == 0.0 && *speed == 0.0)
             return fail(QStringLiteral("Das Ephemeridenprogramm hat für diesen Zeitpunkt keine Positionen berechnet."));
     }
-    v.pl[11] = AngleMath::fmod360(v.pl[10] + 180.0);
+    v.pl[11] = Java::fmod360(v.pl[10] + 180.0);
     v.plr[11] = QStringLiteral("R");
 
     double single[4] = {};

@@ -1,6 +1,6 @@
 #include "engine/GlyphSpreading.h"
 
-#include "engine/AngleMath.h"
+#include "core/Angles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,15 +15,15 @@ constexpr double kTolerance = 1e-9;
 
 bool isClose(double a, double b, double distance)
 {
-    return AngleMath::arcdiffAbs(a, b) < distance - kTolerance;
+    return Java::arcdiffAbs(a, b) < distance - kTolerance;
 }
 
 // Sort keys of bodies 0 to last, ascending.
-QList<int> sortKeys(const QList<double>& longitudes, int last)
+QList<int> sortKeys(std::span<const double> longitudes, int last)
 {
     QList<int> keys;
     for (int i = 0; i <= last; ++i) {
-        const double lon = i < longitudes.size() ? longitudes.at(i) : 0.0;
+        const double lon = size_t(i) < longitudes.size() ? longitudes[size_t(i)] : 0.0;
         keys.append(100 * int(std::lround(10.0 * lon)) + i);
     }
     std::sort(keys.begin(), keys.end());
@@ -61,12 +61,12 @@ void resolveCluster1(const Cluster& cluster, QList<double>& pos, double distance
     const int count = ((cluster[1] - c0 + 12) % 12) + 1;
     double g = pos.at(c0 % 12);
     for (int l = 1; l <= count - 1; ++l)
-        g += AngleMath::arcdiff(pos.at((c0 + l) % 12), pos.at((c0 + l - 1) % 12)) * (count - l) / count;
+        g += Java::arcdiff(pos.at((c0 + l) % 12), pos.at((c0 + l - 1) % 12)) * (count - l) / count;
     for (int m = 0; m <= count - 1; ++m)
         pos[(c0 + m) % 12] = g - ((count - 1) / 2.0 - m) * distance;
 }
 
-QList<double> getPlGraph(const QList<double>& longitudes, double distance, int lastBody)
+QList<double> getPlGraph(std::span<const double> longitudes, double distance, int lastBody)
 {
     const QList<int> keys = sortKeys(longitudes, 11);
     QList<double> pos;
@@ -85,7 +85,7 @@ QList<double> getPlGraph(const QList<double>& longitudes, double distance, int l
 }
 
 QList<double> PlGraphKorr(
-    const QList<double>& longitudes, double distance, bool withOppositeNode, int glyphSize, double scale)
+    std::span<const double> longitudes, double distance, bool withOppositeNode, int glyphSize, double scale)
 {
     const int last = withOppositeNode ? 11 : 10;
     const QList<int> keys = sortKeys(longitudes, last);

@@ -8,6 +8,7 @@
 #include <QList>
 
 #include <array>
+#include <span>
 
 namespace GlyphSpreading {
 
@@ -17,7 +18,7 @@ using Cluster = std::array<int, 3>;
 
 // Drawing positions by body index (12 bodies). `lastBody` is 11 while the
 // opposite node is shown, else 10. Positions are not reduced into [0, 360).
-QList<double> getPlGraph(const QList<double>& longitudes, double distance, int lastBody);
+QList<double> getPlGraph(std::span<const double> longitudes, double distance, int lastBody);
 
 Cluster getCluster1(const QList<double>& positions, double distance, int lastBody);
 // Spreads the members of `cluster` evenly, `distance` apart, about their mean.
@@ -27,6 +28,6 @@ void resolveCluster1(const Cluster& cluster, QList<double>& positions, double di
 // shown, else 0-10. A body closer than `distance` to the first body of its run
 // moves inwards by one more glyph height: (glyphSize + 1) x scale.
 QList<double> PlGraphKorr(
-    const QList<double>& longitudes, double distance, bool withOppositeNode, int glyphSize, double scale);
+    std::span<const double> longitudes, double distance, bool withOppositeNode, int glyphSize, double scale);
 
 }

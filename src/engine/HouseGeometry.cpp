@@ -1,29 +1,29 @@
 #include "engine/HouseGeometry.h"
 
-#include "engine/AngleMath.h"
+#include "core/Angles.h"
 
 namespace HouseGeometry {
 
 namespace {
 
-double at(const QList<double>& v, qsizetype i)
+double at(std::span<const double> v, qsizetype i)
 {
-    return i >= 0 && i < v.size() ? v.at(i) : 0.0;
+    return i >= 0 && size_t(i) < v.size() ? v[size_t(i)] : 0.0;
 }
 
 }
 
-QList<double> Calc_HsWidths(const QList<double>& cusps)
+QList<double> Calc_HsWidths(std::span<const double> cusps)
 {
     QList<double> w(14, 0.0);
     for (int i = 0; i < 12; ++i)
-        w[i] = AngleMath::fmod360(at(cusps, i + 1) - at(cusps, i));
+        w[i] = Java::fmod360(at(cusps, i + 1) - at(cusps, i));
     w[12] = w[0];
     w[13] = w[1];
     return w;
 }
 
-double Calc_obj_distance(double longitude, double rhythm, const QList<double>& cusps, const QList<double>& widths)
+double Calc_obj_distance(double longitude, double rhythm, std::span<const double> cusps, std::span<const double> widths)
 {
     for (int i = 0; i < 12; ++i) {
         const double from = at(cusps, i);
@@ -37,13 +37,13 @@ double Calc_obj_distance(double longitude, double rhythm, const QList<double>& c
         // them stands at its start.
         if (width == 0.0)
             return 0.0;
-        return AngleMath::arcdiffAbs2(longitude, from) / (width / rhythm);
+        return Java::arcdiffAbs2(longitude, from) / (width / rhythm);
     }
     return 0.0;
 }
 
 QList<double> Calc_PlFakt(
-    const QList<double>& positions, double rhythm, const QList<double>& cusps, const QList<double>& widths)
+    std::span<const double> positions, double rhythm, std::span<const double> cusps, std::span<const double> widths)
 {
     QList<double> places(12, 0.0);
     for (int i = 0; i <= 10; ++i)

@@ -5,18 +5,21 @@
 
 #include <QList>
 
+#include <span>
+
 namespace HouseGeometry {
 
 // cusps: 0-11 cusps of houses 1-12, 12 cusp 1 again. Result 0-13: width of
 // house i + 1 in degrees [0, 360); 12 and 13 repeat houses 1 and 2.
-QList<double> Calc_HsWidths(const QList<double>& cusps);
+QList<double> Calc_HsWidths(std::span<const double> cusps);
 
 // Places of bodies 0-10 (Sun to node); entry 11 (opposite node) stays 0.
 QList<double> Calc_PlFakt(
-    const QList<double>& positions, double rhythm, const QList<double>& cusps, const QList<double>& widths);
+    std::span<const double> positions, double rhythm, std::span<const double> cusps, std::span<const double> widths);
 
 // The place of one longitude in the first house (1 to 12) that holds it; 0 when
 // none holds it or the house has no width.
-double Calc_obj_distance(double longitude, double rhythm, const QList<double>& cusps, const QList<double>& widths);
+double Calc_obj_distance(
+    double longitude, double rhythm, std::span<const double> cusps, std::span<const double> widths);
 
 }
