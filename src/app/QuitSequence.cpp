@@ -1,0 +1,25 @@
+#include "app/QuitSequence.h"
+
+namespace QuitSequence {
+
+bool quit(const QuitServices& s)
+{
+    const bool allClosed = s.closeAllWindows ? s.closeAllWindows() : true;
+    if (s.removePrinterSetup)
+        s.removePrinterSetup();
+    if (s.prefsSave)
+        s.prefsSave();
+    if (s.offerBackup)
+        s.offerBackup();
+    return !allClosed;
+}
+
+void finish(const QuitServices& s)
+{
+    if (s.closeDatabase)
+        s.closeDatabase();
+    if (s.saveStore)
+        s.saveStore();
+}
+
+}

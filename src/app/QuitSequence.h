@@ -1,0 +1,31 @@
+#pragma once
+// The one way the program ends. Whatever asks to quit (the "Beenden" entry of
+// either menu bar, the chart window, closing the last window) runs quit():
+//   1. close the windows from the front; a window that refuses stops the quit
+//   2. remove the stored page setup ("PrinterSetup") from the preferences
+//   3. write the settings into the preferences and save the file
+//   4. offer the database backup (asked only when a horoscope was saved or a
+//      backup was asked for)
+// Steps 2 to 4 run also when a window stayed open. When every window closed the
+// application quits, and finish() closes the database and saves the
+// preferences file once more.
+
+#include <functional>
+
+struct QuitServices {
+    std::function<bool()> closeAllWindows; // true when every window closed
+    std::function<void()> removePrinterSetup; // preference "PrinterSetup" removed
+    std::function<void()> prefsSave; // settings into the store, store saved
+    std::function<void()> offerBackup; // backup question of the database
+    std::function<void()> closeDatabase;
+    std::function<void()> saveStore; // the store saved to its file as it is
+};
+
+namespace QuitSequence {
+
+// True when a window stayed open and the program keeps running.
+bool quit(const QuitServices& services);
+// Once, when the application really ends.
+void finish(const QuitServices& services);
+
+}

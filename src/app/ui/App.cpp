@@ -1,0 +1,230 @@
+#include "app/ui/App.h"
+
+#include "app/AppVersion.h"
+#include "app/FileTypes1.h"
+#include "app/UnhandledErrorText.h"
+#include "app/ui/About.h"
+#include "app/ui/MenuBarModel.h"
+#include "app/ui/MenuDispatcher.h"
+#include "app/ui/Menueleiste.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QThread>
+#include <QWindow>
+
+#include <exception>
+#include <typeinfo>
+
+namespace {
+
+bool isClosableWindow(const QWidget* w)
+{
+    if (!w || !w->isWindow() || !w->isVisible() || qobject_cast<const QMenu*>(w))
+        return false;
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
+}
+
+QWidget* frontClosableWindow()
+{
+    QWidget* active = QApplication::activeWindow();
+    if (isClosableWindow(active))
+        return active;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        if (isClosableWindow(w))
+            return w;
+    }
+    return nullptr;
+}
+
+std::terminate_handler g_previousTerminate = nullptr;
+
+void onTerminate()
+{
+    static bool inside = false;
+    if (!inside) {
+        inside = true;
+        QString type = QStringLiteral("std::terminate");
+        QStringList stack;
+        if (std::exception_ptr p = std::current_exception()) {
+            try {
+                std::rethrow_exception(p);
+            } catch (const std::exception& e) {
+                type = UnhandledErrorText::demangle(typeid(e).name());
+                stack << QString::fromLocal8Bit(e.what());
+            } catch (...) {
+                type = QStringLiteral("unbekannter Fehler");
+            }
+        }
+        const QString report = UnhandledErrorText::build(type, stack);
+        fputs(report.toLocal8Bit().constData(), stderr);
+        if (App* app = App::instance(); app && app->showFatalReport && app->thread() == QThread::currentThread())
+            app->showFatalReport(report);
+    }
+    if (g_previousTerminate)
+        g_previousTerminate();
+    std::abort();
+}
+
+}
+
+App::App(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Vendrakollo"));
+    // The last window closing runs the quit sequence like every other quit.
+    setQuitOnLastWindowClosed(false);
+    connect(this, &QGuiApplication::lastWindowClosed, this, [this] {
+        if (m_started && !m_inQuit)
+            requestQuit();
+    });
+    connect(this, &QCoreApplication::aboutToQuit, this, &App::finish);
+    connect(this, &QGuiApplication::focusWindowChanged, this, [] { MenuDispatcher::instance().updateMenuItems(); });
+
+    showErrorReport = [](const QString& report) {
+        auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Fehler"), report, QMessageBox::Ok);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setModal(false);
+        box->show();
+    };
+    showFatalReport = [](const QString& report) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), report, QMessageBox::Ok);
+        box.exec();
+    };
+    m_startup.setAboutCaption = [] {
+        if (QAction* a = Menueleiste1().action(QStringLiteral("AppAbout")))
+            a->setText(QStringLiteral("über %1...").arg(QString::fromLatin1(AppVersion::kProgramName)));
+    };
+    m_quit.closeAllWindows = &App::closeWindowsFromFront;
+    registerHandlers();
+}
+
+App::~App()
+{
+    MenuDispatcher::instance().quitHandler = nullptr;
+}
+
+App* App::instance()
+{
+    return qobject_cast<App*>(QCoreApplication::instance());
+}
+
+void App::registerHandlers()
+{
+    MenuDispatcher& d = MenuDispatcher::instance();
+    d.quitHandler = [this] { requestQuit(); };
+    d.setHandler(QStringLiteral("AppAbout"), [] {
+        About::showAbout();
+        return true;
+    });
+    d.setHandler(QStringLiteral("BearbeitenFensterschließen"), [] {
+        closeFrontDocumentWindow();
+        return true;
+    });
+    d.setHandler(QStringLiteral("ExtrasTextFenster"), [this] { return textWindowCommand(); });
+}
+
+bool App::textWindowCommand()
+{
+    if (!openTextWindow)
+        return false;
+    const QString filter = FileTypes1::Rtf().name + QLatin1Char(';') + FileTypes1::Text().name;
+    const QString file = QFileDialog::getOpenFileName(nullptr, QStringLiteral("Text öffnen"),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        FileTypes1::dialogNameFilters(filter).join(QStringLiteral(";;")));
+    openTextWindow(file);
+    return true;
+}
+
+int App::start()
+{
+    m_result = Startup::run(m_startup);
+    m_started = m_result.running;
+    MenuDispatcher::instance().updateMenuItems();
+    return m_result.running ? 0 : m_result.exitCode;
+}
+
+bool App::quitCommand()
+{
+    return QuitSequence::quit(m_quit);
+}
+
+void App::requestQuit()
+{
+    if (m_inQuit)
+        return;
+    m_inQuit = true;
+    const bool stayed = quitCommand();
+    m_inQuit = false;
+    if (stayed)
+        return;
+    finish();
+    quit();
+}
+
+void App::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    QuitSequence::finish(m_quit);
+}
+
+bool App::closeWindowsFromFront()
+{
+    // Each window runs its own close handling (position, registry slot); one
+    // that refuses keeps itself and every window behind it open.
+    while (QWidget* w = frontClosableWindow()) {
+        if (!w->close() || w->isVisible())
+            return false;
+    }
+    return true;
+}
+
+bool App::closeFrontDocumentWindow()
+{
+    QWidget* active = QApplication::activeWindow();
+    auto isDocument = [](const QWidget* w) {
+        return w && w->isWindow() && w->isVisible() && w->windowType() == Qt::Window && !w->isModal();
+    };
+    if (isDocument(active))
+        return active->close();
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        if (isDocument(w))
+            return w->close();
+    }
+    return false;
+}
+
+void App::reportUnhandled(const QString& typeName, const QStringList& stack)
+{
+    const QString report = UnhandledErrorText::build(typeName, stack);
+    if (showErrorReport)
+        showErrorReport(report);
+}
+
+bool App::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        reportUnhandled(UnhandledErrorText::demangle(typeid(e).name()), {QString::fromLocal8Bit(e.what())});
+    } catch (...) {
+        reportUnhandled(QStringLiteral("unbekannter Fehler"), {});
+    }
+    return false;
+}
+
+void App::installTerminateHandler()
+{
+    std::terminate_handler previous = std::set_terminate(onTerminate);
+    if (previous != onTerminate)
+        g_previousTerminate = previous;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The application object. It runs the start-up sequence (start()), carries the
+// application's menu commands (through MenuDispatcher), ends every run through
+// the one quit sequence and turns errors that nothing caught into an error
+// report, after which the program goes on.
+//
+// What belongs to other parts of the program is reached through the hooks of
+// startupServices() and quitServices(), and through showErrorReport; main()
+// connects them before start().
+
+#include "app/QuitSequence.h"
+#include "app/StartupSequence.h"
+
+#include <QApplication>
+
+#include <functional>
+
+class App : public QApplication {
+    Q_OBJECT
+public:
+    App(int& argc, char** argv);
+    ~App() override;
+
+    static App* instance();
+
+    StartupServices& startupServices() { return m_startup; }
+    QuitServices& quitServices() { return m_quit; }
+    // Shows the text of an error report (default: a message box).
+    std::function<void(const QString& report)> showErrorReport;
+    // Shows the report of an error the program cannot go on from; returns when
+    // the user has closed it (default: a modal message box).
+    std::function<void(const QString& report)> showFatalReport;
+    // Opens a text or RTF file in a new text window (empty path: an empty window).
+    std::function<void(const QString& path)> openTextWindow;
+
+    // The open event: 0 when the program runs on, else the exit code of a failed start.
+    int start();
+    const StartupResult& startupResult() const { return m_result; }
+
+    // "_AppQuit_Action": the quit sequence; true when a window stayed open.
+    bool quitCommand();
+    // Every quit: the quit sequence, then the end of the run when all windows closed.
+    void requestQuit();
+    // The close event: database closed, preferences file saved once more. Runs once.
+    void finish();
+
+    // Closes the ordinary windows from the front; false when one stayed open.
+    static bool closeWindowsFromFront();
+    // "_BearbeitenFensterschließen_Action": closes the frontmost visible document window.
+    static bool closeFrontDocumentWindow();
+
+    // The report of an error that nothing caught.
+    void reportUnhandled(const QString& typeName, const QStringList& stack);
+    bool notify(QObject* receiver, QEvent* event) override;
+    // Reports an exception that escapes everything before the program ends.
+    static void installTerminateHandler();
+
+private:
+    void registerHandlers();
+    bool textWindowCommand();
+
+    StartupServices m_startup;
+    QuitServices m_quit;
+    StartupResult m_result;
+    bool m_started = false;
+    bool m_inQuit = false;
+    bool m_finished = false;
+};
