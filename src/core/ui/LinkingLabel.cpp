@@ -14,6 +14,8 @@ LinkingLabel::LinkingLabel(const QString& text, QWidget* parent)
     : QLabel(text, parent)
     , m_colorOrig(palette().color(foregroundRole()))
 {
+    // The text shown is the text opened: no markup.
+    setTextFormat(Qt::PlainText);
 }
 
 void LinkingLabel::ShowClickable(bool show)
