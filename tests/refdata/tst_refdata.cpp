@@ -171,6 +171,9 @@ void TestRefData::germanyRow()
 
 void TestRefData::countryColumns()
 {
+    QSet<QString> zonesOfCountry; // "DE Europe/Berlin", from zone.tab
+    for (const QStringList& r : readTable(QStringLiteral("TimeZonesX.txt")))
+        zonesOfCountry.insert(r[0] + QLatin1Char(' ') + r[1]);
     const Table rows = readTable(QStringLiteral("Laender.txt"));
     static const QRegularExpression iso(QStringLiteral("^[A-Z]{2}$"));
     QSet<QString> codes;
@@ -185,6 +188,9 @@ void TestRefData::countryColumns()
         // A zone comes with its abbreviation and hours, or none of them.
         QCOMPARE(r[3].isEmpty(), r[5].isEmpty());
         QCOMPARE(r[4].isEmpty(), r[5].isEmpty());
+        if (!r[5].isEmpty())
+            QVERIFY2(
+                zonesOfCountry.contains(r[1] + QLatin1Char(' ') + r[5]), qPrintable(where + QLatin1Char(' ') + r[5]));
         if (!r[4].isEmpty()) {
             const std::optional<double> hours = readHours(r[4]);
             QVERIFY2(hours && std::abs(*hours) <= 14.0, qPrintable(where));

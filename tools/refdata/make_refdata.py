@@ -172,6 +172,19 @@ def read_links():
     return links, version
 
 
+def read_zone1970_tab():
+    """Country code -> zones that zone1970.tab lists for it."""
+    by_country = defaultdict(list)
+    with open(os.path.join(ZONEINFO, "zone1970.tab"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            fields = line.rstrip("\n").split("\t")
+            for cc in fields[0].split(","):
+                by_country[cc].append(fields[2])
+    return by_country
+
+
 def canonical(name, links):
     seen = set()
     while name in links and name not in seen:
@@ -407,17 +420,32 @@ def meridian_text(utoff):
     return geo_text(arcsec / 3600, "L")
 
 
-def pick_zone(country, found, zone_tab_by_country, links):
-    """Zone of a place: the zone.tab zone of its country that geo-tz found
-    (directly or through a link), else what geo-tz found, else the country's
-    first zone.tab zone."""
-    candidates = zone_tab_by_country.get(country, [])
+def country_zone(country, found, zone_tab_by_country, links):
+    """The zone.tab zone of the country that geo-tz found, directly or
+    through a link, or None."""
     for gz in found:
-        for c in candidates:
+        for c in zone_tab_by_country.get(country, []):
             if c == gz or canonical(c, links) == canonical(gz, links):
                 return c
+    return None
+
+
+def pick_zone(country, found, zone_tab_by_country, zone1970_by_country, links, standard_offset):
+    """Zone of a place: the country's zone.tab zone that geo-tz found; else
+    what geo-tz found, where tzdata lists it for the country (zone1970.tab:
+    northern Vietnam keeps Asia/Bangkok) or keeps the country's standard time
+    (East Jerusalem); else the country's first zone.tab zone: a point that the
+    approximate boundaries put across a border (Skeldon, Guyana)."""
+    own = country_zone(country, found, zone_tab_by_country, links)
+    if own:
+        return own
+    candidates = zone_tab_by_country.get(country, [])
     for gz in found:
-        if os.path.isfile(os.path.join(ZONEINFO, gz)) and not gz.startswith("Etc/"):
+        if gz.startswith("Etc/") or not os.path.isfile(os.path.join(ZONEINFO, gz)):
+            continue
+        if not candidates or gz in zone1970_by_country.get(country, []):
+            return gz
+        if any(standard_offset(gz) == standard_offset(c) for c in candidates):
             return gz
     return candidates[0] if candidates else ""
 
@@ -430,6 +458,7 @@ def main():
     zone_tab_by_country = defaultdict(list)
     for cc, name in zone_tab:
         zone_tab_by_country[cc].append(name)
+    zone1970_by_country = read_zone1970_tab()
     zone_cache = {}
 
     def zone(name):
@@ -437,16 +466,25 @@ def main():
             zone_cache[name] = Zone(name)
         return zone_cache[name]
 
+    def standard_offset(name):
+        return zone(name).standard(REFERENCE_YEAR)[1]
+
+    def place_zone(p):
+        return pick_zone(p["country"], p["zones"], zone_tab_by_country, zone1970_by_country, links, standard_offset)
+
     cldr = Cldr(links)
 
     # Places, chosen and looked up by cities.js.
     out = subprocess.run(["node", os.path.join(HERE, "cities.js")], check=True, capture_output=True).stdout
     places = json.loads(out.decode("utf-8"))["places"]
 
+    # Main zone of a country: the zone.tab zone of its most populous place
+    # that lies in one of them.
     main_zone = {}
-    for p in places:
-        if p["largest"]:
-            main_zone[p["country"]] = pick_zone(p["country"], p["zones"], zone_tab_by_country, links)
+    for p in sorted(places, key=lambda p: (-p["population"], p["geoId"])):
+        cc = p["country"]
+        if cc not in main_zone:
+            main_zone[cc] = country_zone(cc, p["zones"], zone_tab_by_country, links)
 
     # TimeZonesX.txt
     tz_rows = []
@@ -484,7 +522,7 @@ def main():
     orte_rows = []
     coords = []
     for p in places:
-        tz = pick_zone(p["country"], p["zones"], zone_tab_by_country, links)
+        tz = place_zone(p)
         abbr, utoff = zone(tz).standard(REFERENCE_YEAR) if tz else ("", 0)
         modus = "%s %s" % (abbr, hours_text(-utoff)) if tz else ""
         # The nearest doubles to the decimal source values, as a reader of
