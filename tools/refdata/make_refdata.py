@@ -51,9 +51,9 @@ COMPUTED_WORDS = {"LMT", "MOZ", "WMT", "LAT", "WOZ"}
 
 # Rows of the program's own words: (abbreviation, description, UT offset in
 # seconds, east positive, or None for a zone computed from the longitude).
+# The German abbreviations of CLDR (MEZ, MESZ, OEZ, ...) and "UTC" are added
+# from CLDR by german_zone_rows().
 OWN_ZONE_ROWS = [
-    ("MEZ", None, 3600),  # description from CLDR: Europe_Central standard
-    ("MESZ", None, 7200),  # description from CLDR: Europe_Central daylight
     ("UT", "Weltzeit", 0),
     ("LMT", "Local Mean Time: mittlere Ortszeit, aus der geogr. Länge berechnet", None),
     ("MOZ", "Mittlere Ortszeit, aus der geogr. Länge berechnet", None),
@@ -125,6 +125,11 @@ class Zone:
             if self.types[idx][2] != "LMT":
                 return utc_date(start - 1 + first_utoff)
         return None
+
+    def offsets(self, year):
+        """The distinct UT offsets (seconds) in force in the year."""
+        lo, hi = year_start(year), year_start(year + 1)
+        return sorted({self.types[idx][0] for _, _, idx in self.periods_within(lo, hi)})
 
     def standard(self, year):
         """(abbreviation, UT offset in seconds) in force in the year with the
@@ -271,6 +276,11 @@ class Cldr:
             info = json.load(f)["supplemental"]["metaZones"]["metazoneInfo"]["timezone"]
         self.uses = {}
         self._flatten(info, "")
+        with open(os.path.join(NODE_MODULES, "cldr-core/supplemental/metaZones.json"), encoding="utf-8") as f:
+            mapping = json.load(f)["supplemental"]["metaZones"]["metazones"]
+        self.golden = {
+            m["mapZone"]["_other"]: m["mapZone"]["_type"] for m in mapping if m["mapZone"]["_territory"] == "001"
+        }
         with open(os.path.join(NODE_MODULES, "cldr-dates-full/main/de/timeZoneNames.json"), encoding="utf-8") as f:
             names = json.load(f)["main"]["de"]["dates"]["timeZoneNames"]
         self.metazone_names = names["metazone"]
@@ -299,6 +309,13 @@ class Cldr:
                 into[prefix + key] = value
             elif isinstance(value, dict):
                 self._flatten_names(value, prefix + key + "/", into)
+
+    def golden_zone(self, mzone):
+        """The metazone's reference zone as tzdata names it."""
+        zone = self.golden[mzone]
+        if os.path.isfile(os.path.join(ZONEINFO, zone)):
+            return zone
+        return canonical(zone, self.links)
 
     def german_city(self, zone, name):
         """German CLDR name of the zone's exemplar city when the place is that
@@ -362,7 +379,27 @@ def daylight_flags(zone):
     return flags
 
 
-def zeitzonen_rows(zones, cldr):
+def german_zone_rows(cldr, zone_by_name):
+    """Rows of the German abbreviations that CLDR gives (MEZ and MESZ for
+    Europe_Central, OEZ, OESZ, WEZ, WESZ) and of "UTC". A metazone's offsets are
+    those of its reference zone (territory 001) in the reference year: the lower
+    one standard time, the higher one summer time."""
+    rows = []
+    for mzone, names in sorted(cldr.metazone_names.items()):
+        short = names.get("short", {})
+        if not short.get("standard"):
+            continue
+        golden = cldr.golden_zone(mzone)
+        offsets = zone_by_name(golden).offsets(REFERENCE_YEAR)
+        rows.append((short["standard"], names["long"]["standard"], min(offsets)))
+        if short.get("daylight") and len(offsets) > 1:
+            rows.append((short["daylight"], names["long"]["daylight"], max(offsets)))
+    utc = cldr.zone_names["Etc/UTC"]
+    rows.append((utc["short"]["standard"], utc["long"]["standard"], 0))
+    return rows
+
+
+def zeitzonen_rows(zones, cldr, zone_by_name):
     groups = defaultdict(lambda: {"zones": defaultdict(int), "names": defaultdict(set), "first": None, "last": None})
     for zone in zones:
         flags = daylight_flags(zone)
@@ -395,10 +432,7 @@ def zeitzonen_rows(zones, cldr):
             else:
                 description = "%s, %d–%d" % (zone, y1, y2)
         rows.append((abbr, description, meridian_text(utoff), hours_text(-utoff), "0"))
-    europe_central = cldr.metazone_names["Europe_Central"]["long"]
-    own_descriptions = {"MEZ": europe_central["standard"], "MESZ": europe_central["daylight"]}
-    for abbr, description, utoff in OWN_ZONE_ROWS:
-        description = description or own_descriptions[abbr]
+    for abbr, description, utoff in german_zone_rows(cldr, zone_by_name) + OWN_ZONE_ROWS:
         if utoff is None:
             rows.append((abbr, description, "", "", "0"))
         else:
@@ -516,7 +550,7 @@ def main():
     write_table("Laender.txt", land_rows)
 
     # ZeitZonen.txt: every zone of zone.tab.
-    write_table("ZeitZonen.txt", zeitzonen_rows([zone(n) for _, n in zone_tab], cldr))
+    write_table("ZeitZonen.txt", zeitzonen_rows([zone(n) for _, n in zone_tab], cldr, zone))
 
     # Orte5000.txt and the source coordinates for the tests.
     orte_rows = []
