@@ -277,6 +277,15 @@ void TestRefData::zoneTableRows_data()
     QTest::newRow("UT") << "UT"
                         << "000.00.00 O"
                         << "0";
+    QTest::newRow("UTC") << "UTC"
+                         << "000.00.00 O"
+                         << "0";
+    QTest::newRow("WEZ") << "WEZ"
+                         << "000.00.00 O"
+                         << "0";
+    QTest::newRow("OESZ") << "OESZ"
+                          << "045.00.00 O"
+                          << "-3";
     QTest::newRow("CET") << "CET"
                          << "015.00.00 O"
                          << "-1";
