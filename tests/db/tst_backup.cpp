@@ -1,0 +1,197 @@
+#include "DbTestSupport.h"
+
+#include "core/MessageSink.h"
+#include "db/Backup.h"
+#include "db/Datenbank.h"
+#include "db/DbSchema.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestBackup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void noBackupDueAsksNothing();
+    void answers_data();
+    void answers();
+    void roundTripIsByteExact();
+    void liveFileIsNoDestination();
+    void failedCopyIsReported();
+    void restoreOfNonDatabaseKeepsTheOldConnection();
+    void restoreCancelledOrMissing();
+
+private:
+    QTemporaryDir m_dir;
+    SqlConnection m_db;
+    QString m_backups;
+    QString m_saveAnswer;
+    QString m_openAnswer;
+    QStringList m_dialogs;
+    int m_n = 0;
+};
+
+void TestBackup::init()
+{
+    MessageSink::Recorder quiet;
+    const QString folder = m_dir.filePath(QStringLiteral("doks%1").arg(++m_n));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/Backups")));
+    m_backups = folder + QStringLiteral("/Backups");
+    m_db = Datenbank::ConnectToDatabase(folder + QStringLiteral("/DuvirOV.sdb"));
+    QVERIFY(m_db.isOpen());
+    QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Orte (OrtName) VALUES ('Wasserburg am Inn')")));
+    m_saveAnswer.clear();
+    m_openAnswer.clear();
+    m_dialogs.clear();
+    Datenbank::BackupDialogs dialogs;
+    dialogs.chooseSaveFile
+        = [this](const QString& title, const QString& prompt, const QString& dir, const QString& name) {
+              m_dialogs << QStringList {title, prompt, dir, name}.join(QLatin1Char('|'));
+              return m_saveAnswer;
+          };
+    dialogs.chooseOpenFile = [this](const QString& dir) {
+        m_dialogs << QStringLiteral("open|") + dir;
+        return m_openAnswer;
+    };
+    dialogs.closeDatabaseWindows = [this] { m_dialogs << QStringLiteral("close windows"); };
+    Datenbank::setBackupDialogs(dialogs);
+}
+
+void TestBackup::cleanup()
+{
+    m_db.close();
+    Datenbank::setBackupDialogs({});
+}
+
+void TestBackup::noBackupDueAsksNothing()
+{
+    MessageSink::Recorder rec;
+    QVERIFY(!Datenbank::BackupSave(m_db, QStringLiteral("DuvirOV.sdb"), false, m_backups));
+    QVERIFY(rec.asked.isEmpty());
+    QVERIFY(rec.shown.isEmpty());
+}
+
+void TestBackup::answers_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("Nein") << 1 << false << QStringList {};
+    QTest::newRow("Ja, save dialog cancelled")
+        << 0 << true << QStringList {QStringLiteral("Es wurde keine Datenbank gesichert")};
+}
+
+void TestBackup::answers()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, result);
+    QFETCH(QStringList, shown);
+    MessageSink::Recorder rec(answer);
+    QCOMPARE(Datenbank::BackupSave(m_db, QStringLiteral("DuvirOV.sdb"), true, m_backups), result);
+    QCOMPARE(rec.asked, QStringList {QStringLiteral("Backup Datenbank-Sicherung")});
+    QCOMPARE(rec.shown, shown);
+    if (answer == 0) {
+        QCOMPARE(m_dialogs,
+            QStringList {QStringLiteral("Datenbank Backup|Backup von Duvirov sichern|%1|DuvirOV.sdb").arg(m_backups)});
+    }
+}
+
+void TestBackup::roundTripIsByteExact()
+{
+    MessageSink::Recorder rec;
+    m_saveAnswer = m_backups + QStringLiteral("/Sicherung.sdb");
+    QVERIFY(Datenbank::BackupSave(m_db, QStringLiteral("DuvirOV.sdb"), true, m_backups));
+    QCOMPARE(rec.shown, QStringList {QStringLiteral("Backup Datenbank wird gespeichert")});
+    QCOMPARE(readFile(m_saveAnswer), readFile(m_db.fileName()));
+    QCOMPARE(QDir(m_backups).entryList(QDir::Files), QStringList {QStringLiteral("Sicherung.sdb")});
+
+    // Change the working file, then restore the backup.
+    QVERIFY(m_db.exec(QStringLiteral("DELETE FROM Orte")));
+    rec.shown.clear();
+    m_dialogs.clear();
+    m_openAnswer = m_saveAnswer;
+    const QString live = m_db.fileName();
+    QVERIFY(Datenbank::BackupGet(m_db, QStringLiteral("DuvirOV.sdb"), m_backups));
+    QCOMPARE(rec.asked.last(), QStringLiteral("Backup Datenbank-Laden"));
+    QCOMPARE(m_dialogs, (QStringList {QStringLiteral("close windows"), QStringLiteral("open|") + m_backups}));
+    QCOMPARE(rec.shown,
+        (QStringList {
+            QStringLiteral(" Die Org-Db ist: %1\n\nDie Ziel-Db ist: %2")
+                .arg(QDir::toNativeSeparators(m_backups + QStringLiteral("/DuvirOV.sdb")),
+                    QDir::toNativeSeparators(m_openAnswer)),
+            QStringLiteral(" Die gewählte Db ist jetzt aktiv"),
+        }));
+    QCOMPARE(m_db.fileName(), m_openAnswer);
+    QCOMPARE(rows(m_db, QStringLiteral("SELECT OrtName FROM Orte")), QStringList {QStringLiteral("Wasserburg am Inn")});
+    QVERIFY(m_db.fileName() != live);
+}
+
+void TestBackup::liveFileIsNoDestination()
+{
+    MessageSink::Recorder rec;
+    const QByteArray before = readFile(m_db.fileName());
+    m_saveAnswer = m_db.fileName();
+    QVERIFY(!Datenbank::BackupSave(m_db, QStringLiteral("DuvirOV.sdb"), true, m_backups));
+    QCOMPARE(rec.shown.size(), 1);
+    QVERIFY(rec.shown.first().contains(QStringLiteral("nicht auf sich selbst")));
+    QCOMPARE(readFile(m_db.fileName()), before);
+    QCOMPARE(Datenbank::copyDatabaseFile(m_db.fileName(), m_db.fileName()), Datenbank::CopyOutcome::SameFile);
+}
+
+void TestBackup::failedCopyIsReported()
+{
+    MessageSink::Recorder rec;
+    m_saveAnswer = m_dir.filePath(QStringLiteral("gibt/es/nicht/b.sdb"));
+    QVERIFY(!Datenbank::BackupSave(m_db, QStringLiteral("DuvirOV.sdb"), true, m_backups));
+    QCOMPARE(rec.shown.size(), 1);
+    QVERIFY(rec.shown.first().startsWith(QStringLiteral("Das Backup konnte nicht geschrieben werden.")));
+    QVERIFY(!QFile::exists(m_saveAnswer));
+}
+
+void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection()
+{
+    MessageSink::Recorder rec;
+    m_openAnswer = m_backups + QStringLiteral("/kaputt.sdb");
+    QVERIFY(writeFile(m_openAnswer, "kein SQLite, nur Text"));
+    const QString live = m_db.fileName();
+    QVERIFY(!Datenbank::BackupGet(m_db, QStringLiteral("DuvirOV.sdb"), m_backups));
+    QVERIFY(m_db.isOpen());
+    QCOMPARE(m_db.fileName(), live);
+    QCOMPARE(DbSchema::rowCount(m_db, QStringLiteral("Orte")), 1);
+    QCOMPARE(rec.shown.size(), 2);
+    QVERIFY(rec.shown.last().startsWith(QStringLiteral(" Backup konnte nicht geladen werden!")));
+    QCOMPARE(readFile(m_openAnswer), QByteArray("kein SQLite, nur Text"));
+}
+
+void TestBackup::restoreCancelledOrMissing()
+{
+    const QString live = m_db.fileName();
+    {
+        MessageSink::Recorder rec(1); // "Nein"
+        QVERIFY(!Datenbank::BackupGet(m_db, QStringLiteral("DuvirOV.sdb"), m_backups));
+        QVERIFY(m_dialogs.isEmpty());
+    }
+    {
+        MessageSink::Recorder rec; // "Ja, laden", open dialog cancelled
+        QVERIFY(!Datenbank::BackupGet(m_db, QStringLiteral("DuvirOV.sdb"), m_backups));
+        QCOMPARE(m_dialogs.first(), QStringLiteral("close windows"));
+        QCOMPARE(rec.shown,
+            QStringList {
+                QStringLiteral(" Backup konnte nicht geladen werden!\n\nDie originale Datenbank wird wieder benützt")});
+    }
+    {
+        MessageSink::Recorder rec;
+        m_openAnswer = m_backups + QStringLiteral("/weg.sdb");
+        QVERIFY(!Datenbank::BackupGet(m_db, QStringLiteral("DuvirOV.sdb"), m_backups));
+        QCOMPARE(rec.shown.size(), 1); // the two paths only
+        QVERIFY(!QFile::exists(m_openAnswer));
+    }
+    QCOMPARE(m_db.fileName(), live);
+    QVERIFY(m_db.isOpen());
+}
+
+QTEST_GUILESS_MAIN(TestBackup)
+#include "tst_backup.moc"
