@@ -98,6 +98,8 @@ private slots:
     void format();
     void germanyRow();
     void countryColumns();
+    void lastDayOfLocalMeanTime_data();
+    void lastDayOfLocalMeanTime();
     void zoneNamesKnown_data();
     void zoneNamesKnown();
     void standardOffsetsMatchSystem();
@@ -204,6 +206,48 @@ void TestRefData::countryColumns()
     // Countries the program names in its own tables.
     for (const char* code : {"AT", "CH", "FR", "GB", "IT", "US"})
         QVERIFY(codes.contains(QLatin1String(code)));
+}
+
+void TestRefData::lastDayOfLocalMeanTime_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("tzName");
+    QTest::addColumn<QString>("lmtBis");
+
+    // From the tzdata zone lines: local mean time until the given local moment.
+    // Europe/Berlin: LMT until 1893 Apr 1 0:00.
+    QTest::newRow("Germany") << "DE"
+                             << "Europe/Berlin"
+                             << "31.03.1893";
+    // Europe/Dublin: LMT until 1880 Aug 2 0:00.
+    QTest::newRow("Ireland") << "IE"
+                             << "Europe/Dublin"
+                             << "01.08.1880";
+    // America/Lima: two LMT periods, the second (-5:08:36) until 1908 Jul 28 0:00.
+    QTest::newRow("Peru two LMT periods") << "PE"
+                                          << "America/Lima"
+                                          << "27.07.1908";
+    // Asia/Manila: LMT +8:03:52 until 1899 Sep 6 4:00 UT, 12:03:52 local.
+    QTest::newRow("Philippines ends at noon") << "PH"
+                                              << "Asia/Manila"
+                                              << "06.09.1899";
+    // Bouvet Island: no zone, no local mean time.
+    QTest::newRow("Bouvet Island") << "BV"
+                                   << ""
+                                   << "";
+}
+
+void TestRefData::lastDayOfLocalMeanTime()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, tzName);
+    QFETCH(QString, lmtBis);
+
+    const Table rows = readTable(QStringLiteral("Laender.txt"));
+    const auto it = std::find_if(rows.begin(), rows.end(), [&](const QStringList& r) { return r[1] == code; });
+    QVERIFY(it != rows.end());
+    QCOMPARE(it->at(5), tzName);
+    QCOMPARE(it->at(6), lmtBis);
 }
 
 void TestRefData::zoneNamesKnown_data()

@@ -118,12 +118,13 @@ class Zone:
 
     def lmt_last_day(self):
         """Local date of the last second of local mean time, or None."""
-        first_utoff, _, first_abbr = self.types[self.periods[0][2]]
-        if first_abbr != "LMT":
+        if self.types[self.periods[0][2]][2] != "LMT":
             return None
+        utoff = None
         for start, end, idx in self.periods:
             if self.types[idx][2] != "LMT":
-                return utc_date(start - 1 + first_utoff)
+                return utc_date(start - 1 + utoff)
+            utoff = self.types[idx][0]
         return None
 
     def offsets(self, year):
