@@ -202,8 +202,6 @@ def canonical(name, links):
 # ---------------------------------------------------------------- texts
 
 
-
-
 def hours_text(seconds_to_ut):
     """Hours to add to local time for UT: "-1", "0", "+5", "-5,5", "-0,325556"."""
     if seconds_to_ut == 0:
