@@ -71,7 +71,8 @@ int PainterGraphics::dpi() const
 
 void PainterGraphics::applyPen()
 {
-    QPen pen(color(), std::max(1e-3, penWidth()), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    // A line is at least one device pixel wide (a pen width of s rounded can be 0).
+    QPen pen(color(), std::max(1.0, penWidth()), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     m_painter->setPen(pen);
     m_painter->setBrush(Qt::NoBrush);
     m_painter->setOpacity(1.0 - std::clamp(transparency(), 0.0, 100.0) / 100.0);
