@@ -111,9 +111,9 @@ ParsedReply parseChart(const QString& reply, double retrograd, double stationaer
         return number(f.at(index));
     };
     auto missing = [&lines](int line) {
-        if (line >= lines.data.size())
-            return QStringLiteral("Die Antwort des Ephemeridenprogramms ist unvollständig (%1 von 32 Datenzeilen).")
-                .arg(lines.data.size());
+        if (line >= lines.data.size() || lines.data.at(line).trimmed().isEmpty())
+            return QStringLiteral("Die Antwort des Ephemeridenprogramms ist unvollständig: die Datenzeile %1 fehlt.")
+                .arg(line);
         return QStringLiteral("Die Zeile %1 der Antwort des Ephemeridenprogramms enthält keine gültige Zahl: \"%2\"")
             .arg(line)
             .arg(lines.data.at(line).trimmed());

@@ -1,0 +1,107 @@
+#include "engine/AcClock.h"
+
+#include "core/ChartState.h"
+#include "core/EntryRecord.h"
+#include "core/TextHelpers.h"
+#include "core/UniversalTime.h"
+#include "engine/ChartComputation.h"
+
+#include <QTimeZone>
+
+void fillPresentMoment(const QDateTime& nowUtc)
+{
+    ChartState& s = m1();
+    EingRecord& e = s.entry.Eing;
+    const QStringList& home = s.tables.Acuhr;
+    // The present moment as the home place's clocks show it, whatever zone the
+    // computer is set to.
+    const QTimeZone zone(home.value(6).trimmed().toUtf8());
+    const QDateTime local = zone.isValid() ? nowUtc.toTimeZone(zone) : nowUtc.toLocalTime();
+    const QDate d = local.date();
+    const QTime t = local.time();
+    // Today is a Gregorian date of our era.
+    s.entry.Flg_Jul = false;
+    s.entry.Flg_BC = false;
+
+    e[EingField::VorName] = QStringLiteral("AC-Uhr");
+    e[EingField::NachName].clear();
+    e[EingField::GebDatum] = TextHelpers::formatNumber(d.day(), u"00") + u'.'
+        + TextHelpers::formatNumber(d.month(), u"00") + u'.' + TextHelpers::formatNumber(d.year(), u"-0000");
+    e[EingField::GebZeit] = TextHelpers::formatNumber(t.hour(), u"00") + u':'
+        + TextHelpers::formatNumber(t.minute(), u"00") + u':' + TextHelpers::formatNumber(t.second(), u"00");
+    e[EingField::OrtName] = home.value(1);
+    e[EingField::OrtBreite] = home.value(2);
+    e[EingField::OrtLaenge] = home.value(3);
+    e[EingField::Land] = home.value(4);
+    e[EingField::ZZ] = Module1::Get_TZAbbriviation(home.value(6), e[EingField::GebDatum], e[EingField::GebZeit],
+        e[EingField::Land], e[EingField::OrtLaenge], e[EingField::OrtBreite]);
+    e[EingField::UTDatum].clear();
+    e[EingField::SZ].clear(); // the zone text holds the summer time already
+    e[EingField::HTitel] = QStringLiteral("AC-Uhr");
+    e[EingField::Kommentar].clear();
+    s.entry.HorRecNr = 0;
+    if (const auto ut = Module1::Calc_UT(e[EingField::GebDatum]))
+        e[EingField::UTZeit] = *ut;
+}
+
+AcClock::AcClock(QObject* parent)
+    : QObject(parent)
+{
+    m_timer.setInterval(kIntervalMs);
+    m_timer.setSingleShot(false);
+    connect(&m_timer, &QTimer::timeout, this, &AcClock::RunACUhr);
+    m_now = [] { return QDateTime::currentDateTimeUtc(); };
+}
+
+AcClock& AcClock::instance()
+{
+    static AcClock clock;
+    return clock;
+}
+
+void AcClock::RunACUhr()
+{
+    ChartState& s = m1();
+    const QDateTime now = m_now();
+    if (!s.mode.Flg_ACUhr) {
+        // The chart window first: making it may stop the clock (its search
+        // button does), which must not keep the clock from ticking.
+        if (m_view)
+            m_view->ensureChartWindow();
+        s.entry.HorRecNr = 0;
+        s.mode.Timerflag = 2;
+        m_timer.start();
+        if (m_view) {
+            m_view->setAcButtonPressed(true);
+            m_view->setAspectButtonEnabled(false);
+            m_view->setRRButtonEnabled(false);
+            m_view->setRunningPointButtonEnabled(false);
+        }
+        s.mode.Flg_ACUhr = true;
+        s.mode.Flg_Komment = false;
+        if (m_view && s.windows.isOpen(WindowSlot::Kommentar))
+            m_view->closeCommentWindow();
+        if (m_view && s.windows.isOpen(WindowSlot::Ausloesungen))
+            m_view->closeTriggerDialog();
+    }
+    fillPresentMoment(now);
+    Module1::EingToTmp();
+    Module1::ShellAntwort(true);
+}
+
+void AcClock::StopAcUhr()
+{
+    ChartState& s = m1();
+    s.mode.Timerflag = 0;
+    m_timer.stop();
+    if (m_view) {
+        m_view->enableAllButtons();
+        m_view->setAcButtonPressed(false);
+        m_view->setAspectButtonEnabled(false);
+        m_view->setRunningPointButtonEnabled(true);
+        m_view->clearMenuCheck();
+    }
+    s.mode.Flg_ACUhr = false;
+    if (m_view)
+        m_view->redraw();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The AC clock: the chart of the present moment at the home place
+// (m1().tables.Acuhr: 1 place, 2 latitude, 3 longitude, 4 country, 6 zone name),
+// renewed every 4000 ms while it runs. The chart window reflects the clock's
+// state through AcClockView; the clock owns its timer.
+
+#include <QDateTime>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class AcClockView {
+public:
+    virtual ~AcClockView() = default;
+    // Horoskop.Horoskop(): makes and opens the chart window when it is missing.
+    virtual void ensureChartWindow() = 0;
+    virtual void setAcButtonPressed(bool pressed) = 0; // BBACUhr
+    virtual void setAspectButtonEnabled(bool enabled) = 0; // BBaL
+    virtual void setRRButtonEnabled(bool enabled) = 0; // BBRR
+    virtual void setRunningPointButtonEnabled(bool enabled) = 0; // BBLP
+    virtual void enableAllButtons() = 0; // Horoskop.EnableAllBBs
+    virtual void clearMenuCheck() = 0; // check mark of ExtrasACUhr
+    virtual void closeCommentWindow() = 0; // called only while slot 4 is open
+    virtual void closeTriggerDialog() = 0; // called only while slot 17 is open
+    virtual void redraw() = 0; // Horoskop.ZeigeHoroskop
+};
+
+// Fills the entry record for the present moment `nowUtc` seen at the home
+// place: fields 1-8, 10-13, 16 and 20. Gregorian calendar.
+void fillPresentMoment(const QDateTime& nowUtc);
+
+class AcClock : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kIntervalMs = 4000;
+
+    explicit AcClock(QObject* parent = nullptr);
+
+    void setView(AcClockView* view) { m_view = view; }
+    // The present moment in UTC; the system clock unless a test sets another.
+    void setClock(std::function<QDateTime()> nowUtc) { m_now = std::move(nowUtc); }
+    void setInterval(int ms) { m_timer.setInterval(ms); }
+
+    // Starts the clock when it is stopped, then computes the chart of the
+    // present moment (Module1.RunACUhr).
+    void RunACUhr();
+    // Stops the clock and redraws; the last chart stays (Module1.StopAcUhr).
+    void StopAcUhr();
+
+    bool isRunning() const { return m_timer.isActive(); }
+    const QTimer& timer() const { return m_timer; }
+
+    // The one clock of the program.
+    static AcClock& instance();
+
+private:
+    QTimer m_timer; // ACTimer1
+    AcClockView* m_view = nullptr;
+    std::function<QDateTime()> m_now;
+};

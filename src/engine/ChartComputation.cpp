@@ -1,0 +1,152 @@
+#include "engine/ChartComputation.h"
+
+#include "core/Calendar.h"
+#include "core/ChartState.h"
+#include "core/Conversions.h"
+#include "core/MessageSink.h"
+#include "core/TextHelpers.h"
+#include "core/UniversalTime.h"
+#include "engine/ChartEngine.h"
+#include "engine/EngineCommand.h"
+#include "engine/EngineReply.h"
+#include "engine/GroupFate.h"
+#include "engine/HouseGeometry.h"
+
+#include <algorithm>
+
+namespace Module1 {
+
+namespace {
+
+constexpr int kRecordFields = 22; // fields 0..21 travel with a chart
+
+bool isTransitMoment(const ModeFlags& m)
+{
+    return m.Flg_Trans && m.flg_ShowActTr && m.flg_TrNeu;
+}
+
+void copyFields(const EingRecord& from, EingRecord& to)
+{
+    std::copy_n(from.begin(), kRecordFields, to.begin());
+}
+
+// A failed run for a new transit moment puts the radix record back.
+void restoreRadixRecord(ChartState& s)
+{
+    if (isTransitMoment(s.mode))
+        copyFields(s.entry.TmpT_Eing, s.entry.Eing);
+}
+
+bool fail(ChartState& s, const QString& text)
+{
+    MessageSink::show(text, MessageSink::Kind::Error);
+    restoreRadixRecord(s);
+    return false;
+}
+
+bool assemble(bool transitPath)
+{
+    ChartState& s = m1();
+    const QString& reply = s.chart.HTTPantwort;
+    if (reply.isEmpty())
+        return fail(s, kCalcErrorText);
+    const ParsedReply p = EngineReply::parseChart(reply, s.chart.retrograd, s.chart.stationaer);
+    if (!p.ok) {
+        QString text = kCalcErrorText + u'\n';
+        if (!p.errorText.isEmpty())
+            text += u'\n' + p.errorText;
+        text += u'\n' + p.failureText;
+        return fail(s, text);
+    }
+
+    const bool transitMoment = transitPath && isTransitMoment(s.mode);
+    if (transitMoment) {
+        // The moment goes into the overlay; the radix results stay as they are.
+        std::copy_n(p.values.pl.begin(), 12, s.chart.trpl.begin());
+        copyFields(s.entry.Eing, s.entry.TrEing);
+        copyFields(s.entry.TmpT_Eing, s.entry.Eing);
+    } else {
+        ChartResults& c = s.chart;
+        std::copy_n(p.values.pl.begin(), 12, c.pl.begin());
+        std::copy_n(p.values.hs.begin(), 18, c.Hs.begin());
+        std::copy_n(p.values.plr.begin(), 12, c.plr.begin());
+        c.lilith = p.values.lilith;
+        c.nutation = p.values.nutation;
+        c.eklyptic = p.values.eklyptic;
+        c.deltaT = p.values.deltaT;
+        c.ramc = p.values.ramc;
+        c.sternzeit = p.values.sternzeit;
+        const QList<double> widths = HouseGeometry::Calc_HsWidths(c.Hs);
+        c.hswidth.fill(0.0);
+        std::copy_n(widths.begin(), std::min<qsizetype>(widths.size(), qsizetype(c.hswidth.size())), c.hswidth.begin());
+        const QList<double> places = HouseGeometry::Calc_PlFakt(c.pl, s.trigger.rhythmus, c.Hs, c.hswidth);
+        std::copy_n(places.begin(), 12, c.pl_dist.begin());
+    }
+
+    if (!p.errorText.isEmpty())
+        MessageSink::show(p.errorText, MessageSink::Kind::Warning);
+
+    if (!transitPath && !s.mode.Flg_Trans) {
+        const GroupFateTexts g = GroupFate::SetGSPs(ChartEngine::database(), s.chart.pl, s.chart.Hs, s.entry.Eing);
+        s.chart.SoGSP = g.SoGSP;
+        s.chart.MCGSP = g.MCGSP;
+        s.chart.ACGSP = g.ACGSP;
+        s.chart.GS = g.GS;
+    }
+    if (!s.mode.Flg_HorText)
+        ChartEngine::redraw();
+    return true;
+}
+
+}
+
+bool ShellAntwortExtract1()
+{
+    return assemble(true);
+}
+
+bool ShellAntwortExtract2()
+{
+    return assemble(false);
+}
+
+bool ShellAntwort(bool newUT)
+{
+    ChartState& s = m1();
+    EingRecord& e = s.entry.Eing;
+    QString& date = e[EingField::GebDatum];
+    if (!date.isEmpty() && (date.back().toUpper() == u'N' || date.back().toUpper() == u'V'))
+        date.chop(1);
+
+    if (newUT) {
+        QString error;
+        const std::optional<QString> ut = Calc_UT(date, &error);
+        if (!ut)
+            return fail(s, error.isEmpty() ? QStringLiteral("Fehlerhaftes Datum.") : error);
+        e[EingField::UTZeit] = *ut;
+    }
+
+    const QString& momentDate = (e[EingField::UTDatum].isEmpty() || s.mode.Flg_Trans) ? date : e[EingField::UTDatum];
+    const std::optional<double> jd0 = Calc_JD(momentDate, 0.0);
+    if (!jd0)
+        return fail(s, QStringLiteral("Fehlerhaftes Datum: ein Jahr 0 gibt es nicht."));
+    // The normalised date text names the day of jd0 in the calendar the engine
+    // reads for it (Julian before 15.10.1582, Gregorian after).
+    s.chart.jdDate = Calc_JD2Date(*jd0);
+    const double jd = *jd0 + TimeStrToReal(e[EingField::UTZeit]) / 24.0;
+    e[EingField::JulDatum] = TextHelpers::formatNumber(jd, u"########.0#######");
+
+    const QString arguments = EngineCommand::kBodyLetters
+        + EngineCommand::prepareSweCmd(
+            s.chart.jdDate, e[EingField::UTZeit], e[EingField::OrtLaenge], e[EingField::OrtBreite]);
+    s.chart.HTTPantwort = Java::CallAndGetSwetestResult1(arguments);
+
+    if (s.mode.Flg_Trans && s.mode.flg_TrNeu) {
+        if (s.chart.HTTPantwort.isEmpty())
+            return fail(s, kCalcErrorText);
+        return ShellAntwortExtract1();
+    }
+    return ShellAntwortExtract2();
+}
+
+}

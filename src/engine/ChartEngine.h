@@ -1,0 +1,43 @@
+#pragma once
+// The program's engine services on the shared state: which engine runs (the
+// real program, or a fake in tests), where the transits engine lives, which
+// database the group-fate look-ups read and how the chart window is redrawn.
+// The application installs them at start-up; unset parts have safe defaults
+// (the real engine, the program's database, no redraw).
+
+#include "engine/EngineRuns.h"
+
+#include <functional>
+
+class SqlConnection;
+
+struct ChartServices {
+    EphemerisEngine* engine = nullptr; // nullptr: the real engine program
+    SqlConnection* db = nullptr; // nullptr: Datenbank::DuvirOV()
+    // Horoskop.Horoskop().ZeigeHoroskop(): makes the chart window when it is
+    // missing and redraws the chart page.
+    std::function<void()> redraw;
+    QString transitsProgram; // empty until a transits engine is installed
+    QStringList transitsLeadingArguments;
+};
+
+namespace ChartEngine {
+void setServices(ChartServices services);
+const ChartServices& services();
+EphemerisEngine& engine();
+SqlConnection& database();
+// Engine prefix, resource and ephemeris folders from the shared state.
+EnginePaths paths();
+void redraw();
+}
+
+namespace Java {
+// The runs of Part "engine runs" on the shared state: ephIndex, pfad, PfadRsc, PfadEphe.
+QString CallAndGetSwetestResult1(const QString& arguments);
+QString CallAndGetTransitsResult1(const QString& arguments);
+// Sets the file flags below and returns the ephemeris choice to use:
+// ephIndex = Chk_SweEphe(ephIndex).
+int Chk_SweEphe(int current);
+// Which data sets were found by the last Chk_SweEphe.
+const EphemerisFiles& ephemerisFiles();
+}

@@ -1,0 +1,378 @@
+// The whole road from an entry record to the chart results, once with the real
+// engine (compared body by body with a direct swetest run) and with recorded
+// replies for the failure paths.
+#include "core/ChartState.h"
+#include "core/EntryRecord.h"
+#include "core/MessageSink.h"
+#include "engine/ChartComputation.h"
+#include "engine/ChartEngine.h"
+#include "engine/FakeEphemerisEngine.h"
+#include "engine/ProcessRunner.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <cmath>
+
+class TestChartComputation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void berlin2000();
+    void matchesSwetest_data();
+    void matchesSwetest();
+    void commandLineFromRecord();
+    void failedRepliesKeepChart_data();
+    void failedRepliesKeepChart();
+    void placidusFailureIsShownAndUsed();
+    void transitMomentKeepsRadix();
+    void transitFailureRestoresRecord_data();
+    void transitFailureRestoresRecord();
+    void dataSheetDoesNotRedraw();
+
+private:
+    void setRecord(const QString& date, const QString& time, const QString& lat, const QString& lon);
+    FakeEphemerisEngine m_fake;
+    int m_redraws = 0;
+};
+
+static QByteArray fixture(const char* name)
+{
+    QFile f(QStringLiteral(VK_TEST_DATA_DIR "/engine/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", name);
+    return f.readAll();
+}
+
+void TestChartComputation::init()
+{
+    resetChartState();
+    applyStartupValues(m1(), QDate(2020, 1, 1));
+    m1().paths.PfadRsc = QStringLiteral(VK_RESOURCE_DIR);
+    m1().paths.PfadEphe = QStringLiteral(VK_RESOURCE_DIR); // holds "DE431/"
+    m1().tables.ephIndex = 3;
+    m_fake = FakeEphemerisEngine();
+    m_redraws = 0;
+    ChartServices services;
+    services.redraw = [this] { ++m_redraws; };
+    ChartEngine::setServices(services); // the real engine
+}
+
+void TestChartComputation::cleanup()
+{
+    ChartEngine::setServices(ChartServices());
+}
+
+void TestChartComputation::setRecord(const QString& date, const QString& time, const QString& lat, const QString& lon)
+{
+    EingRecord& e = m1().entry.Eing;
+    e[EingField::GebDatum] = date;
+    e[EingField::GebZeit] = time;
+    e[EingField::OrtBreite] = lat;
+    e[EingField::OrtLaenge] = lon;
+    e[EingField::ZZ] = QStringLiteral("UT 0");
+    e[EingField::SZ] = QStringLiteral("0");
+}
+
+void TestChartComputation::berlin2000()
+{
+    MessageSink::Recorder rec;
+    setRecord(QStringLiteral("01.01.2000"), QStringLiteral("12:00:00"), QStringLiteral("52.30.00 N"),
+        QStringLiteral("013.24.00 O"));
+    m1().entry.Eing[EingField::ZZ] = QStringLiteral("MEZ -1");
+    QVERIFY(Module1::ShellAntwort(true));
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
+    const ChartResults& c = m1().chart;
+    const EingRecord& e = m1().entry.Eing;
+    QCOMPARE(e[EingField::UTZeit], QStringLiteral("11:00:00"));
+    QCOMPARE(e[EingField::JulDatum], QStringLiteral("2451544,95833333"));
+    QCOMPARE(c.jdDate, QStringLiteral("01.01.2000"));
+    // Values of swetest 2.10 with the DE431 files.
+    QVERIFY(std::fabs(c.pl[0] - 280.3264424) < 1e-9);
+    QVERIFY(std::fabs(c.pl[10] - 125.0428524) < 1e-9);
+    QVERIFY(std::fabs(c.pl[11] - 305.0428524) < 1e-7);
+    QCOMPARE(c.plr[6], QStringLiteral("R"));
+    QVERIFY(std::fabs(c.Hs[0] - 21.5394305) < 1e-9);
+    QCOMPARE(c.Hs[12], c.Hs[0]);
+    QCOMPARE(c.sternzeit, c.ramc / 15.0);
+    QVERIFY(std::fabs(c.hswidth[0] - (c.Hs[1] - c.Hs[0])) < 1e-9);
+    QCOMPARE(c.hswidth[12], c.hswidth[0]);
+    QVERIFY(c.pl_dist[0] > 0.0 && c.pl_dist[0] <= 7.0);
+    QCOMPARE(c.pl_dist[11], 0.0);
+    QCOMPARE(m_redraws, 1);
+}
+
+void TestChartComputation::matchesSwetest_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("lat");
+    QTest::addColumn<QString>("lon");
+    QTest::addColumn<QStringList>("direct"); // date, time and house option of a direct swetest run
+    QTest::newRow("1750 London") << "15.06.1750"
+                                 << "10:30:00"
+                                 << "51.30.00 N"
+                                 << "000.07.00 W"
+                                 << QStringList {"-b15.6.1750", "-ut10:30:00", "-house-0.1166666667,51.5,P"};
+    QTest::newRow("1500 Julian calendar")
+        << "01.03.1500 jul"
+        << "12:00:00"
+        << "48.12.00 N"
+        << "016.22.00 O" << QStringList {"-b1.3.1500jul", "-ut12:00:00", "-house16.3666666667,48.2,P"};
+    QTest::newRow("1700 Julian calendar after 1582")
+        << "01.03.1700 jul"
+        << "06:00:00"
+        << "59.56.00 N"
+        << "030.19.00 O" << QStringList {"-b1.3.1700jul", "-ut06:00:00", "-house30.3166666667,59.9333333333,P"};
+    QTest::newRow("1985 Sydney southern")
+        << "20.11.1985"
+        << "03:15:00"
+        << "33.52.00 S"
+        << "151.12.00 O" << QStringList {"-b20.11.1985", "-ut03:15:00", "-house151.2,-33.8666666667,P"};
+    QTest::newRow("1990 Tromsø above 66.59 Porphyry")
+        << "24.12.1990"
+        << "18:00:00"
+        << "69.39.00 N"
+        << "018.57.00 O" << QStringList {"-b24.12.1990", "-ut18:00:00", "-house18.95,69.65,O"};
+}
+
+// The numbers of a reply: first field of every data line.
+static QList<QList<double>> numbers(const QByteArray& reply)
+{
+    QList<QList<double>> out;
+    for (const QByteArray& line : reply.split('\n')) {
+        QList<double> row;
+        for (const QByteArray& f : line.split(','))
+            row.append(f.trimmed().toDouble());
+        out.append(row);
+    }
+    return out;
+}
+
+void TestChartComputation::matchesSwetest()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    QFETCH(QString, lat);
+    QFETCH(QString, lon);
+    QFETCH(QStringList, direct);
+    MessageSink::Recorder rec;
+    setRecord(date, time, lat, lon);
+    QVERIFY(Module1::ShellAntwort(true));
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
+
+    QStringList args {QStringLiteral("-edir" VK_RESOURCE_DIR "/DE431/"), QStringLiteral("-p0123456789mtABCnoq")};
+    args += direct;
+    args += QStringList {"-g,", "-head", "-fls", "-roundsec"};
+    const ProcessResult r = ProcessRunner::run(QStringLiteral(VK_RESOURCE_DIR "/rev20"), args);
+    QVERIFY(r.ok());
+    QVERIFY2(!r.output.contains("error"), r.output.constData());
+    const QList<QList<double>> n = numbers(r.output);
+    const ChartResults& c = m1().chart;
+    constexpr double kTol = 5e-8; // the engine writes 7 decimals
+    for (int i = 0; i <= 10; ++i) {
+        QVERIFY2(std::fabs(c.pl[size_t(i)] - n[i][0]) < kTol, qPrintable(QStringLiteral("body %1").arg(i)));
+        const QString mark = n[i][1] < -0.0004 ? "R" : (n[i][1] <= 0.0004 ? "D" : " ");
+        QCOMPARE(c.plr[size_t(i)], mark);
+    }
+    for (int i = 0; i < 12; ++i)
+        QVERIFY2(std::fabs(c.Hs[size_t(i)] - n[17 + i][0]) < kTol, qPrintable(QStringLiteral("cusp %1").arg(i + 1)));
+    QVERIFY(std::fabs(c.lilith - n[13][0]) < kTol);
+    QVERIFY(std::fabs(c.nutation - n[14][0]) < kTol);
+    QVERIFY(std::fabs(c.eklyptic - n[15][0]) < kTol);
+    QVERIFY(std::fabs(c.deltaT - n[16][0]) < kTol);
+    QVERIFY(std::fabs(c.ramc - n[31][0]) < kTol);
+}
+
+void TestChartComputation::commandLineFromRecord()
+{
+    MessageSink::Recorder rec;
+    ChartServices services;
+    services.engine = &m_fake;
+    ChartEngine::setServices(services);
+    m_fake.enqueueOutput(fixture("chart_20000101_1100ut_13.4E_52.5N.txt"));
+    m1().tables.ephIndex = 1;
+    m1().paths.PfadEphe = QStringLiteral("/data/Mein Ordner/ephe");
+    setRecord(QStringLiteral("12.05.1950N"), QStringLiteral("23:30:00"), QStringLiteral("40.45.00 N"),
+        QStringLiteral("073.59.00 W"));
+    m1().entry.Eing[EingField::ZZ] = QStringLiteral("EST 5");
+    QVERIFY(Module1::ShellAntwort(true));
+    QCOMPARE(m1().entry.Eing[EingField::GebDatum], QStringLiteral("12.05.1950"));
+    // 23:30 EST is 04:30 UT of the next day: field 7 gives the engine date.
+    QCOMPARE(m1().entry.Eing[EingField::UTDatum], QStringLiteral("13.05.1950"));
+    QCOMPARE(m_fake.calls().size(), 1);
+    QCOMPARE(m_fake.calls().first().program, QStringLiteral(VK_RESOURCE_DIR "/rev20"));
+    QCOMPARE(m_fake.calls().first().arguments,
+        (QStringList {"-edir/data/Mein Ordner/ephe/DE431/", "-p0123456789mtABCnoq", "-b13.05.1950", "-ut04:30:00",
+            "-house-73.9833333333,40.75,P", "-g,", "-head", "-fls", "-roundsec", "-eswe"}));
+}
+
+void TestChartComputation::failedRepliesKeepChart_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("shownPart");
+    QByteArray good = fixture("chart_20000101_1100ut_13.4E_52.5N.txt");
+    QTest::newRow("shell failure") << QByteArray("boom\n") << 3 << "Shell-Fehler code: 3";
+    QTest::newRow("date out of range") << fixture("out_of_range_-20000.txt") << 0 << "seplm204.se1";
+    QTest::newRow("too few lines") << good.left(good.indexOf(" 98.0986978")) << 0 << "unvollständig";
+    QByteArray garbled = good;
+    garbled.replace(" 324.5059890", " x24.5059890");
+    QTest::newRow("cusp not a number") << garbled << 0 << "keine gültige Zahl";
+}
+
+void TestChartComputation::failedRepliesKeepChart()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, exitCode);
+    QFETCH(QString, shownPart);
+    ChartServices services;
+    services.engine = &m_fake;
+    services.redraw = [this] { ++m_redraws; };
+    ChartEngine::setServices(services);
+    setRecord(QStringLiteral("01.01.2000"), QStringLiteral("11:00:00"), QStringLiteral("52.30.00 N"),
+        QStringLiteral("013.24.00 O"));
+    {
+        MessageSink::Recorder rec;
+        m_fake.enqueueOutput(fixture("chart_20000101_1100ut_13.4E_52.5N.txt"));
+        QVERIFY(Module1::ShellAntwort(true));
+    }
+    const ChartResults before = m1().chart;
+    m_redraws = 0;
+    MessageSink::Recorder rec;
+    m_fake.enqueueOutput(reply, exitCode);
+    QVERIFY(!Module1::ShellAntwort(true));
+    QVERIFY(rec.shown.join(u'\n').contains(shownPart));
+    QVERIFY(rec.shown.join(u'\n').contains(QLatin1String("Fehler im Berechnungsteil")));
+    const ChartResults& after = m1().chart;
+    QCOMPARE(after.pl, before.pl);
+    QCOMPARE(after.Hs, before.Hs);
+    QCOMPARE(after.hswidth, before.hswidth);
+    QCOMPARE(after.pl_dist, before.pl_dist);
+    QCOMPARE(after.plr, before.plr);
+    QCOMPARE(after.ramc, before.ramc);
+    QCOMPARE(after.lilith, before.lilith);
+    QCOMPARE(m_redraws, 0);
+}
+
+void TestChartComputation::placidusFailureIsShownAndUsed()
+{
+    MessageSink::Recorder rec;
+    ChartServices services;
+    services.engine = &m_fake;
+    ChartEngine::setServices(services);
+    m_fake.enqueueOutput(fixture("placidus_fails_66.57N.txt"));
+    setRecord(QStringLiteral("01.01.2000"), QStringLiteral("11:00:00"), QStringLiteral("66.34.12 N"),
+        QStringLiteral("013.24.00 O"));
+    QVERIFY(Module1::ShellAntwort(true));
+    QCOMPARE(rec.shown, QStringList {"House method Placidus failed, Porphyry calculated instead"});
+    QVERIFY(std::fabs(m1().chart.Hs[0] - 94.1709003) < 1e-9);
+    QVERIFY(std::fabs(m1().chart.ramc - 278.8160038) < 1e-9);
+}
+
+// A radix computed, then a transit moment computed in its place.
+static void prepareTransit(FakeEphemerisEngine& fake)
+{
+    ChartState& s = m1();
+    fake.enqueueOutput(fixture("chart_20000101_1100ut_13.4E_52.5N.txt"));
+    QVERIFY(Module1::ShellAntwort(true));
+    s.entry.Eing[EingField::VorName] = QStringLiteral("Radix");
+    s.entry.Eing[EingField::Subtitle3] = QStringLiteral("radix subtitle");
+    s.mode.Flg_Trans = false;
+    Module1::EingToTmpT();
+    s.entry.Eing[EingField::VorName] = QStringLiteral("Transit");
+    s.entry.Eing[EingField::GebDatum] = QStringLiteral("01.01.2010");
+    s.mode.Flg_Trans = true;
+    s.mode.flg_TrNeu = true;
+    s.mode.flg_ShowActTr = true;
+}
+
+void TestChartComputation::transitMomentKeepsRadix()
+{
+    MessageSink::Recorder rec;
+    ChartServices services;
+    services.engine = &m_fake;
+    ChartEngine::setServices(services);
+    setRecord(QStringLiteral("01.01.2000"), QStringLiteral("11:00:00"), QStringLiteral("52.30.00 N"),
+        QStringLiteral("013.24.00 O"));
+    prepareTransit(m_fake);
+    const ChartResults radix = m1().chart;
+    const EingRecord radixRecord = m1().entry.TmpT_Eing;
+    // The moment's reply: the Placidus fixture has other cusps and the same bodies;
+    // shift the Sun so the overlay shows it.
+    QByteArray moment = fixture("placidus_fails_66.57N.txt");
+    moment.replace(" 280.3264424", " 290.5000000");
+    m_fake.enqueueOutput(moment);
+    QVERIFY(Module1::ShellAntwort(false));
+    const ChartState& s = m1();
+    QCOMPARE(s.chart.trpl[0], 290.5);
+    QVERIFY(std::fabs(s.chart.trpl[11] - 305.0428524) < 1e-7);
+    QCOMPARE(s.chart.pl, radix.pl);
+    QCOMPARE(s.chart.Hs, radix.Hs);
+    QCOMPARE(s.chart.hswidth, radix.hswidth);
+    QCOMPARE(s.chart.plr, radix.plr);
+    QCOMPARE(s.chart.pl_dist, radix.pl_dist);
+    QCOMPARE(s.chart.ramc, radix.ramc);
+    QCOMPARE(s.chart.sternzeit, radix.sternzeit);
+    QCOMPARE(s.chart.lilith, radix.lilith);
+    QCOMPARE(s.chart.deltaT, radix.deltaT);
+    for (int i = 0; i < 22; ++i)
+        QCOMPARE(s.entry.Eing[size_t(i)], radixRecord[size_t(i)]);
+    QCOMPARE(s.entry.TrEing[EingField::VorName], QStringLiteral("Transit"));
+    QCOMPARE(s.entry.TrEing[EingField::GebDatum], QStringLiteral("01.01.2010"));
+}
+
+void TestChartComputation::transitFailureRestoresRecord_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("exitCode");
+    const QByteArray good = fixture("chart_20000101_1100ut_13.4E_52.5N.txt");
+    QTest::newRow("empty reply") << QByteArray() << 0;
+    QTest::newRow("shell failure") << QByteArray("no\n") << 1;
+    QTest::newRow("short reply") << good.left(200) << 0;
+}
+
+void TestChartComputation::transitFailureRestoresRecord()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, exitCode);
+    ChartServices services;
+    services.engine = &m_fake;
+    ChartEngine::setServices(services);
+    setRecord(QStringLiteral("01.01.2000"), QStringLiteral("11:00:00"), QStringLiteral("52.30.00 N"),
+        QStringLiteral("013.24.00 O"));
+    {
+        MessageSink::Recorder quiet;
+        prepareTransit(m_fake);
+    }
+    const ChartResults radix = m1().chart;
+    const EingRecord radixRecord = m1().entry.TmpT_Eing;
+    MessageSink::Recorder rec;
+    m_fake.enqueueOutput(reply, exitCode);
+    QVERIFY(!Module1::ShellAntwort(false));
+    QVERIFY(rec.shown.join(u'\n').contains(QLatin1String("Fehler im Berechnungsteil")));
+    for (int i = 0; i < 22; ++i)
+        QCOMPARE(m1().entry.Eing[size_t(i)], radixRecord[size_t(i)]);
+    QCOMPARE(m1().chart.trpl, radix.trpl);
+    QCOMPARE(m1().chart.pl, radix.pl);
+}
+
+void TestChartComputation::dataSheetDoesNotRedraw()
+{
+    MessageSink::Recorder rec;
+    ChartServices services;
+    services.engine = &m_fake;
+    services.redraw = [this] { ++m_redraws; };
+    ChartEngine::setServices(services);
+    m_fake.enqueueOutput(fixture("chart_20000101_1100ut_13.4E_52.5N.txt"));
+    setRecord(QStringLiteral("01.01.2000"), QStringLiteral("11:00:00"), QStringLiteral("52.30.00 N"),
+        QStringLiteral("013.24.00 O"));
+    m1().mode.Flg_HorText = true;
+    QVERIFY(Module1::ShellAntwort(true));
+    QCOMPARE(m_redraws, 0);
+}
+
+QTEST_GUILESS_MAIN(TestChartComputation)
+#include "tst_chartcomputation.moc"
