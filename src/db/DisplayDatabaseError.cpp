@@ -26,11 +26,19 @@ QStringList FieldNamesToHeaders(SqlConnection& db, const QString& table)
     QStringList names;
     if (!db.isOpen())
         return names;
-    SqlStatement st = db.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1) ORDER BY cid"));
-    if (!st.isValid() || !st.bind(1, table))
+    // The table must exist; its stored name then goes into the PRAGMA as a
+    // quoted identifier (PRAGMA takes no bound parameters).
+    SqlStatement find = db.prepare(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE"));
+    if (!find.isValid() || !find.bind(1, table) || !find.next())
+        return names;
+    QString stored = find.text(0);
+    stored.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    SqlStatement st = db.prepare(QStringLiteral("PRAGMA table_info(\"%1\")").arg(stored));
+    if (!st.isValid())
         return names;
     while (st.next())
-        names << st.text(0);
+        names << st.text(1); // cid, name, type, ...
     return names;
 }
 

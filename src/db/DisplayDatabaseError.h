@@ -21,8 +21,9 @@ QString databaseErrorText(const SqlConnection& db);
 void DisplayDatabaseError(SqlConnection& db, bool rollback = true);
 
 // Column names of a table in column order (empty for an unknown table); the
-// list windows set their column count and headings from it. The table name is
-// bound, never spliced into the SQL.
+// list windows set their column count and headings from it. The name is looked
+// up in the schema with a bound parameter; only a stored table name reaches
+// the PRAGMA.
 QStringList FieldNamesToHeaders(SqlConnection& db, const QString& table);
 
 // LMT_bis of the first `Laender` row (by Land) of a country code, empty when
