@@ -1,16 +1,21 @@
 #include "app/AppStrings.h"
 
+#include "app/AppVersion.h"
+
 namespace AppStrings {
 
 namespace {
 
+// The build's version numbers: short and long version "major.bug", the build
+// number, and the long version text the start-up made.
 VersionInfo builtInVersion()
 {
     VersionInfo v;
-    v.shortVersion = QStringLiteral("3.0");
-    v.longVersion = QStringLiteral("3.0");
-    v.nonRelease = 0;
-    v.xLongVersion = QStringLiteral("3.0.0 by Vendrakollo-Team");
+    v.shortVersion
+        = QString::number(AppVersion::majorVersion()) + QLatin1Char('.') + QString::number(AppVersion::bugVersion());
+    v.longVersion = v.shortVersion;
+    v.nonRelease = AppVersion::nonReleaseVersion();
+    v.xLongVersion = AppVersion::current().xLong_Version;
     return v;
 }
 
