@@ -1,0 +1,227 @@
+#include "db/ui/ProgressAnzeige1.h"
+
+#include "app/AppStrings.h"
+#include "app/PreferenceX.h"
+#include "core/ChartState.h"
+#include "db/ProgressReporter.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+const QString kPositionKey = QStringLiteral("ProgressAnzeige");
+
+QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry, Qt::Alignment align)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    QFont f = label->font();
+    f.setPixelSize(10);
+    label->setFont(f);
+    label->setAlignment(align | Qt::AlignVCenter);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(p);
+    return label;
+}
+
+QColor rgb(quint32 value)
+{
+    return QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+}
+
+// Drives one window for one task. Screen updates are limited to about 25 per
+// second, so a task of many thousand rows is not slowed by painting.
+class WindowProgress final : public ProgressReporter {
+public:
+    WindowProgress()
+        : m_window(new ProgressAnzeige1)
+    {
+        m_window->setAttribute(Qt::WA_DeleteOnClose);
+        m_window->show();
+        m_timer.start();
+    }
+    ~WindowProgress() override { close(); }
+
+    void setTitle(const QString& t) override
+    {
+        if (m_window)
+            m_window->setWindowTitle(t);
+    }
+    void setInfo(const QString& t) override
+    {
+        if (m_window)
+            m_window->InfoTxt->setText(t);
+    }
+    void setMaximum(int m) override
+    {
+        if (m_window)
+            m_window->ProgressBar2->setMaximum(std::max(0, m));
+    }
+    void setValue(int v) override
+    {
+        if (m_window)
+            m_window->ProgressBar2->setValue(std::min(v, m_window->ProgressBar2->maximum()));
+    }
+    void setFrom(const QString& t) override
+    {
+        if (m_window)
+            m_window->ProgVon->setText(t);
+    }
+    void setTo(const QString& t) override
+    {
+        if (m_window)
+            m_window->ProgBis->setText(t);
+    }
+    void refresh() override
+    {
+        if (!m_window || (m_painted && m_timer.elapsed() < 40))
+            return;
+        m_painted = true;
+        m_timer.restart();
+        m_window->show();
+        m_window->raise();
+        m_window->ProgVon->repaint();
+        m_window->ProgressBar2->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    bool abortRequested() override
+    {
+        if (m_window && m_pollTimer.isValid() && m_pollTimer.elapsed() < 40)
+            return m_window->abortRequested();
+        m_pollTimer.start();
+        // The window is application-modal: only its own button takes input here.
+        QCoreApplication::processEvents();
+        return !m_window || m_window->abortRequested();
+    }
+    void close() override
+    {
+        if (m_window)
+            m_window->finish();
+    }
+
+private:
+    QPointer<ProgressAnzeige1> m_window;
+    QElapsedTimer m_timer;
+    QElapsedTimer m_pollTimer;
+    bool m_painted = false;
+};
+
+}
+
+ProgressAnzeige1::ProgressAnzeige1(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setFixedSize(348, 98);
+    setWindowModality(Qt::ApplicationModal);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, rgb(0xCCFFCC));
+    setPalette(p);
+
+    AnzahlRecs = makeLabel(this, QStringLiteral("Records: "), QRect(154, 27, 46, 16), Qt::AlignLeft);
+    AnzahlRecs->setEnabled(false);
+    ProgVon = makeLabel(this, QStringLiteral("0"), QRect(202, 30, 50, 11), Qt::AlignRight);
+    ProgBis = makeLabel(this, QStringLiteral("von  ?"), QRect(259, 29, 61, 12), Qt::AlignLeft);
+    InfoTxt = makeLabel(this, QStringLiteral("Die Datenbank wird angepasst."), QRect(18, 7, 269, 16), Qt::AlignLeft);
+    Tabelle = makeLabel(this, QString(), QRect(18, 28, 125, 16), Qt::AlignLeft);
+
+    ProgressBar2 = new QProgressBar(this);
+    ProgressBar2->setGeometry(16, 47, 308, 13);
+    ProgressBar2->setRange(0, 100000);
+    ProgressBar2->setValue(0);
+    ProgressBar2->setTextVisible(false);
+
+    PushButton1 = new QPushButton(QStringLiteral("Abbruch"), this);
+    PushButton1->setGeometry(244, 69, 80, 20);
+    QFont bf = PushButton1->font();
+    bf.setPixelSize(11);
+    PushButton1->setFont(bf);
+    PushButton1->setAutoDefault(false);
+    PushButton1->setDefault(false);
+    // A press alone is enough: the task polls between records.
+    PushButton1->installEventFilter(this);
+    connect(PushButton1, &QPushButton::clicked, this, &ProgressAnzeige1::requestAbort);
+}
+
+void ProgressAnzeige1::installAsProgressDisplay()
+{
+    Progress::setFactory([] { return std::make_unique<WindowProgress>(); });
+}
+
+void ProgressAnzeige1::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_opened)
+        return;
+    m_opened = true;
+    PreferenceX::Prefs().GetWindowPos(kPositionKey, this);
+    m1().windows.Fenster[WindowSlot::ProgressAnzeige1] = this;
+    AppStrings::ReplaceAppStrings(this);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, rgb(m1().colors.ColorFenster));
+    setPalette(p);
+}
+
+void ProgressAnzeige1::storePosition()
+{
+    if (m_positionStored || !m_opened)
+        return;
+    m_positionStored = true;
+    PreferenceX::Prefs().SetWindowPos(kPositionKey, this);
+    if (m1().windows.Fenster[WindowSlot::ProgressAnzeige1] == this)
+        m1().windows.Fenster[WindowSlot::ProgressAnzeige1] = nullptr;
+}
+
+void ProgressAnzeige1::finish()
+{
+    m_finishing = true;
+    close();
+}
+
+void ProgressAnzeige1::closeEvent(QCloseEvent* event)
+{
+    m_inClose = true;
+    storePosition();
+    QDialog::closeEvent(event);
+}
+
+void ProgressAnzeige1::reject()
+{
+    // Escape and the close box ask the task to stop, unless the task itself closes.
+    if (!m_finishing && !m_aborted) {
+        m_aborted = true;
+        emit abgebrochen();
+    }
+    storePosition();
+    QDialog::reject();
+    if (!m_inClose) {
+        m_inClose = true;
+        close();
+    }
+}
+
+void ProgressAnzeige1::requestAbort()
+{
+    if (m_aborted)
+        return;
+    m_aborted = true;
+    emit abgebrochen();
+    close();
+}
+
+bool ProgressAnzeige1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == PushButton1 && event->type() == QEvent::MouseButtonPress) {
+        requestAbort();
+        return false;
+    }
+    return QDialog::eventFilter(watched, event);
+}

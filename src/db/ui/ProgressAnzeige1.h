@@ -1,0 +1,54 @@
+#pragma once
+// The small floating window that a long database task shows while it works
+// through the records of a table. Each task gets a new window through the
+// ProgressReporter factory (installAsProgressDisplay); "Abbruch", a mouse press
+// on it or Escape asks the task to stop and closes the window. The task keeps
+// running safely after the window is gone.
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class ProgressAnzeige1 : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit ProgressAnzeige1(QWidget* parent = nullptr);
+
+    QLabel* AnzahlRecs = nullptr;
+    QLabel* ProgVon = nullptr;
+    QLabel* ProgBis = nullptr;
+    QLabel* InfoTxt = nullptr;
+    QLabel* Tabelle = nullptr;
+    QProgressBar* ProgressBar2 = nullptr;
+    QPushButton* PushButton1 = nullptr;
+
+    // True once "Abbruch" was chosen.
+    bool abortRequested() const { return m_aborted; }
+    // Closes the window at the end of the task (not an abort).
+    void finish();
+
+    // Makes every long database task show a new window of this kind.
+    static void installAsProgressDisplay();
+
+signals:
+    void abgebrochen();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void requestAbort();
+    void storePosition();
+
+    bool m_aborted = false;
+    bool m_opened = false;
+    bool m_positionStored = false;
+    bool m_finishing = false;
+    bool m_inClose = false;
+};
