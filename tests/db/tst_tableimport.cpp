@@ -180,10 +180,10 @@ void TestTableImport::existingRecordNumber_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<QStringList>("expected");
-    // 40 rows stored (HRecNr 1..40, plus 43 taken); the file's 2nd record has 0012.
+    // 41 rows stored (HRecNr 1..40 and 44); the file's 2nd record has 0012.
     QTest::newRow("überschreiben") << 0 << QStringList {"12|Neu", "41|Erster"};
-    // Row count 41 + record 2 + 1 = 44 is free.
-    QTest::newRow("neue HRecNr") << 1 << QStringList {"12|Alt12", "41|Erster", "44|Neu"};
+    // Row count 41 + record 2 + 1 = 44 is taken: the next free number.
+    QTest::newRow("neue HRecNr") << 1 << QStringList {"12|Alt12", "41|Erster", "45|Neu"};
 }
 
 void TestTableImport::existingRecordNumber()
@@ -193,7 +193,7 @@ void TestTableImport::existingRecordNumber()
     QVERIFY(m_db.begin());
     for (int i = 1; i <= 40; ++i)
         QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName) VALUES (%1, 'Alt%1')").arg(i)));
-    QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName) VALUES (43, 'Alt43')")));
+    QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName) VALUES (44, 'Alt44')")));
     QVERIFY(m_db.commit());
 
     MessageSink::Recorder rec(answer);
@@ -202,9 +202,10 @@ void TestTableImport::existingRecordNumber()
         Datenbank::ImportOutcome::Imported);
     QCOMPARE(rec.asked, QStringList {QStringLiteral("Eine HRecnr= 12 existiert bereits!")});
     QCOMPARE(rows(m_db,
-                 QStringLiteral("SELECT HRecNr, VorName FROM Horoskope WHERE HRecNr IN (12, 41, 42, 44) OR VorName = "
+                 QStringLiteral("SELECT HRecNr, VorName FROM Horoskope WHERE HRecNr IN (12, 41, 42, 45) OR VorName = "
                                 "'Neu' ORDER BY HRecNr")),
         expected);
+    QCOMPARE(scalar(m_db, QStringLiteral("SELECT count(*) FROM Horoskope WHERE HRecNr = 44")), QStringLiteral("1"));
 }
 
 void TestTableImport::rejectedInsertRollsBack()
