@@ -1,6 +1,7 @@
 #include "core/Angles.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace Java {
 
@@ -68,7 +69,7 @@ double GetTKGrad(int cx, int cy, int px, int py, double asc)
     else if (dx == 0.0)
         e = 90.0;
     else
-        e = std::atan(dy / dx) * 180.0 / M_PI;
+        e = std::atan(dy / dx) * 180.0 / std::numbers::pi;
 
     if (cx >= px && cy <= py)
         e = 360.0 - e;

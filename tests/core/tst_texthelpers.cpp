@@ -28,6 +28,7 @@ void TstTextHelpers::leadingNumber_data()
     QTest::newRow("point") << "-0.8933" << -0.8933 << true;
     QTest::newRow("comma") << "-0,8933" << -0.8933 << true;
     QTest::newRow("no integer digits") << ",5" << 0.5 << true;
+    QTest::newRow("signed, no integer digits") << "-,8933" << -0.8933 << true;
     QTest::newRow("trailing point") << "3." << 3.0 << true;
     QTest::newRow("stops at letter") << "48s52" << 48.0 << true;
     QTest::newRow("stops at second point") << "48.03.25 N" << 48.03 << true;
