@@ -1,6 +1,8 @@
 #include "db/DisplayDatabaseError.h"
 
 #include "core/MessageSink.h"
+#include "core/UniversalTime.h"
+#include "db/Datenbank.h"
 #include "db/SqlConnection.h"
 
 namespace Module1 {
@@ -19,6 +21,11 @@ void DisplayDatabaseError(SqlConnection& db, bool rollback)
     // A rollback outside a transaction would only raise a second error.
     if (rollback && db.isOpen() && db.inTransaction())
         db.rollback();
+}
+
+void DisplayDatabaseError(bool rollback)
+{
+    DisplayDatabaseError(Datenbank::DuvirOV(), rollback);
 }
 
 QStringList FieldNamesToHeaders(SqlConnection& db, const QString& table)
@@ -52,6 +59,11 @@ QString LaenderLmtBis(SqlConnection& db, const QString& countryCode)
     if (!st.next())
         return QString();
     return st.text(0);
+}
+
+void installLaenderLookup()
+{
+    setLmtBisLookup([](const QString& code) { return LaenderLmtBis(Datenbank::DuvirOV(), code); });
 }
 
 }

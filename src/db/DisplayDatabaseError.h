@@ -19,6 +19,8 @@ QString databaseErrorText(const SqlConnection& db);
 // which would only raise a second error). Without an open connection the text
 // says that there is no database.
 void DisplayDatabaseError(SqlConnection& db, bool rollback = true);
+// The same on the program's connection Datenbank::DuvirOV().
+void DisplayDatabaseError(bool rollback);
 
 // Column names of a table in column order (empty for an unknown table); the
 // list windows set their column count and headings from it. The name is looked
@@ -29,5 +31,8 @@ QStringList FieldNamesToHeaders(SqlConnection& db, const QString& table);
 // LMT_bis of the first `Laender` row (by Land) of a country code, empty when
 // there is none or the select fails. The code is a bound parameter.
 QString LaenderLmtBis(SqlConnection& db, const QString& countryCode);
+// Lets the zone query (core/UniversalTime.h) read LMT_bis from the program's
+// connection; start-up calls it once.
+void installLaenderLookup();
 
 }

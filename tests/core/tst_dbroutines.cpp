@@ -2,6 +2,8 @@
 #include "db/SqlConnection.h"
 
 #include "core/MessageSink.h"
+#include "core/UniversalTime.h"
+#include "db/Datenbank.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -12,7 +14,8 @@ static const char* const kLaender
       " tzName TEXT, LMT_bis TEXT);"
       "INSERT INTO Laender VALUES (1, 'Testland Nord', 'TX', 'TX', 'CET', '-1', 'Europe/Berlin', '31.03.1893');"
       "INSERT INTO Laender VALUES (2, 'Atestland', 'TX', 'TX', 'CET', '-1', 'Europe/Berlin', '01.01.1900');"
-      "INSERT INTO Laender VALUES (3, 'O''Land', 'OL', 'OL', 'UTC', '0', 'UTC', '');";
+      "INSERT INTO Laender VALUES (3, 'O''Land', 'OL', 'OL', 'UTC', '0', 'UTC', '');"
+      "INSERT INTO Laender VALUES (4, 'Spaetland', 'SL', 'SL', 'CET', '-1', 'Europe/Berlin', '31.12.2005');";
 
 class TstDbRoutines : public QObject {
     Q_OBJECT
@@ -25,6 +28,7 @@ private slots:
     void fieldNames();
     void lmtBisIsBound_data();
     void lmtBisIsBound();
+    void programConnection();
 
 private:
     QTemporaryDir m_dir;
@@ -109,6 +113,32 @@ void TstDbRoutines::lmtBisIsBound()
 {
     QFETCH(QString, code);
     QTEST(Module1::LaenderLmtBis(m_db, code), "lmtBis");
+}
+
+void TstDbRoutines::programConnection()
+{
+    Datenbank::DuvirOV() = std::move(m_db);
+    Module1::installLaenderLookup();
+    // 26.03.2000 02:30 does not exist in Berlin; up to the fixture's end of
+    // local mean time it reads as local mean time, after it as an error.
+    MessageSink::Recorder rec;
+    QCOMPARE(
+        Module1::Get_ZZName(QStringLiteral("Europe/Berlin"), QStringLiteral("26.03.2000"), QStringLiteral("02:30:00"),
+            QStringLiteral("SL"), QStringLiteral("015.00.00 O"), QStringLiteral("52.31.00 N")),
+        QStringLiteral("LMT -1"));
+    QVERIFY(rec.shown.isEmpty());
+    QVERIFY(Module1::Get_ZZName(QStringLiteral("Europe/Berlin"), QStringLiteral("26.03.2000"),
+        QStringLiteral("02:30:00"), QStringLiteral("TX"), QStringLiteral("015.00.00 O"), QStringLiteral("52.31.00 N"))
+                .isEmpty());
+    QCOMPARE(rec.shown.size(), 1);
+
+    QVERIFY(!Datenbank::DuvirOV().exec(QStringLiteral("SELECT * FROM fehlt")));
+    Module1::DisplayDatabaseError(true);
+    QCOMPARE(rec.shown.size(), 2);
+    QVERIFY(rec.shown.last().startsWith(QStringLiteral("Database Fehler: 1\n\n")));
+
+    Datenbank::DuvirOV().close();
+    Module1::setLmtBisLookup({});
 }
 
 QTEST_GUILESS_MAIN(TstDbRoutines)
