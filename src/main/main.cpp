@@ -1,13 +1,14 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/ui/App.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vendrakollo"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Vendrakollo"));
-    window.resize(916, 690);
-    window.show();
+    App::installTerminateHandler();
+    App app(argc, argv);
+    app.useProgramServices();
+    if (const int failed = app.start(); failed != 0) {
+        app.finish();
+        return failed;
+    }
+    app.showMainWindow();
     return app.exec();
 }

@@ -2,17 +2,25 @@
 
 #include "app/AppVersion.h"
 #include "app/FileTypes1.h"
+#include "app/ProgramServices.h"
 #include "app/UnhandledErrorText.h"
 #include "app/ui/About.h"
 #include "app/ui/MenuBarModel.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
+#include "app/ui/PlaceholderWindow.h"
+#include "core/ChartState.h"
+#include "core/MessageSink.h"
+#include "db/Backup.h"
+#include "db/Datenbank.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrinter>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWindow>
@@ -127,7 +135,28 @@ void App::registerHandlers()
         closeFrontDocumentWindow();
         return true;
     });
+    d.setHandler(QStringLiteral("ExtrasShowHoroskop"), [this] {
+        showMainWindow();
+        return true;
+    });
     d.setHandler(QStringLiteral("ExtrasTextFenster"), [this] { return textWindowCommand(); });
+    d.setHandler(QStringLiteral("ExtrasACUhr"), [this] {
+        // Starts the clock, or stops it while it runs.
+        const std::function<void()>& step = m1().mode.Flg_ACUhr ? stopAcUhr : runAcUhr;
+        if (!step)
+            return false;
+        step();
+        return true;
+    });
+    d.setHandler(QStringLiteral("BearbeitenBackupSave"), [] {
+        m1().windows.Flg_DoBkup = true;
+        Datenbank::BackupSave();
+        return true;
+    });
+    d.setHandler(QStringLiteral("BearbeitenBackupLoad"), [] {
+        Datenbank::BackupGet();
+        return true;
+    });
 }
 
 bool App::textWindowCommand()
@@ -140,6 +169,98 @@ bool App::textWindowCommand()
         FileTypes1::dialogNameFilters(filter).join(QStringLiteral(";;")));
     openTextWindow(file);
     return true;
+}
+
+QWidget* App::showMainWindow()
+{
+    if (m_mainWindow) {
+        m_mainWindow->close();
+        if (m_mainWindow && m_mainWindow->isVisible())
+            return m_mainWindow;
+    }
+    m_mainWindow = m_mainWindowFactory ? m_mainWindowFactory() : new PlaceholderWindow();
+    m_mainWindow->show();
+    m_mainWindow->raise();
+    m_mainWindow->activateWindow();
+    return m_mainWindow;
+}
+
+void App::useProgramServices(const FolderLocations& locations)
+{
+    StartupServices s = ProgramServices::startup(locations, [this] {
+        if (openTableEditor)
+            openTableEditor();
+    });
+    s.setAboutCaption = m_startup.setAboutCaption;
+    s.printerVars = &App::PrinterVars;
+    s.chooseDatabaseFile = [](const QString&) {
+        return QFileDialog::getOpenFileName(nullptr, QStringLiteral("Die DuvirOV auswählen"),
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    };
+    s.runAcUhr = [this] {
+        if (runAcUhr)
+            runAcUhr();
+    };
+    m_startup = std::move(s);
+
+    QuitServices q = ProgramServices::quit();
+    q.closeAllWindows = &App::closeWindowsFromFront;
+    m_quit = std::move(q);
+    installDialogs();
+}
+
+void App::installDialogs()
+{
+    MessageSink::setShowHandler([](const QString& text, MessageSink::Kind kind) {
+        const QMessageBox::Icon icon = kind == MessageSink::Kind::Error ? QMessageBox::Critical
+            : kind == MessageSink::Kind::Warning                        ? QMessageBox::Warning
+                                                                        : QMessageBox::Information;
+        QMessageBox box(icon, QStringLiteral("Vendrakollo"), text, QMessageBox::Ok, QApplication::activeWindow());
+        box.exec();
+    });
+    MessageSink::setAskHandler([](const QString& text, const QStringList& buttons, const QString& explanation) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Vendrakollo"), text, QMessageBox::NoButton,
+            QApplication::activeWindow());
+        box.setInformativeText(explanation);
+        QList<QAbstractButton*> made;
+        for (int i = 0; i < buttons.size(); ++i) {
+            QPushButton* b = box.addButton(buttons.at(i), QMessageBox::ActionRole);
+            made << b;
+            if (i == 0)
+                box.setDefaultButton(b);
+        }
+        box.exec();
+        const int index = int(made.indexOf(box.clickedButton()));
+        return index < 0 ? 0 : index;
+    });
+    if (!Datenbank::backupDialogs().chooseSaveFile) {
+        Datenbank::BackupDialogs d;
+        d.chooseSaveFile = [](const QString& title, const QString& prompt, const QString& folder, const QString& name) {
+            Q_UNUSED(prompt);
+            return QFileDialog::getSaveFileName(nullptr, title, folder + QLatin1Char('/') + name,
+                FileTypes1::dialogNameFilters(FileTypes1::Any().name).join(QStringLiteral(";;")));
+        };
+        d.chooseOpenFile = [](const QString& folder) {
+            return QFileDialog::getOpenFileName(nullptr, QStringLiteral("DbBackup laden"), folder,
+                FileTypes1::dialogNameFilters(FileTypes1::SpecialDb().name).join(QStringLiteral(";;")));
+        };
+        Datenbank::setBackupDialogs(d);
+    }
+}
+
+void App::PrinterVars()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(300);
+    PrintState& p = m1().print;
+    const QRect page = printer.pageRect(QPrinter::DevicePixel).toRect();
+    const QRect sheet = printer.paperRect(QPrinter::DevicePixel).toRect();
+    p.DruckseiteH = page.height();
+    p.DruckseiteW = page.width();
+    p.DruckblattH = sheet.height();
+    p.DruckblattW = sheet.width();
+    p.prtLandscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    m1().sizes.prtscale = printer.resolution() / 72.0;
 }
 
 int App::start()

@@ -12,6 +12,8 @@
 #include "app/StartupSequence.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
 
 #include <functional>
 
@@ -32,6 +34,27 @@ public:
     std::function<void(const QString& report)> showFatalReport;
     // Opens a text or RTF file in a new text window (empty path: an empty window).
     std::function<void(const QString& path)> openTextWindow;
+
+    // Shows the table editor (offered when the database holds no places).
+    std::function<void()> openTableEditor;
+    // Computes and shows the chart of the current moment (the AC clock).
+    std::function<void()> runAcUhr;
+    std::function<void()> stopAcUhr;
+
+    // Connects the start-up and quit hooks to the program's chart state,
+    // database, preferences and engine, plus this object's window parts (page
+    // setup, file dialogs, message boxes). Call before start().
+    void useProgramServices(const FolderLocations& locations = FolderLocations::fromPlatform());
+    // Message boxes for MessageSink and the file dialogs of the database backup.
+    static void installDialogs();
+    // Default page setup into the print globals.
+    static void PrinterVars();
+
+    // Makes the main window (the chart window; a placeholder until it exists).
+    void setMainWindowFactory(std::function<QWidget*()> factory) { m_mainWindowFactory = std::move(factory); }
+    // Makes and shows the main window, closing one that is open ("Horoskop anzeigen").
+    QWidget* showMainWindow();
+    QWidget* mainWindow() const { return m_mainWindow; }
 
     // The open event: 0 when the program runs on, else the exit code of a failed start.
     int start();
@@ -59,6 +82,8 @@ private:
     void registerHandlers();
     bool textWindowCommand();
 
+    std::function<QWidget*()> m_mainWindowFactory;
+    QPointer<QWidget> m_mainWindow;
     StartupServices m_startup;
     QuitServices m_quit;
     StartupResult m_result;

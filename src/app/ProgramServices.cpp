@@ -1,0 +1,85 @@
+#include "app/ProgramServices.h"
+
+#include "app/PrefKeys.h"
+#include "app/PreferenceX.h"
+#include "core/ChartState.h"
+#include "db/Backup.h"
+#include "db/Datenbank.h"
+#include "db/TableImport.h"
+#include "engine/EngineRuns.h"
+
+#include <QFileInfo>
+
+namespace ProgramServices {
+
+int importReferenceData(SqlConnection& db, const QString& resourceDir)
+{
+    int imported = 0;
+    for (const ReferenceFile& ref : kReferenceFiles) {
+        const QString file = resourceDir + QLatin1Char('/') + QString::fromLatin1(ref.file);
+        if (!QFileInfo(file).isFile())
+            continue;
+        const Datenbank::ImportResult r = Datenbank::ImportTxt2Table(db, file, QString::fromLatin1(ref.table));
+        if (r.outcome == Datenbank::ImportOutcome::Imported)
+            ++imported;
+    }
+    return imported;
+}
+
+StartupServices startup(const FolderLocations& locations, std::function<void()> openTableEditor)
+{
+    StartupServices s;
+    s.locations = locations;
+    s.setPaths = [](const AppFolderPaths& p) {
+        PathSettings& paths = m1().paths;
+        paths.PfadRsc = p.PfadRsc;
+        paths.PfadEphe = p.PfadEphe;
+        paths.PfadAstroDoks = p.PfadAstroDoks;
+        paths.PfadAstroBackups = p.PfadAstroBackups;
+        paths.PfadDuvirov = p.PfadDuvirov;
+    };
+    s.initValues = [now = s.now] {
+        applyStartupValues(m1(), now().date());
+        Datenbank::state().dbName = QStringLiteral("DuvirOv.sdb");
+    };
+    s.checkEphemerisSets = [] {
+        EphemerisFiles files;
+        m1().tables.ephIndex = EngineRuns::Chk_SweEphe(m1().tables.ephIndex, m1().paths.PfadEphe, files);
+    };
+    s.connectDatabase = [resources = locations.resources](const QString& file) {
+        Datenbank::state().dbName = QFileInfo(file).fileName();
+        const bool isNew = !QFileInfo::exists(file);
+        SqlConnection db = Datenbank::ConnectToDatabase(file);
+        if (!db.isOpen())
+            return false;
+        if (isNew)
+            importReferenceData(db, resources);
+        Datenbank::DuvirOV() = std::move(db);
+        return true;
+    };
+    s.readPreferences = [] { Module1::PrefsGet(); };
+    s.checkDbEmpty = [openTableEditor] { return Datenbank::CheckDbEmpty(openTableEditor); };
+    s.setTriggerValues = [](const QDateTime& now, const QString& today) {
+        m1().cal.TZZ = QStringLiteral(":");
+        m1().trigger.auslfaktor = 1.0;
+        m1().trigger.aktDate = now.date();
+        m1().trigger.AuslDatum = today;
+    };
+    return s;
+}
+
+QuitServices quit()
+{
+    QuitServices q;
+    q.removePrinterSetup = [] { PreferenceX::Prefs().Set(QStringLiteral("PrinterSetup"), QString()); };
+    q.prefsSave = [] { Module1::PrefsSave(); };
+    q.offerBackup = [] { Datenbank::BackupSave(); };
+    q.closeDatabase = [] {
+        if (Datenbank::DuvirOV().isOpen())
+            Datenbank::DuvirOV().close();
+    };
+    q.saveStore = [] { PreferenceX::Prefs().Save(); };
+    return q;
+}
+
+}

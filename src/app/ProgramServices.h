@@ -1,0 +1,39 @@
+#pragma once
+// Connects the start-up and quit sequences to the rest of the program: the
+// chart state (m1()), the database, the preferences and the engine. The window
+// layer adds what needs windows (page setup, file dialogs, table editor, AC
+// clock) to the hooks returned here.
+
+#include "app/QuitSequence.h"
+#include "app/StartupSequence.h"
+
+#include <functional>
+
+class SqlConnection;
+
+namespace ProgramServices {
+
+// The reference data files of the resource folder and their tables, in the
+// order they are imported into a new database.
+struct ReferenceFile {
+    const char* file;
+    const char* table;
+};
+inline constexpr ReferenceFile kReferenceFiles[] = {
+    {"Laender.txt", "Laender"},
+    {"ZeitZonen.txt", "ZeitZonen"},
+    {"TimeZonesX.txt", "TimeZones"},
+    {"Orte5000.txt", "Orte"},
+};
+
+// Fills the tables of a newly created database from the resource folder; files
+// that are missing are passed over. Returns the number of files imported.
+int importReferenceData(SqlConnection& db, const QString& resourceDir);
+
+// Hooks for the start-up; openTableEditor is offered when table Orte is empty.
+StartupServices startup(
+    const FolderLocations& locations = FolderLocations::fromPlatform(), std::function<void()> openTableEditor = {});
+// Hooks for the quit sequence.
+QuitServices quit();
+
+}

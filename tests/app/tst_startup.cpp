@@ -1,0 +1,312 @@
+#include "app/AppFolders.h"
+#include "app/PreferenceX.h"
+#include "app/StartupSequence.h"
+#include "app/ui/App.h"
+#include "core/ChartState.h"
+#include "core/MessageSink.h"
+#include "core/PlatformPaths.h"
+#include "db/Datenbank.h"
+#include "db/SqlConnection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QDateTime kNow(QDate(2024, 3, 5), QTime(14, 30, 0));
+
+qint64 rowCount(const QString& dbFile, const QString& table)
+{
+    SqlConnection db;
+    if (!db.open(dbFile, Datenbank::fileKey()))
+        return -1;
+    SqlStatement st = db.prepare(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+    return st.isValid() && st.next() ? st.value(0).toLongLong() : -1;
+}
+
+bool anyContains(const QStringList& texts, const QString& part)
+{
+    for (const QString& t : texts) {
+        if (t.contains(part))
+            return true;
+    }
+    return false;
+}
+
+}
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void firstStartInEmptyHome();
+    void secondStartOpensTheDatabase();
+    void missingTemplatesAreReportedAndStartGoesOn();
+    void documentsFolderRetryOrQuit();
+    void unusableDatabaseEndsWithNonZeroCode();
+    void transitsEngineCheck_data();
+    void transitsEngineCheck();
+    void existingFilesAreNotTouched();
+
+private:
+    // A resource folder: the build's data files, engine and ephemeris links, and
+    // the preferences template of the fixture (it stores DE422 as the ephemeris
+    // choice, which is not installed here).
+    void makeResources(bool withTemplate = true, bool withDataSet = true);
+    int start();
+    QString home() const { return m_home->path(); }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    QString m_resources;
+};
+
+void TestStartup::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+    qputenv("HOME", QFile::encodeName(home()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home() + QStringLiteral("/.config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home() + QStringLiteral("/.local/share")));
+    m_resources = home() + QStringLiteral("/programm/resources");
+    resetChartState();
+    PreferenceX::ResetPrefs();
+    Datenbank::DuvirOV().close();
+}
+
+void TestStartup::cleanup()
+{
+    Datenbank::DuvirOV().close();
+    PreferenceX::ResetPrefs();
+    PlatformPaths::setResourceOverride(QString());
+}
+
+void TestStartup::makeResources(bool withTemplate, bool withDataSet)
+{
+    QVERIFY(QDir().mkpath(m_resources));
+    const QDir built(QStringLiteral(VK_RESOURCE_DIR));
+    for (const QFileInfo& fi : built.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (fi.fileName() == QLatin1String("DE431") && !withDataSet)
+            continue;
+        if (fi.fileName() == QLatin1String("Vendrakollo Preferences.txt"))
+            continue;
+        QVERIFY(QFile::link(fi.absoluteFilePath(), m_resources + QLatin1Char('/') + fi.fileName()));
+    }
+    if (withTemplate) {
+        QVERIFY(QFile::copy(QStringLiteral(VK_TEST_DATA_DIR "/app/startup/Vendrakollo Preferences.txt"),
+            m_resources + QStringLiteral("/Vendrakollo Preferences.txt")));
+    }
+    PlatformPaths::setResourceOverride(m_resources);
+    // The program's hooks for this HOME; message boxes are replaced by each
+    // test's recorder afterwards.
+    App::instance()->useProgramServices(FolderLocations::fromPlatform());
+    App::instance()->startupServices().now = [] { return kNow; };
+}
+
+int TestStartup::start()
+{
+    return App::instance()->start();
+}
+
+void TestStartup::firstStartInEmptyHome()
+{
+    makeResources();
+    MessageSink::Recorder rec;
+    QCOMPARE(start(), 0);
+    const StartupResult& r = App::instance()->startupResult();
+    QVERIFY(r.running);
+
+    const QString docs = home() + QStringLiteral("/Documents/VendrakolloDoks");
+    QVERIFY(QFileInfo(docs + QStringLiteral("/Backups")).isDir());
+    const QString prefs = home() + QStringLiteral("/.config/Vendrakollo/Vendrakollo3 Preferences2.txt");
+    QVERIFY(QFileInfo::exists(prefs));
+    const QString de431 = home() + QStringLiteral("/.local/share/Vendrakollo/ephe/DE431/sepl_18.se1");
+    QVERIFY(QFileInfo(de431).isFile());
+
+    const QString db = docs + QStringLiteral("/DuvirOV.sdb");
+    QCOMPARE(r.databaseFile, db);
+    QVERIFY(Datenbank::DuvirOV().isOpen());
+    QCOMPARE(Datenbank::state().dbName, QStringLiteral("DuvirOV.sdb"));
+    QVERIFY(r.dbIsOk);
+    QVERIFY(rowCount(db, QStringLiteral("Orte")) > 4000);
+    QVERIFY(rowCount(db, QStringLiteral("Laender")) > 200);
+    QVERIFY(rowCount(db, QStringLiteral("ZeitZonen")) > 100);
+    QVERIFY(rowCount(db, QStringLiteral("TimeZones")) > 300);
+
+    // The documented order; the ephemeris choice is checked again after the
+    // preferences, which stored DE422 although only DE431 is installed.
+    QCOMPARE(r.steps,
+        (QStringList {"environment", "version", "aboutCaption", "transitsEngine", "folders", "fonts", "printerVars",
+            "initValues", "ephemerisSets", "database", "preferences", "ephemerisSets", "checkDbEmpty", "acUhr",
+            "triggerValues"}));
+    QCOMPARE(m1().tables.ephIndex, 3);
+    QCOMPARE(m1().sizes.P_Size, 28);
+
+    QCOMPARE(m1().paths.PfadAstroDoks, docs);
+    QCOMPARE(m1().paths.PfadAstroBackups, docs + QStringLiteral("/Backups"));
+    QCOMPARE(m1().paths.PfadRsc, m_resources);
+    QCOMPARE(m1().trigger.AuslDatum, QStringLiteral("05.03.2024"));
+    QCOMPARE(m1().trigger.aktDate, QDate(2024, 3, 5));
+    QCOMPARE(m1().cal.TZZ, QStringLiteral(":"));
+    QVERIFY(m1().sizes.prtscale > 4.1 && m1().sizes.prtscale < 4.2); // 300 dpi / 72
+    QCOMPARE(QLocale().language(), QLocale::German);
+    QCOMPARE(qgetenv("LANG"), QByteArray("de_DE.UTF8"));
+    QVERIFY(qEnvironmentVariable("HOME") == home());
+
+    QVERIFY(anyContains(rec.shown, QStringLiteral("neue leere Datenbank")));
+    QVERIFY(!anyContains(rec.shown, QStringLiteral("VendrakolloDoks")));
+    QVERIFY(!anyContains(rec.shown, QStringLiteral("DE431")));
+    QVERIFY(!anyContains(rec.shown, QStringLiteral("Preferences2")));
+    QVERIFY(rec.asked.isEmpty());
+}
+
+void TestStartup::secondStartOpensTheDatabase()
+{
+    makeResources();
+    {
+        MessageSink::Recorder rec;
+        QCOMPARE(start(), 0);
+    }
+    const QString db = home() + QStringLiteral("/Documents/VendrakolloDoks/DuvirOV.sdb");
+    const qint64 places = rowCount(db, QStringLiteral("Orte"));
+    Datenbank::DuvirOV().close();
+    PreferenceX::ResetPrefs();
+    resetChartState();
+
+    MessageSink::Recorder rec;
+    QCOMPARE(start(), 0);
+    QVERIFY(Datenbank::DuvirOV().isOpen());
+    QVERIFY(!anyContains(rec.shown, QStringLiteral("neue leere Datenbank")));
+    QCOMPARE(rowCount(db, QStringLiteral("Orte")), places);
+    QVERIFY(App::instance()->startupResult().dbIsOk);
+}
+
+void TestStartup::missingTemplatesAreReportedAndStartGoesOn()
+{
+    makeResources(false, false);
+    MessageSink::Recorder rec;
+    QCOMPARE(start(), 0);
+    QVERIFY(anyContains(rec.shown, QStringLiteral(" Das File 'Vendrakollo3 Preferences2.txt' konnte nicht")));
+    QVERIFY(anyContains(rec.shown, QStringLiteral("Planeten werden jetzt mit Methode Moshier berechnet.")));
+    // No data set at all: the Moshier method.
+    QCOMPARE(m1().tables.ephIndex, 0);
+    QVERIFY(App::instance()->startupResult().running);
+}
+
+void TestStartup::documentsFolderRetryOrQuit()
+{
+    makeResources();
+    // A file where the documents folder should be: nothing can be made below it.
+    const QString blocker = home() + QStringLiteral("/Documents");
+    {
+        QFile f(blocker);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    MessageSink::Recorder rec(1); // "Beenden"
+    QCOMPARE(start(), Startup::kExitStartFailed);
+    QCOMPARE(rec.asked.size(), 1);
+    QVERIFY(rec.asked.first().contains(QStringLiteral("'VendrakolloDoks' fehlt")));
+    QVERIFY(!App::instance()->startupResult().steps.contains(QStringLiteral("database")));
+
+    // "Wiederholen" after the user fixed the folder goes on.
+    int asks = 0;
+    MessageSink::setAskHandler([&](const QString&, const QStringList& buttons, const QString&) {
+        ++asks;
+        [&] { QCOMPARE(buttons, (QStringList {"Wiederholen", "Beenden"})); }();
+        QFile::remove(blocker);
+        return 0;
+    });
+    QCOMPARE(App::instance()->start(), 0);
+    QCOMPARE(asks, 1);
+    QVERIFY(QFileInfo(blocker + QStringLiteral("/VendrakolloDoks/Backups")).isDir());
+}
+
+void TestStartup::unusableDatabaseEndsWithNonZeroCode()
+{
+    makeResources();
+    const QString docs = home() + QStringLiteral("/Documents/VendrakolloDoks");
+    QVERIFY(QDir().mkpath(docs));
+    {
+        QFile f(docs + QStringLiteral("/DuvirOV.sdb"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    MessageSink::Recorder rec;
+    QCOMPARE(start(), Startup::kExitStartFailed);
+    QVERIFY(anyContains(rec.shown,
+        QStringLiteral(" Kein Zugriff auf die Daten möglich wegen falscher oder nicht "
+                       "vorhandener Datenbank! \nDas Programm wird beendet.")));
+    const StartupResult& r = App::instance()->startupResult();
+    QVERIFY(!r.running);
+    QVERIFY(!r.steps.contains(QStringLiteral("preferences")));
+    // The unreadable file is left as it was.
+    QCOMPARE(QFileInfo(docs + QStringLiteral("/DuvirOV.sdb")).size(), 4096);
+}
+
+void TestStartup::transitsEngineCheck_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::newRow("present") << true;
+    QTest::newRow("missing") << false;
+}
+
+void TestStartup::transitsEngineCheck()
+{
+    QFETCH(bool, present);
+    const QString dir = home() + QStringLiteral("/res");
+    QVERIFY(QDir().mkpath(dir));
+    if (present) {
+        QFile f(dir + QStringLiteral("/transits"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    MessageSink::Recorder rec;
+    QCOMPARE(Startup::checkTransitsEngine(dir), present);
+    QCOMPARE(rec.shown.size(), present ? 0 : 1);
+    if (!present) {
+        QVERIFY(rec.shown.first().startsWith(QStringLiteral("Damit alle Funktionen von Vendrakollo")));
+        QVERIFY(!rec.shown.first().contains(QStringLiteral("JAVA")));
+    }
+}
+
+void TestStartup::existingFilesAreNotTouched()
+{
+    makeResources();
+    const FolderLocations loc = FolderLocations::fromPlatform();
+    const AppFolderPaths p = AppFolders::pathsFor(loc);
+    QVERIFY(QDir().mkpath(QFileInfo(p.preferencesFile).absolutePath()));
+    QVERIFY(QDir().mkpath(p.PfadAstroDoks)); // documents folder without "Backups"
+    {
+        QFile f(p.preferencesFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("P_Size\t40\n");
+        QFile d(p.PfadAstroDoks + QStringLiteral("/DuvirOV.sdb"));
+        QVERIFY(d.open(QIODevice::WriteOnly));
+        d.write("meine Daten");
+    }
+    MessageSink::Recorder rec;
+    const AppFolders::Result r = AppFolders::PfadeInstall(loc);
+    QVERIFY(!r.quitRequested);
+    QVERIFY(rec.shown.isEmpty());
+    QVERIFY(QFileInfo(p.PfadAstroBackups).isDir());
+    QFile f(p.preferencesFile);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("P_Size\t40\n"));
+    QFile d(p.PfadAstroDoks + QStringLiteral("/DuvirOV.sdb"));
+    QVERIFY(d.open(QIODevice::ReadOnly));
+    QCOMPARE(d.readAll(), QByteArray("meine Daten"));
+}
+
+int main(int argc, char* argv[])
+{
+    App app(argc, argv);
+    TestStartup t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_startup.moc"
