@@ -1,0 +1,56 @@
+#pragma once
+// Pictures of the chart page as files: the PNG export on the Desktop at one,
+// two, four or eight times the size shown on screen, and the JPEG file that a
+// picture dragged out of a window is written to in the temporary folder.
+//
+// The file name comes from the person's names, first name + "_" + last name:
+// "/", "\", ":" and control characters become "-", so a name can never leave
+// the folder or be refused by the file system; empty names give "_.PNG".
+// A missing Desktop folder is created; an existing file is replaced only when
+// the user agrees; a file that cannot be written is reported and an older file
+// of that name stays as it was.
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+class ChartPage;
+struct ChartState;
+
+namespace PictureExport {
+
+// Export factors of the menu "sichern als Bild ...".
+constexpr double kFactors[] = {1, 2, 4, 8};
+
+// A name part with "/", "\", ":" and control characters replaced by "-".
+QString safeNamePart(const QString& text);
+// first + "_" + last + "." + extension, each name made safe.
+QString exportFileName(const QString& first, const QString& last, const QString& extension = QStringLiteral("PNG"));
+
+// Size of the export picture: the canvas times the factor, truncated.
+QSize exportSize(QSize canvas, double factor);
+
+// Writes `picture` as PNG into `folder` (default: the Desktop) under the
+// export name of the entry record's names. Creates the folder when missing.
+// An existing file is replaced only after the user agrees. Returns the path
+// written, or an empty text when nothing was written (the reason has been
+// shown as a German message, or the user kept the old file).
+QString SavePict(const QImage& picture, const QString& first, const QString& last, const QString& folder = QString());
+
+// The menu command: draws the page at skalFaktor × factor into a picture of
+// the canvas size × factor and saves it with SavePict. skalFaktor is put back
+// whatever happens, then `redraw` (the chart window's redraw) runs. Returns
+// true when the command ran to its end (also after a message), as the menu
+// counts the command handled.
+bool SaveToJpg1(ChartState& st, ChartPage& page, QSize canvas, double factor, const QString& folder = QString(),
+    const std::function<void()>& redraw = {});
+
+// Writes `picture` as JPEG for a drag out of a window into the program's
+// folder in the temporary folder (default PlatformPaths::temp()), under the
+// export name with ".jpg". Returns the path, or empty after a message.
+QString writeDragPicture(
+    const QImage& picture, const QString& first, const QString& last, const QString& tempFolder = QString());
+
+}
