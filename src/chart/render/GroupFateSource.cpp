@@ -3,6 +3,7 @@
 #include "core/TextHelpers.h"
 #include "db/SqlConnection.h"
 #include "db/SqlStatement.h"
+#include "engine/GroupFate.h"
 
 #include <cmath>
 
@@ -12,12 +13,19 @@ quint64 GroupFateSource::hexCode(const QString& hex)
     // gives 0x1F, an empty or non-hexadecimal text 0.
     quint64 value = 0;
     for (QChar c : hex) {
-        const int d = QString(c).toInt(nullptr, 16);
-        if (!c.isDigit() && !QStringLiteral("abcdefABCDEF").contains(c))
+        const char16_t u = c.unicode();
+        int d = 0;
+        if (u >= u'0' && u <= u'9')
+            d = u - u'0';
+        else if (u >= u'a' && u <= u'f')
+            d = u - u'a' + 10;
+        else if (u >= u'A' && u <= u'F')
+            d = u - u'A' + 10;
+        else
+            break;
+        if (value > (quint64(1) << 56)) // enough to know the code is above 0
             break;
         value = value * 16 + quint64(d);
-        if (value > (quint64(1) << 56))
-            break;
     }
     return value;
 }
@@ -50,25 +58,7 @@ std::optional<QList<GroupFateSource::Point>> SqlGroupFateSource::allPoints()
 
 QString SqlGroupFateSource::lookup(double longitude, int column)
 {
-    if (!m_db || !m_db->isOpen() || column < 1 || column > 6)
+    if (!m_db)
         return QString();
-    static const char* const kColumns[] = {"ID", "GSPGrad", "GSPTKG", "GSPHex", "GSP", "GSPText"};
-    SqlStatement st
-        = m_db->prepare(QStringLiteral("SELECT %1 FROM GSP WHERE GSPGrad = ?1 OR GSPGrad = ?2 ORDER BY ID LIMIT 1")
-                            .arg(QLatin1String(kColumns[column - 1])));
-    if (!st.isValid())
-        return QString();
-    // Degrees longitude − 0.3 … + 0.3 in tenths, as "###.0" writes them; tables
-    // written with a decimal point are found as well as those with a comma.
-    for (int k = -3; k <= 3; ++k) {
-        const QString degree = TextHelpers::formatNumber(longitude + k / 10.0, u"###.0");
-        QString withPoint = degree;
-        withPoint.replace(QLatin1Char(','), QLatin1Char('.'));
-        st.reset();
-        st.bind(1, degree);
-        st.bind(2, withPoint);
-        if (st.next())
-            return st.text(0);
-    }
-    return QString();
+    return GroupFate::holegspTxt(*m_db, longitude, column);
 }
