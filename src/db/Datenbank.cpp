@@ -2,6 +2,7 @@
 
 #include "core/MessageSink.h"
 #include "db/DbSchema.h"
+#include "db/DisplayDatabaseError.h"
 #include "db/SchemaUpgrade.h"
 
 #include <QFile>
@@ -55,6 +56,8 @@ SqlConnection& DuvirOV()
 
 QString databaseErrorText(const SqlConnection& db, const QString& prefix)
 {
+    if (prefix == QLatin1String("Database Fehler: "))
+        return Module1::databaseErrorText(db);
     return prefix + QString::number(db.errorCode()) + QStringLiteral("\n\n") + db.errorMessage();
 }
 
