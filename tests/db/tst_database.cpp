@@ -19,6 +19,7 @@ private slots:
     void reopenRunsOnlyTheEveryOpenSteps();
     void otherKeyOrNoDatabaseGivesNoConnection();
     void creationInMissingFolderLeavesNothing();
+    void halfCreatedFileIsRemovedAndReported();
     void keyComesFromTheSetting();
     void checkDbEmpty();
     void readDatabaseVariable_data();
@@ -125,6 +126,20 @@ void TestDatabase::creationInMissingFolderLeavesNothing()
     SqlConnection db = Datenbank::ConnectToDatabase(file);
     QVERIFY(!db.isOpen());
     QVERIFY(!QFile::exists(file));
+}
+
+void TestDatabase::halfCreatedFileIsRemovedAndReported()
+{
+    // A folder in the place of the journal: the file opens, the first table cannot be written.
+    const QString file = path("halb.sdb");
+    QVERIFY(QDir().mkpath(file + QStringLiteral("-journal")));
+    MessageSink::Recorder rec;
+    SqlConnection db = Datenbank::ConnectToDatabase(file);
+    QVERIFY(!db.isOpen());
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(rec.shown.size(), 2);
+    QVERIFY(rec.shown.last().startsWith(QStringLiteral("Database Fehler: ")));
+    QVERIFY(rec.shown.last().endsWith(QStringLiteral("Die neue Datenbank konnte nicht angelegt werden.")));
 }
 
 void TestDatabase::keyComesFromTheSetting()
