@@ -1,0 +1,247 @@
+// Picture export: safe file names from the person's names, the PNG at factor 1
+// and 8 with the page scale put back, the Desktop folder created or reported,
+// no silent overwrite, write errors reported, the JPEG of a drag.
+
+#include "tst_pagefixture.h"
+
+#include "chart/render/ChartFonts.h"
+#include "chart/render/ChartPage.h"
+#include "chart/render/PictureExport.h"
+#include "chart/render/RenderPipeline.h"
+#include "chart/render/WheelView.h"
+#include "core/ChartState.h"
+#include "core/MessageSink.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestExport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void fileNames_data();
+    void fileNames();
+    void exportSizes_data();
+    void exportSizes();
+    void factorOneIsTheWindowPicture();
+    void missingDesktopIsCreated();
+    void unwritableFolderIsReported();
+    void existingFileReplacedOnlyWhenAgreed_data();
+    void existingFileReplacedOnlyWhenAgreed();
+    void drawingErrorWritesNothing();
+    void noMemoryForThePicture();
+    void jpegForADrag();
+
+private:
+    ChartState m_st;
+    WheelView m_view;
+    FixedGroupFate m_groupFate;
+};
+
+void TestExport::initTestCase()
+{
+    QVERIFY(ChartFonts::loadGlyphFont(VK_RESOURCE_DIR));
+}
+
+void TestExport::init()
+{
+    fillFixtureChart(m_st);
+}
+
+void TestExport::fileNames_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "Anna"
+                           << "Muster"
+                           << "Anna_Muster.PNG";
+    QTest::newRow("empty names") << QString() << QString() << "_.PNG";
+    QTest::newRow("umlauts and blanks") << "Jürgen Maria"
+                                        << "Öz"
+                                        << "Jürgen Maria_Öz.PNG";
+    QTest::newRow("slashes") << "../../etc"
+                             << "a\\b"
+                             << "..-..-etc_a-b.PNG";
+    QTest::newRow("colon") << "C:"
+                           << "x:y"
+                           << "C-_x-y.PNG";
+    QTest::newRow("control characters") << QString("Tab\tNew\nline") << QString(QChar(0)) + "z"
+                                        << "Tab-New-line_-z.PNG";
+}
+
+void TestExport::fileNames()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, name);
+    QCOMPARE(PictureExport::exportFileName(first, last), name);
+}
+
+void TestExport::exportSizes_data()
+{
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<QSize>("size");
+    // Canvas 916 × 636 at design size: factor 8 gives 7328 × 5088.
+    QTest::newRow("1") << 1.0 << QSize(916, 636);
+    QTest::newRow("8") << 8.0 << QSize(7328, 5088);
+}
+
+void TestExport::exportSizes()
+{
+    QFETCH(double, factor);
+    QFETCH(QSize, size);
+    QTemporaryDir desktop;
+    MessageSink::Recorder messages;
+    ChartPage page(m_st, m_view, &m_groupFate);
+    int redraws = 0;
+    QVERIFY(PictureExport::SaveToJpg1(m_st, page, QSize(916, 636), factor, desktop.path(), [&] { ++redraws; }));
+    QCOMPARE(messages.shown, QStringList());
+    QCOMPARE(m_st.sizes.skalFaktor, 1.0);
+    QCOMPARE(redraws, 1);
+    const QString path = desktop.filePath("Anna_Muster.PNG");
+    QImageReader reader(path);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    QCOMPARE(reader.size(), size);
+    if (factor == 1)
+        QVERIFY(QFile::copy(path, QDir::current().filePath("render-export-1.png"))
+            || QFile::exists(QDir::current().filePath("render-export-1.png")));
+}
+
+void TestExport::factorOneIsTheWindowPicture()
+{
+    QTemporaryDir desktop;
+    m_st.sizes.skalFaktor = 0.8;
+    ChartPage page(m_st, m_view, &m_groupFate);
+    RenderPipeline pipeline(m_st, page);
+    QVERIFY(pipeline.ZeigeHoroskop(QSize(733, 509)));
+    QVERIFY(PictureExport::SaveToJpg1(m_st, page, QSize(733, 509), 1, desktop.path()));
+    const QImage exported(desktop.filePath("Anna_Muster.PNG"));
+    QCOMPARE(exported.size(), QSize(733, 509));
+    QCOMPARE(
+        exported.convertToFormat(QImage::Format_ARGB32), pipeline.picture().convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(m_st.sizes.skalFaktor, 0.8);
+}
+
+void TestExport::missingDesktopIsCreated()
+{
+    QTemporaryDir home;
+    const QString desktop = home.filePath("Schreibtisch/Bilder");
+    MessageSink::Recorder messages;
+    QImage picture(10, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString path = PictureExport::SavePict(picture, "Anna", "Muster", desktop);
+    QCOMPARE(path, QDir(desktop).filePath("Anna_Muster.PNG"));
+    QCOMPARE(QImage(path).pixelColor(5, 5), QColor(Qt::red));
+    QVERIFY(messages.shown.isEmpty());
+}
+
+void TestExport::unwritableFolderIsReported()
+{
+    // The Desktop path is taken by a file: the folder cannot be made.
+    QTemporaryDir home;
+    QFile blocker(home.filePath("Desktop"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    MessageSink::Recorder messages;
+    ChartPage page(m_st, m_view, &m_groupFate);
+    QVERIFY(PictureExport::SaveToJpg1(m_st, page, QSize(100, 70), 2, blocker.fileName()));
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY(messages.shown[0].contains("konnte nicht angelegt werden"));
+    QCOMPARE(m_st.sizes.skalFaktor, 1.0);
+
+    // A folder without write permission: the write error is reported.
+    const QString locked = home.filePath("gesperrt");
+    QVERIFY(QDir().mkpath(locked));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    if (QFileInfo(locked).isWritable())
+        QSKIP("running with permissions that ignore a read-only folder");
+    QImage picture(10, 10, QImage::Format_RGB32);
+    QVERIFY(PictureExport::SavePict(picture, "Anna", "Muster", locked).isEmpty());
+    QCOMPARE(messages.shown.size(), 2);
+    QVERIFY(messages.shown[1].startsWith("Das Bild konnte nicht als"));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestExport::existingFileReplacedOnlyWhenAgreed_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("Abbrechen") << 0 << false;
+    QTest::newRow("Ersetzen") << 1 << true;
+}
+
+void TestExport::existingFileReplacedOnlyWhenAgreed()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    QTemporaryDir desktop;
+    const QString path = desktop.filePath("_.PNG");
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("altes Bild");
+    }
+    MessageSink::Recorder messages(answer);
+    QImage picture(12, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString written = PictureExport::SavePict(picture, QString(), QString(), desktop.path());
+    QCOMPARE(messages.asked.size(), 1);
+    QVERIFY(messages.asked[0].contains("„_.PNG“"));
+    QCOMPARE(written.isEmpty(), !replaced);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    if (replaced)
+        QCOMPARE(QImage(path).size(), QSize(12, 8));
+    else
+        QCOMPARE(file.readAll(), QByteArray("altes Bild"));
+}
+
+void TestExport::drawingErrorWritesNothing()
+{
+    QTemporaryDir desktop;
+    m_st.tables.AstroFont = QStringList {""};
+    MessageSink::Recorder messages;
+    ChartPage page(m_st, m_view, &m_groupFate);
+    int redraws = 0;
+    QVERIFY(PictureExport::SaveToJpg1(m_st, page, QSize(916, 636), 4, desktop.path(), [&] { ++redraws; }));
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY(!QFile::exists(desktop.filePath("Anna_Muster.PNG")));
+    QCOMPARE(m_st.sizes.skalFaktor, 1.0);
+    QCOMPARE(redraws, 1);
+}
+
+void TestExport::noMemoryForThePicture()
+{
+    QTemporaryDir desktop;
+    MessageSink::Recorder messages;
+    ChartPage page(m_st, m_view, &m_groupFate);
+    QVERIFY(PictureExport::SaveToJpg1(m_st, page, QSize(916, 636), 1e6, desktop.path()));
+    QCOMPARE(messages.shown, QStringList {"Nicht genug Speicherplatz vorhanden"});
+    QVERIFY(QDir(desktop.path()).isEmpty());
+    QCOMPARE(m_st.sizes.skalFaktor, 1.0);
+}
+
+void TestExport::jpegForADrag()
+{
+    QTemporaryDir temp;
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const QString path = PictureExport::writeDragPicture(picture, "Anna", "Mu/ster", temp.path());
+    QCOMPARE(QFileInfo(path).fileName(), QString("Anna_Mu-ster.jpg"));
+    QVERIFY(path.startsWith(temp.path() + "/"));
+    QImageReader reader(path);
+    QCOMPARE(reader.format(), QByteArray("jpeg"));
+    QCOMPARE(reader.size(), QSize(30, 20));
+    // A second drag replaces the program's own file without asking.
+    MessageSink::Recorder messages;
+    QCOMPARE(PictureExport::writeDragPicture(picture, "Anna", "Mu/ster", temp.path()), path);
+    QVERIFY(messages.asked.isEmpty());
+}
+
+QTEST_MAIN(TestExport)
+#include "tst_export.moc"
