@@ -79,8 +79,12 @@ void TestDbUi::selectsTheRowOfTheRowCount()
             QStringLiteral("INSERT INTO ZeitZonen (ID, ZeitZone) VALUES (%1, 'Z%2')").arg(id).arg(10 - id)));
     Datenbank::FieldNamesToHeaders(Datenbank::DuvirOV(), &m_list, QStringLiteral("ZeitZonen"));
     // Sorted by column 1 (descending IDs), so the row index is not the ID.
+    Datenbank::PopulateOptions options;
+    int emptyCalls = 0;
+    options.whenEmpty = [&emptyCalls] { ++emptyCalls; };
     const int result = Datenbank::PopulateListBox1(
-        &m_list, QStringLiteral("ZeitZonen"), QStringLiteral("SELECT * FROM ZeitZonen"), 1);
+        &m_list, QStringLiteral("ZeitZonen"), QStringLiteral("SELECT * FROM ZeitZonen"), 1, options);
+    QCOMPARE(emptyCalls, ids.isEmpty() ? 1 : 0);
     QCOMPARE(m_list.rowCount(), ids.size());
     const QList<QTableWidgetSelectionRange> sel = m_list.selectedRanges();
     if (selectedId < 0) {

@@ -108,6 +108,9 @@ int PopulateListBox1(
         list->horizontalHeader()->setSortIndicatorShown(true);
     }
 
+    if (count == 0 && options.whenEmpty)
+        options.whenEmpty();
+
     int result = 0;
     if (table.compare(QLatin1String("Orte"), Qt::CaseInsensitive) == 0) {
         if (options.ortName)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 class QTableWidget;
@@ -25,6 +26,9 @@ struct PopulateOptions {
     std::optional<QString> ortName;
     // DuvirOV() when not given.
     SqlConnection* db = nullptr;
+    // Called when the query gives no row (the table editor, while it opens,
+    // puts the focus on its import button).
+    std::function<void()> whenEmpty;
 };
 
 // Fills the list from a query over all columns of the table (SELECT * ...),
