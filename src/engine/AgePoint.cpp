@@ -156,6 +156,17 @@ void RhythmSel(TriggerState& t, const QStringList& rows, int selected)
     t.rhythmus = TextHelpers::leadingNumber(row);
 }
 
+bool RhythmChange(
+    TriggerState& t, const QStringList& rows, int selected, const std::function<void(int)>& setChartRhythmRow)
+{
+    if (selected < 0 || selected >= rows.size() || TextHelpers::leadingNumber(rows.at(selected)) == 0.0)
+        return false;
+    RhythmSel(t, rows, selected);
+    if (setChartRhythmRow)
+        setChartRhythmRow(t.RhPos);
+    return true;
+}
+
 void Calc_Ausl(const QString& datum, std::span<const double> bodies, std::span<const double> cusps, double rhythm,
     int start, double degree)
 {

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <span>
 
 struct AgePointInput {
@@ -56,6 +57,12 @@ AgePointResult Calc_Ausl(const AgePointInput& in);
 
 // Applies the selected row of a rhythm list ("  7 J", "  6 M", "  1 G").
 void RhythmSel(TriggerState& t, const QStringList& rows, int selected);
+
+// Applies a rhythm popup of the trigger dialog: nothing for a row whose number
+// is 0 (false); else RhythmSel, then the chart window's rhythm popup gets the
+// row RhPos through `setChartRhythmRow` (its change handler recomputes).
+bool RhythmChange(
+    TriggerState& t, const QStringList& rows, int selected, const std::function<void(int)>& setChartRhythmRow);
 
 // On the shared state: computes and stores AuslP, aktuell 0-3, field 19 and auslAsp.
 void Calc_Ausl(const QString& datum, std::span<const double> bodies, std::span<const double> cusps, double rhythm,

@@ -1,6 +1,7 @@
 #include "engine/Aspects.h"
 
 #include "core/Angles.h"
+#include "core/ChartState.h"
 
 #include <cmath>
 
@@ -76,6 +77,18 @@ AspectMatrix Calc_AuslAsp(std::span<const double> first, std::span<const double>
         }
     }
     return m;
+}
+
+AspectMatrix Calc_Aspekte(std::span<const double> first, std::span<const double> second, int mode)
+{
+    const GlyphTables& t = m1().tables;
+    return Calc_Aspekte(first, second, mode, t.aspwert, t.orbis);
+}
+
+AspectMatrix Calc_AuslAsp(std::span<const double> first, std::span<const double> second, int mode)
+{
+    const GlyphTables& t = m1().tables;
+    return Calc_AuslAsp(first, second, mode, t.aspwert, t.orbis);
 }
 
 }

@@ -25,4 +25,8 @@ AspectMatrix Calc_Aspekte(std::span<const double> first, std::span<const double>
 AspectMatrix Calc_AuslAsp(std::span<const double> first, std::span<const double> second, int mode,
     std::span<const int> aspwert, std::span<const double> orbis);
 
+// The same with the shared state's aspect angles and orbs (m1().tables).
+AspectMatrix Calc_Aspekte(std::span<const double> first, std::span<const double> second, int mode);
+AspectMatrix Calc_AuslAsp(std::span<const double> first, std::span<const double> second, int mode);
+
 }

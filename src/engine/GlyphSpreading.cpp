@@ -1,6 +1,7 @@
 #include "engine/GlyphSpreading.h"
 
 #include "core/Angles.h"
+#include "core/ChartState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,6 +110,17 @@ QList<double> PlGraphKorr(
     for (int j = 0; j <= last; ++j)
         result[keys.at(j) % 100] = offsetSorted.at(j);
     return result;
+}
+
+QList<double> getPlGraph(std::span<const double> longitudes, double distance)
+{
+    return getPlGraph(longitudes, distance, m1().display.Flg_sMondKn ? 11 : 10);
+}
+
+QList<double> PlGraphKorr(std::span<const double> longitudes, double distance)
+{
+    const ChartState& s = m1();
+    return PlGraphKorr(longitudes, distance, s.display.Flg_sMondKn, s.sizes.P_Size, s.sizes.skalFaktor);
 }
 
 }

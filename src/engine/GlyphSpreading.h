@@ -30,4 +30,9 @@ void resolveCluster1(const Cluster& cluster, QList<double>& positions, double di
 QList<double> PlGraphKorr(
     std::span<const double> longitudes, double distance, bool withOppositeNode, int glyphSize, double scale);
 
+// On the shared state: the opposite node takes part while it is shown
+// (m1().display.Flg_sMondKn); glyph size and scale from m1().sizes.
+QList<double> getPlGraph(std::span<const double> longitudes, double distance);
+QList<double> PlGraphKorr(std::span<const double> longitudes, double distance);
+
 }

@@ -17,6 +17,7 @@ private slots:
     void degreeGiven();
     void rhythmSel_data();
     void rhythmSel();
+    void rhythmChangeIgnoresZeroRow();
     void sharedStateCall();
 };
 
@@ -153,6 +154,20 @@ void TestAgePoint::rhythmSel()
     QCOMPARE(t.AuslFaktorChr, unit);
     QCOMPARE(t.auslfaktor, factor);
     QCOMPARE(t.Flg_GradproJahr, degrees);
+}
+
+void TestAgePoint::rhythmChangeIgnoresZeroRow()
+{
+    TriggerState t;
+    int chartRow = -1;
+    const QStringList rows {"  0 J", "  5 J"};
+    QVERIFY(!AgePoint::RhythmChange(t, rows, 0, [&chartRow](int row) { chartRow = row; }));
+    QCOMPARE(t.rhythmus, 7.0);
+    QCOMPARE(t.RhPos, 7);
+    QCOMPARE(chartRow, -1);
+    QVERIFY(AgePoint::RhythmChange(t, rows, 1, [&chartRow](int row) { chartRow = row; }));
+    QCOMPARE(t.rhythmus, 5.0);
+    QCOMPARE(chartRow, 1);
 }
 
 void TestAgePoint::sharedStateCall()
