@@ -6,6 +6,7 @@
 #include "core/UniversalTime.h"
 #include "engine/ChartComputation.h"
 
+#include <QCoreApplication>
 #include <QTimeZone>
 
 void fillPresentMoment(const QDateTime& nowUtc)
@@ -55,8 +56,9 @@ AcClock::AcClock(QObject* parent)
 
 AcClock& AcClock::instance()
 {
-    static AcClock clock;
-    return clock;
+    // Owned by the application object, so its timer ends with the event loop.
+    static AcClock* clock = new AcClock(QCoreApplication::instance());
+    return *clock;
 }
 
 void AcClock::RunACUhr()

@@ -51,7 +51,7 @@ public:
     bool isRunning() const { return m_timer.isActive(); }
     const QTimer& timer() const { return m_timer; }
 
-    // The one clock of the program.
+    // The one clock of the program; make it after the application object.
     static AcClock& instance();
 
 private:

@@ -21,6 +21,10 @@ Outcome judge(const ProcessResult& r, const QString& output, bool wholeWarning)
     }
     if (r.started && !r.timedOut && !r.crashed && r.exitCode == 0)
         return Outcome::Ok;
+    if (r.timedOut) {
+        MessageSink::show(r.errorText + u'\n' + output, MessageSink::Kind::Error);
+        return Outcome::Failed;
+    }
     int code = r.exitCode;
     if (!r.started)
         code = 127; // what a shell answers for a program it cannot run

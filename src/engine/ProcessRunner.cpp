@@ -1,5 +1,6 @@
 #include "engine/ProcessRunner.h"
 
+#include <QLocale>
 #include <QProcess>
 
 ProcessResult ProcessRunner::run(
@@ -29,7 +30,7 @@ ProcessResult ProcessRunner::run(
         result.output = proc.readAll();
         result.errorText = QStringLiteral("Das Programm %1 hat nach %2 Sekunden nicht geantwortet und wurde beendet.")
                                .arg(program)
-                               .arg(timeoutMs / 1000.0, 0, 'f', 1);
+                               .arg(QLocale(QLocale::German, QLocale::Germany).toString(timeoutMs / 1000.0, 'f', 1));
         return result;
     }
     result.output = proc.readAll();

@@ -134,8 +134,7 @@ void TestEngineRuns::hungEngineTimesOut()
     QCOMPARE(EngineRuns::CallAndGetSwetestResult1(engine, QStringLiteral(" -p0"), eph, m_paths), QString());
     QVERIFY(t.elapsed() < 10000);
     QCOMPARE(rec.shown.size(), 1);
-    QVERIFY(rec.shown.first().startsWith(QLatin1String("Shell-Fehler code: ")));
-    QVERIFY(rec.shown.first().contains(QLatin1String("nicht geantwortet")));
+    QVERIFY(rec.shown.first().contains(QLatin1String("hat nach 0,5 Sekunden nicht geantwortet")));
 }
 
 void TestEngineRuns::missingProgram()
