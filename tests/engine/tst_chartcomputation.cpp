@@ -24,6 +24,9 @@ private slots:
     void matchesSwetest_data();
     void matchesSwetest();
     void commandLineFromRecord();
+    void julianDayField_data();
+    void julianDayField();
+    void transitOverlayUsesLocalDate();
     void failedRepliesKeepChart_data();
     void failedRepliesKeepChart();
     void placidusFailureIsShownAndUsed();
@@ -207,6 +210,48 @@ void TestChartComputation::commandLineFromRecord()
     QCOMPARE(m_fake.calls().first().arguments,
         (QStringList {"-edir/data/Mein Ordner/ephe/DE431/", "-p0123456789mtABCnoq", "-b13.05.1950", "-ut04:30:00",
             "-house-73.9833333333,40.75,P", "-g,", "-head", "-fls", "-roundsec", "-eswe"}));
+}
+
+void TestChartComputation::julianDayField_data()
+{
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("noon, one decimal") << "12:00:00"
+                                       << "2451545,0";
+    QTest::newRow("18h, two decimals") << "18:00:00"
+                                       << "2451545,25";
+}
+
+void TestChartComputation::julianDayField()
+{
+    QFETCH(QString, time);
+    QFETCH(QString, field);
+    MessageSink::Recorder rec;
+    ChartServices services;
+    services.engine = &m_fake;
+    ChartEngine::setServices(services);
+    m_fake.enqueueOutput(fixture("chart_20000101_1100ut_13.4E_52.5N.txt"));
+    setRecord(QStringLiteral("01.01.2000"), time, QStringLiteral("52.30.00 N"), QStringLiteral("013.24.00 O"));
+    QVERIFY(Module1::ShellAntwort(true));
+    QCOMPARE(m1().entry.Eing[EingField::JulDatum], field);
+}
+
+void TestChartComputation::transitOverlayUsesLocalDate()
+{
+    MessageSink::Recorder rec;
+    ChartServices services;
+    services.engine = &m_fake;
+    ChartEngine::setServices(services);
+    m_fake.enqueueOutput(fixture("chart_20000101_1100ut_13.4E_52.5N.txt"));
+    setRecord(QStringLiteral("12.05.1950"), QStringLiteral("23:30:00"), QStringLiteral("40.45.00 N"),
+        QStringLiteral("073.59.00 W"));
+    m1().entry.Eing[EingField::ZZ] = QStringLiteral("EST 5");
+    m1().mode.Flg_Trans = true; // an overlay is shown, no new transit asked for
+    const auto trpl = m1().chart.trpl;
+    QVERIFY(Module1::ShellAntwort(true));
+    QVERIFY(m_fake.calls().first().arguments.contains(QStringLiteral("-b12.05.1950")));
+    QCOMPARE(m1().chart.trpl, trpl);
+    QVERIFY(std::fabs(m1().chart.pl[0] - 280.3264424) < 1e-9);
 }
 
 void TestChartComputation::failedRepliesKeepChart_data()
