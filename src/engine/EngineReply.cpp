@@ -4,6 +4,7 @@
 
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 
 #include <optional>
@@ -69,12 +70,21 @@ ReplyLines splitLines(const QString& reply)
         inMessage = false;
         out.data.append(line);
     }
-    const qsizetype a = reply.indexOf(QLatin1String("Warnung"));
-    const qsizetype b = reply.indexOf(QLatin1String("warning:"), 0, Qt::CaseInsensitive);
-    const qsizetype w = a < 0 ? b : (b < 0 ? a : std::min(a, b));
+    const qsizetype w = warningPosition(reply);
     if (w >= 0)
         out.warningText = reply.mid(w);
     return out;
+}
+
+qsizetype warningPosition(const QString& output)
+{
+    const qsizetype a = output.indexOf(QLatin1String("Warnung"));
+    const qsizetype b = output.indexOf(QLatin1String("warning:"), 0, Qt::CaseInsensitive);
+    if (a < 0)
+        return b;
+    if (b < 0)
+        return a;
+    return std::min(a, b);
 }
 
 QString motionMark(double speed, double retrograd, double stationaer)

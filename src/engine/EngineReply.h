@@ -42,6 +42,9 @@ inline constexpr double kStationaer = 0.0004;
 
 ReplyLines splitLines(const QString& reply);
 
+// Position of the first engine warning ("warning:" or "Warnung"), or -1.
+qsizetype warningPosition(const QString& output);
+
 // Reads a chart reply into a local result and checks it: every line read must
 // be there and hold numbers, and the ten bodies must have positions (an engine
 // that cannot compute a date writes zeros). Nothing global is touched.

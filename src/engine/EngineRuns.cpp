@@ -2,6 +2,7 @@
 
 #include "core/MessageSink.h"
 #include "engine/EngineCommand.h"
+#include "engine/EngineReply.h"
 
 #include <QFileInfo>
 
@@ -14,7 +15,7 @@ enum class Outcome { Ok, Warning, Failed };
 // Shows what a run needs to show and says how the output is to be used.
 Outcome judge(const ProcessResult& r, const QString& output, bool wholeWarning)
 {
-    const qsizetype warn = r.started ? warningPosition(output) : -1;
+    const qsizetype warn = r.started ? EngineReply::warningPosition(output) : -1;
     if (warn >= 0 && !r.timedOut) {
         MessageSink::show(wholeWarning ? output : output.mid(warn), MessageSink::Kind::Warning);
         return Outcome::Warning;
@@ -36,17 +37,6 @@ Outcome judge(const ProcessResult& r, const QString& output, bool wholeWarning)
     return Outcome::Failed;
 }
 
-}
-
-qsizetype warningPosition(const QString& output)
-{
-    const qsizetype a = output.indexOf(QLatin1String("Warnung"));
-    const qsizetype b = output.indexOf(QLatin1String("warning:"), 0, Qt::CaseInsensitive);
-    if (a < 0)
-        return b;
-    if (b < 0)
-        return a;
-    return std::min(a, b);
 }
 
 QStringList swetestArguments(const QString& arguments, int ephIndex, const EnginePaths& paths)

@@ -43,9 +43,6 @@ QString CallAndGetSwetestResult1(
 QString CallAndGetTransitsResult1(
     EphemerisEngine& engine, const QString& arguments, int ephIndex, const EnginePaths& paths);
 
-// Position of the first warning in an engine output, or -1.
-qsizetype warningPosition(const QString& output);
-
 // Looks up the data files and returns the ephemeris choice to use.
 int Chk_SweEphe(int current, const QString& pfadEphe, EphemerisFiles& files);
 

@@ -77,22 +77,19 @@ void TestHouseGeometry::plFaktLeavesOppositeNode()
 
 void TestHouseGeometry::zeroWidthHouse()
 {
-    // Cusps 2 and 3 equal: house 2 has no width; a body on them stands at the
-    // start of the house instead of 0 / 0.
+    // Cusps 2 and 3 equal: house 2 has no width. A body on them belongs to house
+    // 1 (tried first) at its end.
     const QList<double> c = cusps({0, 30, 30, 90, 120, 150, 180, 210, 240, 270, 300, 330});
     const QList<double> w = HouseGeometry::Calc_HsWidths(c);
     QCOMPARE(w[1], 0.0);
-    const double p = HouseGeometry::Calc_obj_distance(30.0, 7.0, c, w);
+    QCOMPARE(HouseGeometry::Calc_obj_distance(30.0, 7.0, c, w), 7.0);
+    // Cusps 1, 2 and 3 equal: house 1 holds the body with no width; it stands at
+    // the start of the house instead of 0 / 0.
+    const QList<double> flat = cusps({30, 30, 30, 90, 120, 150, 180, 210, 240, 270, 300, 330});
+    const QList<double> wFlat = HouseGeometry::Calc_HsWidths(flat);
+    const double p = HouseGeometry::Calc_obj_distance(30.0, 7.0, flat, wFlat);
     QVERIFY(std::isfinite(p));
-    QCOMPARE(p, 7.0); // house 1 holds it first, at its end
-    const QList<double> only = cusps({0, 30, 30, 90, 120, 150, 180, 210, 240, 270, 300, 330});
-    QList<double> shifted = only;
-    shifted[0] = 30.0;
-    shifted[12] = 30.0;
-    const QList<double> w2 = HouseGeometry::Calc_HsWidths(shifted);
-    const double q = HouseGeometry::Calc_obj_distance(30.0, 7.0, shifted, w2);
-    QVERIFY(std::isfinite(q));
-    QCOMPARE(q, 0.0);
+    QCOMPARE(p, 0.0);
 }
 
 QTEST_GUILESS_MAIN(TestHouseGeometry)
