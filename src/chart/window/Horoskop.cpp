@@ -5,17 +5,16 @@
 #include "app/ui/MenuBarModel.h"
 #include "app/ui/Menueleiste.h"
 #include "chart/render/ChartAccess.h"
+#include "chart/render/ChartPage.h"
 #include "chart/render/GroupFateSource.h"
-#include "chart/render/PageDrawing.h"
-#include "chart/render/PainterGraphics.h"
-#include "chart/render/WheelRenderer.h"
+#include "chart/render/RenderPipeline.h"
 #include "chart/window/HoroskopCanvas.h"
 #include "chart/window/HoroskopClockView.h"
 #include "chart/window/HoroskopGeometry.h"
+#include "chart/window/HoroskopInteraction.h"
 #include "chart/window/UpDownArrows.h"
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"
-#include "core/MessageSink.h"
 #include "core/ui/LinkingLabel.h"
 #include "core/ui/MenuRegistry.h"
 #include "engine/AcClock.h"
@@ -107,12 +106,30 @@ Horoskop::Horoskop()
     s_instance = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("Horoskop"));
+    m_groupFate = std::make_unique<SqlGroupFateSource>(&ChartEngine::database());
+    m_page = std::make_unique<ChartPage>(m1(), m_view, m_groupFate.get());
+    ChartPageHooks pageHooks;
+    pageHooks.auslTexte = [] {
+        if (const auto& f = companions().AuslTexte)
+            f();
+    };
+    pageHooks.takeFocus = [this] { setFocus(); };
+    pageHooks.setHAToggle = [this](bool enabled, bool press) {
+        m_BBHA->setEnabled(enabled);
+        if (press)
+            m_BBHA->setChecked(true);
+    };
+    m_page->setHooks(pageHooks);
+    m_pipeline = std::make_unique<RenderPipeline>(m1(), *m_page);
+    m_pipeline->setTriggerRefresh([this] { Calc_Aktp(); });
+    m_pipeline->setAgePointHooks(pageHooks.auslTexte, pageHooks.takeFocus);
     m_resizeSettle.setSingleShot(true);
     m_resizeSettle.setInterval(kResizeSettleMs);
     connect(&m_resizeSettle, &QTimer::timeout, this, &Horoskop::Event_Resized);
 
     Layout();
     CreateControls();
+    HoroskopInteraction::attach(this); // mouse, toolbar, age point, clock: their open handlers
     AddMenuHandlers();
     Event_Open();
     m_building = false;
@@ -340,81 +357,37 @@ void Horoskop::ZeigeHoroskop()
         return;
     }
     ChartState& s = m1();
-    setWindowTitle(AppStrings::ReplaceAppStrings(QStringLiteral("{AppName}: ") + s.entry.Eing[EingField::VorName]
-        + QLatin1Char(' ') + s.entry.Eing[EingField::NachName]));
-    if (s.trigger.Flg_Aktp)
-        Calc_Aktp();
+    setWindowTitle(AppStrings::ReplaceAppStrings(RenderPipeline::caption(s.entry)));
 
-    const bool clockRuns = s.mode.Timerflag != 0;
-    if (clockRuns) {
-        m_BBLP->setEnabled(false);
-    } else {
-        m_BBHsVergleich->setEnabled(true);
-        m_BBRR->setEnabled(true);
-        m_BBLP->setEnabled(true);
-        if (s.trigger.Flg_GradproJahr)
-            m_BBRR->setEnabled(false);
-    }
-    if (s.trigger.Flg_Aktp) {
-        m_BBaL->setEnabled(true);
-        m_BBGSP->setEnabled(true);
-        if (s.trigger.rhythmus < 13)
-            m_BBRR->setEnabled(true);
-    } else if (s.trigger.rhythmus > 13) {
-        m_BBRR->setEnabled(false);
-    }
-    if (s.windows.Flg_SucheHor)
-        m_BBSuche->setChecked(true);
+    const ChartControls c = RenderPipeline::controls(s);
+    const auto apply = [](QWidget* w, const std::optional<bool>& enabled) {
+        if (enabled)
+            w->setEnabled(*enabled);
+    };
+    apply(m_BBHsVergleich, c.BBHsVergleichEnabled);
+    apply(m_BBRR, c.BBRREnabled);
+    apply(m_BBLP, c.BBLPEnabled);
+    apply(m_BBaL, c.BBaLEnabled);
+    apply(m_BBGSP, c.BBGSPEnabled);
+    if (c.BBSucheDown)
+        m_BBSuche->setChecked(*c.BBSucheDown);
     CheckKomment();
-
-    if (s.display.Flg_ShowHSer) {
-        m_Grad->hide();
-        m_ACUpDown->hide();
-        m_ACGradLbl->hide();
-        m_Grad->setEnabled(false);
-        m_ACUpDown->setEnabled(false);
-    } else {
-        m_Grad->show();
-        m_ACUpDown->show();
-        m_ACGradLbl->show();
-        m_Grad->setEnabled(true);
-        m_ACUpDown->setEnabled(true);
-        if (!m_Timer2.isActive())
-            m_Timer2.start();
+    if (c.rotationControls) {
+        const bool on = *c.rotationControls;
+        m_Grad->setVisible(on);
+        m_ACUpDown->setVisible(on);
+        m_ACGradLbl->setVisible(on);
+        m_Grad->setEnabled(on);
+        m_ACUpDown->setEnabled(on);
     }
-    // The chart-kind caption: drawn (and HA pressed) while houses are shown and
-    // the clock stands still; HA is not usable while the clock runs.
-    if (s.display.flg_HorArt && s.display.Flg_ShowHSer && !clockRuns) {
-        m_BBHA->setEnabled(true);
-        m_BBHA->setChecked(true);
-    } else if (clockRuns) {
-        m_BBHA->setEnabled(false);
-    }
+    if (c.startArrowTimer && !m_Timer2.isActive())
+        m_Timer2.start();
     m_view.BBmZDown = m_BBmZ->isChecked();
 
-    C1w2h = double(m_Canvas1->width()) / double(std::max(1, m_Canvas1->height()));
-    QImage picture = PainterGraphics::newPicture(m_Canvas1->width(), m_Canvas1->height());
-    if (picture.isNull()) {
-        MessageSink::show(QStringLiteral("Nicht genug Puffer-Speicher vorhanden"), MessageSink::Kind::Error);
-        return;
-    }
-    PageDrawing::run([&] {
-        PainterGraphics g(&picture);
-        drawPage(g);
-    });
-    buffer = picture;
+    // The page: its errors are shown by the pipeline, once.
+    m_pipeline->ZeigeHoroskop(m_Canvas1->size());
+    buffer = m_pipeline->picture();
+    C1w2h = m_pipeline->C1w2h();
     ++m_renderCount;
     m_Canvas1->setBackdrop(buffer);
-}
-
-void Horoskop::drawPage(Graphics& g)
-{
-    if (const auto& drawAll = companions().DrawAll) {
-        drawAll(g);
-        return;
-    }
-    SqlConnection* db = &ChartEngine::database();
-    SqlGroupFateSource groupFate(db);
-    WheelRenderer wheel(m1(), m_view, &groupFate);
-    wheel.DrawHoroskop(g, m_view.xcenter, m_view.ycenter);
 }

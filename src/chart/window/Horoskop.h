@@ -34,6 +34,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class HoroskopCanvas;
 class LinkingLabel;
@@ -42,7 +43,10 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 class UpDownArrows;
-class Graphics;
+class ChartPage;
+class RenderPipeline;
+class GroupFateSource;
+struct PagePictures;
 
 // Companion windows and services of other parts of the program that the chart
 // window opens or calls. Each part installs its entry when it is built; an
@@ -56,9 +60,13 @@ struct HoroskopCompanions {
     std::function<void()> showTransitpunkte1;
     std::function<void()> showHorDaten; // data sheet
     std::function<void()> AAF_Save; // the entry record as an AAF file
-    std::function<void()> PreviewDrucken; // page setup, page picture, print settings window
-    // Draws the whole chart page at the page scale skalFaktor; empty: the wheel.
-    std::function<void(Graphics& g)> DrawAll;
+    // Group-fate texts of the two moving trigger points into their windows.
+    std::function<void()> AuslTexte;
+    // Page size and printer scale into the print globals (empty: the default
+    // printer's page).
+    std::function<void()> readPrinterSetup;
+    // The print settings window with the composed page pictures.
+    std::function<void(const PagePictures& pictures)> showPrintSettings;
 };
 
 class Horoskop : public QMainWindow, public MenuCommandTarget {
@@ -90,8 +98,11 @@ public:
     // The chart page as a PNG file on the Desktop at `factor` times the canvas
     // size; false only when the export ended with an error.
     bool SaveToJpg1(double factor);
-    // Draws the page into `g` at the current skalFaktor (screen, export, tests).
-    void drawPage(Graphics& g);
+    // Prints the chart page: page pictures at printer scale, then the print
+    // settings window; the screen scale stays.
+    void PreviewDrucken();
+    // The chart page of this window (drawing, printing, export).
+    ChartPage& page() { return *m_page; }
 
     // Toolbar methods whose behaviour belongs to the toolbar, planet-group,
     // age-point and comparison code.
@@ -250,6 +261,9 @@ private:
     QTimer m_resizeSettle;
     QTimer m_Timer2;
     WheelView m_view;
+    std::unique_ptr<GroupFateSource> m_groupFate;
+    std::unique_ptr<ChartPage> m_page;
+    std::unique_ptr<RenderPipeline> m_pipeline;
     QHash<QString, std::function<bool()>> m_menuHandlers; // key: lower-case item name
     QStringList m_menuOrder;
 

@@ -26,7 +26,10 @@ void Horoskop::AddMenuHandlers()
         m_menuHandlers.insert(item.toLower(), std::move(handler));
     };
     HoroskopCompanions& c = companions();
-    bind("AblageDrucken", [&c] { return run(c.PreviewDrucken); });
+    bind("AblageDrucken", [this] {
+        PreviewDrucken();
+        return true;
+    });
     bind("AppQuit", [] {
         // The application's one quit sequence: windows closed, preferences
         // written, backup offered.

@@ -88,10 +88,7 @@ void HoroskopInteraction::connectToolbar()
     connect(m_win->BBTransP(), &QToolButton::clicked, this, &HoroskopInteraction::SelTransP);
     connect(m_win->BBKorr(), &QToolButton::clicked, this, &HoroskopInteraction::BBKorr_Action);
     connect(m_win->BBInfo(), &QToolButton::clicked, this, &HoroskopInteraction::BBInfo_Action);
-    connect(m_win->BBDruck(), &QToolButton::clicked, this, [] {
-        if (const auto& print = Horoskop::companions().PreviewDrucken)
-            print();
-    });
+    connect(m_win->BBDruck(), &QToolButton::clicked, m_win, &Horoskop::PreviewDrucken);
     connect(m_win->BBSichern(), &QToolButton::clicked, this, [this] { SelSichern(m1().entry.HorRecNr); });
     connect(m_win->BBKomm(), &QToolButton::clicked, this, &HoroskopInteraction::SelKomm);
     connect(m_win->BBHsVergleich(), &QToolButton::clicked, this, &HoroskopInteraction::SelHsV);
@@ -110,7 +107,6 @@ void HoroskopInteraction::disableMissingWindowButtons()
         {m_win->BBTransP(), bool(h.showTransitpunkte1)},
         {m_win->BBKorr(), bool(h.showStepping1)},
         {m_win->BBInfo(), bool(c.Info)},
-        {m_win->BBDruck(), bool(h.PreviewDrucken)},
         {m_win->BBSichern(), bool(h.showSaveHorDialog)},
         {m_win->BBKomm(), bool(c.TextFensterModus)},
     };

@@ -8,6 +8,7 @@
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
 #include "chart/render/ChartFonts.h"
+#include "chart/render/ChartPrint.h"
 #include "chart/window/Horoskop.h"
 #include "chart/window/HoroskopCanvas.h"
 #include "chart/window/HoroskopGeometry.h"
@@ -532,7 +533,7 @@ void TestHoroskopWindow::menuCommandOpensCompanion_data()
     QTest::addColumn<QString>("opens");
     QTest::addColumn<bool>("redraws");
     QTest::newRow("Drucken") << "AblageDrucken"
-                             << "print" << false;
+                             << "print" << true;
     QTest::newRow("sichern in Datei") << "AblageSichernInDatei"
                                       << "save" << true;
     QTest::newRow("Septar") << "ExtrasSeptar"
@@ -559,7 +560,16 @@ void TestHoroskopWindow::menuCommandOpensCompanion()
     QStringList opened;
     HoroskopCompanions& c = Horoskop::companions();
     const auto note = [&opened](const char* what) { return [&opened, what] { opened << what; }; };
-    c.PreviewDrucken = note("print");
+    c.readPrinterSetup = [] {
+        // A4 at 300 dpi, 0.5 inch margins.
+        m1().print.DruckseiteW = 2330;
+        m1().print.DruckseiteH = 3208;
+        m1().sizes.prtscale = 300.0 / 72.0;
+    };
+    c.showPrintSettings = [&opened](const PagePictures& pictures) {
+        if (!pictures.PictGross.isEmpty() && !pictures.PictGross.first().isNull())
+            opened << "print";
+    };
     c.showSaveHorDialog = note("save");
     c.showSeptar = note("septar");
     c.showTransitpunkte1 = note("transitpunkte");
@@ -671,7 +681,7 @@ void TestHoroskopWindow::pictureExport()
     QVERIFY(QDir().mkpath(PlatformPaths::desktop()));
     // Names typed by the user must not lead out of the Desktop folder.
     m1().entry.Eing[EingField::VorName] = QStringLiteral("../Erika");
-    const QString file = QDir(PlatformPaths::desktop()).filePath(QStringLiteral("_._Erika_Muster.PNG"));
+    const QString file = QDir(PlatformPaths::desktop()).filePath(QStringLiteral("..-Erika_Muster.PNG"));
     QFile::remove(file);
     Horoskop* win = Horoskop::instance();
     const double scale = m1().sizes.skalFaktor;
