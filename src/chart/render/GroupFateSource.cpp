@@ -5,8 +5,6 @@
 #include "db/SqlStatement.h"
 #include "engine/GroupFate.h"
 
-#include <cmath>
-
 quint64 GroupFateSource::hexCode(const QString& hex)
 {
     // The leading hexadecimal digits, as "&H" + text reads as a number: "1F,2"
