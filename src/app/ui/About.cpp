@@ -3,15 +3,14 @@
 #include "app/AppStrings.h"
 #include "app/PreferenceX.h"
 #include "core/ChartState.h"
+#include "core/ui/LinkingLabel.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QUrl>
 
 QPointer<About> About::s_instance;
 
@@ -95,14 +94,12 @@ About::About()
     txtAppName1->setStyleSheet(QStringLiteral("color: #DC54AD;"));
 
     // The web address: looks clickable under the mouse and opens in the browser.
-    txtAppInfo1 = new QLabel(QStringLiteral("{AppUrl}"), this);
+    txtAppInfo1 = new LinkingLabel(QStringLiteral("{AppUrl}"), this);
     txtAppInfo1->setObjectName(QStringLiteral("txtAppInfo1"));
     txtAppInfo1->setGeometry(35, 118, 199, 19);
     txtAppInfo1->setFont(designFont(verdana, 12));
     txtAppInfo1->setWordWrap(true);
-    txtAppInfo1->setCursor(Qt::PointingHandCursor);
     txtAppInfo1->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    txtAppInfo1->installEventFilter(this);
 
     txtAppVersion = new QLabel(QStringLiteral("{AppVersion_Long}"), this);
     txtAppVersion->setObjectName(QStringLiteral("txtAppVersion"));
@@ -163,6 +160,9 @@ void About::closeEvent(QCloseEvent* event)
 {
     PreferenceX::Prefs().SetWindowPos(positionKey(), this);
     m1().windows.Fenster[WindowSlot::About] = nullptr;
+    // The closing instance is deleted later; the next command makes a new one.
+    if (s_instance == this)
+        s_instance = nullptr;
     QWidget::closeEvent(event);
 }
 
@@ -177,29 +177,4 @@ void About::keyPressEvent(QKeyEvent* event)
     default:
         QWidget::keyPressEvent(event);
     }
-}
-
-bool About::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == txtAppInfo1) {
-        QFont f = txtAppInfo1->font();
-        switch (event->type()) {
-        case QEvent::Enter:
-            f.setUnderline(true);
-            txtAppInfo1->setFont(f);
-            txtAppInfo1->setStyleSheet(QStringLiteral("color: #0000EE;"));
-            break;
-        case QEvent::Leave:
-            f.setUnderline(false);
-            txtAppInfo1->setFont(f);
-            txtAppInfo1->setStyleSheet(QString());
-            break;
-        case QEvent::MouseButtonRelease:
-            QDesktopServices::openUrl(QUrl(txtAppInfo1->text().trimmed()));
-            return true;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QLabel;
+class LinkingLabel;
 class QPushButton;
 class QTextEdit;
 class QFrame;
@@ -27,7 +28,7 @@ public:
     QLabel* txtAppInfo = nullptr;
     QFrame* Separator1 = nullptr;
     QLabel* txtAppName1 = nullptr;
-    QLabel* txtAppInfo1 = nullptr;
+    LinkingLabel* txtAppInfo1 = nullptr;
     QLabel* txtAppVersion = nullptr;
 
     void BtnClose_Action();
@@ -39,7 +40,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     About();

@@ -5,6 +5,7 @@
 #include "app/ProgramServices.h"
 #include "app/UnhandledErrorText.h"
 #include "app/ui/About.h"
+#include "app/ui/ErrorReportWindow.h"
 #include "app/ui/MenuBarModel.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
@@ -13,6 +14,7 @@
 #include "core/MessageSink.h"
 #include "db/Backup.h"
 #include "db/Datenbank.h"
+#include "engine/AcClock.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -202,6 +204,20 @@ void App::useProgramServices(const FolderLocations& locations)
             runAcUhr();
     };
     m_startup = std::move(s);
+
+    if (!runAcUhr)
+        runAcUhr = [] { AcClock::instance().RunACUhr(); };
+    if (!stopAcUhr)
+        stopAcUhr = [] { AcClock::instance().StopAcUhr(); };
+    showErrorReport = [](const QString& report) {
+        auto* w = new win_ReportError(report);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+    };
+    showFatalReport = [](const QString& report) {
+        win_ReportError w(report);
+        w.exec();
+    };
 
     QuitServices q = ProgramServices::quit();
     q.closeAllWindows = &App::closeWindowsFromFront;

@@ -1,0 +1,152 @@
+#include "app/AppStrings.h"
+#include "app/AppVersion.h"
+#include "app/PreferenceX.h"
+#include "app/ui/About.h"
+#include "app/ui/App.h"
+#include "app/ui/MenuBarModel.h"
+#include "app/ui/MenuDispatcher.h"
+#include "app/ui/Menueleiste.h"
+#include "core/ChartState.h"
+#include "core/ui/LinkingLabel.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+class TestAbout : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void versionTexts_data();
+    void versionTexts();
+    void placeholdersReplaced();
+    void menuCommandShowsOneInstance();
+    void returnAndEscapeClose_data();
+    void returnAndEscapeClose();
+    void reopensWhereItWasClosed();
+    void menuCaptionAfterStartup();
+
+private:
+    QTemporaryDir m_home;
+};
+
+void TestAbout::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.path()));
+    PreferenceX::ResetPrefs();
+    AppVersion::DoVersion();
+}
+
+void TestAbout::cleanup()
+{
+    if (About* w = m1().windows.Fenster[WindowSlot::About] ? About::instance() : nullptr)
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestAbout::versionTexts_data()
+{
+    QTest::addColumn<int>("major");
+    QTest::addColumn<int>("bug");
+    QTest::addColumn<int>("nonRelease");
+    QTest::addColumn<QString>("shortText");
+    QTest::newRow("3.18.540") << 3 << 18 << 540 << "3.18.540";
+    QTest::newRow("zeros") << 3 << 0 << 0 << "3.0.0";
+}
+
+void TestAbout::versionTexts()
+{
+    QFETCH(int, major);
+    QFETCH(int, bug);
+    QFETCH(int, nonRelease);
+    QFETCH(QString, shortText);
+    const AppVersionTexts t = AppVersion::makeVersionTexts(major, bug, nonRelease, QStringLiteral("Autor"));
+    QCOMPARE(t.xShort_Version, shortText);
+    QCOMPARE(t.xLong_Version, shortText + QStringLiteral(" by Autor"));
+    QCOMPARE(t.xBug_Version, QString::number(bug));
+    QCOMPARE(t.xNonRelease_Version, QString::number(nonRelease));
+}
+
+void TestAbout::placeholdersReplaced()
+{
+    About* w = About::showAbout();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->windowTitle(), QStringLiteral("über Vendrakollo3"));
+    QCOMPARE(w->size(), QSize(467, 513));
+    QCOMPARE(w->txtAppName1->text(), QStringLiteral("Vendrakollo3"));
+    QCOMPARE(w->txtAppVersion->text(), AppStrings::ReplaceAppStrings(QStringLiteral("{AppVersion_Long}")));
+    QVERIFY(w->txtAppInfo->text().startsWith(QStringLiteral("©")));
+    QCOMPARE(w->txtAppInfo->text(), AppStrings::AppCopyright());
+    QCOMPARE(w->txtAppInfo1->text(), QString::fromLatin1(AppStrings::kAppURL));
+    const QString note = w->txtlog->toPlainText();
+    QVERIFY(note.contains(QString::fromLatin1(AppStrings::kAppEmail)));
+    QVERIFY(w->txtlog->isReadOnly());
+    for (const QLabel* label : w->findChildren<QLabel*>())
+        QVERIFY2(!label->text().contains(QLatin1Char('{')), qPrintable(label->text()));
+    QVERIFY(!note.contains(QLatin1Char('{')));
+    QCOMPARE(w->BtnClose->text(), QStringLiteral("schliessen"));
+    QCOMPARE(m1().windows.Fenster[WindowSlot::About].data(), w);
+}
+
+void TestAbout::menuCommandShowsOneInstance()
+{
+    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AppAbout"), nullptr));
+    About* first = About::instance();
+    QVERIFY(first->isVisible());
+    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AppAbout"), nullptr));
+    QCOMPARE(About::instance(), first);
+}
+
+void TestAbout::returnAndEscapeClose_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("return") << int(Qt::Key_Return);
+    QTest::newRow("escape") << int(Qt::Key_Escape);
+}
+
+void TestAbout::returnAndEscapeClose()
+{
+    QFETCH(int, key);
+    QPointer<About> w = About::showAbout();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTest::keyClick(w, Qt::Key(key));
+    QVERIFY(!w || !w->isVisible());
+    QVERIFY(m1().windows.Fenster[WindowSlot::About].isNull() || !w->isVisible());
+    QTRY_VERIFY(w.isNull()); // closing ends the instance
+}
+
+void TestAbout::reopensWhereItWasClosed()
+{
+    About* w = About::showAbout();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->move(120, 90);
+    const QPoint placed = w->pos();
+    w->close();
+    QTRY_VERIFY(m1().windows.Fenster[WindowSlot::About].isNull());
+    QVERIFY(PreferenceX::Prefs().contains(QStringLiteral("über Vendrakollo_LeftTopWidthHeight")));
+
+    About* again = About::showAbout();
+    QVERIFY(QTest::qWaitForWindowExposed(again));
+    QCOMPARE(again->pos(), placed);
+}
+
+void TestAbout::menuCaptionAfterStartup()
+{
+    App::instance()->startupServices().setAboutCaption();
+    QCOMPARE(Menueleiste1().action(QStringLiteral("AppAbout"))->text(), QStringLiteral("über Vendrakollo3..."));
+}
+
+int main(int argc, char* argv[])
+{
+    App app(argc, argv);
+    TestAbout t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_about.moc"

@@ -1,0 +1,231 @@
+#include "app/PreferenceX.h"
+#include "app/ui/App.h"
+#include "app/ui/MenuCommandTarget.h"
+#include "app/ui/MenuDispatcher.h"
+#include "core/ChartState.h"
+#include "core/MessageSink.h"
+#include "core/PlatformPaths.h"
+#include "db/Backup.h"
+#include "db/Datenbank.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// A document window that may refuse to close and may claim the quit entry for
+// itself, as the chart window does.
+class Window : public QWidget, public MenuCommandTarget {
+public:
+    explicit Window(bool refuses = false)
+        : m_refuses(refuses)
+    {
+        resize(200, 100);
+    }
+    bool menuAction(const QString& name) override
+    {
+        if (name == QLatin1String("AppQuit")) {
+            ++ownQuits;
+            return true;
+        }
+        return false;
+    }
+    bool closedOnce = false;
+    int ownQuits = 0;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        closedOnce = true;
+        if (m_refuses)
+            e->ignore();
+        else
+            e->accept();
+    }
+
+private:
+    bool m_refuses;
+};
+
+QString readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+}
+
+class TestQuit : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void quitWritesPreferencesAndOffersBackupAfterSave();
+    void noBackupOfferWithoutSave();
+    void refusingWindowKeepsProgramRunning();
+    void quitEntryInChartWindowRunsQuitSequence();
+    void closingLastWindowRunsQuitSequenceAndClose();
+
+private:
+    QString prefsFile() const;
+    std::unique_ptr<QTemporaryDir> m_home;
+    QString m_backupTarget;
+    int m_backupDialogs = 0;
+};
+
+void TestQuit::initTestCase()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+    qputenv("HOME", QFile::encodeName(m_home->path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home->path() + QStringLiteral("/.config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home->path() + QStringLiteral("/.local/share")));
+    PlatformPaths::setResourceOverride(QStringLiteral(VK_RESOURCE_DIR));
+}
+
+void TestQuit::init()
+{
+    resetChartState();
+    PreferenceX::ResetPrefs();
+    Datenbank::DuvirOV().close();
+    App* app = App::instance();
+    app->useProgramServices(FolderLocations::fromPlatform());
+    app->runAcUhr = [] {};
+    m_backupDialogs = 0;
+    m_backupTarget = m_home->path() + QStringLiteral("/sicherung.sdb");
+    QFile::remove(m_backupTarget);
+    Datenbank::BackupDialogs d;
+    d.chooseSaveFile = [this](const QString&, const QString&, const QString&, const QString&) {
+        ++m_backupDialogs;
+        return m_backupTarget;
+    };
+    Datenbank::setBackupDialogs(d);
+    MessageSink::Recorder rec;
+    QCOMPARE(app->start(), 0);
+}
+
+void TestQuit::cleanup()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        if (w->isVisible())
+            w->hide();
+    }
+    Datenbank::DuvirOV().close();
+}
+
+QString TestQuit::prefsFile() const
+{
+    return PreferenceX::PreferencesFile(QString::fromLatin1(PreferenceX::kAppName));
+}
+
+void TestQuit::quitWritesPreferencesAndOffersBackupAfterSave()
+{
+    PreferenceX::Prefs().Set(QStringLiteral("PrinterSetup"), QStringLiteral("gespeichert"));
+    QVERIFY(PreferenceX::Prefs().Save());
+    QVERIFY(readFile(prefsFile()).contains(QStringLiteral("PrinterSetup")));
+
+    Window front;
+    Window back;
+    back.show();
+    front.show();
+    m1().sizes.P_Size = 33;
+    m1().windows.Flg_DoBkup = true; // a horoscope was saved
+
+    MessageSink::Recorder rec(0); // "Ja" to the backup question
+    QVERIFY(!App::instance()->quitCommand());
+    QVERIFY(!front.isVisible());
+    QVERIFY(!back.isVisible());
+
+    const QString text = readFile(prefsFile());
+    QVERIFY(!text.contains(QStringLiteral("PrinterSetup")));
+    QVERIFY(text.contains(QStringLiteral("P_Size\t33")));
+    QCOMPARE(rec.asked.size(), 1);
+    QVERIFY(rec.asked.first().contains(QStringLiteral("Backup")));
+    QCOMPARE(m_backupDialogs, 1);
+    QVERIFY(QFileInfo(m_backupTarget).size() > 0);
+}
+
+void TestQuit::noBackupOfferWithoutSave()
+{
+    MessageSink::Recorder rec(0);
+    QVERIFY(!App::instance()->quitCommand());
+    QVERIFY(rec.asked.isEmpty());
+    QCOMPARE(m_backupDialogs, 0);
+    QVERIFY(QFileInfo::exists(prefsFile()));
+}
+
+void TestQuit::refusingWindowKeepsProgramRunning()
+{
+    Window back;
+    Window front(true);
+    back.show();
+    front.show();
+    front.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&front));
+    m1().sizes.P_Size = 35;
+    m1().windows.Flg_DoBkup = true;
+
+    MessageSink::Recorder rec(1); // no backup now
+    QVERIFY(App::instance()->quitCommand());
+    QVERIFY(front.closedOnce);
+    QVERIFY(front.isVisible());
+    // Nothing behind the refusing window was closed.
+    QVERIFY(!back.closedOnce);
+    QVERIFY(back.isVisible());
+    // The preferences are written and the backup offered all the same.
+    QVERIFY(readFile(prefsFile()).contains(QStringLiteral("P_Size\t35")));
+    QCOMPARE(rec.asked.size(), 1);
+}
+
+void TestQuit::quitEntryInChartWindowRunsQuitSequence()
+{
+    Window chart;
+    chart.show();
+    chart.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&chart));
+    m1().sizes.P_Size = 36;
+    m1().windows.Flg_DoBkup = true;
+    // Keep the run going: the quit sequence must not end this test program.
+    Window stays(true);
+    stays.show();
+
+    MessageSink::Recorder rec(1);
+    MenuDispatcher::instance().dispatch(QStringLiteral("AppQuit"), &chart);
+    QCOMPARE(chart.ownQuits, 0);
+    QVERIFY(readFile(prefsFile()).contains(QStringLiteral("P_Size\t36")));
+    QCOMPARE(rec.asked.size(), 1);
+}
+
+void TestQuit::closingLastWindowRunsQuitSequenceAndClose()
+{
+    Window last;
+    last.show();
+    m1().sizes.P_Size = 37;
+    m1().windows.Flg_DoBkup = true;
+    MessageSink::Recorder rec(1);
+
+    QTimer::singleShot(0, &last, [&last] { last.close(); });
+    // Ends through the quit sequence; the fail-safe only stops a hanging test.
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(99); });
+    QCOMPARE(App::exec(), 0);
+
+    QVERIFY(readFile(prefsFile()).contains(QStringLiteral("P_Size\t37")));
+    QCOMPARE(rec.asked.size(), 1);
+    // The close event closed the database.
+    QVERIFY(!Datenbank::DuvirOV().isOpen());
+}
+
+int main(int argc, char* argv[])
+{
+    App app(argc, argv);
+    TestQuit t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_quit.moc"
