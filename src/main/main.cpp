@@ -1,9 +1,11 @@
 #include "app/ui/App.h"
+#include "chart/window/Horoskop.h"
 
 int main(int argc, char* argv[])
 {
     App::installTerminateHandler();
     App app(argc, argv);
+    app.setMainWindowFactory([] { return Horoskop::instance(); }, [] { return Horoskop::existing(); });
     app.useProgramServices();
     if (const int failed = app.start(); failed != 0) {
         app.finish();

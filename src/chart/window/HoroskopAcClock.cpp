@@ -26,6 +26,7 @@ void HoroskopInteraction::connectAcClock()
         field->hide();
         field->clear();
     }
+    m_lpText = field;
     field->installEventFilter(this);
     connect(lp, &QToolButton::clicked, this, &HoroskopInteraction::BBLP_Action);
     connect(m_win->BBACUhr(), &QToolButton::clicked, this, &HoroskopInteraction::BBACUhr_Action);

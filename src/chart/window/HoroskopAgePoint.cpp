@@ -66,7 +66,8 @@ void HoroskopInteraction::connectAgePoint()
     m_win->BBAusl()->setToolTip(QString());
     connect(m_win->BBAusl(), &QToolButton::clicked, this, &HoroskopInteraction::SelAusl);
     connect(m_win->RhPopup(), &QComboBox::currentIndexChanged, this, &HoroskopInteraction::RhPopup_Change);
-    m_win->RhPopup()->installEventFilter(this);
+    m_rhPopup = m_win->RhPopup();
+    m_rhPopup->installEventFilter(this);
     RhPopup_Open();
 }
 

@@ -43,10 +43,12 @@ void HoroskopInteraction::redraw()
 
 bool HoroskopInteraction::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_win->RhPopup() && event->type() == QEvent::MouseButtonPress) {
+    if (!watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    if (m_rhPopup && watched == m_rhPopup && event->type() == QEvent::MouseButtonPress) {
         // The popup's menu opens as usual afterwards.
         RhPopup_MouseDown();
-    } else if (watched == m_win->LPText()) {
+    } else if (m_lpText && watched == m_lpText) {
         if (event->type() == QEvent::KeyPress)
             LPText_KeyDown(static_cast<QKeyEvent*>(event)->key());
         else if (event->type() == QEvent::FocusOut)

@@ -23,6 +23,8 @@
 #include <QString>
 
 class Horoskop;
+class QComboBox;
+class QLineEdit;
 class QToolButton;
 class QWidget;
 
@@ -114,6 +116,10 @@ private:
 
     Horoskop* m_win;
     ArrowKeyTracker m_keys;
+    // Watched controls, compared by address only: their events may arrive
+    // while the window is being destroyed.
+    QPointer<QComboBox> m_rhPopup;
+    QPointer<QLineEdit> m_lpText;
     QPointer<QWidget> m_ephemeris; // the ephemeris window opened by "Ephe"
     bool m_polling = false; // inside a poll: the rotation redraws once at its end
 };
