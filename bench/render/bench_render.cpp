@@ -5,6 +5,8 @@
 
 #include "chart/render/ChartFonts.h"
 #include "chart/render/ChartPage.h"
+#include "chart/render/PageDrawing.h"
+#include "chart/render/PainterGraphics.h"
 #include "chart/render/PictureExport.h"
 #include "chart/render/RenderPipeline.h"
 #include "chart/render/WheelView.h"
@@ -43,6 +45,15 @@ int main(int argc, char* argv[])
         pipeline.ZeigeHoroskop(QSize(916, 636));
     const double pageMs = timer.nsecsElapsed() / 1e6 / runs;
     std::printf("page at factor 1 (916 x 636): %.2f ms per render (%d runs)\n", pageMs, runs);
+
+    {
+        ScaleGuard scale(st, 8);
+        QImage big = PainterGraphics::newPicture(7328, 5088);
+        timer.restart();
+        PainterGraphics g(&big);
+        page.DrawAll(g, 8);
+        std::printf("page at factor 8, drawing only: %.0f ms\n", timer.nsecsElapsed() / 1e6);
+    }
 
     QTemporaryDir desktop;
     timer.restart();

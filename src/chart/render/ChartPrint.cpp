@@ -71,6 +71,12 @@ ChartPrint::ChartPrint(ChartState& state, ChartPage& page)
 
 bool ChartPrint::picturedraw_canvas(PagePictures& pictures, int w, int /*h*/, const QString& kind, double c1w2h)
 {
+    if (!(m_st.sizes.prtscale > 0)) {
+        MessageSink::show(QStringLiteral("Die Einstellungen des Druckers konnten nicht gelesen werden. "
+                                         "Bitte einen Drucker einrichten und noch einmal drucken."),
+            MessageSink::Kind::Error);
+        return false;
+    }
     m_st.sizes.scale = m_st.sizes.prtscale;
     const double s = PrintGeometry::compositionScale(m_st.sizes.skalFaktor, m_st.sizes.prtscale);
     const PrintGeometry::PictureSizes sizes = PrintGeometry::pageSizes(w, c1w2h, m_st.sizes.scale);
@@ -116,7 +122,10 @@ bool ChartPrint::PreviewDrucken(
     if ((m_st.print.DruckseiteH == 0 || m_st.print.DruckseiteW == 0) && readPrinterSetup)
         readPrinterSetup();
 
+    const qsizetype before = pictures.PictGross.size();
     const bool ok = preview(pictures, c1w2h);
+    if (pictures.PictGross.size() == before)
+        return false;
 
     const QSize size = PrintGeometry::windowPictureSize(canvas, m_st.sizes.scale);
     pictures.fensterpicture = PainterGraphics::newPicture(size.width(), size.height());
@@ -125,11 +134,9 @@ bool ChartPrint::PreviewDrucken(
         MessageSink::show(kNoMemory, MessageSink::Kind::Error);
         return false;
     }
-    if (!pictures.PictGross.isEmpty()) {
-        const double inset = roundToInt(1 * m_st.sizes.scale);
-        QPainter p(&pictures.fensterpicture);
-        p.drawImage(QPointF(inset, inset), pictures.PictGross.first());
-    }
+    const double inset = roundToInt(1 * m_st.sizes.scale);
+    QPainter p(&pictures.fensterpicture);
+    p.drawImage(QPointF(inset, inset), pictures.PictGross.first());
     return ok;
 }
 

@@ -50,8 +50,9 @@ public:
     // 914; `h` is not used) and draws print kind `kind` into the large one
     // ("myLBs": the chart page; other kinds belong to other windows and draw
     // nothing here), then reduces it into the small one. Sets `scale` to the
-    // printer scale prtscale. Returns false when a picture could not be made
-    // or the drawing ended with an error (then shown as a message).
+    // printer scale prtscale. Returns false when the printer scale is not
+    // known (no printer setup read), a picture could not be made or the
+    // drawing ended with an error; each is shown as a message.
     bool picturedraw_canvas(PagePictures& pictures, int w, int h, const QString& kind, double c1w2h);
     // The chart page as one pair of page pictures.
     bool preview(PagePictures& pictures, double c1w2h);

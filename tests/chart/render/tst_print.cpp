@@ -246,6 +246,14 @@ void TestPrint::errorWhilePrintingRestoresTheWindow()
     QCOMPARE(messages.shown.size(), 2);
     QCOMPARE(m_st.sizes.skalFaktor, 1.25);
     QVERIFY(!m_st.mode.flg_horprt);
+
+    // No printer setup could be read: said so, and no pictures.
+    m_st.sizes.prtscale = 0;
+    PagePictures none;
+    QVERIFY(!print.PreviewDrucken(none, QSize(916, 636), 916.0 / 636, {}));
+    QVERIFY(none.PictGross.isEmpty() && none.fensterpicture.isNull());
+    QCOMPARE(messages.shown.size(), 3);
+    QVERIFY(messages.shown[2].startsWith("Die Einstellungen des Druckers"));
 }
 
 QTEST_MAIN(TestPrint)
