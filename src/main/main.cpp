@@ -1,5 +1,6 @@
 #include "app/ui/App.h"
 #include "chart/window/Horoskop.h"
+#include "entry/ui/GebDaten.h"
 
 int main(int argc, char* argv[])
 {
@@ -7,6 +8,7 @@ int main(int argc, char* argv[])
     App app(argc, argv);
     app.setMainWindowFactory([] { return Horoskop::instance(); }, [] { return Horoskop::existing(); });
     app.useProgramServices();
+    GebDaten::installHooks();
     if (const int failed = app.start(); failed != 0) {
         app.finish();
         return failed;

@@ -1,0 +1,162 @@
+#pragma once
+// The birth-data window: names, chart kind, ephemeris, data type and source,
+// date with the "v.C" and "jul" toggles, time, country, place with latitude
+// and longitude, zone and the preview of universal time. "Berechnen" hands the
+// fields to BirthAcceptance, which checks them all before anything changes.
+//
+// One instance at a time, reached through GebDaten::instance(), which makes and
+// shows it filled from the entry record; closing deletes it. Logic lives in
+// vk_entry (BirthAcceptance, EntryZone, EntryControls, CountryTable); this
+// class reads and writes the controls. Positions and font sizes of the design
+// are points of 72 per inch, used as pixels. Sources: GebDaten.cpp (layout,
+// open, close, acceptance), GebDatenFields.cpp (the handlers of the fields).
+
+#include "app/ui/MenuCommandTarget.h"
+#include "entry/EntryForm.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+class GebDaten : public QMainWindow, public MenuCommandTarget {
+    Q_OBJECT
+public:
+    // GebDaten.GebDaten: the open window, made and shown when none is open.
+    static GebDaten* instance();
+    // The open window or nullptr; never makes one.
+    static GebDaten* existing();
+    ~GebDaten() override;
+
+    // Connects the window to the chart window's "Neu" button and to the menu
+    // command "Neues Horoskop". Call once at start-up.
+    static void installHooks();
+    // Opens the places window (OrteFenster) and the zone table window (ZZFenster)
+    // when their parts are built; empty: the buttons do nothing more.
+    static std::function<void()>& placesWindow();
+    static std::function<void()>& zoneWindow();
+
+    // The window's texts and choices as the acceptance reads them.
+    EntryForm form() const;
+
+    // "Berechnen": true when the chart was computed and the window closed.
+    bool BtnOk_Action();
+    void BtnClear_Action();
+    void BtnAbbrechen_Action();
+    // Refreshes UT_Zeit and UT_Date (and completes a zone word with its hours).
+    void Calc_NewUT();
+    void SetLand(const QString& code);
+    void SelPopUpLnd();
+
+    bool menuAction(const QString& itemName) override;
+    void enableMenuItems() override;
+
+    // Controls, named as in the window design.
+    QLabel* err() const { return m_err; }
+    QLineEdit* Vorname() const { return m_Vorname; }
+    QLineEdit* Nachname() const { return m_Nachname; }
+    QLineEdit* GebDatum() const { return m_GebDatum; }
+    QLineEdit* GebZeit() const { return m_GebZeit; }
+    QLineEdit* GebLand() const { return m_GebLand; }
+    QLineEdit* GebOrt() const { return m_GebOrt; }
+    QLineEdit* GeoLaenge() const { return m_GeoLaenge; }
+    QLineEdit* GeoBreite() const { return m_GeoBreite; }
+    QLineEdit* GebZeitZone() const { return m_GebZeitZone; }
+    QLineEdit* GebSomZeit() const { return m_GebSomZeit; }
+    QLineEdit* GebTZN() const { return m_GebTZN; }
+    QLineEdit* UT_Zeit() const { return m_UT_Zeit; }
+    QLineEdit* UT_Date() const { return m_UT_Date; }
+    QComboBox* PopupArt() const { return m_PopupArt; }
+    QComboBox* PopupEph() const { return m_PopupEph; }
+    QComboBox* popTyp() const { return m_popTyp; }
+    QComboBox* popQuelle() const { return m_popQuelle; }
+    QComboBox* PopupLand() const { return m_PopupLand; }
+    QToolButton* Btn_BC() const { return m_Btn_BC; }
+    QToolButton* BBjul() const { return m_BBjul; }
+    QPushButton* BtnOk() const { return m_BtnOk; }
+    QPushButton* BtnAbbrechen() const { return m_BtnAbbrechen; }
+    QPushButton* BtnClear() const { return m_BtnClear; }
+    QPushButton* BtnOrtSuche() const { return m_BtnOrtSuche; }
+    QPushButton* BtnZZSuche() const { return m_BtnZZSuche; }
+
+    double UTZeitKorr() const { return m_UTZeitKorr; }
+    int newephIndex() const { return m_newephIndex; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    GebDaten();
+    void buildControls();
+    void connectHandlers();
+    void placeControls();
+    void fillPopups();
+    void Event_Open();
+    void Event_Close();
+    void ClearEingFelder();
+    void Chk2SetBBJul();
+
+    // Field handlers (GebDatenFields.cpp).
+    void GebDatum_TextChange();
+    void GebZeitZone_LostFocus();
+    void GebSomZeit_TextChange();
+    void GebLand_LostFocus();
+    void Btn_BC_Action();
+    void PopupEph_Change();
+    void PopupArt_Change();
+    void BtnOrtSuche_Action();
+    void BtnZZSuche_Action();
+
+    void setText(QLineEdit* field, const QString& text);
+    void markError(QWidget* field, bool colour);
+    static void setWhite(QLineEdit* field);
+
+    QWidget* m_central = nullptr;
+    QLabel* m_Label10 = nullptr;
+    QPushButton* m_BtnClear = nullptr;
+    QWidget* m_Separator2 = nullptr;
+    QComboBox* m_PopupArt = nullptr;
+    QComboBox* m_PopupEph = nullptr;
+    QLineEdit* m_Vorname = nullptr;
+    QLineEdit* m_Nachname = nullptr;
+    QComboBox* m_popTyp = nullptr;
+    QLineEdit* m_GebDatum = nullptr;
+    QToolButton* m_Btn_BC = nullptr;
+    QToolButton* m_BBjul = nullptr;
+    QLineEdit* m_GebZeit = nullptr;
+    QLineEdit* m_GebLand = nullptr;
+    QComboBox* m_PopupLand = nullptr;
+    QLineEdit* m_GebOrt = nullptr;
+    QPushButton* m_BtnOrtSuche = nullptr;
+    QLineEdit* m_GeoLaenge = nullptr;
+    QLineEdit* m_GeoBreite = nullptr;
+    QLineEdit* m_GebZeitZone = nullptr;
+    QPushButton* m_BtnZZSuche = nullptr;
+    QLabel* m_Label11 = nullptr;
+    QLineEdit* m_GebSomZeit = nullptr;
+    QLineEdit* m_GebTZN = nullptr;
+    QComboBox* m_popQuelle = nullptr;
+    QLineEdit* m_UT_Zeit = nullptr;
+    QPushButton* m_BtnCalcUT = nullptr;
+    QLineEdit* m_UT_Date = nullptr;
+    QLabel* m_err = nullptr;
+    QWidget* m_Separator1 = nullptr;
+    QPushButton* m_BtnAbbrechen = nullptr;
+    QPushButton* m_BtnOk = nullptr;
+    QWidget* m_Separator3 = nullptr;
+
+    double m_UTZeitKorr = 0.0;
+    int m_newephIndex = 0;
+    bool m_Flg_Clear = false;
+    bool m_inUT = false; // Calc_NewUT runs (its own writes do not start it again)
+
+    static GebDaten* s_instance;
+};

@@ -1,0 +1,447 @@
+// The birth-data window offscreen: a birth typed key by key and computed into
+// the chart window (compared with a direct swetest run), the refusals that keep
+// the old chart and the entered text, the typing limits, and the wiring to the
+// chart window's "Neu" button and the menu command.
+#include "app/AppStrings.h"
+#include "app/PreferenceX.h"
+#include "app/ui/MenuDispatcher.h"
+#include "app/ui/Menueleiste.h"
+#include "chart/render/ChartFonts.h"
+#include "chart/window/ChartCompanionWindows.h"
+#include "chart/window/Horoskop.h"
+#include "core/ChartState.h"
+#include "core/FieldChecks.h"
+#include "core/MessageSink.h"
+#include "core/UniversalTime.h"
+#include "db/Datenbank.h"
+#include "db/SqlConnection.h"
+#include "db/SqlStatement.h"
+#include "db/TableImport.h"
+#include "engine/AcClock.h"
+#include "engine/ChartEngine.h"
+#include "engine/FakeEphemerisEngine.h"
+#include "engine/ProcessRunner.h"
+#include "entry/BirthAcceptance.h"
+#include "entry/EntryZone.h"
+#include "entry/ui/GebDaten.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <cmath>
+
+class TestGebDaten : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void typedBirthShowsChart();
+    void refusalKeepsChartAndText_data();
+    void refusalKeepsChartAndText();
+    void failedEngineKeepsWindowAndChart();
+    void typingLimitsDoNotReshapeSetTexts();
+    void countryChoiceWithQuote();
+    void neuButtonAndMenuCommand();
+
+private:
+    GebDaten* openWindow();
+    void fillBerlin(GebDaten* w);
+    static void closeWindows();
+    QString outputPath(const QString& name) const;
+
+    QTemporaryDir m_dir;
+    SqlConnection m_db;
+    FakeEphemerisEngine m_fake;
+};
+
+void TestGebDaten::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    QVERIFY(ChartFonts::loadGlyphFont(VK_RESOURCE_DIR));
+    m_db = Datenbank::ConnectToDatabase(m_dir.filePath(QStringLiteral("DuvirOV.sdb")));
+    QVERIFY(m_db.isOpen());
+    const QString resources = QStringLiteral(VK_TEST_SOURCE_DIR "/../../resources/");
+    QCOMPARE(Datenbank::ImportTxt2Table(m_db, resources + "Laender.txt", QStringLiteral("Laender")).outcome,
+        Datenbank::ImportOutcome::Imported);
+    QCOMPARE(Datenbank::ImportTxt2Table(m_db, resources + "Orte5000.txt", QStringLiteral("Orte")).outcome,
+        Datenbank::ImportOutcome::Imported);
+    Menueleiste1();
+    Horoskop::installHooks();
+    GebDaten::installHooks();
+}
+
+void TestGebDaten::closeWindows()
+{
+    // The chart window stays open for the whole run: it is the program's main
+    // window, and every test works beside it.
+    if (GebDaten* w = GebDaten::existing())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestGebDaten::init()
+{
+    closeWindows();
+    resetChartState();
+    // The chart window lives on across the tests; its registry slot too.
+    m1().windows.Fenster[WindowSlot::Horoskop] = Horoskop::existing();
+    applyStartupValues(m1(), QDate(2024, 7, 1));
+    m1().tables.Acuhr = QStringList {"", "Berlin", "52.31.00 N", "013.24.00 O", "DE", "", "Europe/Berlin"};
+    m1().paths.PfadRsc = QStringLiteral(VK_RESOURCE_DIR);
+    m1().paths.PfadEphe = QStringLiteral(VK_RESOURCE_DIR); // holds "DE431/"
+    m1().tables.ephIndex = Java::Chk_SweEphe(3);
+    PreferenceX::ResetPrefs();
+    const QString prefsFile = PreferenceX::PreferencesFile(QString::fromUtf8(PreferenceX::kAppName));
+    QVERIFY(QDir().mkpath(QFileInfo(prefsFile).absolutePath()));
+    QFile prefs(prefsFile);
+    QVERIFY(prefs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    prefs.close();
+    ChartServices services = ChartEngine::services();
+    services.engine = nullptr; // the real engine
+    services.db = &m_db;
+    ChartEngine::setServices(services);
+}
+
+void TestGebDaten::cleanup()
+{
+    AcClock::instance().StopAcUhr();
+    closeWindows();
+}
+
+void TestGebDaten::cleanupTestCase()
+{
+    ChartServices services = ChartEngine::services();
+    services.engine = nullptr;
+    services.db = nullptr;
+    ChartEngine::setServices(services);
+}
+
+QString TestGebDaten::outputPath(const QString& name) const
+{
+    return QCoreApplication::applicationDirPath() + u'/' + name;
+}
+
+GebDaten* TestGebDaten::openWindow()
+{
+    Horoskop::instance();
+    MenuDispatcher::instance().dispatch(QStringLiteral("AblageNeuesHoroskop"));
+    GebDaten* w = GebDaten::existing();
+    if (w) {
+        // Offscreen windows get the focus events of an active window only when told.
+        QApplication::setActiveWindow(w);
+    }
+    return w;
+}
+
+// Fields as a chart of Berlin, 12.05.1950 14:30 MEZ, leaves them.
+void TestGebDaten::fillBerlin(GebDaten* w)
+{
+    w->Vorname()->setText(QStringLiteral("Erika"));
+    w->Nachname()->setText(QStringLiteral("Muster"));
+    w->GebDatum()->setText(QStringLiteral("12.05.1950"));
+    w->GebZeit()->setText(QStringLiteral("14:30:00"));
+    w->GebOrt()->setText(QStringLiteral("Berlin"));
+    w->GeoBreite()->setText(QStringLiteral("52.31.28 N"));
+    w->GeoLaenge()->setText(QStringLiteral("013.24.38 O"));
+    w->GebZeitZone()->setText(QStringLiteral("MEZ -1"));
+}
+
+static QColor base(const QWidget* w)
+{
+    return w->palette().color(QPalette::Base);
+}
+
+void TestGebDaten::typedBirthShowsChart()
+{
+    MessageSink::Recorder rec;
+    GebDaten* w = openWindow();
+    QVERIFY(w);
+    Horoskop* chart = Horoskop::existing();
+    QVERIFY(chart->BBNeu()->isChecked());
+    QCOMPARE(m1().windows.Fenster[WindowSlot::GebDaten].data(), static_cast<QObject*>(w));
+    QCOMPARE(w->windowTitle(), AppStrings::ReplaceAppStrings(QStringLiteral("{AppName}: Dateneingabe")));
+    QVERIFY(!w->windowTitle().contains(u'{'));
+    QTest::mouseClick(w->BtnClear(), Qt::LeftButton);
+    QVERIFY(!w->BtnOk()->isEnabled());
+
+    // The place as the places data hold it.
+    SqlStatement st = m_db.prepare(
+        QStringLiteral("SELECT OrtBreite, OrtLaenge, tzName FROM Orte WHERE OrtName = ?1 AND Land = ?2"));
+    QVERIFY(st.bind(1, QStringLiteral("Berlin")) && st.bind(2, QStringLiteral("DE")) && st.next());
+    const QString lat = st.text(0);
+    const QString lon = st.text(1);
+    const QString tz = st.text(2);
+    QCOMPARE(lat, QStringLiteral("52.31.28 N"));
+    QCOMPARE(lon, QStringLiteral("013.24.38 O"));
+    // The zone by date: Berlin kept no summer time in May 1950, so one hour.
+    const Module1::ZoneAnswer zone = Module1::queryZone(tz, 12, 5, 1950, false, 14, 30, 0);
+    QCOMPARE(zone.status, Module1::ZoneAnswer::Status::Ok);
+    QCOMPARE(zone.offset, -1.0);
+
+    QTest::keyClicks(w->Vorname(), QStringLiteral("Erika"));
+    QTest::keyClicks(w->Nachname(), QStringLiteral("Muster"));
+    QTest::keyClicks(w->GebDatum(), QStringLiteral("12051950"));
+    QCOMPARE(w->GebDatum()->text(), QStringLiteral("12.05.1950"));
+    QVERIFY(w->BtnOk()->isEnabled());
+    QTest::keyClicks(w->GebZeit(), QStringLiteral("143000"));
+    QCOMPARE(w->GebZeit()->text(), QStringLiteral("14:30:00"));
+    QTest::keyClicks(w->GebOrt(), QStringLiteral("Berlin"));
+    QTest::keyClicks(w->GeoLaenge(), QStringLiteral("0132438o"));
+    QCOMPARE(w->GeoLaenge()->text(), lon);
+    QTest::keyClicks(w->GeoBreite(), QStringLiteral("523128n"));
+    QCOMPARE(w->GeoBreite()->text(), lat);
+    w->GebZeitZone()->setFocus();
+    QTest::keyClicks(w->GebZeitZone(), QStringLiteral("mez -1"));
+    QCOMPARE(w->GebZeitZone()->text(), QStringLiteral("MEZ -1"));
+    QCOMPARE(w->UT_Zeit()->text(), QStringLiteral("13:30:00"));
+    QVERIFY(w->UT_Date()->text().isEmpty());
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'|')));
+    QVERIFY(w->grab().save(outputPath(QStringLiteral("gebdaten-filled.png"))));
+
+    QTest::mouseClick(w->BtnOk(), Qt::LeftButton);
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'|')));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!GebDaten::existing());
+    QVERIFY(!m1().windows.isOpen(WindowSlot::GebDaten));
+    QVERIFY(!chart->BBNeu()->isChecked());
+
+    const EingRecord& e = m1().entry.Eing;
+    QCOMPARE(e[EingField::VorName], QStringLiteral("Erika"));
+    QCOMPARE(e[EingField::GebDatum], QStringLiteral("12.05.1950"));
+    QCOMPARE(e[EingField::ZZ], QStringLiteral("MEZ -1"));
+    QCOMPARE(e[EingField::UTZeit], QStringLiteral("13:30:00"));
+    QCOMPARE(m1().entry.tmp_Eing[EingField::OrtName], QStringLiteral("Berlin"));
+    QVERIFY(chart->windowTitle().endsWith(QStringLiteral("Erika Muster")));
+
+    // The positions are swetest's for 12.05.1950 13:30 UT at the place.
+    const QStringList args {QStringLiteral("-edir" VK_RESOURCE_DIR "/DE431/"), QStringLiteral("-p0123456789m"),
+        QStringLiteral("-b12.5.1950"), QStringLiteral("-ut13:30:00"),
+        QStringLiteral("-house%1,%2,P")
+            .arg(13 + 24 / 60.0 + 38 / 3600.0, 0, 'f', 10)
+            .arg(52 + 31 / 60.0 + 28 / 3600.0, 0, 'f', 10),
+        QStringLiteral("-g,"), QStringLiteral("-head"), QStringLiteral("-fl")};
+    const ProcessResult r = ProcessRunner::run(QStringLiteral(VK_RESOURCE_DIR "/rev20"), args);
+    QVERIFY(r.ok());
+    QList<double> values;
+    for (const QByteArray& line : r.output.split('\n'))
+        if (!line.trimmed().isEmpty())
+            values.append(line.split(',').first().trimmed().toDouble());
+    QVERIFY(values.size() >= 23);
+    for (int i = 0; i <= 10; ++i)
+        QVERIFY2(std::fabs(std::remainder(m1().chart.pl[size_t(i)] - values[i], 360.0)) < 1.0 / 3600.0,
+            qPrintable(QStringLiteral("body %1").arg(i)));
+    for (int i = 0; i < 12; ++i)
+        QVERIFY2(std::fabs(std::remainder(m1().chart.Hs[size_t(i)] - values[11 + i], 360.0)) < 1.0 / 3600.0,
+            qPrintable(QStringLiteral("cusp %1").arg(i + 1)));
+    QVERIFY(chart->grab().save(outputPath(QStringLiteral("gebdaten-chart.png"))));
+}
+
+void TestGebDaten::refusalKeepsChartAndText_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("label"); // text of the error line
+    QTest::addColumn<QString>("box"); // text of a message box
+    QTest::addColumn<bool>("coloured");
+
+    const QString place = BirthAcceptance::placeMessage();
+    QTest::newRow("empty zone") << "GebZeitZone"
+                                << ""
+                                << ""
+                                << "" << true;
+    QTest::newRow("year 0") << "GebDatum"
+                            << "12.05.0000"
+                            << ""
+                            << " Es gibt kein Jahr 0. " << true;
+    QTest::newRow("31 February") << "GebDatum"
+                                 << "31.02.1950"
+                                 << ""
+                                 << "Fehlerhaftes Datum." << true;
+    QTest::newRow("pasted time out of range") << "GebZeit"
+                                              << "25:61:00" << FieldMessages::range() << "" << true;
+    QTest::newRow("no place") << "GebOrt"
+                              << ""
+                              << "" << place << true;
+    QTest::newRow("no latitude") << "GeoBreite"
+                                 << ""
+                                 << "" << place << true;
+    QTest::newRow("malformed longitude") << "GeoLaenge"
+                                         << "13 Ost"
+                                         << "" << place << true;
+    QTest::newRow("zone without hours") << "GebZeitZone"
+                                        << "MEZ" << BirthAcceptance::zoneHoursMessage() << "" << true;
+    QTest::newRow("T is no universal word") << "GebZeitZone"
+                                            << "T" << BirthAcceptance::zoneHoursMessage() << "" << true;
+    QTest::newRow("outside the ephemeris") << "GebDatum"
+                                           << "01.01.13200"
+                                           << "" << EntryZone::rangeMessage() << false;
+}
+
+void TestGebDaten::refusalKeepsChartAndText()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, label);
+    QFETCH(QString, box);
+    QFETCH(bool, coloured);
+
+    MessageSink::Recorder rec;
+    GebDaten* w = openWindow();
+    fillBerlin(w);
+    QVERIFY(w->BtnOk_Action());
+    QVERIFY(rec.shown.isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto oldBodies = m1().chart.pl;
+    const QString oldTitle = Horoskop::existing()->windowTitle();
+
+    w = openWindow();
+    const EingRecord oldEntry = m1().entry.Eing; // as the opening left it
+    fillBerlin(w);
+    w->Vorname()->setText(QStringLiteral("Neu"));
+    auto* edit = w->findChild<QLineEdit*>(field);
+    QVERIFY(edit);
+    if (field == QLatin1String("GebZeit")) {
+        // Pasted text does not pass the key filter.
+        QGuiApplication::clipboard()->setText(text);
+        edit->selectAll();
+        edit->paste();
+    } else {
+        edit->setText(text);
+    }
+    const QString entered = edit->text();
+    QTest::mouseClick(w->BtnOk(), Qt::LeftButton);
+
+    QCOMPARE(GebDaten::existing(), w);
+    QCOMPARE(edit->text(), entered);
+    QCOMPARE(w->Vorname()->text(), QStringLiteral("Neu"));
+    QCOMPARE(base(edit), coloured ? QColor(QRgb(m1().colors.ErrColor)) : QColor(Qt::white));
+    QCOMPARE(w->err()->text(), label);
+    if (field == QLatin1String("GebDatum") && text.endsWith(QLatin1String("13200")))
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->PopupEph()));
+    else
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(edit));
+    QCOMPARE(rec.shown, box.isEmpty() ? QStringList() : QStringList {box});
+    QCOMPARE(m1().entry.Eing, oldEntry);
+    QCOMPARE(m1().chart.pl, oldBodies);
+    QCOMPARE(Horoskop::existing()->windowTitle(), oldTitle);
+}
+
+void TestGebDaten::failedEngineKeepsWindowAndChart()
+{
+    MessageSink::Recorder rec;
+    GebDaten* w = openWindow();
+    fillBerlin(w);
+    QVERIFY(w->BtnOk_Action());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto oldBodies = m1().chart.pl;
+
+    m_fake = FakeEphemerisEngine();
+    m_fake.enqueueOutput("Shell kaputt", 2);
+    ChartServices services = ChartEngine::services();
+    services.engine = &m_fake;
+    ChartEngine::setServices(services);
+
+    w = openWindow();
+    const EingRecord oldEntry = m1().entry.Eing;
+    fillBerlin(w);
+    w->Vorname()->setText(QStringLiteral("Neu"));
+    QVERIFY(!w->BtnOk_Action());
+    QCOMPARE(GebDaten::existing(), w);
+    QVERIFY(!rec.shown.isEmpty());
+    QCOMPARE(w->Vorname()->text(), QStringLiteral("Neu"));
+    QCOMPARE(m1().entry.Eing, oldEntry);
+    QCOMPARE(m1().chart.pl, oldBodies);
+}
+
+void TestGebDaten::typingLimitsDoNotReshapeSetTexts()
+{
+    GebDaten* w = openWindow();
+    QTest::mouseClick(w->BtnClear(), Qt::LeftButton);
+    w->GebDatum()->setText(QStringLiteral("12.05.1500 jul"));
+    QCOMPARE(w->GebDatum()->text(), QStringLiteral("12.05.1500 jul"));
+    w->GebZeitZone()->setText(QStringLiteral("CET -1"));
+    QCOMPARE(w->GebZeitZone()->text(), QStringLiteral("CET -1"));
+
+    w->GebZeitZone()->clear();
+    QTest::keyClicks(w->GebZeitZone(), QStringLiteral("cet -1"));
+    QCOMPARE(w->GebZeitZone()->text(), QStringLiteral("CET -1"));
+    w->GebLand()->clear();
+    QTest::keyClicks(w->GebLand(), QStringLiteral("deu"));
+    QCOMPARE(w->GebLand()->text(), QStringLiteral("DE"));
+    w->GebZeit()->clear();
+    QTest::keyClicks(w->GebZeit(), QStringLiteral("1230455"));
+    QCOMPARE(w->GebZeit()->text(), QStringLiteral("12:30:45"));
+
+    // Leaving the zone field tidies it; a universal word gets its hours.
+    w->GebZeitZone()->setFocus();
+    w->GebZeitZone()->setText(QStringLiteral("UT"));
+    w->GebOrt()->setFocus();
+    QCOMPARE(w->GebZeitZone()->text(), QStringLiteral("UT 0"));
+    QCOMPARE(w->GebSomZeit()->text(), QStringLiteral("0"));
+    QVERIFY(w->GebSomZeit()->isHidden());
+}
+
+void TestGebDaten::countryChoiceWithQuote()
+{
+    MessageSink::Recorder rec;
+    GebDaten* w = openWindow();
+    QTest::mouseClick(w->BtnClear(), Qt::LeftButton);
+    w->GebDatum()->setText(QStringLiteral("01.06.1890"));
+    const int row = w->PopupLand()->findText(QStringLiteral("Côte d'Ivoire"));
+    QVERIFY(row >= 0);
+    w->PopupLand()->setCurrentIndex(row);
+    emit w->PopupLand()->activated(row);
+    QCOMPARE(w->GebLand()->text(), QStringLiteral("CI"));
+    // Before 1901 and up to the country's last day of local mean time: "LMT".
+    QVERIFY(w->GebZeitZone()->text().startsWith(QStringLiteral("LMT")));
+
+    w->GebLand()->setFocus();
+    w->GebLand()->setText(QStringLiteral("AT"));
+    w->GebOrt()->setFocus();
+    QCOMPARE(w->PopupLand()->currentText(), QStringLiteral("Österreich"));
+    w->GebLand()->setFocus();
+    w->GebLand()->setText(QStringLiteral("XX"));
+    w->GebOrt()->setFocus();
+    QCOMPARE(rec.shown.value(0),
+        QStringLiteral(
+            "Das Land XX befindet sich nicht in der Datenbanktabelle 'Laender'. Eventuell dort aktualisieren."));
+}
+
+void TestGebDaten::neuButtonAndMenuCommand()
+{
+    Horoskop* chart = Horoskop::instance();
+    QVERIFY2(chart->BBNeu()->isEnabled(), "Neu is enabled once the birth-data window is installed");
+    QTest::mouseClick(chart->BBNeu(), Qt::LeftButton);
+    GebDaten* w = GebDaten::existing();
+    QVERIFY(w);
+    QVERIFY(m1().windows.Flg_GebEingabe);
+    QTest::mouseClick(chart->BBNeu(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!GebDaten::existing());
+    QVERIFY(!m1().windows.Flg_GebEingabe);
+
+    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageNeuesHoroskop")));
+    w = GebDaten::existing();
+    QVERIFY(w);
+    QVERIFY(chart->BBNeu()->isChecked());
+    QTest::mouseClick(w->BtnAbbrechen(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!GebDaten::existing());
+    QVERIFY(!chart->BBNeu()->isChecked());
+}
+
+QTEST_MAIN(TestGebDaten)
+#include "tst_gebdaten.moc"
