@@ -137,7 +137,6 @@ Horoskop::Horoskop()
     show();
     layoutControls();
     m_settledSize = size();
-    m_renderPending = false;
     ZeigeHoroskop();
 }
 
@@ -321,8 +320,8 @@ void Horoskop::dockInfoWindow()
 {
     if (!m1().windows.Flg_Info)
         return;
+    // Docked on the right: same top and height, 2 points beside the window.
     if (QWidget* info = registeredWindow(WindowSlot::Info)) {
-        info->move(info->x(), y());
         info->move(x() + width() + 2, y());
         info->resize(info->width(), height());
     }
@@ -352,10 +351,10 @@ void Horoskop::enableMenuItems()
 
 void Horoskop::ZeigeHoroskop()
 {
-    if (m_building || m_closing) {
-        m_renderPending = true;
+    // While the window is built the one render at the end of construction
+    // serves every request; a closing window draws nothing.
+    if (m_building || m_closing)
         return;
-    }
     ChartState& s = m1();
     setWindowTitle(AppStrings::ReplaceAppStrings(RenderPipeline::caption(s.entry)));
 

@@ -11,8 +11,8 @@
 // Making the window runs the open handlers of its controls; the one of BBSuche
 // stops the AC clock, which updates and redraws the chart window through the
 // same accessor. During construction the accessor hands out the instance being
-// built, its control setters skip controls not made yet and redraws are
-// collected into the one render at the end of construction.
+// built, control setters skip controls not made yet and every redraw request
+// is served by the one render at the end of construction.
 //
 // The paint event only shows the last rendered page; ZeigeHoroskop() renders
 // it. A resize re-renders once the size has settled.
@@ -255,7 +255,6 @@ private:
 
     bool m_building = true;
     bool m_closing = false;
-    bool m_renderPending = false;
     int m_renderCount = 0;
     QSize m_settledSize;
     QTimer m_resizeSettle;

@@ -86,6 +86,9 @@ private slots:
     void pictureExport_data();
     void pictureExport();
 
+    void openingClosesSettingsWindow();
+    void infoWindowDockedAndClosed();
+    void menuEnablingOfTheChartWindow();
     void resizeRescalesOnceSettled();
     void oversizedStoredPositionKeepsTitleBarOnScreen();
     void grabAtDefaultSize();
@@ -306,7 +309,7 @@ void TestHoroskopWindow::controlsNamedAsInDesign_data()
     row("BBaL", "QToolButton", "AL", "zeigt vorhandene Aspekte von Akt.Grad zu Planet X");
     row("BBHA", "QToolButton", "HA", "Anzeige des Horoskoptyps");
     row("BBRR", "QToolButton", "RR", "Anzeige des Rhythmusrasters");
-    row("BBLP", "QToolButton", "LP", "zeigt den laufenden Punkt gemäß Eingabe");
+    row("BBLP", "QToolButton", "LP", "Anzeige des laufenden Punktes, gemessen vom AC +- Alter."); // set when it opens
     row("LPText", "QLineEdit", "", "Partnersonne im 360º-Kreis");
     row("BBGSP", "QToolButton", "GP", "Anzeige der Gruppenschicksalspunkte");
     row("BBMKr", "QToolButton", "MKr", "Minutenkreise an/aus");
@@ -638,7 +641,9 @@ void TestHoroskopWindow::quitRunsQuitSequence()
 
 void TestHoroskopWindow::closeCommandClosesAndResets()
 {
-    Horoskop* win = Horoskop::instance();
+    AcClock::instance().RunACUhr();
+    Horoskop* win = Horoskop::existing();
+    QVERIFY(win && AcClock::instance().isRunning());
     win->view().vb = 2;
     win->view().ShowHsOffs = 42;
     win->AScount = 3;
@@ -651,6 +656,8 @@ void TestHoroskopWindow::closeCommandClosesAndResets()
     QVERIFY(guard.isNull());
     QVERIFY(!Horoskop::existing());
     QVERIFY(!m1().windows.isOpen(WindowSlot::Horoskop));
+    QVERIFY(!AcClock::instance().isRunning()); // closing stops the clock
+    QCOMPARE(m1().mode.Timerflag, 0);
     QVERIFY(!m1().trigger.Flg_Aktp);
     QVERIFY(!m1().mode.Flg_Trans);
     QVERIFY(!m1().mode.Flg_HsV);
@@ -662,6 +669,7 @@ void TestHoroskopWindow::closeCommandClosesAndResets()
     QCOMPARE(win->view().ShowHsOffs, 0.0);
     QCOMPARE(win->AScount, 0);
     QCOMPARE(m1().windows.Fenster[WindowSlot::Horoskop].data(), win);
+    QVERIFY(!win->BBACUhr()->isChecked());
 }
 
 void TestHoroskopWindow::pictureExport_data()
@@ -700,6 +708,55 @@ void TestHoroskopWindow::pictureExport()
     for (int x = 0; x < picture.width() / 2; ++x)
         dark += picture.pixelColor(x, y).lightness() < 120;
     QVERIFY(dark > 0);
+}
+
+void TestHoroskopWindow::openingClosesSettingsWindow()
+{
+    auto* settings = new QWidget;
+    settings->setAttribute(Qt::WA_DeleteOnClose);
+    settings->show();
+    QPointer<QWidget> guard(settings);
+    m1().windows.Fenster[WindowSlot::Einstellungen] = settings;
+    Horoskop::instance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(guard.isNull());
+}
+
+void TestHoroskopWindow::infoWindowDockedAndClosed()
+{
+    Horoskop* win = Horoskop::instance();
+    QWidget info;
+    info.resize(200, 300);
+    info.show();
+    m1().windows.Fenster[WindowSlot::Info] = &info;
+    m1().windows.Flg_Info = true;
+
+    win->move(40, 60);
+    QTRY_COMPARE(info.pos(), QPoint(win->x() + win->width() + 2, win->y()));
+    QCOMPARE(info.height(), win->height());
+
+    const int offset = win->height() - win->designHeight();
+    win->resize(win->width(), 480 + offset);
+    QTRY_COMPARE(info.height(), win->height());
+    QCOMPARE(info.pos(), QPoint(win->x() + win->width() + 2, win->y()));
+
+    win->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!info.isVisible());
+    m1().windows.Flg_Info = false;
+}
+
+void TestHoroskopWindow::menuEnablingOfTheChartWindow()
+{
+    // The file commands and the transit search are enabled while the chart
+    // window is in front; they are not enabled by a handler being reachable.
+    Horoskop* win = Horoskop::instance();
+    const QStringList items {"AblageNeuesHoroskop", "AblageSucheHoroskop", "AblageSichernInDatei", "AblageSeitenformat",
+        "AblageDrucken", "ExtrasTransitpunkte"};
+    for (const QString& name : items)
+        Menueleiste1().action(name)->setEnabled(false);
+    MenuDispatcher::instance().updateMenuItems(win);
+    for (const QString& name : items)
+        QVERIFY2(Menueleiste1().action(name)->isEnabled(), qPrintable(name));
 }
 
 void TestHoroskopWindow::resizeRescalesOnceSettled()
