@@ -76,6 +76,8 @@ private slots:
     void blocksByLayout_data();
     void blocksByLayout();
     void triggerGlyphTableNeedsAGlyph();
+    void triggerLinesOnlyWithTheAgePoint_data();
+    void triggerLinesOnlyWithTheAgePoint();
     void caption_data();
     void caption();
     void acClockHidesCaptionGridAndRunningPoint();
@@ -173,6 +175,36 @@ void TestPage::triggerGlyphTableNeedsAGlyph()
     QVERIFY(m_st.trigger.aktuell[6].isEmpty() && m_st.trigger.aktuell[7].isEmpty());
     QVERIFY(!hasBackground(g, 641, 11));
     QVERIFY(hasBackground(g, 171, 11));
+}
+
+void TestPage::triggerLinesOnlyWithTheAgePoint_data()
+{
+    QTest::addColumn<bool>("agePoint");
+    QTest::addColumn<bool>("lines");
+    QTest::addColumn<int>("chords");
+    QTest::newRow("age point, lines on") << true << true << 1;
+    QTest::newRow("age point, lines off") << true << false << 0;
+    QTest::newRow("lines on without the age point") << false << true << 0;
+}
+
+void TestPage::triggerLinesOnlyWithTheAgePoint()
+{
+    QFETCH(bool, agePoint);
+    QFETCH(bool, lines);
+    QFETCH(int, chords);
+    // Mars (body 4) squares trigger point 1: one chord in ColorAktGrad at radius 210.
+    m_st.trigger.auslAsp = QVector<QVector<int>>(12, QVector<int>(4, 0));
+    m_st.trigger.auslAsp[4][1] = 3;
+    m_st.trigger.Flg_Aktp = agePoint;
+    m_st.display.flg_AktLine = lines;
+    ChartPage page(m_st, m_view, &m_groupFate);
+    RecordingGraphics g;
+    page.DrawAll(g, 1);
+    int found = 0;
+    for (const DrawOp& op : g.lines())
+        found += op.color == QColor(0x50, 0x5A, 0xFF)
+            && std::fabs(op.line.length() - 2 * 210 * std::sin(M_PI * (130 - 98.5) / 360)) < 2;
+    QCOMPARE(found, chords);
 }
 
 void TestPage::caption_data()
