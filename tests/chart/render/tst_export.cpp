@@ -154,6 +154,18 @@ void TestExport::unwritableFolderIsReported()
     QVERIFY(messages.shown[0].contains("konnte nicht angelegt werden"));
     QCOMPARE(m_st.sizes.skalFaktor, 1.0);
 
+    // The file's place is taken by a folder: replacing it fails and is reported.
+    const QString taken = home.filePath("belegt");
+    QVERIFY(QDir().mkpath(taken + "/Anna_Muster.PNG"));
+    {
+        MessageSink::Recorder replace(1);
+        QImage picture(10, 10, QImage::Format_RGB32);
+        QVERIFY(PictureExport::SavePict(picture, "Anna", "Muster", taken).isEmpty());
+        QCOMPARE(replace.shown.size(), 1);
+        QVERIFY(replace.shown[0].startsWith("Das Bild konnte nicht als"));
+        QVERIFY(QFileInfo(taken + "/Anna_Muster.PNG").isDir());
+    }
+
     // A folder without write permission: the write error is reported.
     const QString locked = home.filePath("gesperrt");
     QVERIFY(QDir().mkpath(locked));
