@@ -54,6 +54,8 @@ private slots:
     void typingLimitsDoNotReshapeSetTexts();
     void countryChoiceWithQuote();
     void neuButtonAndMenuCommand();
+    void openingFillsFromEntryRecord();
+    void controlsSetTheirValues();
 
 private:
     GebDaten* openWindow();
@@ -441,6 +443,84 @@ void TestGebDaten::neuButtonAndMenuCommand()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!GebDaten::existing());
     QVERIFY(!chart->BBNeu()->isChecked());
+}
+
+void TestGebDaten::openingFillsFromEntryRecord()
+{
+    EingRecord& e = m1().entry.Eing;
+    e[EingField::VorName] = QStringLiteral("AC-Uhr");
+    e[EingField::HTitel] = QStringLiteral("AC-Uhr");
+    e[EingField::GebDatum] = QStringLiteral("12.03.1500jul");
+    e[EingField::GebZeit] = QStringLiteral("07:05:00");
+    e[EingField::Land] = QStringLiteral("DEU");
+    e[EingField::OrtBreite] = QStringLiteral("52.31.28 N");
+    e[EingField::OrtLaenge] = QStringLiteral("013.24.38 O");
+    e[EingField::ZZ] = QStringLiteral("LMT -,894");
+    e[EingField::Art] = QStringLiteral("31");
+    e[EingField::ZoneName].clear();
+    m1().entry.HorRecNr = 17;
+    GebDaten* w = openWindow();
+    QCOMPARE(w->Vorname()->text(), QStringLiteral("AC-Uhr"));
+    QCOMPARE(e[EingField::HTitel], QStringLiteral("Radix"));
+    QCOMPARE(w->GebDatum()->text(), QStringLiteral("12.03.1500 jul"));
+    QCOMPARE(w->GebLand()->text(), QStringLiteral("DE"));
+    QCOMPARE(w->PopupLand()->currentText(), QStringLiteral("Deutschland"));
+    QCOMPARE(w->GebZeitZone()->text(), QStringLiteral("LMT -,894"));
+    QCOMPARE(w->popTyp()->currentText(), QStringLiteral("Geschehen"));
+    QCOMPARE(w->popQuelle()->currentText(), QStringLiteral("FamBuch"));
+    QCOMPARE(w->GebTZN()->text(), QStringLiteral("Europe/Berlin"));
+    QVERIFY(w->BtnOk()->isEnabled());
+    QVERIFY(m1().windows.Flg_GebEingabe);
+
+    // A stored chart whose data are only edited keeps its record number;
+    // after "Leeren" the accepted chart is a new one.
+    MessageSink::Recorder rec;
+    fillBerlin(w);
+    QVERIFY(w->BtnOk_Action());
+    QCOMPARE(m1().entry.HorRecNr, 17);
+    QCOMPARE(m1().entry.Eing[EingField::Art], QStringLiteral("31"));
+    w = openWindow();
+    QTest::mouseClick(w->BtnClear(), Qt::LeftButton);
+    QVERIFY(w->GebDatum()->text().isEmpty());
+    QVERIFY(!w->BtnOk()->isEnabled());
+    fillBerlin(w);
+    QVERIFY(w->BtnOk_Action());
+    QCOMPARE(m1().entry.HorRecNr, 0);
+}
+
+void TestGebDaten::controlsSetTheirValues()
+{
+    MessageSink::Recorder rec;
+    GebDaten* w = openWindow();
+    QTest::mouseClick(w->BtnClear(), Qt::LeftButton);
+    w->GebDatum()->setText(QStringLiteral("01.03.0044"));
+    QTest::mouseClick(w->Btn_BC(), Qt::LeftButton);
+    QCOMPARE(w->GebDatum()->text(), QStringLiteral("01.03.-0044"));
+    QVERIFY(w->Btn_BC()->isChecked());
+    QCOMPARE(w->GebSomZeit()->text(), QStringLiteral("0"));
+    QTest::mouseClick(w->Btn_BC(), Qt::LeftButton);
+    QCOMPARE(w->GebDatum()->text(), QStringLiteral("01.03.0044"));
+    QVERIFY(!w->Btn_BC()->isChecked());
+
+    QTest::mouseClick(w->BBjul(), Qt::LeftButton);
+    QCOMPARE(w->GebDatum()->text(), QStringLiteral("01.03.0044 jul"));
+    QVERIFY(m1().entry.Flg_Jul);
+
+    // Only DE431 is installed here: DE406 is replaced with a message.
+    w->PopupEph()->setCurrentIndex(1);
+    QCOMPARE(w->PopupEph()->currentIndex(), 3);
+    QCOMPARE(w->newephIndex(), 3);
+    QCOMPARE(rec.shown.size(), 1);
+    QVERIFY(rec.shown[0].startsWith(QStringLiteral("Die Ephemeride DE406/DE422 wurde nicht gefunden.")));
+
+    w->popTyp()->setCurrentIndex(2);
+    w->popQuelle()->setCurrentIndex(4);
+    QCOMPARE(m1().entry.Src_Art + m1().entry.Src_Qu, QStringLiteral("24"));
+    w->PopupArt()->setCurrentIndex(4);
+    QCOMPARE(m1().entry.HorArt, QStringLiteral("Se"));
+
+    w->GebSomZeit()->setText(QStringLiteral("1"));
+    QCOMPARE(w->GebSomZeit()->text(), QStringLiteral("-1"));
 }
 
 QTEST_MAIN(TestGebDaten)

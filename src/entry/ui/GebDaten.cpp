@@ -370,6 +370,10 @@ void GebDaten::Event_Open()
     PreferenceX::Prefs().GetWindowPos(kWindowKey, this);
     s.windows.Fenster[WindowSlot::GebDaten] = this;
     setMenuChecked("AblageNeuesHoroskop", true);
+    if (s.windows.isOpen(WindowSlot::Horoskop)) {
+        closeCompanionWindow(WindowSlot::GSPInfo);
+        closeCompanionWindow(WindowSlot::GSPInfo2);
+    }
     s.windows.Flg_GebEingabe = true;
     if (s.windows.isOpen(WindowSlot::Horoskop))
         AcClock::instance().StopAcUhr();
