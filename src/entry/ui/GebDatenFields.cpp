@@ -52,6 +52,7 @@ void GebDaten::connectHandlers()
     // Installed after the checkers, so the typing limits are judged first.
     for (QLineEdit* e : {m_GebDatum, m_GebZeit, m_GeoBreite, m_GeoLaenge, m_GebLand, m_GebZeitZone})
         e->installEventFilter(this);
+    m_PopupLand->installEventFilter(this);
 
     connect(m_GebDatum, &QLineEdit::textChanged, this, &GebDaten::GebDatum_TextChange);
     connect(m_GebZeit, &QLineEdit::textChanged, this, &GebDaten::Calc_NewUT);
@@ -93,6 +94,13 @@ void GebDaten::connectHandlers()
 
 bool GebDaten::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_PopupLand) {
+        // A press on the country popup first settles the country it shows; the
+        // popup then opens as usual and its choice is settled again.
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+            SelPopUpLnd();
+        return QMainWindow::eventFilter(watched, event);
+    }
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (!field)
         return QMainWindow::eventFilter(watched, event);
