@@ -1,4 +1,6 @@
+#include "app/AppVersion.h"
 #include "app/PreferenceX.h"
+#include "app/UnhandledErrorText.h"
 #include "app/ui/App.h"
 #include "app/ui/MenuCommandTarget.h"
 #include "app/ui/MenuDispatcher.h"
@@ -69,6 +71,10 @@ private slots:
     void noBackupOfferWithoutSave();
     void refusingWindowKeepsProgramRunning();
     void quitEntryInChartWindowRunsQuitSequence();
+    void showHoroskopReopensWithoutQuitting();
+    void reportText_data();
+    void reportText();
+    void unhandledErrorIsReportedAndProgramGoesOn();
     void closingLastWindowRunsQuitSequenceAndClose();
 
 private:
@@ -200,6 +206,65 @@ void TestQuit::quitEntryInChartWindowRunsQuitSequence()
     QCOMPARE(chart.ownQuits, 0);
     QVERIFY(readFile(prefsFile()).contains(QStringLiteral("P_Size\t36")));
     QCOMPARE(rec.asked.size(), 1);
+}
+
+void TestQuit::showHoroskopReopensWithoutQuitting()
+{
+    App* app = App::instance();
+    int quits = 0;
+    app->quitServices().prefsSave = [&quits] { ++quits; };
+    QPointer<QWidget> first = app->showMainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasShowHoroskop"), first));
+    QWidget* second = app->mainWindow();
+    QVERIFY(second);
+    QVERIFY(first.isNull()); // closed and deleted: a fresh window each time
+    QVERIFY(second->isVisible());
+    QTest::qWait(50); // the queued last-window check
+    QCOMPARE(quits, 0);
+    delete second;
+}
+
+void TestQuit::reportText_data()
+{
+    QTest::addColumn<QStringList>("stack");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("one stack entry") << QStringList {
+        "Horoskop.Paint"} << "NilObjectException\n\nVendrakollo3  Version: 3.18.540.540\nHoroskop.Paint\n\n\n\n\n";
+    QTest::newRow("more than three entries") << QStringList {
+        "a", "b", "c", "d"} << "NilObjectException\n\nVendrakollo3  Version: 3.18.540.540\na\nb\nc\n\n\n";
+    QTest::newRow("no stack") << QStringList {}
+                              << "NilObjectException\n\nVendrakollo3  Version: 3.18.540.540\n\n\n\n\n\n";
+}
+
+void TestQuit::reportText()
+{
+    QFETCH(QStringList, stack);
+    QFETCH(QString, expected);
+    QCOMPARE(UnhandledErrorText::build(
+                 QStringLiteral("NilObjectException"), stack, QStringLiteral("3.18.540"), QStringLiteral("540")),
+        expected);
+}
+
+void TestQuit::unhandledErrorIsReportedAndProgramGoesOn()
+{
+    struct Thrower : QObject {
+        bool event(QEvent* e) override
+        {
+            if (e->type() == QEvent::User)
+                throw std::runtime_error("Feld leer");
+            return QObject::event(e);
+        }
+    } thrower;
+    QStringList reports;
+    App::instance()->showErrorReport = [&reports](const QString& r) { reports << r; };
+    QEvent ev(QEvent::User);
+    QCoreApplication::sendEvent(&thrower, &ev);
+    QCoreApplication::sendEvent(&thrower, &ev);
+    QCOMPARE(reports.size(), 2); // a second error opens a second report
+    QVERIFY(reports.first().startsWith(QStringLiteral("std::runtime_error\n\nVendrakollo3  Version: ")));
+    QVERIFY(reports.first().contains(QStringLiteral("\nFeld leer\n")));
+    QVERIFY(reports.first().contains(AppVersion::current().xShort_Version));
 }
 
 void TestQuit::closingLastWindowRunsQuitSequenceAndClose()

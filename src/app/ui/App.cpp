@@ -90,10 +90,15 @@ App::App(int& argc, char** argv)
     setApplicationName(QStringLiteral("Vendrakollo"));
     // The last window closing runs the quit sequence like every other quit.
     setQuitOnLastWindowClosed(false);
-    connect(this, &QGuiApplication::lastWindowClosed, this, [this] {
-        if (m_started && !m_inQuit)
-            requestQuit();
-    });
+    // Checked once the close has settled: a window that closes to be made anew
+    // ("Horoskop anzeigen") leaves the program running.
+    connect(
+        this, &QGuiApplication::lastWindowClosed, this,
+        [this] {
+            if (m_started && !m_inQuit && !frontClosableWindow())
+                requestQuit();
+        },
+        Qt::QueuedConnection);
     connect(this, &QCoreApplication::aboutToQuit, this, &App::finish);
     connect(this, &QGuiApplication::focusWindowChanged, this, [] { MenuDispatcher::instance().updateMenuItems(); });
 
@@ -138,7 +143,7 @@ void App::registerHandlers()
         return true;
     });
     d.setHandler(QStringLiteral("ExtrasShowHoroskop"), [this] {
-        showMainWindow();
+        showMainWindow(true);
         return true;
     });
     d.setHandler(QStringLiteral("ExtrasTextFenster"), [this] { return textWindowCommand(); });
@@ -173,14 +178,22 @@ bool App::textWindowCommand()
     return true;
 }
 
-QWidget* App::showMainWindow()
+QWidget* App::showMainWindow(bool fresh)
 {
-    if (m_mainWindow) {
-        m_mainWindow->close();
-        if (m_mainWindow && m_mainWindow->isVisible())
-            return m_mainWindow;
+    QWidget* open = m_existingMainWindow ? m_existingMainWindow() : m_mainWindow.data();
+    if (open && !fresh) {
+        m_mainWindow = open;
+    } else if (open) {
+        QPointer<QWidget> guard(open);
+        // A fresh window every time: the open one closes first (and may refuse).
+        open->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (guard && guard->isVisible())
+            return guard;
+        m_mainWindow = nullptr;
     }
-    m_mainWindow = m_mainWindowFactory ? m_mainWindowFactory() : new PlaceholderWindow();
+    if (!m_mainWindow)
+        m_mainWindow = m_mainWindowFactory ? m_mainWindowFactory() : new PlaceholderWindow();
     m_mainWindow->show();
     m_mainWindow->raise();
     m_mainWindow->activateWindow();

@@ -50,10 +50,16 @@ public:
     // Default page setup into the print globals.
     static void PrinterVars();
 
-    // Makes the main window (the chart window; a placeholder until it exists).
-    void setMainWindowFactory(std::function<QWidget*()> factory) { m_mainWindowFactory = std::move(factory); }
-    // Makes and shows the main window, closing one that is open ("Horoskop anzeigen").
-    QWidget* showMainWindow();
+    // Makes the main window (the chart window; a placeholder until it exists);
+    // `existing` gives the open one, however it was made, or nullptr.
+    void setMainWindowFactory(std::function<QWidget*()> factory, std::function<QWidget*()> existing = {})
+    {
+        m_mainWindowFactory = std::move(factory);
+        m_existingMainWindow = std::move(existing);
+    }
+    // Shows the main window, made when none is open; with `fresh` an open one
+    // is closed first and a new one made ("Horoskop anzeigen").
+    QWidget* showMainWindow(bool fresh = false);
     QWidget* mainWindow() const { return m_mainWindow; }
 
     // The open event: 0 when the program runs on, else the exit code of a failed start.
@@ -83,6 +89,7 @@ private:
     bool textWindowCommand();
 
     std::function<QWidget*()> m_mainWindowFactory;
+    std::function<QWidget*()> m_existingMainWindow;
     QPointer<QWidget> m_mainWindow;
     StartupServices m_startup;
     QuitServices m_quit;
