@@ -27,6 +27,7 @@ HoroskopInteraction::HoroskopInteraction(Horoskop* win)
     , m_win(win)
 {
     setObjectName(QStringLiteral("HoroskopInteraction"));
+    win->installEventFilter(this);
     connectMouse();
     connectPlanetGroups();
     connectFrameLayouts();
@@ -43,7 +44,9 @@ void HoroskopInteraction::redraw()
 
 bool HoroskopInteraction::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!watched->isWidgetType())
+    if (watched == m_win && (event->type() == QEvent::Close || event->type() == QEvent::DeferredDelete))
+        m_closing = true;
+    if (m_closing || !watched->isWidgetType())
         return QObject::eventFilter(watched, event);
     if (m_rhPopup && watched == m_rhPopup && event->type() == QEvent::MouseButtonPress) {
         // The popup's menu opens as usual afterwards.

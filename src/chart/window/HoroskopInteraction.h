@@ -121,5 +121,6 @@ private:
     QPointer<QComboBox> m_rhPopup;
     QPointer<QLineEdit> m_lpText;
     QPointer<QWidget> m_ephemeris; // the ephemeris window opened by "Ephe"
+    bool m_closing = false; // the window closes: its controls are going away
     bool m_polling = false; // inside a poll: the rotation redraws once at its end
 };

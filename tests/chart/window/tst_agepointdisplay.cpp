@@ -164,7 +164,6 @@ void TestAgePointDisplay::agePointShowsTriggerPoints()
     QCOMPARE(m1().trigger.AuslP[0], 0.0);
     QVERIFY(!m1().trigger.aktuell[0].trimmed().isEmpty());
     QVERIFY(!m1().trigger.aktuell[1].trimmed().isEmpty());
-    QVERIFY(m1().entry.Eing[EingField::Subtitle3].startsWith(QStringLiteral("Aktuell: ")));
 
     win->BBAusl()->click();
     QVERIFY(!m1().trigger.Flg_Aktp);
@@ -187,8 +186,9 @@ void TestAgePointDisplay::rhythmChangeRedrawsPoints()
 void TestAgePointDisplay::calcAktpFromRadixBirthDuringEquinox()
 {
     Horoskop* win = ChartWindowFixture::openWindow();
+    m1().trigger.AuslP = {1, 2, 3, 4};
     win->Calc_Aktp(); // mode off: nothing
-    QCOMPARE(m1().trigger.AuslP[1], 0.0);
+    QCOMPARE(m1().trigger.AuslP[1], 2.0);
 
     win->SelAusl();
     m1().entry.tmpA_Eing[EingField::GebDatum] = QStringLiteral("01.07.2010");

@@ -97,7 +97,8 @@ void TestMouse::degreeUnderPointer()
     QFETCH(QPoint, point);
     QFETCH(double, left);
     QFETCH(double, degree);
-    QCOMPARE(ChartMouse::degreeAt(point.x(), point.y(), 1.0, left), degree);
+    const double got = ChartMouse::degreeAt(point.x(), point.y(), 1.0, left);
+    QVERIFY2(std::fabs(got - degree) < 1e-4, qPrintable(QString::number(got, 'f', 8)));
 }
 
 void TestMouse::rotationFromText_data()

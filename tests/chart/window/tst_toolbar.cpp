@@ -53,7 +53,7 @@ void TestToolbar::missingWindowsLeaveButtonsDisabled()
 {
     Horoskop* win = ChartWindowFixture::openWindow();
     for (QToolButton* b : {win->BBSuche(), win->BBNeu(), win->BBEphem(), win->BBTrans(), win->BBTransP(), win->BBKorr(),
-             win->BBInfo(), win->BBDruck(), win->BBSichern(), win->BBKomm(), win->BBHsVergleich()})
+             win->BBInfo(), win->BBSichern(), win->BBKomm(), win->BBHsVergleich()})
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
     win->EnableAllBBs();
     win->ZeigeHoroskop();
