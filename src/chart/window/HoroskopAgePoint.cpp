@@ -2,6 +2,7 @@
 // (ShowAusls), switching the age-point mode with the trigger dialog (SelAusl)
 // and recomputing the trigger data for the chart shown (Calc_Aktp).
 
+#include "chart/render/PageFrames.h"
 #include "chart/window/ChartCompanionWindows.h"
 #include "chart/window/Horoskop.h"
 #include "chart/window/HoroskopInteraction.h"
@@ -106,6 +107,8 @@ bool HoroskopInteraction::RhPopup_MouseDown()
         m_win->BBAusl()->setChecked(true);
         m_win->BBaL()->setEnabled(true);
         m_win->BBLP()->setEnabled(true);
+        if (TextHelpers::leadingNumber(s.entry.Eing[EingField::HTitel]) != 0)
+            PageFrames::HUntertitel(s);
     }
     ShowAusls();
     SelAusl();

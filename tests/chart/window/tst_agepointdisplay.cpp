@@ -51,6 +51,7 @@ private slots:
     void agePointShowsTriggerPoints();
     void rhythmChangeRedrawsPoints();
     void calcAktpFromRadixBirthDuringEquinox();
+    void popupPressSwitchesModeAndStopsClock();
 
 private:
     ChartWindowFixture m_fixture;
@@ -198,6 +199,29 @@ void TestAgePointDisplay::calcAktpFromRadixBirthDuringEquinox()
     // From the radix birth 01.07.2010: 14 years, 2 houses, 60 degrees.
     QVERIFY2(pointsAt(60.0, 300.0), qPrintable(pointsText()));
     QCOMPARE(m1().entry.Eing[EingField::GebDatum], QStringLiteral("20.03.2024"));
+}
+
+void TestAgePointDisplay::popupPressSwitchesModeAndStopsClock()
+{
+    Horoskop* win = ChartWindowFixture::openWindow();
+    AcClock::instance().RunACUhr();
+    QVERIFY(m1().mode.Flg_ACUhr);
+    ChartWindowFixture::setEqualHouseChart(); // the clock's chart replaced the fixture
+    HoroskopInteraction* i = ChartWindowFixture::interaction(win);
+    QVERIFY(i);
+
+    QVERIFY(!i->RhPopup_MouseDown()); // the popup's menu opens as usual
+    QVERIFY(!m1().mode.Flg_ACUhr);
+    QVERIFY(!AcClock::instance().isRunning());
+    QVERIFY(m1().trigger.Flg_Aktp);
+    QVERIFY(win->BBAusl()->isChecked());
+    QVERIFY(win->BBaL()->isEnabled());
+    QVERIFY(win->BBLP()->isEnabled());
+
+    // A press while the mode is on switches it off.
+    i->RhPopup_MouseDown();
+    QVERIFY(!m1().trigger.Flg_Aktp);
+    QVERIFY(!win->BBAusl()->isChecked());
 }
 
 QTEST_MAIN(TestAgePointDisplay)
