@@ -491,7 +491,13 @@ void TestGebDaten::openingFillsFromEntryRecord()
 void TestGebDaten::controlsSetTheirValues()
 {
     MessageSink::Recorder rec;
+    m1().entry.Eing[EingField::HTitel] = QStringLiteral("10.Septar"); // a derived chart is shown
     GebDaten* w = openWindow();
+    QCOMPARE(w->PopupArt()->count(), 6);
+    QCOMPARE(w->PopupArt()->currentIndex(), 4);
+    w->PopupArt()->setCurrentIndex(0);
+    w->PopupArt()->setCurrentIndex(5); // the derived chart's own row: its kind from its text
+    QCOMPARE(m1().entry.HorArt, QStringLiteral("Se"));
     QTest::mouseClick(w->BtnClear(), Qt::LeftButton);
     w->GebDatum()->setText(QStringLiteral("01.03.0044"));
     QTest::mouseClick(w->Btn_BC(), Qt::LeftButton);
@@ -516,8 +522,8 @@ void TestGebDaten::controlsSetTheirValues()
     w->popTyp()->setCurrentIndex(2);
     w->popQuelle()->setCurrentIndex(4);
     QCOMPARE(m1().entry.Src_Art + m1().entry.Src_Qu, QStringLiteral("24"));
-    w->PopupArt()->setCurrentIndex(4);
-    QCOMPARE(m1().entry.HorArt, QStringLiteral("Se"));
+    w->PopupArt()->setCurrentIndex(3);
+    QCOMPARE(m1().entry.HorArt, QStringLiteral("In"));
 
     w->GebSomZeit()->setText(QStringLiteral("1"));
     QCOMPARE(w->GebSomZeit()->text(), QStringLiteral("-1"));
