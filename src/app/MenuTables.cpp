@@ -163,6 +163,16 @@ const QList<SharedShortcut>& sharedShortcuts()
     return pairs;
 }
 
+QStringList checkableItems()
+{
+    return {QStringLiteral("AblageNeuesHoroskop"), QStringLiteral("AblageSucheHoroskop"),
+        QStringLiteral("AblageSucheSpezial"), QStringLiteral("ExtrasACUhr"), QStringLiteral("ExtrasAusloesungen"),
+        QStringLiteral("ExtrasEphemeride"), QStringLiteral("ExtrasSeptar"), QStringLiteral("ExtrasPlMC"),
+        QStringLiteral("ExtrasAequ"), QStringLiteral("ExtrasTransite"), QStringLiteral("ExtrasTransitpunkte"),
+        QStringLiteral("ExtrasHsVergleich"), QStringLiteral("ExtrasKommentar"), QStringLiteral("ExtrasTextFenster"),
+        QStringLiteral("ExtrasHoroskopDaten"), QStringLiteral("AppEinstellungen")};
+}
+
 QStringList applicationEnabledItems()
 {
     return {QStringLiteral("AblageNeuesHoroskop"), QStringLiteral("AblageSucheHoroskop"),

@@ -40,6 +40,10 @@ struct SharedShortcut {
 };
 const QList<SharedShortcut>& sharedShortcuts();
 
+// The items of the main bar that show a check mark while their window is open
+// or their mode is on (none is checked when the bar is built).
+QStringList checkableItems();
+
 // The items the application itself enables before every menu update.
 QStringList applicationEnabledItems();
 

@@ -292,7 +292,8 @@ void TestMenus::oneInstanceSharedByWindows()
     QAction* verbund = Menueleiste1().action(QStringLiteral("ExtrasHsVergleich"));
     QVERIFY(chart.menuBar()->actions().at(1)->menu()->actions().contains(verbund));
     QVERIFY(entry.menuBar()->actions().at(1)->menu()->actions().contains(verbund));
-    verbund->setCheckable(true);
+    QVERIFY(verbund->isCheckable());
+    QVERIFY(!verbund->isChecked());
     verbund->setChecked(true);
     QVERIFY(entry.menuBar()->actions().at(1)->menu()->actions().contains(verbund) && verbund->isChecked());
     verbund->setChecked(false);

@@ -4,6 +4,7 @@
 #include "app/ui/MenuDispatcher.h"
 #include "core/ui/MenuRegistry.h"
 
+#include <QAction>
 #include <QCoreApplication>
 
 namespace {
@@ -44,6 +45,8 @@ MenuBarModel& Menueleiste1()
 {
     if (!g_bar1) {
         g_bar1 = makeBar(QStringLiteral("Menüleiste1"), MenuTables::menuleiste1());
+        for (const QString& name : MenuTables::checkableItems())
+            g_bar1->action(name)->setCheckable(true);
         for (const QString& name : g_bar1->names())
             MenuRegistry::instance().add(name, g_bar1->action(name));
     }
