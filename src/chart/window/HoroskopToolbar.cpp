@@ -218,6 +218,7 @@ void HoroskopInteraction::SelTrans()
         redraw();
         m_win->BBTrans()->setChecked(false);
         m_win->BBKorr()->setEnabled(true);
+        disableMissingWindowButtons();
         return;
     }
     const auto& dialog = chartCompanionWindows().TransiteDlg;
