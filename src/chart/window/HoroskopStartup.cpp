@@ -9,7 +9,8 @@ namespace HoroskopStartup {
 void plugInto(App& app)
 {
     Horoskop::installHooks();
-    app.setMainWindowFactory([] { return static_cast<QWidget*>(Horoskop::instance()); });
+    app.setMainWindowFactory([] { return static_cast<QWidget*>(Horoskop::instance()); },
+        [] { return static_cast<QWidget*>(Horoskop::existing()); });
     app.runAcUhr = [] { AcClock::instance().RunACUhr(); };
     app.stopAcUhr = [] { AcClock::instance().StopAcUhr(); };
 }
