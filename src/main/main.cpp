@@ -8,9 +8,9 @@ int main(int argc, char* argv[])
     App::installTerminateHandler();
     App app(argc, argv);
     app.setMainWindowFactory([] { return Horoskop::instance(); }, [] { return Horoskop::existing(); });
+    GebDaten::installHooks();
     app.useProgramServices();
     HoroskopStartup::plugInto(app);
-    GebDaten::installHooks();
     if (const int failed = app.start(); failed != 0) {
         app.finish();
         return failed;
