@@ -122,7 +122,11 @@ App::App(int& argc, char** argv)
 
 App::~App()
 {
-    MenuDispatcher::instance().quitHandler = nullptr;
+    // Handlers that reach this object end with it.
+    MenuDispatcher& d = MenuDispatcher::instance();
+    d.quitHandler = nullptr;
+    for (const char* name : {"ExtrasShowHoroskop", "ExtrasTextFenster", "ExtrasACUhr"})
+        d.setHandler(QString::fromLatin1(name), nullptr);
 }
 
 App* App::instance()
