@@ -41,6 +41,7 @@ private slots:
     void contextualPress_data();
     void contextualPress();
     void wheelPressWithHousesHiddenCountsFromRotation();
+    void wheelPressHandsDateToTriggerDialog();
     void degreeFieldTurnsWheel();
     void arrowsTurnByOneDegree();
     void heldArrowKeysTurnWheel();
@@ -205,6 +206,34 @@ void TestMouse::wheelPressWithHousesHiddenCountsFromRotation()
     const auto& p = m1().trigger.AuslP;
     QVERIFY2(std::fabs(p[1] - 100) < kDegreeTolerance || std::fabs(p[2] - 100) < kDegreeTolerance,
         qPrintable(QStringLiteral("%1 %2").arg(p[1]).arg(p[2])));
+}
+
+void TestMouse::wheelPressHandsDateToTriggerDialog()
+{
+    QStringList dates;
+    int applied = 0;
+    ChartCompanionWindows& c = chartCompanionWindows();
+    c.Ausloesungen = []() -> QWidget* {
+        if (QWidget* open = companionWindow(WindowSlot::Ausloesungen))
+            return open;
+        return new FakeCompanion(WindowSlot::Ausloesungen);
+    };
+    c.setTriggerDates = [&dates](const QString& date) { dates << date; };
+    c.DoAusl = [&applied] { ++applied; };
+    Horoskop* win = ChartWindowFixture::openWindow();
+    m1().sizes.skalFaktor = 1.0;
+    // Left of the centre with the houses shown: the first cusp, 0 degrees,
+    // reached at birth.
+    QTest::mouseClick(win->Canvas1(), Qt::RightButton, Qt::NoModifier, QPoint(258, 306));
+    QVERIFY(m1().trigger.Flg_Aktp);
+    QVERIFY(m1().windows.isOpen(WindowSlot::Ausloesungen));
+    QCOMPARE(dates, QStringList {QStringLiteral("01.01.2000")});
+    QCOMPARE(applied, 1);
+    // A second press keeps the mode on and the dialog open.
+    QTest::mouseClick(win->Canvas1(), Qt::RightButton, Qt::NoModifier, QPoint(458, 506));
+    QVERIFY(m1().trigger.Flg_Aktp);
+    QCOMPARE(dates.size(), 2);
+    QCOMPARE(applied, 2);
 }
 
 void TestMouse::degreeFieldTurnsWheel()

@@ -43,6 +43,7 @@ private slots:
     void commentNeedsStoredChart();
     void transRemovesSecondChart();
     void infoDocksRight();
+    void timeStepBlockedByTransitOverlay();
     void enableAllKeepsPressedStates();
 
 private:
@@ -238,6 +239,31 @@ void TestToolbar::enableAllKeepsPressedStates()
     QVERIFY(win->BBAusl()->isEnabled());
     QVERIFY(win->BBRR()->isEnabled());
     QVERIFY(win->RhPopup()->isEnabled());
+}
+
+void TestToolbar::timeStepBlockedByTransitOverlay()
+{
+    int shown = 0;
+    Horoskop::companions().showStepping1 = [&shown] {
+        ++shown;
+        new FakeCompanion(WindowSlot::Stepping1);
+    };
+    Horoskop* win = ChartWindowFixture::openWindow();
+    win->BBTrans()->setChecked(true);
+    win->BBKorr()->setEnabled(true);
+    win->BBKorr()->click();
+    QCOMPARE(shown, 0); // "Trans" down: nothing opens
+
+    win->BBTrans()->setChecked(false);
+    win->BBKorr()->click(); // now up
+    QCOMPARE(shown, 1);
+    QVERIFY(m1().windows.isOpen(WindowSlot::Stepping1));
+    // Down while the dialog is open (the menu opened it): it closes.
+    win->BBKorr()->setChecked(false);
+    win->BBKorr()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m1().windows.isOpen(WindowSlot::Stepping1));
+    QCOMPARE(shown, 1);
 }
 
 QTEST_MAIN(TestToolbar)
