@@ -14,8 +14,8 @@
 #include "core/ChartState.h"
 #include "engine/AgePoint.h"
 
-#include <QCursor>
 #include <QDrag>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRegularExpressionValidator>
@@ -101,8 +101,9 @@ void HoroskopInteraction::Canvas1_MouseDown(const QPoint& pos, Qt::MouseButton b
     QPixmap shown = QPixmap::fromImage(m_win->buffer);
     if (!shown.isNull())
         drag->setPixmap(shown.scaledToWidth(std::min(shown.width(), 300), Qt::SmoothTransformation));
-    drag->setDragCursor(QCursor(Qt::OpenHandCursor).pixmap(), Qt::CopyAction);
+    QGuiApplication::setOverrideCursor(Qt::OpenHandCursor);
     drag->exec(Qt::CopyAction);
+    QGuiApplication::restoreOverrideCursor();
 }
 
 QString HoroskopInteraction::writeDragFile() const
