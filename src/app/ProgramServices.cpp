@@ -5,8 +5,9 @@
 #include "core/ChartState.h"
 #include "db/Backup.h"
 #include "db/Datenbank.h"
+#include "db/DisplayDatabaseError.h"
 #include "db/TableImport.h"
-#include "engine/EngineRuns.h"
+#include "engine/ChartEngine.h"
 
 #include <QFileInfo>
 
@@ -43,18 +44,23 @@ StartupServices startup(const FolderLocations& locations, std::function<void()> 
         Datenbank::state().dbName = QStringLiteral("DuvirOv.sdb");
     };
     s.checkEphemerisSets = [] {
-        EphemerisFiles files;
-        m1().tables.ephIndex = EngineRuns::Chk_SweEphe(m1().tables.ephIndex, m1().paths.PfadEphe, files);
+        // The shared check keeps the data-set flags for the settings and birth-data windows.
+        m1().tables.ephIndex = Java::Chk_SweEphe(m1().tables.ephIndex);
     };
     s.connectDatabase = [resources = locations.resources](const QString& file) {
         Datenbank::state().dbName = QFileInfo(file).fileName();
         const bool isNew = !QFileInfo::exists(file);
+        // The database key is a setting; without an entry the built-in key stays.
+        QString key;
+        if (PreferenceX::Prefs().Get(QString::fromLatin1(kDatabaseKeyPreference), key) && !key.isEmpty())
+            Datenbank::setFileKey(key.toUtf8());
         SqlConnection db = Datenbank::ConnectToDatabase(file);
         if (!db.isOpen())
             return false;
         if (isNew)
             importReferenceData(db, resources);
         Datenbank::DuvirOV() = std::move(db);
+        Module1::installLaenderLookup();
         return true;
     };
     s.readPreferences = [] { Module1::PrefsGet(); };

@@ -26,6 +26,10 @@ inline constexpr ReferenceFile kReferenceFiles[] = {
     {"Orte5000.txt", "Orte"},
 };
 
+// Preference key of the database key. Read only: the program never writes it,
+// and without it the built-in key is used.
+inline constexpr const char* kDatabaseKeyPreference = "DatenbankSchluessel";
+
 // Fills the tables of a newly created database from the resource folder; files
 // that are missing are passed over. Returns the number of files imported.
 int importReferenceData(SqlConnection& db, const QString& resourceDir);

@@ -32,7 +32,7 @@ void redraw();
 }
 
 namespace Java {
-// The runs of Part "engine runs" on the shared state: ephIndex, pfad, PfadRsc, PfadEphe.
+// The engine runs on the shared state: ephIndex, pfad, PfadRsc, PfadEphe.
 QString CallAndGetSwetestResult1(const QString& arguments);
 QString CallAndGetTransitsResult1(const QString& arguments);
 // Sets the file flags below and returns the ephemeris choice to use:

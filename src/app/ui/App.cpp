@@ -13,6 +13,7 @@
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "db/Backup.h"
+#include "db/ui/ProgressAnzeige1.h"
 #include "db/Datenbank.h"
 #include "engine/AcClock.h"
 
@@ -279,6 +280,8 @@ void App::installDialogs()
         };
         Datenbank::setBackupDialogs(d);
     }
+    // Long database work (the first import, upgrades) shows its progress window.
+    ProgressAnzeige1::installAsProgressDisplay();
 }
 
 void App::PrinterVars()
