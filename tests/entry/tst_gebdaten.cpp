@@ -125,6 +125,12 @@ void TestGebDaten::cleanup()
 
 void TestGebDaten::cleanupTestCase()
 {
+    // Deleting the chart window after the birth-data window was used runs no
+    // handler on the half-destroyed window (the sanitizers would stop here).
+    QPointer<Horoskop> win = Horoskop::existing();
+    QVERIFY(win);
+    delete win.data();
+    QVERIFY(!Horoskop::existing());
     ChartServices services = ChartEngine::services();
     services.engine = nullptr;
     services.db = nullptr;

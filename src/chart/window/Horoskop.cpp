@@ -142,6 +142,9 @@ Horoskop::Horoskop()
 
 Horoskop::~Horoskop()
 {
+    // The interaction object filters events of this window's controls: remove it
+    // before the widget part goes, so no filter runs on a half-destroyed window.
+    delete HoroskopInteraction::of(this);
     if (s_instance == this)
         s_instance = nullptr;
     WindowState& ws = m1().windows;
