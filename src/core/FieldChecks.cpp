@@ -75,6 +75,14 @@ bool dateTimeKeyDown(FieldModel& field, int key, bool& errFlg, const QString& se
     if (key != sepKey)
         return false;
 
+    // A separator typed right behind one (the text-change routine appends it
+    // after two digits) changes nothing: typing "12.05.1950" with its points
+    // must not complete the empty part to "00".
+    if (n >= 1 && field.text.endsWith(sep)) {
+        field.cursor = int(field.text.length());
+        return true;
+    }
+
     if (n == 0) {
         field.text = parts[0] + sep;
     } else if (n == 1) {
@@ -321,6 +329,12 @@ bool chkGeoKeyDown(FieldModel& field, int key, GeoKind kind, bool& errFlg, const
 
     if (key != sepKey)
         return false;
+
+    // As in date fields, a separator right behind one changes nothing.
+    if (n >= 1 && field.text.endsWith(sep.TZD)) {
+        field.cursor = int(field.text.length());
+        return true;
+    }
 
     if (n == 0) {
         field.text = parts[0] + sep.TZD;

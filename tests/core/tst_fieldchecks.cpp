@@ -159,14 +159,14 @@ private slots:
                                          << "" << 1 << false;
         QTest::newRow("two-digit year completed") << "01.05.85" << false << 46 << true << "01.05.0085"
                                                   << "" << 1 << false;
-        QTest::newRow("empty year completed") << "01.05." << false << 46 << true << "01.05.+0000"
+        QTest::newRow("point behind the month's point") << "01.05." << false << 46 << true << "01.05."
                                               << "" << 1 << false;
         QTest::newRow("short negative year") << "01.05.-5" << false << 46 << true << "01.05.-0005"
                                              << "" << 1 << false;
         QTest::newRow("point into empty field") << "" << false << 46 << true << "" << kBefore << 0 << false;
         QTest::newRow("point after whole date") << "01.05.1985" << false << 46 << true << "01.05.1985"
                                                 << "" << 1 << false;
-        QTest::newRow("point after auto separator") << "01." << false << 46 << true << "01.00."
+        QTest::newRow("point after auto separator") << "01." << false << 46 << true << "01."
                                                     << "" << 1 << false;
         QTest::newRow("digit in range passes") << "01.0" << false << int('5') << false << "01.0"
                                                << "" << 1 << false;
@@ -176,7 +176,7 @@ private slots:
         QTest::newRow("day 35 lets backspace through") << "35." << false << 8 << false << "35." << range << 2 << true;
         QTest::newRow("month 13 refuses tab") << "01.13." << false << 9 << true << "01.13." << range << 2 << true;
         QTest::newRow("flag set: no range test") << "35." << true << int('1') << false << "35." << kBefore << 0 << true;
-        QTest::newRow("flag set: point as typed") << "35." << true << 46 << true << "35.." << kBefore << 0 << true;
+        QTest::newRow("flag set: point behind point") << "35." << true << 46 << true << "35." << kBefore << 0 << true;
         QTest::newRow("letter refused silently") << "01" << false << int('a') << true << "01" << kBefore << 0 << false;
         QTest::newRow("blank refused silently") << "01" << false << int(' ') << true << "01" << kBefore << 0 << false;
         QTest::newRow("comma refused silently") << "01" << false << int(',') << true << "01" << kBefore << 0 << false;
@@ -224,7 +224,7 @@ private slots:
                                            << "" << 1 << false;
         QTest::newRow("flag set: cut to 8")
             << "12:30:456" << true << int(':') << true << "12:30:45" << kBefore << 0 << true;
-        QTest::newRow("colon after auto separator") << "12:" << false << int(':') << true << "12:00:"
+        QTest::newRow("colon after auto separator") << "12:" << false << int(':') << true << "12:"
                                                     << "" << 1 << false;
         QTest::newRow("9 then colon") << "9" << false << int(':') << true << "09:"
                                       << "" << 1 << false;

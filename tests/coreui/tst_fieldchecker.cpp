@@ -105,8 +105,16 @@ private slots:
                                           << "" << false;
         QTest::newRow("date 01 then point") << "date"
                                             << "01."
-                                            << "01.00."
+                                            << "01."
                                             << "" << false;
+        QTest::newRow("date typed with its points") << "date"
+                                                    << "12.05.1950"
+                                                    << "12.05.1950"
+                                                    << "" << false;
+        QTest::newRow("time typed with its colons") << "time"
+                                                    << "14:30:00"
+                                                    << "14:30:00"
+                                                    << "" << false;
         QTest::newRow("date day 35") << "date"
                                      << "351"
                                      << "35." << range << true;
@@ -138,6 +146,10 @@ private slots:
                                          << "480325N"
                                          << "48.03.25 N"
                                          << "" << false;
+        QTest::newRow("lat typed with its points") << "lat"
+                                                   << "48.03.25N"
+                                                   << "48.03.25 N"
+                                                   << "" << false;
         QTest::newRow("lat lower-case s") << "lat"
                                           << "480325s"
                                           << "48.03.25 S"
