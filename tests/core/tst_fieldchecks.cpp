@@ -48,6 +48,24 @@ private:
         QTest::addColumn<bool>("errOut");
     }
 
+    // Compares the field and error flag after a call with the row's textOut,
+    // label, look and errOut columns, and focus where the table has it.
+    static void compareField(const FieldModel& f, bool errFlg, bool withFocus)
+    {
+        QFETCH(QString, textOut);
+        QFETCH(QString, label);
+        QFETCH(int, look);
+        QFETCH(bool, errOut);
+        QCOMPARE(f.text, textOut);
+        QCOMPARE(f.label, label);
+        QCOMPARE(lookCode(f.look), look);
+        if (withFocus) {
+            QFETCH(bool, focus);
+            QCOMPARE(f.wantsFocus, focus);
+        }
+        QCOMPARE(errFlg, errOut);
+    }
+
 private slots:
     void checkkey_data()
     {
@@ -160,7 +178,7 @@ private slots:
         QTest::newRow("two-digit year completed") << "01.05.85" << false << 46 << true << "01.05.0085"
                                                   << "" << 1 << false;
         QTest::newRow("point behind the month's point") << "01.05." << false << 46 << true << "01.05."
-                                              << "" << 1 << false;
+                                                        << "" << 1 << false;
         QTest::newRow("short negative year") << "01.05.-5" << false << 46 << true << "01.05.-0005"
                                              << "" << 1 << false;
         QTest::newRow("point into empty field") << "" << false << 46 << true << "" << kBefore << 0 << false;
@@ -193,17 +211,12 @@ private slots:
         QFETCH(bool, errIn);
         QFETCH(int, key);
         QFETCH(bool, consumed);
-        QFETCH(QString, textOut);
-        QFETCH(QString, label);
-        QFETCH(int, look);
-        QFETCH(bool, errOut);
         FieldModel f = model(text);
         bool errFlg = errIn;
         QCOMPARE(Module1::chkDateKeyDown(f, key, errFlg), consumed);
-        QCOMPARE(f.text, textOut);
-        QCOMPARE(f.label, label);
-        QCOMPARE(lookCode(f.look), look);
-        QCOMPARE(errFlg, errOut);
+        compareField(f, errFlg, false);
+        if (QTest::currentTestFailed())
+            return;
         if (consumed && key == '.')
             QCOMPARE(f.cursor, int(f.text.length()));
     }
@@ -241,17 +254,10 @@ private slots:
         QFETCH(bool, errIn);
         QFETCH(int, key);
         QFETCH(bool, consumed);
-        QFETCH(QString, textOut);
-        QFETCH(QString, label);
-        QFETCH(int, look);
-        QFETCH(bool, errOut);
         FieldModel f = model(text);
         bool errFlg = errIn;
         QCOMPARE(Module1::chkTimeKeyDown(f, key, errFlg), consumed);
-        QCOMPARE(f.text, textOut);
-        QCOMPARE(f.label, label);
-        QCOMPARE(lookCode(f.look), look);
-        QCOMPARE(errFlg, errOut);
+        compareField(f, errFlg, false);
     }
 
     void textChange_data()
@@ -362,20 +368,13 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, errIn);
-        QFETCH(QString, textOut);
-        QFETCH(QString, label);
-        QFETCH(int, look);
-        QFETCH(bool, focus);
-        QFETCH(bool, errOut);
         FieldModel f = model(text);
         bool errFlg = errIn;
         Module1::chkDateLostFocus(f, errFlg);
-        QCOMPARE(f.text, textOut);
-        QCOMPARE(f.label, label);
-        QCOMPARE(lookCode(f.look), look);
-        QCOMPARE(f.wantsFocus, focus);
-        QCOMPARE(errFlg, errOut);
-        if (label == FieldMessages::badDate() || label == FieldMessages::noYearZero())
+        compareField(f, errFlg, true);
+        if (QTest::currentTestFailed())
+            return;
+        if (f.label == FieldMessages::badDate() || f.label == FieldMessages::noYearZero())
             QCOMPARE(f.cursor, 1);
     }
 
@@ -405,19 +404,10 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, errIn);
-        QFETCH(QString, textOut);
-        QFETCH(QString, label);
-        QFETCH(int, look);
-        QFETCH(bool, focus);
-        QFETCH(bool, errOut);
         FieldModel f = model(text);
         bool errFlg = errIn;
         Module1::chkTimeLostFocus(f, errFlg);
-        QCOMPARE(f.text, textOut);
-        QCOMPARE(f.label, label);
-        QCOMPARE(lookCode(f.look), look);
-        QCOMPARE(f.wantsFocus, focus);
-        QCOMPARE(errFlg, errOut);
+        compareField(f, errFlg, true);
     }
 
     void geoKeyDown_data()
@@ -495,17 +485,12 @@ private slots:
         QFETCH(bool, errIn);
         QFETCH(int, key);
         QFETCH(bool, consumed);
-        QFETCH(QString, textOut);
-        QFETCH(QString, label);
-        QFETCH(int, look);
-        QFETCH(bool, errOut);
         FieldModel f = model(text, cursor);
         bool errFlg = errIn;
         QCOMPARE(Module1::chkGeoKeyDown(f, key, GeoKind(kind), errFlg), consumed);
-        QCOMPARE(f.text, textOut);
-        QCOMPARE(f.label, label);
-        QCOMPARE(lookCode(f.look), look);
-        QCOMPARE(errFlg, errOut);
+        compareField(f, errFlg, false);
+        if (QTest::currentTestFailed())
+            return;
         if (consumed && f.text != text)
             QCOMPARE(f.cursor, int(f.text.length()));
     }
@@ -545,19 +530,12 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, text);
         QFETCH(bool, errIn);
-        QFETCH(QString, textOut);
-        QFETCH(QString, label);
-        QFETCH(int, look);
-        QFETCH(bool, focus);
-        QFETCH(bool, errOut);
         FieldModel f = model(text, 0);
         bool errFlg = errIn;
         Module1::chkGeoLostFocus(f, GeoKind(kind), errFlg);
-        QCOMPARE(f.text, textOut);
-        QCOMPARE(f.label, label);
-        QCOMPARE(lookCode(f.look), look);
-        QCOMPARE(f.wantsFocus, focus);
-        QCOMPARE(errFlg, errOut);
+        compareField(f, errFlg, true);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(f.cursor, int(f.text.length()));
     }
 
