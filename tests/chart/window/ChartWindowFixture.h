@@ -131,6 +131,22 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Base of the chart-window test classes: runs the fixture around the test case
+// and around every test. A test file derived from it includes
+// "moc_ChartWindowFixture.cpp" once.
+class ChartWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_fixture.setUpOnce()); }
+    void init() { QVERIFY(m_fixture.setUp()); }
+    void cleanup() { m_fixture.tearDown(); }
+    void cleanupTestCase() { m_fixture.tearDownOnce(); }
+
+private:
+    ChartWindowFixture m_fixture;
+};
+
 // A companion window for the tests: registers in its slot while open.
 class FakeCompanion : public QWidget {
 public:

@@ -30,15 +30,10 @@ QString pointsText()
 
 }
 
-class TestAgePointDisplay : public QObject {
+class TestAgePointDisplay : public ChartWindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(m_fixture.setUpOnce()); }
-    void init() { QVERIFY(m_fixture.setUp()); }
-    void cleanup() { m_fixture.tearDown(); }
-    void cleanupTestCase() { m_fixture.tearDownOnce(); }
-
     void clampRow_data();
     void clampRow();
     void invalidRhythmText();
@@ -52,9 +47,6 @@ private slots:
     void rhythmChangeRedrawsPoints();
     void calcAktpFromRadixBirthDuringEquinox();
     void popupPressSwitchesModeAndStopsClock();
-
-private:
-    ChartWindowFixture m_fixture;
 };
 
 void TestAgePointDisplay::clampRow_data()
@@ -225,4 +217,5 @@ void TestAgePointDisplay::popupPressSwitchesModeAndStopsClock()
 }
 
 QTEST_MAIN(TestAgePointDisplay)
+#include "moc_ChartWindowFixture.cpp"
 #include "tst_agepointdisplay.moc"

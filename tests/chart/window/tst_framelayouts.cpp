@@ -10,15 +10,10 @@
 
 #include <QToolButton>
 
-class TestFrameLayouts : public QObject {
+class TestFrameLayouts : public ChartWindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(m_fixture.setUpOnce()); }
-    void init() { QVERIFY(m_fixture.setUp()); }
-    void cleanup() { m_fixture.tearDown(); }
-    void cleanupTestCase() { m_fixture.tearDownOnce(); }
-
     void arrows_data();
     void arrows();
     void arrowKeys_data();
@@ -26,9 +21,6 @@ private slots:
 
     void viewOnAndOff();
     void heldKeysStepLayout();
-
-private:
-    ChartWindowFixture m_fixture;
 };
 
 void TestFrameLayouts::arrows_data()
@@ -136,4 +128,5 @@ void TestFrameLayouts::heldKeysStepLayout()
 }
 
 QTEST_MAIN(TestFrameLayouts)
+#include "moc_ChartWindowFixture.cpp"
 #include "tst_framelayouts.moc"

@@ -19,15 +19,10 @@ namespace {
 constexpr double kDegreeTolerance = 0.05; // a day of age at 7 years per house
 }
 
-class TestMouse : public QObject {
+class TestMouse : public ChartWindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(m_fixture.setUpOnce()); }
-    void init() { QVERIFY(m_fixture.setUp()); }
-    void cleanup() { m_fixture.tearDown(); }
-    void cleanupTestCase() { m_fixture.tearDownOnce(); }
-
     void hitAreas_data();
     void hitAreas();
     void degreeUnderPointer_data();
@@ -47,9 +42,6 @@ private slots:
     void heldArrowKeysTurnWheel();
     void arrowKeysIgnoredWhileHousesShown();
     void dragFileHasSafeName();
-
-private:
-    ChartWindowFixture m_fixture;
 };
 
 void TestMouse::hitAreas_data()
@@ -335,4 +327,5 @@ void TestMouse::dragFileHasSafeName()
 }
 
 QTEST_MAIN(TestMouse)
+#include "moc_ChartWindowFixture.cpp"
 #include "tst_mouse.moc"

@@ -24,15 +24,10 @@ QString shownBodies(const WheelView& v)
 
 }
 
-class TestPlanetGroups : public QObject {
+class TestPlanetGroups : public ChartWindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(m_fixture.setUpOnce()); }
-    void init() { QVERIFY(m_fixture.setUp()); }
-    void cleanup() { m_fixture.tearDown(); }
-    void cleanupTestCase() { m_fixture.tearDownOnce(); }
-
     void quadrantOfSun_data();
     void quadrantOfSun();
     void signRanges_data();
@@ -43,9 +38,6 @@ private slots:
 
     void buttonSwitchesDisplay();
     void sunAt360ShowsFirstQuadrant();
-
-private:
-    ChartWindowFixture m_fixture;
 };
 
 void TestPlanetGroups::quadrantOfSun_data()
@@ -179,4 +171,5 @@ void TestPlanetGroups::sunAt360ShowsFirstQuadrant()
 }
 
 QTEST_MAIN(TestPlanetGroups)
+#include "moc_ChartWindowFixture.cpp"
 #include "tst_planetgroups.moc"

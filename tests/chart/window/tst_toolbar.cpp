@@ -26,15 +26,10 @@ std::function<QWidget*()> accessor(int slot)
 
 }
 
-class TestToolbar : public QObject {
+class TestToolbar : public ChartWindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(m_fixture.setUpOnce()); }
-    void init() { QVERIFY(m_fixture.setUp()); }
-    void cleanup() { m_fixture.tearDown(); }
-    void cleanupTestCase() { m_fixture.tearDownOnce(); }
-
     void missingWindowsLeaveButtonsDisabled();
     void ladenWhileClockRunsStopsIt();
     void ephemerisCloseGivesCloseBoxBack();
@@ -45,9 +40,6 @@ private slots:
     void infoDocksRight();
     void timeStepBlockedByTransitOverlay();
     void enableAllKeepsPressedStates();
-
-private:
-    ChartWindowFixture m_fixture;
 };
 
 void TestToolbar::missingWindowsLeaveButtonsDisabled()
@@ -267,4 +259,5 @@ void TestToolbar::timeStepBlockedByTransitOverlay()
 }
 
 QTEST_MAIN(TestToolbar)
+#include "moc_ChartWindowFixture.cpp"
 #include "tst_toolbar.moc"
