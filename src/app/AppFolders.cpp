@@ -32,6 +32,26 @@ bool ensurePreferencesFile(const QString& prefsDir, const QString& file, const Q
     return QFileInfo::exists(file);
 }
 
+// Makes dst and walks src into it: folders recurse, every other entry goes to
+// copyEntry(entry, target), which returns false when it failed. A failure does
+// not stop the walk; the result is false when any occurred.
+template <class CopyEntry> bool walkTree(const QString& src, const QString& dst, const CopyEntry& copyEntry)
+{
+    if (!QDir().mkpath(dst))
+        return false;
+    bool ok = true;
+    const QDir from(src);
+    const auto entries = from.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& fi : entries) {
+        const QString target = dst + QLatin1Char('/') + fi.fileName();
+        if (fi.isDir())
+            ok = walkTree(fi.absoluteFilePath(), target, copyEntry) && ok;
+        else
+            ok = copyEntry(fi, target) && ok;
+    }
+    return ok;
+}
+
 // Template copy first (it brings "Backups" and any starter files), then mkpath
 // for whatever the template did not supply.
 bool makeDocumentsFolder(const QString& templ, const QString& docs, const QString& backups)
@@ -111,46 +131,21 @@ Result PfadeInstall(const FolderLocations& loc)
 
 bool copyTreeKeepExisting(const QString& src, const QString& dst)
 {
-    if (!QDir().mkpath(dst))
-        return false;
-    bool ok = true;
-    const QDir from(src);
-    const auto entries = from.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QFileInfo& fi : entries) {
-        const QString target = dst + QLatin1Char('/') + fi.fileName();
-        if (fi.isDir()) {
-            ok = copyTreeKeepExisting(fi.absoluteFilePath(), target) && ok;
-        } else if (!QFileInfo::exists(target)) {
-            ok = QFile::copy(fi.absoluteFilePath(), target) && ok;
-        }
-    }
-    return ok;
+    return walkTree(src, dst, [](const QFileInfo& fi, const QString& target) {
+        return QFileInfo::exists(target) || QFile::copy(fi.absoluteFilePath(), target);
+    });
 }
 
 bool linkOrCopyTree(const QString& src, const QString& dst)
 {
-    if (!QDir().mkpath(dst))
-        return false;
-    bool ok = true;
-    const QDir from(src);
-    const auto entries = from.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QFileInfo& fi : entries) {
-        const QString target = dst + QLatin1Char('/') + fi.fileName();
-        if (fi.isDir()) {
-            ok = linkOrCopyTree(fi.absoluteFilePath(), target) && ok;
-            continue;
-        }
+    return walkTree(src, dst, [](const QFileInfo& fi, const QString& target) {
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-            continue;
+            return true;
         const QString real = fi.canonicalFilePath();
-        if (real.isEmpty()) { // dangling link in the resource folder
-            ok = false;
-            continue;
-        }
-        if (!QFile::link(real, target))
-            ok = QFile::copy(real, target) && ok;
-    }
-    return ok;
+        if (real.isEmpty()) // dangling link in the resource folder
+            return false;
+        return QFile::link(real, target) || QFile::copy(real, target);
+    });
 }
 
 }

@@ -138,6 +138,22 @@ void markError(FieldModel& field, const QString& message, int cursor, bool& errF
     errFlg = true;
 }
 
+// Appends the separator or the blank due at the typed length of a coordinate.
+void geoInput(FieldModel& field, bool deleting, GeoKind kind, const FieldSeparators& sep)
+{
+    if (deleting)
+        return;
+    const GeoParams g = geoParams(kind);
+    const int length = int(field.text.length());
+    if (length == g.dotAt1 || length == g.dotAt2)
+        field.text += sep.SepDate;
+    else if (length == g.blankAt)
+        field.text += QLatin1Char(' ');
+    else
+        return;
+    field.cursor = length + 1;
+}
+
 }
 
 namespace Module1 {
@@ -349,32 +365,12 @@ bool chkGeoKeyDown(FieldModel& field, int key, GeoKind kind, bool& errFlg, const
 
 void Chk_LatInp(FieldModel& field, bool deleting, const FieldSeparators& sep)
 {
-    if (deleting)
-        return;
-    const GeoParams g = geoParams(GeoKind::Latitude);
-    const int length = int(field.text.length());
-    if (length == g.dotAt1 || length == g.dotAt2)
-        field.text += sep.SepDate;
-    else if (length == g.blankAt)
-        field.text += QLatin1Char(' ');
-    else
-        return;
-    field.cursor = length + 1;
+    geoInput(field, deleting, GeoKind::Latitude, sep);
 }
 
 void Chk_LongInp(FieldModel& field, bool deleting, const FieldSeparators& sep)
 {
-    if (deleting)
-        return;
-    const GeoParams g = geoParams(GeoKind::Longitude);
-    const int length = int(field.text.length());
-    if (length == g.dotAt1 || length == g.dotAt2)
-        field.text += sep.SepDate;
-    else if (length == g.blankAt)
-        field.text += QLatin1Char(' ');
-    else
-        return;
-    field.cursor = length + 1;
+    geoInput(field, deleting, GeoKind::Longitude, sep);
 }
 
 void chkGeoLostFocus(FieldModel& field, GeoKind kind, bool& errFlg, const FieldSeparators& sep)

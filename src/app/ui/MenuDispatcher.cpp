@@ -28,26 +28,19 @@ bool isOrdinaryWindow(const QWidget* w)
     return type == Qt::Window || type == Qt::Dialog;
 }
 
-template <class Edit> bool editTextWidget(Edit* e, const QString& item)
+// "EditClear": removes the selected text (a line edit without selection
+// deletes the character right of the cursor).
+void editClear(QLineEdit* e)
 {
-    if (item == QLatin1String("EditUndo"))
-        e->undo();
-    else if (item == QLatin1String("EditCut"))
-        e->cut();
-    else if (item == QLatin1String("EditCopy"))
-        e->copy();
-    else if (item == QLatin1String("EditPaste"))
-        e->paste();
-    else if (item == QLatin1String("EditSelectAll"))
-        e->selectAll();
-    else if (item == QLatin1String("EditClear"))
-        e->textCursor().removeSelectedText();
-    else
-        return false;
-    return true;
+    e->del();
 }
 
-bool editLine(QLineEdit* e, const QString& item)
+template <class Edit> void editClear(Edit* e)
+{
+    e->textCursor().removeSelectedText();
+}
+
+template <class Edit> bool editWidget(Edit* e, const QString& item)
 {
     if (item == QLatin1String("EditUndo"))
         e->undo();
@@ -60,7 +53,7 @@ bool editLine(QLineEdit* e, const QString& item)
     else if (item == QLatin1String("EditSelectAll"))
         e->selectAll();
     else if (item == QLatin1String("EditClear"))
-        e->del();
+        editClear(e);
     else
         return false;
     return true;
@@ -122,15 +115,15 @@ bool MenuDispatcher::runStandardEdit(const QString& item)
 {
     QWidget* focus = QApplication::focusWidget();
     if (auto* line = qobject_cast<QLineEdit*>(focus))
-        return editLine(line, item);
+        return editWidget(line, item);
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(focus)) {
         if (QLineEdit* line = spin->findChild<QLineEdit*>())
-            return editLine(line, item);
+            return editWidget(line, item);
     }
     if (auto* text = qobject_cast<QTextEdit*>(focus))
-        return editTextWidget(text, item);
+        return editWidget(text, item);
     if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
-        return editTextWidget(plain, item);
+        return editWidget(plain, item);
     return false;
 }
 
