@@ -6,7 +6,12 @@
 #   run headless in a private HOME and XDG_RUNTIME_DIR.
 
 function(vk_target_setup target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # The clang fuzz build keeps warnings as warnings: the GCC build is the one that enforces them.
+  if(VK_FUZZ)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 
@@ -34,4 +39,46 @@ function(vk_add_test name)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 600
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_RUNTIME_DIR=${runtime};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
+
+# vk_add_fuzz_target(<name> SOURCES ... LIBS ... SEEDS <folder under tests/data>):
+#   the sources define extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t)
+#   (and may define LLVMFuzzerInitialize).
+#   With VK_FUZZ (clang): a libFuzzer executable fuzz/fuzz_<name> in the build folder,
+#   part of the target vk_fuzz_targets, with fuzz/fuzz_<name>.seeds naming its seed
+#   folder for scripts/test.
+#   Otherwise: an executable fuzzseeds_<name> that feeds every file of the seed folder
+#   once (tests/fuzz/SeedRunner.cpp), registered with CTest.
+if(VK_FUZZ AND NOT TARGET vk_fuzz_targets)
+  add_custom_target(vk_fuzz_targets)
+endif()
+
+function(vk_add_fuzz_target name)
+  cmake_parse_arguments(ARG "" "SEEDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SEEDS)
+    message(FATAL_ERROR "vk_add_fuzz_target(${name}): SEEDS missing")
+  endif()
+  set(seeds ${PROJECT_SOURCE_DIR}/tests/data/${ARG_SEEDS})
+  if(NOT IS_DIRECTORY ${seeds})
+    message(FATAL_ERROR "vk_add_fuzz_target(${name}): no seed folder ${seeds}")
+  endif()
+  if(VK_FUZZ)
+    set(target fuzz_${name})
+    add_executable(${target} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    file(WRITE ${CMAKE_BINARY_DIR}/fuzz/${target}.seeds "${seeds}\n")
+    add_dependencies(vk_fuzz_targets ${target})
+  else()
+    set(target fuzzseeds_${name})
+    add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/SeedRunner.cpp)
+    vk_target_setup(${target})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+    add_test(NAME ${target} COMMAND ${target} ${seeds})
+    set_tests_properties(${target} PROPERTIES
+      TIMEOUT 300
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  endif()
 endfunction()
