@@ -1,0 +1,16 @@
+#include "app/AppContext.h"
+
+#include "app/PreferenceX.h"
+#include "core/ChartEvents.h"
+#include "core/ChartState.h"
+#include "engine/ChartEngine.h"
+
+void fillFromProgram(AppContext& ctx, const FolderLocations& locations)
+{
+    ctx.state = &m1();
+    ctx.events = &chartEvents();
+    ctx.prefs = &PreferenceX::Prefs();
+    ctx.engine = ChartEngine::services().engine;
+    ctx.database = ChartEngine::services().db;
+    ctx.locations = locations;
+}

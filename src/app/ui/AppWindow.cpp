@@ -1,0 +1,137 @@
+#include "app/ui/AppWindow.h"
+
+#include "app/AppStrings.h"
+#include "app/PreferenceX.h"
+#include "app/ui/MenuBarModel.h"
+#include "core/ChartEvents.h"
+#include "core/ChartState.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QShowEvent>
+
+AppWindow::AppWindow(int slot, const QString& positionKey, QWidget* parent)
+    : QMainWindow(parent)
+    , m_slot(slot)
+    , m_positionKey(positionKey)
+{
+    Q_ASSERT(slot > 0 && slot < WindowSlot::Count);
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (m_slot > 0 && m_slot < WindowSlot::Count)
+        m1().windows.Fenster[size_t(m_slot)] = this;
+}
+
+AppWindow::~AppWindow()
+{
+    if (m_loop)
+        m_loop->quit();
+    markClosed();
+}
+
+void AppWindow::showMenuBar(MenuBarModel& model)
+{
+    setMenuBar(model.createMenuBar(this));
+}
+
+void AppWindow::paintWindowColour(QWidget* area)
+{
+    if (!area)
+        area = centralWidget();
+    if (!area)
+        return;
+    QPalette p = area->palette();
+    p.setColor(QPalette::Window, QColor::fromRgb(QRgb(m1().colors.ColorFenster)));
+    area->setAutoFillBackground(true);
+    area->setPalette(p);
+}
+
+void AppWindow::showEvent(QShowEvent* event)
+{
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        AppStrings::ReplaceAppStrings(this);
+        bool placed = false;
+        if (!m_positionKey.isEmpty())
+            placed = PreferenceX::Prefs().GetWindowPos(m_positionKey, this);
+        if (!placed && m_centredWhenNew) {
+            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+                const QRect area = screen->availableGeometry();
+                QRect frame = frameGeometry();
+                frame.moveCenter(area.center());
+                move(frame.topLeft());
+            }
+        }
+    }
+    QMainWindow::showEvent(event);
+    markOpened();
+}
+
+void AppWindow::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    if (m_open && !m_positionKey.isEmpty())
+        PreferenceX::Prefs().SetWindowPos(m_positionKey, this);
+    markClosed();
+    if (m_loop)
+        m_loop->quit();
+}
+
+void AppWindow::markOpened()
+{
+    if (m_open)
+        return;
+    m_open = true;
+    m_closedSent = false;
+    if (m_slot > 0 && m_slot < WindowSlot::Count)
+        m1().windows.Fenster[size_t(m_slot)] = this;
+    emit opened();
+    emit chartEvents().windowOpened(m_slot);
+}
+
+void AppWindow::markClosed()
+{
+    if (m_closedSent)
+        return;
+    m_closedSent = true;
+    const bool wasOpen = m_open;
+    m_open = false;
+    if (m_slot > 0 && m_slot < WindowSlot::Count && m1().windows.Fenster[size_t(m_slot)] == this)
+        m1().windows.Fenster[size_t(m_slot)] = nullptr;
+    if (wasOpen) {
+        emit closed();
+        emit chartEvents().windowClosed(m_slot);
+    }
+}
+
+int AppWindow::execModal()
+{
+    QPointer<AppWindow> self(this);
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    m_loop = &loop;
+    int code = 0;
+    connect(this, &AppWindow::closed, &loop, [&] {
+        if (self)
+            code = self->m_result;
+    });
+    show();
+    if (!m_closedSent)
+        loop.exec(QEventLoop::DialogExec);
+    if (self) {
+        code = m_result;
+        m_loop = nullptr;
+    }
+    return code;
+}
+
+void AppWindow::done(int result)
+{
+    m_result = result;
+    close();
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The base of every top-level window and dialog of the program. Given its
+// registry slot (WindowSlot) and its position key it does what each window
+// would otherwise write itself:
+//   - registration: m1().windows.Fenster[slot] holds the window from its
+//     construction until it is destroyed (a later window of the same slot
+//     takes the slot over); WindowRegistry finds windows there, so there is
+//     one instance per slot as long as windows are opened through the registry;
+//   - opened(): on the first show, after the saved position is applied and the
+//     placeholders ("{AppName}") of every child text are replaced; also
+//     chartEvents().windowOpened(slot);
+//   - closed(): when a close is accepted (close box, close(), the registry)
+//     or, without a close, when the window is destroyed; the position is saved
+//     under the key and the slot is cleared; also chartEvents().windowClosed(slot);
+//   - the saved position "<positionKey>_LeftTopWidthHeight" (an empty key:
+//     none); without a stored entry the window is centred on the main screen's
+//     available area when setCentredWhenNew(true) was called;
+//   - WA_DeleteOnClose;
+//   - the shared menu bar (showMenuBar) and the window colour (paintWindowColour).
+//
+// A subclass that may refuse to close overrides closeEvent, ignores the event
+// to refuse, and otherwise calls AppWindow::closeEvent last.
+// Dialogs run modally with execModal(), finished by done(result).
+// Sizes of the designs are points of 72 per inch, used as pixels.
+
+#include <QMainWindow>
+#include <QString>
+
+class MenuBarModel;
+class QEventLoop;
+
+class AppWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    AppWindow(int slot, const QString& positionKey, QWidget* parent = nullptr);
+    ~AppWindow() override;
+
+    int slot() const { return m_slot; }
+    QString positionKey() const { return m_positionKey; }
+
+    // Shows the window modally and returns the code given to done() (0 when it
+    // was closed otherwise). The window is deleted after it closed.
+    int execModal();
+    // Ends execModal() with `result` and closes the window.
+    void done(int result);
+    int result() const { return m_result; }
+
+    // True between the first show and the accepted close.
+    bool isOpen() const { return m_open; }
+
+signals:
+    void opened();
+    void closed();
+
+protected:
+    // A menu bar of `model`'s shared actions (Menueleiste1(), Menueleiste2()).
+    void showMenuBar(MenuBarModel& model);
+    // Fills `area` (the central widget when null) with the window colour
+    // (ColorFenster of the chart state).
+    void paintWindowColour(QWidget* area = nullptr);
+    // Without a stored position the window opens centred on the main screen.
+    void setCentredWhenNew(bool on) { m_centredWhenNew = on; }
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void markOpened();
+    void markClosed();
+
+    int m_slot;
+    QString m_positionKey;
+    bool m_shownOnce = false;
+    bool m_open = false;
+    bool m_closedSent = false;
+    bool m_centredWhenNew = false;
+    int m_result = 0;
+    QEventLoop* m_loop = nullptr;
+};

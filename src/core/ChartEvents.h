@@ -1,0 +1,28 @@
+#pragma once
+// What the windows hear about the shared chart state. One object for the run,
+// beside m1(), reached through chartEvents(); it lives on the GUI thread.
+//
+//   chartChanged()      the chart (entry record, positions, houses) was computed
+//                       anew or replaced: windows showing it redraw
+//   displayChanged()    a display toggle or setting changed, the chart did not
+//   windowOpened(slot)  the window of registry slot `slot` (WindowSlot) opened
+//   windowClosed(slot)  it closed (closed by its close box, by the code, or deleted)
+//
+// Nobody calls a window to redraw it; whoever changes the state emits the signal.
+
+#include <QObject>
+
+class ChartEvents : public QObject {
+    Q_OBJECT
+public:
+    explicit ChartEvents(QObject* parent = nullptr);
+
+signals:
+    void chartChanged();
+    void displayChanged();
+    void windowOpened(int slot);
+    void windowClosed(int slot);
+};
+
+// The events object of the run (made on first use, never deleted).
+ChartEvents& chartEvents();
