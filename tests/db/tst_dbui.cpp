@@ -3,14 +3,17 @@
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
+#include "db/SqlTableModel.h"
 #include "db/ui/ListBoxes.h"
 #include "db/ui/ProgressAnzeige1.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,19 +41,31 @@ private slots:
     void finishedTaskIsNoAbort();
 
 private:
+    SqlTableModel* model() { return Datenbank::listModel(&m_list); }
+    QString cell(int row, int column) { return model()->text(row, column); }
+    QList<int> selectedRows() const;
+    // The in-place editor open on the list, after EditListe or MakeCellEditableAt.
+    QLineEdit* editor() { return m_list.viewport()->findChild<QLineEdit*>(); }
+
     QTemporaryDir m_dir;
     int m_n = 0;
-    QTableWidget m_list;
+    QTableView m_list;
 };
+
+QList<int> TestDbUi::selectedRows() const
+{
+    QList<int> out;
+    for (const QModelIndex& i : m_list.selectionModel()->selectedRows())
+        out << i.row();
+    return out;
+}
 
 void TestDbUi::init()
 {
     MessageSink::Recorder quiet;
     Datenbank::DuvirOV() = Datenbank::ConnectToDatabase(m_dir.filePath(QStringLiteral("ui%1.sdb").arg(++m_n)));
     QVERIFY(Datenbank::DuvirOV().isOpen());
-    m_list.clear();
-    m_list.setRowCount(0);
-    m_list.setColumnCount(0);
+    delete m_list.model();
     m_list.resize(600, 300);
 }
 
@@ -85,17 +100,17 @@ void TestDbUi::selectsTheRowOfTheRowCount()
     const int result = Datenbank::PopulateListBox1(
         &m_list, QStringLiteral("ZeitZonen"), QStringLiteral("SELECT * FROM ZeitZonen"), 1, options);
     QCOMPARE(emptyCalls, ids.isEmpty() ? 1 : 0);
-    QCOMPARE(m_list.rowCount(), ids.size());
-    const QList<QTableWidgetSelectionRange> sel = m_list.selectedRanges();
+    QCOMPARE(model()->rowCount(), ids.size());
+    const QList<int> sel = selectedRows();
     if (selectedId < 0) {
         QCOMPARE(result, -1);
         QVERIFY(sel.isEmpty());
     } else {
         QVERIFY(result >= 0);
-        QCOMPARE(sel.size(), 1);
-        QCOMPARE(sel.first().topRow(), result);
-        QCOMPARE(m_list.item(result, 0)->text(), QString::number(selectedId));
-        QCOMPARE(m_list.item(0, 1)->text(), QStringLiteral("Z%1").arg(10 - ids.last()));
+        QCOMPARE(sel, QList<int> {result});
+        QCOMPARE(cell(result, 0), QString::number(selectedId));
+        QCOMPARE(model()->data(model()->index(result, 1), SqlTableModel::IdRole).toLongLong(), selectedId);
+        QCOMPARE(cell(0, 1), QStringLiteral("Z%1").arg(10 - ids.last()));
     }
 }
 
@@ -125,24 +140,25 @@ void TestDbUi::placesSelectByName()
     QCOMPARE(
         Datenbank::PopulateListBox1(&m_list, QStringLiteral("Orte"), QStringLiteral("SELECT * FROM Orte"), 1, options),
         result);
-    const QList<QTableWidgetSelectionRange> sel = m_list.selectedRanges();
+    const QList<int> sel = selectedRows();
     if (selectedPlace.isEmpty()) {
         QVERIFY(sel.isEmpty());
     } else {
         QCOMPARE(sel.size(), 1);
-        QCOMPARE(m_list.item(sel.first().topRow(), 1)->text(), selectedPlace);
+        QCOMPARE(cell(sel.first(), 1), selectedPlace);
     }
 }
 
 void TestDbUi::failingQueryLeavesListEmpty()
 {
-    m_list.setColumnCount(3);
-    m_list.setRowCount(2);
+    QVERIFY(Datenbank::DuvirOV().exec(QStringLiteral("INSERT INTO Orte (OrtName) VALUES ('Passau')")));
+    Datenbank::PopulateListBox1(&m_list, QStringLiteral("Orte"), QStringLiteral("SELECT * FROM Orte"), 1);
+    QCOMPARE(model()->rowCount(), 1);
     MessageSink::Recorder rec;
     QCOMPARE(Datenbank::PopulateListBox1(
                  &m_list, QStringLiteral("Gibtsnicht"), QStringLiteral("SELECT * FROM Gibtsnicht"), 1),
         0);
-    QCOMPARE(m_list.rowCount(), 0);
+    QCOMPARE(model()->rowCount(), 0);
     QVERIFY(rec.shown.isEmpty());
 
     // A bound parameter carries a value with quotes unchanged.
@@ -151,16 +167,17 @@ void TestDbUi::failingQueryLeavesListEmpty()
     options.params = {QStringLiteral("L'%")};
     Datenbank::PopulateListBox1(
         &m_list, QStringLiteral("Orte"), QStringLiteral("SELECT * FROM Orte WHERE OrtName LIKE ?"), 1, options);
-    QCOMPARE(m_list.rowCount(), 1);
-    QCOMPARE(m_list.item(0, 1)->text(), QStringLiteral("L'Aquila"));
+    QCOMPARE(model()->rowCount(), 1);
+    QCOMPARE(cell(0, 1), QStringLiteral("L'Aquila"));
 }
 
 void TestDbUi::headingsFromSchema()
 {
     Datenbank::FieldNamesToHeaders(Datenbank::DuvirOV(), &m_list, QStringLiteral("Orte"));
-    QCOMPARE(m_list.columnCount(), 12);
-    QCOMPARE(m_list.horizontalHeaderItem(0)->text(), QStringLiteral("ID"));
-    QCOMPARE(m_list.horizontalHeaderItem(11)->text(), QStringLiteral("geoID"));
+    QCOMPARE(model()->columnCount(), 12);
+    QCOMPARE(model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ID"));
+    QCOMPARE(model()->headerData(11, Qt::Horizontal).toString(), QStringLiteral("geoID"));
+    QVERIFY(!m_list.horizontalHeader()->isHidden());
 }
 
 void TestDbUi::editListeNeedsARow()
@@ -171,12 +188,14 @@ void TestDbUi::editListeNeedsARow()
     MessageSink::Recorder rec;
     Datenbank::EditListe(&m_list, -1);
     QCOMPARE(rec.shown, QStringList {QStringLiteral("Zum Editieren die DatenZeile auswählen...")});
-    QVERIFY(!(m_list.item(0, 1)->flags() & Qt::ItemIsEditable));
+    QVERIFY(!(model()->flags(model()->index(0, 1)) & Qt::ItemIsEditable));
 
     Datenbank::EditListe(&m_list, 0);
-    QVERIFY(!(m_list.item(0, 0)->flags() & Qt::ItemIsEditable));
-    QVERIFY(m_list.item(0, 1)->flags() & Qt::ItemIsEditable);
-    QVERIFY(m_list.item(0, 11)->flags() & Qt::ItemIsEditable);
+    QVERIFY(!(model()->flags(model()->index(0, 0)) & Qt::ItemIsEditable));
+    QVERIFY(model()->flags(model()->index(0, 1)) & Qt::ItemIsEditable);
+    QVERIFY(model()->flags(model()->index(0, 11)) & Qt::ItemIsEditable);
+    QVERIFY(editor());
+    QCOMPARE(m_list.currentIndex(), model()->index(0, 1));
 }
 
 void TestDbUi::cellUnderPointBecomesEditable()
@@ -186,13 +205,14 @@ void TestDbUi::cellUnderPointBecomesEditable()
     Datenbank::PopulateListBox1(&m_list, QStringLiteral("Orte"), QStringLiteral("SELECT * FROM Orte"), 1);
     m_list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_list));
-    const QPoint cell = m_list.visualItemRect(m_list.item(1, 2)).center();
-    Datenbank::MakeCellEditableAt(&m_list, cell);
+    const QPoint point = m_list.visualRect(model()->index(1, 2)).center();
+    Datenbank::MakeCellEditableAt(&m_list, point);
     QCOMPARE(Datenbank::state().row_clicked, 1);
     QCOMPARE(Datenbank::state().column_clicked, 2);
-    QVERIFY(m_list.item(1, 2)->flags() & Qt::ItemIsEditable);
-    Datenbank::MakeCellNotEditableAt(&m_list, cell);
-    QVERIFY(!(m_list.item(1, 2)->flags() & Qt::ItemIsEditable));
+    QVERIFY(model()->flags(model()->index(1, 2)) & Qt::ItemIsEditable);
+    QVERIFY(editor());
+    Datenbank::MakeCellNotEditableAt(&m_list, point);
+    QVERIFY(!(model()->flags(model()->index(1, 2)) & Qt::ItemIsEditable));
 
     Datenbank::MakeCellEditableAt(&m_list, QPoint(5, m_list.viewport()->height() - 2));
     QCOMPARE(Datenbank::state().row_clicked, -1);
@@ -205,15 +225,22 @@ void TestDbUi::updateCellWritesBack()
                                                      "INSERT INTO GS (ID, GSHex, GS) VALUES (4, '0', 'a')")));
     Datenbank::FieldNamesToHeaders(Datenbank::DuvirOV(), &m_list, QStringLiteral("Orte"));
     Datenbank::PopulateListBox1(&m_list, QStringLiteral("Orte"), QStringLiteral("SELECT * FROM Orte"), 1);
-    m_list.item(0, 1)->setText(QStringLiteral("Bad Tölz's"));
+    m_list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_list));
+    Datenbank::EditListe(&m_list, 0);
+    QVERIFY(editor());
+    editor()->setText(QStringLiteral("Bad Tölz's"));
     QCOMPARE(Datenbank::UpdateLBCell(0, 1, &m_list, QStringLiteral("Orte")), 17);
     QCOMPARE(scalar(Datenbank::DuvirOV(), QStringLiteral("SELECT OrtName FROM Orte")), QStringLiteral("Bad Tölz's"));
+    QCOMPARE(cell(0, 1), QStringLiteral("Bad Tölz's"));
+    m_list.hide();
 
-    QTableWidget gs;
+    // The table editor fills the glyph column while the code is typed; both go
+    // into the row in one statement.
+    QTableView gs;
     Datenbank::FieldNamesToHeaders(Datenbank::DuvirOV(), &gs, QStringLiteral("GS"));
     Datenbank::PopulateListBox1(&gs, QStringLiteral("GS"), QStringLiteral("SELECT * FROM 'GS'"), 1);
-    gs.item(0, 2)->setText(QStringLiteral("1,3"));
-    gs.item(0, 3)->setText(QStringLiteral("b,d"));
+    QVERIFY(Datenbank::listModel(&gs)->writeCell(0, 2, QStringLiteral("1,3"), QStringLiteral("b,d")));
     QCOMPARE(Datenbank::UpdateLBCell(0, 2, &gs, QStringLiteral("GS")), 4);
     QCOMPARE(rows(Datenbank::DuvirOV(), QStringLiteral("SELECT GSHex, GS FROM GS")),
         QStringList {QStringLiteral("1,3|b,d")});
@@ -226,12 +253,17 @@ void TestDbUi::failedCellWriteShowsOldValue()
                        "CREATE TRIGGER nein BEFORE UPDATE ON Orte BEGIN SELECT RAISE(ABORT, 'gesperrt'); END")));
     Datenbank::FieldNamesToHeaders(Datenbank::DuvirOV(), &m_list, QStringLiteral("Orte"));
     Datenbank::PopulateListBox1(&m_list, QStringLiteral("Orte"), QStringLiteral("SELECT * FROM Orte"), 1);
-    m_list.item(0, 1)->setText(QStringLiteral("Passau am Inn"));
+    m_list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_list));
+    Datenbank::EditListe(&m_list, 0);
+    QVERIFY(editor());
+    editor()->setText(QStringLiteral("Passau am Inn"));
     MessageSink::Recorder rec;
     QCOMPARE(Datenbank::UpdateLBCell(0, 1, &m_list, QStringLiteral("Orte")), 3);
     QCOMPARE(rec.shown.size(), 1);
     QVERIFY(rec.shown.first().contains(QStringLiteral("gesperrt")));
-    QCOMPARE(m_list.item(0, 1)->text(), QStringLiteral("Passau"));
+    QCOMPARE(cell(0, 1), QStringLiteral("Passau"));
+    m_list.hide();
     QCOMPARE(scalar(Datenbank::DuvirOV(), QStringLiteral("SELECT OrtName FROM Orte")), QStringLiteral("Passau"));
     QVERIFY(!Datenbank::DuvirOV().inTransaction());
 }

@@ -2,59 +2,37 @@
 
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
-#include "db/DbSchema.h"
-#include "db/TableImport.h"
+#include "db/SqlTableModel.h"
 
 #include <QCursor>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QSignalBlocker>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace Datenbank {
 
 namespace {
 
-// The stored value of a cell, restored when a write fails.
-constexpr int kStoredRole = Qt::UserRole + 1;
-
-QTableWidgetItem* plainItem(const QString& text)
+int selectedRow(QTableView* list)
 {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    item->setData(kStoredRole, text);
-    return item;
+    const QItemSelectionModel* selection = list->selectionModel();
+    int row = -1;
+    for (const QModelIndex& i : selection ? selection->selectedIndexes() : QModelIndexList()) {
+        if (row < 0 || i.row() < row)
+            row = i.row();
+    }
+    return row;
 }
 
-int selectedRow(QTableWidget* list)
-{
-    const QList<QTableWidgetSelectionRange> ranges = list->selectedRanges();
-    return ranges.isEmpty() ? -1 : ranges.first().topRow();
-}
-
-void selectAndShow(QTableWidget* list, int row)
+void selectAndShow(QTableView* list, int row)
 {
     list->selectRow(row);
-    if (QTableWidgetItem* item = list->item(row, 0))
-        list->scrollToItem(item, QAbstractItemView::PositionAtTop);
-}
-
-QTableWidgetItem* itemAt(QTableWidget* list, int row, int column)
-{
-    QTableWidgetItem* item = list->item(row, column);
-    if (!item) {
-        item = plainItem(QString());
-        list->setItem(row, column, item);
-    }
-    return item;
-}
-
-void setEditable(QTableWidgetItem* item, bool editable)
-{
-    item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
+    list->scrollTo(list->model()->index(row, 0), QAbstractItemView::PositionAtTop);
 }
 
 // Row and column under a point of the viewport; stored as the clicked cell.
-std::optional<std::pair<int, int>> cellAt(QTableWidget* list, const QPoint& pos)
+std::optional<std::pair<int, int>> cellAt(QTableView* list, const QPoint& pos)
 {
     const int row = list->rowAt(pos.y());
     const int column = list->columnAt(pos.x());
@@ -65,45 +43,40 @@ std::optional<std::pair<int, int>> cellAt(QTableWidget* list, const QPoint& pos)
     return std::make_pair(row, column);
 }
 
-QString heading(QTableWidget* list, int column)
+void openEditor(QTableView* list, const QModelIndex& cell)
 {
-    const QTableWidgetItem* h = list->horizontalHeaderItem(column);
-    return h ? h->text() : QString();
+    list->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+    list->edit(cell);
 }
 
+}
+
+SqlTableModel* listModel(QTableView* list)
+{
+    if (auto* model = qobject_cast<SqlTableModel*>(list->model()))
+        return model;
+    auto* model = new SqlTableModel(list);
+    list->setModel(model);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    return model;
 }
 
 int PopulateListBox1(
-    QTableWidget* list, const QString& table, const QString& query, int sortColumn, const PopulateOptions& options)
+    QTableView* list, const QString& table, const QString& query, int sortColumn, const PopulateOptions& options)
 {
-    SqlConnection& db = options.db ? *options.db : DuvirOV();
-    const QSignalBlocker blocker(list);
-    list->setSortingEnabled(false);
+    SqlTableModel* model = listModel(list);
     list->clearSelection();
-    list->setRowCount(0);
-
-    SqlStatement st = db.prepare(query);
-    for (int i = 0; st.isValid() && i < options.params.size(); ++i)
-        st.bind(i + 1, options.params.at(i));
-    if (!st.isValid())
+    model->setConnection(options.db);
+    if (model->table().compare(table, Qt::CaseInsensitive) != 0 || model->headings().isEmpty())
+        model->setTable(table);
+    if (!model->select(query, options.params))
         return 0;
-    const int fields = st.columnCount();
-    if (list->columnCount() < fields)
-        list->setColumnCount(fields);
-    int count = 0;
-    while (st.next()) {
-        list->insertRow(count);
-        for (int j = 0; j < fields; ++j)
-            list->setItem(count, j, plainItem(st.text(j)));
-        ++count;
-    }
-    if (st.lastStep() == SqlStatement::Step::Error) {
-        list->setRowCount(0);
-        return 0;
-    }
+    const int count = model->rowCount();
 
-    if (sortColumn >= 0 && sortColumn < list->columnCount()) {
-        list->sortItems(sortColumn, Qt::AscendingOrder);
+    if (sortColumn >= 0 && sortColumn < model->columnCount()) {
+        model->sort(sortColumn, Qt::AscendingOrder);
+        const QSignalBlocker blocker(list->horizontalHeader());
         list->horizontalHeader()->setSortIndicator(sortColumn, Qt::AscendingOrder);
         list->horizontalHeader()->setSortIndicatorShown(true);
     }
@@ -123,19 +96,19 @@ int PopulateListBox1(
     return result;
 }
 
-void FieldNamesToHeaders(SqlConnection& db, QTableWidget* list, const QString& table)
+void FieldNamesToHeaders(SqlConnection& db, QTableView* list, const QString& table)
 {
-    const QStringList columns = DbSchema::columnNames(db, table);
-    list->setColumnCount(int(columns.size()));
-    list->setHorizontalHeaderLabels(columns);
+    SqlTableModel* model = listModel(list);
+    model->setConnection(&db);
+    model->setTable(table);
     list->horizontalHeader()->setVisible(true);
 }
 
-int LocateIDinListe(QTableWidget* list, qint64 id)
+int LocateIDinListe(QTableView* list, qint64 id)
 {
-    for (int i = 0; i < list->rowCount(); ++i) {
-        const QTableWidgetItem* item = list->item(i, 0);
-        if (item && leadingNumber(item->text()) == id) {
+    const SqlTableModel* model = listModel(list);
+    for (int i = 0; i < model->rowCount(); ++i) {
+        if (model->id(i) == id) {
             selectAndShow(list, i);
             break;
         }
@@ -143,12 +116,11 @@ int LocateIDinListe(QTableWidget* list, qint64 id)
     return selectedRow(list);
 }
 
-int LocateOrtinListe(QTableWidget* list, const QString& name)
+int LocateOrtinListe(QTableView* list, const QString& name)
 {
-    for (int i = 0; i < list->rowCount(); ++i) {
-        const QTableWidgetItem* item = list->item(i, 1);
-        const QString text = item ? item->text() : QString();
-        if (text.startsWith(name, Qt::CaseInsensitive)) {
+    const SqlTableModel* model = listModel(list);
+    for (int i = 0; i < model->rowCount(); ++i) {
+        if (model->text(i, 1).startsWith(name, Qt::CaseInsensitive)) {
             selectAndShow(list, i);
             break;
         }
@@ -156,69 +128,62 @@ int LocateOrtinListe(QTableWidget* list, const QString& name)
     return selectedRow(list);
 }
 
-void EditListe(QTableWidget* list, int row)
+void EditListe(QTableView* list, int row)
 {
-    if (row < 0 || row >= list->rowCount()) {
+    SqlTableModel* model = listModel(list);
+    if (row < 0 || row >= model->rowCount()) {
         MessageSink::show(QStringLiteral("Zum Editieren die DatenZeile auswählen..."));
         return;
     }
-    for (int c = 1; c < list->columnCount(); ++c)
-        setEditable(itemAt(list, row, c), true);
-    if (list->columnCount() > 1)
-        list->editItem(list->item(row, 1));
+    for (int c = 1; c < model->columnCount(); ++c)
+        model->setCellEditable(row, c, true);
+    if (model->columnCount() > 1)
+        openEditor(list, model->index(row, 1));
 }
 
-void MakeCellEditableAt(QTableWidget* list, const QPoint& viewportPos)
+void MakeCellEditableAt(QTableView* list, const QPoint& viewportPos)
 {
     const auto cell = cellAt(list, viewportPos);
     if (!cell)
         return;
-    QTableWidgetItem* item = itemAt(list, cell->first, cell->second);
-    setEditable(item, true);
-    list->editItem(item);
+    SqlTableModel* model = listModel(list);
+    model->setCellEditable(cell->first, cell->second, true);
+    openEditor(list, model->index(cell->first, cell->second));
 }
 
-void MakeCellNotEditableAt(QTableWidget* list, const QPoint& viewportPos)
+void MakeCellNotEditableAt(QTableView* list, const QPoint& viewportPos)
 {
     const auto cell = cellAt(list, viewportPos);
     if (!cell)
         return;
-    setEditable(itemAt(list, cell->first, cell->second), false);
+    listModel(list)->setCellEditable(cell->first, cell->second, false);
 }
 
-void MakeCellEditable(QTableWidget* list, QWidget*)
+void MakeCellEditable(QTableView* list, QWidget*)
 {
     MakeCellEditableAt(list, list->viewport()->mapFromGlobal(QCursor::pos()));
 }
 
-void MakeCellNotEditable(QTableWidget* list, QWidget*)
+void MakeCellNotEditable(QTableView* list, QWidget*)
 {
     MakeCellNotEditableAt(list, list->viewport()->mapFromGlobal(QCursor::pos()));
 }
 
-qint64 UpdateLBCell(int row, int column, QTableWidget* list, const QString& table)
+// The list's model writes to the table it was filled from, which is `table`.
+qint64 UpdateLBCell(int row, int column, QTableView* list, [[maybe_unused]] const QString& table)
 {
-    const QTableWidgetItem* idItem = list->item(row, 0);
-    QTableWidgetItem* cell = list->item(row, column);
-    const qint64 id = idItem ? leadingNumber(idItem->text()) : 0;
-    if (!cell || column < 1)
+    SqlTableModel* model = listModel(list);
+    const qint64 id = model->id(row);
+    const QModelIndex cell = model->index(row, column);
+    if (column < 1 || !cell.isValid())
         return id;
-
-    // The code column of GS (2) and GSP (3) is written with its glyph column.
-    const bool withGlyphs = (table.compare(QLatin1String("GS"), Qt::CaseInsensitive) == 0 && column == 2)
-        || (table.compare(QLatin1String("GSP"), Qt::CaseInsensitive) == 0 && column == 3);
-    QTableWidgetItem* glyphCell = withGlyphs ? itemAt(list, row, column + 1) : nullptr;
-
-    const bool ok = UpdateCellValue(DuvirOV(), table, id, heading(list, column), cell->text(),
-        glyphCell ? heading(list, column + 1) : QString(), glyphCell ? glyphCell->text() : QString());
-    const QSignalBlocker blocker(list);
-    for (QTableWidgetItem* item : {cell, glyphCell}) {
-        if (!item)
-            continue;
-        if (ok)
-            item->setData(kStoredRole, item->text());
-        else
-            item->setText(item->data(kStoredRole).toString());
+    // Moving the current cell away hands an editor open on it to the model
+    // (QAbstractItemView commits the editor of the previous current cell);
+    // the model writes the text. Without an open editor nothing is written.
+    QItemSelectionModel* selection = list->selectionModel();
+    if (selection->currentIndex() == cell) {
+        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        selection->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
     }
     return id;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// Multi-column lists (QTableWidget) over database tables: filling from a query,
-// headings from the schema, finding a row by ID or place name, in-place cell
-// editing with the write-back to the table, and the question before a delete.
-// Column 0 holds the row's ID, column c the table's field c + 1.
+// Multi-column lists over database tables: a QTableView showing an
+// SqlTableModel (db/SqlTableModel.h), which holds the rows, the headings and
+// the cells made editable, and writes an edited cell back to its table row.
+// These functions fill a list from a query, find a row by ID or place name,
+// start in-place editing and ask before a delete. Column 0 holds the row's ID,
+// column c the table's field c + 1.
 
 #include <QPoint>
 #include <QString>
@@ -11,11 +13,16 @@
 #include <functional>
 #include <optional>
 
-class QTableWidget;
+class QTableView;
 class QWidget;
 class SqlConnection;
+class SqlTableModel;
 
 namespace Datenbank {
+
+// The list's model; a list without one gets an SqlTableModel (owned by the
+// view) and shows whole rows, one selected at a time.
+SqlTableModel* listModel(QTableView* list);
 
 struct PopulateOptions {
     // Values of the query's "?" parameters.
@@ -35,35 +42,37 @@ struct PopulateOptions {
 // sorts it by sortColumn (none when negative) and selects a row: for Orte by
 // place name (see PopulateOptions), else the row whose ID equals the row count.
 // Returns that row's index (-1 when none matched); 0 and an empty list when the
-// query fails. The cells keep their stored text for UpdateLBCell.
-int PopulateListBox1(QTableWidget* list, const QString& table, const QString& query, int sortColumn,
+// query fails. The headings and sort rules are those of the table's schema.
+int PopulateListBox1(QTableView* list, const QString& table, const QString& query, int sortColumn,
     const PopulateOptions& options = PopulateOptions());
 
 // Column count and headings from the table's columns ("ID" first).
-void FieldNamesToHeaders(SqlConnection& db, QTableWidget* list, const QString& table);
+void FieldNamesToHeaders(SqlConnection& db, QTableView* list, const QString& table);
 
 // Selects and scrolls to the top the first row whose column 0 reads as id;
 // returns the selected row index afterwards (-1 for none).
-int LocateIDinListe(QTableWidget* list, qint64 id);
+int LocateIDinListe(QTableView* list, qint64 id);
 // The same for the first row whose column 1 begins with name (letter case
 // ignored); an empty name matches the first row.
-int LocateOrtinListe(QTableWidget* list, const QString& name);
+int LocateOrtinListe(QTableView* list, const QString& name);
 
 // Opens the in-place editor on columns 1 .. last of the row; row -1 only tells
 // the user to choose a row.
-void EditListe(QTableWidget* list, int row);
+void EditListe(QTableView* list, int row);
 // The cell under the mouse (or at a point of the list's viewport) becomes
 // editable and opens its editor, or plain again; both remember the cell in
 // state().row_clicked / column_clicked.
-void MakeCellEditable(QTableWidget* list, QWidget* window = nullptr);
-void MakeCellNotEditable(QTableWidget* list, QWidget* window = nullptr);
-void MakeCellEditableAt(QTableWidget* list, const QPoint& viewportPos);
-void MakeCellNotEditableAt(QTableWidget* list, const QPoint& viewportPos);
+void MakeCellEditable(QTableView* list, QWidget* window = nullptr);
+void MakeCellNotEditable(QTableView* list, QWidget* window = nullptr);
+void MakeCellEditableAt(QTableView* list, const QPoint& viewportPos);
+void MakeCellNotEditableAt(QTableView* list, const QPoint& viewportPos);
 
-// Writes the edited cell back to the row of its ID in table (for the code
-// column of GS and GSP with the glyph column beside it). When the write fails
-// the error is shown and the cell shows its stored value again. Returns the ID.
-qint64 UpdateLBCell(int row, int column, QTableWidget* list, const QString& table);
+// Writes the edited cell back to the row of its ID in the list's table (for
+// the code column of GS and GSP with the glyph column beside it): an editor
+// still open on the cell hands its text to the model, which writes it (a
+// confirmed editor has done so already). When the write fails the error is
+// shown and the cell shows its stored value again. Returns the row's ID.
+qint64 UpdateLBCell(int row, int column, QTableView* list, const QString& table);
 
 // "Wollen Sie ( what) wirklich löschen?"; true for "Löschen".
 bool ConfirmDelete(const QString& what);

@@ -1,0 +1,319 @@
+// The list model over a query, without any window: model contract, the sort
+// rules of the lists, writing edited cells and keeping the stored value when a
+// write fails.
+#include "DbTestSupport.h"
+
+#include "core/MessageSink.h"
+#include "db/Datenbank.h"
+#include "db/DbSchema.h"
+#include "db/SqlTableModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QPersistentModelIndex>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Kind = SqlTableModel::SortKind;
+Q_DECLARE_METATYPE(SqlTableModel::SortKind)
+
+class TestSqlTableModel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void modelContract();
+    void selectBindsParametersAndFailsEmpty();
+    void headingsAndKindsFromSchema();
+    void sortRules_data();
+    void sortRules();
+    void sortKeepsEqualRowsAndFollowsIndexes();
+    void comparatorHookDecides();
+    void editedCellIsWritten();
+    void codeColumnWrittenWithGlyphs();
+    void failedWriteKeepsStoredValue();
+
+private:
+    void fillOrte(SqlTableModel& model);
+
+    QTemporaryDir m_dir;
+    int m_n = 0;
+};
+
+void TestSqlTableModel::init()
+{
+    MessageSink::Recorder quiet;
+    Datenbank::DuvirOV() = Datenbank::ConnectToDatabase(m_dir.filePath(QStringLiteral("m%1.sdb").arg(++m_n)));
+    QVERIFY(Datenbank::DuvirOV().isOpen());
+}
+
+void TestSqlTableModel::cleanup()
+{
+    Datenbank::DuvirOV().close();
+}
+
+void TestSqlTableModel::fillOrte(SqlTableModel& model)
+{
+    QVERIFY(Datenbank::DuvirOV().exec(
+        QStringLiteral("INSERT INTO Orte (ID, OrtName, geoID) VALUES (1, 'Passau', 10), (2, 'Bad Tölz', 9),"
+                       " (3, 'Öhringen', 100), (4, 'Offenburg', 100)")));
+    model.setTable(QStringLiteral("Orte"));
+    QVERIFY(model.select(QStringLiteral("SELECT * FROM Orte")));
+}
+
+void TestSqlTableModel::modelContract()
+{
+    SqlTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    fillOrte(model);
+    model.sort(1);
+    model.sort(11, Qt::DescendingOrder);
+    model.setCellEditable(0, 1, true);
+    QVERIFY(model.setData(model.index(0, 1), QStringLiteral("Pfarrkirchen")));
+    QVERIFY(!model.setData(model.index(0, 0), QStringLiteral("99")));
+    QVERIFY(!model.select(QStringLiteral("SELECT * FROM Gibtsnicht")));
+    model.setTable(QStringLiteral("GS"));
+    QVERIFY(model.select(QStringLiteral("SELECT * FROM GS")));
+}
+
+void TestSqlTableModel::selectBindsParametersAndFailsEmpty()
+{
+    SqlTableModel model;
+    fillOrte(model);
+    QCOMPARE(model.rowCount(), 4);
+    // A value with quotes reaches the query unchanged as a bound parameter.
+    QVERIFY(Datenbank::DuvirOV().exec(QStringLiteral("INSERT INTO Orte (ID, OrtName) VALUES (5, 'L''Aquila')")));
+    QVERIFY(
+        model.select(QStringLiteral("SELECT * FROM Orte WHERE OrtName LIKE ? AND ID > ?"), {QStringLiteral("L'%"), 1}));
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.text(0, 1), QStringLiteral("L'Aquila"));
+    QCOMPARE(model.data(model.index(0, 3), SqlTableModel::IdRole).toLongLong(), 5);
+
+    MessageSink::Recorder rec;
+    QVERIFY(!model.select(QStringLiteral("SELECT * FROM Gibtsnicht")));
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(model.columnCount(), 12);
+    QVERIFY(rec.shown.isEmpty());
+}
+
+void TestSqlTableModel::headingsAndKindsFromSchema()
+{
+    SqlTableModel model;
+    model.setTable(QStringLiteral("horoskope"));
+    QCOMPARE(model.headings(), DbSchema::horoskopeColumns());
+    QCOMPARE(model.columnCount(), int(DbSchema::horoskopeColumns().size()));
+    QCOMPARE(model.headerData(4, Qt::Horizontal).toString(), QStringLiteral("GebDatum"));
+    QCOMPARE(model.sortKind(0), Kind::Number); // ID
+    QCOMPARE(model.sortKind(1), Kind::Number); // HRecNr
+    QCOMPARE(model.sortKind(3), Kind::Text); // NachName
+    QCOMPARE(model.sortKind(4), Kind::Date); // GebDatum
+    QCOMPARE(model.sortKind(13), Kind::Number); // Hs1
+
+    model.setTable(QStringLiteral("Gibtsnicht"));
+    QVERIFY(model.headings().isEmpty());
+}
+
+void TestSqlTableModel::sortRules_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("sign");
+
+    QTest::newRow("number: 9 before 10") << Kind::Number << "10"
+                                         << "9" << 1;
+    QTest::newRow("number: negative first") << Kind::Number << "-3"
+                                            << "2" << -1;
+    QTest::newRow("number: decimal comma") << Kind::Number << "2,5"
+                                           << "2.4" << 1;
+    QTest::newRow("number: no number reads 0") << Kind::Number << "abc"
+                                               << "0" << 0;
+    QTest::newRow("number: empty before 1") << Kind::Number << ""
+                                            << "1" << -1;
+
+    QTest::newRow("date: by year first") << Kind::Date << "24.12.1950"
+                                         << "01.01.1951" << -1;
+    QTest::newRow("date: month before day") << Kind::Date << "31.01.1950"
+                                            << "01.02.1950" << -1;
+    QTest::newRow("date: BC year before AD") << Kind::Date << "15.03.-0044"
+                                             << "01.01.0001" << -1;
+    // Within a negative year, March still follows January.
+    QTest::newRow("date: months in a BC year") << Kind::Date << "15.03.-0044"
+                                               << "01.01.-0044" << 1;
+    QTest::newRow("date: jul ignored, equal") << Kind::Date << "04.10.1582 jul"
+                                              << "04.10.1582" << 0;
+    QTest::newRow("date: jul ignored, later day") << Kind::Date << "05.10.1582 jul"
+                                                  << "04.10.1582" << 1;
+    QTest::newRow("date: leading zeros missing") << Kind::Date << "1.2.1990"
+                                                 << "01.01.1990" << 1;
+    QTest::newRow("date: no date sorts first") << Kind::Date << ""
+                                               << "01.01.-3000" << -1;
+    QTest::newRow("date: five-digit year") << Kind::Date << "01.01.10000"
+                                           << "31.12.9999" << 1;
+
+    // German collation: umlauts beside their base letters, not after z.
+    QTest::newRow("name: Ö beside O") << Kind::Text << "Öhringen"
+                                      << "Offenburg" << 1;
+    QTest::newRow("name: Ä before Z") << Kind::Text << "Ärzte"
+                                      << "Zander" << -1;
+    QTest::newRow("name: Ä beside A") << Kind::Text << "Äbersold"
+                                      << "Abt" << -1;
+    QTest::newRow("name: letters before case") << Kind::Text << "Meier"
+                                               << "mayer" << 1;
+    QTest::newRow("name: case only breaks ties") << Kind::Text << "meier"
+                                                 << "Meier" << -1;
+    QTest::newRow("name: equal") << Kind::Text << "Bad Tölz"
+                                 << "Bad Tölz" << 0;
+}
+
+void TestSqlTableModel::sortRules()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, sign);
+    const auto signOf = [](int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); };
+    int forward = 0;
+    int backward = 0;
+    switch (kind) {
+    case Kind::Number:
+        forward = SqlTableModel::compareNumbers(a, b);
+        backward = SqlTableModel::compareNumbers(b, a);
+        break;
+    case Kind::Date:
+        forward = SqlTableModel::compareDates(a, b);
+        backward = SqlTableModel::compareDates(b, a);
+        break;
+    case Kind::Text:
+        forward = SqlTableModel::compareNames(a, b);
+        backward = SqlTableModel::compareNames(b, a);
+        break;
+    }
+    QCOMPARE(signOf(forward), sign);
+    QCOMPARE(signOf(backward), -sign);
+
+    // The model sorts a column of that kind by the same rule.
+    SqlTableModel model;
+    QVERIFY(model.select(QStringLiteral("SELECT ?, ? UNION ALL SELECT ?, ?"), {1, b, 2, a}));
+    model.setSortKind(1, kind);
+    model.sort(1);
+    QCOMPARE(model.text(0, 1), sign > 0 ? b : (sign < 0 ? a : b));
+}
+
+void TestSqlTableModel::sortKeepsEqualRowsAndFollowsIndexes()
+{
+    SqlTableModel model;
+    fillOrte(model);
+    const QPersistentModelIndex passau = model.index(0, 1);
+    QSignalSpy layout(&model, &QAbstractItemModel::layoutChanged);
+
+    // geoID: 9, 10, 100, 100 as numbers; the two 100s keep their order.
+    model.sort(11);
+    QCOMPARE(layout.size(), 1);
+    QStringList names;
+    for (int r = 0; r < model.rowCount(); ++r)
+        names << model.text(r, 1);
+    QCOMPARE(names, (QStringList {"Bad Tölz", "Passau", "Öhringen", "Offenburg"}));
+    QCOMPARE(passau.row(), 1);
+    QCOMPARE(passau.data().toString(), QStringLiteral("Passau"));
+    QCOMPARE(model.sortColumn(), 11);
+
+    model.sort(11, Qt::DescendingOrder);
+    QCOMPARE(model.text(0, 1), QStringLiteral("Öhringen"));
+    QCOMPARE(model.text(1, 1), QStringLiteral("Offenburg"));
+    QCOMPARE(model.text(3, 1), QStringLiteral("Bad Tölz"));
+
+    model.sort(1);
+    QCOMPARE(model.text(2, 1), QStringLiteral("Öhringen"));
+    QCOMPARE(model.text(3, 1), QStringLiteral("Passau"));
+}
+
+void TestSqlTableModel::comparatorHookDecides()
+{
+    SqlTableModel model;
+    fillOrte(model);
+    QList<int> columns;
+    // Shortest name first.
+    model.setComparator([&columns](const QString& a, const QString& b, int column) {
+        columns << column;
+        return int(a.size()) - int(b.size());
+    });
+    model.sort(1);
+    QVERIFY(!columns.isEmpty());
+    QVERIFY(std::all_of(columns.begin(), columns.end(), [](int c) { return c == 1; }));
+    QCOMPARE(model.text(0, 1), QStringLiteral("Passau"));
+    QCOMPARE(model.text(3, 1), QStringLiteral("Offenburg"));
+}
+
+void TestSqlTableModel::editedCellIsWritten()
+{
+    SqlTableModel model;
+    fillOrte(model);
+    model.sort(1);
+    QCOMPARE(model.text(0, 1), QStringLiteral("Bad Tölz"));
+    QVERIFY(!(model.flags(model.index(0, 1)) & Qt::ItemIsEditable));
+    model.setCellEditable(0, 1, true);
+    model.setCellEditable(0, 0, true);
+    QVERIFY(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+    QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable));
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QVERIFY(model.setData(model.index(0, 1), QStringLiteral("Bad Tölz's")));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(model.text(0, 1), QStringLiteral("Bad Tölz's"));
+    QCOMPARE(scalar(Datenbank::DuvirOV(), QStringLiteral("SELECT OrtName FROM Orte WHERE ID = 2")),
+        QStringLiteral("Bad Tölz's"));
+    QCOMPARE(
+        rows(Datenbank::DuvirOV(), QStringLiteral("SELECT ID FROM Orte WHERE OrtName = 'Passau'")), QStringList {"1"});
+
+    // Selecting again makes every cell plain.
+    QVERIFY(model.select(QStringLiteral("SELECT * FROM Orte")));
+    QVERIFY(!(model.flags(model.index(0, 1)) & Qt::ItemIsEditable));
+}
+
+void TestSqlTableModel::codeColumnWrittenWithGlyphs()
+{
+    QVERIFY(Datenbank::DuvirOV().exec(QStringLiteral("INSERT INTO GS (ID, GSHex, GS) VALUES (4, '0', 'b,d')")));
+    SqlTableModel model;
+    model.setTable(QStringLiteral("GS"));
+    QVERIFY(model.select(QStringLiteral("SELECT * FROM GS")));
+    QCOMPARE(model.companionColumn(2), 3);
+    QCOMPARE(model.companionColumn(1), -1);
+    // The code column takes the glyph cell with it; another column goes alone.
+    QVERIFY(model.setData(model.index(0, 2), QStringLiteral("1,3")));
+    QCOMPARE(rows(Datenbank::DuvirOV(), QStringLiteral("SELECT GSHex, GS FROM GS")), QStringList {"1,3|b,d"});
+    QVERIFY(model.writeCell(0, 2, QStringLiteral("2"), QStringLiteral("c")));
+    QCOMPARE(rows(Datenbank::DuvirOV(), QStringLiteral("SELECT GSHex, GS FROM GS")), QStringList {"2|c"});
+    QCOMPARE(model.text(0, 3), QStringLiteral("c"));
+}
+
+void TestSqlTableModel::failedWriteKeepsStoredValue()
+{
+    SqlTableModel model;
+    fillOrte(model);
+    QVERIFY(Datenbank::DuvirOV().exec(
+        QStringLiteral("CREATE TRIGGER nein BEFORE UPDATE ON Orte BEGIN SELECT RAISE(ABORT, 'gesperrt'); END")));
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    MessageSink::Recorder rec;
+    QVERIFY(!model.setData(model.index(0, 1), QStringLiteral("Passau am Inn")));
+    QCOMPARE(rec.shown.size(), 1);
+    QVERIFY(rec.shown.first().startsWith(QStringLiteral("Database Fehler: ")));
+    QVERIFY(rec.shown.first().contains(QStringLiteral("gesperrt")));
+    QCOMPARE(model.text(0, 1), QStringLiteral("Passau"));
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(scalar(Datenbank::DuvirOV(), QStringLiteral("SELECT OrtName FROM Orte WHERE ID = 1")),
+        QStringLiteral("Passau"));
+    QVERIFY(!Datenbank::DuvirOV().inTransaction());
+
+    // A model that was given no table writes nothing.
+    rec.shown.clear();
+    SqlTableModel unnamed;
+    QVERIFY(unnamed.select(QStringLiteral("SELECT ID, OrtName AS Name FROM Orte")));
+    QVERIFY(!unnamed.writeCell(0, 1, QStringLiteral("Rom")));
+    QCOMPARE(rec.shown.size(), 1);
+    QCOMPARE(unnamed.text(0, 1), QStringLiteral("Passau"));
+}
+
+QTEST_GUILESS_MAIN(TestSqlTableModel)
+#include "tst_sqltablemodel.moc"
