@@ -22,6 +22,7 @@ using BirthAcceptance::Shown;
 
 Q_DECLARE_METATYPE(BirthAcceptance::Field)
 Q_DECLARE_METATYPE(BirthAcceptance::Shown)
+Q_DECLARE_METATYPE(EntryForm)
 
 class TestAcceptance : public QObject {
     Q_OBJECT
@@ -494,8 +495,6 @@ void TestAcceptance::flagWordFollowsYear()
     QVERIFY(BirthAcceptance::commit(f, c.plan, {}));
     QVERIFY(Module1::decodeHFlags(m1().entry.HFlags).Flg_BC);
 }
-
-Q_DECLARE_METATYPE(EntryForm)
 
 QTEST_GUILESS_MAIN(TestAcceptance)
 #include "tst_acceptance.moc"
