@@ -5,6 +5,7 @@
 #include "core/ChartState.h"
 #include "db/Backup.h"
 #include "db/Datenbank.h"
+#include "db/DbSchema.h"
 #include "db/DisplayDatabaseError.h"
 #include "db/TableImport.h"
 #include "engine/ChartEngine.h"
@@ -18,7 +19,7 @@ int importReferenceData(SqlConnection& db, const QString& resourceDir)
     int imported = 0;
     for (const ReferenceFile& ref : kReferenceFiles) {
         const QString file = resourceDir + QLatin1Char('/') + QString::fromLatin1(ref.file);
-        if (!QFileInfo(file).isFile())
+        if (!QFileInfo(file).isFile() || DbSchema::rowCount(db, QString::fromLatin1(ref.table)) != 0)
             continue;
         const Datenbank::ImportResult r = Datenbank::ImportTxt2Table(db, file, QString::fromLatin1(ref.table));
         if (r.outcome == Datenbank::ImportOutcome::Imported)
@@ -49,7 +50,6 @@ StartupServices startup(const FolderLocations& locations, std::function<void()> 
     };
     s.connectDatabase = [resources = locations.resources](const QString& file) {
         Datenbank::state().dbName = QFileInfo(file).fileName();
-        const bool isNew = !QFileInfo::exists(file);
         // The database key is a setting; without an entry the built-in key stays.
         QString key;
         if (PreferenceX::Prefs().Get(QString::fromLatin1(kDatabaseKeyPreference), key) && !key.isEmpty())
@@ -57,7 +57,7 @@ StartupServices startup(const FolderLocations& locations, std::function<void()> 
         SqlConnection db = Datenbank::ConnectToDatabase(file);
         if (!db.isOpen())
             return false;
-        if (isNew)
+        if (!db.isReadOnly())
             importReferenceData(db, resources);
         Datenbank::DuvirOV() = std::move(db);
         Module1::installLaenderLookup();

@@ -30,8 +30,10 @@ inline constexpr ReferenceFile kReferenceFiles[] = {
 // and without it the built-in key is used.
 inline constexpr const char* kDatabaseKeyPreference = "DatenbankSchluessel";
 
-// Fills the tables of a newly created database from the resource folder; files
-// that are missing are passed over. Returns the number of files imported.
+// Fills each reference table that holds no row from its file in the resource
+// folder, each in a transaction of its own; files that are missing are passed
+// over. A failed or cancelled import is reported and leaves the table empty, so
+// the next start tries again. Returns the number of files imported.
 int importReferenceData(SqlConnection& db, const QString& resourceDir);
 
 // Hooks for the start-up; openTableEditor is offered when table Orte is empty.

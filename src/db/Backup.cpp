@@ -146,7 +146,11 @@ bool BackupGet(SqlConnection& db, const QString& name, const QString& backupsDir
         return false;
 
     // Open and check the chosen file before the working connection is given up.
-    SqlConnection replacement = ConnectToDatabase(chosen);
+    // A file without the program's tables (zero bytes, an empty database) would
+    // otherwise be made into a new, empty database.
+    SqlConnection replacement;
+    if (holdsDatabaseSchema(chosen))
+        replacement = ConnectToDatabase(chosen);
     if (!replacement.isOpen()) {
         MessageSink::show(QStringLiteral(" Backup konnte nicht geladen werden!\n\n")
                 + QStringLiteral("Die Datei %1 ist keine Datenbank dieses Programms oder nicht lesbar.\n\n")

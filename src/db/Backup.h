@@ -41,8 +41,9 @@ bool BackupSave(SqlConnection& db, const QString& name, bool backupDue, const QS
 bool BackupSave();
 
 // Lets the user choose a database file and switches `db` to it. The chosen
-// file is opened and checked first; only when it opens with the key does `db`
-// close and take the new connection. True when switched.
+// file is opened and checked first; only when it opens with the key and holds
+// the program's tables does `db` close and take the new connection. True when
+// switched.
 bool BackupGet(SqlConnection& db, const QString& name, const QString& backupsDir);
 // With the program's state; sets Flg_DbChanged after a switch.
 bool BackupGet();

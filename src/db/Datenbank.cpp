@@ -5,6 +5,7 @@
 #include "db/DisplayDatabaseError.h"
 #include "db/SchemaUpgrade.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -93,16 +94,46 @@ bool createSchema(SqlConnection& db)
 
 }
 
+namespace {
+
+// Removes a file this call created itself; a symbolic link is never removed.
+void removeOwnFile(const QString& file)
+{
+    const QFileInfo info(file);
+    if (info.exists() && !info.isSymLink())
+        QFile::remove(file);
+}
+
+// The tables every version of the program's files holds at least one of.
+bool hasProgramTable(SqlConnection& db)
+{
+    for (const char* table : {"Orte", "Horoskope", "Variablen", "Laender", "ZeitZonen"}) {
+        if (DbSchema::tableName(db, QString::fromLatin1(table)))
+            return true;
+    }
+    return false;
+}
+
+}
+
 SqlConnection ConnectToDatabase(const QString& file)
 {
     SqlConnection db;
     state().kAppSchemaVersion = DbSchema::kCurrentVersion;
 
-    if (!QFileInfo::exists(file)) {
+    // A symbolic link is taken as it stands: never created through, replaced or
+    // removed; a link whose target cannot be opened fails like any other file.
+    // A file of zero bytes holds no database (an interrupted copy, a touched
+    // name): the new database is made in it.
+    const QFileInfo info(file);
+    const bool missing = !info.exists() && !info.isSymLink();
+    const bool empty = info.isFile() && info.size() == 0;
+    if (missing || empty) {
         MessageSink::show(
             QStringLiteral(" Es wurde keine Datenbank gefunden. Eine neue leere Datenbank wird erstellt."));
         if (!db.open(file, fileKey(), true)) {
-            QFile::remove(file);
+            if (missing)
+                removeOwnFile(file);
             return SqlConnection();
         }
         state().kDbSchemaVersion = state().kAppSchemaVersion;
@@ -110,7 +141,8 @@ SqlConnection ConnectToDatabase(const QString& file)
             const QString error = databaseErrorText(db);
             db.rollback();
             db.close();
-            QFile::remove(file);
+            if (missing)
+                removeOwnFile(file);
             MessageSink::show(error + QStringLiteral("\n\nDie neue Datenbank konnte nicht angelegt werden."),
                 MessageSink::Kind::Error);
             return SqlConnection();
@@ -120,9 +152,91 @@ SqlConnection ConnectToDatabase(const QString& file)
 
     if (!db.open(file, fileKey()))
         return SqlConnection();
+    const QString shown = QDir::toNativeSeparators(file);
     state().kDbSchemaVersion = ReadDatabaseVariable(db, QStringLiteral("schema_version"));
-    SchemaUpgrade::run(db, state().kDbSchemaVersion, SchemaUpgrade::environment());
+    if (state().kDbSchemaVersion > state().kAppSchemaVersion) {
+        // Written by a newer program: opened as it is, its version never lowered.
+        MessageSink::show(QStringLiteral("Die Datenbank %1 stammt aus einer neueren Programmversion (Version %2). "
+                                         "Sie wird ohne Anpassung geöffnet.")
+                              .arg(shown)
+                              .arg(state().kDbSchemaVersion),
+            MessageSink::Kind::Warning);
+    }
+    if (db.isReadOnly()) {
+        MessageSink::show(QStringLiteral("Die Datenbank %1 ist schreibgeschützt. Änderungen können nicht "
+                                         "gespeichert werden; das Programm arbeitet nur lesend weiter.")
+                              .arg(shown),
+            MessageSink::Kind::Warning);
+        return db;
+    }
+    if (state().kDbSchemaVersion <= state().kAppSchemaVersion)
+        SchemaUpgrade::run(db, state().kDbSchemaVersion, SchemaUpgrade::environment());
     return db;
+}
+
+bool holdsDatabaseSchema(const QString& file)
+{
+    const QFileInfo info(file);
+    if (!info.isFile() || info.size() == 0)
+        return false;
+    SqlConnection db;
+    return db.open(file, fileKey()) && hasProgramTable(db);
+}
+
+bool writeSchemaVersion(SqlConnection& db, qint64 version)
+{
+    const auto fail = [&db] {
+        const QString error = databaseErrorText(db);
+        db.rollback();
+        MessageSink::show(
+            error + QStringLiteral("\n\nDie Version der Datenbank konnte nicht gespeichert werden."),
+            MessageSink::Kind::Error);
+        return false;
+    };
+    if (!db.begin())
+        return fail();
+    if (!runChecked(db,
+            QStringLiteral("CREATE TABLE IF NOT EXISTS Variablen (ID Integer NOT NULL PRIMARY KEY, schema_version "
+                           "integer, schema_compatible integer)")))
+        return fail();
+    const qint64 stored = ReadDatabaseVariable(db, QStringLiteral("schema_version"));
+    if (stored > version) {
+        // A newer program's file keeps its version.
+        db.rollback();
+        return true;
+    }
+    QStringList columns {QStringLiteral("schema_version")};
+    if (DbSchema::hasColumn(db, QStringLiteral("Variablen"), QStringLiteral("schema_compatible")))
+        columns << QStringLiteral("schema_compatible");
+    qint64 id = 0;
+    bool hasRow = false;
+    {
+        SqlStatement first = db.prepare(QStringLiteral("SELECT ID FROM Variablen ORDER BY ID LIMIT 1"));
+        hasRow = first.next();
+        if (hasRow)
+            id = first.int64(0);
+        else if (first.lastStep() == SqlStatement::Step::Error)
+            return fail();
+    }
+    SqlStatement write;
+    if (hasRow) {
+        write = db.prepare(QStringLiteral("UPDATE Variablen SET %1 = ? WHERE ID = ?")
+                               .arg(columns.join(QStringLiteral(" = ?, "))));
+    } else {
+        id = 1;
+        write = db.prepare(QStringLiteral("INSERT INTO Variablen (%1, ID) VALUES (%2?)")
+                               .arg(columns.join(QStringLiteral(", ")), QStringLiteral("?, ").repeated(columns.size())));
+    }
+    int index = 1;
+    bool ok = write.isValid();
+    for (qsizetype i = 0; ok && i < columns.size(); ++i)
+        ok = write.bind(index++, version);
+    ok = ok && write.bind(index, id) && write.exec() && db.changes() == 1;
+    // Read back inside the transaction: the file holds the version or nothing changes.
+    ok = ok && ReadDatabaseVariable(db, QStringLiteral("schema_version")) == version;
+    if (!ok || !db.commit())
+        return fail();
+    return true;
 }
 
 bool CheckDbEmpty(const std::function<void()>& openTableEditor)

@@ -51,11 +51,25 @@ void setFileKey(const QByteArray& key);
 SqlConnection& DuvirOV();
 
 // Opens the file, or creates it with the nine tables and their default rows
-// when it does not exist, then runs the upgrade chain on an existing file.
-// Returns a closed connection when the file can neither be opened nor created;
-// a creation that fails half-way is rolled back, the file removed and the
-// failure reported.
+// when it does not exist or holds zero bytes, then runs the upgrade chain on an
+// existing file. Returns a closed connection when the file can neither be
+// opened nor created; a creation that fails half-way is rolled back, the
+// failure reported and the file removed when this call made it. A symbolic
+// link is opened through, never created, replaced or removed.
+// A file of a newer program version is opened without upgrade steps, a
+// read-only file without any change; each is said once.
 SqlConnection ConnectToDatabase(const QString& file);
+
+// True when the file opens with the key and holds the program's tables (a
+// file to restore from); false for a file of zero bytes, another key, no
+// database or an empty one.
+bool holdsDatabaseSchema(const QString& file);
+
+// Writes the schema version into the first row of Variablen (the table and
+// the row are made when missing) and reads it back, in one transaction. A
+// higher version already stored is kept. False, with the failure shown, when
+// the version could not be stored.
+bool writeSchemaVersion(SqlConnection& db, qint64 version);
 
 // True when table Orte of DuvirOV() holds a row; sets state().DBisOk. When
 // false, tells the user that data must be imported first and calls

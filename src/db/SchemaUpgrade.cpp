@@ -191,12 +191,13 @@ void run(SqlConnection& db, qint64 version, const Environment& env)
         }
     }
 
-    // 7: old horoscope texts; the shipped places when the table is small.
+    // 7: old horoscope texts; the shipped places when the table has none (a
+    // file whose version row was lost runs this step again and must not get
+    // the places twice).
     if (version <= 20160120) {
         convertOldHoroscopeTexts(db, env);
         const QString places = dataFile(env.resourceDir, QStringLiteral("Orte5000.txt"));
-        const qint64 rows = DbSchema::rowCount(db, QStringLiteral("Orte"));
-        if (rows >= 0 && rows < 30000 && QFileInfo::exists(places))
+        if (DbSchema::rowCount(db, QStringLiteral("Orte")) == 0 && QFileInfo::exists(places))
             Datenbank::ImportTxt2Table(db, places, QStringLiteral("Orte"));
     }
 
@@ -213,11 +214,7 @@ void run(SqlConnection& db, qint64 version, const Environment& env)
     // 9 to 11: on every open.
     rewriteCommaCoordinates(db, env);
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS OrteNamen ON Orte( OrtName, Land )"));
-    const qint64 appVersion = Datenbank::state().kAppSchemaVersion;
-    Datenbank::SetDatabaseVariable(
-        db, QStringLiteral("Variablen"), QStringLiteral("schema_version"), appVersion, QStringLiteral("id = 1"));
-    Datenbank::SetDatabaseVariable(
-        db, QStringLiteral("Variablen"), QStringLiteral("schema_compatible"), appVersion, QStringLiteral("id = 1"));
+    Datenbank::writeSchemaVersion(db, Datenbank::state().kAppSchemaVersion);
 }
 
 int convertOldHoroscopeTexts(SqlConnection& db, const Environment& env)

@@ -76,6 +76,11 @@ void SqlConnection::close()
     }
 }
 
+bool SqlConnection::isReadOnly() const
+{
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
+
 bool SqlConnection::exec(const QString& sql)
 {
     if (!m_db)

@@ -26,6 +26,9 @@ public:
     bool open(const QString& path, const QByteArray& key, bool create = false);
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    // True when the file could only be opened for reading (no write permission,
+    // read-only medium): every change is refused.
+    bool isReadOnly() const;
     QString fileName() const { return m_path; }
 
     // Runs one or more statements without parameters (schema, PRAGMA, BEGIN ...).

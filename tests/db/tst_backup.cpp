@@ -21,6 +21,7 @@ private slots:
     void roundTripIsByteExact();
     void liveFileIsNoDestination();
     void failedCopyIsReported();
+    void restoreOfNonDatabaseKeepsTheOldConnection_data();
     void restoreOfNonDatabaseKeepsTheOldConnection();
     void restoreCancelledOrMissing();
 
@@ -151,11 +152,28 @@ void TestBackup::failedCopyIsReported()
     QVERIFY(!QFile::exists(m_saveAnswer));
 }
 
+void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("table"); // made with the key when not empty
+    QTest::newRow("text") << QByteArray("kein SQLite, nur Text") << QString();
+    QTest::newRow("zero bytes") << QByteArray() << QString();
+    QTest::newRow("database without the program's tables") << QByteArray() << QStringLiteral("Fremd");
+}
+
 void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection()
 {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, table);
     MessageSink::Recorder rec;
     m_openAnswer = m_backups + QStringLiteral("/kaputt.sdb");
-    QVERIFY(writeFile(m_openAnswer, "kein SQLite, nur Text"));
+    QVERIFY(writeFile(m_openAnswer, content));
+    if (!table.isEmpty()) {
+        SqlConnection other;
+        QVERIFY(other.open(m_openAnswer, Datenbank::fileKey()));
+        QVERIFY(other.exec(QStringLiteral("CREATE TABLE %1 (a)").arg(table)));
+        content = readFile(m_openAnswer);
+    }
     const QString live = m_db.fileName();
     QVERIFY(!Datenbank::BackupGet(m_db, QStringLiteral("DuvirOV.sdb"), m_backups));
     QVERIFY(m_db.isOpen());
@@ -163,7 +181,8 @@ void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection()
     QCOMPARE(DbSchema::rowCount(m_db, QStringLiteral("Orte")), 1);
     QCOMPARE(rec.shown.size(), 2);
     QVERIFY(rec.shown.last().startsWith(QStringLiteral(" Backup konnte nicht geladen werden!")));
-    QCOMPARE(readFile(m_openAnswer), QByteArray("kein SQLite, nur Text"));
+    QVERIFY(rec.shown.last().endsWith(QStringLiteral("Die originale Datenbank wird wieder benützt")));
+    QCOMPARE(readFile(m_openAnswer), content);
 }
 
 void TestBackup::restoreCancelledOrMissing()

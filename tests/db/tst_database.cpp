@@ -1,13 +1,19 @@
 #include "DbTestSupport.h"
+#include "FaultVfs.h"
 
+#include "core/ChartState.h"
 #include "core/MessageSink.h"
+#include "core/PlatformPaths.h"
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
+#include "db/TableImport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 class TestDatabase : public QObject {
     Q_OBJECT
@@ -31,6 +37,16 @@ private slots:
     void vacuumRenumbers();
     void updateCellValue();
     void updateCellValueFailureKeepsRow();
+    void zeroByteFileBecomesTheNewDatabase();
+    void lostVersionRowKeepsThePlaces_data();
+    void lostVersionRowKeepsThePlaces();
+    void newerFileIsNeverStampedDown();
+    void symbolicLinkIsNeverReplaced_data();
+    void symbolicLinkIsNeverReplaced();
+    void readOnlyFileIsSaidOnce_data();
+    void readOnlyFileIsSaidOnce();
+    void writeSchemaVersion_data();
+    void writeSchemaVersion();
 
 private:
     QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
@@ -310,6 +326,209 @@ void TestDatabase::updateCellValueFailureKeepsRow()
     QVERIFY(rec.shown.first().startsWith(QStringLiteral("Database Fehler: 19\n\n")));
     QVERIFY(!db.inTransaction());
     QCOMPARE(scalar(db, QStringLiteral("SELECT v FROM T")), QStringLiteral("gut"));
+}
+
+void TestDatabase::zeroByteFileBecomesTheNewDatabase()
+{
+    const QString file = path("null.sdb");
+    QVERIFY(writeFile(file, QByteArray()));
+    {
+        MessageSink::Recorder rec;
+        SqlConnection db = Datenbank::ConnectToDatabase(file);
+        QVERIFY(db.isOpen());
+        QCOMPARE(rec.shown,
+            QStringList {
+                QStringLiteral(" Es wurde keine Datenbank gefunden. Eine neue leere Datenbank wird erstellt.")});
+        QCOMPARE(rows(db, QStringLiteral("SELECT sql FROM sqlite_master ORDER BY rowid")),
+            DbSchema::createStatements());
+    }
+    // The next start finds the whole schema and says nothing.
+    MessageSink::Recorder rec;
+    SqlConnection db = Datenbank::ConnectToDatabase(file);
+    QVERIFY(db.isOpen());
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(QLatin1Char('\n'))));
+    QCOMPARE(rows(db, QStringLiteral("SELECT schema_version, schema_compatible FROM Variablen")),
+        QStringList {QStringLiteral("20200930|20200930")});
+    QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Horoskope")), 0);
+}
+
+void TestDatabase::lostVersionRowKeepsThePlaces_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("Variablen empty") << QStringLiteral("DELETE FROM Variablen");
+    QTest::newRow("Variablen missing") << QStringLiteral("DROP TABLE Variablen");
+}
+
+void TestDatabase::lostVersionRowKeepsThePlaces()
+{
+    QFETCH(QString, damage);
+    // The shipped data files, as a first start imports them.
+    const QString resources = QStringLiteral(VK_RESOURCE_DIR);
+    PlatformPaths::setResourceOverride(resources);
+    m1().paths.PfadAstroBackups = m_dir.filePath(QStringLiteral("backups"));
+    const QString file = path(QTest::currentDataTag());
+    MessageSink::Recorder rec;
+    const QStringList tables {"Laender", "ZeitZonen", "TimeZones", "Orte"};
+    QList<qint64> counts;
+    {
+        SqlConnection db = Datenbank::ConnectToDatabase(file);
+        QVERIFY(db.isOpen());
+        for (const char* name : {"Laender.txt", "ZeitZonen.txt", "TimeZonesX.txt", "Orte5000.txt"}) {
+            const QString table = tables.at(counts.size());
+            QCOMPARE(Datenbank::ImportTxt2Table(db, resources + QLatin1Char('/') + QLatin1String(name), table).outcome,
+                Datenbank::ImportOutcome::Imported);
+            counts << DbSchema::rowCount(db, table);
+        }
+        QCOMPARE(counts.last(), 4931);
+        QVERIFY(db.exec(damage));
+    }
+    for (int start = 1; start <= 3; ++start) {
+        SqlConnection db = Datenbank::ConnectToDatabase(file);
+        QVERIFY(db.isOpen());
+        for (qsizetype t = 0; t < tables.size(); ++t)
+            QCOMPARE(DbSchema::rowCount(db, tables.at(t)), counts.at(t));
+        QCOMPARE(rows(db, QStringLiteral("SELECT ID, schema_version, schema_compatible FROM Variablen")),
+            QStringList {QStringLiteral("1|20200930|20200930")});
+    }
+    PlatformPaths::setResourceOverride(QString());
+}
+
+void TestDatabase::newerFileIsNeverStampedDown()
+{
+    const QString file = path("neuer.sdb");
+    {
+        MessageSink::Recorder rec;
+        SqlConnection db = Datenbank::ConnectToDatabase(file);
+        // A table that an upgrade step would drop, a place that one would rewrite.
+        QVERIFY(db.exec(QStringLiteral("UPDATE Variablen SET schema_version = 20991231, schema_compatible = 20991231;"
+                                       "CREATE TABLE Somzeiten (ID Integer);"
+                                       "INSERT INTO Orte (OrtName, OrtBreite, OrtLaenge) VALUES ('Komma', '48,5', "
+                                       "'12,25')")));
+    }
+    for (int start = 1; start <= 2; ++start) {
+        MessageSink::Recorder rec;
+        ProgressCapture progress;
+        SqlConnection db = Datenbank::ConnectToDatabase(file);
+        QVERIFY(db.isOpen());
+        QCOMPARE(rec.shown.size(), 1);
+        QVERIFY(rec.shown.first().contains(QStringLiteral("neueren Programmversion (Version 20991231)")));
+        QCOMPARE(Datenbank::state().kDbSchemaVersion, 20991231);
+        QCOMPARE(rows(db, QStringLiteral("SELECT schema_version, schema_compatible FROM Variablen")),
+            QStringList {QStringLiteral("20991231|20991231")});
+        QVERIFY(DbSchema::tableName(db, QStringLiteral("Somzeiten")));
+        QCOMPARE(scalar(db, QStringLiteral("SELECT OrtBreite FROM Orte")), QStringLiteral("48,5"));
+        QCOMPARE(progress.log.opened, 0);
+    }
+}
+
+void TestDatabase::symbolicLinkIsNeverReplaced_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("target folder missing") << QStringLiteral("weg/ziel.sdb") << false;
+    QTest::newRow("target file missing") << QStringLiteral("ziel_fehlt.sdb") << false;
+    QTest::newRow("target is a database") << QStringLiteral("ziel_da.sdb") << true;
+}
+
+void TestDatabase::symbolicLinkIsNeverReplaced()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, opens);
+    const QString targetPath = m_dir.filePath(target);
+    if (opens) {
+        MessageSink::Recorder quiet;
+        QVERIFY(Datenbank::ConnectToDatabase(targetPath).isOpen());
+    }
+    const QString link = m_dir.filePath(QStringLiteral("link_") + QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(QFile::link(targetPath, link));
+
+    MessageSink::Recorder rec;
+    SqlConnection db = Datenbank::ConnectToDatabase(link);
+    QCOMPARE(db.isOpen(), opens);
+    // Failing like any file that does not open: the caller reports it.
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(QLatin1Char('\n'))));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(targetPath).absoluteFilePath());
+    QCOMPARE(QFileInfo::exists(targetPath), opens);
+}
+
+void TestDatabase::readOnlyFileIsSaidOnce_data()
+{
+    QTest::addColumn<bool>("byPermission");
+    QTest::newRow("file system opens it read-only") << false;
+    QTest::newRow("file without write permission") << true;
+}
+
+void TestDatabase::readOnlyFileIsSaidOnce()
+{
+    QFETCH(bool, byPermission);
+    if (byPermission && ::geteuid() == 0)
+        QSKIP("root may write every file");
+    const QString file = path(byPermission ? "nurlesen_rechte.sdb" : "nurlesen.sdb");
+    {
+        MessageSink::Recorder quiet;
+        SqlConnection db = Datenbank::ConnectToDatabase(file);
+        // An old version: the upgrade chain would write.
+        QVERIFY(db.exec(QStringLiteral("UPDATE Variablen SET schema_version = 20160120;"
+                                       "INSERT INTO Orte (OrtName) VALUES ('Wasserburg')")));
+    }
+    const QByteArray before = readFile(file);
+    std::unique_ptr<FaultVfs> vfs;
+    if (byPermission)
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner));
+    else
+        vfs = std::make_unique<FaultVfs>(FaultVfs::Faults {file, -1, true});
+    {
+        MessageSink::Recorder rec;
+        ProgressCapture progress;
+        SqlConnection db = Datenbank::ConnectToDatabase(file);
+        QVERIFY(db.isOpen());
+        QVERIFY(db.isReadOnly());
+        QCOMPARE(rec.shown.size(), 1);
+        QVERIFY(rec.shown.first().contains(QStringLiteral("schreibgeschützt")));
+        QCOMPARE(progress.log.opened, 0);
+        // Reading goes on; a change is refused.
+        QCOMPARE(scalar(db, QStringLiteral("SELECT OrtName FROM Orte")), QStringLiteral("Wasserburg"));
+        QVERIFY(!db.exec(QStringLiteral("INSERT INTO Orte (OrtName) VALUES ('Rosenheim')")));
+    }
+    vfs.reset();
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(readFile(file), before);
+}
+
+void TestDatabase::writeSchemaVersion_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QStringList>("expected");
+    const QString table = QStringLiteral(
+        "CREATE TABLE Variablen (ID Integer NOT NULL PRIMARY KEY, schema_version integer, schema_compatible integer);");
+    QTest::newRow("row there") << table + QStringLiteral("INSERT INTO Variablen VALUES (1, 20160120, 20160120)")
+                               << QStringList {"1|20200930|20200930"};
+    QTest::newRow("row with another ID") << table + QStringLiteral("INSERT INTO Variablen VALUES (7, 0, 0)")
+                                         << QStringList {"7|20200930|20200930"};
+    QTest::newRow("no row") << table << QStringList {"1|20200930|20200930"};
+    QTest::newRow("no table") << QString() << QStringList {"1|20200930|20200930"};
+    QTest::newRow("only schema_version")
+        << QStringLiteral("CREATE TABLE Variablen (ID Integer NOT NULL PRIMARY KEY, schema_version integer)")
+        << QStringList {"1|20200930"};
+    QTest::newRow("newer kept") << table + QStringLiteral("INSERT INTO Variablen VALUES (1, 20991231, 20991231)")
+                                << QStringList {"1|20991231|20991231"};
+}
+
+void TestDatabase::writeSchemaVersion()
+{
+    QFETCH(QString, setup);
+    QFETCH(QStringList, expected);
+    SqlConnection db;
+    QVERIFY(db.open(path(QTest::currentDataTag()), Datenbank::fileKey(), true));
+    QVERIFY(db.exec(QStringLiteral("CREATE TABLE Orte (ID Integer)")));
+    if (!setup.isEmpty())
+        QVERIFY(db.exec(setup));
+    MessageSink::Recorder rec;
+    QVERIFY(Datenbank::writeSchemaVersion(db, 20200930));
+    QVERIFY(rec.shown.isEmpty());
+    QVERIFY(!db.inTransaction());
+    QCOMPARE(rows(db, QStringLiteral("SELECT * FROM Variablen")), expected);
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

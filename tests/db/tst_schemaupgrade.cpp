@@ -72,8 +72,7 @@ QStringList observedSteps(SqlConnection& db)
         && scalar(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'TimeZones'")).contains("VarChr");
     if (zonesFilled && timeZonesRebuilt && DbSchema::hasColumn(db, QStringLiteral("Orte"), QStringLiteral("geoID")))
         steps << QStringLiteral("6");
-    if (scalar(db, QStringLiteral("SELECT Art || '/' || Quelle FROM Horoskope WHERE HRecNr = 1")) == "13/Europe/Berlin"
-        && scalar(db, QStringLiteral("SELECT count(*) FROM Orte WHERE OrtName IN ('Linz', 'Bern')")) == "2")
+    if (scalar(db, QStringLiteral("SELECT Art || '/' || Quelle FROM Horoskope WHERE HRecNr = 1")) == "13/Europe/Berlin")
         steps << QStringLiteral("7");
     if (DbSchema::columnNames(db, QStringLiteral("Laender")).mid(6)
             == QStringList {QStringLiteral("tzName"), QStringLiteral("LMT_bis")}
@@ -146,6 +145,8 @@ void TestSchemaUpgrade::stepsByVersion()
     QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(QLatin1Char('\n'))));
     QCOMPARE(Datenbank::state().kDbSchemaVersion, version);
     QCOMPARE(observedSteps(db), steps);
+    // The shipped places go only into an empty table.
+    QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Orte")), 3);
 
     // Steps 9 to 11 on every open.
     QCOMPARE(rows(db, QStringLiteral("SELECT OrtBreite, OrtLaenge FROM Orte WHERE ID = 3")),

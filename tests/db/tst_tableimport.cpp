@@ -1,4 +1,5 @@
 #include "DbTestSupport.h"
+#include "FaultVfs.h"
 
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
@@ -30,6 +31,7 @@ private slots:
     void existingRecordNumber();
     void rejectedInsertRollsBack();
     void abortKeepsTheTable();
+    void fullDiskKeepsTheTable();
     void beforeImportRunsInTheSameTransaction();
     void leadingNumber_data();
     void leadingNumber();
@@ -236,6 +238,37 @@ void TestTableImport::abortKeepsTheTable()
     QCOMPARE(progress.log.closed, 1);
     QCOMPARE(rec.shown.size(), 1);
     QVERIFY(!m_db.inTransaction());
+}
+
+void TestTableImport::fullDiskKeepsTheTable()
+{
+    const QString path = m_dir.filePath(QStringLiteral("voll.sdb"));
+    const QString places = QStringLiteral(VK_RESOURCE_DIR "/Orte5000.txt");
+    {
+        MessageSink::Recorder quiet;
+        QVERIFY(Datenbank::ConnectToDatabase(path).isOpen());
+    }
+    {
+        // Room for the new file and a few pages more, not for the places.
+        FaultVfs vfs(FaultVfs::Faults {path, QFileInfo(path).size() + 16 * 1024, false});
+        SqlConnection db = Datenbank::ConnectToDatabase(path);
+        QVERIFY(db.isOpen());
+        MessageSink::Recorder rec;
+        QCOMPARE(Datenbank::ImportTxt2Table(db, places, QStringLiteral("Orte")).outcome,
+            Datenbank::ImportOutcome::Failed);
+        QVERIFY(vfs.refusedWrites() > 0);
+        QCOMPARE(rec.shown.size(), 1);
+        QVERIFY2(rec.shown.first().startsWith(QStringLiteral("Database Fehler: 13\n\n")), qPrintable(rec.shown.first()));
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Orte")), 0);
+    }
+    // With space again the same import goes through.
+    MessageSink::Recorder rec;
+    SqlConnection db = Datenbank::ConnectToDatabase(path);
+    QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Orte")), 0);
+    QCOMPARE(Datenbank::ImportTxt2Table(db, places, QStringLiteral("Orte")).outcome,
+        Datenbank::ImportOutcome::Imported);
+    QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Orte")), 4931);
 }
 
 void TestTableImport::beforeImportRunsInTheSameTransaction()

@@ -1,0 +1,118 @@
+#pragma once
+// A file-system layer for SQLite that stands in for faults the tests cannot
+// make without special rights: a full disk (writes beyond a size fail with
+// SQLITE_FULL, as the real layer reports ENOSPC) and a database file that can
+// only be opened for reading (as the real layer falls back to when the file is
+// not writable). It wraps the default layer and becomes the default for its
+// lifetime; only files whose path contains `pathPart` are affected. Close
+// every connection opened under it before it ends.
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+#include <QString>
+
+#include <cstring>
+
+class FaultVfs {
+public:
+    struct Faults {
+        QString pathPart; // empty: every file
+        qint64 maxFileSize = -1; // bytes a file may reach; -1 no limit
+        bool readOnly = false; // the main database file opens read-only
+    };
+
+    explicit FaultVfs(const Faults& faults)
+    {
+        sqlite3_initialize();
+        m_real = sqlite3_vfs_find(nullptr);
+        active() = this;
+        m_faults = faults;
+        m_vfs = *m_real;
+        m_vfs.pNext = nullptr;
+        m_vfs.zName = "vk_fault";
+        m_vfs.szOsFile = int(sizeof(File)) + m_real->szOsFile;
+        m_vfs.xOpen = &FaultVfs::open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~FaultVfs()
+    {
+        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_register(m_real, 1);
+        active() = nullptr;
+    }
+    FaultVfs(const FaultVfs&) = delete;
+    FaultVfs& operator=(const FaultVfs&) = delete;
+
+    // Writes refused for lack of space so far.
+    int refusedWrites() const { return m_refused; }
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+        bool limited;
+    };
+
+    static FaultVfs*& active()
+    {
+        static FaultVfs* vfs = nullptr;
+        return vfs;
+    }
+    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        FaultVfs* self = active();
+        File* f = reinterpret_cast<File*>(file);
+        f->real = reinterpret_cast<sqlite3_file*>(f + 1);
+        std::memset(f->real, 0, size_t(self->m_real->szOsFile));
+        const bool match
+            = name && (self->m_faults.pathPart.isEmpty() || QString::fromUtf8(name).contains(self->m_faults.pathPart));
+        if (match && self->m_faults.readOnly && (flags & SQLITE_OPEN_MAIN_DB))
+            flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+        const int rc = self->m_real->xOpen(self->m_real, name, f->real, flags, outFlags);
+        f->limited = match && self->m_faults.maxFileSize >= 0;
+        file->pMethods = f->real->pMethods ? &methods() : nullptr;
+        return rc;
+    }
+
+    static const sqlite3_io_methods& methods()
+    {
+        static const sqlite3_io_methods m = [] {
+            sqlite3_io_methods io {};
+            io.iVersion = 1;
+            io.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
+            io.xRead = [](sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
+                return real(f)->pMethods->xRead(real(f), buf, n, off);
+            };
+            io.xWrite = [](sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
+                FaultVfs* self = active();
+                if (reinterpret_cast<File*>(f)->limited && off + n > self->m_faults.maxFileSize) {
+                    ++self->m_refused;
+                    return SQLITE_FULL;
+                }
+                return real(f)->pMethods->xWrite(real(f), buf, n, off);
+            };
+            io.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); };
+            io.xSync = [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); };
+            io.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); };
+            io.xLock = [](sqlite3_file* f, int lock) { return real(f)->pMethods->xLock(real(f), lock); };
+            io.xUnlock = [](sqlite3_file* f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); };
+            io.xCheckReservedLock
+                = [](sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); };
+            io.xFileControl
+                = [](sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); };
+            io.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
+            io.xDeviceCharacteristics
+                = [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); };
+            return io;
+        }();
+        return m;
+    }
+
+    sqlite3_vfs m_vfs {};
+    sqlite3_vfs* m_real = nullptr;
+    Faults m_faults;
+    int m_refused = 0;
+};
