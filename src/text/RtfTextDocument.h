@@ -1,0 +1,27 @@
+#pragma once
+// Moves styled text between the run model and a QTextDocument (Qt Gui), for the
+// text windows: RTF data into a text area, and a text area's content out as RTF.
+
+#include "text/RtfDocument.h"
+
+#include <QString>
+
+class QTextCursor;
+class QTextDocument;
+class QTextDocumentFragment;
+
+namespace RtfTextDocument {
+
+// Inserts the runs at the cursor: '\n' starts a new block, U+2028 stays a line break.
+void insert(QTextCursor& cursor, const RtfDocument& doc);
+// The runs as a fragment of their own.
+QTextDocumentFragment fragment(const RtfDocument& doc);
+// The styled text of a document as runs; blocks are separated by '\n'.
+RtfDocument fromTextDocument(const QTextDocument& document);
+
+// RTF data (or plain text, see TextCodec::isRtf) replacing the document's content.
+void setRtf(QTextDocument& document, const QString& rtf);
+// The document's content as RTF data.
+QString toRtf(const QTextDocument& document);
+
+}

@@ -1,0 +1,125 @@
+#include "text/RtfWriter.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+void appendUnicode(QString& out, char16_t unit)
+{
+    // RTF's \u takes a signed 16-bit number.
+    out += QStringLiteral("\\u%1?").arg(unit > 0x7FFF ? int(unit) - 0x10000 : int(unit));
+}
+
+// A font name inside the font table, where ';' ends the entry.
+QString fontTableName(const QString& name)
+{
+    QString out;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u < 0x20)
+            continue;
+        if (u == ';') {
+            out += QLatin1String("\\'3b");
+            continue;
+        }
+        if (u == '\\' || u == '{' || u == '}')
+            out += QLatin1Char('\\');
+        if (u >= 0x7F)
+            appendUnicode(out, u);
+        else
+            out += c;
+    }
+    return out;
+}
+
+void appendText(QString& out, const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case '\\':
+        case '{':
+        case '}':
+            out += QLatin1Char('\\');
+            out += c;
+            break;
+        case '\n':
+            out += QLatin1String("\\par\n");
+            break;
+        case '\t':
+            out += QLatin1String("\\tab ");
+            break;
+        case QChar::LineSeparator:
+            out += QLatin1String("\\line ");
+            break;
+        default:
+            if (u < 0x20)
+                break;
+            if (u >= 0x7F)
+                appendUnicode(out, u);
+            else
+                out += c;
+            break;
+        }
+    }
+}
+
+}
+
+QString RtfWriter::write(const RtfDocument& doc)
+{
+    QStringList fonts;
+    QList<quint32> colors;
+    for (const RtfRun& run : doc.runs()) {
+        if (!fonts.contains(run.format.font))
+            fonts.append(run.format.font);
+        if (run.format.color && !colors.contains(*run.format.color & 0xFFFFFF))
+            colors.append(*run.format.color & 0xFFFFFF);
+    }
+
+    QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
+    for (qsizetype i = 0; i < fonts.size(); ++i)
+        out += QStringLiteral("{\\f%1\\fnil\\fcharset0 %2;}").arg(i).arg(fontTableName(fonts[i]));
+    out += QLatin1Char('}');
+    if (!colors.isEmpty()) {
+        out += QLatin1String("{\\colortbl;");
+        for (const quint32 c : colors)
+            out += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(c >> 16).arg((c >> 8) & 0xFF).arg(c & 0xFF);
+        out += QLatin1Char('}');
+    }
+    out += QLatin1Char('\n');
+
+    // What a reader has at the start: the default font \f0, 12 pt, default colour.
+    RtfFormat current;
+    current.font = fonts.value(0);
+    for (const RtfRun& run : doc.runs()) {
+        const RtfFormat& f = run.format;
+        QString words;
+        if (f.font != current.font)
+            words += QStringLiteral("\\f%1").arg(fonts.indexOf(f.font));
+        const int halfPoints = std::clamp(f.halfPoints, 1, 3276);
+        if (halfPoints != current.halfPoints)
+            words += QStringLiteral("\\fs%1").arg(halfPoints);
+        const std::optional<quint32> color = f.color ? std::optional<quint32>(*f.color & 0xFFFFFF) : std::nullopt;
+        if (color != current.color)
+            words += QStringLiteral("\\cf%1").arg(color ? colors.indexOf(*color) + 1 : 0);
+        if (f.bold != current.bold)
+            words += f.bold ? QLatin1String("\\b") : QLatin1String("\\b0");
+        if (f.italic != current.italic)
+            words += f.italic ? QLatin1String("\\i") : QLatin1String("\\i0");
+        if (f.underline != current.underline)
+            words += f.underline ? QLatin1String("\\ul") : QLatin1String("\\ulnone");
+        if (!words.isEmpty()) {
+            out += words;
+            out += QLatin1Char(' ');
+        }
+        current = f;
+        current.halfPoints = halfPoints;
+        current.color = color;
+        appendText(out, run.text);
+    }
+    out += QLatin1Char('}');
+    return out;
+}
