@@ -4,12 +4,21 @@
 #include "core/TextHelpers.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Module1 {
 
-qint64 Trunc(double x)
+std::optional<qint64> Trunc(double x)
 {
+    if (!std::isfinite(x) || std::fabs(x) > 9e15)
+        return std::nullopt;
     return qint64(std::floor(x));
+}
+
+// A number that does not fit an int counts as unreadable.
+static int intOrZero(qint64 v)
+{
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max() ? int(v) : 0;
 }
 
 static int readPart(QStringView text, qsizetype from, qsizetype length)
@@ -40,17 +49,20 @@ bool isBeforeReform(int day, int month, int year)
 
 double Mjdate1(int d, int m, int y, bool julian, double h)
 {
+    // In doubles throughout: every int date gives whole numbers far below 2^53.
+    double year = y;
+    double month = m;
     if (m <= 2) {
-        m += 12;
-        y -= 1;
+        month += 12.0;
+        year -= 1.0;
     }
-    qint64 b = 0;
+    double b = 0.0;
     if (!julian) {
-        const qint64 a = Trunc(y / 100.0);
-        b = 2 - a + Trunc(a / 4.0);
+        const double a = std::floor(year / 100.0);
+        b = 2.0 - a + std::floor(a / 4.0);
     }
-    const qint64 days = Trunc(365.25 * (y + 4716)) + Trunc(30.6001 * (m + 1)) + d;
-    return double(days) + h / 24.0 + double(b) - 1524.5;
+    const double days = std::floor(365.25 * (year + 4716.0)) + std::floor(30.6001 * (month + 1.0)) + d;
+    return days + h / 24.0 + b - 1524.5;
 }
 
 std::optional<double> julianDay(QStringView date, double hours, CalendarMode mode, bool* usedJulian)
@@ -83,33 +95,37 @@ std::optional<double> Calc_JD(const QString& date, double hours)
     return jd;
 }
 
-JdDate jdToDate(double jd)
+std::optional<JdDate> jdToDate(double jd)
 {
-    return jdToDate(jd, Trunc(jd + 0.5) <= 2299160);
+    if (!std::isfinite(jd))
+        return std::nullopt;
+    return jdToDate(jd, std::floor(jd + 0.5) <= 2299160.0);
 }
 
-JdDate jdToDate(double jd, bool julian)
+std::optional<JdDate> jdToDate(double jd, bool julian)
 {
-    const qint64 z = Trunc(jd + 0.5);
-    const double f = (jd + 0.5) - double(z);
-    qint64 a = z;
-    const bool gregorian = !julian;
-    if (gregorian) {
-        const qint64 alpha = Trunc((double(z) - 1867216.25) / 36524.25);
-        a = z + 1 + alpha - Trunc(alpha / 4.0);
+    if (!std::isfinite(jd) || std::fabs(jd) > kMaxJulianDay)
+        return std::nullopt;
+    // Whole numbers in doubles, exact within kMaxJulianDay.
+    const double z = std::floor(jd + 0.5);
+    const double f = (jd + 0.5) - z;
+    double a = z;
+    if (!julian) {
+        const double alpha = std::floor((z - 1867216.25) / 36524.25);
+        a = z + 1.0 + alpha - std::floor(alpha / 4.0);
     }
-    const qint64 b = a + 1524;
-    const qint64 k = Trunc((double(b) - 122.1) / 365.25);
-    const qint64 d = Trunc(365.25 * double(k));
-    const qint64 e = Trunc(double(b - d) / 30.6001);
+    const double b = a + 1524.0;
+    const double k = std::floor((b - 122.1) / 365.25);
+    const double d = std::floor(365.25 * k);
+    const double e = std::floor((b - d) / 30.6001);
 
     JdDate r;
-    r.dayFraction = double(b - d - Trunc(30.6001 * double(e))) + f;
-    r.day = int(std::floor(r.dayFraction));
+    r.dayFraction = b - d - std::floor(30.6001 * e) + f;
+    r.day = int(std::floor(r.dayFraction)); // 1..31
     r.hour = (r.dayFraction - std::floor(r.dayFraction)) * 24.0;
-    r.month = int(e < 14 ? e - 1 : e - 13);
-    r.year = int(r.month > 2 ? k - 4716 : k - 4715);
-    r.julian = !gregorian;
+    r.month = int(e < 14.0 ? e - 1.0 : e - 13.0); // 1..12
+    r.year = int(r.month > 2 ? k - 4716.0 : k - 4715.0); // within +-3e8 by kMaxJulianDay
+    r.julian = julian;
     return r;
 }
 
@@ -122,9 +138,12 @@ QString formatDate(int day, int month, int year, bool julMark)
     return s;
 }
 
-QString Calc_JD2Date(double jd)
+std::optional<QString> Calc_JD2Date(double jd)
 {
-    const JdDate d = jdToDate(jd);
+    const std::optional<JdDate> date = jdToDate(jd);
+    if (!date)
+        return std::nullopt;
+    const JdDate& d = *date;
     CalendarState& c = m1().cal;
     c.day = d.day;
     c.month = d.month;
@@ -136,7 +155,7 @@ QString Calc_JD2Date(double jd)
 std::optional<QString> DateFromAge(const QString& date, double age)
 {
     const auto jd = Calc_JD(date, 12.0);
-    if (!jd)
+    if (!jd || !std::isfinite(age))
         return std::nullopt;
     return Calc_Dat1(*jd + age * 365.25);
 }
@@ -146,9 +165,8 @@ double AlterAusDatum(const QString& first, const QString& second, const QString&
     qint64 n = TextHelpers::leadingInt(htitel) - 1;
     if (n < 0)
         n = 0;
-    SimpleDate birth = StringToDate(first, today);
-    birth.year -= int(n);
-    return DateToReal(StringToDate(second, today)) - DateToReal(birth);
+    const SimpleDate birth = StringToDate(first, today);
+    return DateToReal(StringToDate(second, today)) - (DateToReal(birth) - double(n));
 }
 
 double AlterAusDatum(const QString& first, const QString& second)
@@ -166,11 +184,11 @@ SimpleDate StringToDate(const QString& text, const QDate& today)
     const QStringList parts = t.split(QLatin1Char('.'));
     SimpleDate d;
     if (parts.size() > 0)
-        d.day = int(TextHelpers::leadingInt(parts[0]));
+        d.day = intOrZero(TextHelpers::leadingInt(parts[0]));
     if (parts.size() > 1)
-        d.month = int(TextHelpers::leadingInt(parts[1]));
+        d.month = intOrZero(TextHelpers::leadingInt(parts[1]));
     if (parts.size() > 2)
-        d.year = int(TextHelpers::leadingInt(parts[2]));
+        d.year = intOrZero(TextHelpers::leadingInt(parts[2]));
     return d;
 }
 
@@ -207,7 +225,8 @@ int DaysOfMonth(int month, int year, bool julian)
 
 QDate gregorianDayOfJd(double jd)
 {
-    return QDate::fromJulianDay(Trunc(jd + 0.5));
+    const std::optional<qint64> day = Trunc(jd + 0.5);
+    return day ? QDate::fromJulianDay(*day) : QDate();
 }
 
 }

@@ -39,8 +39,10 @@ struct JdDate {
 
 namespace Module1 {
 
-// Largest integer not greater than x (rounds towards minus infinity).
-qint64 Trunc(double x);
+// Largest integer not greater than x (rounds towards minus infinity); empty
+// for a number that is not finite or beyond +-9e15 (where doubles stop
+// holding every integer).
+std::optional<qint64> Trunc(double x);
 
 // The fields of a date text by character positions; unreadable parts are 0.
 DateFields parseDateText(QStringView text);
@@ -62,22 +64,27 @@ std::optional<double> julianDay(
 // the date as wrong instead of charting 4713 BC.
 std::optional<double> Calc_JD(const QString& date, double hours);
 
+// Julian days whose dates can be written: +-1e11 days, some 270 million years.
+inline constexpr double kMaxJulianDay = 1e11;
+
 // Calendar date of a Julian day; the calendar follows from the day alone
-// (Gregorian from JD 2299160.5).
-JdDate jdToDate(double jd);
+// (Gregorian from JD 2299160.5). Empty for a day that is not finite or lies
+// beyond kMaxJulianDay.
+std::optional<JdDate> jdToDate(double jd);
 // The same in a chosen calendar (a Julian-calendar chart after 1582).
-JdDate jdToDate(double jd, bool julian);
+std::optional<JdDate> jdToDate(double jd, bool julian);
 // "dd.MM.yyyy" ("-0000" year pattern) of a Julian day; writes m1().cal.day,
-// month, year and hour.
-QString Calc_JD2Date(double jd);
-inline QString Calc_Dat1(double jd)
+// month, year and hour. Empty (state untouched) where jdToDate is.
+std::optional<QString> Calc_JD2Date(double jd);
+inline std::optional<QString> Calc_Dat1(double jd)
 {
     return Calc_JD2Date(jd);
 }
 // "dd.MM.yyyy" with the year by "-0000"; " jul" appended when julMark.
 QString formatDate(int day, int month, int year, bool julMark = false);
 
-// Date at an age (Julian years of 365.25 days from noon of the date).
+// Date at an age (Julian years of 365.25 days from noon of the date); empty
+// when the date cannot be read or the day cannot be written.
 std::optional<QString> DateFromAge(const QString& date, double age);
 
 // Age in years between two date texts (DateToReal difference); the birth year
@@ -102,7 +109,8 @@ double DateToReal(const SimpleDate& date);
 // every fourth year (remainder with floor, so -4 is a leap year).
 int DaysOfMonth(int month, int year, bool julian = false);
 
-// The proleptic Gregorian calendar day of a Julian day (time-zone look-ups).
+// The proleptic Gregorian calendar day of a Julian day (time-zone look-ups);
+// an invalid date where Trunc has no result.
 QDate gregorianDayOfJd(double jd);
 
 }

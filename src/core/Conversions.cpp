@@ -73,6 +73,8 @@ static QString signAbbreviation(int sign)
 
 QString RealToGradTK(double longitude, int mode)
 {
+    if (!std::isfinite(longitude))
+        return QString();
     double x = Java::fmod360(longitude);
     if (x >= 360.0)
         x = 0.0;

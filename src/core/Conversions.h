@@ -24,7 +24,7 @@ double GradStrToReal(QStringView text);
 // Zodiac position texts of a longitude (tkzt from the shared state, or the
 // default sign abbreviations when it is not filled):
 //   0 15º30'45" Sti   3 15º30'45,0" Sti   4 05h30m45,0s   5 15º30'45"   8 15,5º  Sti
-// Any other mode gives an empty text.
+// Any other mode, or a longitude that is not a finite number, gives an empty text.
 QString RealToGradTK(double longitude, int mode);
 
 // Degrees -> coordinate text; kind "B" latitude, "L" longitude, else empty.

@@ -40,6 +40,11 @@ double roundToSecond(double jd)
     return std::round((jd + 0.5) * 86400.0) / 86400.0 - 0.5;
 }
 
+bool isZoneHours(double hours)
+{
+    return std::fabs(hours) <= kMaxZoneHours;
+}
+
 LmtBisLookup& installedLookup()
 {
     static LmtBisLookup lookup;
@@ -47,6 +52,7 @@ LmtBisLookup& installedLookup()
 }
 
 const QString kBadDate = QStringLiteral("Fehlerhaftes Datum: ein Jahr 0 gibt es nicht.");
+const QString kOutOfRange = QStringLiteral("Eingabefehler! Wertebereich überschritten.");
 
 }
 
@@ -84,15 +90,32 @@ UTResult computeUniversalTime(const UTInput& in)
         }
         r.zone = w + QLatin1Char(' ') + formatNumber(r.offset, u"+##.####");
     } else {
-        r.offset = leadingNumber(zoneWords.value(1)) - std::fabs(leadingNumber(in.summer));
+        const double zoneHours = leadingNumber(zoneWords.value(1));
+        const double summerHours = std::fabs(leadingNumber(in.summer));
+        if (!isZoneHours(zoneHours) || !isZoneHours(summerHours)) {
+            r.error = kOutOfRange;
+            return r;
+        }
+        r.offset = zoneHours - summerHours;
+    }
+    // Local mean and true time stay within 12 hours for every longitude of the
+    // globe.
+    if (!isZoneHours(r.offset)) {
+        r.error = kOutOfRange;
+        return r;
     }
 
     r.jd = Mjdate1(date.day, date.month, date.year, r.julian, localHours + r.offset);
-    const double rounded = roundToSecond(r.jd);
-    r.utParts = jdToDate(rounded, r.julian);
+    const std::optional<JdDate> ut = jdToDate(roundToSecond(r.jd), r.julian);
+    const std::optional<JdDate> localDay = jdToDate(Mjdate1(date.day, date.month, date.year, r.julian, 0.0), r.julian);
+    if (!ut || !localDay) {
+        r.error = kOutOfRange;
+        return r;
+    }
+    r.utParts = *ut;
     r.utTime = RealToTime(r.utParts.hour);
 
-    const JdDate local = jdToDate(Mjdate1(date.day, date.month, date.year, r.julian, 0.0), r.julian);
+    const JdDate& local = *localDay;
     if (local.day != r.utParts.day || local.month != r.utParts.month || local.year != r.utParts.year) {
         // Written in the chart's calendar; a Julian date after the reform keeps
         // its mark so that it is read back in the same calendar.
@@ -142,14 +165,18 @@ std::optional<QString> Calc_UTDate(const QString& date, const QString& time, dou
     if (!jd0)
         return std::nullopt;
     const bool julian = m1().entry.Flg_Jul;
-    const JdDate local = jdToDate(*jd0, julian);
     const auto jd = Calc_JD(date, TimeStrToReal(time) + offset);
     if (!jd)
         return std::nullopt;
+    const std::optional<JdDate> localDay = jdToDate(*jd0, julian);
+    const std::optional<JdDate> utMoment = jdToDate(roundToSecond(*jd), julian);
+    if (!localDay || !utMoment)
+        return std::nullopt;
+    const JdDate& local = *localDay;
+    const JdDate& ut = *utMoment;
     ChartState& s = m1();
     s.entry.Eing[EingField::JulDatum] = QString::number(*jd, 'f', 6);
     s.cal.jdUT = *jd;
-    const JdDate ut = jdToDate(roundToSecond(*jd), julian);
     s.cal.day = ut.day;
     s.cal.month = ut.month;
     s.cal.year = ut.year;
@@ -189,8 +216,7 @@ ZoneAnswer queryZone(const QString& tzName, int day, int month, int year, bool j
         return a;
     }
     // The calendar day as proleptic Gregorian through the Julian day.
-    const QDate date
-        = julian ? QDate::fromJulianDay(Trunc(Mjdate1(day, month, year, true, 12.0) + 0.5)) : QDate(year, month, day);
+    const QDate date = julian ? gregorianDayOfJd(Mjdate1(day, month, year, true, 12.0)) : QDate(year, month, day);
     if (!date.isValid()) {
         a.status = ZoneAnswer::Status::BadInput;
         return a;

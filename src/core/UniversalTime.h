@@ -42,9 +42,14 @@ struct UTResult {
 
 namespace Module1 {
 
+// Every zone of the world lies within 14 hours of UT; so do its summer hours.
+inline constexpr double kMaxZoneHours = 14.0;
+
 // Pure universal-time computation: the UT Julian day is computed once from the
 // local date in its own calendar plus the offset, and the UT date and time are
-// derived from that day.
+// derived from that day. Zone or summer hours beyond kMaxZoneHours, and a
+// moment no date can be written for, give "Eingabefehler! Wertebereich
+// überschritten.".
 UTResult computeUniversalTime(const UTInput& in);
 
 // On the shared state: reads fields 3, 4, 6, 8, 11, 12 (`date` is field 3 as the

@@ -98,7 +98,10 @@ AgePointResult Calc_Ausl(const AgePointInput& in)
         p2 = Java::fmod360(s - r.age);
     } else {
         const bool months = TextHelpers::sameText(in.unit, u"M");
-        const double z = Java::fmod(months ? r.age * 12.0 / in.rhythm : r.age / in.rhythm, 12.0);
+        double z = Java::fmod(months ? r.age * 12.0 / in.rhythm : r.age / in.rhythm, 12.0);
+        // No rhythm (0) or no age: the points stay at the start house.
+        if (!std::isfinite(z))
+            z = 0.0;
         const int q = int(std::floor(Java::fmod(std::fabs(k + 12 + z), 12.0)));
         const int rr = int(std::floor(Java::fmod(std::fabs(k + 12 - z), 12.0)));
         const double f = Java::frac(z);

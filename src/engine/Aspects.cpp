@@ -10,6 +10,7 @@ namespace Aspects {
 namespace {
 
 constexpr int kAspectOrder[] = {1, 3, 4};
+constexpr qsizetype kNode = 10; // the Moon's mean node
 
 double at(std::span<const double> v, qsizetype i)
 {
@@ -43,11 +44,12 @@ AspectMatrix Calc_Aspekte(std::span<const double> first, std::span<const double>
     const double mirrorOrb = at(orbis, mode == 1 ? 3 : 6);
     for (qsizetype i = 0; i <= lastFirst - mode && i < 12; ++i) {
         const double orb = mode == 1 ? at(orbis, i == 0 ? 1 : 2) : at(orbis, i == 0 ? 4 : 5);
-        for (qsizetype j = 0; j <= lastSecond - 2; ++j) {
+        // Within one chart every body also meets the node (column 10); the
+        // node's own row and the opposite node stop before it.
+        const qsizetype lastColumn = mode == 1 && i < kNode ? kNode : kNode - 1;
+        for (qsizetype j = 0; j <= lastColumn && j <= lastSecond; ++j) {
             if (mode == 1 && j == i)
-                j = i + 1;
-            if (j > lastSecond || j >= 12)
-                break;
+                continue;
             int cell = aspectOf(Java::arcdiffAbs(at(first, i), at(second, j)), orb, aspwert);
             // The mirror pair of cell (i, j) is entry i of the second set with
             // entry j of the first.

@@ -3,6 +3,7 @@
 #include "core/Calendar.h"
 #include "core/ChartState.h"
 #include "core/Conversions.h"
+#include "core/FieldChecks.h"
 #include "core/MessageSink.h"
 #include "core/TextHelpers.h"
 #include "core/UniversalTime.h"
@@ -81,6 +82,10 @@ bool assemble(bool transitPath)
         std::copy_n(widths.begin(), std::min<qsizetype>(widths.size(), qsizetype(c.hswidth.size())), c.hswidth.begin());
         const QList<double> places = HouseGeometry::Calc_PlFakt(c.pl, s.trigger.rhythmus, c.Hs, c.hswidth);
         std::copy_n(places.begin(), 12, c.pl_dist.begin());
+        // The name of the system whose cusps the chart shows: near the polar
+        // circles the engine may fall back from Placidus to Porphyry.
+        s.entry.HsSystem = p.porphyryFallback ? QStringLiteral("Porphyrius")
+                                              : EngineCommand::HsSysSelect(s.entry.Eing[EingField::OrtBreite]);
     }
 
     if (!p.errorText.isEmpty())
@@ -130,15 +135,19 @@ bool ShellAntwort(bool newUT)
     const std::optional<double> jd0 = Calc_JD(momentDate, 0.0);
     if (!jd0)
         return fail(s, QStringLiteral("Fehlerhaftes Datum: ein Jahr 0 gibt es nicht."));
-    // The normalised date text names the day of jd0 in the calendar the engine
-    // reads for it (Julian before 15.10.1582, Gregorian after).
-    s.chart.jdDate = Calc_JD2Date(*jd0);
-    const double jd = *jd0 + TimeStrToReal(e[EingField::UTZeit]) / 24.0;
+    // Field 13 shows whole seconds; the engine gets the exact moment, which for
+    // local mean and true time has a fraction of a second.
+    const double jd = newUT && !s.mode.Flg_Trans ? s.cal.jdUT : *jd0 + TimeStrToReal(e[EingField::UTZeit]) / 24.0;
+    const std::optional<EngineCommand::EngineMoment> moment = EngineCommand::engineMoment(jd);
+    if (!moment)
+        return fail(s, FieldMessages::range());
+    // The normalised date text names the day of the moment in the calendar the
+    // engine reads for it (Julian before 15.10.1582, Gregorian after).
+    s.chart.jdDate = moment->date;
     e[EingField::JulDatum] = TextHelpers::formatNumber(jd, u"########.0#######");
 
     const QString arguments = EngineCommand::kBodyLetters
-        + EngineCommand::prepareSweCmd(
-            s.chart.jdDate, e[EingField::UTZeit], e[EingField::OrtLaenge], e[EingField::OrtBreite]);
+        + EngineCommand::prepareSweCmd(s.chart.jdDate, moment->time, e[EingField::OrtLaenge], e[EingField::OrtBreite]);
     s.chart.HTTPantwort = Java::CallAndGetSwetestResult1(arguments);
 
     if (s.mode.Flg_Trans && s.mode.flg_TrNeu) {

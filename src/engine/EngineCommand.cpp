@@ -1,5 +1,6 @@
 #include "engine/EngineCommand.h"
 
+#include "core/Calendar.h"
 #include "core/Conversions.h"
 
 #include <cmath>
@@ -147,6 +148,33 @@ QString prepareSweCmd(const QString& date, const QString& ut, const QString& lon
     const QString system = usesPorphyry(latitude) ? QStringLiteral(",O") : QStringLiteral(",P");
     return QStringLiteral(" -b") + date + QStringLiteral(" -ut") + ut + QStringLiteral(" -house") + lon + u',' + lat
         + system + QStringLiteral(" -g, -head -fls -roundsec");
+}
+
+std::optional<EngineMoment> engineMoment(double jd)
+{
+    if (!std::isfinite(jd) || std::fabs(jd) > Module1::kMaxJulianDay)
+        return std::nullopt;
+    // Ten-thousandths of a second since the day's 0h UT; rounding may reach the next day.
+    constexpr qint64 kTicksPerDay = 864000000;
+    double dayStart = std::floor(jd + 0.5) - 0.5;
+    qint64 ticks = std::llround((jd - dayStart) * double(kTicksPerDay));
+    if (ticks >= kTicksPerDay) {
+        ticks -= kTicksPerDay;
+        dayStart += 1.0;
+    }
+    const std::optional<JdDate> day = Module1::jdToDate(dayStart);
+    if (!day)
+        return std::nullopt;
+    const auto two = [](qint64 v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    const qint64 seconds = ticks / 10000;
+    QString time = two(seconds / 3600) + u':' + two(seconds / 60 % 60) + u':' + two(seconds % 60);
+    if (const qint64 fraction = ticks % 10000) {
+        QString digits = QStringLiteral("%1").arg(fraction, 4, 10, QLatin1Char('0'));
+        while (digits.endsWith(u'0'))
+            digits.chop(1);
+        time += u'.' + digits;
+    }
+    return EngineMoment {Module1::formatDate(day->day, day->month, day->year), time};
 }
 
 bool usesPorphyry(const QString& latitude)

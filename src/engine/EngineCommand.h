@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace EngineCommand {
 
 // Ephemeris choices (Module1.ephIndex).
@@ -35,6 +37,16 @@ QString SetEphCmd(const QString& arguments, int choice);
 // The moment, place and house-system part of a chart run. Longitude and latitude
 // are coordinate texts ("013.24.00 O", "52.31.00 N").
 QString prepareSweCmd(const QString& date, const QString& ut, const QString& longitude, const QString& latitude);
+
+// The UT moment of a Julian day as the engine's date and time: the date
+// "dd.MM.yyyy" in the calendar the engine reads for that day (Julian before
+// 15.10.1582), the time "hh:mm:ss" with up to four decimals of a second
+// ("11:06:21.4667"). Empty when the day cannot be written as a date.
+struct EngineMoment {
+    QString date;
+    QString time;
+};
+std::optional<EngineMoment> engineMoment(double jd);
 
 // Placidus fails near the polar circles; from 66.59 degrees of latitude (either
 // hemisphere) the chart uses Porphyry.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <optional>
 
@@ -106,6 +107,9 @@ ParsedReply parseChart(const QString& reply, double retrograd, double stationaer
     ParsedReply out;
     const ReplyLines lines = splitLines(reply);
     out.errorText = lines.errorLines.join(u'\n');
+    for (const QString& e : lines.errorLines)
+        if (e.contains(QLatin1String("Porphyry calculated instead"), Qt::CaseInsensitive))
+            out.porphyryFallback = true;
 
     auto fail = [&out](const QString& why) {
         out.ok = false;
@@ -126,7 +130,7 @@ ParsedReply parseChart(const QString& reply, double retrograd, double stationaer
                 .arg(line);
         return QStringLiteral("Die Zeile %1 der Antwort des Ephemeridenprogramms enthält keine gültige Zahl: \"%2\"")
             .arg(line)
-            .arg(lines.data.at(line).trimmed());
+            .arg(lines.data.at(line).trimmed().left(200));
     };
 
     ChartValues& v = out.values;
@@ -150,10 +154,14 @@ ParsedReply parseChart(const QString& reply, double retrograd, double stationaer
     v.pl[11] = Java::fmod360(v.pl[10] + 180.0);
     v.plr[11] = QStringLiteral("R");
 
+    // Lilith is a longitude, nutation and obliquity are angles: no engine
+    // writes them outside a circle. Delta T (seconds) only has to be a number.
+    const double lowest[4] = {0.0, -360.0, 0.0, -std::numeric_limits<double>::max()};
+    const double highest[4] = {360.0, 360.0, 360.0, std::numeric_limits<double>::max()};
     double single[4] = {};
     for (int i = 0; i < 4; ++i) {
         const auto x = field(13 + i, 0);
-        if (!x)
+        if (!x || *x < lowest[i] || *x > highest[i])
             return fail(missing(13 + i));
         single[i] = *x;
     }
@@ -169,8 +177,10 @@ ParsedReply parseChart(const QString& reply, double retrograd, double stationaer
         v.hs[i] = *cusp;
     }
     v.hs[12] = v.hs[0];
+    if (std::all_of(v.hs.begin(), v.hs.begin() + 12, [&v](double c) { return c == v.hs[0]; }))
+        return fail(QStringLiteral("Die Antwort des Ephemeridenprogramms ist unbrauchbar: alle Häuserspitzen sind gleich."));
     const auto armc = field(31, 0);
-    if (!armc)
+    if (!armc || *armc < 0.0 || *armc > 360.0)
         return fail(missing(31));
     v.ramc = *armc;
     v.sternzeit = v.ramc / 15.0;

@@ -27,6 +27,7 @@ struct ParsedReply {
     ChartValues values;
     QString errorText; // the engine's "error:" messages, one a line, without the word
     QString failureText; // why the reply cannot be used (German); empty when ok
+    bool porphyryFallback = false; // the engine computed Porphyry cusps in place of the house system asked for
 };
 
 struct ReplyLines {

@@ -97,7 +97,33 @@ int Chk_SweEphe(int current, const QString& pfadEphe, EphemerisFiles& files)
         result = EngineCommand::kDE431;
     if (!files.de406 && !files.de422 && !files.de431)
         result = EngineCommand::kMoshier;
+    coveredYears(pfadEphe + QStringLiteral("/DE431"), files.de431FirstYear, files.de431LastYear);
     return result;
+}
+
+void coveredYears(const QString& folder, int& firstYear, int& lastYear)
+{
+    // One file pair per 600 years, named by the first century: "_18" = 1800, "m54" = -5400.
+    const auto present = [&folder](int century) {
+        const QString tag = century < 0 ? QStringLiteral("m%1").arg(-century, 2, 10, QLatin1Char('0'))
+                                        : QStringLiteral("_%1").arg(century, 2, 10, QLatin1Char('0'));
+        return QFileInfo::exists(folder + QStringLiteral("/sepl") + tag + QStringLiteral(".se1"))
+            && QFileInfo::exists(folder + QStringLiteral("/semo") + tag + QStringLiteral(".se1"));
+    };
+    firstYear = 0;
+    lastYear = -1;
+    constexpr int kStart = 18;
+    constexpr int kFurthest = 168; // DE431 as published ends near 17200
+    if (!present(kStart))
+        return;
+    int low = kStart;
+    while (low - 6 >= -kFurthest && present(low - 6))
+        low -= 6;
+    int high = kStart;
+    while (high + 6 <= kFurthest && present(high + 6))
+        high += 6;
+    firstYear = low * 100;
+    lastYear = high * 100 + 599;
 }
 
 }

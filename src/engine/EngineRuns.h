@@ -23,6 +23,11 @@ struct EphemerisFiles {
     bool de406 = false;
     bool de422 = false;
     bool de431 = false;
+    // Years (astronomical, -5400 = 5401 BC) the DE431 files present cover
+    // without a gap around 1800: planets and Moon ("sepl"/"semo") for every
+    // 600 years. firstYear > lastYear while unknown.
+    int de431FirstYear = 0;
+    int de431LastYear = -1;
 };
 
 namespace EngineRuns {
@@ -45,5 +50,10 @@ QString CallAndGetTransitsResult1(
 
 // Looks up the data files and returns the ephemeris choice to use.
 int Chk_SweEphe(int current, const QString& pfadEphe, EphemerisFiles& files);
+
+// The years covered by the planet and Moon files of a Swiss Ephemeris folder
+// (sepl_18.se1: 1800-2399, seplm54.se1: -5400 to -4801), the gap-free run
+// around 1800; firstYear > lastYear when that block is missing.
+void coveredYears(const QString& folder, int& firstYear, int& lastYear);
 
 }

@@ -96,8 +96,12 @@ DateOutcome checkDate(const QString& typed, bool julianToggle, bool flgAeq)
         out.refusal = refuse(Field::Datum, FieldMessages::badDate(), Shown::Box);
         return out;
     }
-    const JdDate d = Module1::jdToDate(*jd);
-    out.canonical = Module1::formatDate(d.day, d.month, d.year);
+    const std::optional<JdDate> d = Module1::jdToDate(*jd);
+    if (!d) {
+        out.refusal = refuse(Field::Datum, FieldMessages::badDate(), Shown::Box);
+        return out;
+    }
+    out.canonical = Module1::formatDate(d->day, d->month, d->year);
     out.ok = true;
     return out;
 }
@@ -114,10 +118,9 @@ QString checkTime(const QString& typed)
         const QString part = i < parts.size() ? parts[i].trimmed() : QString();
         int value = 0;
         if (!part.isEmpty()) {
-            if (!digitsOnly(part, false))
-                return QString();
-            value = part.toInt();
-            if (value >= bounds[i])
+            bool ok = false;
+            value = part.toInt(&ok);
+            if (!digitsOnly(part, false) || !ok || value >= bounds[i])
                 return QString();
         }
         out.append(padLeft(QString::number(value), 2));
@@ -190,10 +193,12 @@ Check check(const EntryForm& form, const EphemerisFiles& files, bool flgAeq)
         zone = r.zone;
         sommer = r.summer;
     }
+    if (!EntryZone::hoursInRange(zone, sommer))
+        return refuse(Field::Zone, FieldMessages::range(), Shown::Label);
 
     const int eph = EntryControls::effectiveEphemeris(form.ephChoice, files);
-    if (EntryZone::chk_jplRange(date.canonical, eph)) {
-        Check c = refuse(Field::Ephemeris, EntryZone::rangeMessage(), Shown::Box);
+    if (EntryZone::chk_jplRange(date.canonical, eph, files)) {
+        Check c = refuse(Field::Ephemeris, EntryZone::rangeMessage(files), Shown::Box);
         c.colour = false;
         return c;
     }

@@ -2,8 +2,11 @@
 
 #include "core/Calendar.h"
 #include "core/Conversions.h"
+#include "core/FieldChecks.h"
 #include "core/LocalTime.h"
 #include "core/TextHelpers.h"
+#include "core/UniversalTime.h"
+#include "engine/ChartEngine.h"
 
 #include <QStringList>
 
@@ -157,11 +160,21 @@ double offsetHours(const QString& zone, const QString& summer)
     return zoneHours(zone).value_or(0.0) - std::fabs(TextHelpers::leadingNumber(summer));
 }
 
+bool hoursInRange(const QString& zone, const QString& summer)
+{
+    return std::fabs(zoneHours(zone).value_or(0.0)) <= Module1::kMaxZoneHours
+        && std::fabs(TextHelpers::leadingNumber(summer)) <= Module1::kMaxZoneHours;
+}
+
 Preview previewUT(const QString& date, const QString& time, const QString& zone, const QString& summer,
     const QString& longitude, const QString& latitude, bool julian)
 {
     Preview p;
     p.zone = resolve(zone, summer, date, time, longitude, latitude);
+    if (!hoursInRange(p.zone.zone, p.zone.summer)) {
+        p.zoneError = FieldMessages::range();
+        return p;
+    }
     p.offset = offsetHours(p.zone.zone, p.zone.summer);
     const double local = Module1::TimeStrToReal(time);
     double ut = std::fmod(local + p.offset, 24.0);
@@ -175,39 +188,51 @@ Preview previewUT(const QString& date, const QString& time, const QString& zone,
     if (day) {
         const double shift = std::floor((local + p.offset) / 24.0);
         if (shift != 0.0) {
-            const JdDate d = Module1::jdToDate(*day + shift + 0.5, usedJulian);
-            p.utDate = Module1::formatDate(d.day, d.month, d.year);
+            if (const std::optional<JdDate> d = Module1::jdToDate(*day + shift + 0.5, usedJulian))
+                p.utDate = Module1::formatDate(d->day, d->month, d->year);
         }
     }
     return p;
 }
 
-bool chk_jplRange(const QString& date, int ephIndex)
+bool chk_jplRange(const QString& date, int ephIndex, const EphemerisFiles& files)
 {
     const QStringList parts = date.split(u'.');
     if (parts.size() < 3)
         return false;
-    const qint64 year = std::llabs(TextHelpers::leadingInt(parts.at(2)));
+    const qint64 year = TextHelpers::leadingInt(parts.at(2));
+    const qint64 size = std::llabs(year);
     switch (ephIndex) {
     case 0:
     case 2:
-        return year >= 3000;
+        return size >= 3000;
     case 1:
-        return year >= 5400;
+        return size >= 5400;
     case 3:
-        return year >= 13200;
+        if (files.de431FirstYear <= files.de431LastYear)
+            return year < files.de431FirstYear || year > files.de431LastYear;
+        return size >= 13200;
     default:
         return false;
     }
 }
 
-QString rangeMessage()
+QString rangeMessage(const EphemerisFiles& files)
 {
     const QString pm = QChar(177);
+    const QString de431 = files.de431FirstYear <= files.de431LastYear
+        ? QStringLiteral("Jahr %1 bis %2 mit DE431 (vorhandene Dateien)")
+              .arg(files.de431FirstYear)
+              .arg(files.de431LastYear)
+        : QStringLiteral("Maximal ") + pm + QStringLiteral("13000J mit DE431");
     return QStringLiteral("Das Datum liegt außerhalb der verwendeten Ephemeride.\n") + QStringLiteral("Maximal ") + pm
         + QStringLiteral("3000J mit Moshier\n") + QStringLiteral("Maximal ") + pm + QStringLiteral("5300J mit DE406\n")
-        + QStringLiteral("Maximal ") + pm + QStringLiteral("3000J mit DE422\n") + QStringLiteral("Maximal ") + pm
-        + QStringLiteral("13000J mit DE431");
+        + QStringLiteral("Maximal ") + pm + QStringLiteral("3000J mit DE422\n") + de431;
+}
+
+QString rangeMessage()
+{
+    return rangeMessage(Java::ephemerisFiles());
 }
 
 }

@@ -4,6 +4,8 @@
 // summer-time hours in a field of their own. Also the preview of universal time
 // and the year range of each ephemeris.
 
+#include "engine/EngineRuns.h"
+
 #include <QString>
 
 #include <optional>
@@ -62,22 +64,32 @@ Resolved resolve(const QString& zone, const QString& summer, const QString& date
 // hours (a missing number counts 0).
 double offsetHours(const QString& zone, const QString& summer);
 
+// True when the zone hours (a missing number counts 0) and the summer hours
+// lie within -14 ... +14, as for every zone of the world.
+bool hoursInRange(const QString& zone, const QString& summer);
+
 // Preview of universal time: the resolved zone, the UT time "hh:mm:ss" and the
-// UT date when its day differs from the local date (else empty).
+// UT date when its day differs from the local date (else empty). Zone or
+// summer hours out of range give no times but the message for the zone field.
 struct Preview {
     Resolved zone;
     double offset = 0.0; // UTZeitKorr
     QString utTime;
     QString utDate;
+    QString zoneError; // "Eingabefehler! Wertebereich überschritten." or empty
 };
 Preview previewUT(const QString& date, const QString& time, const QString& zone, const QString& summer,
     const QString& longitude, const QString& latitude, bool julian);
 
 // True when the year of a date text lies outside the ephemeris: from |year|
-// 3000 on for Moshier (0) and DE422 (2), 5400 for DE406 (1), 13200 for DE431
-// (3); other indexes never.
-bool chk_jplRange(const QString& date, int ephIndex);
-// The message shown for such a date (five lines).
+// 3000 on for Moshier (0) and DE422 (2), 5400 for DE406 (1); for DE431 (3)
+// outside the years its files cover (files.de431FirstYear ... LastYear), or
+// from |year| 13200 on while those are unknown; other indexes never.
+bool chk_jplRange(const QString& date, int ephIndex, const EphemerisFiles& files = {});
+// The message shown for such a date (five lines); the DE431 line names the
+// years of the files present when they are known.
+QString rangeMessage(const EphemerisFiles& files);
+// The same for the data files found at start-up (Java::ephemerisFiles()).
 QString rangeMessage();
 
 }

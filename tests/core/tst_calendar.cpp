@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 // Expected Julian days: Meeus, Astronomical Algorithms, ch. 7 examples, and the
 // real swetest (tst_swetestcompare checks the same method against it).
 static constexpr double kJdTolerance = 1e-9;
@@ -13,6 +15,8 @@ private slots:
     void init() { resetChartState(); }
     void trunc_data();
     void trunc();
+    void jdOutOfRange_data();
+    void jdOutOfRange();
     void calcJd_data();
     void calcJd();
     void yearZeroIsAnError();
@@ -36,18 +40,51 @@ private slots:
 void TstCalendar::trunc_data()
 {
     QTest::addColumn<double>("x");
+    QTest::addColumn<bool>("valid");
     QTest::addColumn<qint64>("result");
-    QTest::newRow("-0.5") << -0.5 << qint64(-1);
-    QTest::newRow("-2.5") << -2.5 << qint64(-3);
-    QTest::newRow("2.999") << 2.999 << qint64(2);
-    QTest::newRow("whole") << 4.0 << qint64(4);
+    QTest::newRow("-0.5") << -0.5 << true << qint64(-1);
+    QTest::newRow("-2.5") << -2.5 << true << qint64(-3);
+    QTest::newRow("2.999") << 2.999 << true << qint64(2);
+    QTest::newRow("whole") << 4.0 << true << qint64(4);
+    QTest::newRow("9e15") << 9e15 << true << qint64(9000000000000000);
+    QTest::newRow("1e16 beyond exact integers") << 1e16 << false << qint64(0);
+    QTest::newRow("-1e300") << -1e300 << false << qint64(0);
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << false << qint64(0);
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << false << qint64(0);
 }
 
 void TstCalendar::trunc()
 {
     QFETCH(double, x);
+    QFETCH(bool, valid);
     QFETCH(qint64, result);
-    QCOMPARE(Module1::Trunc(x), result);
+    const std::optional<qint64> t = Module1::Trunc(x);
+    QCOMPARE(t.has_value(), valid);
+    if (valid)
+        QCOMPARE(*t, result);
+}
+
+// Days that no date can be written for: nothing, and the state stays as it was.
+void TstCalendar::jdOutOfRange_data()
+{
+    QTest::addColumn<double>("jd");
+    QTest::newRow("1e300") << 1e300;
+    QTest::newRow("-1e300") << -1e300;
+    QTest::newRow("just beyond the limit") << Module1::kMaxJulianDay * 1.0000001;
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+}
+
+void TstCalendar::jdOutOfRange()
+{
+    QFETCH(double, jd);
+    m1().cal.day = 17;
+    QVERIFY(!Module1::jdToDate(jd).has_value());
+    QVERIFY(!Module1::jdToDate(jd, true).has_value());
+    QVERIFY(!Module1::Calc_JD2Date(jd).has_value());
+    QCOMPARE(m1().cal.day, 17);
+    if (!(std::fabs(jd) <= 9e15)) // QDate itself reaches further than our dates
+        QVERIFY(!Module1::gregorianDayOfJd(jd).isValid());
 }
 
 void TstCalendar::calcJd_data()
@@ -89,7 +126,7 @@ void TstCalendar::yearZeroIsAnError()
     QVERIFY(!Module1::Calc_JD(QStringLiteral("01.01.abcd"), 0.0).has_value());
     QVERIFY(!Module1::DateFromAge(QStringLiteral("01.01.0000"), 10).has_value());
     // The way back still writes year 0.
-    QCOMPARE(Module1::Calc_JD2Date(1721057.5), QStringLiteral("01.01.0000"));
+    QCOMPARE(Module1::Calc_JD2Date(1721057.5).value_or(QString()), QStringLiteral("01.01.0000"));
 }
 
 void TstCalendar::julianFlagIsSetByEarlyDates()
@@ -105,7 +142,7 @@ void TstCalendar::julianMarkReadsJulian()
     // A caller that set the flag for a Julian chart reads later dates as Julian.
     m1().entry.Flg_Jul = true;
     QCOMPARE(*Module1::Calc_JD(QStringLiteral("01.01.1700"), 0), 2341982.5);
-    QCOMPARE(Module1::Calc_JD2Date(2341982.5), QStringLiteral("11.01.1700"));
+    QCOMPARE(Module1::Calc_JD2Date(2341982.5).value_or(QString()), QStringLiteral("11.01.1700"));
     // The mark alone is enough, whatever the flag says.
     m1().entry.Flg_Jul = false;
     QCOMPARE(*Module1::julianDay(u"01.01.1700 jul", 0), 2341982.5);
@@ -142,7 +179,7 @@ void TstCalendar::jdToDate()
     QFETCH(QString, text);
     QFETCH(int, day);
     QFETCH(double, hour);
-    QCOMPARE(Module1::Calc_JD2Date(jd), text);
+    QCOMPARE(Module1::Calc_JD2Date(jd).value_or(QString()), text);
     QCOMPARE(m1().cal.day, day);
     QVERIFY(qAbs(m1().cal.hour - hour) < 1e-6);
 }
@@ -165,7 +202,7 @@ void TstCalendar::roundTrip()
     QFETCH(QString, date);
     const auto jd = Module1::julianDay(date, 7.25);
     QVERIFY(jd.has_value());
-    QCOMPARE(Module1::Calc_JD2Date(*jd), date);
+    QCOMPARE(Module1::Calc_JD2Date(*jd).value_or(QString()), date);
     QVERIFY(qAbs(m1().cal.hour - 7.25) < 1e-6);
 }
 
@@ -177,6 +214,10 @@ void TstCalendar::dateFromAge_data()
     QTest::addColumn<double>("hour");
     QTest::newRow("30 years") << "15.06.1950" << 30.0 << "15.06.1980" << 0.0;
     QTest::newRow("from leap day") << "29.02.1960" << 7.0 << "01.03.1967" << 6.0;
+    // A rhythm of 1e300 years in the preferences: no date, not a garbled one.
+    QTest::newRow("age 1.2e301 years") << "15.06.1950" << 1.2e301 << "" << 0.0;
+    QTest::newRow("age -1e300 years") << "15.06.1950" << -1e300 << "" << 0.0;
+    QTest::newRow("age not a number") << "15.06.1950" << std::numeric_limits<double>::quiet_NaN() << "" << 0.0;
 }
 
 void TstCalendar::dateFromAge()

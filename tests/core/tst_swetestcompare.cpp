@@ -85,7 +85,7 @@ void TstSwetestCompare::julianDay()
         qPrintable(QString::number(*jd, 'f', 9) + " != " + QString::number(expected, 'f', 9)));
     // And back to the same calendar day (a Julian chart after 1582 comes back
     // in the Julian calendar when asked for it).
-    const JdDate back = Module1::jdToDate(*jd, date.endsWith(u"jul") || *jd < 2299160.5);
+    const JdDate back = Module1::jdToDate(*jd, date.endsWith(u"jul") || *jd < 2299160.5).value();
     QCOMPARE(Module1::formatDate(back.day, back.month, back.year), date.section(QLatin1Char(' '), 0, 0));
 }
 

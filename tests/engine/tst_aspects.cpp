@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 class TestAspects : public QObject {
     Q_OBJECT
 
@@ -9,6 +11,8 @@ private slots:
     void chartPairs_data();
     void chartPairs();
     void chartCoverage();
+    void nodeAspects_data();
+    void nodeAspects();
     void uncomputedChartGivesZeros();
     void transitMirrorUsesCrossedEntries();
     void transitCoverage();
@@ -72,10 +76,47 @@ void TestAspects::chartCoverage()
     const AspectMatrix m = Aspects::Calc_Aspekte(pl, pl, 1, kAspwert, kOrbis);
     for (int i = 0; i < 12; ++i) {
         for (int j = 0; j < 12; ++j) {
-            const bool visited = (i <= 10 && j <= 9 && i != j) || (i == 9 && j == 10);
+            // Rows 0-9 reach the node (column 10); the node's row stops at 9.
+            const bool visited = (i <= 10 && j <= 9 && i != j) || (i <= 9 && j == 10);
             QVERIFY2(m[i][j] == (visited ? 1 : 0), qPrintable(QStringLiteral("cell %1,%2").arg(i).arg(j)));
         }
     }
+}
+
+void TestAspects::nodeAspects_data()
+{
+    QTest::addColumn<int>("body");
+    QTest::addColumn<double>("lonBody");
+    QTest::addColumn<double>("lonNode");
+    QTest::addColumn<int>("aspect");
+    // Saturn 90.3 from the node: a square within orb 6.
+    QTest::newRow("Saturn square node at 0.3") << 6 << 326.3 << 236.0 << 3;
+    // The Moon 2.5 from the node: a conjunction.
+    QTest::newRow("Moon conjunct node at 2.5") << 1 << 238.5 << 236.0 << 1;
+    // The Sun's row has orb 7: 6.8 from the opposition still counts.
+    QTest::newRow("Sun opposite node at 6.8") << 0 << 62.8 << 236.0 << 4;
+    // Mars 6.5 from the square lies outside its orb 6.
+    QTest::newRow("Mars beyond its orb") << 4 << 332.5 << 236.0 << 0;
+    // Pluto, the row that always met the node.
+    QTest::newRow("Pluto square node") << 9 << 146.0 << 236.0 << 3;
+}
+
+// The chart's own grid pairs each body row with the node column.
+void TestAspects::nodeAspects()
+{
+    QFETCH(int, body);
+    QFETCH(double, lonBody);
+    QFETCH(double, lonNode);
+    QFETCH(int, aspect);
+    QList<double> pl = farApart();
+    pl[body] = lonBody;
+    pl[10] = lonNode;
+    pl[11] = std::fmod(lonNode + 180.0, 360.0);
+    const AspectMatrix m = Aspects::Calc_Aspekte(pl, pl, 1, kAspwert, kOrbis);
+    QCOMPARE(m[body][10] % 20, aspect);
+    // The node's own row still ends before its own column and the opposite node.
+    QCOMPARE(m[10][10], 0);
+    QCOMPARE(m[10][11], 0);
 }
 
 void TestAspects::uncomputedChartGivesZeros()

@@ -2,6 +2,7 @@
 // engine (compared body by body with a direct swetest run) and with recorded
 // replies for the failure paths.
 #include "core/ChartState.h"
+#include "core/Conversions.h"
 #include "core/EntryRecord.h"
 #include "core/MessageSink.h"
 #include "engine/ChartComputation.h"
@@ -10,6 +11,7 @@
 #include "engine/ProcessRunner.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
@@ -30,6 +32,11 @@ private slots:
     void failedRepliesKeepChart_data();
     void failedRepliesKeepChart();
     void placidusFailureIsShownAndUsed();
+    void houseSystemName_data();
+    void houseSystemName();
+    void exactMomentReachesEngine_data();
+    void exactMomentReachesEngine();
+    void fractionOfSecondInCommand();
     void transitMomentKeepsRadix();
     void transitFailureRestoresRecord_data();
     void transitFailureRestoresRecord();
@@ -266,6 +273,19 @@ void TestChartComputation::failedRepliesKeepChart_data()
     QByteArray garbled = good;
     garbled.replace(" 324.5059890", " x24.5059890");
     QTest::newRow("cusp not a number") << garbled << 0 << "keine gültige Zahl";
+    QByteArray nanLilith = good;
+    nanLilith.replace(" 252.9275018,", " nan,");
+    QTest::newRow("Lilith NaN") << nanLilith << 0 << "Zeile 13";
+    QByteArray hugeObliquity = good;
+    hugeObliquity.replace(" 23.4376770,", " 1e308,");
+    QTest::newRow("obliquity 1e308") << hugeObliquity << 0 << "Zeile 15";
+    QByteArray hugeArmc = good;
+    hugeArmc.replace(" 278.8160038,", " -1e308,");
+    QTest::newRow("ARMC -1e308") << hugeArmc << 0 << "Zeile 31";
+    QList<QByteArray> lines = good.split('\n');
+    for (int i = 17; i <= 28; ++i)
+        lines[i] = " 94.1709003, 160.6134464";
+    QTest::newRow("twelve equal cusps") << lines.join('\n') << 0 << "alle Häuserspitzen sind gleich";
 }
 
 void TestChartComputation::failedRepliesKeepChart()
@@ -315,6 +335,134 @@ void TestChartComputation::placidusFailureIsShownAndUsed()
     QCOMPARE(rec.shown, QStringList {"House method Placidus failed, Porphyry calculated instead"});
     QVERIFY(std::fabs(m1().chart.Hs[0] - 94.1709003) < 1e-9);
     QVERIFY(std::fabs(m1().chart.ramc - 278.8160038) < 1e-9);
+}
+
+void TestChartComputation::houseSystemName_data()
+{
+    QTest::addColumn<QString>("recorded"); // recorded reply, empty: the real engine
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("lat");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("cusp1");
+    QTest::addColumn<double>("armc");
+    QTest::newRow("recorded fallback at 66.57 N") << "placidus_fails_66.57N.txt"
+                                                  << "01.01.2000"
+                                                  << "66.34.12 N"
+                                                  << "Porphyrius" << 94.1709003 << 278.8160038;
+    // swetest 2.10: -b21.6.1980 -ut12:00:00 -house13.4,66.58,P answers with the
+    // fallback message and these Porphyry cusps.
+    QTest::newRow("real engine at 66.58 N") << ""
+                                            << "21.06.1980"
+                                            << "66.34.48 N"
+                                            << "Porphyrius" << 187.2034500 << 103.2352845;
+    QTest::newRow("Placidus at 52.5 N") << "chart_20000101_1100ut_13.4E_52.5N.txt"
+                                        << "01.01.2000"
+                                        << "52.30.00 N"
+                                        << "Placidus" << 21.5394305 << 278.8160038;
+    QTest::newRow("Porphyry asked for at 69.65 N") << "chart_20000101_1100ut_13.4E_52.5N.txt"
+                                                   << "01.01.2000"
+                                                   << "69.39.00 N"
+                                                   << "Porphyrius" << 21.5394305 << 278.8160038;
+}
+
+// The page, the print, the export and the stored chart read HsSystem: it names
+// the system of the cusps the engine gave.
+void TestChartComputation::houseSystemName()
+{
+    QFETCH(QString, recorded);
+    QFETCH(QString, date);
+    QFETCH(QString, lat);
+    QFETCH(QString, name);
+    QFETCH(double, cusp1);
+    QFETCH(double, armc);
+    MessageSink::Recorder rec;
+    if (!recorded.isEmpty()) {
+        ChartServices services;
+        services.engine = &m_fake;
+        ChartEngine::setServices(services);
+        m_fake.enqueueOutput(fixture(qPrintable(recorded)));
+    }
+    setRecord(date, QStringLiteral("12:00:00"), lat, QStringLiteral("013.24.00 O"));
+    // The name of an earlier chart must not stay.
+    m1().entry.HsSystem = name == QLatin1String("Placidus") ? QStringLiteral("Porphyrius") : QStringLiteral("Placidus");
+    QVERIFY(Module1::ShellAntwort(true));
+    QCOMPARE(m1().entry.HsSystem, name);
+    if (name == QLatin1String("Porphyrius") && lat.startsWith(QLatin1String("66")))
+        QCOMPARE(rec.shown, QStringList {"House method Placidus failed, Porphyry calculated instead"});
+    QVERIFY(std::fabs(m1().chart.Hs[0] - cusp1) < 5e-8);
+    QVERIFY(std::fabs(m1().chart.ramc - armc) < 5e-8);
+}
+
+void TestChartComputation::exactMomentReachesEngine_data()
+{
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("lon");
+    QTest::addColumn<QString>("utField");
+    QTest::addColumn<double>("expectedJd"); // 0: take field 14
+    // 13°24'38" E is 53 min 38.5333 s of local mean time ahead of UT:
+    // JD = 2444239.5 + (12 - 13.4105556 / 15) / 24.
+    QTest::newRow("LMT 013.24.38 O") << "LMT"
+                                     << "013.24.38 O"
+                                     << "11:06:21" << 2444239.5 + (12.0 - (13.0 + 24.0 / 60.0 + 38.0 / 3600.0) / 15.0) / 24.0;
+    QTest::newRow("LAT 013.24.00 O") << "LAT"
+                                     << "013.24.00 O"
+                                     << "" << 0.0;
+}
+
+// Cusps and ARMC of a chart in local mean or true time, against swetest run at
+// the exact Julian day: within 0.1".
+void TestChartComputation::exactMomentReachesEngine()
+{
+    QFETCH(QString, zone);
+    QFETCH(QString, lon);
+    QFETCH(QString, utField);
+    QFETCH(double, expectedJd);
+    MessageSink::Recorder rec;
+    setRecord(QStringLiteral("01.01.1980"), QStringLiteral("12:00:00"), QStringLiteral("52.30.00 N"), lon);
+    m1().entry.Eing[EingField::ZZ] = zone;
+    QVERIFY(Module1::ShellAntwort(true));
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
+    const EingRecord& e = m1().entry.Eing;
+    // Field 13 keeps whole seconds, field 14 the exact day.
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(e[EingField::UTZeit]).hasMatch());
+    if (!utField.isEmpty())
+        QCOMPARE(e[EingField::UTZeit], utField);
+    const double field14 = QString(e[EingField::JulDatum]).replace(u',', u'.').toDouble();
+    if (expectedJd != 0.0)
+        QVERIFY2(std::fabs(field14 - expectedJd) < 1e-8, qPrintable(e[EingField::JulDatum]));
+    const double jd = expectedJd != 0.0 ? expectedJd : field14;
+
+    const QStringList args {QStringLiteral("-edir" VK_RESOURCE_DIR "/DE431/"), QStringLiteral("-p0123456789mtABCnoq"),
+        QStringLiteral("-bj") + QString::number(jd, 'f', 8), QStringLiteral("-ut"),
+        QStringLiteral("-house%1,52.5,P").arg(Module1::GeoToReal(lon), 0, 'f', 10), QStringLiteral("-g,"),
+        QStringLiteral("-head"), QStringLiteral("-fls"), QStringLiteral("-roundsec")};
+    const ProcessResult r = ProcessRunner::run(QStringLiteral(VK_RESOURCE_DIR "/rev20"), args);
+    QVERIFY(r.ok());
+    const QList<QList<double>> n = numbers(r.output);
+    constexpr double kArcsecTenth = 0.1 / 3600.0;
+    const ChartResults& c = m1().chart;
+    for (int i = 0; i < 12; ++i)
+        QVERIFY2(std::fabs(c.Hs[size_t(i)] - n[17 + i][0]) < kArcsecTenth,
+            qPrintable(QStringLiteral("cusp %1: %2 against %3").arg(i + 1).arg(c.Hs[size_t(i)], 0, 'f', 7).arg(n[17 + i][0], 0, 'f', 7)));
+    QVERIFY2(std::fabs(c.ramc - n[31][0]) < kArcsecTenth, qPrintable(QString::number(c.ramc - n[31][0])));
+}
+
+void TestChartComputation::fractionOfSecondInCommand()
+{
+    MessageSink::Recorder rec;
+    ChartServices services;
+    services.engine = &m_fake;
+    ChartEngine::setServices(services);
+    m_fake.enqueueOutput(fixture("chart_20000101_1100ut_13.4E_52.5N.txt"));
+    setRecord(QStringLiteral("01.01.1980"), QStringLiteral("12:00:00"), QStringLiteral("52.30.00 N"),
+        QStringLiteral("013.24.38 O"));
+    m1().entry.Eing[EingField::ZZ] = QStringLiteral("LMT");
+    QVERIFY(Module1::ShellAntwort(true));
+    QCOMPARE(m1().entry.Eing[EingField::UTZeit], QStringLiteral("11:06:21"));
+    QCOMPARE(m1().entry.Eing[EingField::JulDatum], QStringLiteral("2444239,96274846"));
+    const QStringList args = m_fake.calls().first().arguments;
+    QVERIFY2(args.contains(QStringLiteral("-ut11:06:21.4667")), qPrintable(args.join(u' ')));
+    QVERIFY(args.contains(QStringLiteral("-b01.01.1980")));
 }
 
 // A radix computed, then a transit moment computed in its place.
