@@ -1,7 +1,8 @@
 # Shared build helpers.
 #
 # vk_target_setup(<target>): warnings (errors in our own code) for a target of ours.
-# vk_add_library(<name> SOURCES ... LIBS ...): static library vk_<name>.
+# vk_add_library(<name> SOURCES ... LIBS ...): static library vk_<name>, listed in the
+#   global property VK_LIBRARIES for the layering test (tests/layering).
 # vk_add_test(<name> SOURCES ... LIBS ...): a Qt Test executable registered with CTest,
 #   run headless in a private HOME and XDG_RUNTIME_DIR.
 
@@ -20,6 +21,7 @@ function(vk_add_library name)
   add_library(vk_${name} STATIC ${ARG_SOURCES})
   vk_target_setup(vk_${name})
   target_link_libraries(vk_${name} PUBLIC ${ARG_LIBS})
+  set_property(GLOBAL APPEND PROPERTY VK_LIBRARIES vk_${name})
 endfunction()
 
 function(vk_add_test name)
@@ -27,6 +29,8 @@ function(vk_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   vk_target_setup(${name})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  # Shared test helpers are included from tests/ ("support/FuzzyCompare.h").
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     VK_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     VK_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
