@@ -11,6 +11,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+
+#include <unistd.h>
 
 using ChartAccess::truncToInt;
 
@@ -20,10 +26,23 @@ QString safeNamePart(const QString& text)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar ch : text) {
-        const bool unsafe = ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch == QLatin1Char(':')
-            || ch.category() == QChar::Other_Control || ch == QChar(0x2028) || ch == QChar(0x2029);
-        out += unsafe ? QLatin1Char('-') : ch;
+    // By code point, so format characters beyond the first plane (tags) are
+    // seen; a lone surrogate counts as a control character.
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype length = 1;
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            length = 2;
+        }
+        const QChar::Category category = QChar::category(c);
+        const bool unsafe = c == U'/' || c == U'\\' || c == U':' || category == QChar::Other_Control
+            || category == QChar::Other_Format || category == QChar::Other_Surrogate || c == 0x2028 || c == 0x2029;
+        if (unsafe)
+            out += QLatin1Char('-');
+        else
+            out += text.mid(i, length);
+        i += length;
     }
     return out;
 }
@@ -119,13 +138,46 @@ bool SaveToJpg1(ChartState& st, ChartPage& page, QSize canvas, double factor, co
     return true;
 }
 
+namespace {
+
+// Private to the user: a folder of their own, not a link, reachable by nobody else.
+bool isPrivateFolder(const QString& path)
+{
+    const QFileInfo fi(path);
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return fi.isDir() && !fi.isSymLink() && fi.ownerId() == uint(::geteuid()) && !(fi.permissions() & others);
+}
+
+// The drag folder of this run in `base`: made fresh on the first drag with a
+// name nobody can foresee and mode 0700, so no other user can place a link or
+// read the picture; removed when the program ends.
+QString dragFolder(const QString& base)
+{
+    static std::map<QString, std::unique_ptr<QTemporaryDir>> folders;
+    std::unique_ptr<QTemporaryDir>& dir = folders[base];
+    if (!dir || !dir->isValid() || !isPrivateFolder(dir->path()))
+        dir = std::make_unique<QTemporaryDir>(QDir(base).filePath(QStringLiteral("Vendrakollo-Bilder-XXXXXX")));
+    if (dir->isValid() && isPrivateFolder(dir->path()))
+        return dir->path();
+    MessageSink::show(QStringLiteral("Im Ordner „%1“ konnte kein eigener Ordner für das gezogene Bild angelegt "
+                                     "werden. Das Bild wurde nicht übergeben.")
+                          .arg(QDir::toNativeSeparators(base)),
+        MessageSink::Kind::Error);
+    dir.reset();
+    return QString();
+}
+
+}
+
 QString writeDragPicture(const QImage& picture, const QString& first, const QString& last, const QString& tempFolder)
 {
     const QString base = tempFolder.isEmpty() ? PlatformPaths::temp() : tempFolder;
-    const QString dir = QDir(base).filePath(QStringLiteral("Vendrakollo-Bilder"));
-    if (!ensureFolder(dir))
+    const QString dir = dragFolder(base);
+    if (dir.isEmpty())
         return QString();
-    // The program's own drag file: replaced on each drag.
+    // The program's own drag file: replaced on each drag (through a new file
+    // that is renamed over it, so a link in its place is never followed).
     const QString path = QDir(dir).filePath(exportFileName(first, last, QStringLiteral("jpg")));
     return writeImage(picture, path, "JPEG") ? path : QString();
 }

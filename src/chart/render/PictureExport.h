@@ -4,8 +4,9 @@
 // picture dragged out of a window is written to in the temporary folder.
 //
 // The file name comes from the person's names, first name + "_" + last name:
-// "/", "\", ":" and control characters become "-", so a name can never leave
-// the folder or be refused by the file system; empty names give "_.PNG".
+// "/", "\", ":", control and format characters (such as the right-to-left
+// override) become "-", so a name can never leave the folder, disguise its
+// type or be refused by the file system; empty names give "_.PNG".
 // A missing Desktop folder is created; an existing file is replaced only when
 // the user agrees; a file that cannot be written is reported and an older file
 // of that name stays as it was.
@@ -24,7 +25,8 @@ namespace PictureExport {
 // Export factors of the menu "sichern als Bild ...".
 constexpr double kFactors[] = {1, 2, 4, 8};
 
-// A name part with "/", "\", ":" and control characters replaced by "-".
+// A name part with "/", "\", ":", control and format characters (Unicode
+// categories Cc and Cf, line and paragraph separators) replaced by "-".
 QString safeNamePart(const QString& text);
 // first + "_" + last + "." + extension, each name made safe.
 QString exportFileName(const QString& first, const QString& last, const QString& extension = QStringLiteral("PNG"));
@@ -47,9 +49,11 @@ QString SavePict(const QImage& picture, const QString& first, const QString& las
 bool SaveToJpg1(ChartState& st, ChartPage& page, QSize canvas, double factor, const QString& folder = QString(),
     const std::function<void()>& redraw = {});
 
-// Writes `picture` as JPEG for a drag out of a window into the program's
-// folder in the temporary folder (default PlatformPaths::temp()), under the
-// export name with ".jpg". Returns the path, or empty after a message.
+// Writes `picture` as JPEG for a drag out of a window, under the export name
+// with ".jpg", into the run's private drag folder (mode 0700, made fresh in
+// the temporary folder, default PlatformPaths::temp(); a link is never
+// followed). Every window's drag-out goes through here. Returns the path, or
+// empty after a message.
 QString writeDragPicture(
     const QImage& picture, const QString& first, const QString& last, const QString& tempFolder = QString());
 

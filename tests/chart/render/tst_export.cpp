@@ -35,6 +35,8 @@ private slots:
     void drawingErrorWritesNothing();
     void noMemoryForThePicture();
     void jpegForADrag();
+    void dragFolderIsNeverALink_data();
+    void dragFolderIsNeverALink();
 
 private:
     ChartState m_st;
@@ -72,6 +74,14 @@ void TestExport::fileNames_data()
                            << "C-_x-y.PNG";
     QTest::newRow("control characters") << QString("Tab\tNew\nline") << QString(QChar(0)) + "z"
                                         << "Tab-New-line_-z.PNG";
+    // "Anna_gpj.exe" shown as "Anna_exe.jpg": the override must not survive.
+    QTest::newRow("right-to-left override") << "Anna" << QString::fromUtf8("\u202Egpj.exe") << "Anna_-gpj.exe.PNG";
+    QTest::newRow("other format characters")
+        << QString::fromUtf8("Zero\u200Bwidth\u2066iso") << QString::fromUtf8("tag\U000E0041\uFEFF")
+        << "Zero-width-iso_tag--.PNG";
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + "x" << "y" << "-x_y.PNG";
+    QTest::newRow("letters beyond the first plane kept")
+        << QString::fromUtf8("\U0001D4D0nna") << "M" << QString::fromUtf8("\U0001D4D0nna_M.PNG");
 }
 
 void TestExport::fileNames()
@@ -245,7 +255,13 @@ void TestExport::jpegForADrag()
     picture.fill(Qt::white);
     const QString path = PictureExport::writeDragPicture(picture, "Anna", "Mu/ster", temp.path());
     QCOMPARE(QFileInfo(path).fileName(), QString("Anna_Mu-ster.jpg"));
-    QVERIFY(path.startsWith(temp.path() + "/"));
+    // A folder of this run in the temporary folder, for the user alone.
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    QCOMPARE(folder.absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
+    QVERIFY(folder.fileName().startsWith("Vendrakollo-Bilder-"));
+    QVERIFY(!folder.isSymLink());
+    QCOMPARE(folder.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QImageReader reader(path);
     QCOMPARE(reader.format(), QByteArray("jpeg"));
     QCOMPARE(reader.size(), QSize(30, 20));
@@ -253,6 +269,37 @@ void TestExport::jpegForADrag()
     MessageSink::Recorder messages;
     QCOMPARE(PictureExport::writeDragPicture(picture, "Anna", "Mu/ster", temp.path()), path);
     QVERIFY(messages.asked.isEmpty());
+}
+
+void TestExport::dragFolderIsNeverALink_data()
+{
+    // What another user placed in the shared temporary folder, and where it points.
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("link as the folder") << QString("Vendrakollo-Bilder") << QString();
+    QTest::newRow("link as the file") << QString("Vendrakollo-Bilder/Anna_Muster.jpg") << QString("beute.jpg");
+}
+
+void TestExport::dragFolderIsNeverALink()
+{
+    QFETCH(QString, planted);
+    QFETCH(QString, target);
+    QTemporaryDir temp;
+    QTemporaryDir elsewhere;
+    const QString link = temp.filePath(planted);
+    QVERIFY(QDir().mkpath(QFileInfo(link).absolutePath()));
+    QVERIFY(QFile::link(target.isEmpty() ? elsewhere.path() : elsewhere.filePath(target), link));
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    MessageSink::Recorder messages;
+    const QString path = PictureExport::writeDragPicture(picture, "Anna", "Muster", temp.path());
+    QVERIFY(messages.shown.isEmpty());
+    QVERIFY(QFileInfo(path).isFile());
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QVERIFY(!QFileInfo(QFileInfo(path).absolutePath()).isSymLink());
+    // Nothing reached the other folder, and the planted link is as it was.
+    QVERIFY(QDir(elsewhere.path()).isEmpty());
+    QVERIFY(QFileInfo(link).isSymLink());
 }
 
 QTEST_MAIN(TestExport)
