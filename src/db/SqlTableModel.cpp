@@ -3,6 +3,7 @@
 #include "core/TextHelpers.h"
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
+#include "db/DisplayDatabaseError.h"
 #include "db/TableImport.h"
 
 #include <QLocale>
@@ -65,16 +66,14 @@ SqlConnection& SqlTableModel::connection() const
 void SqlTableModel::setTable(const QString& table)
 {
     SqlConnection& db = connection();
-    QStringList headings;
+    const QStringList headings = Module1::FieldNamesToHeaders(db, table);
+    // The declared types, in the same column order; the name is a bound value.
     QList<SortKind> kinds;
-    if (db.isOpen()) {
-        if (const auto stored = DbSchema::tableName(db, table)) {
-            SqlStatement st
-                = db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(DbSchema::quoteIdentifier(*stored)));
-            while (st.isValid() && st.next()) { // cid, name, type, ...
-                headings << st.text(1);
-                kinds << kindOfType(st.text(2));
-            }
+    if (const auto stored = headings.isEmpty() ? std::nullopt : DbSchema::tableName(db, table)) {
+        SqlStatement st = db.prepare(QStringLiteral("SELECT type FROM pragma_table_info(?1)"));
+        if (st.isValid() && st.bind(1, *stored)) {
+            while (st.next())
+                kinds << kindOfType(st.text(0));
         }
     }
     beginResetModel();
