@@ -1,0 +1,81 @@
+#include "text/RtfReader.h"
+#include "text/RtfTextDocument.h"
+#include "text/TextCodec.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QtTest>
+
+class TstRtfTextDocument : public QObject {
+    Q_OBJECT
+private slots:
+    void setRtfGivesFormats();
+    void roundTripThroughDocument();
+    void plainTextIsSetAsItStands();
+    void fragmentInsertsAtCursor();
+
+private:
+    static const QString kSample;
+};
+
+const QString TstRtfTextDocument::kSample = QString::fromUtf8(
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}{\\f1 Times New Roman;}}{\\colortbl;\\red255\\green0\\blue0;}"
+    "\\f0\\fs24 Sonne \\b fett\\b0\\par\n"
+    "\\f1\\fs28\\cf1\\i rot kursiv\\i0\\cf0\\tab \\ul M\\'e4rz\\ulnone\\line \\u-10179?\\u-8704?}");
+
+void TstRtfTextDocument::setRtfGivesFormats()
+{
+    QTextDocument document;
+    RtfTextDocument::setRtf(document, kSample);
+    QCOMPARE(document.toPlainText(), TextCodec::rtfPlainText(kSample));
+    QCOMPARE(document.blockCount(), 2);
+
+    QTextCursor cursor(&document);
+    cursor.setPosition(8); // inside "fett"
+    QCOMPARE(cursor.charFormat().fontWeight(), int(QFont::Bold));
+    QCOMPARE(cursor.charFormat().fontFamilies().toStringList(), QStringList {QStringLiteral("Helvetica")});
+
+    const QTextBlock second = document.firstBlock().next();
+    cursor.setPosition(second.position() + 2); // inside "rot kursiv"
+    const QTextCharFormat red = cursor.charFormat();
+    QVERIFY(red.fontItalic());
+    QCOMPARE(red.fontPointSize(), 14.0);
+    QCOMPARE(red.foreground().color(), QColor(255, 0, 0));
+    QCOMPARE(red.fontFamilies().toStringList(), QStringList {QStringLiteral("Times New Roman")});
+}
+
+void TstRtfTextDocument::roundTripThroughDocument()
+{
+    const RtfDocument original = RtfReader::read(kSample);
+    QTextDocument document;
+    RtfTextDocument::setRtf(document, kSample);
+    QCOMPARE(RtfTextDocument::fromTextDocument(document), original);
+
+    const QString rtf = RtfTextDocument::toRtf(document);
+    QVERIFY(TextCodec::isRtf(rtf));
+    QCOMPARE(RtfReader::read(rtf), original);
+}
+
+void TstRtfTextDocument::plainTextIsSetAsItStands()
+{
+    QTextDocument document;
+    RtfTextDocument::setRtf(document, QStringLiteral("Anna {\\b} Muster\nzweite Zeile"));
+    QCOMPARE(document.toPlainText(), QStringLiteral("Anna {\\b} Muster\nzweite Zeile"));
+}
+
+void TstRtfTextDocument::fragmentInsertsAtCursor()
+{
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("Vorher "));
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertFragment(RtfTextDocument::fragment(RtfReader::read(u"{\\rtf1 {\\b Vorlage}\\par Ende}")));
+    QCOMPARE(document.toPlainText(), QStringLiteral("Vorher Vorlage\nEnde"));
+    cursor.setPosition(9);
+    QCOMPARE(cursor.charFormat().fontWeight(), int(QFont::Bold));
+}
+
+QTEST_MAIN(TstRtfTextDocument)
+#include "tst_rtftextdocument.moc"
