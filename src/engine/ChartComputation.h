@@ -15,7 +15,7 @@ namespace Module1 {
 
 inline const QString kCalcErrorText
     = QStringLiteral("Fehler im Berechnungsteil. Eine Neuberechnung ist im Moment nicht möglich.\n"
-                     "Die DuduzedeVizivazev funktioniert trotzdem.");
+                     "Das Programm funktioniert trotzdem.");
 
 // Computes the chart of m1().entry.Eing; `newUT` derives universal time anew
 // from the local time and zone. True when new results were stored.

@@ -310,7 +310,9 @@ void TestChartComputation::failedRepliesKeepChart()
     m_fake.enqueueOutput(reply, exitCode);
     QVERIFY(!Module1::ShellAntwort(true));
     QVERIFY(rec.shown.join(u'\n').contains(shownPart));
-    QVERIFY(rec.shown.join(u'\n').contains(QLatin1String("Fehler im Berechnungsteil")));
+    QVERIFY(rec.shown.join(u'\n').contains(
+        QStringLiteral("Fehler im Berechnungsteil. Eine Neuberechnung ist im Moment nicht möglich.\n"
+                       "Das Programm funktioniert trotzdem.")));
     const ChartResults& after = m1().chart;
     QCOMPARE(after.pl, before.pl);
     QCOMPARE(after.Hs, before.Hs);
