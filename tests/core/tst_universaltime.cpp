@@ -17,6 +17,8 @@ private slots:
     void julianChartAfterReform();
     void julianUtDateReadsBackInItsCalendar();
     void yearZeroLeavesRecordUntouched();
+    void outOfRangeLeavesRecordUntouched_data();
+    void outOfRangeLeavesRecordUntouched();
     void localTrueTime();
     void calcUTDate_data();
     void calcUTDate();
@@ -200,6 +202,51 @@ void TstUniversalTime::yearZeroLeavesRecordUntouched()
     QCOMPARE(m1().entry.Eing[EingField::JulDatum], QStringLiteral("keep"));
     QCOMPARE(m1().entry.Eing[EingField::ZZ], QStringLiteral("utc"));
     QVERIFY(!Module1::Calc_UTDate(QStringLiteral("01.01.0000"), QStringLiteral("12:00:00"), 0).has_value());
+}
+
+void TstUniversalTime::outOfRangeLeavesRecordUntouched_data()
+{
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("summer");
+    QTest::addColumn<QString>("longitude");
+    QTest::newRow("pasted 30-digit zone") << "12:00:00"
+                                          << "XYZ 999999999999999999999999999999"
+                                          << "0"
+                                          << "013.24.00 O";
+    // Would chart 28.01.1980 for a birth on 01.02.1980.
+    QTest::newRow("CET -100") << "12:00:00"
+                              << "CET -100"
+                              << "0"
+                              << "013.24.00 O";
+    QTest::newRow("summer hours 1e300") << "12:00:00"
+                                        << "MEZ -1"
+                                        << "1e300"
+                                        << "013.24.00 O";
+    QTest::newRow("LMT of a longitude of 1e20 degrees") << "12:00:00"
+                                                        << "LMT"
+                                                        << ""
+                                                        << "100000000000000000000.00.00 O";
+    // A stored time no day holds: no moment a date can be written for.
+    QTest::newRow("time of 1e300 hours") << "1e300:00:00"
+                                         << "UT 0"
+                                         << "0"
+                                         << "013.24.00 O";
+}
+
+void TstUniversalTime::outOfRangeLeavesRecordUntouched()
+{
+    QFETCH(QString, time);
+    QFETCH(QString, zone);
+    QFETCH(QString, summer);
+    QFETCH(QString, longitude);
+    setRecord(QStringLiteral("01.02.1980"), time, zone, summer, longitude);
+    m1().entry.Eing[EingField::JulDatum] = QStringLiteral("keep");
+    const EingRecord before = m1().entry.Eing;
+    QString error;
+    QVERIFY(!Module1::Calc_UT(m1().entry.Eing[EingField::GebDatum], &error).has_value());
+    QCOMPARE(error, QStringLiteral("Eingabefehler! Wertebereich überschritten."));
+    QCOMPARE(m1().entry.Eing, before);
 }
 
 void TstUniversalTime::localTrueTime()

@@ -12,6 +12,8 @@ private slots:
     void rhythmPoints_data();
     void rhythmPoints();
     void tableTexts();
+    void absurdRhythm_data();
+    void absurdRhythm();
     void degreePerYear();
     void lilithStart();
     void degreeGiven();
@@ -86,6 +88,28 @@ void TestAgePoint::tableTexts()
     QVERIFY(r.aktuell[2].startsWith(QLatin1String("   34,0J  ")));
     QCOMPARE(r.aktuell[3], QStringLiteral(" 6,0J  1,0J            "));
     QCOMPARE(r.subtitle3, QStringLiteral("Aktuell: ") + r.aktuell[1].right(10));
+}
+
+void TestAgePoint::absurdRhythm_data()
+{
+    QTest::addColumn<double>("rhythm");
+    QTest::newRow("1e300 years from the preferences") << 1e300;
+    QTest::newRow("rhythm 0") << 0.0;
+}
+
+// A rhythm no astrologer uses: the points stay in the chart, and a date that
+// no calendar holds is left out instead of written garbled.
+void TestAgePoint::absurdRhythm()
+{
+    QFETCH(double, rhythm);
+    AgePointInput in = input(QStringLiteral("01.01.2000"));
+    in.rhythm = rhythm;
+    const AgePointResult r = AgePoint::Calc_Ausl(in);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(r.AuslP[size_t(i)] >= 0.0 && r.AuslP[size_t(i)] < 360.0);
+    QCOMPARE(r.subtitle3, QStringLiteral("Aktuell: 02.01.2000")); // 50 years of 365.25 days
+    if (rhythm > 1.0)
+        QCOMPARE(r.aktuell[2].size(), 10); // 12 periods of 1e300 years: no date
 }
 
 void TestAgePoint::degreePerYear()

@@ -6,12 +6,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 class TestEngineCommand : public QObject {
     Q_OBJECT
 
 private slots:
     void prepareSweCmd_data();
     void prepareSweCmd();
+    void engineMoment_data();
+    void engineMoment();
+    void engineMomentOutOfRange();
     void chartArgumentText();
     void splitArguments_data();
     void splitArguments();
@@ -69,6 +74,46 @@ void TestEngineCommand::prepareSweCmd()
         = EngineCommand::prepareSweCmd(QStringLiteral("01.01.2000"), QStringLiteral("11:00:00"), longitude, latitude);
     QCOMPARE(cmd, QStringLiteral(" -b01.01.2000 -ut11:00:00") + house + QStringLiteral(" -g, -head -fls -roundsec"));
     QCOMPARE(EngineCommand::HsSysSelect(latitude), system);
+}
+
+void TestEngineCommand::engineMoment_data()
+{
+    QTest::addColumn<double>("jd");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("J2000 noon") << 2451545.0 << "01.01.2000"
+                                << "12:00:00";
+    // 13.4105556 / 15 h of local mean time before noon: 11:06:21.4667 UT.
+    QTest::newRow("LMT fraction") << 2444239.5 + (12.0 - 13.410555555555556 / 15.0) / 24.0 << "01.01.1980"
+                                  << "11:06:21.4667";
+    QTest::newRow("half a second") << 2451544.5 + 0.5 / 86400.0 << "01.01.2000"
+                                   << "00:00:00.5";
+    // A hair before midnight rounds into the next day, never to 24:00:00.
+    QTest::newRow("rounds into the next day") << 2451545.5 - 1e-10 << "02.01.2000"
+                                              << "00:00:00";
+    QTest::newRow("Julian calendar before 1582") << 2268992.5 + 0.25 << "01.03.1500"
+                                                 << "06:00:00";
+    QTest::newRow("before year 1") << 1538492.5 << "01.03.-0500"
+                                   << "00:00:00";
+}
+
+void TestEngineCommand::engineMoment()
+{
+    QFETCH(double, jd);
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    const std::optional<EngineCommand::EngineMoment> m = EngineCommand::engineMoment(jd);
+    QVERIFY(m.has_value());
+    QCOMPARE(m->date, date);
+    QCOMPARE(m->time, time);
+}
+
+void TestEngineCommand::engineMomentOutOfRange()
+{
+    QVERIFY(!EngineCommand::engineMoment(1e300).has_value());
+    QVERIFY(!EngineCommand::engineMoment(-1e300).has_value());
+    QVERIFY(!EngineCommand::engineMoment(std::numeric_limits<double>::quiet_NaN()).has_value());
+    QVERIFY(!EngineCommand::engineMoment(std::numeric_limits<double>::infinity()).has_value());
 }
 
 void TestEngineCommand::chartArgumentText()

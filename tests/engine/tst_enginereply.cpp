@@ -67,6 +67,8 @@ void TestEngineReply::placidusFailureKeepsLines()
     const ParsedReply r = EngineReply::parseChart(fixture("placidus_fails_66.57N.txt"));
     QVERIFY2(r.ok, qPrintable(r.failureText));
     QCOMPARE(r.errorText, QStringLiteral("House method Placidus failed, Porphyry calculated instead"));
+    QVERIFY(r.porphyryFallback);
+    QVERIFY(!EngineReply::parseChart(fixture("chart_20000101_1100ut_13.4E_52.5N.txt")).porphyryFallback);
     QVERIFY(qAbs(r.values.hs[0] - 94.1709003) < kEps);
     QVERIFY(qAbs(r.values.hs[11] - 35.4801661) < kEps);
     QVERIFY(qAbs(r.values.deltaT - 63.8288804) < kEps);
@@ -111,6 +113,27 @@ void TestEngineReply::malformedReplies_data()
     big[2] = QStringLiteral(" 1e400,  1.0");
     QTest::newRow("body infinite") << big.join(u'\n');
     QTest::newRow("shell text") << QStringLiteral("sh: 1: rev20: not found\n");
+    // Values no engine writes: a longitude outside the circle, a number that is
+    // not finite, twelve equal cusps.
+    const auto with = [&lines](int line, const char* value) {
+        QStringList l = lines;
+        l[line] = QString::fromLatin1(value);
+        return l.join(u'\n');
+    };
+    QTest::newRow("Lilith NaN") << with(13, " nan,  1.6202785");
+    QTest::newRow("Lilith 1e308") << with(13, " 1e308,  1.6202785");
+    QTest::newRow("Lilith -0.5") << with(13, " -0.5,  1.6202785");
+    QTest::newRow("obliquity 1e308") << with(15, " 1e308,  0.0000000");
+    QTest::newRow("obliquity inf") << with(15, " inf,  0.0000000");
+    QTest::newRow("nutation -1e308") << with(14, " -1e308,  0.0000000");
+    QTest::newRow("delta T NaN") << with(16, " nan,  0.0000000");
+    QTest::newRow("ARMC 1e308") << with(31, " 1e308, 360.9856473");
+    QTest::newRow("ARMC 360.5") << with(31, " 360.5, 360.9856473");
+    QTest::newRow("node 361") << with(10, " 361.0, -0.0529522");
+    QStringList same = lines;
+    for (int i = 17; i <= 28; ++i)
+        same[i] = QStringLiteral(" 94.1709003, 160.6134464");
+    QTest::newRow("twelve equal cusps") << same.join(u'\n');
 }
 
 void TestEngineReply::malformedReplies()

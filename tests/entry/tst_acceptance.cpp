@@ -35,6 +35,7 @@ private slots:
     void canonicalTexts_data();
     void canonicalTexts();
     void ephemerisFallsBackOnlyForMissingData();
+    void ephemerisRangeFromFiles();
     void birthsMatchSwetest_data();
     void birthsMatchSwetest();
     void failedEngineKeepsOldChart();
@@ -141,14 +142,26 @@ void TestAcceptance::refusals_data()
     QTest::newRow("zone hours not a number") << "zone"
                                              << "MEZ x" << Field::Zone << hours << Shown::Label;
     QTest::newRow("outside DE431") << "datum"
-                                   << "01.01.13200" << Field::Ephemeris << EntryZone::rangeMessage() << Shown::Box;
+                                   << "01.01.13200" << Field::Ephemeris << EntryZone::rangeMessage(EphemerisFiles {false, false, true}) << Shown::Box;
+    // Every zone of the world lies within 14 hours of UT, and so do summer hours.
+    QTest::newRow("pasted 30-digit zone") << "zone"
+                                          << "XYZ 999999999999999999999999999999" << Field::Zone << range
+                                          << Shown::Label;
+    QTest::newRow("zone CET -100") << "zone"
+                                   << "CET -100" << Field::Zone << range << Shown::Label;
+    QTest::newRow("zone XYZ 99999") << "zone"
+                                    << "XYZ 99999" << Field::Zone << range << Shown::Label;
+    QTest::newRow("summer hours 20") << "sommer"
+                                     << "20" << Field::Zone << range << Shown::Label;
+    QTest::newRow("minutes beyond any number") << "zeit"
+                                               << "12:99999999999:00" << Field::Zeit << range << Shown::Label;
 }
 
 static void setFormField(EntryForm& f, const QString& name, const QString& value)
 {
-    QString* fields[] = {&f.zone, &f.datum, &f.zeit, &f.ort, &f.breite, &f.laenge};
-    const char* names[] = {"zone", "datum", "zeit", "ort", "breite", "laenge"};
-    for (int i = 0; i < 6; ++i)
+    QString* fields[] = {&f.zone, &f.datum, &f.zeit, &f.ort, &f.breite, &f.laenge, &f.sommer};
+    const char* names[] = {"zone", "datum", "zeit", "ort", "breite", "laenge", "sommer"};
+    for (int i = 0; i < 7; ++i)
         if (name == QLatin1String(names[i]))
             *fields[i] = value;
 }
@@ -270,7 +283,23 @@ void TestAcceptance::ephemerisFallsBackOnlyForMissingData()
     c = BirthAcceptance::check(f, EphemerisFiles {true, false, false});
     QVERIFY(!c.ok);
     QCOMPARE(c.field, Field::Ephemeris);
-    QCOMPARE(c.message, EntryZone::rangeMessage());
+    QCOMPARE(c.message, EntryZone::rangeMessage(EphemerisFiles {true, false, false}));
+}
+
+void TestAcceptance::ephemerisRangeFromFiles()
+{
+    // The files of this build end with 5399: the engine would fail for 5400.
+    EphemerisFiles files;
+    QCOMPARE(EngineRuns::Chk_SweEphe(3, QStringLiteral(VK_RESOURCE_DIR), files), 3);
+    EntryForm f = berlin1950();
+    f.ephChoice = 3;
+    f.datum = QStringLiteral("01.01.5400");
+    BirthAcceptance::Check c = BirthAcceptance::check(f, files);
+    QVERIFY(!c.ok);
+    QCOMPARE(c.field, Field::Ephemeris);
+    QVERIFY2(c.message.contains(QLatin1String("Jahr -5400 bis 5399 mit DE431")), qPrintable(c.message));
+    f.datum = QStringLiteral("31.12.5399");
+    QVERIFY(BirthAcceptance::check(f, files).ok);
 }
 
 // Decimal degrees of a coordinate text "dd.mm.ss X".

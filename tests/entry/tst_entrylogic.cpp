@@ -26,6 +26,11 @@ private slots:
     void ephemerisRange_data();
     void ephemerisRange();
     void rangeMessage();
+    void previewOutOfRange_data();
+    void previewOutOfRange();
+    void coveredYears_data();
+    void coveredYears();
+    void installedYears();
     void bcToggle_data();
     void bcToggle();
     void julToggle_data();
@@ -235,6 +240,51 @@ void TestEntryLogic::previewUT()
     QCOMPARE(p.utDate, utDate);
 }
 
+void TestEntryLogic::previewOutOfRange_data()
+{
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("summer");
+    QTest::addColumn<QString>("longitude");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("pasted 30-digit zone") << "XYZ 999999999999999999999999999999"
+                                          << "0"
+                                          << "013.24.00 O" << true;
+    QTest::newRow("CET -100") << "CET -100"
+                              << "0"
+                              << "013.24.00 O" << true;
+    QTest::newRow("XYZ 99999") << "XYZ 99999"
+                               << ""
+                               << "013.24.00 O" << true;
+    QTest::newRow("summer hours -15") << "MEZ -1"
+                                      << "-15"
+                                      << "013.24.00 O" << true;
+    QTest::newRow("Line Islands +14 is a zone") << "LINT -14"
+                                                << "0"
+                                                << "013.24.00 O" << false;
+    QTest::newRow("Baker Island -12 is a zone") << "AoE 12"
+                                                << "0"
+                                                << "013.24.00 O" << false;
+    // A longitude beyond the globe gives local mean time beyond any zone.
+    QTest::newRow("LMT of 999 degrees") << "LMT"
+                                        << ""
+                                        << "999.00.00 O" << true;
+}
+
+// Out-of-range hours give no times, only the message for the zone field.
+void TestEntryLogic::previewOutOfRange()
+{
+    QFETCH(QString, zone);
+    QFETCH(QString, summer);
+    QFETCH(QString, longitude);
+    QFETCH(bool, refused);
+    const EntryZone::Preview p = EntryZone::previewUT(QStringLiteral("01.02.1980"), QStringLiteral("12:00:00"), zone,
+        summer, longitude, QStringLiteral("52.30.00 N"), false);
+    QCOMPARE(p.zoneError, refused ? QStringLiteral("Eingabefehler! Wertebereich überschritten.") : QString());
+    QCOMPARE(p.utTime.isEmpty(), refused);
+    if (refused)
+        QVERIFY(p.utDate.isEmpty());
+}
+
 void TestEntryLogic::ephemerisRange_data()
 {
     QTest::addColumn<QString>("date");
@@ -251,6 +301,13 @@ void TestEntryLogic::ephemerisRange_data()
     QTest::newRow("DE431 13199") << "01.01.13199" << 3 << false;
     QTest::newRow("DE431 13200") << "01.01.13200" << 3 << true;
     QTest::newRow("unknown index") << "01.01.99999" << 7 << false;
+    // The files of Debian's swe-standard-data: -5400 ... 5399 (swetest fails
+    // from 1.1.5400 on: "sepl_54.se1 not found").
+    QTest::newRow("DE431 files 5399") << "31.12.5399" << 13 << false;
+    QTest::newRow("DE431 files 5400") << "01.01.5400" << 13 << true;
+    QTest::newRow("DE431 files -5400") << "01.01.-5400" << 13 << false;
+    QTest::newRow("DE431 files -5401") << "31.12.-5401" << 13 << true;
+    QTest::newRow("DE431 files 13199") << "01.01.13199" << 13 << true;
 }
 
 void TestEntryLogic::ephemerisRange()
@@ -258,15 +315,69 @@ void TestEntryLogic::ephemerisRange()
     QFETCH(QString, date);
     QFETCH(int, eph);
     QFETCH(bool, outside);
-    QCOMPARE(EntryZone::chk_jplRange(date, eph), outside);
+    // Index 13: DE431 with the range of the installed files.
+    EphemerisFiles files {false, false, true};
+    if (eph == 13) {
+        files.de431FirstYear = -5400;
+        files.de431LastYear = 5399;
+        eph = 3;
+    }
+    QCOMPARE(EntryZone::chk_jplRange(date, eph, files), outside);
+}
+
+void TestEntryLogic::coveredYears_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::newRow("one block") << QStringList {"sepl_18", "semo_18"} << 1800 << 2399;
+    QTest::newRow("around year 0") << QStringList {"sepl_18", "semo_18", "sepl_12", "semo_12", "sepl_06", "semo_06",
+        "sepl_00", "semo_00", "seplm06", "semom06"} << -600 << 2399;
+    QTest::newRow("planets without Moon end the run")
+        << QStringList {"sepl_18", "semo_18", "sepl_24", "semo_24", "sepl_30"} << 1800 << 2999;
+    QTest::newRow("a gap ends the run") << QStringList {"sepl_18", "semo_18", "sepl_30", "semo_30"} << 1800 << 2399;
+    QTest::newRow("no 1800 block") << QStringList {"sepl_24", "semo_24"} << 0 << -1;
+}
+
+void TestEntryLogic::coveredYears()
+{
+    QFETCH(QStringList, files);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QTemporaryDir dir;
+    for (const QString& f : files) {
+        QFile file(dir.filePath(f + QStringLiteral(".se1")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    int a = 7;
+    int b = 7;
+    EngineRuns::coveredYears(dir.path(), a, b);
+    QCOMPARE(a, first);
+    QCOMPARE(b, last);
+}
+
+void TestEntryLogic::installedYears()
+{
+    // The engine's data files of this build: Debian's swe-standard-data.
+    EphemerisFiles files;
+    QCOMPARE(EngineRuns::Chk_SweEphe(3, QStringLiteral(VK_RESOURCE_DIR), files), 3);
+    QCOMPARE(files.de431FirstYear, -5400);
+    QCOMPARE(files.de431LastYear, 5399);
 }
 
 void TestEntryLogic::rangeMessage()
 {
-    const QStringList lines = EntryZone::rangeMessage().split(u'\n');
+    QStringList lines = EntryZone::rangeMessage(EphemerisFiles {false, false, true}).split(u'\n');
     QCOMPARE(lines.size(), 5);
     QCOMPARE(lines[0], QStringLiteral("Das Datum liegt außerhalb der verwendeten Ephemeride."));
     QCOMPARE(lines[4], QStringLiteral("Maximal ±13000J mit DE431"));
+    // With the files looked at, the refusal names the years they cover.
+    EphemerisFiles found {false, false, true};
+    found.de431FirstYear = -5400;
+    found.de431LastYear = 5399;
+    lines = EntryZone::rangeMessage(found).split(u'\n');
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines[4], QStringLiteral("Jahr -5400 bis 5399 mit DE431 (vorhandene Dateien)"));
 }
 
 void TestEntryLogic::bcToggle_data()
