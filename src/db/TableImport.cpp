@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <cmath>
+
 namespace Datenbank {
 
 namespace {
@@ -57,7 +59,7 @@ QSet<qint64> storedRecordNumbers(SqlConnection& db)
             numbers.insert(v.toLongLong());
         } else if (v.typeId() == QMetaType::Double) {
             const double d = v.toDouble();
-            if (d == double(qint64(d)))
+            if (std::isfinite(d) && std::fabs(d) < 9.2e18 && d == std::trunc(d)) // 1e23 is no record number
                 numbers.insert(qint64(d));
         }
     }

@@ -29,6 +29,7 @@ private slots:
     void unterminatedLastRecordIsStoredAndReported();
     void existingRecordNumber_data();
     void existingRecordNumber();
+    void hugeStoredRecordNumberIsNoNumber();
     void rejectedInsertRollsBack();
     void abortKeepsTheTable();
     void fullDiskKeepsTheTable();
@@ -208,6 +209,18 @@ void TestTableImport::existingRecordNumber()
                                 "'Neu' ORDER BY HRecNr")),
         expected);
     QCOMPARE(scalar(m_db, QStringLiteral("SELECT count(*) FROM Horoskope WHERE HRecNr = 44")), QStringLiteral("1"));
+}
+
+void TestTableImport::hugeStoredRecordNumberIsNoNumber()
+{
+    // A REAL HRecNr beyond every integer (written by some other tool) takes no
+    // record number: the import neither asks nor fails.
+    QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName) VALUES (1e23, 'Riesig')")));
+    MessageSink::Recorder rec;
+    QCOMPARE(Datenbank::ImportTxt2Table(m_db, file("0012\tNeu\t\xc2\xb6\n"), QStringLiteral("Horoskope")).outcome,
+        Datenbank::ImportOutcome::Imported);
+    QVERIFY(rec.asked.isEmpty());
+    QCOMPARE(scalar(m_db, QStringLiteral("SELECT VorName FROM Horoskope WHERE HRecNr = 12")), QStringLiteral("Neu"));
 }
 
 void TestTableImport::rejectedInsertRollsBack()
