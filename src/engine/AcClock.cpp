@@ -2,6 +2,7 @@
 
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"
+#include "core/MessageSink.h"
 #include "core/TextHelpers.h"
 #include "core/UniversalTime.h"
 #include "engine/ChartComputation.h"
@@ -61,8 +62,18 @@ AcClock& AcClock::instance()
     return *clock;
 }
 
+QString acClockStoppedText()
+{
+    return QStringLiteral("Die AC-Uhr wurde angehalten, weil die Berechnung fehlgeschlagen ist.");
+}
+
 void AcClock::RunACUhr()
 {
+    // A tick (or a click) while the engine is still being waited for starts
+    // no second run.
+    if (m_computing)
+        return;
+    m_computing = true;
     ChartState& s = m1();
     const QDateTime now = m_now();
     if (!s.mode.Flg_ACUhr) {
@@ -88,7 +99,14 @@ void AcClock::RunACUhr()
     }
     fillPresentMoment(now);
     Module1::EingToTmp();
-    Module1::ShellAntwort(true);
+    const bool computed = Module1::ShellAntwort(true);
+    m_computing = false;
+    // The failure has shown its message; without the stop, the next tick would
+    // wait for the same broken engine again.
+    if (!computed && s.mode.Flg_ACUhr) {
+        StopAcUhr();
+        MessageSink::show(acClockStoppedText(), MessageSink::Kind::Warning);
+    }
 }
 
 void AcClock::StopAcUhr()

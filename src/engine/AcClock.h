@@ -43,12 +43,15 @@ public:
     void setInterval(int ms) { m_timer.setInterval(ms); }
 
     // Starts the clock when it is stopped, then computes the chart of the
-    // present moment (Module1.RunACUhr).
+    // present moment (Module1.RunACUhr). Nothing while a run of the clock is
+    // still going. A failed run (the engine timed out or gave no usable
+    // reply) stops the clock and says so, so a broken engine costs one wait.
     void RunACUhr();
     // Stops the clock and redraws; the last chart stays (Module1.StopAcUhr).
     void StopAcUhr();
 
     bool isRunning() const { return m_timer.isActive(); }
+    bool isComputing() const { return m_computing; }
     const QTimer& timer() const { return m_timer; }
 
     // The one clock of the program; make it after the application object.
@@ -58,4 +61,8 @@ private:
     QTimer m_timer; // ACTimer1
     AcClockView* m_view = nullptr;
     std::function<QDateTime()> m_now;
+    bool m_computing = false; // a run of the clock is going on
 };
+
+// Shown when a failed run stopped the clock.
+QString acClockStoppedText();

@@ -41,6 +41,9 @@ private slots:
     void windowStoppingClockOnCreationStillTicks();
     void ticksRenewChart();
     void stopKeepsLastChart();
+    void noSecondRunWhileOneIsGoing();
+    void failedRunStopsClock_data();
+    void failedRunStopsClock();
 
 private:
     FakeEphemerisEngine m_engine;
@@ -181,6 +184,88 @@ void TestAcClock::stopKeepsLastChart()
     m_view.log.clear();
     clock.StopAcUhr();
     QCOMPARE(m_view.log.size(), 6);
+}
+
+// An engine whose wait lets a tick of the clock through, as a run that waits
+// with the event loop going would.
+class TickingEngine : public EphemerisEngine {
+public:
+    FakeEphemerisEngine inner;
+    std::function<void()> duringRun;
+    ProcessResult run(const QString& program, const QStringList& arguments, const EngineRunOptions& options) override
+    {
+        if (duringRun)
+            duringRun();
+        return inner.run(program, arguments, options);
+    }
+};
+
+void TestAcClock::noSecondRunWhileOneIsGoing()
+{
+    MessageSink::Recorder rec;
+    AcClock clock;
+    clock.setView(&m_view);
+    TickingEngine engine;
+    QFile f(QStringLiteral(VK_TEST_DATA_DIR "/engine/chart_20000101_1100ut_13.4E_52.5N.txt"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    engine.inner.enqueueOutput(f.readAll());
+    int ticks = 0;
+    engine.duringRun = [&] {
+        ++ticks;
+        QVERIFY(clock.isComputing());
+        clock.RunACUhr(); // the tick during the wait
+    };
+    ChartServices services;
+    services.engine = &engine;
+    ChartEngine::setServices(services);
+    clock.RunACUhr();
+    QCOMPARE(ticks, 1);
+    QCOMPARE(engine.inner.calls().size(), 1);
+    QVERIFY(!clock.isComputing());
+    QVERIFY(clock.isRunning());
+    clock.StopAcUhr();
+}
+
+void TestAcClock::failedRunStopsClock_data()
+{
+    QTest::addColumn<bool>("firstRunFails");
+    QTest::addColumn<int>("runs");
+    QTest::newRow("engine times out on a tick") << false << 2;
+    QTest::newRow("engine times out on the first run") << true << 1;
+}
+
+// An engine that stops answering costs one wait: the clock stops itself and
+// says so; no later tick calls the engine again.
+void TestAcClock::failedRunStopsClock()
+{
+    QFETCH(bool, firstRunFails);
+    QFETCH(int, runs);
+    ProcessResult hung;
+    hung.started = true;
+    hung.timedOut = true;
+    hung.errorText = QStringLiteral("Das Ephemeridenprogramm hat nicht rechtzeitig geantwortet.");
+    m_engine = FakeEphemerisEngine();
+    if (!firstRunFails) {
+        QFile f(QStringLiteral(VK_TEST_DATA_DIR "/engine/chart_20000101_1100ut_13.4E_52.5N.txt"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        m_engine.enqueueOutput(f.readAll());
+    }
+    m_engine.enqueue(hung);
+
+    MessageSink::Recorder rec;
+    AcClock clock;
+    clock.setView(&m_view);
+    clock.setInterval(20);
+    clock.RunACUhr();
+    QTRY_VERIFY_WITH_TIMEOUT(!clock.isRunning(), 5000);
+    QTest::qWait(100); // several intervals: no tick follows
+    QCOMPARE(m_engine.calls().size(), runs);
+    QVERIFY(!m1().mode.Flg_ACUhr);
+    QCOMPARE(m1().mode.Timerflag, 0);
+    QVERIFY(m_view.log.contains(QStringLiteral("ac 0")));
+    QVERIFY(!rec.shown.isEmpty());
+    QCOMPARE(rec.shown.last(), acClockStoppedText());
+    QVERIFY(rec.shown.join(u'\n').contains(hung.errorText));
 }
 
 QTEST_GUILESS_MAIN(TestAcClock)
