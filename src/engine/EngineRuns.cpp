@@ -12,31 +12,70 @@ namespace {
 
 enum class Outcome { Ok, Warning, Failed };
 
-// Shows what a run needs to show and says how the output is to be used.
-Outcome judge(const ProcessResult& r, const QString& output, bool wholeWarning)
+// The reason a run failed, shown in front of the engine's own words.
+QString failureText(const ProcessResult& r)
 {
-    const qsizetype warn = r.started ? EngineReply::warningPosition(output) : -1;
-    if (warn >= 0 && !r.timedOut) {
-        MessageSink::show(wholeWarning ? output : output.mid(warn), MessageSink::Kind::Warning);
-        return Outcome::Warning;
-    }
-    if (r.started && !r.timedOut && !r.crashed && r.exitCode == 0)
-        return Outcome::Ok;
-    if (r.timedOut) {
-        MessageSink::show(r.errorText + u'\n' + output, MessageSink::Kind::Error);
-        return Outcome::Failed;
-    }
+    if (r.timedOut || r.tooMuchOutput)
+        return r.errorText + u'\n';
     int code = r.exitCode;
     if (!r.started)
         code = 127; // what a shell answers for a program it cannot run
     QString text = QStringLiteral("Shell-Fehler code: ") + QString::number(code) + u'\n';
     if (!r.errorText.isEmpty())
         text += r.errorText + u'\n';
-    text += output;
-    MessageSink::show(text, MessageSink::Kind::Error);
+    return text;
+}
+
+// The ephemeris engine: one merged output; a warning counts whatever the exit
+// code, and is shown from its first line on.
+Outcome judgeSwetest(const ProcessResult& r, const QString& output)
+{
+    const qsizetype warn = r.started ? EngineReply::warningPosition(output) : -1;
+    if (warn >= 0 && !r.timedOut && !r.tooMuchOutput) {
+        MessageSink::show(clipForMessage(output.mid(warn)), MessageSink::Kind::Warning);
+        return Outcome::Warning;
+    }
+    if (r.ok())
+        return Outcome::Ok;
+    MessageSink::show(failureText(r) + clipForMessage(output), MessageSink::Kind::Error);
     return Outcome::Failed;
 }
 
+// The transits engine: its reply on stdout, its words on stderr.
+Outcome judgeTransits(const ProcessResult& r)
+{
+    const QString errors = QString::fromUtf8(r.errorOutput);
+    if (r.ok()) {
+        if (!errors.contains(QLatin1String("Warnung")))
+            return Outcome::Ok;
+        MessageSink::show(clipForMessage(errors), MessageSink::Kind::Warning);
+        return Outcome::Warning;
+    }
+    MessageSink::show(failureText(r) + clipForMessage(errors), MessageSink::Kind::Error);
+    return Outcome::Failed;
+}
+
+}
+
+QString clipForMessage(const QString& output)
+{
+    QStringList lines = output.split(u'\n');
+    bool cut = false;
+    if (lines.size() > kShownLines) {
+        // A final line feed leaves an empty piece that is no line of its own.
+        cut = !(lines.size() == kShownLines + 1 && lines.last().isEmpty());
+        lines.resize(kShownLines);
+    }
+    for (QString& line : lines) {
+        if (line.size() > kShownLineLength) {
+            line.truncate(kShownLineLength);
+            cut = true;
+        }
+    }
+    QString text = lines.join(u'\n');
+    if (cut)
+        text += QStringLiteral("\n… (gekürzt)");
+    return text;
 }
 
 QStringList swetestArguments(const QString& arguments, int ephIndex, const EnginePaths& paths)
@@ -53,7 +92,7 @@ QString CallAndGetSwetestResult1(
     const QStringList args = swetestArguments(arguments, ephIndex, paths);
     const ProcessResult r = engine.run(paths.pfadRsc + QStringLiteral("/rev20"), args);
     const QString output = QString::fromUtf8(r.output);
-    switch (judge(r, output, false)) {
+    switch (judgeSwetest(r, output)) {
     case Outcome::Warning:
         ephIndex = EngineCommand::kMoshier;
         return output;
@@ -80,9 +119,11 @@ QString CallAndGetTransitsResult1(
         return QString();
     }
     const QStringList args = paths.transitsLeadingArguments + EngineCommand::splitArguments(text);
-    const ProcessResult r = engine.run(paths.transitsProgram, args);
-    const QString output = QString::fromUtf8(r.output);
-    return judge(r, output, true) == Outcome::Failed ? QString() : output;
+    EngineRunOptions options;
+    options.separateStderr = true;
+    options.timeoutMs = kTransitsTimeoutMs;
+    const ProcessResult r = engine.run(paths.transitsProgram, args, options);
+    return judgeTransits(r) == Outcome::Failed ? QString() : QString::fromUtf8(r.output);
 }
 
 int Chk_SweEphe(int current, const QString& pfadEphe, EphemerisFiles& files)

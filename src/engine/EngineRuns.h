@@ -32,6 +32,17 @@ struct EphemerisFiles {
 
 namespace EngineRuns {
 
+// Time limit of one transits engine run; the ephemeris engine keeps the
+// engine's own (30 s).
+inline constexpr int kTransitsTimeoutMs = 60000;
+// What a message shows of an engine's output: the first lines, each cut.
+inline constexpr int kShownLines = 20;
+inline constexpr int kShownLineLength = 200;
+
+// An engine's output as a message shows it: at most kShownLines lines of at
+// most kShownLineLength characters, with a note when something was left out.
+QString clipForMessage(const QString& output);
+
 // The argument list of an ephemeris engine run: prefix, path option, the
 // caller's text (with " jul" joined), ephemeris option, split into words.
 QStringList swetestArguments(const QString& arguments, int ephIndex, const EnginePaths& paths);
@@ -44,7 +55,12 @@ QStringList swetestArguments(const QString& arguments, int ephIndex, const Engin
 QString CallAndGetSwetestResult1(
     EphemerisEngine& engine, const QString& arguments, int& ephIndex, const EnginePaths& paths);
 
-// The same for the transits engine; a warning leaves the ephemeris choice alone.
+// The same for the transits engine, which answers on standard output and
+// reports on standard error: exit code 0 with "Warnung" on standard error shows
+// standard error and returns standard output; any other exit code is reported
+// as "Shell-Fehler code: " with the code and standard error, and gives the
+// empty text. A warning leaves the ephemeris choice alone. Each run has
+// kTransitsTimeoutMs.
 QString CallAndGetTransitsResult1(
     EphemerisEngine& engine, const QString& arguments, int ephIndex, const EnginePaths& paths);
 

@@ -8,10 +8,18 @@
 #include <QString>
 #include <QStringList>
 
+// How one run is made; the defaults are those of the ephemeris engine.
+struct EngineRunOptions {
+    bool separateStderr = false; // stderr into ProcessResult::errorOutput instead of the output
+    int timeoutMs = 0; // limit of this run; 0: the engine's own
+};
+
 class EphemerisEngine {
 public:
     virtual ~EphemerisEngine() = default;
-    // Runs `program` with `arguments` (no shell) to its end and returns its merged
+    // Runs `program` with `arguments` (no shell) to its end and returns its
     // output and exit code.
-    virtual ProcessResult run(const QString& program, const QStringList& arguments) = 0;
+    virtual ProcessResult run(
+        const QString& program, const QStringList& arguments, const EngineRunOptions& options = {})
+        = 0;
 };

@@ -11,6 +11,16 @@ void FakeEphemerisEngine::enqueueOutput(const QByteArray& output, int exitCode)
     m_replies.append(r);
 }
 
+void FakeEphemerisEngine::enqueueOutput(const QByteArray& output, const QByteArray& errorOutput, int exitCode)
+{
+    ProcessResult r;
+    r.started = true;
+    r.exitCode = exitCode;
+    r.output = output;
+    r.errorOutput = errorOutput;
+    m_replies.append(r);
+}
+
 bool FakeEphemerisEngine::enqueueFile(const QString& path, int exitCode)
 {
     QFile f(path);
@@ -20,10 +30,16 @@ bool FakeEphemerisEngine::enqueueFile(const QString& path, int exitCode)
     return true;
 }
 
-ProcessResult FakeEphemerisEngine::run(const QString& program, const QStringList& arguments)
+ProcessResult FakeEphemerisEngine::run(
+    const QString& program, const QStringList& arguments, const EngineRunOptions& options)
 {
-    m_calls.append({program, arguments});
+    m_calls.append({program, arguments, options});
     if (!m_replies.isEmpty())
         m_last = m_replies.takeFirst();
-    return m_last;
+    ProcessResult r = m_last;
+    if (!options.separateStderr && !r.errorOutput.isEmpty()) {
+        r.output += r.errorOutput;
+        r.errorOutput.clear();
+    }
+    return r;
 }

@@ -13,14 +13,19 @@ public:
     struct Call {
         QString program;
         QStringList arguments;
+        EngineRunOptions options;
     };
 
     void enqueue(const ProcessResult& result) { m_replies.append(result); }
     void enqueueOutput(const QByteArray& output, int exitCode = 0);
+    // A reply with standard error of its own; a run that asks for the channels
+    // merged gets both in its output.
+    void enqueueOutput(const QByteArray& output, const QByteArray& errorOutput, int exitCode);
     // Reads a recorded reply file; false when it cannot be read.
     bool enqueueFile(const QString& path, int exitCode = 0);
 
-    ProcessResult run(const QString& program, const QStringList& arguments) override;
+    ProcessResult run(
+        const QString& program, const QStringList& arguments, const EngineRunOptions& options = {}) override;
 
     const QList<Call>& calls() const { return m_calls; }
     void clearCalls() { m_calls.clear(); }

@@ -1,6 +1,9 @@
 #include "engine/ProcessEphemerisEngine.h"
 
-ProcessResult ProcessEphemerisEngine::run(const QString& program, const QStringList& arguments)
+ProcessResult ProcessEphemerisEngine::run(
+    const QString& program, const QStringList& arguments, const EngineRunOptions& options)
 {
-    return ProcessRunner::run(program, arguments, m_timeoutMs);
+    return ProcessRunner::run(program, arguments, options.timeoutMs > 0 ? options.timeoutMs : m_timeoutMs,
+        QProcessEnvironment(),
+        options.separateStderr ? ProcessRunner::Channels::Separate : ProcessRunner::Channels::Merged);
 }

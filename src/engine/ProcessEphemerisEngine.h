@@ -13,7 +13,8 @@ public:
         : m_timeoutMs(timeoutMs)
     {
     }
-    ProcessResult run(const QString& program, const QStringList& arguments) override;
+    ProcessResult run(
+        const QString& program, const QStringList& arguments, const EngineRunOptions& options = {}) override;
 
     int timeoutMs() const { return m_timeoutMs; }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }

@@ -3,8 +3,24 @@
 #include <QLocale>
 #include <QProcess>
 
-ProcessResult ProcessRunner::run(
-    const QString& program, const QStringList& arguments, int timeoutMs, const QProcessEnvironment& extraEnv)
+#include <signal.h>
+#include <unistd.h>
+
+namespace {
+
+// Kills the program and every process of its group (it leads its own group).
+void killGroup(QProcess& proc)
+{
+    const qint64 pid = proc.processId();
+    if (pid > 0)
+        ::kill(-pid_t(pid), SIGKILL);
+    proc.kill();
+}
+
+}
+
+ProcessResult ProcessRunner::run(const QString& program, const QStringList& arguments, int timeoutMs,
+    const QProcessEnvironment& extraEnv, Channels channels)
 {
     ProcessResult result;
     QProcess proc;
@@ -13,8 +29,34 @@ ProcessResult ProcessRunner::run(
     for (const QString& key : extraEnv.keys())
         env.insert(key, extraEnv.value(key));
     proc.setProcessEnvironment(env);
-    proc.setProcessChannelMode(QProcess::MergedChannels);
+    proc.setProcessChannelMode(
+        channels == Channels::Merged ? QProcess::MergedChannels : QProcess::SeparateChannels);
     proc.setInputChannelMode(QProcess::ManagedInputChannel);
+    // A group of its own, so that a time-out reaches the engine's children too.
+    proc.setChildProcessModifier([] { ::setpgid(0, 0); });
+
+    // Output is taken as it arrives, so that a program printing without end is
+    // stopped at the limit instead of filling the memory.
+    qsizetype total = 0;
+    auto take = [&](QByteArray& into, const QByteArray& chunk) {
+        if (chunk.isEmpty() || result.tooMuchOutput)
+            return;
+        const qsizetype room = kMaxOutputBytes - total;
+        if (chunk.size() > room) {
+            into += chunk.left(room);
+            total = kMaxOutputBytes;
+            result.tooMuchOutput = true;
+            killGroup(proc);
+            return;
+        }
+        into += chunk;
+        total += chunk.size();
+    };
+    QObject::connect(
+        &proc, &QProcess::readyReadStandardOutput, [&] { take(result.output, proc.readAllStandardOutput()); });
+    QObject::connect(
+        &proc, &QProcess::readyReadStandardError, [&] { take(result.errorOutput, proc.readAllStandardError()); });
+
     proc.start(program, arguments, QIODevice::ReadOnly);
     if (!proc.waitForStarted(timeoutMs)) {
         result.errorText
@@ -23,17 +65,31 @@ ProcessResult ProcessRunner::run(
     }
     result.started = true;
     proc.closeWriteChannel();
-    if (!proc.waitForFinished(timeoutMs)) {
-        proc.kill();
+    const bool finished = proc.waitForFinished(timeoutMs);
+    if (!finished) {
+        killGroup(proc);
         proc.waitForFinished(5000);
+    }
+    take(result.output, proc.readAllStandardOutput());
+    take(result.errorOutput, proc.readAllStandardError());
+
+    if (result.tooMuchOutput) {
+        if (proc.state() != QProcess::NotRunning) {
+            killGroup(proc);
+            proc.waitForFinished(5000);
+        }
+        result.errorText = QStringLiteral("Das Programm %1 hat mehr als %2 MiB ausgegeben und wurde beendet.")
+                               .arg(program)
+                               .arg(kMaxOutputBytes / (1024 * 1024));
+        return result;
+    }
+    if (!finished) {
         result.timedOut = true;
-        result.output = proc.readAll();
         result.errorText = QStringLiteral("Das Programm %1 hat nach %2 Sekunden nicht geantwortet und wurde beendet.")
                                .arg(program)
                                .arg(QLocale(QLocale::German, QLocale::Germany).toString(timeoutMs / 1000.0, 'f', 1));
         return result;
     }
-    result.output = proc.readAll();
     result.crashed = proc.exitStatus() == QProcess::CrashExit;
     result.exitCode = result.crashed ? -1 : proc.exitCode();
     if (result.crashed)

@@ -1,7 +1,12 @@
 #pragma once
 // Runs an outside program (the ephemeris engine, the transits engine) to its end
 // with an argument list, never through a shell. Standard output and standard
-// error are merged, as a shell run would show them.
+// error are merged, as a shell run would show them, unless the caller asks for
+// standard error on its own.
+//
+// The program runs in a process group of its own: when it does not answer in
+// time, or prints more than kMaxOutputBytes, the whole group is killed, so that
+// children it started do not stay behind.
 
 #include <QByteArray>
 #include <QProcessEnvironment>
@@ -12,17 +17,26 @@ struct ProcessResult {
     bool started = false; // false: the program could not be started at all
     bool timedOut = false; // killed after the time limit
     bool crashed = false; // ended by a signal
+    bool tooMuchOutput = false; // killed after more than kMaxOutputBytes of output
     int exitCode = -1;
-    QByteArray output; // stdout and stderr merged
+    QByteArray output; // stdout, with stderr merged in unless read separately
+    QByteArray errorOutput; // stderr when it was read separately, else empty
     QString errorText; // why it failed to start or finish, in German
-    bool ok() const { return started && !timedOut && !crashed && exitCode == 0; }
+    bool ok() const { return started && !timedOut && !crashed && !tooMuchOutput && exitCode == 0; }
 };
 
 class ProcessRunner {
 public:
     static constexpr int kDefaultTimeoutMs = 60000;
+    // Output read from one run, both channels together (1 MiB).
+    static constexpr qsizetype kMaxOutputBytes = 1024 * 1024;
+
+    enum class Channels {
+        Merged, // stderr into output
+        Separate, // stderr into errorOutput
+    };
 
     // The child gets the current environment with LC_ALL=C (plus extraEnv).
     static ProcessResult run(const QString& program, const QStringList& arguments, int timeoutMs = kDefaultTimeoutMs,
-        const QProcessEnvironment& extraEnv = QProcessEnvironment());
+        const QProcessEnvironment& extraEnv = QProcessEnvironment(), Channels channels = Channels::Merged);
 };

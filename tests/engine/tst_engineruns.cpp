@@ -19,11 +19,14 @@ public:
     QProcessEnvironment env;
     QString program;
     QStringList arguments;
-    ProcessResult run(const QString& prog, const QStringList& args) override
+    EngineRunOptions options;
+    ProcessResult run(const QString& prog, const QStringList& args, const EngineRunOptions& opts = {}) override
     {
         program = prog;
         arguments = args;
-        return ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), args, m_timeoutMs, env);
+        options = opts;
+        return ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), args, m_timeoutMs, env,
+            opts.separateStderr ? ProcessRunner::Channels::Separate : ProcessRunner::Channels::Merged);
     }
 
 private:
@@ -41,8 +44,15 @@ private slots:
     void exitCodeIsShellError();
     void hungEngineTimesOut();
     void missingProgram();
-    void transitsWarningKeepsChoice();
+    void transitsArguments();
+    void transitsReplies_data();
+    void transitsReplies();
+    void transitsSleeperIsKilled();
+    void ephemerisFolderWithBlankIsOneArgument();
     void transitsWithoutProgram();
+    void clipForMessage_data();
+    void clipForMessage();
+    void endlessOutputGivesShortMessage();
 
 private:
     QString writeReply(const QByteArray& bytes);
@@ -149,21 +159,113 @@ void TestEngineRuns::missingProgram()
     QVERIFY(rec.shown.first().startsWith(QLatin1String("Shell-Fehler code: 127\n")));
 }
 
-void TestEngineRuns::transitsWarningKeepsChoice()
+void TestEngineRuns::transitsArguments()
 {
     MessageSink::Recorder rec;
     FakeEphemerisEngine engine;
-    engine.enqueueOutput("data\nwarning: something\n", 1);
+    engine.enqueueOutput("data\n", QByteArray(), 0);
     EnginePaths paths = m_paths;
     paths.transitsProgram = QStringLiteral("/opt/transits");
     paths.transitsLeadingArguments = QStringList {QStringLiteral("Transits")};
-    const QString out
-        = EngineRuns::CallAndGetTransitsResult1(engine, QStringLiteral(" -test -test -b1.1.2000"), 0, paths);
-    QCOMPARE(out, QStringLiteral("data\nwarning: something\n"));
-    QCOMPARE(rec.shown, QStringList {out}); // the whole output
-    QCOMPARE(engine.calls().first().program, QStringLiteral("/opt/transits"));
-    QCOMPARE(
-        engine.calls().first().arguments, (QStringList {"Transits", "-emos", "-Test", "-test", "-b1.1.2000", "-emos"}));
+    QCOMPARE(EngineRuns::CallAndGetTransitsResult1(engine, QStringLiteral(" -test -test -b1.1.2000"), 0, paths),
+        QStringLiteral("data\n"));
+    QVERIFY(rec.shown.isEmpty());
+    const FakeEphemerisEngine::Call& call = engine.calls().first();
+    QCOMPARE(call.program, QStringLiteral("/opt/transits"));
+    QCOMPARE(call.arguments, (QStringList {"Transits", "-emos", "-Test", "-test", "-b1.1.2000", "-emos"}));
+    // Its own error channel and a longer limit than the ephemeris engine's.
+    QVERIFY(call.options.separateStderr);
+    QCOMPARE(call.options.timeoutMs, EngineRuns::kTransitsTimeoutMs);
+    QCOMPARE(EngineRuns::kTransitsTimeoutMs, 60000);
+}
+
+void TestEngineRuns::transitsReplies_data()
+{
+    QTest::addColumn<QString>("stderrText");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("returned");
+    QTest::addColumn<QString>("shown");
+    const QString reply = QStringLiteral("15.03.1969 16:29:51 UT\n");
+    QTest::newRow("plain") << QString() << 0 << reply << QString();
+    QTest::newRow("Warnung with exit 0") << QStringLiteral("Warnung: Kein Ereignis gefunden.\n") << 0 << reply
+                                         << QStringLiteral("Warnung: Kein Ereignis gefunden.\n");
+    QTest::newRow("argument error, exit 2")
+        << QStringLiteral("Unbekannte Option: -x\n") << 2 << QString()
+        << QStringLiteral("Shell-Fehler code: 2\nUnbekannte Option: -x\n");
+    QTest::newRow("Warnung with exit 1 is a failure")
+        << QStringLiteral("Warnung: kaputt\n") << 1 << QString() << QStringLiteral("Shell-Fehler code: 1\nWarnung: kaputt\n");
+    QTest::newRow("other text on stderr with exit 0") << QStringLiteral("note\n") << 0 << reply << QString();
+}
+
+void TestEngineRuns::transitsReplies()
+{
+    QFETCH(QString, stderrText);
+    QFETCH(int, exitCode);
+    QFETCH(QString, returned);
+    QFETCH(QString, shown);
+    MessageSink::Recorder rec;
+    ScriptedEngine engine(10000);
+    engine.env.insert(QStringLiteral("VK_FAKE_REPLY"), writeReply("15.03.1969 16:29:51 UT\n"));
+    engine.env.insert(QStringLiteral("VK_FAKE_STDERR"), stderrText);
+    engine.env.insert(QStringLiteral("VK_FAKE_EXIT"), QString::number(exitCode));
+    EnginePaths paths = m_paths;
+    paths.transitsProgram = QStringLiteral("/opt/transits");
+    int eph = 3;
+    QCOMPARE(EngineRuns::CallAndGetTransitsResult1(engine, QStringLiteral(" -p0"), eph, paths), returned);
+    QCOMPARE(rec.shown, shown.isEmpty() ? QStringList() : QStringList {shown});
+    QCOMPARE(eph, 3);
+    // The ephemeris engine's output stays one merged text: its warning is in it.
+    if (exitCode == 0 && !stderrText.isEmpty()) {
+        MessageSink::Recorder swetestRec;
+        const QString merged = EngineRuns::CallAndGetSwetestResult1(engine, QStringLiteral(" -p0"), eph, m_paths);
+        QVERIFY(!engine.options.separateStderr);
+        QCOMPARE(merged, QStringLiteral("15.03.1969 16:29:51 UT\n") + stderrText);
+    }
+}
+
+// Runs the fake engine as a sleeper with a short limit in place of the run's
+// own, and keeps the options the run asked for.
+class Sleeper : public EphemerisEngine {
+public:
+    EngineRunOptions seen;
+    ProcessResult run(const QString&, const QStringList& args, const EngineRunOptions& opts = {}) override
+    {
+        seen = opts;
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("VK_FAKE_SLEEP_MS"), QStringLiteral("30000"));
+        return ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), args, 500, env, ProcessRunner::Channels::Separate);
+    }
+};
+
+void TestEngineRuns::transitsSleeperIsKilled()
+{
+    MessageSink::Recorder rec;
+    Sleeper sleeper;
+    EnginePaths paths = m_paths;
+    paths.transitsProgram = QStringLiteral("/opt/transits");
+    QCOMPARE(EngineRuns::CallAndGetTransitsResult1(sleeper, QStringLiteral(" -p0"), 3, paths), QString());
+    QCOMPARE(sleeper.seen.timeoutMs, 60000);
+    QCOMPARE(rec.shown.size(), 1);
+    QVERIFY(rec.shown.first().startsWith(QStringLiteral("Das Programm ") + QStringLiteral(VK_FAKE_ENGINE)
+        + QStringLiteral(" hat nach 0,5 Sekunden nicht geantwortet und wurde beendet.")));
+}
+
+void TestEngineRuns::ephemerisFolderWithBlankIsOneArgument()
+{
+    MessageSink::Recorder rec;
+    ScriptedEngine engine(10000);
+    const QString argsOut = m_dir.filePath(QStringLiteral("args.txt"));
+    engine.env.insert(QStringLiteral("VK_FAKE_ARGS_OUT"), argsOut);
+    EnginePaths paths = m_paths;
+    paths.pfadEphe = m_dir.filePath(QStringLiteral("mein ephe; touch x"));
+    paths.transitsProgram = QStringLiteral("/opt/transits");
+    EngineRuns::CallAndGetTransitsResult1(engine, QStringLiteral("  -loc  -p0  -lon0  -b01.01.1500 jul  -ut0"), 3, paths);
+    QFile f(argsOut);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts),
+        (QStringList {QStringLiteral("-edir") + paths.pfadEphe + QStringLiteral("/DE431/"), "-loc", "-p0", "-lon0",
+            "-b01.01.1500jul", "-ut0"}));
+    QVERIFY(!QFile::exists(QStringLiteral("x")));
 }
 
 void TestEngineRuns::transitsWithoutProgram()
@@ -174,6 +276,44 @@ void TestEngineRuns::transitsWithoutProgram()
     QVERIFY(engine.calls().isEmpty());
     QCOMPARE(rec.shown.size(), 1);
     QVERIFY(rec.shown.first().startsWith(QLatin1String("Shell-Fehler code: ")));
+}
+
+void TestEngineRuns::clipForMessage_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("shown");
+    const QString line200(200, u'a');
+    QStringList twenty;
+    for (int i = 1; i <= 20; ++i)
+        twenty << QString::number(i);
+    QTest::newRow("short") << QStringLiteral("a\nb\n") << QStringLiteral("a\nb\n");
+    QTest::newRow("line of 200") << line200 << line200;
+    QTest::newRow("line of 201") << line200 + u'b' << line200 + QStringLiteral("\n… (gekürzt)");
+    QTest::newRow("20 lines and a final line feed") << twenty.join(u'\n') + u'\n' << twenty.join(u'\n');
+    QTest::newRow("21 lines") << twenty.join(u'\n') + QStringLiteral("\n21")
+                              << twenty.join(u'\n') + QStringLiteral("\n… (gekürzt)");
+}
+
+void TestEngineRuns::clipForMessage()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, shown);
+    QCOMPARE(EngineRuns::clipForMessage(output), shown);
+}
+
+void TestEngineRuns::endlessOutputGivesShortMessage()
+{
+    MessageSink::Recorder rec;
+    ScriptedEngine engine(60000);
+    engine.env.insert(QStringLiteral("VK_FAKE_PRINT_BYTES"), QStringLiteral("100000000"));
+    int eph = 3;
+    QCOMPARE(EngineRuns::CallAndGetSwetestResult1(engine, QStringLiteral(" -p0"), eph, m_paths), QString());
+    QCOMPARE(rec.shown.size(), 1);
+    const QStringList lines = rec.shown.first().split(u'\n');
+    QVERIFY(lines.first().contains(QLatin1String("mehr als 1 MiB ausgegeben")));
+    QVERIFY(lines.size() <= 1 + EngineRuns::kShownLines + 1);
+    for (const QString& line : lines)
+        QVERIFY(line.size() <= EngineRuns::kShownLineLength);
 }
 
 QTEST_GUILESS_MAIN(TestEngineRuns)

@@ -1,8 +1,11 @@
 #include "engine/ProcessRunner.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <signal.h>
 
 class TestProcessRunner : public QObject {
     Q_OBJECT
@@ -13,6 +16,10 @@ private slots:
     void fakeEngineExitCodes();
     void argumentsPassUntouched();
     void hungEngineTimesOut();
+    void timeOutKillsTheEnginesChildren();
+    void separateChannels();
+    void outputLimit_data();
+    void outputLimit();
     void missingProgramIsReported();
 
 private:
@@ -93,6 +100,79 @@ void TestProcessRunner::hungEngineTimesOut()
     QVERIFY(r.timedOut);
     QVERIFY(!r.ok());
     QVERIFY(r.errorText.contains(QStringLiteral("nicht geantwortet")));
+}
+
+// True once the process is gone (or a zombie waiting for its new parent).
+static bool processGone(qint64 pid)
+{
+    if (::kill(pid_t(pid), 0) != 0)
+        return true;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close > 0 && text.mid(close + 2, 1) == "Z";
+}
+
+void TestProcessRunner::timeOutKillsTheEnginesChildren()
+{
+    // The engine starts a child that sleeps for a minute, then hangs itself.
+    const QString pidFile = m_dir.filePath(QStringLiteral("child.pid"));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("VK_FAKE_CHILD_PID_OUT"), pidFile);
+    env.insert(QStringLiteral("VK_FAKE_SLEEP_MS"), QStringLiteral("30000"));
+    const ProcessResult r = ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), {}, 1000, env);
+    QVERIFY(r.timedOut);
+    QFile f(pidFile);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const qint64 child = f.readAll().trimmed().toLongLong();
+    QVERIFY(child > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(processGone(child), 5000);
+}
+
+void TestProcessRunner::separateChannels()
+{
+    const QString reply = m_dir.filePath(QStringLiteral("reply2.txt"));
+    QFile f(reply);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("15.03.1969 16:29:51 UT\n");
+    f.close();
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("VK_FAKE_REPLY"), reply);
+    env.insert(QStringLiteral("VK_FAKE_STDERR"), QStringLiteral("Warnung: test\n"));
+    const ProcessResult r = ProcessRunner::run(
+        QStringLiteral(VK_FAKE_ENGINE), {}, 10000, env, ProcessRunner::Channels::Separate);
+    QVERIFY(r.ok());
+    QCOMPARE(r.output, QByteArray("15.03.1969 16:29:51 UT\n"));
+    QCOMPARE(r.errorOutput, QByteArray("Warnung: test\n"));
+}
+
+void TestProcessRunner::outputLimit_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<bool>("tooMuch");
+    QTest::newRow("exactly 1 MiB") << qint64(ProcessRunner::kMaxOutputBytes) << false;
+    QTest::newRow("one byte more") << qint64(ProcessRunner::kMaxOutputBytes + 1) << true;
+    QTest::newRow("100 MB") << qint64(100'000'000) << true;
+}
+
+void TestProcessRunner::outputLimit()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(bool, tooMuch);
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("VK_FAKE_PRINT_BYTES"), QString::number(bytes));
+    const ProcessResult r = ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), {}, 60000, env);
+    QVERIFY(r.started);
+    QVERIFY(!r.timedOut);
+    QCOMPARE(r.tooMuchOutput, tooMuch);
+    QCOMPARE(r.ok(), !tooMuch);
+    QVERIFY(r.output.size() <= ProcessRunner::kMaxOutputBytes);
+    if (tooMuch)
+        QVERIFY(r.errorText.contains(QLatin1String("mehr als 1 MiB ausgegeben")));
+    else
+        QCOMPARE(r.output.size(), bytes);
 }
 
 void TestProcessRunner::missingProgramIsReported()
