@@ -1,5 +1,6 @@
 #include "text/RtfWriter.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -70,13 +71,20 @@ void appendText(QString& out, const QString& text)
 
 QString RtfWriter::write(const RtfDocument& doc)
 {
+    // Fonts and colours in the order of first use, with their table indices.
     QStringList fonts;
+    QHash<QString, qsizetype> fontIndex;
     QList<quint32> colors;
+    QHash<quint32, qsizetype> colorIndex; // 1-based: \cf0 is the default colour
     for (const RtfRun& run : doc.runs()) {
-        if (!fonts.contains(run.format.font))
+        if (!fontIndex.contains(run.format.font)) {
+            fontIndex.insert(run.format.font, fonts.size());
             fonts.append(run.format.font);
-        if (run.format.color && !colors.contains(*run.format.color & 0xFFFFFF))
+        }
+        if (run.format.color && !colorIndex.contains(*run.format.color & 0xFFFFFF)) {
             colors.append(*run.format.color & 0xFFFFFF);
+            colorIndex.insert(colors.last(), colors.size());
+        }
     }
 
     QString out = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
@@ -98,13 +106,13 @@ QString RtfWriter::write(const RtfDocument& doc)
         const RtfFormat& f = run.format;
         QString words;
         if (f.font != current.font)
-            words += QStringLiteral("\\f%1").arg(fonts.indexOf(f.font));
+            words += QStringLiteral("\\f%1").arg(fontIndex.value(f.font));
         const int halfPoints = std::clamp(f.halfPoints, 1, 3276);
         if (halfPoints != current.halfPoints)
             words += QStringLiteral("\\fs%1").arg(halfPoints);
         const std::optional<quint32> color = f.color ? std::optional<quint32>(*f.color & 0xFFFFFF) : std::nullopt;
         if (color != current.color)
-            words += QStringLiteral("\\cf%1").arg(color ? colors.indexOf(*color) + 1 : 0);
+            words += QStringLiteral("\\cf%1").arg(color ? colorIndex.value(*color) : 0);
         if (f.bold != current.bold)
             words += f.bold ? QLatin1String("\\b") : QLatin1String("\\b0");
         if (f.italic != current.italic)
