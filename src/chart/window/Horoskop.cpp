@@ -1,18 +1,19 @@
 #include "chart/window/Horoskop.h"
 
+#include "app/AppContext.h"
 #include "app/AppStrings.h"
 #include "app/PreferenceX.h"
+#include "app/SqlGroupFateSource.h"
 #include "app/ui/MenuBarModel.h"
 #include "app/ui/Menueleiste.h"
+#include "app/ui/WindowRegistry.h"
 #include "chart/render/ChartAccess.h"
 #include "chart/render/ChartPage.h"
-#include "chart/render/GroupFateSource.h"
 #include "chart/render/RenderPipeline.h"
 #include "chart/window/HoroskopCanvas.h"
-#include "chart/window/HoroskopClockView.h"
 #include "chart/window/HoroskopGeometry.h"
-#include "chart/window/HoroskopInteraction.h"
 #include "chart/window/UpDownArrows.h"
+#include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"
 #include "core/ui/LinkingLabel.h"
@@ -43,94 +44,31 @@ QRect availableScreenArea()
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
-QWidget* registeredWindow(int slot)
-{
-    const WindowState& ws = m1().windows;
-    return ws.isOpen(slot) ? qobject_cast<QWidget*>(ws.Fenster[size_t(slot)].data()) : nullptr;
 }
 
-}
-
-Horoskop* Horoskop::s_instance = nullptr;
-
-Horoskop* Horoskop::instance()
+// The chart window keeps its own saved position (empty key for the base): the
+// stored place is fitted to the screen and the width follows the height.
+Horoskop::Horoskop(AppContext& context)
+    : AppWindow(WindowSlot::Horoskop, QString())
+    , m_ctx(context)
+    , m_windows(*context.windows)
 {
-    if (!s_instance)
-        new Horoskop(); // the constructor registers itself before anything can ask again
-    return s_instance;
-}
-
-Horoskop* Horoskop::existing()
-{
-    return s_instance;
-}
-
-HoroskopCompanions& Horoskop::companions()
-{
-    static HoroskopCompanions c;
-    return c;
-}
-
-void Horoskop::installHooks()
-{
-    static HoroskopClockView view;
-    AcClock::instance().setView(&view);
-
-    ChartServices services = ChartEngine::services();
-    services.redraw = [] { Horoskop::instance()->ZeigeHoroskop(); };
-    ChartEngine::setServices(services);
-
-    Module1::ClearHooks hooks;
-    hooks.clearMenuChecks = [] {
-        for (const char* name : {"ExtrasSeptar", "ExtrasPlMC", "ExtrasAequ"})
-            if (QAction* a = MenuRegistry::instance().action(QLatin1String(name)))
-                a->setChecked(false);
-    };
-    hooks.resetChartWindowControls = [] {
-        Horoskop* win = Horoskop::existing();
-        if (!win)
-            return;
-        for (LinkingLabel* marker : {win->SeptX(), win->PAxX(), win->AeqX()})
-            if (marker)
-                marker->hide();
-        for (QToolButton* b : {win->BBSept(), win->BBPlMC(), win->BBAequ(), win->BBTrans()})
-            if (b)
-                b->setChecked(false);
-    };
-    Module1::setClearHooks(hooks);
-}
-
-Horoskop::Horoskop()
-    : QMainWindow(nullptr)
-{
-    s_instance = this;
-    setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("Horoskop"));
-    m_groupFate = std::make_unique<SqlGroupFateSource>(&ChartEngine::database());
+    m_groupFate = std::make_unique<SqlGroupFateSource>(); // the chart database at each look-up
     m_page = std::make_unique<ChartPage>(m1(), m_view, m_groupFate.get());
-    ChartPageHooks pageHooks;
-    pageHooks.auslTexte = [] {
-        if (const auto& f = companions().AuslTexte)
-            f();
-    };
-    pageHooks.takeFocus = [this] { setFocus(); };
-    pageHooks.setHAToggle = [this](bool enabled, bool press) {
-        m_BBHA->setEnabled(enabled);
-        if (press)
-            m_BBHA->setChecked(true);
-    };
-    m_page->setHooks(pageHooks);
     m_pipeline = std::make_unique<RenderPipeline>(m1(), *m_page);
     m_pipeline->setTriggerRefresh([this] { Calc_Aktp(); });
-    m_pipeline->setAgePointHooks(pageHooks.auslTexte, pageHooks.takeFocus);
+    // The group-fate text windows of the trigger points follow chartChanged themselves.
+    m_pipeline->setAgePointHooks({}, [this] { setFocus(); });
     m_resizeSettle.setSingleShot(true);
     m_resizeSettle.setInterval(kResizeSettleMs);
     connect(&m_resizeSettle, &QTimer::timeout, this, &Horoskop::Event_Resized);
 
     Layout();
     CreateControls();
-    HoroskopInteraction::attach(this); // mouse, toolbar, age point, clock: their open handlers
+    connectControls(); // mouse, toolbar, age point, clock: their open handlers
     AddMenuHandlers();
+    connectChartEvents();
     Event_Open();
     m_building = false;
 
@@ -142,20 +80,25 @@ Horoskop::Horoskop()
 
 Horoskop::~Horoskop()
 {
-    // The interaction object filters events of this window's controls: remove it
-    // before the widget part goes, so no filter runs on a half-destroyed window.
-    delete HoroskopInteraction::of(this);
-    if (s_instance == this)
-        s_instance = nullptr;
-    WindowState& ws = m1().windows;
-    if (ws.Fenster[WindowSlot::Horoskop] == this)
-        ws.Fenster[WindowSlot::Horoskop] = nullptr;
+    // No event filter of this window may run on a half-destroyed window.
+    for (QObject* watched : {static_cast<QObject*>(m_RhPopup), static_cast<QObject*>(m_LPText)})
+        if (watched)
+            watched->removeEventFilter(this);
+}
+
+void Horoskop::connectChartEvents()
+{
+    ChartEvents& events = chartEvents();
+    connect(&events, &ChartEvents::chartChanged, this, &Horoskop::ZeigeHoroskop);
+    connect(&events, &ChartEvents::displayChanged, this, &Horoskop::ZeigeHoroskop);
+    connect(&events, &ChartEvents::windowOpened, this, &Horoskop::companionOpened);
+    connect(&events, &ChartEvents::windowClosed, this, &Horoskop::companionClosed);
 }
 
 void Horoskop::Layout()
 {
     setWindowTitle(QStringLiteral("{AppName}: Horoskop"));
-    setMenuBar(Menueleiste1().createMenuBar(this));
+    showMenuBar(Menueleiste1());
     m_central = new QWidget(this);
     m_central->setObjectName(QStringLiteral("HoroskopArea"));
     m_central->setAutoFillBackground(true);
@@ -217,18 +160,13 @@ void Horoskop::Event_Open()
     NamedStrings& prefs = PreferenceX::Prefs();
 
     prefs.GetWindowPos(QStringLiteral("Horoskop"), this);
-    s.windows.Fenster[WindowSlot::Horoskop] = this;
 
     setWindowTitle(QStringLiteral("{AppName}: ") + s.entry.Eing[EingField::VorName] + QLatin1Char(' ')
         + s.entry.Eing[EingField::NachName]);
     AppStrings::ReplaceAppStrings(this);
 
-    if (QWidget* settings = registeredWindow(WindowSlot::Einstellungen))
-        settings->close();
-
-    QPalette pal = m_central->palette();
-    pal.setColor(QPalette::Window, ChartAccess::color(s.colors.ColorFenster));
-    m_central->setPalette(pal);
+    m_windows.close(WindowSlot::Einstellungen);
+    paintWindowColour(m_central);
 
     h = std::max(minimumHeight() - menuBarOffset(), h);
     w = std::max(minimumWidth(), w);
@@ -250,8 +188,6 @@ void Horoskop::Event_Open()
 
     if (s.mode.Timerflag == 0)
         EnableAllBBs();
-    if (s.windows.isOpen(WindowSlot::Horoskop))
-        m_BBNeu->setEnabled(true);
 }
 
 void Horoskop::closeEvent(QCloseEvent* event)
@@ -260,9 +196,7 @@ void Horoskop::closeEvent(QCloseEvent* event)
         m_closing = true;
         Event_Close();
     }
-    event->accept();
-    if (s_instance == this)
-        s_instance = nullptr;
+    AppWindow::closeEvent(event);
 }
 
 void Horoskop::Event_Close()
@@ -271,13 +205,10 @@ void Horoskop::Event_Close()
     if (s.mode.Timerflag != 0)
         AcClock::instance().StopAcUhr();
     PreferenceX::Prefs().SetWindowPos(QStringLiteral("Horoskop"), this);
-    s.windows.Fenster[WindowSlot::Horoskop] = nullptr;
     if (s.windows.Flg_Info)
-        if (QWidget* info = registeredWindow(WindowSlot::Info))
-            info->close();
+        m_windows.close(WindowSlot::Info);
     if (s.trigger.Flg_Ausl)
-        if (QWidget* dialog = registeredWindow(WindowSlot::Ausloesungen))
-            dialog->close();
+        m_windows.close(WindowSlot::Ausloesungen);
     s.trigger.Flg_Aktp = false;
     s.mode.Flg_Trans = false;
     s.mode.Flg_HsV = false;
@@ -285,7 +216,7 @@ void Horoskop::Event_Close()
 
 void Horoskop::resizeEvent(QResizeEvent* event)
 {
-    QMainWindow::resizeEvent(event);
+    AppWindow::resizeEvent(event);
     layoutControls();
     if (!m_building && !m_closing)
         m_resizeSettle.start();
@@ -309,7 +240,7 @@ void Horoskop::Event_Resized()
 
 void Horoskop::moveEvent(QMoveEvent* event)
 {
-    QMainWindow::moveEvent(event);
+    AppWindow::moveEvent(event);
     if (!m_building)
         Event_Moved();
 }
@@ -324,7 +255,7 @@ void Horoskop::dockInfoWindow()
     if (!m1().windows.Flg_Info)
         return;
     // Docked on the right: same top and height, 2 points beside the window.
-    if (QWidget* info = registeredWindow(WindowSlot::Info)) {
+    if (QWidget* info = m_windows.find(WindowSlot::Info)) {
         info->move(x() + width() + 2, y());
         info->resize(info->width(), height());
     }
@@ -332,7 +263,7 @@ void Horoskop::dockInfoWindow()
 
 void Horoskop::changeEvent(QEvent* event)
 {
-    QMainWindow::changeEvent(event);
+    AppWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
         Event_Minimize();
 }
@@ -341,8 +272,7 @@ void Horoskop::Event_Minimize()
 {
     if (!m1().windows.Flg_Info)
         return;
-    if (QWidget* info = registeredWindow(WindowSlot::Info))
-        info->close();
+    m_windows.close(WindowSlot::Info);
 }
 
 void Horoskop::enableMenuItems()
@@ -362,17 +292,18 @@ void Horoskop::ZeigeHoroskop()
     setWindowTitle(AppStrings::ReplaceAppStrings(RenderPipeline::caption(s.entry)));
 
     const ChartControls c = RenderPipeline::controls(s);
-    const auto apply = [](QWidget* w, const std::optional<bool>& enabled) {
-        if (enabled)
-            w->setEnabled(*enabled);
-    };
-    apply(m_BBHsVergleich, c.BBHsVergleichEnabled);
-    apply(m_BBRR, c.BBRREnabled);
-    apply(m_BBLP, c.BBLPEnabled);
-    apply(m_BBaL, c.BBaLEnabled);
-    apply(m_BBGSP, c.BBGSPEnabled);
-    if (c.BBSucheDown)
-        m_BBSuche->setChecked(*c.BBSucheDown);
+    if (c.BBHsVergleichEnabled)
+        m_BBHsVergleich->setEnabled(*c.BBHsVergleichEnabled);
+    if (c.BBLPEnabled)
+        m_BBLP->setEnabled(*c.BBLPEnabled);
+    if (c.BBRREnabled)
+        setToggleEnabled("Flg_RR", *c.BBRREnabled);
+    if (c.BBaLEnabled)
+        setToggleEnabled("Flg_AL", *c.BBaLEnabled);
+    if (c.BBGSPEnabled)
+        setToggleEnabled("Flg_GSP", *c.BBGSPEnabled);
+    // "Laden" is pressed while the horoscope list is open: its slot's mark.
+    applyHorArtToggle();
     CheckKomment();
     if (c.rotationControls) {
         const bool on = *c.rotationControls;
@@ -384,7 +315,7 @@ void Horoskop::ZeigeHoroskop()
     }
     if (c.startArrowTimer && !m_Timer2.isActive())
         m_Timer2.start();
-    m_view.BBmZDown = m_BBmZ->isChecked();
+    m_view.BBmZDown = s.display.flg_Pplus;
 
     // The page: its errors are shown by the pipeline, once.
     m_pipeline->ZeigeHoroskop(m_Canvas1->size());
@@ -392,4 +323,15 @@ void Horoskop::ZeigeHoroskop()
     C1w2h = m_pipeline->C1w2h();
     ++m_renderCount;
     m_Canvas1->setBackdrop(buffer);
+}
+
+void Horoskop::applyHorArtToggle()
+{
+    // "HA" is usable while the chart-kind caption can be shown (houses on, no
+    // clock), and not while the AC clock runs; otherwise it stays as it is.
+    const ChartState& s = m1();
+    if (s.display.flg_HorArt && s.display.Flg_ShowHSer && s.mode.Timerflag == 0)
+        setToggleEnabled("Flg_HorArt", true);
+    else if (s.mode.Flg_ACUhr)
+        setToggleEnabled("Flg_HorArt", false);
 }

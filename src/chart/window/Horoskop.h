@@ -1,87 +1,70 @@
 #pragma once
 // The chart window: the chart page of the current chart in Canvas1 under the
 // two-row chart toolbar, the chart's menu commands and the interactive chart
-// state (wheel rotation, planet groups, frame layout views).
+// state (wheel rotation, planet groups, frame layout views, age point).
 //
-// One instance at a time, reached through Horoskop::instance(), which makes and
-// shows the window when none is open; closing the window deletes it, and the
-// next use of the accessor makes a fresh one with every property at its start
-// value. The shared chart state (m1()) outlives the window.
+// Window slot WindowSlot::Horoskop of the window registry: made by the factory
+// that ChartWindow::install registers, found and opened through the registry.
+// Closing the window deletes it; the next opening makes a fresh one with every
+// property at its start value. The shared chart state (m1()) outlives it.
+//
+// The window hears of the chart through chartEvents(): it redraws on
+// chartChanged() and displayChanged(), and follows windowOpened/windowClosed of
+// its companion windows. Nobody else touches its controls. The toolbar buttons
+// of companion windows share the registry's action of their slot (pressed ==
+// open; disabled while the slot has no window), the display toggles share the
+// display actions of DisplayToggles.
 //
 // Making the window runs the open handlers of its controls; the one of BBSuche
-// stops the AC clock, which updates and redraws the chart window through the
-// same accessor. During construction the accessor hands out the instance being
-// built, control setters skip controls not made yet and every redraw request
-// is served by the one render at the end of construction.
+// stops the AC clock, whose redraw reaches the window under construction
+// through the registry: every redraw request is served by the one render at
+// the end of construction.
 //
 // The paint event only shows the last rendered page; ZeigeHoroskop() renders
 // it. A resize re-renders once the size has settled.
 //
-// Sources by concern: Horoskop.cpp (accessor, open, close, scale, redraw),
-// HoroskopControls.cpp (the controls), HoroskopMenus.cpp (menu commands),
-// HoroskopToggles.cpp (display toggles), HoroskopExport.cpp (picture export),
-// HoroskopToolbar.cpp, HoroskopMouse.cpp, HoroskopAgePoint.cpp,
-// HoroskopPlanetGroups.cpp, HoroskopComparison.cpp (toolbar, mouse, age point,
-// planet groups and chart comparison).
+// Sources by concern: Horoskop.cpp (open, close, scale, redraw, events),
+// HoroskopControls.cpp (the controls and their wiring), HoroskopMenus.cpp (menu
+// commands), HoroskopToggles.cpp (display toggles), HoroskopExport.cpp
+// (picture export and printing), HoroskopToolbar.cpp (companion windows),
+// HoroskopMouse.cpp (presses and rotation), HoroskopPlanetGroups.cpp,
+// HoroskopFrameLayouts.cpp, HoroskopAgePoint.cpp (age point and rhythm),
+// HoroskopComparison.cpp (enabling and chart comparison), HoroskopAcClock.cpp
+// (running point and AC-clock button).
 
+#include "app/ui/AppWindow.h"
 #include "app/ui/MenuCommandTarget.h"
 #include "chart/render/WheelView.h"
+#include "chart/window/ArrowKeyTracker.h"
 
 #include <QHash>
 #include <QImage>
-#include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
-#include <array>
 #include <functional>
 #include <memory>
 
+struct AppContext;
+class ChartPage;
+class GroupFateSource;
 class HoroskopCanvas;
 class LinkingLabel;
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
-class UpDownArrows;
-class ChartPage;
 class RenderPipeline;
-class GroupFateSource;
-struct PagePictures;
+class UpDownArrows;
+class WindowRegistry;
 
-// Companion windows and services of other parts of the program that the chart
-// window opens or calls. Each part installs its entry when it is built; an
-// entry left empty makes its command do nothing.
-struct HoroskopCompanions {
-    std::function<void()> showSaveHorDialog; // SaveHorDialog, modal
-    std::function<void()> showStepping1; // time-step dialog
-    std::function<void()> showSeptar;
-    std::function<void()> showPl2MC;
-    std::function<void()> showAequinox;
-    std::function<void()> showTransitpunkte1;
-    std::function<void()> showHorDaten; // data sheet
-    std::function<void()> AAF_Save; // the entry record as an AAF file
-    // Group-fate texts of the two moving trigger points into their windows.
-    std::function<void()> AuslTexte;
-    // Page size and printer scale into the print globals (empty: the default
-    // printer's page).
-    std::function<void()> readPrinterSetup;
-    // The print settings window with the composed page pictures.
-    std::function<void(const PagePictures& pictures)> showPrintSettings;
-};
-
-class Horoskop : public QMainWindow, public MenuCommandTarget {
+class Horoskop : public AppWindow, public MenuCommandTarget {
     Q_OBJECT
 public:
-    // Horoskop.Horoskop: the open chart window, made and shown when none is open.
-    static Horoskop* instance();
-    // The open chart window, or nullptr; never makes one.
-    static Horoskop* existing();
+    // Made by the registry's factory; shows itself with the chart page drawn.
+    explicit Horoskop(AppContext& context);
     ~Horoskop() override;
-
-    static HoroskopCompanions& companions();
-    // Connects the AC clock, the chart computation's redraw and the clearing of
-    // derived-chart modes to the chart window. Call once before the first chart.
-    static void installHooks();
 
     // Redraws the chart page of the current chart: title, toolbar states, the
     // page rendered into `buffer` and shown on Canvas1.
@@ -91,8 +74,6 @@ public:
     // Enables the chart-state toolbar buttons and the rhythm popup; pressed
     // states are left as they are.
     void EnableAllBBs();
-    // BBKomm and its marker kommX from Flg_Komment.
-    void CheckKomment();
     // Houses on or off (menu item ExtrasShowHSer).
     void SelShowHaeuser();
     // The chart page as a PNG file on the Desktop at `factor` times the canvas
@@ -101,18 +82,33 @@ public:
     // Prints the chart page: page pictures at printer scale, then the print
     // settings window; the screen scale stays.
     void PreviewDrucken();
-    // The chart page of this window (drawing, printing, export).
-    ChartPage& page() { return *m_page; }
 
-    // Toolbar methods whose behaviour belongs to the toolbar, planet-group,
-    // age-point and comparison code.
-    void SelAusl();
-    void SelTrans();
-    void SelInfo();
-    void SelKomm();
-    void SelVerb1();
-    void SelHsV();
+    // Commands of the toolbar and the menu.
+    void SelAusl(); // age point on (trigger dialog, or the points of this chart) or off
+    void SelTrans(); // transit overlay: dialog, or the second chart removed
+    void SelInfo(); // text-info panel docked right, or closed
+    void SelKomm(); // comment of the stored chart in the text window
+    void SelVerb1(); // planet groups on or off
+    void SelHsV(); // house comparison on or off
+    // Leaving a derived chart: its markers hidden, "Trans" released.
+    void clearDerivedChartMarks();
+    // Trigger points of the chart shown, for the reference date AuslDatum.
     void Calc_Aktp();
+
+    // What the AC clock shows on the window (HoroskopClockView).
+    void setAcClockPressed(bool pressed);
+    void setAspectLinesEnabled(bool enabled);
+    void setRhythmGridEnabled(bool enabled);
+    void setRunningPointEnabled(bool enabled);
+
+    // One poll of the 50 ms timer Timer2: frame-layout steps and the wheel
+    // rotation by held arrow keys.
+    void Timer2_Action();
+    // A press on the rhythm popup (before its menu opens): the age point on.
+    bool RhPopup_MouseDown();
+    // Writes the chart page as JPEG for a drag; the file's path, or empty when
+    // nothing could be written.
+    QString writeDragFile() const;
 
     // MenuCommandTarget: the chart window's own menu commands.
     bool menuAction(const QString& itemName) override;
@@ -120,50 +116,6 @@ public:
     void enableMenuItems() override;
     // The items the window answers itself, in binding order.
     QStringList menuHandlerNames() const;
-
-    // Controls, named as in the window design.
-    HoroskopCanvas* Canvas1() const { return m_Canvas1; }
-    QLineEdit* Grad() const { return m_Grad; }
-    QLabel* ACGradLbl() const { return m_ACGradLbl; }
-    UpDownArrows* ACUpDown() const { return m_ACUpDown; }
-    QToolButton* BBVerbund() const { return m_BBVerbund; }
-    LinkingLabel* vbCountZahl() const { return m_vbCountZahl; }
-    UpDownArrows* VbUpDown() const { return m_VbUpDown; }
-    QToolButton* BBAnsicht() const { return m_BBAnsicht; }
-    LinkingLabel* ASzahl() const { return m_ASzahl; }
-    UpDownArrows* ASUpDown() const { return m_ASUpDown; }
-    QComboBox* RhPopup() const { return m_RhPopup; }
-    // ACTimer1 is the AC clock's own timer (AcClock::instance().timer()), so the
-    // clock keeps its state while no chart window is open.
-    QTimer* Timer2() { return &m_Timer2; }
-    QToolButton* BBEphem() const { return m_BBEphem; }
-    QToolButton* BBTransP() const { return m_BBTransP; }
-    QToolButton* BBTrans() const { return m_BBTrans; }
-    QToolButton* BBKorr() const { return m_BBKorr; }
-    QToolButton* BBAequ() const { return m_BBAequ; }
-    LinkingLabel* AeqX() const { return m_AeqX; }
-    QToolButton* BBPlMC() const { return m_BBPlMC; }
-    LinkingLabel* PAxX() const { return m_PAxX; }
-    QToolButton* BBSuche() const { return m_BBSuche; }
-    QToolButton* BBInfo() const { return m_BBInfo; }
-    QToolButton* BBHsVergleich() const { return m_BBHsVergleich; }
-    QToolButton* BBSept() const { return m_BBSept; }
-    LinkingLabel* SeptX() const { return m_SeptX; }
-    QToolButton* BBNeu() const { return m_BBNeu; }
-    QToolButton* BBAusl() const { return m_BBAusl; }
-    QToolButton* BBDruck() const { return m_BBDruck; }
-    QToolButton* BBSichern() const { return m_BBSichern; }
-    QToolButton* BBKomm() const { return m_BBKomm; }
-    LinkingLabel* kommX() const { return m_kommX; }
-    QToolButton* BBmZ() const { return m_BBmZ; }
-    QToolButton* BBACUhr() const { return m_BBACUhr; }
-    QToolButton* BBaL() const { return m_BBaL; }
-    QToolButton* BBHA() const { return m_BBHA; }
-    QToolButton* BBRR() const { return m_BBRR; }
-    QToolButton* BBLP() const { return m_BBLP; }
-    QLineEdit* LPText() const { return m_LPText; }
-    QToolButton* BBGSP() const { return m_BBGSP; }
-    QToolButton* BBMKr() const { return m_BBMKr; }
 
     // The wheel's view of the window: centre (xcenter, ycenter), rotation
     // ShowHsOffs, planet group vb, vbx, pls and the "PZ" state.
@@ -175,20 +127,11 @@ public:
     int VBmaxklicks = 8;
     int AScount = 0; // frame layout chosen in the frame-layout view
     int ASmaxklicks = 6;
-    QString calcmode = QStringLiteral("ekliptikal");
-    QString plsFaktStr;
     double C1w2h = 0; // width / height of Canvas1
     int w = 916; // page width in design units
     int h = 690; // window height at scale 1
     double w2h = 0; // w / h
-    double org_skalfaktor = 0;
-    QString antwortStr = QStringLiteral("\"\"\"\"\"\"\"");
-    QString startDatum;
-    QString septbase;
     QImage buffer; // the last rendered chart page
-    qint64 RxHorRecNr = 0;
-    bool Rx = false;
-    bool RxBBKommValue = false;
     double H_Alter = 0; // years
 
     // Height of the window's area below an in-window menu bar, in points.
@@ -203,62 +146,115 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Horoskop();
-
+    // Window life (Horoskop.cpp).
     void Layout();
-    void CreateControls();
-    void _CreateControls0();
-    void _CreateControls1();
-    void AddMenuHandlers();
-
     void Event_Open();
     void Event_Close();
     void Event_Resized();
     void Event_Moved();
     void Event_Minimize();
-
-    // Scale rule on the current height: skalFaktor and the window width.
+    void connectChartEvents();
+    void companionOpened(int slot);
+    void companionClosed(int slot);
     void applyScaleRule();
     void layoutControls();
     void dockInfoWindow();
     int menuBarOffset() const;
     void setDesignSize(int width, int height);
+    void applyHorArtToggle();
 
-    // Open and action handlers of the controls.
-    void BBSuche_Open();
-    void BBmZ_Open();
-    void BBmZ_Action(bool down);
-    void BBaL_Open();
-    void BBaL_Action(bool down);
-    void BBHA_Open();
-    void BBHA_Action(bool down);
-    void BBRR_Open();
-    void BBRR_Action(bool down);
-    void BBGSP_Open();
-    void BBGSP_Action(bool down);
-    void BBMKr_Open();
-    void BBMKr_Action(bool down);
-    void Canvas1_MouseDown(const QPoint& pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-    void Timer2_Action();
-
-    // A display flag set from its button, stored in the preferences, page redrawn.
-    void setDisplayFlag(bool& flag, bool down, const char* prefKey);
-
+    // Controls (HoroskopControls.cpp).
+    void CreateControls();
+    void _CreateControls0();
+    void _CreateControls1();
+    void connectControls();
     QToolButton* makeButton(
         const char* name, const QString& caption, int left, int top, int width, int height, bool wide);
     LinkingLabel* makeMarker(
         const char* name, const QString& text, QWidget* in, int left, int top, int width, int height, int pixelSize);
 
-    static Horoskop* s_instance;
+    // Menu commands (HoroskopMenus.cpp).
+    void AddMenuHandlers();
 
+    // Display toggles (HoroskopToggles.cpp).
+    void bindToggles();
+    void BBmZ_Open();
+    void BBaL_Open();
+    void BBHA_Open();
+    void BBRR_Open();
+    void BBGSP_Open();
+    void BBMKr_Open();
+    QAction* toggle(const char* name) const;
+    void setToggleEnabled(const char* name, bool enabled);
+
+    // Companion windows of the toolbar (HoroskopToolbar.cpp).
+    void connectToolbar();
+    void BBSuche_Open();
+    void BBSuche_Clicked();
+    void BBNeu_Clicked();
+    void BBEphem_Clicked();
+    void SelTransP();
+    void BBKorr_Action(bool down);
+    void SelSichern();
+    void CheckKomment();
+    void disableMissingWindowButtons();
+    void setCloseBox(bool on);
+    QWidget* openCompanion(int slot);
+    bool isOpen(int slot) const;
+    void closeCompanion(int slot);
+
+    // Mouse and rotation (HoroskopMouse.cpp).
+    void connectMouse();
+    void Canvas1_MouseDown(const QPoint& pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void Grad_TextChange();
+    void AC_Up();
+    void AC_Down();
+    double Ac_PfeilTaste();
+
+    // Planet groups (HoroskopPlanetGroups.cpp).
+    void connectPlanetGroups();
+    void selvbx(int n);
+    void VbUpDown_Down();
+    void VbUpDown_Up();
+
+    // Frame-layout view (HoroskopFrameLayouts.cpp).
+    void connectFrameLayouts();
+    void SelAnsicht();
+    void SelASx(int n);
+    void ASUpDown_Down();
+    void ASUpDown_Up();
+    int ASPfeiltaste(int n);
+    void frameLayoutStep();
+
+    // Age point and rhythm (HoroskopAgePoint.cpp).
+    void connectAgePoint();
+    void RhPopup_Open();
+    void RhPopup_Change();
+    void ShowAusls();
+    bool triggerDialogOpen() const;
+
+    // Running point and AC clock (HoroskopAcClock.cpp).
+    void connectAcClock();
+    void BBLP_Action(bool down);
+    void LPText_KeyDown(int key);
+    void LPText_LostFocus();
+    void BBACUhr_Action();
+    // Stops a running AC clock the whole way: mark, timer and toolbar.
+    static void stopClockIfRunning();
+
+    AppContext& m_ctx;
+    WindowRegistry& m_windows;
     bool m_building = true;
     bool m_closing = false;
+    bool m_polling = false; // inside a poll: the rotation redraws once at its end
     int m_renderCount = 0;
     QSize m_settledSize;
     QTimer m_resizeSettle;
     QTimer m_Timer2;
+    ArrowKeyTracker m_keys;
     WheelView m_view;
     std::unique_ptr<GroupFateSource> m_groupFate;
     std::unique_ptr<ChartPage> m_page;

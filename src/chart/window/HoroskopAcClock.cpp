@@ -3,7 +3,6 @@
 
 #include "chart/window/AcClockControl.h"
 #include "chart/window/Horoskop.h"
-#include "chart/window/HoroskopInteraction.h"
 #include "core/Calendar.h"
 #include "core/ChartState.h"
 #include "engine/AcClock.h"
@@ -13,12 +12,12 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
-void HoroskopInteraction::connectAcClock()
+void Horoskop::connectAcClock()
 {
-    QToolButton* lp = m_win->BBLP();
+    QToolButton* lp = m_BBLP;
     lp->setToolTip(QStringLiteral("Anzeige des laufenden Punktes, gemessen vom AC +- Alter."));
     lp->setChecked(false);
-    QLineEdit* field = m_win->LPText();
+    QLineEdit* field = m_LPText;
     // Up to three digits and one decimal ("##9.9").
     field->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,3}([.,]\\d?)?$")), field));
@@ -26,20 +25,19 @@ void HoroskopInteraction::connectAcClock()
         field->hide();
         field->clear();
     }
-    m_lpText = field;
     field->installEventFilter(this);
-    connect(lp, &QToolButton::clicked, this, &HoroskopInteraction::BBLP_Action);
-    connect(m_win->BBACUhr(), &QToolButton::clicked, this, &HoroskopInteraction::BBACUhr_Action);
+    connect(lp, &QToolButton::clicked, this, &Horoskop::BBLP_Action);
+    connect(m_BBACUhr, &QToolButton::clicked, this, &Horoskop::BBACUhr_Action);
 }
 
-void HoroskopInteraction::BBLP_Action(bool down)
+void Horoskop::BBLP_Action(bool down)
 {
     ChartState& s = m1();
-    QLineEdit* field = m_win->LPText();
-    m_win->H_Alter = Module1::AlterAusDatum(
+    QLineEdit* field = m_LPText;
+    H_Alter = Module1::AlterAusDatum(
         s.entry.Eing[EingField::GebDatum], QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     if (down) {
-        field->setText(RunningPoint::ageText(m_win->H_Alter));
+        field->setText(RunningPoint::ageText(H_Alter));
         s.display.flg_LP = true;
         field->show();
     } else {
@@ -48,31 +46,56 @@ void HoroskopInteraction::BBLP_Action(bool down)
         field->hide();
     }
     s.display.LPTxt = field->text();
-    redraw();
+    ZeigeHoroskop();
 }
 
-void HoroskopInteraction::LPText_KeyDown(int key)
+void Horoskop::LPText_KeyDown(int key)
 {
     ChartState& s = m1();
-    s.display.LPTxt = m_win->LPText()->text();
+    s.display.LPTxt = m_LPText->text();
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        redraw();
+        ZeigeHoroskop();
 }
 
-void HoroskopInteraction::LPText_LostFocus()
+void Horoskop::LPText_LostFocus()
 {
-    m1().display.LPTxt = m_win->LPText()->text();
+    m1().display.LPTxt = m_LPText->text();
 }
 
-void HoroskopInteraction::BBACUhr_Action()
+void Horoskop::BBACUhr_Action()
 {
     AcClockControl::Actions actions;
     actions.run = [] { AcClock::instance().RunACUhr(); };
     actions.stop = [] { AcClock::instance().StopAcUhr(); };
-    actions.enableAspectButton = [this] {
-        if (Horoskop* win = Horoskop::existing())
-            if (QToolButton* al = win->BBaL())
-                al->setEnabled(true);
-    };
+    actions.enableAspectButton = [this] { setToggleEnabled("Flg_AL", true); };
     AcClockControl::instance().click(m1().display, m1().mode.Flg_ACUhr, actions);
+}
+
+void Horoskop::stopClockIfRunning()
+{
+    if (m1().mode.Flg_ACUhr || AcClock::instance().isRunning())
+        AcClock::instance().StopAcUhr();
+    m1().mode.Flg_ACUhr = false;
+}
+
+void Horoskop::setAcClockPressed(bool pressed)
+{
+    if (m_BBACUhr)
+        m_BBACUhr->setChecked(pressed);
+}
+
+void Horoskop::setAspectLinesEnabled(bool enabled)
+{
+    setToggleEnabled("Flg_AL", enabled);
+}
+
+void Horoskop::setRhythmGridEnabled(bool enabled)
+{
+    setToggleEnabled("Flg_RR", enabled);
+}
+
+void Horoskop::setRunningPointEnabled(bool enabled)
+{
+    if (m_BBLP)
+        m_BBLP->setEnabled(enabled);
 }

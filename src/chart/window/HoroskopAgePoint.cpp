@@ -3,9 +3,9 @@
 // and recomputing the trigger data for the chart shown (Calc_Aktp).
 
 #include "chart/render/PageFrames.h"
-#include "chart/window/ChartCompanionWindows.h"
+#include "app/ui/WindowRegistry.h"
+#include "chart/window/ChartCompanions.h"
 #include "chart/window/Horoskop.h"
-#include "chart/window/HoroskopInteraction.h"
 #include "chart/window/RhythmChoice.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
@@ -50,36 +50,23 @@ void updatePlaceInHouses(ChartState& s)
 
 }
 
-void Horoskop::SelAusl()
+void Horoskop::connectAgePoint()
 {
-    if (HoroskopInteraction* i = HoroskopInteraction::of(this))
-        i->SelAusl();
-}
-
-void Horoskop::Calc_Aktp()
-{
-    if (HoroskopInteraction* i = HoroskopInteraction::of(this))
-        i->Calc_Aktp();
-}
-
-void HoroskopInteraction::connectAgePoint()
-{
-    m_win->BBAusl()->setToolTip(QString());
-    connect(m_win->BBAusl(), &QToolButton::clicked, this, &HoroskopInteraction::SelAusl);
-    connect(m_win->RhPopup(), &QComboBox::currentIndexChanged, this, &HoroskopInteraction::RhPopup_Change);
-    m_rhPopup = m_win->RhPopup();
-    m_rhPopup->installEventFilter(this);
+    m_BBAusl->setToolTip(QString());
+    connect(m_BBAusl, &QToolButton::clicked, this, &Horoskop::SelAusl);
+    connect(m_RhPopup, &QComboBox::currentIndexChanged, this, &Horoskop::RhPopup_Change);
+    m_RhPopup->installEventFilter(this);
     RhPopup_Open();
 }
 
-bool HoroskopInteraction::triggerDialogOpen() const
+bool Horoskop::triggerDialogOpen() const
 {
-    return m1().windows.isOpen(WindowSlot::Ausloesungen);
+    return isOpen(WindowSlot::Ausloesungen);
 }
 
-void HoroskopInteraction::RhPopup_Open()
+void Horoskop::RhPopup_Open()
 {
-    QComboBox* popup = m_win->RhPopup();
+    QComboBox* popup = m_RhPopup;
     {
         const QSignalBlocker block(popup);
         popup->clear();
@@ -91,22 +78,22 @@ void HoroskopInteraction::RhPopup_Open()
     popup->setCurrentIndex(RhythmChoice::clampRow(m1().trigger.RhPos, popup->count()));
 }
 
-void HoroskopInteraction::RhPopup_Change()
+void Horoskop::RhPopup_Change()
 {
     ShowAusls();
 }
 
-bool HoroskopInteraction::RhPopup_MouseDown()
+bool Horoskop::RhPopup_MouseDown()
 {
     ChartState& s = m1();
-    m_win->BBaL()->setEnabled(true);
+    setToggleEnabled("Flg_AL", true);
     if (!s.trigger.Flg_Aktp) {
         if (s.mode.Flg_ACUhr)
             AcClock::instance().StopAcUhr();
         s.trigger.AuslDatum = RhythmChoice::dateText(QDate::currentDate());
-        m_win->BBAusl()->setChecked(true);
-        m_win->BBaL()->setEnabled(true);
-        m_win->BBLP()->setEnabled(true);
+        m_BBAusl->setChecked(true);
+        setToggleEnabled("Flg_AL", true);
+        m_BBLP->setEnabled(true);
         if (TextHelpers::leadingNumber(s.entry.Eing[EingField::HTitel]) != 0)
             PageFrames::HUntertitel(s);
     }
@@ -115,10 +102,10 @@ bool HoroskopInteraction::RhPopup_MouseDown()
     return false;
 }
 
-void HoroskopInteraction::ShowAusls()
+void Horoskop::ShowAusls()
 {
     ChartState& s = m1();
-    QComboBox* popup = m_win->RhPopup();
+    QComboBox* popup = m_RhPopup;
     const int row = popup->currentIndex();
     const QString text = popup->currentText();
     if (RhythmChoice::rowNumber(text) <= 0) {
@@ -134,42 +121,48 @@ void HoroskopInteraction::ShowAusls()
         s.trigger.AuslDatum, s.chart.pl, s.chart.Hs, s.trigger.rhythmus, int(std::trunc(s.trigger.AuslOffs)), -1);
     updatePlaceInHouses(s);
     if (triggerDialogOpen())
-        if (const auto& setPage = chartCompanionWindows().setTriggerPage)
-            setPage(row == 0 ? 1 : 0);
-    redraw();
+        if (auto* dialog = dynamic_cast<TriggerDialogControl*>(m_windows.find(WindowSlot::Ausloesungen)))
+            dialog->setTriggerPage(row == 0 ? 1 : 0);
+    ZeigeHoroskop();
 }
 
-void HoroskopInteraction::SelAusl()
+void Horoskop::SelAusl()
 {
     ChartState& s = m1();
     if (!s.trigger.Flg_Aktp) {
+        const bool dialog = m_windows.isRegistered(WindowSlot::Ausloesungen);
+        // Without the trigger dialog the points are those of the chart shown
+        // now: the clock stops first, so it cannot replace the chart under them.
+        if (!dialog)
+            stopClockIfRunning();
         s.trigger.Flg_Aktp = true;
         s.trigger.AuslDatum = RhythmChoice::dateText(s.trigger.aktDate);
-        m_win->BBaL()->setEnabled(true);
+        setToggleEnabled("Flg_AL", true);
         if (s.display.flg_LP)
-            m_win->LPText()->setEnabled(true);
-        const auto& dialog = chartCompanionWindows().Ausloesungen;
+            m_LPText->setEnabled(true);
         if (dialog)
-            dialog()->show(); // its opening applies its values and redraws
-        m_win->BBAusl()->setChecked(true);
-        m_win->BBAusl()->setFocusPolicy(Qt::StrongFocus);
+            openCompanion(WindowSlot::Ausloesungen); // its opening applies its values and redraws
+        m_BBAusl->setChecked(true);
+        m_BBAusl->setFocusPolicy(Qt::StrongFocus);
         setMenuCheck("ExtrasAusloesungen", true);
-        if (!dialog)
-            redraw();
+        if (!dialog) {
+            Calc_Aktp();
+            ZeigeHoroskop();
+        }
         return;
     }
     s.trigger.Flg_Aktp = false;
-    closeCompanionWindow(WindowSlot::Ausloesungen); // its close releases "Ausl"
-    m_win->BBAusl()->setChecked(false);
-    closeCompanionWindow(WindowSlot::GSPInfo);
-    closeCompanionWindow(WindowSlot::GSPInfo2);
-    m_win->RhPopup()->setEnabled(true);
-    m_win->BBaL()->setEnabled(false);
+    closeCompanion(WindowSlot::Ausloesungen); // its close releases "Ausl"
+    m_BBAusl->setChecked(false);
+    closeCompanion(WindowSlot::GSPInfo);
+    closeCompanion(WindowSlot::GSPInfo2);
+    m_RhPopup->setEnabled(true);
+    setToggleEnabled("Flg_AL", false);
     setMenuCheck("ExtrasAusloesungen", false);
-    redraw();
+    ZeigeHoroskop();
 }
 
-void HoroskopInteraction::Calc_Aktp()
+void Horoskop::Calc_Aktp()
 {
     ChartState& s = m1();
     if (!s.trigger.Flg_Aktp)
@@ -177,7 +170,7 @@ void HoroskopInteraction::Calc_Aktp()
     EingRecord& e = s.entry.Eing;
     const QString shownDate = e[EingField::GebDatum];
     // An equinox chart carries its own date; ages count from the radix birth.
-    if (m_win->BBAequ()->isChecked())
+    if (m_BBAequ->isChecked())
         e[EingField::GebDatum] = s.entry.tmpA_Eing[EingField::GebDatum];
     AgePoint::Calc_Ausl(
         s.trigger.AuslDatum, s.chart.pl, s.chart.Hs, s.trigger.rhythmus, int(std::trunc(s.trigger.AuslOffs)), -1);

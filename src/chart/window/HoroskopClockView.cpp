@@ -1,58 +1,65 @@
 #include "chart/window/HoroskopClockView.h"
 
+#include "app/ui/WindowRegistry.h"
 #include "chart/window/Horoskop.h"
+#include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/ui/MenuRegistry.h"
 
 #include <QAction>
-#include <QToolButton>
-#include <QWidget>
 
-namespace {
-
-void closeRegistered(int slot)
+HoroskopClockView::HoroskopClockView(WindowRegistry& windows)
+    : QObject(&windows)
+    , m_windows(windows)
 {
-    const WindowState& ws = m1().windows;
-    if (!ws.isOpen(slot))
-        return;
-    if (auto* w = qobject_cast<QWidget*>(ws.Fenster[size_t(slot)].data()))
-        w->close();
+    setObjectName(QStringLiteral("HoroskopClockView"));
+    AcClock::instance().setView(this);
 }
 
+HoroskopClockView::~HoroskopClockView()
+{
+    AcClock::instance().setView(nullptr);
+}
+
+Horoskop* HoroskopClockView::window() const
+{
+    // Also the window under construction: its controls not made yet are skipped.
+    return m_windows.find<Horoskop>(WindowSlot::Horoskop);
 }
 
 void HoroskopClockView::ensureChartWindow()
 {
-    Horoskop::instance();
+    if (!window())
+        m_windows.open(WindowSlot::Horoskop);
 }
 
 void HoroskopClockView::setAcButtonPressed(bool pressed)
 {
-    if (Horoskop* win = Horoskop::existing(); win && win->BBACUhr())
-        win->BBACUhr()->setChecked(pressed);
+    if (Horoskop* win = window())
+        win->setAcClockPressed(pressed);
 }
 
 void HoroskopClockView::setAspectButtonEnabled(bool enabled)
 {
-    if (Horoskop* win = Horoskop::existing(); win && win->BBaL())
-        win->BBaL()->setEnabled(enabled);
+    if (Horoskop* win = window())
+        win->setAspectLinesEnabled(enabled);
 }
 
 void HoroskopClockView::setRRButtonEnabled(bool enabled)
 {
-    if (Horoskop* win = Horoskop::existing(); win && win->BBRR())
-        win->BBRR()->setEnabled(enabled);
+    if (Horoskop* win = window())
+        win->setRhythmGridEnabled(enabled);
 }
 
 void HoroskopClockView::setRunningPointButtonEnabled(bool enabled)
 {
-    if (Horoskop* win = Horoskop::existing(); win && win->BBLP())
-        win->BBLP()->setEnabled(enabled);
+    if (Horoskop* win = window())
+        win->setRunningPointEnabled(enabled);
 }
 
 void HoroskopClockView::enableAllButtons()
 {
-    if (Horoskop* win = Horoskop::existing())
+    if (Horoskop* win = window())
         win->EnableAllBBs();
 }
 
@@ -64,17 +71,17 @@ void HoroskopClockView::clearMenuCheck()
 
 void HoroskopClockView::closeCommentWindow()
 {
-    closeRegistered(WindowSlot::Kommentar);
+    m_windows.close(WindowSlot::Kommentar);
 }
 
 void HoroskopClockView::closeTriggerDialog()
 {
-    closeRegistered(WindowSlot::Ausloesungen);
+    m_windows.close(WindowSlot::Ausloesungen);
 }
 
 void HoroskopClockView::redraw()
 {
     // A clock stopped while the chart window closes redraws nothing.
-    if (Horoskop* win = Horoskop::existing())
-        win->ZeigeHoroskop();
+    if (window())
+        emit chartEvents().chartChanged();
 }

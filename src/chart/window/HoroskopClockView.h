@@ -1,12 +1,23 @@
 #pragma once
-// What the AC clock changes on the chart window. It lives for the whole run and
-// reaches the window through Horoskop's accessor: making the window when the
-// clock needs it, and otherwise touching only an open window's controls.
+// What the AC clock changes on the chart window. Made by ChartWindow::install
+// as a child of the window registry, so it lives as long as the registry; it
+// finds the chart window through the registry: it opens the window when the
+// clock needs it, and otherwise touches only an open window.
 
 #include "engine/AcClock.h"
 
-class HoroskopClockView : public AcClockView {
+#include <QObject>
+
+class Horoskop;
+class WindowRegistry;
+
+class HoroskopClockView : public QObject, public AcClockView {
+    Q_OBJECT
 public:
+    // Becomes the clock's view.
+    explicit HoroskopClockView(WindowRegistry& windows);
+    ~HoroskopClockView() override;
+
     void ensureChartWindow() override;
     void setAcButtonPressed(bool pressed) override;
     void setAspectButtonEnabled(bool enabled) override;
@@ -17,4 +28,9 @@ public:
     void closeCommentWindow() override;
     void closeTriggerDialog() override;
     void redraw() override;
+
+private:
+    Horoskop* window() const;
+
+    WindowRegistry& m_windows;
 };

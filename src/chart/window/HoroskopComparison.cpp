@@ -2,9 +2,9 @@
 // a second stored chart, chosen in the horoscope list, drawn with the current
 // chart as a second ring.
 
-#include "chart/window/ChartCompanionWindows.h"
+#include "app/ui/WindowRegistry.h"
+#include "chart/window/ChartCompanions.h"
 #include "chart/window/Horoskop.h"
-#include "chart/window/HoroskopInteraction.h"
 #include "core/ChartState.h"
 #include "core/ui/MenuRegistry.h"
 
@@ -31,53 +31,44 @@ void Horoskop::EnableAllBBs()
         m_RhPopup->setVisible(true);
     }
     enable(m_BBHsVergleich, false);
-    enable(m_BBaL, true);
-    enable(m_BBHA, true);
+    setToggleEnabled("Flg_AL", true);
+    setToggleEnabled("Flg_HorArt", true);
     if (m_BBSuche)
         m_BBSuche->setFocusPolicy(Qt::StrongFocus);
     if (m_BBSichern)
         m_BBSichern->setFocusPolicy(Qt::StrongFocus);
-    enable(m_BBRR, true);
-    if (HoroskopInteraction* i = HoroskopInteraction::of(this))
-        i->disableMissingWindowButtons();
+    setToggleEnabled("Flg_RR", true);
+    disableMissingWindowButtons();
 }
 
 void Horoskop::SelHsV()
 {
-    if (HoroskopInteraction* i = HoroskopInteraction::of(this))
-        i->SelHsV();
-}
-
-void HoroskopInteraction::SelHsV()
-{
     ChartState& s = m1();
-    const ChartCompanionWindows& c = chartCompanionWindows();
     QAction* item = MenuRegistry::instance().action(QStringLiteral("ExtrasHsVergleich"));
     if (!s.mode.Flg_HsV) {
-        if (!c.SucheHoroskop) {
+        if (!m_windows.isRegistered(WindowSlot::SucheHoroskop)) {
             // No list to choose the second chart from.
-            m_win->BBHsVergleich()->setChecked(false);
+            m_BBHsVergleich->setChecked(false);
             return;
         }
         s.mode.Flg_HsV = true;
         s.mode.Flg_Trans = true;
-        QWidget* list = c.SucheHoroskop();
-        list->show();
-        if (c.setListComparison)
-            c.setListComparison(list, true);
+        QWidget* list = openCompanion(WindowSlot::SucheHoroskop);
+        if (auto* comparison = dynamic_cast<HoroscopeListComparison*>(list))
+            comparison->setComparison(true);
         if (item)
             item->setChecked(true);
         AblageMenuEnable();
         return;
     }
-    m_win->BBHsVergleich()->setChecked(false);
+    m_BBHsVergleich->setChecked(false);
     s.mode.Flg_HsV = false;
     s.mode.Flg_Trans = false;
     // Only an open list is touched; switching off never opens it.
-    if (QWidget* list = companionWindow(WindowSlot::SucheHoroskop))
-        if (c.setListComparison)
-            c.setListComparison(list, false);
+    if (isOpen(WindowSlot::SucheHoroskop))
+        if (auto* comparison = dynamic_cast<HoroscopeListComparison*>(m_windows.find(WindowSlot::SucheHoroskop)))
+            comparison->setComparison(false);
     if (item)
         item->setChecked(false);
-    redraw();
+    ZeigeHoroskop();
 }

@@ -10,6 +10,7 @@
 #include "core/ui/LinkingLabel.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -119,6 +120,7 @@ void Horoskop::_CreateControls0()
     m_RhPopup->setGeometry(563, 11, 72, 21);
     m_RhPopup->setFont(systemFont(11));
 
+    m_Timer2.setParent(this); // a member: it leaves its parent before the parent goes
     m_Timer2.setObjectName(QStringLiteral("Timer2"));
     m_Timer2.setInterval(50);
     m_Timer2.setSingleShot(false);
@@ -161,18 +163,10 @@ void Horoskop::_CreateControls1()
     m_kommX = makeMarker("kommX", QStringLiteral("*"), m_BBKomm, 1, 1, 11, 11, 13);
     m_kommX->hide();
     m_BBmZ = makeButton("BBmZ", QStringLiteral("PZ"), 675, 15, 28, 17, false);
-    BBmZ_Open();
-    connect(m_BBmZ, &QToolButton::clicked, this, &Horoskop::BBmZ_Action);
     m_BBACUhr = makeButton("BBACUhr", QStringLiteral("AC-Uhr"), 423, 37, 55, 18, true);
     m_BBaL = makeButton("BBaL", QStringLiteral("AL"), 706, 15, 28, 17, false);
-    BBaL_Open();
-    connect(m_BBaL, &QToolButton::clicked, this, &Horoskop::BBaL_Action);
     m_BBHA = makeButton("BBHA", QStringLiteral("HA"), 674, 40, 28, 17, false);
-    BBHA_Open();
-    connect(m_BBHA, &QToolButton::clicked, this, &Horoskop::BBHA_Action);
     m_BBRR = makeButton("BBRR", QStringLiteral("RR"), 705, 40, 28, 17, false);
-    BBRR_Open();
-    connect(m_BBRR, &QToolButton::clicked, this, &Horoskop::BBRR_Action);
     m_BBLP = makeButton("BBLP", QStringLiteral("LP"), 563, 39, 26, 18, false);
     m_BBLP->setToolTip(QStringLiteral("zeigt den laufenden Punkt gemäß Eingabe"));
 
@@ -186,16 +180,40 @@ void Horoskop::_CreateControls1()
     m_LPText->hide();
 
     m_BBGSP = makeButton("BBGSP", QStringLiteral("GP"), 644, 14, 28, 17, false);
-    BBGSP_Open();
-    connect(m_BBGSP, &QToolButton::clicked, this, &Horoskop::BBGSP_Action);
     m_BBMKr = makeButton("BBMKr", QStringLiteral("MKr"), 643, 40, 28, 17, false);
-    m_BBMKr->setToolTip(QStringLiteral("Minutenkreise an/aus"));
-    BBMKr_Open();
-    connect(m_BBMKr, &QToolButton::clicked, this, &Horoskop::BBMKr_Action);
 
     // Markers and counters sit on top of their buttons.
     for (QWidget* marker :
         {static_cast<QWidget*>(m_vbCountZahl), static_cast<QWidget*>(m_ASzahl), static_cast<QWidget*>(m_AeqX),
             static_cast<QWidget*>(m_PAxX), static_cast<QWidget*>(m_SeptX), static_cast<QWidget*>(m_kommX)})
         marker->raise();
+}
+
+void Horoskop::connectControls()
+{
+    bindToggles();
+    connectMouse();
+    connectPlanetGroups();
+    connectFrameLayouts();
+    connectToolbar();
+    connectAcClock();
+    connectAgePoint(); // last: opening the rhythm popup computes the age point
+    disableMissingWindowButtons();
+}
+
+bool Horoskop::eventFilter(QObject* watched, QEvent* event)
+{
+    // Events of controls that arrive while the window closes are not served.
+    if (m_closing || !watched->isWidgetType())
+        return AppWindow::eventFilter(watched, event);
+    if (watched == m_RhPopup && event->type() == QEvent::MouseButtonPress) {
+        // The popup's menu opens as usual afterwards.
+        RhPopup_MouseDown();
+    } else if (watched == m_LPText) {
+        if (event->type() == QEvent::KeyPress)
+            LPText_KeyDown(static_cast<QKeyEvent*>(event)->key());
+        else if (event->type() == QEvent::FocusOut)
+            LPText_LostFocus();
+    }
+    return AppWindow::eventFilter(watched, event);
 }

@@ -1,14 +1,17 @@
 // The chart page as a picture file on the Desktop and on the printer.
 
 #include "app/ui/App.h"
+#include "app/ui/WindowRegistry.h"
 #include "chart/render/ChartPage.h"
 #include "chart/render/ChartPrint.h"
 #include "chart/render/PictureExport.h"
+#include "chart/window/ChartCompanions.h"
 #include "chart/window/Horoskop.h"
 #include "chart/window/HoroskopCanvas.h"
 #include "core/ChartState.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 
 bool Horoskop::SaveToJpg1(double factor)
 {
@@ -21,14 +24,18 @@ bool Horoskop::SaveToJpg1(double factor)
 
 void Horoskop::PreviewDrucken()
 {
-    const HoroskopCompanions& c = companions();
+    // The print settings window reads the printer's page and shows the
+    // pictures; without it the default printer's page is used.
+    const QPointer<AppWindow> window = m_windows.open(WindowSlot::Vorschau);
+    auto* settings = dynamic_cast<PrintSettingsWindow*>(window.data());
     PagePictures pictures;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ChartPrint print(m1(), *m_page);
     const bool ok = print.PreviewDrucken(pictures, m_Canvas1->size(), C1w2h,
-        c.readPrinterSetup ? c.readPrinterSetup : std::function<void()>(&App::PrinterVars));
+        settings ? std::function<void()>([settings] { settings->readPrinterSetup(); })
+                 : std::function<void()>(&App::PrinterVars));
     QGuiApplication::restoreOverrideCursor();
-    if (ok && c.showPrintSettings)
-        c.showPrintSettings(pictures);
+    if (ok && settings && window)
+        settings->showPictures(pictures);
     ZeigeHoroskop();
 }

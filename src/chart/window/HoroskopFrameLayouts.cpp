@@ -5,7 +5,6 @@
 #include "app/PrefKeys.h"
 #include "chart/window/FrameLayouts.h"
 #include "chart/window/Horoskop.h"
-#include "chart/window/HoroskopInteraction.h"
 #include "chart/window/UpDownArrows.h"
 #include "core/ChartState.h"
 #include "core/ui/LinkingLabel.h"
@@ -13,77 +12,77 @@
 #include <QTimer>
 #include <QToolButton>
 
-void HoroskopInteraction::connectFrameLayouts()
+void Horoskop::connectFrameLayouts()
 {
-    m_win->BBAnsicht()->setToolTip(QString());
-    m_win->ASzahl()->setText(QString::number(m1().display.Flg_SetRahmen));
-    m_win->ASzahl()->show();
-    connect(m_win->BBAnsicht(), &QToolButton::clicked, this, [this] {
-        m_win->Timer2()->start();
+    m_BBAnsicht->setToolTip(QString());
+    m_ASzahl->setText(QString::number(m1().display.Flg_SetRahmen));
+    m_ASzahl->show();
+    connect(m_BBAnsicht, &QToolButton::clicked, this, [this] {
+        m_Timer2.start();
         SelAnsicht();
     });
-    connect(m_win->ASUpDown(), &UpDownArrows::down, this, &HoroskopInteraction::ASUpDown_Down);
-    connect(m_win->ASUpDown(), &UpDownArrows::up, this, &HoroskopInteraction::ASUpDown_Up);
+    connect(m_ASUpDown, &UpDownArrows::down, this, &Horoskop::ASUpDown_Down);
+    connect(m_ASUpDown, &UpDownArrows::up, this, &Horoskop::ASUpDown_Up);
 }
 
-void HoroskopInteraction::SelAnsicht()
+void Horoskop::SelAnsicht()
 {
     ChartState& s = m1();
     if (s.mode.Flg_Nackt) {
         s.mode.Flg_Nackt = false;
-        s.display.Flg_SetRahmen = m_win->AScount;
-        m_win->BBAnsicht()->setChecked(false);
-        m_win->ASUpDown()->hide();
-        m_win->ASzahl()->hide();
-        m_win->Timer2()->stop();
+        s.display.Flg_SetRahmen = AScount;
+        m_BBAnsicht->setChecked(false);
+        m_ASUpDown->hide();
+        m_ASzahl->hide();
+        m_Timer2.stop();
     } else {
         s.mode.Flg_Nackt = true;
-        m_win->BBAnsicht()->setChecked(true);
-        m_win->ASUpDown()->show();
-        m_win->ASzahl()->show();
-        m_win->ASzahl()->setText(QString::number(s.display.Flg_SetRahmen));
-        m_win->AScount = s.display.Flg_SetRahmen;
+        m_BBAnsicht->setChecked(true);
+        m_ASUpDown->show();
+        m_ASzahl->show();
+        m_ASzahl->setText(QString::number(s.display.Flg_SetRahmen));
+        AScount = s.display.Flg_SetRahmen;
         SelASx(s.display.Flg_SetRahmen);
     }
-    redraw();
-    m_win->raise();
+    ZeigeHoroskop();
+    raise();
 }
 
-void HoroskopInteraction::SelASx(int n)
+void Horoskop::SelASx(int n)
 {
     m1().display.Flg_SetRahmen = n;
-    m_win->ASzahl()->setText(QString::number(n));
+    m_ASzahl->setText(QString::number(n));
     Module1::PrefsSave();
-    redraw();
-    m_win->raise();
+    ZeigeHoroskop();
+    raise();
 }
 
-void HoroskopInteraction::ASUpDown_Down()
+void Horoskop::ASUpDown_Down()
 {
-    m_win->AScount = FrameLayouts::stepDown(m_win->AScount, m_win->ASmaxklicks);
-    m_win->ASzahl()->setText(QString::number(m_win->AScount));
-    SelASx(m_win->AScount);
+    AScount = FrameLayouts::stepDown(AScount, ASmaxklicks);
+    m_ASzahl->setText(QString::number(AScount));
+    SelASx(AScount);
 }
 
-void HoroskopInteraction::ASUpDown_Up()
+void Horoskop::ASUpDown_Up()
 {
-    m_win->AScount = FrameLayouts::stepUp(m_win->AScount, m_win->ASmaxklicks);
-    m_win->ASzahl()->setText(QString::number(m_win->AScount));
-    SelASx(m_win->AScount);
+    AScount = FrameLayouts::stepUp(AScount, ASmaxklicks);
+    m_ASzahl->setText(QString::number(AScount));
+    SelASx(AScount);
 }
 
-int HoroskopInteraction::ASPfeiltaste(int n)
+int Horoskop::ASPfeiltaste(int n)
 {
-    const int next = FrameLayouts::arrowKeys(n, m_keys.downHeld(), m_keys.upHeld(), m_win->ASmaxklicks);
+    const int next = FrameLayouts::arrowKeys(n, m_keys.downHeld(), m_keys.upHeld(), ASmaxklicks);
     if (m_keys.downHeld() || m_keys.upHeld())
-        m_win->ASzahl()->setText(QString::number(next));
+        m_ASzahl->setText(QString::number(next));
     return next;
 }
 
-void HoroskopInteraction::frameLayoutStep()
+void Horoskop::frameLayoutStep()
 {
-    const int before = m_win->AScount;
-    m_win->AScount = ASPfeiltaste(m_win->AScount);
-    if (m_win->AScount != before)
-        SelASx(m_win->AScount);
+    const int before = AScount;
+    AScount = ASPfeiltaste(AScount);
+    if (AScount != before)
+        SelASx(AScount);
 }

@@ -3,20 +3,12 @@
 // returns true when it handled the command; false passes it on.
 
 #include "app/ui/MenuDispatcher.h"
+#include "app/ui/WindowRegistry.h"
 #include "chart/window/Horoskop.h"
+#include "core/ChartState.h"
 
+#include <QPointer>
 #include <QToolButton>
-
-namespace {
-
-bool run(const std::function<void()>& f)
-{
-    if (f)
-        f();
-    return true;
-}
-
-}
 
 void Horoskop::AddMenuHandlers()
 {
@@ -25,7 +17,14 @@ void Horoskop::AddMenuHandlers()
         m_menuOrder << item;
         m_menuHandlers.insert(item.toLower(), std::move(handler));
     };
-    HoroskopCompanions& c = companions();
+    // A companion window's command opens its window; nothing while the
+    // window is not part of the program.
+    const auto open = [this](int slot) {
+        return [this, slot] {
+            openCompanion(slot);
+            return true;
+        };
+    };
     bind("AblageDrucken", [this] {
         PreviewDrucken();
         return true;
@@ -41,10 +40,12 @@ void Horoskop::AddMenuHandlers()
         close();
         return true;
     });
-    bind("AblageSichernInDatei", [this, &c] {
-        run(c.showSaveHorDialog);
-        if (Horoskop* win = existing())
-            win->ZeigeHoroskop();
+    bind("AblageSichernInDatei", [this] {
+        // The dialog is modal: the chart window redraws once it has closed.
+        const QPointer<Horoskop> self(this);
+        openCompanion(WindowSlot::SaveHorDialog);
+        if (self)
+            ZeigeHoroskop();
         return true;
     });
     bind("AblageSichernAlsBild", [] { return false; });
@@ -64,25 +65,26 @@ void Horoskop::AddMenuHandlers()
         SelKomm();
         return true;
     });
-    bind("ExtrasSeptar", [&c] { return run(c.showSeptar); });
-    bind("ExtrasTransitpunkte", [&c] { return run(c.showTransitpunkte1); });
-    bind("ExtrasHoroskopDaten", [&c] { return run(c.showHorDaten); });
+    bind("ExtrasSeptar", open(WindowSlot::Septar));
+    bind("ExtrasTransitpunkte", open(WindowSlot::Transitpunkte1));
+    bind("ExtrasHoroskopDaten", open(WindowSlot::HorDaten));
     bind("ExtrasVerbund", [this] {
         SelVerb1();
         return true;
     });
-    bind("AblageAAFsichern", [&c] { return run(c.AAF_Save); });
-    bind("ExtrasPlMC", [&c] { return run(c.showPl2MC); });
+    // The AAF export is the application's command: passed on.
+    bind("AblageAAFsichern", [] { return false; });
+    bind("ExtrasPlMC", open(WindowSlot::Pl2MC));
     bind("ExtrasHsVergleich", [this] {
         SelHsV();
         return true;
     });
-    bind("ExtrasAequ", [&c] { return run(c.showAequinox); });
-    bind("ExtrasKorrektur", [this, &c] {
+    bind("ExtrasAequ", open(WindowSlot::Aequinox));
+    bind("ExtrasKorrektur", [this] {
         // No time step while a transit overlay is shown.
-        if (m_BBTrans->isChecked())
-            return true;
-        return run(c.showStepping1);
+        if (!m_BBTrans->isChecked())
+            openCompanion(WindowSlot::Stepping1);
+        return true;
     });
     bind("ExtrasShowHSer", [this] {
         SelShowHaeuser();

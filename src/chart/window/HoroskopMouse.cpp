@@ -5,11 +5,11 @@
 // its arrows and the held arrow keys turn the wheel.
 
 #include "chart/render/PictureExport.h"
-#include "chart/window/ChartCompanionWindows.h"
+#include "app/ui/WindowRegistry.h"
+#include "chart/window/ChartCompanions.h"
 #include "chart/window/ChartMouse.h"
 #include "chart/window/Horoskop.h"
 #include "chart/window/HoroskopCanvas.h"
-#include "chart/window/HoroskopInteraction.h"
 #include "chart/window/UpDownArrows.h"
 #include "core/ChartState.h"
 #include "engine/AgePoint.h"
@@ -26,37 +26,25 @@
 
 #include <cmath>
 
-void Horoskop::Canvas1_MouseDown(const QPoint& pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
-{
-    if (HoroskopInteraction* i = HoroskopInteraction::of(this))
-        i->Canvas1_MouseDown(pos, button, modifiers);
-}
-
-void Horoskop::Timer2_Action()
-{
-    if (HoroskopInteraction* i = HoroskopInteraction::of(this))
-        i->Timer2_Action();
-}
-
-void HoroskopInteraction::connectMouse()
+void Horoskop::connectMouse()
 {
     // The degree field takes up to three digits and one decimal ("##9.9").
-    m_win->Grad()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,3}([.,]\\d?)?$")), m_win->Grad()));
-    connect(m_win->Grad(), &QLineEdit::textChanged, this, &HoroskopInteraction::Grad_TextChange);
-    connect(m_win->ACUpDown(), &UpDownArrows::up, this, &HoroskopInteraction::AC_Up);
-    connect(m_win->ACUpDown(), &UpDownArrows::down, this, &HoroskopInteraction::AC_Down);
+    m_Grad->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,3}([.,]\\d?)?$")), m_Grad));
+    connect(m_Grad, &QLineEdit::textChanged, this, &Horoskop::Grad_TextChange);
+    connect(m_ACUpDown, &UpDownArrows::up, this, &Horoskop::AC_Up);
+    connect(m_ACUpDown, &UpDownArrows::down, this, &Horoskop::AC_Down);
 }
 
-void HoroskopInteraction::Canvas1_MouseDown(const QPoint& pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+void Horoskop::Canvas1_MouseDown(const QPoint& pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     ChartState& s = m1();
     const double scale = s.sizes.skalFaktor;
     const bool contextual = button == Qt::RightButton || (modifiers & Qt::ControlModifier);
     if (contextual) {
         if (ChartMouse::inArea(ChartMouse::kWheelArea, pos.x(), pos.y(), scale)) {
-            m_win->BBAusl()->setChecked(true);
-            const WheelView& v = m_win->view();
+            m_BBAusl->setChecked(true);
+            const WheelView& v = m_view;
             const double left = ChartMouse::leftLongitude(s.display.Flg_ShowHSer, v.ShowHsOffs, s.chart.Hs[0]);
             const double degree = ChartMouse::degreeAt(pos.x(), pos.y(), scale, left, v.xcenter, v.ycenter);
             if (!triggerDialogOpen()) {
@@ -70,12 +58,10 @@ void HoroskopInteraction::Canvas1_MouseDown(const QPoint& pos, Qt::MouseButton b
             AgePoint::Calc_Ausl(s.entry.Eing[EingField::GebDatum], s.chart.pl, s.chart.Hs, s.trigger.rhythmus,
                 int(std::trunc(s.trigger.AuslOffs)), degree);
             const QString date = ChartMouse::triggerDate(s.trigger.aktuell[1]);
-            const ChartCompanionWindows& c = chartCompanionWindows();
-            if (c.Ausloesungen)
-                c.Ausloesungen()->show();
-            if (triggerDialogOpen() && c.setTriggerDates && c.DoAusl) {
-                c.setTriggerDates(date);
-                c.DoAusl();
+            auto* dialog = dynamic_cast<TriggerDialogControl*>(openCompanion(WindowSlot::Ausloesungen));
+            if (dialog && triggerDialogOpen()) {
+                dialog->setTriggerDates(date);
+                dialog->DoAusl();
             } else {
                 // Without the dialog the date becomes the reference date
                 // itself, so the redraw shows the triggers of this degree.
@@ -84,7 +70,7 @@ void HoroskopInteraction::Canvas1_MouseDown(const QPoint& pos, Qt::MouseButton b
         }
         if (ChartMouse::inArea(ChartMouse::kPositionsArea, pos.x(), pos.y(), scale))
             s.display.Flg_PlsFakt = ChartMouse::nextPlsFakt(s.display.Flg_PlsFakt);
-        redraw();
+        ZeigeHoroskop();
         return;
     }
     if (!(modifiers & Qt::AltModifier))
@@ -95,10 +81,10 @@ void HoroskopInteraction::Canvas1_MouseDown(const QPoint& pos, Qt::MouseButton b
         return;
     auto* mime = new QMimeData;
     mime->setUrls({QUrl::fromLocalFile(file)});
-    mime->setImageData(m_win->buffer);
-    auto* drag = new QDrag(m_win);
+    mime->setImageData(buffer);
+    auto* drag = new QDrag(this);
     drag->setMimeData(mime);
-    QPixmap shown = QPixmap::fromImage(m_win->buffer);
+    QPixmap shown = QPixmap::fromImage(buffer);
     if (!shown.isNull())
         drag->setPixmap(shown.scaledToWidth(std::min(shown.width(), 300), Qt::SmoothTransformation));
     QGuiApplication::setOverrideCursor(Qt::OpenHandCursor);
@@ -106,70 +92,70 @@ void HoroskopInteraction::Canvas1_MouseDown(const QPoint& pos, Qt::MouseButton b
     QGuiApplication::restoreOverrideCursor();
 }
 
-QString HoroskopInteraction::writeDragFile() const
+QString Horoskop::writeDragFile() const
 {
     const EingRecord& e = m1().entry.Eing;
-    return PictureExport::writeDragPicture(m_win->buffer, e[EingField::VorName], e[EingField::NachName]);
+    return PictureExport::writeDragPicture(buffer, e[EingField::VorName], e[EingField::NachName]);
 }
 
-void HoroskopInteraction::Grad_TextChange()
+void Horoskop::Grad_TextChange()
 {
-    const ChartMouse::RotationFromText r = ChartMouse::rotationFromText(m_win->Grad()->text());
+    const ChartMouse::RotationFromText r = ChartMouse::rotationFromText(m_Grad->text());
     if (!r.rewrite.isEmpty()) {
-        const QSignalBlocker block(m_win->Grad());
-        m_win->Grad()->setText(r.rewrite);
+        const QSignalBlocker block(m_Grad);
+        m_Grad->setText(r.rewrite);
     }
-    m_win->view().ShowHsOffs = r.offset;
+    m_view.ShowHsOffs = r.offset;
     if (!m_polling)
-        redraw();
+        ZeigeHoroskop();
 }
 
-void HoroskopInteraction::AC_Up()
+void Horoskop::AC_Up()
 {
-    WheelView& v = m_win->view();
+    WheelView& v = m_view;
     v.ShowHsOffs = ChartMouse::stepRotation(v.ShowHsOffs, +1);
     const QString text = ChartMouse::rotationText(v.ShowHsOffs);
-    if (m_win->Grad()->text() == text)
+    if (m_Grad->text() == text)
         Grad_TextChange();
     else
-        m_win->Grad()->setText(text);
+        m_Grad->setText(text);
 }
 
-void HoroskopInteraction::AC_Down()
+void Horoskop::AC_Down()
 {
-    WheelView& v = m_win->view();
+    WheelView& v = m_view;
     v.ShowHsOffs = ChartMouse::stepRotation(v.ShowHsOffs, -1);
     const QString text = ChartMouse::rotationText(v.ShowHsOffs);
-    if (m_win->Grad()->text() == text)
+    if (m_Grad->text() == text)
         Grad_TextChange();
     else
-        m_win->Grad()->setText(text);
+        m_Grad->setText(text);
 }
 
-double HoroskopInteraction::Ac_PfeilTaste()
+double Horoskop::Ac_PfeilTaste()
 {
-    if (!m_win->Timer2()->isActive())
-        m_win->Timer2()->start();
+    if (!m_Timer2.isActive())
+        m_Timer2.start();
     if (m_keys.downHeld())
         AC_Down();
     if (m_keys.upHeld())
         AC_Up();
-    return m_win->view().ShowHsOffs;
+    return m_view.ShowHsOffs;
 }
 
-void HoroskopInteraction::Timer2_Action()
+void Horoskop::Timer2_Action()
 {
-    if (m_win->BBAnsicht()->isChecked())
+    if (m_BBAnsicht->isChecked())
         frameLayoutStep();
     if (m1().display.Flg_ShowHSer)
         return;
     // Steps while polling only move the rotation; one redraw follows when the
     // rotation has changed (both keys held step down and up: no change).
-    WheelView& v = m_win->view();
+    WheelView& v = m_view;
     const double before = v.ShowHsOffs;
     m_polling = true;
     v.ShowHsOffs = Ac_PfeilTaste();
     m_polling = false;
     if (v.ShowHsOffs != before)
-        redraw();
+        ZeigeHoroskop();
 }

@@ -1,10 +1,12 @@
 // Display toggles of the chart toolbar ("PZ", "AL", "HA", "RR", "GP", "MKr")
-// and the houses command. A button shows its flag; a click copies the new
-// pressed state into the flag and redraws the page. The flags except the
-// minute circles go into the preferences store at once, so the next start
-// shows them again whichever way the program ends.
+// and the houses command. Each button is bound to the shared display action of
+// its flag (DisplayToggles): pressed while the flag is set; a click sets the
+// flag, stores it and announces displayChanged, on which the page is redrawn.
 
-#include "app/PreferenceX.h"
+#include "app/AppContext.h"
+#include "app/ui/WindowRegistry.h"
+#include "chart/window/ActionButton.h"
+#include "chart/window/DisplayToggles.h"
 #include "chart/window/Horoskop.h"
 #include "core/ChartState.h"
 #include "core/ui/MenuRegistry.h"
@@ -12,104 +14,78 @@
 #include <QAction>
 #include <QToolButton>
 
-void Horoskop::setDisplayFlag(bool& flag, bool down, const char* prefKey)
+QAction* Horoskop::toggle(const char* name) const
 {
-    flag = down;
-    if (prefKey)
-        PreferenceX::Prefs().Set(QLatin1String(prefKey), down);
-    ZeigeHoroskop();
+    return m_ctx.action(QLatin1String(name));
+}
+
+void Horoskop::setToggleEnabled(const char* name, bool enabled)
+{
+    if (QAction* a = toggle(name))
+        a->setEnabled(enabled);
+}
+
+void Horoskop::bindToggles()
+{
+    // The flags may have been read from the preferences since the last window.
+    if (auto* toggles = m_ctx.windows->findChild<DisplayToggles*>(QString(), Qt::FindDirectChildrenOnly))
+        toggles->sync();
+    const std::pair<QToolButton*, const char*> buttons[] = {{m_BBmZ, "Flg_Pplus"}, {m_BBaL, "Flg_AL"},
+        {m_BBHA, "Flg_HorArt"}, {m_BBRR, "Flg_RR"}, {m_BBGSP, "Flg_GSP"}, {m_BBMKr, "Flg_NoMinuteLines"}};
+    for (const auto& [button, name] : buttons) {
+        // Usable at first, as a new button is; the open handlers and the first
+        // redraw say otherwise.
+        setToggleEnabled(name, true);
+        ActionButton::bind(button, toggle(name));
+    }
+    BBmZ_Open();
+    BBaL_Open();
+    BBHA_Open();
+    BBRR_Open();
+    BBGSP_Open();
+    BBMKr_Open();
 }
 
 void Horoskop::BBmZ_Open()
 {
     m_BBmZ->setToolTip(QStringLiteral("setzt die Gradzahl über das Planetensymbol"));
-    if (m1().display.flg_Pplus)
-        m_BBmZ->setChecked(true);
-}
-
-void Horoskop::BBmZ_Action(bool down)
-{
-    m_view.BBmZDown = down;
-    setDisplayFlag(m1().display.flg_Pplus, down, "Flg_Pplus");
 }
 
 void Horoskop::BBaL_Open()
 {
-    const ChartState& s = m1();
     m_BBaL->setToolTip(QStringLiteral("zeigt vorhandene Aspekte von Akt.Grad zu Planet X"));
-    m_BBaL->setEnabled(!s.mode.Flg_ACUhr);
-    if (s.display.flg_AktLine && !s.mode.Flg_ACUhr)
-        m_BBaL->setChecked(true);
-}
-
-void Horoskop::BBaL_Action(bool down)
-{
-    setDisplayFlag(m1().display.flg_AktLine, down, "Flg_AL");
+    setToggleEnabled("Flg_AL", !m1().mode.Flg_ACUhr);
 }
 
 void Horoskop::BBHA_Open()
 {
     m_BBHA->setToolTip(QStringLiteral("Anzeige des Horoskoptyps"));
-    if (m1().display.flg_HorArt)
-        m_BBHA->setChecked(true);
-}
-
-void Horoskop::BBHA_Action(bool down)
-{
-    setDisplayFlag(m1().display.flg_HorArt, down, "Flg_HorArt");
 }
 
 void Horoskop::BBRR_Open()
 {
     m_BBRR->setToolTip(QStringLiteral("Anzeige des Rhythmusrasters"));
-    if (m1().display.flg_RR)
-        m_BBRR->setChecked(true);
-}
-
-void Horoskop::BBRR_Action(bool down)
-{
-    setDisplayFlag(m1().display.flg_RR, down, "Flg_RR");
 }
 
 void Horoskop::BBGSP_Open()
 {
     m_BBGSP->setToolTip(QStringLiteral("Anzeige der Gruppenschicksalspunkte"));
-    if (m1().display.flg_GSP)
-        m_BBGSP->setChecked(true);
-}
-
-void Horoskop::BBGSP_Action(bool down)
-{
-    setDisplayFlag(m1().display.flg_GSP, down, "Flg_GSP");
 }
 
 void Horoskop::BBMKr_Open()
 {
-    m_BBMKr->setChecked(false);
-    if (m1().display.Flg_NoMinuteLines)
-        m_BBMKr->setChecked(true);
-}
-
-void Horoskop::BBMKr_Action(bool down)
-{
-    // Pressed leaves the minute circles out. Every run starts with them hidden,
-    // so this flag is not stored.
-    ChartState& s = m1();
-    s.display.Flg_NoMinuteLines = down;
-    if (s.windows.isOpen(WindowSlot::Einstellungen))
-        if (auto* settings = qobject_cast<QWidget*>(s.windows.Fenster[WindowSlot::Einstellungen].data()))
-            settings->update();
-    if (s.windows.isOpen(WindowSlot::Horoskop))
-        ZeigeHoroskop();
+    // Pressed leaves the minute circles out; every run starts with them hidden.
+    m_BBMKr->setToolTip(QStringLiteral("Minutenkreise an/aus"));
 }
 
 void Horoskop::SelShowHaeuser()
 {
-    ChartState& s = m1();
-    QAction* item = MenuRegistry::instance().action(QStringLiteral("ExtrasShowHSer"));
-    s.display.Flg_ShowHSer = !s.display.Flg_ShowHSer;
-    if (item)
-        item->setText(s.display.Flg_ShowHSer ? QStringLiteral("Häuser aus") : QStringLiteral("Häuser ein"));
-    PreferenceX::Prefs().Set(QStringLiteral("Flg_ShowHSer"), s.display.Flg_ShowHSer);
-    ZeigeHoroskop();
+    QAction* houses = toggle("Flg_ShowHSer");
+    if (!houses)
+        return;
+    const bool on = !m1().display.Flg_ShowHSer;
+    if (QAction* item = MenuRegistry::instance().action(QStringLiteral("ExtrasShowHSer")))
+        item->setText(on ? QStringLiteral("Häuser aus") : QStringLiteral("Häuser ein"));
+    houses->setChecked(!on); // the flag's present state: triggering turns it
+    houses->trigger();
 }

@@ -1,12 +1,18 @@
 // The toolbar buttons of the chart window that open and close its companion
-// windows ("Laden", "Neu", "Ephe", "Trans", "TrPt", "< >", "Infos", "Druck",
-// "Sichern", "Kom"). A button is down while its window is open: the click or
-// the command that opens the window presses it, the window's close releases
-// it. A window that is not part of the program yet leaves its button disabled.
+// windows ("Laden", "Neu", "Pl.MC", "Septar", "Trans", "TrPt", "Ephe",
+// "Äquin.", "< >", "Infos", "Druck", "Sichern", "Kom", "HsVgl").
+//
+// A button that stands for its window shares the registry's action of the
+// window's slot: it is down exactly while the window is open and disabled
+// while the slot has no window. Buttons whose pressed state means a mode of
+// the chart ("Trans": the transit overlay, "< >", "Kom", "HsVgl") keep their
+// own state and are disabled while their slot has no window.
 
-#include "chart/window/ChartCompanionWindows.h"
+#include "app/AppContext.h"
+#include "app/ui/WindowRegistry.h"
+#include "chart/window/ActionButton.h"
+#include "chart/window/ChartCompanions.h"
 #include "chart/window/Horoskop.h"
-#include "chart/window/HoroskopInteraction.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "core/ui/LinkingLabel.h"
@@ -25,20 +31,28 @@ void setMenuCheck(const char* item, bool checked)
         a->setChecked(checked);
 }
 
-// Stops a running AC clock the whole way: mark, timer and toolbar.
-void stopClockIfRunning()
-{
-    if (m1().mode.Flg_ACUhr || AcClock::instance().isRunning())
-        AcClock::instance().StopAcUhr();
-    m1().mode.Flg_ACUhr = false;
-}
-
 template <size_t N> void copyInto(std::array<double, N>& target, const QList<double>& values)
 {
     for (size_t i = 0; i < N; ++i)
         target[i] = i < size_t(values.size()) ? values[qsizetype(i)] : 0.0;
 }
 
+}
+
+QWidget* Horoskop::openCompanion(int slot)
+{
+    return m_windows.open(slot);
+}
+
+bool Horoskop::isOpen(int slot) const
+{
+    const AppWindow* w = m_windows.find(slot);
+    return w && w->isOpen();
+}
+
+void Horoskop::closeCompanion(int slot)
+{
+    m_windows.close(slot);
 }
 
 void Horoskop::BBSuche_Open()
@@ -55,157 +69,143 @@ void Horoskop::CheckKomment()
     m_kommX->setVisible(comment);
     m_BBKomm->update();
     // Runs with every redraw, after the redraw has set the toolbar's states.
-    if (HoroskopInteraction* i = HoroskopInteraction::of(this))
-        i->disableMissingWindowButtons();
+    disableMissingWindowButtons();
 }
 
-void Horoskop::SelTrans()
+void Horoskop::connectToolbar()
 {
-    if (HoroskopInteraction* i = HoroskopInteraction::of(this))
-        i->SelTrans();
-}
-
-void Horoskop::SelInfo()
-{
-    if (HoroskopInteraction* i = HoroskopInteraction::of(this))
-        i->SelInfo();
-}
-
-void Horoskop::SelKomm()
-{
-    if (HoroskopInteraction* i = HoroskopInteraction::of(this))
-        i->SelKomm();
-}
-
-void HoroskopInteraction::connectToolbar()
-{
-    for (QToolButton* b : {m_win->BBEphem(), m_win->BBTransP(), m_win->BBTrans()})
+    for (QToolButton* b : {m_BBEphem, m_BBTransP, m_BBTrans})
         b->setToolTip(QString());
-    connect(m_win->BBSuche(), &QToolButton::clicked, this, &HoroskopInteraction::BBSuche_Action);
-    connect(m_win->BBNeu(), &QToolButton::clicked, this, &HoroskopInteraction::BBNeu_Action);
-    connect(m_win->BBEphem(), &QToolButton::clicked, this, &HoroskopInteraction::BBEphem_Action);
-    connect(m_win->BBTrans(), &QToolButton::clicked, this, &HoroskopInteraction::SelTrans);
-    connect(m_win->BBTransP(), &QToolButton::clicked, this, &HoroskopInteraction::SelTransP);
-    connect(m_win->BBKorr(), &QToolButton::clicked, this, &HoroskopInteraction::BBKorr_Action);
-    connect(m_win->BBInfo(), &QToolButton::clicked, this, &HoroskopInteraction::BBInfo_Action);
-    connect(m_win->BBDruck(), &QToolButton::clicked, m_win, &Horoskop::PreviewDrucken);
-    connect(m_win->BBSichern(), &QToolButton::clicked, this, [this] { SelSichern(m1().entry.HorRecNr); });
-    connect(m_win->BBKomm(), &QToolButton::clicked, this, &HoroskopInteraction::SelKomm);
-    connect(m_win->BBHsVergleich(), &QToolButton::clicked, this, &HoroskopInteraction::SelHsV);
+    ActionButton::bind(m_BBSuche, m_windows.action(WindowSlot::SucheHoroskop), [this] { BBSuche_Clicked(); });
+    ActionButton::bind(m_BBNeu, m_windows.action(WindowSlot::GebDaten), [this] { BBNeu_Clicked(); });
+    ActionButton::bind(m_BBEphem, m_windows.action(WindowSlot::Ephemeride2), [this] { BBEphem_Clicked(); });
+    ActionButton::bind(m_BBTransP, m_windows.action(WindowSlot::Transitpunkte1), [this] { SelTransP(); });
+    ActionButton::bind(m_BBInfo, m_windows.action(WindowSlot::Info), [this] { SelInfo(); });
+    ActionButton::bind(m_BBSichern, m_windows.action(WindowSlot::SaveHorDialog), [this] { SelSichern(); });
+    ActionButton::bind(m_BBSept, m_windows.action(WindowSlot::Septar));
+    ActionButton::bind(m_BBPlMC, m_windows.action(WindowSlot::Pl2MC));
+    ActionButton::bind(m_BBAequ, m_windows.action(WindowSlot::Aequinox));
+    connect(m_BBTrans, &QToolButton::clicked, this, &Horoskop::SelTrans);
+    connect(m_BBKorr, &QToolButton::clicked, this, &Horoskop::BBKorr_Action);
+    connect(m_BBDruck, &QToolButton::clicked, this, &Horoskop::PreviewDrucken);
+    connect(m_BBKomm, &QToolButton::clicked, this, &Horoskop::SelKomm);
+    connect(m_BBHsVergleich, &QToolButton::clicked, this, &Horoskop::SelHsV);
 }
 
-void HoroskopInteraction::disableMissingWindowButtons()
+void Horoskop::disableMissingWindowButtons()
 {
-    const ChartCompanionWindows& c = chartCompanionWindows();
-    const HoroskopCompanions& h = Horoskop::companions();
-    const std::pair<QToolButton*, bool> buttons[] = {
-        {m_win->BBSuche(), bool(c.SucheHoroskop)},
-        {m_win->BBHsVergleich(), bool(c.SucheHoroskop)},
-        {m_win->BBNeu(), bool(c.GebDaten)},
-        {m_win->BBEphem(), bool(c.Ephemeride2)},
-        {m_win->BBTrans(), bool(c.TransiteDlg)},
-        {m_win->BBTransP(), bool(h.showTransitpunkte1)},
-        {m_win->BBKorr(), bool(h.showStepping1)},
-        {m_win->BBInfo(), bool(c.Info)},
-        {m_win->BBSichern(), bool(h.showSaveHorDialog)},
-        {m_win->BBKomm(), bool(c.TextFensterModus)},
+    const std::pair<QToolButton*, int> buttons[] = {
+        {m_BBHsVergleich, WindowSlot::SucheHoroskop},
+        {m_BBTrans, WindowSlot::TransiteDlg},
+        {m_BBKorr, WindowSlot::Stepping1},
+        {m_BBKomm, WindowSlot::Kommentar},
     };
-    for (const auto& [button, present] : buttons)
-        if (button && !present)
+    for (const auto& [button, slot] : buttons)
+        if (button && !m_windows.isRegistered(slot))
             button->setEnabled(false);
 }
 
-void HoroskopInteraction::BBSuche_Action(bool down)
+void Horoskop::companionOpened(int slot)
 {
-    ChartState& s = m1();
-    if (!down) {
-        closeCompanionWindow(WindowSlot::SucheHoroskop);
+    if (m_closing)
+        return;
+    switch (slot) {
+    case WindowSlot::GebDaten:
+        m_BBNeu->setFocusPolicy(Qt::StrongFocus);
+        break;
+    case WindowSlot::Ephemeride2:
+        // The chart window keeps no close box while the ephemeris is open.
+        setCloseBox(false);
+        m_BBEphem->setFocusPolicy(Qt::StrongFocus);
+        break;
+    case WindowSlot::Stepping1:
+        m_BBKorr->setChecked(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void Horoskop::companionClosed(int slot)
+{
+    if (m_closing)
+        return;
+    switch (slot) {
+    case WindowSlot::GebDaten:
+        m_BBNeu->setFocusPolicy(Qt::NoFocus);
+        if (!m1().mode.Flg_Komment)
+            m_BBKomm->setFocusPolicy(Qt::NoFocus);
+        break;
+    case WindowSlot::Kommentar:
+        m_BBKomm->setChecked(false);
+        m_BBKomm->setFocusPolicy(Qt::NoFocus);
+        break;
+    case WindowSlot::Ephemeride2:
+        // Closed by its own close box or a command: the chart window gets its
+        // close box back and "Ephe" comes up.
+        setCloseBox(true);
+        m_BBEphem->setFocusPolicy(Qt::NoFocus);
+        break;
+    case WindowSlot::Stepping1:
+        m_BBKorr->setChecked(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void Horoskop::BBSuche_Clicked()
+{
+    if (isOpen(WindowSlot::SucheHoroskop)) {
+        closeCompanion(WindowSlot::SucheHoroskop);
         return;
     }
-    m_win->BBAusl()->setChecked(false);
+    m_BBAusl->setChecked(false);
     // Clearing only the clock's mark would let its next tick start it again.
     stopClockIfRunning();
-    s.trigger.Flg_Aktp = false;
-    m_win->BBaL()->setEnabled(false);
-    if (const auto& list = chartCompanionWindows().SucheHoroskop)
-        list()->show();
-    else
-        m_win->BBSuche()->setChecked(false);
+    m1().trigger.Flg_Aktp = false;
+    setToggleEnabled("Flg_AL", false);
+    openCompanion(WindowSlot::SucheHoroskop);
 }
 
-void HoroskopInteraction::BBNeu_Action(bool down)
+void Horoskop::BBNeu_Clicked()
 {
-    if (down)
-        SelNeu();
-    else
-        closeCompanionWindow(WindowSlot::GebDaten);
-}
-
-void HoroskopInteraction::SelNeu()
-{
-    ChartState& s = m1();
-    QToolButton* neu = m_win->BBNeu();
-    const auto& entry = chartCompanionWindows().GebDaten;
-    if (!s.windows.Flg_GebEingabe && entry) {
-        for (const char* item : {"ExtrasPlMC", "ExtrasAequ", "ExtrasSeptar", "ExtrasTransite", "ExtrasHsVergleich"})
+    if (isOpen(WindowSlot::GebDaten)) {
+        closeCompanion(WindowSlot::GebDaten);
+        return;
+    }
+    if (!m1().windows.Flg_GebEingabe) {
+        for (int slot : {WindowSlot::Pl2MC, WindowSlot::Aequinox, WindowSlot::Septar})
+            m_windows.setModeMark(slot, false);
+        for (const char* item : {"ExtrasTransite", "ExtrasHsVergleich"})
             setMenuCheck(item, false);
-        neu->setChecked(true);
-        entry()->show();
-        neu->setFocusPolicy(Qt::StrongFocus);
-    } else {
-        neu->setChecked(false);
-        neu->setFocusPolicy(Qt::NoFocus);
+        openCompanion(WindowSlot::GebDaten);
     }
     stopClockIfRunning();
 }
 
-void HoroskopInteraction::setCloseBox(bool on)
+void Horoskop::setCloseBox(bool on)
 {
-    const bool visible = m_win->isVisible();
-    Qt::WindowFlags flags = m_win->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-        | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
+    const bool visible = isVisible();
+    Qt::WindowFlags flags = windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinMaxButtonsHint;
     flags.setFlag(Qt::WindowCloseButtonHint, on);
-    if (flags == m_win->windowFlags())
+    if (flags == windowFlags())
         return;
-    m_win->setWindowFlags(flags);
+    setWindowFlags(flags);
     if (visible)
-        m_win->show(); // changing the flags hides the window
+        show(); // changing the flags hides the window
 }
 
-void HoroskopInteraction::watchEphemerisWindow(QWidget* ephemeris)
+void Horoskop::BBEphem_Clicked()
 {
-    if (!ephemeris || ephemeris == m_ephemeris)
-        return;
-    m_ephemeris = ephemeris;
-    ephemeris->installEventFilter(this);
-    connect(ephemeris, &QObject::destroyed, this, [this] {
-        setCloseBox(true);
-        m_win->BBEphem()->setChecked(false);
-    });
+    if (isOpen(WindowSlot::Ephemeride2))
+        closeCompanion(WindowSlot::Ephemeride2);
+    else
+        openCompanion(WindowSlot::Ephemeride2);
 }
 
-void HoroskopInteraction::BBEphem_Action(bool down)
-{
-    QToolButton* ephe = m_win->BBEphem();
-    if (down) {
-        const auto& open = chartCompanionWindows().Ephemeride2;
-        if (!open) {
-            ephe->setChecked(false);
-            return;
-        }
-        setCloseBox(false);
-        ephe->setFocusPolicy(Qt::StrongFocus);
-        QWidget* ephemeris = open();
-        watchEphemerisWindow(ephemeris);
-        ephemeris->show();
-    } else {
-        setCloseBox(true);
-        closeCompanionWindow(WindowSlot::Ephemeride2);
-        ephe->setFocusPolicy(Qt::NoFocus);
-    }
-}
-
-void HoroskopInteraction::SelTrans()
+void Horoskop::SelTrans()
 {
     ChartState& s = m1();
     if (s.mode.Flg_Trans) {
@@ -215,97 +215,85 @@ void HoroskopInteraction::SelTrans()
         s.mode.Flg_Trans = false;
         s.mode.flg_ShowActTr = false;
         s.mode.flg_ShowHorTr = false;
-        redraw();
-        m_win->BBTrans()->setChecked(false);
-        m_win->BBKorr()->setEnabled(true);
+        ZeigeHoroskop();
+        m_BBTrans->setChecked(false);
+        m_BBKorr->setEnabled(true);
         disableMissingWindowButtons();
         return;
     }
-    const auto& dialog = chartCompanionWindows().TransiteDlg;
-    if (!dialog) {
-        m_win->BBTrans()->setChecked(false);
+    if (!openCompanion(WindowSlot::TransiteDlg)) {
+        m_BBTrans->setChecked(false);
         return;
     }
-    dialog()->show();
-    m_win->BBTrans()->setChecked(true);
-    m_win->BBKorr()->setEnabled(false);
+    m_BBTrans->setChecked(true);
+    m_BBKorr->setEnabled(false);
 }
 
-void HoroskopInteraction::SelTransP()
+void Horoskop::SelTransP()
 {
     m1().mode.Flg_Trans = false;
-    m_win->BBTrans()->setChecked(false);
-    if (const auto& search = Horoskop::companions().showTransitpunkte1)
-        search();
+    m_BBTrans->setChecked(false);
+    openCompanion(WindowSlot::Transitpunkte1);
 }
 
-void HoroskopInteraction::BBKorr_Action(bool down)
+void Horoskop::BBKorr_Action(bool down)
 {
-    if (down && closeCompanionWindow(WindowSlot::Stepping1))
+    if (down && isOpen(WindowSlot::Stepping1)) {
+        closeCompanion(WindowSlot::Stepping1);
         return;
-    if (m_win->BBTrans()->isChecked())
+    }
+    if (m_BBTrans->isChecked())
         return;
-    if (const auto& stepping = Horoskop::companions().showStepping1)
-        stepping();
+    openCompanion(WindowSlot::Stepping1);
 }
 
-void HoroskopInteraction::BBInfo_Action(bool down)
-{
-    if (down)
-        SelInfo();
-    else
-        closeCompanionWindow(WindowSlot::Info);
-}
-
-void HoroskopInteraction::SelInfo()
+void Horoskop::SelInfo()
 {
     ChartState& s = m1();
-    if (s.windows.Flg_Info) {
-        closeCompanionWindow(WindowSlot::Info);
+    if (s.windows.Flg_Info || isOpen(WindowSlot::Info)) {
+        closeCompanion(WindowSlot::Info);
         s.windows.Flg_Textfile = false;
         return;
     }
-    const auto& open = chartCompanionWindows().Info;
-    if (!open) {
-        m_win->BBInfo()->setChecked(false);
+    QWidget* info = openCompanion(WindowSlot::Info);
+    if (!info)
         return;
-    }
-    QWidget* info = open();
     // Docked to the chart window's right edge, as high as the chart window.
-    info->move(m_win->x() + m_win->width() + 2, m_win->y());
-    info->resize(info->width(), m_win->height());
+    info->move(x() + width() + 2, y());
+    info->resize(info->width(), height());
     s.windows.Flg_Textfile = true;
-    info->show();
 }
 
-void HoroskopInteraction::SelSichern(qint64 recordNumber)
+void Horoskop::SelSichern()
 {
     // The save dialog proposes the record number from the chart state itself.
-    Q_UNUSED(recordNumber);
-    const auto& save = Horoskop::companions().showSaveHorDialog;
-    if (!save) {
-        m_win->BBSichern()->setChecked(false);
-        return;
-    }
-    m_win->BBSichern()->setChecked(true);
-    save();
+    openCompanion(WindowSlot::SaveHorDialog);
 }
 
-void HoroskopInteraction::SelKomm()
+void Horoskop::SelKomm()
 {
     const ChartState& s = m1();
     if (s.entry.HorRecNr > 0 || s.mode.flg_AAF_Read) {
-        const auto& modus = chartCompanionWindows().TextFensterModus;
-        if (!modus) {
-            m_win->BBKomm()->setChecked(false);
+        auto* text = dynamic_cast<CommentWindow*>(openCompanion(WindowSlot::Kommentar));
+        if (!text) {
+            m_BBKomm->setChecked(false);
             return;
         }
         setMenuCheck("ExtrasKommentar", true);
-        m_win->BBKomm()->setChecked(true);
-        modus(true, s.entry.HorRecNr);
+        m_BBKomm->setChecked(true);
+        text->TextFensterModus(true, s.entry.HorRecNr);
         return;
     }
     MessageSink::show(
         QStringLiteral("Bitte zuerst das Horoskop speichern, snst kann der Kommentar nicht zugeordnet werden."));
-    m_win->BBKomm()->setChecked(false);
+    m_BBKomm->setChecked(false);
+}
+
+void Horoskop::clearDerivedChartMarks()
+{
+    for (LinkingLabel* marker : {m_SeptX, m_PAxX, m_AeqX})
+        if (marker)
+            marker->hide();
+    if (m_BBTrans)
+        m_BBTrans->setChecked(false);
 }

@@ -98,15 +98,15 @@ void TestAcClockControl::buttonStartsTickingClockAndStopsIt()
     QDateTime now(QDate(2024, 7, 1), QTime(10, 0, 0), Qt::UTC);
     AcClock::instance().setClock([&now] { return now = now.addSecs(4); });
 
-    win->BBACUhr()->click();
+    ctl<QToolButton>(win, "BBACUhr")->click();
     QVERIFY(m1().mode.Flg_ACUhr);
     QCOMPARE(m1().mode.Timerflag, 2);
     QVERIFY(AcClock::instance().isRunning());
     QCOMPARE(AcClock::instance().timer().interval(), 4000);
-    QVERIFY(win->BBACUhr()->isChecked());
-    QVERIFY(!win->BBaL()->isEnabled());
-    QVERIFY(!win->BBRR()->isEnabled());
-    QVERIFY(!win->BBLP()->isEnabled());
+    QVERIFY(ctl<QToolButton>(win, "BBACUhr")->isChecked());
+    QVERIFY(!ctl<QToolButton>(win, "BBaL")->isEnabled());
+    QVERIFY(!ctl<QToolButton>(win, "BBRR")->isEnabled());
+    QVERIFY(!ctl<QToolButton>(win, "BBLP")->isEnabled());
     QCOMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("12:00:04"));
 
     // Ticks renew the chart of the moment; the test shortens the period.
@@ -117,14 +117,14 @@ void TestAcClockControl::buttonStartsTickingClockAndStopsIt()
     AcClock::instance().setInterval(AcClock::kIntervalMs);
 
     m1().display.flg_RR = false; // as the clock run shows it
-    win->BBACUhr()->click();
+    ctl<QToolButton>(win, "BBACUhr")->click();
     QVERIFY(!m1().mode.Flg_ACUhr);
     QCOMPARE(m1().mode.Timerflag, 0);
     QVERIFY(!AcClock::instance().isRunning());
-    QVERIFY(!win->BBACUhr()->isChecked());
-    QVERIFY(win->BBaL()->isEnabled());
-    QVERIFY(win->BBLP()->isEnabled());
-    QVERIFY(win->BBRR()->isEnabled());
+    QVERIFY(!ctl<QToolButton>(win, "BBACUhr")->isChecked());
+    QVERIFY(ctl<QToolButton>(win, "BBaL")->isEnabled());
+    QVERIFY(ctl<QToolButton>(win, "BBLP")->isEnabled());
+    QVERIFY(ctl<QToolButton>(win, "BBRR")->isEnabled());
     QVERIFY(m1().display.flg_RR);
 }
 
@@ -134,10 +134,10 @@ void TestAcClockControl::stopWithoutButtonStartKeepsUsersGrid()
     Horoskop* win = ChartWindowFixture::openWindow();
     AcClock::instance().RunACUhr(); // as at the end of start-up
     QVERIFY(m1().mode.Flg_ACUhr);
-    win->BBACUhr()->click();
+    ctl<QToolButton>(win, "BBACUhr")->click();
     QVERIFY(!m1().mode.Flg_ACUhr);
     QVERIFY(m1().display.flg_RR);
-    QVERIFY(win->BBaL()->isEnabled());
+    QVERIFY(ctl<QToolButton>(win, "BBaL")->isEnabled());
 }
 
 void TestAcClockControl::runningPointShowsAge()
@@ -145,28 +145,28 @@ void TestAcClockControl::runningPointShowsAge()
     const QDate today = QDate::currentDate();
     m1().entry.Eing[EingField::GebDatum] = today.addYears(-45).toString(QStringLiteral("dd.MM.yyyy"));
     Horoskop* win = ChartWindowFixture::openWindow();
-    QVERIFY(!win->LPText()->isVisible());
-    win->BBLP()->click();
+    QVERIFY(!ctl<QLineEdit>(win, "LPText")->isVisible());
+    ctl<QToolButton>(win, "BBLP")->click();
     QVERIFY(m1().display.flg_LP);
-    QVERIFY(win->LPText()->isVisible());
-    QCOMPARE(win->LPText()->text(), QStringLiteral("45,0"));
+    QVERIFY(ctl<QLineEdit>(win, "LPText")->isVisible());
+    QCOMPARE(ctl<QLineEdit>(win, "LPText")->text(), QStringLiteral("45,0"));
     QCOMPARE(m1().display.LPTxt, QStringLiteral("45,0"));
     QCOMPARE(win->H_Alter, 45.0);
 
     // Typing alone redraws nothing; Return redraws with the number typed.
-    win->LPText()->clear();
+    ctl<QLineEdit>(win, "LPText")->clear();
     const int renders = win->renderCount();
-    QTest::keyClicks(win->LPText(), QStringLiteral("120.0"));
+    QTest::keyClicks(ctl<QLineEdit>(win, "LPText"), QStringLiteral("120.0"));
     QCOMPARE(win->renderCount(), renders);
-    QTest::keyClick(win->LPText(), Qt::Key_Return);
+    QTest::keyClick(ctl<QLineEdit>(win, "LPText"), Qt::Key_Return);
     QCOMPARE(m1().display.LPTxt, QStringLiteral("120.0"));
     QVERIFY(win->renderCount() > renders);
 
-    win->BBLP()->click();
+    ctl<QToolButton>(win, "BBLP")->click();
     QVERIFY(!m1().display.flg_LP);
-    QVERIFY(win->LPText()->text().isEmpty());
+    QVERIFY(ctl<QLineEdit>(win, "LPText")->text().isEmpty());
     QVERIFY(m1().display.LPTxt.isEmpty());
-    QVERIFY(!win->LPText()->isVisible());
+    QVERIFY(!ctl<QLineEdit>(win, "LPText")->isVisible());
 }
 
 QTEST_MAIN(TestAcClockControl)

@@ -79,8 +79,8 @@ void TestAgePointDisplay::invalidRhythmText()
 void TestAgePointDisplay::popupStartsOnStoredRow()
 {
     Horoskop* win = ChartWindowFixture::openWindow();
-    QCOMPARE(win->RhPopup()->count(), 56);
-    QCOMPARE(win->RhPopup()->currentText(), QStringLiteral("  7 J"));
+    QCOMPARE(ctl<QComboBox>(win, "RhPopup")->count(), 56);
+    QCOMPARE(ctl<QComboBox>(win, "RhPopup")->currentText(), QStringLiteral("  7 J"));
     QCOMPARE(m1().trigger.RhPos, 7);
     QCOMPARE(m1().trigger.rhythmus, 7.0);
     QVERIFY(!m1().trigger.Flg_GradproJahr);
@@ -105,11 +105,11 @@ void TestAgePointDisplay::rhythmChoice()
     QFETCH(bool, degreePerYear);
     Horoskop* win = ChartWindowFixture::openWindow();
     const int renders = win->renderCount();
-    win->RhPopup()->setCurrentIndex(win->RhPopup()->findText(row));
+    ctl<QComboBox>(win, "RhPopup")->setCurrentIndex(ctl<QComboBox>(win, "RhPopup")->findText(row));
     QCOMPARE(m1().trigger.rhythmus, rhythm);
     QCOMPARE(m1().trigger.auslfaktor, factor);
     QCOMPARE(m1().trigger.Flg_GradproJahr, degreePerYear);
-    QCOMPARE(m1().trigger.RhPos, win->RhPopup()->currentIndex());
+    QCOMPARE(m1().trigger.RhPos, ctl<QComboBox>(win, "RhPopup")->currentIndex());
     QVERIFY(win->renderCount() > renders);
     QVERIFY(!m1().windows.isOpen(WindowSlot::Ausloesungen));
 }
@@ -122,10 +122,10 @@ void TestAgePointDisplay::rowWithoutNumberKeepsRhythm()
     MessageSink::Recorder messages;
     for (int row : {2, 3}) {
         const int renders = win->renderCount();
-        win->RhPopup()->setCurrentIndex(row);
+        ctl<QComboBox>(win, "RhPopup")->setCurrentIndex(row);
         QCOMPARE(m1().trigger.RhPos, 1);
         QCOMPARE(m1().trigger.rhythmus, 7.0);
-        QCOMPARE(win->RhPopup()->currentIndex(), 1); // the row in force shows again
+        QCOMPARE(ctl<QComboBox>(win, "RhPopup")->currentIndex(), 1); // the row in force shows again
         QCOMPARE(win->renderCount(), renders);
     }
     QCOMPARE(messages.shown.size(), 2);
@@ -138,7 +138,7 @@ void TestAgePointDisplay::shortRowListDoesNotCrash()
     m1().trigger.rhList = QStringList {"  1 G", "  5 J", "  6 J"};
     m1().trigger.RhPos = 40;
     Horoskop* win = ChartWindowFixture::openWindow();
-    QCOMPARE(win->RhPopup()->currentIndex(), 2);
+    QCOMPARE(ctl<QComboBox>(win, "RhPopup")->currentIndex(), 2);
     QCOMPARE(m1().trigger.RhPos, 2);
     QCOMPARE(m1().trigger.rhythmus, 6.0);
 }
@@ -146,10 +146,10 @@ void TestAgePointDisplay::shortRowListDoesNotCrash()
 void TestAgePointDisplay::agePointShowsTriggerPoints()
 {
     Horoskop* win = ChartWindowFixture::openWindow();
-    win->BBAusl()->click();
+    ctl<QToolButton>(win, "BBAusl")->click();
     QVERIFY(m1().trigger.Flg_Aktp);
-    QVERIFY(win->BBAusl()->isChecked());
-    QVERIFY(win->BBaL()->isEnabled());
+    QVERIFY(ctl<QToolButton>(win, "BBAusl")->isChecked());
+    QVERIFY(ctl<QToolButton>(win, "BBaL")->isEnabled());
     // Reference date: the start date 01.07.2024, 24.5 years after the birth;
     // at 7 years per house that is 3.5 houses, 105 degrees either way from 0.
     QCOMPARE(m1().trigger.AuslDatum, QStringLiteral("01.07.2024"));
@@ -158,11 +158,11 @@ void TestAgePointDisplay::agePointShowsTriggerPoints()
     QVERIFY(!m1().trigger.aktuell[0].trimmed().isEmpty());
     QVERIFY(!m1().trigger.aktuell[1].trimmed().isEmpty());
 
-    win->BBAusl()->click();
+    ctl<QToolButton>(win, "BBAusl")->click();
     QVERIFY(!m1().trigger.Flg_Aktp);
-    QVERIFY(!win->BBAusl()->isChecked());
-    QVERIFY(!win->BBaL()->isEnabled());
-    QVERIFY(win->RhPopup()->isEnabled());
+    QVERIFY(!ctl<QToolButton>(win, "BBAusl")->isChecked());
+    QVERIFY(!ctl<QToolButton>(win, "BBaL")->isEnabled());
+    QVERIFY(ctl<QComboBox>(win, "RhPopup")->isEnabled());
 }
 
 void TestAgePointDisplay::rhythmChangeRedrawsPoints()
@@ -170,7 +170,7 @@ void TestAgePointDisplay::rhythmChangeRedrawsPoints()
     Horoskop* win = ChartWindowFixture::openWindow();
     win->SelAusl();
     const int renders = win->renderCount();
-    win->RhPopup()->setCurrentIndex(win->RhPopup()->findText(QStringLiteral("  6 J")));
+    ctl<QComboBox>(win, "RhPopup")->setCurrentIndex(ctl<QComboBox>(win, "RhPopup")->findText(QStringLiteral("  6 J")));
     QVERIFY(win->renderCount() > renders);
     // 24.5 / 6 = 4.0833 houses: 122.5 degrees either way.
     QVERIFY2(pointsAt(122.5, 237.5), qPrintable(pointsText()));
@@ -186,7 +186,7 @@ void TestAgePointDisplay::calcAktpFromRadixBirthDuringEquinox()
     win->SelAusl();
     m1().entry.tmpA_Eing[EingField::GebDatum] = QStringLiteral("01.07.2010");
     m1().entry.Eing[EingField::GebDatum] = QStringLiteral("20.03.2024");
-    win->BBAequ()->setChecked(true);
+    ctl<QToolButton>(win, "BBAequ")->setChecked(true);
     win->Calc_Aktp();
     // From the radix birth 01.07.2010: 14 years, 2 houses, 60 degrees.
     QVERIFY2(pointsAt(60.0, 300.0), qPrintable(pointsText()));
@@ -199,21 +199,21 @@ void TestAgePointDisplay::popupPressSwitchesModeAndStopsClock()
     AcClock::instance().RunACUhr();
     QVERIFY(m1().mode.Flg_ACUhr);
     ChartWindowFixture::setEqualHouseChart(); // the clock's chart replaced the fixture
-    HoroskopInteraction* i = ChartWindowFixture::interaction(win);
+    Horoskop* i = win;
     QVERIFY(i);
 
     QVERIFY(!i->RhPopup_MouseDown()); // the popup's menu opens as usual
     QVERIFY(!m1().mode.Flg_ACUhr);
     QVERIFY(!AcClock::instance().isRunning());
     QVERIFY(m1().trigger.Flg_Aktp);
-    QVERIFY(win->BBAusl()->isChecked());
-    QVERIFY(win->BBaL()->isEnabled());
-    QVERIFY(win->BBLP()->isEnabled());
+    QVERIFY(ctl<QToolButton>(win, "BBAusl")->isChecked());
+    QVERIFY(ctl<QToolButton>(win, "BBaL")->isEnabled());
+    QVERIFY(ctl<QToolButton>(win, "BBLP")->isEnabled());
 
     // A press while the mode is on switches it off.
     i->RhPopup_MouseDown();
     QVERIFY(!m1().trigger.Flg_Aktp);
-    QVERIFY(!win->BBAusl()->isChecked());
+    QVERIFY(!ctl<QToolButton>(win, "BBAusl")->isChecked());
 }
 
 QTEST_MAIN(TestAgePointDisplay)

@@ -69,47 +69,47 @@ void TestFrameLayouts::viewOnAndOff()
 {
     m1().display.Flg_SetRahmen = 2;
     Horoskop* win = ChartWindowFixture::openWindow();
-    QCOMPARE(win->ASzahl()->text(), QStringLiteral("2"));
-    QVERIFY(win->ASzahl()->isVisible());
-    QVERIFY(!win->ASUpDown()->isVisible());
+    QCOMPARE(ctl<LinkingLabel>(win, "ASzahl")->text(), QStringLiteral("2"));
+    QVERIFY(ctl<LinkingLabel>(win, "ASzahl")->isVisible());
+    QVERIFY(!ctl<UpDownArrows>(win, "ASUpDown")->isVisible());
 
-    win->BBAnsicht()->click();
+    ctl<QToolButton>(win, "BBAnsicht")->click();
     QVERIFY(m1().mode.Flg_Nackt);
-    QVERIFY(win->BBAnsicht()->isChecked());
-    QVERIFY(win->ASUpDown()->isVisible());
+    QVERIFY(ctl<QToolButton>(win, "BBAnsicht")->isChecked());
+    QVERIFY(ctl<UpDownArrows>(win, "ASUpDown")->isVisible());
     QCOMPARE(win->AScount, 2);
-    QVERIFY(win->Timer2()->isActive());
+    QVERIFY(ctl<QTimer>(win, "Timer2")->isActive());
 
     const int renders = win->renderCount();
-    win->ASUpDown()->upButton()->click();
+    ctl<UpDownArrows>(win, "ASUpDown")->upButton()->click();
     QCOMPARE(m1().display.Flg_SetRahmen, 3);
-    QCOMPARE(win->ASzahl()->text(), QStringLiteral("3"));
+    QCOMPARE(ctl<LinkingLabel>(win, "ASzahl")->text(), QStringLiteral("3"));
     qint64 stored = -1;
     QVERIFY(PreferenceX::Prefs().Get(QStringLiteral("Flg_Rahmen"), stored));
     QCOMPARE(stored, 3);
     QVERIFY(win->renderCount() > renders);
     for (int i = 0; i < 4; ++i)
-        win->ASUpDown()->downButton()->click(); // 2, 1, 0, 6
+        ctl<UpDownArrows>(win, "ASUpDown")->downButton()->click(); // 2, 1, 0, 6
     QCOMPARE(m1().display.Flg_SetRahmen, 6);
 
     // Another window changes the layout meanwhile; leaving the view puts back
     // the number chosen in it.
     m1().display.Flg_SetRahmen = 1;
-    win->BBAnsicht()->click();
+    ctl<QToolButton>(win, "BBAnsicht")->click();
     QVERIFY(!m1().mode.Flg_Nackt);
     QCOMPARE(m1().display.Flg_SetRahmen, 6);
-    QVERIFY(!win->ASUpDown()->isVisible());
-    QVERIFY(!win->ASzahl()->isVisible());
-    QVERIFY(!win->Timer2()->isActive());
+    QVERIFY(!ctl<UpDownArrows>(win, "ASUpDown")->isVisible());
+    QVERIFY(!ctl<LinkingLabel>(win, "ASzahl")->isVisible());
+    QVERIFY(!ctl<QTimer>(win, "Timer2")->isActive());
 }
 
 void TestFrameLayouts::heldKeysStepLayout()
 {
     Horoskop* win = ChartWindowFixture::openWindow();
-    HoroskopInteraction* i = ChartWindowFixture::interaction(win);
+    Horoskop* i = win;
     QVERIFY(i);
-    win->BBAnsicht()->click();
-    win->Timer2()->stop(); // the test drives the polls
+    ctl<QToolButton>(win, "BBAnsicht")->click();
+    ctl<QTimer>(win, "Timer2")->stop(); // the test drives the polls
     QCOMPARE(win->AScount, 0);
 
     QTest::keyPress(win, Qt::Key_Down);

@@ -7,7 +7,10 @@
 #include "app/ui/MenuDispatcher.h"
 #include "chart/window/Horoskop.h"
 #include "chart/window/HoroskopCanvas.h"
-#include "chart/window/HoroskopStartup.h"
+#include "app/AppContext.h"
+#include "app/ui/AppUiInstall.h"
+#include "app/ui/WindowRegistry.h"
+#include "chart/window/ChartWindow.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
@@ -26,21 +29,27 @@ private slots:
     void cleanupTestCase();
     void startShowsPresentMomentInChartWindow();
     void showChartWindowCommandReopensIt();
+
+private:
+    Horoskop* chartWindow() const { return m_ctx.windows->find<Horoskop>(WindowSlot::Horoskop); }
+
+    AppContext m_ctx;
 };
 
 void TestHoroskopStartup::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     PlatformPaths::setResourceOverride(QStringLiteral(VK_RESOURCE_DIR));
-    App* app = App::instance();
-    app->useProgramServices(FolderLocations::fromPlatform());
-    HoroskopStartup::plugInto(*app);
+    // As the program's main() builds it.
+    fillFromProgram(m_ctx);
+    AppUi::install(m_ctx);
+    ChartWindow::install(m_ctx);
 }
 
 void TestHoroskopStartup::cleanupTestCase()
 {
     AcClock::instance().StopAcUhr();
-    if (Horoskop* win = Horoskop::existing())
+    if (Horoskop* win = chartWindow())
         win->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Datenbank::DuvirOV().close();
@@ -56,7 +65,7 @@ void TestHoroskopStartup::startShowsPresentMomentInChartWindow()
         qPrintable(app->startupResult().steps.join(u' ')));
     QWidget* main = app->showMainWindow();
 
-    Horoskop* win = Horoskop::existing();
+    Horoskop* win = chartWindow();
     QVERIFY(win);
     QCOMPARE(main, win);
     QVERIFY(win->isVisible());
@@ -66,12 +75,12 @@ void TestHoroskopStartup::startShowsPresentMomentInChartWindow()
     QVERIFY(!m1().tables.Acuhr.value(1).isEmpty());
     QCOMPARE(e[EingField::OrtName], m1().tables.Acuhr.value(1));
     QCOMPARE(win->windowTitle(), QStringLiteral("Vendrakollo3: AC-Uhr "));
-    QVERIFY(!win->Canvas1()->backdrop().isNull());
+    QVERIFY(!win->findChild<HoroskopCanvas*>("Canvas1")->backdrop().isNull());
     QVERIFY(win->menuBar()->isVisible());
 
     // The clock shown as running ticks: the chart window existed before the
     // clock's timer started.
-    QVERIFY(win->BBACUhr()->isChecked());
+    QVERIFY(win->findChild<QToolButton*>("BBACUhr")->isChecked());
     QVERIFY(m1().mode.Flg_ACUhr);
     QVERIFY(AcClock::instance().isRunning());
     const int renders = win->renderCount();
@@ -84,19 +93,19 @@ void TestHoroskopStartup::startShowsPresentMomentInChartWindow()
 
 void TestHoroskopStartup::showChartWindowCommandReopensIt()
 {
-    Horoskop* before = Horoskop::existing();
+    Horoskop* before = chartWindow();
     QVERIFY(before);
     QPointer<Horoskop> old(before);
     QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasShowHoroskop"), before));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(old.isNull());
-    Horoskop* win = Horoskop::existing();
+    Horoskop* win = chartWindow();
     QVERIFY(win && win->isVisible());
     QCOMPARE(App::instance()->mainWindow(), win);
     // A new chart window starts with the clock stopped.
     QVERIFY(!m1().mode.Flg_ACUhr);
     QVERIFY(!AcClock::instance().isRunning());
-    QVERIFY(!win->BBACUhr()->isChecked());
+    QVERIFY(!win->findChild<QToolButton*>("BBACUhr")->isChecked());
 }
 
 int main(int argc, char* argv[])

@@ -2,6 +2,8 @@
 // present moment at start-up, the menu commands it answers, the display
 // toggles with their preferences, and sizing, scaling and closing.
 
+#include "ChartWindowFixture.h"
+
 #include "app/PrefKeys.h"
 #include "app/PreferenceX.h"
 #include "app/ui/MenuBarModel.h"
@@ -43,9 +45,7 @@ const char* const kReplyFile = VK_TEST_DATA_DIR "/engine/chart_20000101_1100ut_1
 
 void closeChartWindow()
 {
-    if (Horoskop* win = Horoskop::existing())
-        win->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ChartWindowFixture::closeChartWindow();
 }
 
 }
@@ -110,53 +110,34 @@ void TestHoroskopWindow::initTestCase()
     QVERIFY(m_db.open(m_dir.filePath("test.sdb"), "test-key", true));
     QVERIFY(m_db.exec("CREATE TABLE GSP (ID INTEGER PRIMARY KEY, GSPGrad TEXT, GSPTKG TEXT, GSPHex TEXT, GSP TEXT, "
                       "GSPText TEXT)"));
-    Menueleiste1();
-    Horoskop::installHooks();
+    ChartWindowFixture::createContext();
 }
 
 void TestHoroskopWindow::useFakeEngine()
 {
     m_engine = FakeEphemerisEngine();
     QVERIFY(m_engine.enqueueFile(QString::fromUtf8(kReplyFile)));
-    ChartServices services = ChartEngine::services();
-    services.engine = &m_engine;
-    services.db = &m_db;
-    ChartEngine::setServices(services);
+    ChartWindowFixture::context().useEngine(&m_engine, &m_db);
 }
 
 void TestHoroskopWindow::init()
 {
-    closeChartWindow();
-    resetChartState();
-    applyStartupValues(m1(), QDate(2024, 7, 1));
-    m1().tables.Acuhr = QStringList {"", "Berlin", "52.31.00 N", "013.24.00 O", "DE", "", "Europe/Berlin"};
+    // An empty preferences file: every setting at its built-in default.
+    QVERIFY(ChartWindowFixture::resetContext(QDate(2024, 7, 1)));
     m1().entry.Eing[EingField::VorName] = QStringLiteral("Erika");
     m1().entry.Eing[EingField::NachName] = QStringLiteral("Muster");
-    PreferenceX::ResetPrefs();
-    // An empty preferences file: every setting at its built-in default.
-    const QString prefsFile = PreferenceX::PreferencesFile(QString::fromUtf8(PreferenceX::kAppName));
-    QVERIFY(QDir().mkpath(QFileInfo(prefsFile).absolutePath()));
-    QFile prefs(prefsFile);
-    QVERIFY(prefs.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    prefs.close();
-    Horoskop::companions() = HoroskopCompanions();
-    AcClock::instance().setInterval(AcClock::kIntervalMs);
-    AcClock::instance().setClock([] { return QDateTime::currentDateTimeUtc(); });
     useFakeEngine();
 }
 
 void TestHoroskopWindow::cleanup()
 {
     AcClock::instance().StopAcUhr();
-    closeChartWindow();
+    TestContext::closeWindows();
 }
 
 void TestHoroskopWindow::cleanupTestCase()
 {
-    ChartServices services = ChartEngine::services();
-    services.engine = nullptr;
-    services.db = nullptr;
-    ChartEngine::setServices(services);
+    ChartWindowFixture::dropContext();
 }
 
 void TestHoroskopWindow::scaleRule_data()
@@ -226,12 +207,12 @@ void TestHoroskopWindow::startupShowsPresentMomentAtHome()
     m1().paths.PfadEphe = QStringLiteral(VK_RESOURCE_DIR);
     m1().tables.ephIndex = 3; // DE431
     MessageSink::Recorder messages;
-    QVERIFY(!Horoskop::existing());
+    QVERIFY(!ChartWindowFixture::existingWindow());
 
     const QDateTime before = QDateTime::currentDateTimeUtc();
     AcClock::instance().RunACUhr();
 
-    Horoskop* win = Horoskop::existing();
+    Horoskop* win = ChartWindowFixture::existingWindow();
     QVERIFY(win);
     QVERIFY(win->isVisible());
     QCOMPARE(m1().windows.Fenster[WindowSlot::Horoskop].data(), win);
@@ -250,13 +231,13 @@ void TestHoroskopWindow::startupShowsPresentMomentAtHome()
     diff = std::min(diff, 360.0 - diff);
     QVERIFY2(diff < 2.5, qPrintable(QString("Sun %1, mean %2").arg(m1().chart.pl[0]).arg(meanSun)));
     QCOMPARE(win->windowTitle(), QStringLiteral("Vendrakollo3: AC-Uhr "));
-    QVERIFY(!win->Canvas1()->backdrop().isNull());
+    QVERIFY(!ctl<HoroskopCanvas>(win, "Canvas1")->backdrop().isNull());
 
     // The clock shown as running really ticks.
-    QVERIFY(win->BBACUhr()->isChecked());
-    QVERIFY(!win->BBaL()->isEnabled());
-    QVERIFY(!win->BBRR()->isEnabled());
-    QVERIFY(!win->BBLP()->isEnabled());
+    QVERIFY(ctl<QToolButton>(win, "BBACUhr")->isChecked());
+    QVERIFY(!ctl<QToolButton>(win, "BBaL")->isEnabled());
+    QVERIFY(!ctl<QToolButton>(win, "BBRR")->isEnabled());
+    QVERIFY(!ctl<QToolButton>(win, "BBLP")->isEnabled());
     QCOMPARE(m1().mode.Timerflag, 2);
     QVERIFY(AcClock::instance().isRunning());
     const int renders = win->renderCount();
@@ -321,7 +302,7 @@ void TestHoroskopWindow::controlsNamedAsInDesign()
     QFETCH(QString, kind);
     QFETCH(QString, caption);
     QFETCH(QString, tooltip);
-    Horoskop* win = Horoskop::instance();
+    Horoskop* win = ChartWindowFixture::openWindow();
     auto* control = win->findChild<QWidget*>(name);
     QVERIFY2(control, qPrintable(name));
     QVERIFY(control->inherits(kind.toLatin1()));
@@ -341,8 +322,8 @@ void TestHoroskopWindow::toolbarRowsInOrder()
         "BBVerbund", "RhPopup", "BBGSP", "BBmZ", "BBaL"};
     const QStringList row2 {"BBAusl", "BBEphem", "BBAequ", "BBKorr", "BBInfo", "BBKomm", "BBSichern", "BBACUhr",
         "BBAnsicht", "BBLP", "BBMKr", "BBHA", "BBRR"};
-    Horoskop* win = Horoskop::instance();
-    const int canvasTop = win->Canvas1()->y();
+    Horoskop* win = ChartWindowFixture::openWindow();
+    const int canvasTop = ctl<HoroskopCanvas>(win, "Canvas1")->y();
     for (const QStringList& row : {row1, row2}) {
         int lastLeft = -1;
         int top = -1;
@@ -368,13 +349,13 @@ void TestHoroskopWindow::creatingWhileClockRunsStopsItOnce()
     m1().mode.Flg_ACUhr = true;
     m1().mode.Timerflag = 2;
     m1().display.flg_AktLine = true;
-    Horoskop* win = Horoskop::instance();
-    QCOMPARE(Horoskop::existing(), win);
-    QCOMPARE(Horoskop::instance(), win);
+    Horoskop* win = ChartWindowFixture::openWindow();
+    QCOMPARE(ChartWindowFixture::existingWindow(), win);
+    QCOMPARE(ChartWindowFixture::openWindow(), win);
     QCOMPARE(m1().mode.Timerflag, 0);
     QVERIFY(!m1().mode.Flg_ACUhr);
-    QVERIFY(!win->BBACUhr()->isChecked());
-    QVERIFY(win->BBaL()->isEnabled()); // the clock no longer runs when AL opens
+    QVERIFY(!ctl<QToolButton>(win, "BBACUhr")->isChecked());
+    QVERIFY(ctl<QToolButton>(win, "BBaL")->isEnabled()); // the clock no longer runs when AL opens
     QCOMPARE(win->renderCount(), 1);
     const QWidgetList windows = QApplication::topLevelWidgets();
     QCOMPARE(std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return qobject_cast<Horoskop*>(w); }), 1);
@@ -417,7 +398,7 @@ void TestHoroskopWindow::toggleChangesFlagRedrawsAndStores()
     QFETCH(QString, key);
     QFETCH(bool, startsDown);
     MessageSink::Recorder messages;
-    Horoskop* win = Horoskop::instance();
+    Horoskop* win = ChartWindowFixture::openWindow();
     auto* b = win->findChild<QToolButton*>(button);
     QVERIFY(b && b->isEnabled());
     QCOMPARE(b->isChecked(), startsDown);
@@ -438,13 +419,13 @@ void TestHoroskopWindow::toggleChangesFlagRedrawsAndStores()
 
 void TestHoroskopWindow::minuteCirclesNotStored()
 {
-    Horoskop* win = Horoskop::instance();
-    QVERIFY(win->BBMKr()->isChecked()); // every run starts with the circles hidden
+    Horoskop* win = ChartWindowFixture::openWindow();
+    QVERIFY(ctl<QToolButton>(win, "BBMKr")->isChecked()); // every run starts with the circles hidden
     const int renders = win->renderCount();
-    QTest::mouseClick(win->BBMKr(), Qt::LeftButton);
+    QTest::mouseClick(ctl<QToolButton>(win, "BBMKr"), Qt::LeftButton);
     QVERIFY(!m1().display.Flg_NoMinuteLines);
     QCOMPARE(win->renderCount(), renders + 1);
-    QTest::mouseClick(win->BBMKr(), Qt::LeftButton);
+    QTest::mouseClick(ctl<QToolButton>(win, "BBMKr"), Qt::LeftButton);
     QVERIFY(m1().display.Flg_NoMinuteLines);
     QCOMPARE(win->renderCount(), renders + 2);
     QVERIFY(!PreferenceX::Prefs().contains("Flg_NoMinuteLines"));
@@ -456,24 +437,24 @@ void TestHoroskopWindow::aspectLinesDisabledWhileClockRuns()
     // stays released and disabled; the flag keeps its value.
     m1().display.flg_AktLine = true;
     AcClock::instance().RunACUhr();
-    Horoskop* win = Horoskop::existing();
+    Horoskop* win = ChartWindowFixture::existingWindow();
     QVERIFY(win);
-    QVERIFY(!win->BBaL()->isEnabled());
-    QVERIFY(!win->BBHA()->isEnabled());
+    QVERIFY(!ctl<QToolButton>(win, "BBaL")->isEnabled());
+    QVERIFY(!ctl<QToolButton>(win, "BBHA")->isEnabled());
     QVERIFY(m1().display.flg_AktLine);
     AcClock::instance().StopAcUhr();
-    QVERIFY(win->BBHA()->isEnabled());
-    QVERIFY(!win->BBACUhr()->isChecked());
+    QVERIFY(ctl<QToolButton>(win, "BBHA")->isEnabled());
+    QVERIFY(!ctl<QToolButton>(win, "BBACUhr")->isChecked());
 }
 
 void TestHoroskopWindow::togglesRestoredAtNextStart()
 {
     MessageSink::Recorder messages;
-    Horoskop* win = Horoskop::instance();
-    QTest::mouseClick(win->BBmZ(), Qt::LeftButton); // on
-    QTest::mouseClick(win->BBGSP(), Qt::LeftButton); // on
-    QTest::mouseClick(win->BBHA(), Qt::LeftButton); // off
-    QTest::mouseClick(win->BBMKr(), Qt::LeftButton); // circles shown: not kept
+    Horoskop* win = ChartWindowFixture::openWindow();
+    QTest::mouseClick(ctl<QToolButton>(win, "BBmZ"), Qt::LeftButton); // on
+    QTest::mouseClick(ctl<QToolButton>(win, "BBGSP"), Qt::LeftButton); // on
+    QTest::mouseClick(ctl<QToolButton>(win, "BBHA"), Qt::LeftButton); // off
+    QTest::mouseClick(ctl<QToolButton>(win, "BBMKr"), Qt::LeftButton); // circles shown: not kept
     QVERIFY(win->menuAction("ExtrasShowHSer")); // houses off
     // Ending the run writes the preferences file.
     QVERIFY(PreferenceX::Prefs().Save());
@@ -492,32 +473,32 @@ void TestHoroskopWindow::togglesRestoredAtNextStart()
     QVERIFY(d.Flg_NoMinuteLines);
     QVERIFY(!d.flg_RR);
 
-    win = Horoskop::instance();
-    QVERIFY(win->BBmZ()->isChecked());
-    QVERIFY(win->BBGSP()->isChecked());
-    QVERIFY(!win->BBHA()->isChecked());
-    QVERIFY(win->BBMKr()->isChecked());
-    QVERIFY(!win->BBRR()->isChecked());
-    QVERIFY(win->Grad()->isVisible()); // houses hidden: the rotation field shows
+    win = ChartWindowFixture::openWindow();
+    QVERIFY(ctl<QToolButton>(win, "BBmZ")->isChecked());
+    QVERIFY(ctl<QToolButton>(win, "BBGSP")->isChecked());
+    QVERIFY(!ctl<QToolButton>(win, "BBHA")->isChecked());
+    QVERIFY(ctl<QToolButton>(win, "BBMKr")->isChecked());
+    QVERIFY(!ctl<QToolButton>(win, "BBRR")->isChecked());
+    QVERIFY(ctl<QLineEdit>(win, "Grad")->isVisible()); // houses hidden: the rotation field shows
 }
 
 void TestHoroskopWindow::housesCommand()
 {
-    Horoskop* win = Horoskop::instance();
+    Horoskop* win = ChartWindowFixture::openWindow();
     QAction* item = MenuRegistry::instance().action("ExtrasShowHSer");
     QVERIFY(item);
     item->setText(QStringLiteral("Häuser ein/aus"));
     QVERIFY(m1().display.Flg_ShowHSer);
-    QVERIFY(!win->Grad()->isVisible());
+    QVERIFY(!ctl<QLineEdit>(win, "Grad")->isVisible());
 
     int renders = win->renderCount();
     QVERIFY(MenuDispatcher::instance().dispatch("ExtrasShowHSer", win));
     QVERIFY(!m1().display.Flg_ShowHSer);
     QCOMPARE(item->text(), QStringLiteral("Häuser ein"));
     QCOMPARE(win->renderCount(), renders + 1);
-    QVERIFY(win->Grad()->isVisible() && win->Grad()->isEnabled());
-    QVERIFY(win->ACUpDown()->isVisible());
-    QVERIFY(win->Timer2()->isActive());
+    QVERIFY(ctl<QLineEdit>(win, "Grad")->isVisible() && ctl<QLineEdit>(win, "Grad")->isEnabled());
+    QVERIFY(ctl<UpDownArrows>(win, "ACUpDown")->isVisible());
+    QVERIFY(ctl<QTimer>(win, "Timer2")->isActive());
     bool stored = true;
     QVERIFY(PreferenceX::Prefs().Get("Flg_ShowHSer", stored));
     QVERIFY(!stored);
@@ -527,7 +508,7 @@ void TestHoroskopWindow::housesCommand()
     QVERIFY(m1().display.Flg_ShowHSer);
     QCOMPARE(item->text(), QStringLiteral("Häuser aus"));
     QCOMPARE(win->renderCount(), renders + 1);
-    QVERIFY(!win->Grad()->isVisible());
+    QVERIFY(!ctl<QLineEdit>(win, "Grad")->isVisible());
 }
 
 void TestHoroskopWindow::menuCommandOpensCompanion_data()
@@ -561,39 +542,45 @@ void TestHoroskopWindow::menuCommandOpensCompanion()
     QFETCH(QString, opens);
     QFETCH(bool, redraws);
     QStringList opened;
-    HoroskopCompanions& c = Horoskop::companions();
-    const auto note = [&opened](const char* what) { return [&opened, what] { opened << what; }; };
-    c.readPrinterSetup = [] {
+    // Stand-ins for the companion windows, and the application's AAF export.
+    const std::pair<int, const char*> windows[] = {{WindowSlot::SaveHorDialog, "save"}, {WindowSlot::Septar, "septar"},
+        {WindowSlot::Transitpunkte1, "transitpunkte"}, {WindowSlot::HorDaten, "daten"}, {WindowSlot::Pl2MC, "pl2mc"},
+        {WindowSlot::Aequinox, "aequinox"}, {WindowSlot::Stepping1, "stepping"}};
+    for (const auto& [slot, what] : windows)
+        ChartWindowFixture::context().windows().registerWindow(slot, [&opened, slot = slot, what = what] {
+            opened << what;
+            return new FakeCompanion(slot);
+        });
+    MenuDispatcher::instance().setHandler(QStringLiteral("AblageAAFsichern"), [&opened] {
+        opened << "aaf";
+        return true;
+    });
+    ChartWindowFixture::context().windows().registerWindow(
+        WindowSlot::Vorschau, [] { return new FakeCompanion(WindowSlot::Vorschau); });
+    FakeCompanion::onReadPrinterSetup = [] {
         // A4 at 300 dpi, 0.5 inch margins.
         m1().print.DruckseiteW = 2330;
         m1().print.DruckseiteH = 3208;
         m1().sizes.prtscale = 300.0 / 72.0;
     };
-    c.showPrintSettings = [&opened](const PagePictures& pictures) {
+    FakeCompanion::onShowPictures = [&opened](const PagePictures& pictures) {
         if (!pictures.PictGross.isEmpty() && !pictures.PictGross.first().isNull())
             opened << "print";
     };
-    c.showSaveHorDialog = note("save");
-    c.showSeptar = note("septar");
-    c.showTransitpunkte1 = note("transitpunkte");
-    c.showHorDaten = note("daten");
-    c.AAF_Save = note("aaf");
-    c.showPl2MC = note("pl2mc");
-    c.showAequinox = note("aequinox");
-    c.showStepping1 = note("stepping");
 
-    Horoskop* win = Horoskop::instance();
+    Horoskop* win = ChartWindowFixture::openWindow();
     const int renders = win->renderCount();
     QVERIFY(MenuDispatcher::instance().dispatch(item, win));
     QCOMPARE(opened, QStringList {opens});
     QCOMPARE(win->renderCount(), renders + (redraws ? 1 : 0));
+    MenuDispatcher::instance().setHandler(QStringLiteral("AblageAAFsichern"), {});
 }
 
 void TestHoroskopWindow::menuCommandsAnsweredByWindow()
 {
     // The 23 items the chart window answers itself; the picture submenu's
     // parent passes its command on.
-    Horoskop* win = Horoskop::instance();
+    Horoskop* win = ChartWindowFixture::openWindow();
     const QStringList expected {"AblageDrucken", "AppQuit", "BearbeitenFensterschließen", "AblageSichernInDatei",
         "AblageSichernAlsBild", "ExtrasAusloesungen", "ExtrasTransite", "ExtrasInfoFenster", "ExtrasKommentar",
         "ExtrasSeptar", "ExtrasTransitpunkte", "ExtrasHoroskopDaten", "ExtrasVerbund", "AblageAAFsichern", "ExtrasPlMC",
@@ -615,12 +602,15 @@ void TestHoroskopWindow::menuCommandsAnsweredByWindow()
 void TestHoroskopWindow::correctionWhileTransitShown()
 {
     int steps = 0;
-    Horoskop::companions().showStepping1 = [&steps] { ++steps; };
-    Horoskop* win = Horoskop::instance();
-    win->BBTrans()->setChecked(true);
+    ChartWindowFixture::context().windows().registerWindow(WindowSlot::Stepping1, [&steps] {
+        ++steps;
+        return new FakeCompanion(WindowSlot::Stepping1);
+    });
+    Horoskop* win = ChartWindowFixture::openWindow();
+    ctl<QToolButton>(win, "BBTrans")->setChecked(true);
     QVERIFY(win->menuAction("ExtrasKorrektur"));
     QCOMPARE(steps, 0);
-    win->BBTrans()->setChecked(false);
+    ctl<QToolButton>(win, "BBTrans")->setChecked(false);
     QVERIFY(win->menuAction("ExtrasKorrektur"));
     QCOMPARE(steps, 1);
 }
@@ -631,7 +621,7 @@ void TestHoroskopWindow::quitRunsQuitSequence()
     MenuDispatcher& d = MenuDispatcher::instance();
     const auto previous = d.quitHandler;
     d.quitHandler = [&quits] { ++quits; };
-    Horoskop* win = Horoskop::instance();
+    Horoskop* win = ChartWindowFixture::openWindow();
     QVERIFY(win->menuAction("AppQuit"));
     QCOMPARE(quits, 1);
     QVERIFY(d.dispatch("AppQuit", win));
@@ -642,7 +632,7 @@ void TestHoroskopWindow::quitRunsQuitSequence()
 void TestHoroskopWindow::closeCommandClosesAndResets()
 {
     AcClock::instance().RunACUhr();
-    Horoskop* win = Horoskop::existing();
+    Horoskop* win = ChartWindowFixture::existingWindow();
     QVERIFY(win && AcClock::instance().isRunning());
     win->view().vb = 2;
     win->view().ShowHsOffs = 42;
@@ -654,7 +644,7 @@ void TestHoroskopWindow::closeCommandClosesAndResets()
     QVERIFY(MenuDispatcher::instance().dispatch("BearbeitenFensterschließen", win));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(guard.isNull());
-    QVERIFY(!Horoskop::existing());
+    QVERIFY(!ChartWindowFixture::existingWindow());
     QVERIFY(!m1().windows.isOpen(WindowSlot::Horoskop));
     QVERIFY(!AcClock::instance().isRunning()); // closing stops the clock
     QCOMPARE(m1().mode.Timerflag, 0);
@@ -664,12 +654,12 @@ void TestHoroskopWindow::closeCommandClosesAndResets()
     QVERIFY(PreferenceX::Prefs().contains("Horoskop_LeftTopWidthHeight"));
 
     // The accessor makes a fresh window with the start values.
-    win = Horoskop::instance();
+    win = ChartWindowFixture::openWindow();
     QCOMPARE(win->view().vb, 0);
     QCOMPARE(win->view().ShowHsOffs, 0.0);
     QCOMPARE(win->AScount, 0);
     QCOMPARE(m1().windows.Fenster[WindowSlot::Horoskop].data(), win);
-    QVERIFY(!win->BBACUhr()->isChecked());
+    QVERIFY(!ctl<QToolButton>(win, "BBACUhr")->isChecked());
 }
 
 void TestHoroskopWindow::pictureExport_data()
@@ -691,14 +681,14 @@ void TestHoroskopWindow::pictureExport()
     m1().entry.Eing[EingField::VorName] = QStringLiteral("../Erika");
     const QString file = QDir(PlatformPaths::desktop()).filePath(QStringLiteral("..-Erika_Muster.PNG"));
     QFile::remove(file);
-    Horoskop* win = Horoskop::instance();
+    Horoskop* win = ChartWindowFixture::openWindow();
     const double scale = m1().sizes.skalFaktor;
     const int renders = win->renderCount();
     QVERIFY(win->menuAction(item));
     QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join('\n')));
     QImage picture(file);
     QVERIFY2(!picture.isNull(), qPrintable(file));
-    QCOMPARE(picture.size(), win->Canvas1()->size() * factor);
+    QCOMPARE(picture.size(), ctl<HoroskopCanvas>(win, "Canvas1")->size() * factor);
     QCOMPARE(m1().sizes.skalFaktor, scale);
     QCOMPARE(win->renderCount(), renders + 1);
     // The wheel is drawn at the export scale: the horizon line reaches the
@@ -712,23 +702,19 @@ void TestHoroskopWindow::pictureExport()
 
 void TestHoroskopWindow::openingClosesSettingsWindow()
 {
-    auto* settings = new QWidget;
-    settings->setAttribute(Qt::WA_DeleteOnClose);
-    settings->show();
-    QPointer<QWidget> guard(settings);
-    m1().windows.Fenster[WindowSlot::Einstellungen] = settings;
-    Horoskop::instance();
+    ChartWindowFixture::addCompanion(WindowSlot::Einstellungen);
+    QPointer<QWidget> guard(ChartWindowFixture::context().windows().open(WindowSlot::Einstellungen));
+    QVERIFY(guard);
+    ChartWindowFixture::openWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(guard.isNull());
 }
 
 void TestHoroskopWindow::infoWindowDockedAndClosed()
 {
-    Horoskop* win = Horoskop::instance();
-    QWidget info;
-    info.resize(200, 300);
-    info.show();
-    m1().windows.Fenster[WindowSlot::Info] = &info;
+    Horoskop* win = ChartWindowFixture::openWindow();
+    ChartWindowFixture::addCompanion(WindowSlot::Info);
+    QWidget& info = *ChartWindowFixture::context().windows().open(WindowSlot::Info);
     m1().windows.Flg_Info = true;
 
     win->move(40, 60);
@@ -749,7 +735,11 @@ void TestHoroskopWindow::menuEnablingOfTheChartWindow()
 {
     // The file commands and the transit search are enabled while the chart
     // window is in front; they are not enabled by a handler being reachable.
-    Horoskop* win = Horoskop::instance();
+    // The items of windows (new chart, horoscope list, transit search) need
+    // their window in the program.
+    for (int slot : {WindowSlot::GebDaten, WindowSlot::SucheHoroskop, WindowSlot::Transitpunkte1})
+        ChartWindowFixture::addCompanion(slot);
+    Horoskop* win = ChartWindowFixture::openWindow();
     const QStringList items {"AblageNeuesHoroskop", "AblageSucheHoroskop", "AblageSichernInDatei", "AblageSeitenformat",
         "AblageDrucken", "ExtrasTransitpunkte"};
     for (const QString& name : items)
@@ -761,7 +751,7 @@ void TestHoroskopWindow::menuEnablingOfTheChartWindow()
 
 void TestHoroskopWindow::resizeRescalesOnceSettled()
 {
-    Horoskop* win = Horoskop::instance();
+    Horoskop* win = ChartWindowFixture::openWindow();
     const double vmax = m1().sizes.vmax;
     const int renders = win->renderCount();
     const int offset = win->height() - win->designHeight();
@@ -774,9 +764,9 @@ void TestHoroskopWindow::resizeRescalesOnceSettled()
     QCOMPARE(win->designHeight(), target);
     QVERIFY(std::fabs(m1().sizes.skalFaktor - scale) < kScaleTolerance);
     QCOMPARE(win->width(), std::max(win->minimumWidth(), HoroskopGeometry::widthForScale(scale)));
-    QCOMPARE(win->Canvas1()->height(), target - HoroskopGeometry::kCanvasMargin);
+    QCOMPARE(ctl<HoroskopCanvas>(win, "Canvas1")->height(), target - HoroskopGeometry::kCanvasMargin);
     QVERIFY2(win->renderCount() - renders <= 2, qPrintable(QString::number(win->renderCount() - renders)));
-    QCOMPARE(win->buffer.size(), win->Canvas1()->size());
+    QCOMPARE(win->buffer.size(), ctl<HoroskopCanvas>(win, "Canvas1")->size());
 }
 
 void TestHoroskopWindow::oversizedStoredPositionKeepsTitleBarOnScreen()
@@ -784,7 +774,7 @@ void TestHoroskopWindow::oversizedStoredPositionKeepsTitleBarOnScreen()
     const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
     PreferenceX::Prefs().Set("Horoskop_LeftTopWidthHeight",
         QStringList {"-300", "-200", QString::number(avail.width() * 3), QString::number(avail.height() * 4)});
-    Horoskop* win = Horoskop::instance();
+    Horoskop* win = ChartWindowFixture::openWindow();
     QVERIFY(win->frameGeometry().top() >= avail.top());
     QVERIFY(win->frameGeometry().left() >= avail.left());
     QVERIFY(win->height() <= avail.height() - HoroskopGeometry::kScreenBottomGap);
@@ -803,7 +793,7 @@ void TestHoroskopWindow::grabAtDefaultSize()
     m1().entry.Eing[EingField::ZZ] = QStringLiteral("MEZ -1");
     MessageSink::Recorder messages;
     QVERIFY(Module1::ShellAntwort(true));
-    Horoskop* win = Horoskop::existing();
+    Horoskop* win = ChartWindowFixture::existingWindow();
     QVERIFY(win);
     const QImage shot = win->grab().toImage();
     QVERIFY(shot.save(QDir::current().filePath("horoskop-window.png")));
@@ -812,4 +802,5 @@ void TestHoroskopWindow::grabAtDefaultSize()
 }
 
 QTEST_MAIN(TestHoroskopWindow)
+#include "moc_ChartWindowFixture.cpp"
 #include "tst_horoskopwindow.moc"

@@ -168,16 +168,16 @@ void TestMouse::contextualPress()
     m1().sizes.skalFaktor = 1.0;
     const int renders = win->renderCount();
     if (control)
-        QTest::mouseClick(win->Canvas1(), Qt::LeftButton, Qt::ControlModifier, point);
+        QTest::mouseClick(ctl<HoroskopCanvas>(win, "Canvas1"), Qt::LeftButton, Qt::ControlModifier, point);
     else
-        QTest::mouseClick(win->Canvas1(), Qt::RightButton, Qt::NoModifier, point);
+        QTest::mouseClick(ctl<HoroskopCanvas>(win, "Canvas1"), Qt::RightButton, Qt::NoModifier, point);
     QCOMPARE(m1().trigger.Flg_Aktp, agePoint);
-    QCOMPARE(win->BBAusl()->isChecked(), agePoint);
+    QCOMPARE(ctl<QToolButton>(win, "BBAusl")->isChecked(), agePoint);
     QCOMPARE(m1().display.Flg_PlsFakt, plsFakt);
     QVERIFY(win->renderCount() > renders);
     // A plain press does nothing.
     const int after = win->renderCount();
-    QTest::mouseClick(win->Canvas1(), Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mouseClick(ctl<HoroskopCanvas>(win, "Canvas1"), Qt::LeftButton, Qt::NoModifier, point);
     QCOMPARE(win->renderCount(), after);
     QCOMPARE(m1().display.Flg_PlsFakt, plsFakt);
 }
@@ -189,7 +189,7 @@ void TestMouse::wheelPressWithHousesHiddenCountsFromRotation()
     m1().sizes.skalFaktor = 1.0;
     win->view().ShowHsOffs = 100;
     // Left of the wheel centre: the degree at the left, 100, not the first cusp 0.
-    QTest::mouseClick(win->Canvas1(), Qt::RightButton, Qt::NoModifier, QPoint(258, 306));
+    QTest::mouseClick(ctl<HoroskopCanvas>(win, "Canvas1"), Qt::RightButton, Qt::NoModifier, QPoint(258, 306));
     QVERIFY(m1().trigger.Flg_Aktp);
     // Equal houses from 0, 7 years per house: 100 degrees are reached at
     // 100 / 30 x 7 = 23.33 years, on 01.05.2023; the redraw computes the
@@ -204,25 +204,20 @@ void TestMouse::wheelPressHandsDateToTriggerDialog()
 {
     QStringList dates;
     int applied = 0;
-    ChartCompanionWindows& c = chartCompanionWindows();
-    c.Ausloesungen = []() -> QWidget* {
-        if (QWidget* open = companionWindow(WindowSlot::Ausloesungen))
-            return open;
-        return new FakeCompanion(WindowSlot::Ausloesungen);
-    };
-    c.setTriggerDates = [&dates](const QString& date) { dates << date; };
-    c.DoAusl = [&applied] { ++applied; };
+    ChartWindowFixture::addCompanion(WindowSlot::Ausloesungen);
+    FakeCompanion::onTriggerDates = [&dates](const QString& date) { dates << date; };
+    FakeCompanion::onDoAusl = [&applied] { ++applied; };
     Horoskop* win = ChartWindowFixture::openWindow();
     m1().sizes.skalFaktor = 1.0;
     // Left of the centre with the houses shown: the first cusp, 0 degrees,
     // reached at birth.
-    QTest::mouseClick(win->Canvas1(), Qt::RightButton, Qt::NoModifier, QPoint(258, 306));
+    QTest::mouseClick(ctl<HoroskopCanvas>(win, "Canvas1"), Qt::RightButton, Qt::NoModifier, QPoint(258, 306));
     QVERIFY(m1().trigger.Flg_Aktp);
     QVERIFY(m1().windows.isOpen(WindowSlot::Ausloesungen));
     QCOMPARE(dates, QStringList {QStringLiteral("01.01.2000")});
     QCOMPARE(applied, 1);
     // A second press keeps the mode on and the dialog open.
-    QTest::mouseClick(win->Canvas1(), Qt::RightButton, Qt::NoModifier, QPoint(458, 506));
+    QTest::mouseClick(ctl<HoroskopCanvas>(win, "Canvas1"), Qt::RightButton, Qt::NoModifier, QPoint(458, 506));
     QVERIFY(m1().trigger.Flg_Aktp);
     QCOMPARE(dates.size(), 2);
     QCOMPARE(applied, 2);
@@ -232,17 +227,17 @@ void TestMouse::degreeFieldTurnsWheel()
 {
     m1().display.Flg_ShowHSer = false;
     Horoskop* win = ChartWindowFixture::openWindow();
-    QVERIFY(win->Grad()->isVisible());
-    QVERIFY(win->Grad()->isEnabled());
+    QVERIFY(ctl<QLineEdit>(win, "Grad")->isVisible());
+    QVERIFY(ctl<QLineEdit>(win, "Grad")->isEnabled());
     const int renders = win->renderCount();
-    QTest::keyClicks(win->Grad(), QStringLiteral("400"));
-    QCOMPARE(win->Grad()->text(), QStringLiteral("40"));
+    QTest::keyClicks(ctl<QLineEdit>(win, "Grad"), QStringLiteral("400"));
+    QCOMPARE(ctl<QLineEdit>(win, "Grad")->text(), QStringLiteral("40"));
     QCOMPARE(win->view().ShowHsOffs, 40.0);
     QVERIFY(win->renderCount() > renders);
-    win->Grad()->setText(QStringLiteral("360"));
-    QCOMPARE(win->Grad()->text(), QStringLiteral("360"));
+    ctl<QLineEdit>(win, "Grad")->setText(QStringLiteral("360"));
+    QCOMPARE(ctl<QLineEdit>(win, "Grad")->text(), QStringLiteral("360"));
     QCOMPARE(win->view().ShowHsOffs, 360.0);
-    win->Grad()->clear();
+    ctl<QLineEdit>(win, "Grad")->clear();
     QCOMPARE(win->view().ShowHsOffs, 0.0);
 }
 
@@ -250,21 +245,21 @@ void TestMouse::arrowsTurnByOneDegree()
 {
     m1().display.Flg_ShowHSer = false;
     Horoskop* win = ChartWindowFixture::openWindow();
-    win->ACUpDown()->downButton()->click();
+    ctl<UpDownArrows>(win, "ACUpDown")->downButton()->click();
     QCOMPARE(win->view().ShowHsOffs, 359.0);
-    QCOMPARE(win->Grad()->text(), QStringLiteral("359"));
-    win->ACUpDown()->upButton()->click();
+    QCOMPARE(ctl<QLineEdit>(win, "Grad")->text(), QStringLiteral("359"));
+    ctl<UpDownArrows>(win, "ACUpDown")->upButton()->click();
     QCOMPARE(win->view().ShowHsOffs, 0.0);
-    QCOMPARE(win->Grad()->text(), QStringLiteral("0"));
+    QCOMPARE(ctl<QLineEdit>(win, "Grad")->text(), QStringLiteral("0"));
 }
 
 void TestMouse::heldArrowKeysTurnWheel()
 {
     m1().display.Flg_ShowHSer = false;
     Horoskop* win = ChartWindowFixture::openWindow();
-    HoroskopInteraction* i = ChartWindowFixture::interaction(win);
+    Horoskop* i = win;
     QVERIFY(i);
-    win->Timer2()->stop(); // the test drives the polls
+    ctl<QTimer>(win, "Timer2")->stop(); // the test drives the polls
     win->view().ShowHsOffs = 10;
 
     QTest::keyPress(win, Qt::Key_Up);
@@ -289,15 +284,15 @@ void TestMouse::heldArrowKeysTurnWheel()
     QCOMPARE(win->view().ShowHsOffs, 11.0);
     QCOMPARE(win->renderCount(), renders);
     // The poll keeps the poller running.
-    QVERIFY(win->Timer2()->isActive());
+    QVERIFY(ctl<QTimer>(win, "Timer2")->isActive());
 }
 
 void TestMouse::arrowKeysIgnoredWhileHousesShown()
 {
     Horoskop* win = ChartWindowFixture::openWindow();
-    HoroskopInteraction* i = ChartWindowFixture::interaction(win);
+    Horoskop* i = win;
     QVERIFY(i);
-    QVERIFY(!win->Grad()->isVisible());
+    QVERIFY(!ctl<QLineEdit>(win, "Grad")->isVisible());
     QTest::keyPress(win, Qt::Key_Up);
     const int renders = win->renderCount();
     i->Timer2_Action();
@@ -312,7 +307,7 @@ void TestMouse::dragFileHasSafeName()
     m1().entry.Eing[EingField::NachName] = QStringLiteral("a/b:c");
     Horoskop* win = ChartWindowFixture::openWindow();
     MessageSink::Recorder messages;
-    const QString file = ChartWindowFixture::interaction(win)->writeDragFile();
+    const QString file = win->writeDragFile();
     QVERIFY2(!file.isEmpty(), qPrintable(messages.shown.join('\n')));
     const QFileInfo info(file);
     QCOMPARE(info.fileName(),

@@ -134,29 +134,29 @@ void TestPlanetGroups::counterWraps()
 void TestPlanetGroups::buttonSwitchesDisplay()
 {
     Horoskop* win = ChartWindowFixture::openWindow();
-    QVERIFY(!win->vbCountZahl()->isVisible());
-    win->BBVerbund()->click();
+    QVERIFY(!ctl<LinkingLabel>(win, "vbCountZahl")->isVisible());
+    ctl<QToolButton>(win, "BBVerbund")->click();
     QCOMPARE(win->view().vb, 2);
-    QVERIFY(win->BBVerbund()->isChecked());
-    QVERIFY(win->VbUpDown()->isVisible());
-    QVERIFY(win->vbCountZahl()->isVisible());
-    QCOMPARE(win->vbCountZahl()->text(), QStringLiteral("7"));
+    QVERIFY(ctl<QToolButton>(win, "BBVerbund")->isChecked());
+    QVERIFY(ctl<UpDownArrows>(win, "VbUpDown")->isVisible());
+    QVERIFY(ctl<LinkingLabel>(win, "vbCountZahl")->isVisible());
+    QCOMPARE(ctl<LinkingLabel>(win, "vbCountZahl")->text(), QStringLiteral("7"));
     QCOMPARE(shownBodies(win->view()), QStringLiteral("0,1,2,3,4,5,6,7,8,9,10"));
 
-    win->VbUpDown()->upButton()->click(); // 7 wraps to 0
+    ctl<UpDownArrows>(win, "VbUpDown")->upButton()->click(); // 7 wraps to 0
     QCOMPARE(win->vbcount, 0);
-    QCOMPARE(win->vbCountZahl()->text(), QStringLiteral("0"));
+    QCOMPARE(ctl<LinkingLabel>(win, "vbCountZahl")->text(), QStringLiteral("0"));
     QCOMPARE(shownBodies(win->view()), QString());
-    win->VbUpDown()->downButton()->click(); // 0 wraps to 7
+    ctl<UpDownArrows>(win, "VbUpDown")->downButton()->click(); // 0 wraps to 7
     QCOMPARE(win->vbcount, 7);
 
-    win->BBVerbund()->click();
+    ctl<QToolButton>(win, "BBVerbund")->click();
     QCOMPARE(win->view().vb, 0);
-    QVERIFY(!win->BBVerbund()->isChecked());
-    QVERIFY(!win->VbUpDown()->isVisible());
-    QVERIFY(!win->vbCountZahl()->isVisible());
+    QVERIFY(!ctl<QToolButton>(win, "BBVerbund")->isChecked());
+    QVERIFY(!ctl<UpDownArrows>(win, "VbUpDown")->isVisible());
+    QVERIFY(!ctl<LinkingLabel>(win, "vbCountZahl")->isVisible());
     // Switching off stops the arrow-key poller; houses shown: nothing restarts it.
-    QVERIFY(!win->Timer2()->isActive());
+    QVERIFY(!ctl<QTimer>(win, "Timer2")->isActive());
 }
 
 void TestPlanetGroups::sunAt360ShowsFirstQuadrant()
@@ -165,7 +165,7 @@ void TestPlanetGroups::sunAt360ShowsFirstQuadrant()
     Horoskop* win = ChartWindowFixture::openWindow();
     win->SelVerb1();
     QCOMPARE(win->view().vb, 1);
-    win->VbUpDown()->downButton()->click(); // step 6: Mars, Venus, Mercury and Aries..Gemini bodies
+    ctl<UpDownArrows>(win, "VbUpDown")->downButton()->click(); // step 6: Mars, Venus, Mercury and Aries..Gemini bodies
     QCOMPARE(win->view().vbx[1], 4);
     QCOMPARE(win->view().vbx[3], 2);
 }

@@ -1,5 +1,5 @@
 // The toolbar buttons of the companion windows and the chart comparison,
-// offscreen, with small stand-in windows that register in their slots.
+// offscreen, with small stand-in windows registered in their slots.
 
 #include "ChartWindowFixture.h"
 
@@ -8,23 +8,6 @@
 
 #include <QComboBox>
 #include <QToolButton>
-
-namespace {
-
-// An accessor as the companion windows offer it: the open window of the slot,
-// or a new one.
-std::function<QWidget*()> accessor(int slot)
-{
-    return [slot]() -> QWidget* {
-        if (QWidget* open = companionWindow(slot))
-            return open;
-        auto* w = new FakeCompanion(slot);
-        w->resize(200, 300);
-        return w;
-    };
-}
-
-}
 
 class TestToolbar : public ChartWindowTest {
     Q_OBJECT
@@ -45,73 +28,73 @@ private slots:
 void TestToolbar::missingWindowsLeaveButtonsDisabled()
 {
     Horoskop* win = ChartWindowFixture::openWindow();
-    for (QToolButton* b : {win->BBSuche(), win->BBNeu(), win->BBEphem(), win->BBTrans(), win->BBTransP(), win->BBKorr(),
-             win->BBInfo(), win->BBSichern(), win->BBKomm(), win->BBHsVergleich()})
+    for (QToolButton* b : {ctl<QToolButton>(win, "BBSuche"), ctl<QToolButton>(win, "BBNeu"), ctl<QToolButton>(win, "BBEphem"), ctl<QToolButton>(win, "BBTrans"), ctl<QToolButton>(win, "BBTransP"), ctl<QToolButton>(win, "BBKorr"),
+             ctl<QToolButton>(win, "BBInfo"), ctl<QToolButton>(win, "BBSichern"), ctl<QToolButton>(win, "BBKomm"), ctl<QToolButton>(win, "BBHsVergleich")})
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
     win->EnableAllBBs();
     win->ZeigeHoroskop();
-    QVERIFY(!win->BBHsVergleich()->isEnabled());
-    QVERIFY(!win->BBKomm()->isEnabled());
+    QVERIFY(!ctl<QToolButton>(win, "BBHsVergleich")->isEnabled());
+    QVERIFY(!ctl<QToolButton>(win, "BBKomm")->isEnabled());
     // Buttons of the chart's own state stay usable.
-    QVERIFY(win->BBAusl()->isEnabled());
-    QVERIFY(win->BBVerbund()->isEnabled());
-    QVERIFY(win->BBACUhr()->isEnabled());
+    QVERIFY(ctl<QToolButton>(win, "BBAusl")->isEnabled());
+    QVERIFY(ctl<QToolButton>(win, "BBVerbund")->isEnabled());
+    QVERIFY(ctl<QToolButton>(win, "BBACUhr")->isEnabled());
     ChartWindowFixture::closeChartWindow();
 
-    chartCompanionWindows().SucheHoroskop = accessor(WindowSlot::SucheHoroskop);
-    chartCompanionWindows().GebDaten = accessor(WindowSlot::GebDaten);
+    ChartWindowFixture::addCompanion(WindowSlot::SucheHoroskop);
+    ChartWindowFixture::addCompanion(WindowSlot::GebDaten);
     win = ChartWindowFixture::openWindow();
-    QVERIFY(win->BBSuche()->isEnabled());
-    QVERIFY(win->BBNeu()->isEnabled());
-    QVERIFY(win->BBHsVergleich()->isEnabled());
-    QVERIFY(!win->BBEphem()->isEnabled());
+    QVERIFY(ctl<QToolButton>(win, "BBSuche")->isEnabled());
+    QVERIFY(ctl<QToolButton>(win, "BBNeu")->isEnabled());
+    QVERIFY(ctl<QToolButton>(win, "BBHsVergleich")->isEnabled());
+    QVERIFY(!ctl<QToolButton>(win, "BBEphem")->isEnabled());
 }
 
 void TestToolbar::ladenWhileClockRunsStopsIt()
 {
-    chartCompanionWindows().SucheHoroskop = accessor(WindowSlot::SucheHoroskop);
+    ChartWindowFixture::addCompanion(WindowSlot::SucheHoroskop);
     Horoskop* win = ChartWindowFixture::openWindow();
     win->SelAusl();
     AcClock::instance().RunACUhr();
     QVERIFY(AcClock::instance().isRunning());
 
-    win->BBSuche()->click();
+    ctl<QToolButton>(win, "BBSuche")->click();
     QVERIFY(!m1().mode.Flg_ACUhr);
     QCOMPARE(m1().mode.Timerflag, 0);
     QVERIFY(!AcClock::instance().isRunning());
-    QVERIFY(!win->BBACUhr()->isChecked());
+    QVERIFY(!ctl<QToolButton>(win, "BBACUhr")->isChecked());
     QVERIFY(!m1().trigger.Flg_Aktp);
-    QVERIFY(!win->BBAusl()->isChecked());
-    QVERIFY(!win->BBaL()->isEnabled());
+    QVERIFY(!ctl<QToolButton>(win, "BBAusl")->isChecked());
+    QVERIFY(!ctl<QToolButton>(win, "BBaL")->isEnabled());
     QVERIFY(m1().windows.isOpen(WindowSlot::SucheHoroskop));
 
-    win->BBSuche()->click(); // up: the list closes
+    ctl<QToolButton>(win, "BBSuche")->click(); // up: the list closes
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m1().windows.isOpen(WindowSlot::SucheHoroskop));
 }
 
 void TestToolbar::ephemerisCloseGivesCloseBoxBack()
 {
-    chartCompanionWindows().Ephemeride2 = accessor(WindowSlot::Ephemeride2);
+    ChartWindowFixture::addCompanion(WindowSlot::Ephemeride2);
     Horoskop* win = ChartWindowFixture::openWindow();
     QVERIFY(win->windowFlags() & Qt::WindowCloseButtonHint);
 
-    win->BBEphem()->click();
-    QVERIFY(win->BBEphem()->isChecked());
+    ctl<QToolButton>(win, "BBEphem")->click();
+    QVERIFY(ctl<QToolButton>(win, "BBEphem")->isChecked());
     QVERIFY(!(win->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(win->isVisible());
-    QWidget* ephemeris = companionWindow(WindowSlot::Ephemeride2);
+    QWidget* ephemeris = ChartWindowFixture::companion(WindowSlot::Ephemeride2);
     QVERIFY(ephemeris);
 
     ephemeris->close(); // by its own close box
     QVERIFY(win->windowFlags() & Qt::WindowCloseButtonHint);
-    QVERIFY(!win->BBEphem()->isChecked());
+    QVERIFY(!ctl<QToolButton>(win, "BBEphem")->isChecked());
     QVERIFY(win->isVisible());
 
     // Pressed and released by clicks.
-    win->BBEphem()->click();
+    ctl<QToolButton>(win, "BBEphem")->click();
     QVERIFY(!(win->windowFlags() & Qt::WindowCloseButtonHint));
-    win->BBEphem()->click();
+    ctl<QToolButton>(win, "BBEphem")->click();
     QVERIFY(win->windowFlags() & Qt::WindowCloseButtonHint);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m1().windows.isOpen(WindowSlot::Ephemeride2));
@@ -120,22 +103,22 @@ void TestToolbar::ephemerisCloseGivesCloseBoxBack()
 void TestToolbar::comparisonOnAndOff()
 {
     QList<bool> toggle;
-    chartCompanionWindows().SucheHoroskop = accessor(WindowSlot::SucheHoroskop);
-    chartCompanionWindows().setListComparison = [&toggle](QWidget*, bool on) { toggle << on; };
+    ChartWindowFixture::addCompanion(WindowSlot::SucheHoroskop);
+    FakeCompanion::onComparison = [&toggle](bool on) { toggle << on; };
     Horoskop* win = ChartWindowFixture::openWindow();
     const int renders = win->renderCount();
 
-    win->BBHsVergleich()->click();
+    ctl<QToolButton>(win, "BBHsVergleich")->click();
     QVERIFY(m1().mode.Flg_HsV);
     QVERIFY(m1().mode.Flg_Trans);
     QVERIFY(m1().windows.isOpen(WindowSlot::SucheHoroskop));
     QCOMPARE(toggle, QList<bool>({true}));
     QCOMPARE(win->renderCount(), renders); // no redraw until a chart is loaded
 
-    win->BBHsVergleich()->click();
+    ctl<QToolButton>(win, "BBHsVergleich")->click();
     QVERIFY(!m1().mode.Flg_HsV);
     QVERIFY(!m1().mode.Flg_Trans);
-    QVERIFY(!win->BBHsVergleich()->isChecked());
+    QVERIFY(!ctl<QToolButton>(win, "BBHsVergleich")->isChecked());
     QCOMPARE(toggle, QList<bool>({true, false}));
     QVERIFY(win->renderCount() > renders);
 }
@@ -143,11 +126,11 @@ void TestToolbar::comparisonOnAndOff()
 void TestToolbar::comparisonOffLeavesClosedListClosed()
 {
     QList<bool> toggle;
-    chartCompanionWindows().SucheHoroskop = accessor(WindowSlot::SucheHoroskop);
-    chartCompanionWindows().setListComparison = [&toggle](QWidget*, bool on) { toggle << on; };
+    ChartWindowFixture::addCompanion(WindowSlot::SucheHoroskop);
+    FakeCompanion::onComparison = [&toggle](bool on) { toggle << on; };
     Horoskop* win = ChartWindowFixture::openWindow();
     win->SelHsV();
-    closeCompanionWindow(WindowSlot::SucheHoroskop);
+    ChartWindowFixture::context().windows().close(WindowSlot::SucheHoroskop);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const int opened = FakeCompanion::opened;
 
@@ -161,27 +144,28 @@ void TestToolbar::comparisonOffLeavesClosedListClosed()
 void TestToolbar::commentNeedsStoredChart()
 {
     QList<qint64> modus;
-    chartCompanionWindows().TextFensterModus = [&modus](bool comment, qint64 nr) {
+    ChartWindowFixture::addCompanion(WindowSlot::Kommentar);
+    FakeCompanion::onTextFensterModus = [&modus](bool comment, qint64 nr) {
         QVERIFY(comment);
         modus << nr;
     };
     Horoskop* win = ChartWindowFixture::openWindow();
-    QVERIFY(win->BBKomm()->isEnabled());
+    QVERIFY(ctl<QToolButton>(win, "BBKomm")->isEnabled());
     MessageSink::Recorder messages;
 
-    win->BBKomm()->click();
+    ctl<QToolButton>(win, "BBKomm")->click();
     QCOMPARE(messages.shown,
         QStringList {"Bitte zuerst das Horoskop speichern, snst kann der Kommentar nicht zugeordnet werden."});
-    QVERIFY(!win->BBKomm()->isChecked());
+    QVERIFY(!ctl<QToolButton>(win, "BBKomm")->isChecked());
     QVERIFY(modus.isEmpty());
 
     m1().entry.HorRecNr = 5;
-    win->BBKomm()->click();
-    QVERIFY(win->BBKomm()->isChecked());
+    ctl<QToolButton>(win, "BBKomm")->click();
+    QVERIFY(ctl<QToolButton>(win, "BBKomm")->isChecked());
     QCOMPARE(modus, QList<qint64>({5}));
     // Clicked again while open: pressed again, comment mode again.
-    win->BBKomm()->click();
-    QVERIFY(win->BBKomm()->isChecked());
+    ctl<QToolButton>(win, "BBKomm")->click();
+    QVERIFY(ctl<QToolButton>(win, "BBKomm")->isChecked());
     QCOMPARE(modus.size(), 2);
 }
 
@@ -193,8 +177,8 @@ void TestToolbar::transRemovesSecondChart()
     s.mode.Flg_HsV = true;
     s.mode.flg_ShowActTr = true;
     s.chart.hswidth.fill(0.0);
-    win->BBTrans()->setChecked(true);
-    win->BBKorr()->setEnabled(false);
+    ctl<QToolButton>(win, "BBTrans")->setChecked(true);
+    ctl<QToolButton>(win, "BBKorr")->setEnabled(false);
 
     win->SelTrans();
     QVERIFY(!s.mode.Flg_Trans);
@@ -202,15 +186,15 @@ void TestToolbar::transRemovesSecondChart()
     QVERIFY(s.mode.Flg_HsV); // the comparison mode keeps its state
     QCOMPARE(s.chart.hswidth[0], 30.0); // widths of the radix houses again
     QCOMPARE(s.chart.hswidth[11], 30.0);
-    QVERIFY(!win->BBTrans()->isChecked());
+    QVERIFY(!ctl<QToolButton>(win, "BBTrans")->isChecked());
 }
 
 void TestToolbar::infoDocksRight()
 {
-    chartCompanionWindows().Info = accessor(WindowSlot::Info);
+    ChartWindowFixture::addCompanion(WindowSlot::Info);
     Horoskop* win = ChartWindowFixture::openWindow();
-    win->BBInfo()->click();
-    QWidget* info = companionWindow(WindowSlot::Info);
+    ctl<QToolButton>(win, "BBInfo")->click();
+    QWidget* info = ChartWindowFixture::companion(WindowSlot::Info);
     QVERIFY(info);
     QVERIFY(info->isVisible());
     QVERIFY(m1().windows.Flg_Textfile);
@@ -222,37 +206,38 @@ void TestToolbar::infoDocksRight()
 void TestToolbar::enableAllKeepsPressedStates()
 {
     Horoskop* win = ChartWindowFixture::openWindow();
-    win->BBAusl()->setChecked(true);
-    win->BBAusl()->setEnabled(false);
-    win->BBRR()->setEnabled(false);
-    win->RhPopup()->setEnabled(false);
+    ctl<QToolButton>(win, "BBAusl")->setChecked(true);
+    ctl<QToolButton>(win, "BBAusl")->setEnabled(false);
+    ChartWindowFixture::context().context().action("Flg_RR")->setEnabled(false); // "RR" shares it
+    QVERIFY(!ctl<QToolButton>(win, "BBRR")->isEnabled());
+    ctl<QComboBox>(win, "RhPopup")->setEnabled(false);
     win->EnableAllBBs();
-    QVERIFY(win->BBAusl()->isChecked());
-    QVERIFY(win->BBAusl()->isEnabled());
-    QVERIFY(win->BBRR()->isEnabled());
-    QVERIFY(win->RhPopup()->isEnabled());
+    QVERIFY(ctl<QToolButton>(win, "BBAusl")->isChecked());
+    QVERIFY(ctl<QToolButton>(win, "BBAusl")->isEnabled());
+    QVERIFY(ctl<QToolButton>(win, "BBRR")->isEnabled());
+    QVERIFY(ctl<QComboBox>(win, "RhPopup")->isEnabled());
 }
 
 void TestToolbar::timeStepBlockedByTransitOverlay()
 {
     int shown = 0;
-    Horoskop::companions().showStepping1 = [&shown] {
+    ChartWindowFixture::context().windows().registerWindow(WindowSlot::Stepping1, [&shown] {
         ++shown;
-        new FakeCompanion(WindowSlot::Stepping1);
-    };
+        return new FakeCompanion(WindowSlot::Stepping1);
+    });
     Horoskop* win = ChartWindowFixture::openWindow();
-    win->BBTrans()->setChecked(true);
-    win->BBKorr()->setEnabled(true);
-    win->BBKorr()->click();
+    ctl<QToolButton>(win, "BBTrans")->setChecked(true);
+    ctl<QToolButton>(win, "BBKorr")->setEnabled(true);
+    ctl<QToolButton>(win, "BBKorr")->click();
     QCOMPARE(shown, 0); // "Trans" down: nothing opens
 
-    win->BBTrans()->setChecked(false);
-    win->BBKorr()->click(); // now up
+    ctl<QToolButton>(win, "BBTrans")->setChecked(false);
+    ctl<QToolButton>(win, "BBKorr")->click(); // now up
     QCOMPARE(shown, 1);
     QVERIFY(m1().windows.isOpen(WindowSlot::Stepping1));
     // Down while the dialog is open (the menu opened it): it closes.
-    win->BBKorr()->setChecked(false);
-    win->BBKorr()->click();
+    ctl<QToolButton>(win, "BBKorr")->setChecked(false);
+    ctl<QToolButton>(win, "BBKorr")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m1().windows.isOpen(WindowSlot::Stepping1));
     QCOMPARE(shown, 1);

@@ -1,0 +1,51 @@
+#pragma once
+// What the chart window asks of companion windows that other parts of the
+// program make. Such a window is an AppWindow registered in its slot and, to
+// answer, also derives from the interface below; the chart window opens it
+// through the registry and asks it through the interface. A window that does
+// not (yet) offer the interface is opened and left alone.
+//
+//   slot                                interface
+//   WindowSlot::SucheHoroskop  (list)   HoroscopeListComparison
+//   WindowSlot::Kommentar (text window) CommentWindow
+//   WindowSlot::Ausloesungen (triggers) TriggerDialogControl
+//   WindowSlot::Vorschau (print)        PrintSettingsWindow
+
+#include <QtGlobal>
+
+class QString;
+struct PagePictures;
+
+class HoroscopeListComparison {
+public:
+    virtual ~HoroscopeListComparison() = default;
+    // The list's own comparison toggle: pressed and visible, or released and hidden.
+    virtual void setComparison(bool on) = 0;
+};
+
+class CommentWindow {
+public:
+    virtual ~CommentWindow() = default;
+    // TextFenster.TextFensterModus(comment mode, record number).
+    virtual void TextFensterModus(bool commentMode, qint64 recordNumber) = 0;
+};
+
+class TriggerDialogControl {
+public:
+    virtual ~TriggerDialogControl() = default;
+    // Both date fields.
+    virtual void setTriggerDates(const QString& date) = 0;
+    // Its apply.
+    virtual void DoAusl() = 0;
+    // Its page: 0 the houses, 1 one degree per year, repainted at once.
+    virtual void setTriggerPage(int page) = 0;
+};
+
+class PrintSettingsWindow {
+public:
+    virtual ~PrintSettingsWindow() = default;
+    // Page size and printer scale into the print globals.
+    virtual void readPrinterSetup() = 0;
+    // Shows the composed page pictures.
+    virtual void showPictures(const PagePictures& pictures) = 0;
+};

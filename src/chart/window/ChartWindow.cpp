@@ -1,0 +1,62 @@
+#include "chart/window/ChartWindow.h"
+
+#include "app/AppContext.h"
+#include "app/ui/App.h"
+#include "app/ui/WindowRegistry.h"
+#include "chart/window/DisplayToggles.h"
+#include "chart/window/Horoskop.h"
+#include "chart/window/HoroskopClockView.h"
+#include "core/ChartEvents.h"
+#include "core/ChartState.h"
+#include "core/EntryRecord.h"
+#include "engine/AcClock.h"
+#include "engine/ChartEngine.h"
+
+
+namespace ChartWindow {
+
+void install(AppContext& ctx)
+{
+    Q_ASSERT(ctx.windows);
+    WindowRegistry* windows = ctx.windows;
+
+    // One set of toggles and one clock view per registry.
+    auto* toggles = windows->findChild<DisplayToggles*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!toggles)
+        toggles = new DisplayToggles(m1(), windows);
+    for (const QString& name : DisplayToggles::names())
+        ctx.actions.insert(name, toggles->action(name));
+    if (!windows->findChild<HoroskopClockView*>(QString(), Qt::FindDirectChildrenOnly))
+        new HoroskopClockView(*windows);
+
+    windows->registerWindow(WindowSlot::Horoskop, [&ctx]() -> AppWindow* { return new Horoskop(ctx); });
+    // The application shows the window of WindowSlot::Horoskop as its main window.
+    if (ctx.app) {
+        ctx.app->runAcUhr = [] { AcClock::instance().RunACUhr(); };
+        ctx.app->stopAcUhr = [] { AcClock::instance().StopAcUhr(); };
+    }
+
+    // A newly computed chart is shown: the chart window opens when it is not.
+    ChartServices services = ChartEngine::services();
+    services.redraw = [windows] {
+        windows->open(WindowSlot::Horoskop);
+        emit chartEvents().chartChanged();
+    };
+    ChartEngine::setServices(services);
+
+    // Leaving a derived chart (Septar, planet on an axis, equinox, transit)
+    // releases its marks ("Septar", "Pl.MC", "Äquin." and their menu items
+    // share their slot's action).
+    Module1::ClearHooks hooks;
+    hooks.clearMenuChecks = [windows] {
+        for (int slot : {WindowSlot::Septar, WindowSlot::Pl2MC, WindowSlot::Aequinox})
+            windows->setModeMark(slot, false);
+    };
+    hooks.resetChartWindowControls = [windows] {
+        if (Horoskop* win = windows->find<Horoskop>(WindowSlot::Horoskop))
+            win->clearDerivedChartMarks();
+    };
+    Module1::setClearHooks(hooks);
+}
+
+}
