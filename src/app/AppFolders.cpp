@@ -94,7 +94,8 @@ Result PfadeInstall(const FolderLocations& loc)
     if (!ensurePreferencesFile(
             loc.preferences, p.preferencesFile, p.PfadRsc + QLatin1Char('/') + lit(kPrefsTemplateName))) {
         MessageSink::show(QStringLiteral(" Das File 'Vendrakollo3 Preferences2.txt' konnte nicht in "
-                                         "'Library/Preferences/' erstellt werden."),
+                                         "'%1' erstellt werden.")
+                              .arg(QDir::toNativeSeparators(loc.preferences)),
             MessageSink::Kind::Warning);
     }
 

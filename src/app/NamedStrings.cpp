@@ -94,7 +94,13 @@ bool NamedStrings::Read(const QString& file)
         const QString key = tab < 0 ? line : line.left(tab);
         if (key.isEmpty())
             continue;
-        const QString rest = tab < 0 ? QString() : line.mid(tab + 1);
+        QString rest = tab < 0 ? QString() : line.mid(tab + 1);
+        if (rest.size() > kMaxValueLength) {
+            // Not inside a surrogate pair.
+            const qsizetype cut
+                = rest.at(kMaxValueLength - 1).isHighSurrogate() ? kMaxValueLength - 1 : kMaxValueLength;
+            rest.truncate(cut);
+        }
         if (rest.isEmpty())
             m_items.remove(folded(key));
         else
@@ -104,6 +110,22 @@ bool NamedStrings::Read(const QString& file)
 }
 
 bool NamedStrings::Save(const QString& file)
+{
+    const bool ok = write(file);
+    if (!ok && m_lastFileUsed.isEmpty())
+        return false; // no file named: nothing to tell the user
+    if (ok) {
+        m_reportedFailure.clear();
+    } else if (!m_lastError.isEmpty() && m_lastError != m_reportedFailure) {
+        // The same failure for the same entries is shown once (the quit saves
+        // twice).
+        MessageSink::show(m_lastError, MessageSink::Kind::Error);
+        m_reportedFailure = m_lastError;
+    }
+    return ok;
+}
+
+bool NamedStrings::write(const QString& file)
 {
     if (!file.isEmpty())
         m_lastFileUsed = file;
@@ -124,7 +146,6 @@ bool NamedStrings::Save(const QString& file)
             m_lastError = QStringLiteral("Das File: ") + info.fileName()
                 + QStringLiteral(" konnte nicht gelesen und nicht gesichert werden; es wird nicht "
                                  "überschrieben.");
-            MessageSink::show(m_lastError, MessageSink::Kind::Error);
             return false;
         }
         m_keptCopy = copy;
@@ -142,7 +163,6 @@ bool NamedStrings::Save(const QString& file)
     }
     if (!ok) {
         m_lastError = QStringLiteral("Das Textfile kann nicht erstellt werden: ") + QLatin1Char('\n') + native;
-        MessageSink::show(m_lastError, MessageSink::Kind::Error);
         return false;
     }
     return true;
@@ -167,6 +187,7 @@ void NamedStrings::Set(const QString& key, const QStringList& elements)
     const QString cleanKey = oneLine(key);
     if (cleanKey.isEmpty())
         return;
+    m_reportedFailure.clear();
     if (elements.isEmpty() || (elements.size() == 1 && elements.first().isEmpty())) {
         m_items.remove(folded(cleanKey));
         return;
@@ -182,6 +203,7 @@ void NamedStrings::Set(const QString& key, const QStringList& elements)
 
 void NamedStrings::Clear()
 {
+    m_reportedFailure.clear();
     m_items.clear();
 }
 

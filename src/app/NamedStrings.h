@@ -30,6 +30,7 @@ public:
     explicit NamedStrings(const QString& file);
 
     // Replaces all entries by those of the file and remembers the file for Save.
+    // Values are cut to kMaxValueLength characters.
     // A missing file shows "Das File: <name> konnte nicht gefunden werden." and
     // leaves the store empty. Returns false when the file is missing or could not
     // be read; lastError() then holds the message.
@@ -39,8 +40,14 @@ public:
     // none is given), atomically: the old file stays whole until the new one is
     // complete. When the file existed but could not be read at start, a copy of
     // it is kept (file name + ".bak") before it is replaced. Returns false, with
-    // the message shown and kept in lastError(), when nothing could be written.
+    // the message kept in lastError(), when nothing could be written; the
+    // message is shown unless the same failure was shown for the same entries
+    // already (nothing was set in between).
     bool Save(const QString& file = QString());
+
+    // A value longer than this many characters is cut when the file is read;
+    // the file keeps it until the next save.
+    static constexpr qsizetype kMaxValueLength = 10000;
 
     QString LastFileUsed() const { return m_lastFileUsed; }
     QString lastError() const { return m_lastError; }
@@ -141,11 +148,14 @@ private:
         QString value;
     };
     QStringList elements(const QString& key) const;
+    bool write(const QString& file);
 
     QMap<QString, Entry> m_items; // case-folded key -> entry
     QString m_lastFileUsed;
     QString m_lastError;
     QString m_keptCopy;
+    // The failure of Save last shown; cleared by every change and every success.
+    QString m_reportedFailure;
     // The file of the last Read existed but could not be read whole.
     QString m_unreadableFile;
 };

@@ -64,6 +64,7 @@ private slots:
     void missingFileLeavesStoreEmptyAndSaveCreatesIt();
     void saveWritesOneLinePerEntry();
     void saveFailureReturnsFalseAndKeepsOldFile();
+    void longValueIsCutWhenReadAndFileKeptUntilSave();
     void unreadableFileIsCopiedBeforeItIsReplaced();
     void setterKeepsEveryEntryOnOneLine_data();
     void setterKeepsEveryEntryOnOneLine();
@@ -106,6 +107,15 @@ void TestPrefs::readingRules_data()
     QTest::newRow("UTF-8 text") << QByteArray("ArtStr\tm\xc3\xa4nnlich\n")
                                 << Entries {{"ArtStr", QStringLiteral("männlich")}};
     QTest::newRow("empty file") << QByteArray() << Entries {};
+    const QByteArray longest(NamedStrings::kMaxValueLength, 'x');
+    QTest::newRow("value of the longest length kept")
+        << QByteArray("S\t" + longest + "\n") << Entries {{"S", QString::fromLatin1(longest)}};
+    QTest::newRow("longer value cut") << QByteArray("S\t" + longest + "yz\nA\t1\n")
+                                      << Entries {{"S", QString::fromLatin1(longest)}, {"A", "1"}};
+    // "\xf0\x9d\x93\x90" is one letter of two UTF-16 units across the limit.
+    QTest::newRow("cut not inside a surrogate pair")
+        << QByteArray("S\t" + longest.left(NamedStrings::kMaxValueLength - 1) + "\xf0\x9d\x93\x90\n")
+        << Entries {{"S", QString::fromLatin1(longest.left(NamedStrings::kMaxValueLength - 1))}};
 }
 
 void TestPrefs::readingRules()
@@ -179,10 +189,33 @@ void TestPrefs::saveFailureReturnsFalseAndKeepsOldFile()
     QVERIFY(s.lastError().endsWith("p.txt"));
     QCOMPARE(rec.shown, QStringList {s.lastError()});
     QCOMPARE(s.Value("A"), "1");
+    // The same failure for the same entries is shown once; after a change again.
+    QVERIFY(!s.Save());
+    QCOMPARE(rec.shown.size(), 1);
+    s.Set("B", "2");
+    QVERIFY(!s.Save());
+    QCOMPARE(rec.shown.size(), 2);
 
     NamedStrings none;
     QVERIFY(!none.Save());
     QVERIFY(!none.lastError().isEmpty());
+}
+
+void TestPrefs::longValueIsCutWhenReadAndFileKeptUntilSave()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.txt");
+    const QByteArray file = "P_Size\t30\nSignatur\t" + QByteArray(10 * 1024 * 1024, 's') + "\nFlg_GSP\tTrue\n";
+    QVERIFY(writeAll(path, file));
+    MessageSink::Recorder rec;
+    NamedStrings s;
+    QVERIFY(s.Read(path));
+    QCOMPARE(s.Value("Signatur"), QString(NamedStrings::kMaxValueLength, u's'));
+    QCOMPARE(s.Value("Flg_GSP"), "True");
+    QVERIFY(rec.shown.isEmpty());
+    QCOMPARE(readAll(path), file);
+    QVERIFY(s.Save());
+    QCOMPARE(readAll(path).size(), qsizetype(10 + 9 + NamedStrings::kMaxValueLength + 1 + 13));
 }
 
 void TestPrefs::unreadableFileIsCopiedBeforeItIsReplaced()
