@@ -5,11 +5,15 @@
 #include "core/ChartState.h"
 #include "engine/ChartEngine.h"
 
+NamedStrings& AppContext::prefs()
+{
+    return PreferenceX::Prefs();
+}
+
 void fillFromProgram(AppContext& ctx, const FolderLocations& locations)
 {
     ctx.state = &m1();
     ctx.events = &chartEvents();
-    ctx.prefs = &PreferenceX::Prefs();
     ctx.engine = ChartEngine::services().engine;
     ctx.database = ChartEngine::services().db;
     ctx.locations = locations;

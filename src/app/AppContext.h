@@ -41,8 +41,10 @@ struct AppContext {
     // nullptr: the real engine program, the program's database DuvirOV().
     EphemerisEngine* engine = nullptr;
     SqlConnection* database = nullptr;
-    // The preferences store (PreferenceX::Prefs()).
-    NamedStrings* prefs = nullptr;
+    // The preferences store of the run. A function, not a stored pointer: the
+    // store is made on first use (after the start-up has put the file in
+    // place) and tests drop it with PreferenceX::ResetPrefs().
+    static NamedStrings& prefs();
     // Folders of the run (resources, preferences, documents).
     FolderLocations locations = FolderLocations::fromPlatform();
 
@@ -66,6 +68,5 @@ struct AppContext {
 };
 
 // Fills the logic parts of `ctx` from the program's own objects: m1(),
-// chartEvents(), PreferenceX::Prefs(), the engine and database of the chart
-// services, the platform folders.
+// chartEvents(), the engine and database of the chart services, the folders.
 void fillFromProgram(AppContext& ctx, const FolderLocations& locations = FolderLocations::fromPlatform());

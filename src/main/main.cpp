@@ -1,16 +1,20 @@
+#include "app/AppContext.h"
 #include "app/ui/App.h"
-#include "chart/window/Horoskop.h"
-#include "chart/window/HoroskopStartup.h"
-#include "entry/ui/GebDaten.h"
+#include "app/ui/AppUiInstall.h"
+#include "chart/window/ChartWindow.h"
+#include "db/ui/DbUiInstall.h"
+#include "entry/ui/EntryUiInstall.h"
 
 int main(int argc, char* argv[])
 {
     App::installTerminateHandler();
     App app(argc, argv);
-    app.setMainWindowFactory([] { return Horoskop::instance(); }, [] { return Horoskop::existing(); });
-    GebDaten::installHooks();
-    app.useProgramServices();
-    HoroskopStartup::plugInto(app);
+    AppContext ctx;
+    fillFromProgram(ctx);
+    AppUi::install(ctx);
+    DbUi::install(ctx);
+    ChartWindow::install(ctx);
+    EntryUi::install(ctx);
     if (const int failed = app.start(); failed != 0) {
         app.finish();
         return failed;

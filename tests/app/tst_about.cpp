@@ -9,6 +9,8 @@
 #include "core/ChartState.h"
 #include "core/ui/LinkingLabel.h"
 
+#include "../support/TestContext.h"
+
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -30,9 +32,14 @@ private slots:
     void returnAndEscapeClose();
     void reopensWhereItWasClosed();
     void menuCaptionAfterStartup();
+    void textsFitTheirLabels();
 
 private:
+    // The open About window, or a new one (as the menu command does).
+    About* openAbout() { return qobject_cast<About*>(m_context->windows().open(WindowSlot::About)); }
+
     QTemporaryDir m_home;
+    std::unique_ptr<TestContext> m_context;
 };
 
 void TestAbout::initTestCase()
@@ -41,12 +48,13 @@ void TestAbout::initTestCase()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.path()));
     PreferenceX::ResetPrefs();
     AppVersion::DoVersion();
+    m_context = std::make_unique<TestContext>();
+    m_context->reset();
 }
 
 void TestAbout::cleanup()
 {
-    if (About* w = m1().windows.Fenster[WindowSlot::About] ? About::instance() : nullptr)
-        w->close();
+    m_context->windows().close(WindowSlot::About);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -75,7 +83,7 @@ void TestAbout::versionTexts()
 
 void TestAbout::placeholdersReplaced()
 {
-    About* w = About::showAbout();
+    About* w = openAbout();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QCOMPARE(w->windowTitle(), QStringLiteral("über Vendrakollo3"));
     QCOMPARE(w->size(), QSize(467, 513));
@@ -97,10 +105,10 @@ void TestAbout::placeholdersReplaced()
 void TestAbout::menuCommandShowsOneInstance()
 {
     QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AppAbout"), nullptr));
-    About* first = About::instance();
-    QVERIFY(first->isVisible());
+    About* first = m_context->windows().find<About>(WindowSlot::About);
+    QVERIFY(first && first->isVisible());
     QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AppAbout"), nullptr));
-    QCOMPARE(About::instance(), first);
+    QCOMPARE(m_context->windows().find<About>(WindowSlot::About), first);
 }
 
 void TestAbout::returnAndEscapeClose_data()
@@ -113,7 +121,7 @@ void TestAbout::returnAndEscapeClose_data()
 void TestAbout::returnAndEscapeClose()
 {
     QFETCH(int, key);
-    QPointer<About> w = About::showAbout();
+    QPointer<About> w = openAbout();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QTest::keyClick(w, Qt::Key(key));
     QVERIFY(!w || !w->isVisible());
@@ -123,7 +131,7 @@ void TestAbout::returnAndEscapeClose()
 
 void TestAbout::reopensWhereItWasClosed()
 {
-    About* w = About::showAbout();
+    About* w = openAbout();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     w->move(120, 90);
     const QPoint placed = w->pos();
@@ -131,7 +139,7 @@ void TestAbout::reopensWhereItWasClosed()
     QTRY_VERIFY(m1().windows.Fenster[WindowSlot::About].isNull());
     QVERIFY(PreferenceX::Prefs().contains(QStringLiteral("über Vendrakollo_LeftTopWidthHeight")));
 
-    About* again = About::showAbout();
+    About* again = openAbout();
     QVERIFY(QTest::qWaitForWindowExposed(again));
     QCOMPARE(again->pos(), placed);
 }
@@ -140,6 +148,31 @@ void TestAbout::menuCaptionAfterStartup()
 {
     App::instance()->startupServices().setAboutCaption();
     QCOMPARE(Menueleiste1().action(QStringLiteral("AppAbout"))->text(), QStringLiteral("über Vendrakollo3..."));
+}
+
+void TestAbout::textsFitTheirLabels()
+{
+    // Name, version, copyright and the whole web address on one line each,
+    // inside the fixed window.
+    About* w = openAbout();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->size(), QSize(467, 513));
+    const QRect inside = w->centralWidget()->rect();
+    for (QLabel* label : {w->txtAppName1, w->txtAppVersion, w->txtAppInfo, static_cast<QLabel*>(w->txtAppInfo1)}) {
+        const QString text = label->text();
+        QVERIFY2(!text.isEmpty() && !text.contains(u'{'), qPrintable(label->objectName()));
+        QVERIFY2(!text.contains(u'\n') && !label->wordWrap(), qPrintable(label->objectName()));
+        const QFontMetrics fm(label->font());
+        QVERIFY2(fm.horizontalAdvance(text) <= label->width(),
+            qPrintable(QStringLiteral("%1: %2 > %3")
+                           .arg(label->objectName())
+                           .arg(fm.horizontalAdvance(text))
+                           .arg(label->width())));
+        QVERIFY2(fm.height() <= label->height(), qPrintable(label->objectName()));
+        QVERIFY2(inside.contains(label->geometry()), qPrintable(label->objectName()));
+    }
+    QCOMPARE(w->txtAppInfo1->text(), QString::fromLatin1(AppStrings::kAppURL));
+    QVERIFY(w->txtAppInfo1->text().startsWith(QStringLiteral("https://")));
 }
 
 int main(int argc, char* argv[])

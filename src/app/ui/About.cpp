@@ -1,33 +1,24 @@
 #include "app/ui/About.h"
 
 #include "app/AppStrings.h"
-#include "app/PreferenceX.h"
 #include "core/ChartState.h"
 #include "core/ui/LinkingLabel.h"
 
-#include <QCloseEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
 
-QPointer<About> About::s_instance;
-
 namespace {
 
-// Point sizes of the design page (72 per inch) for a 96 dpi screen.
+// The design's sizes are points of 72 per inch used as pixels, like its label
+// rectangles, so a text sized here fits the rectangle drawn for it.
 QFont designFont(const QString& family, int points, bool bold = false)
 {
     QFont f(family);
-    f.setPixelSize(qRound(points * 96.0 / 72.0));
+    f.setPixelSize(points);
     f.setBold(bold);
     return f;
-}
-
-QColor rgb(Rgb value)
-{
-    return QColor(int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF));
 }
 
 }
@@ -48,19 +39,21 @@ QString About::noteText()
                           "Herzlichen Dank an alle, die mit Hinweisen, Tests und Geduld geholfen haben.");
 }
 
-About::About()
-    : QWidget(nullptr,
-        Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint
-            | Qt::CustomizeWindowHint)
+About::About(QWidget* parent)
+    : AppWindow(WindowSlot::About, positionKey(), parent)
 {
     setObjectName(QStringLiteral("About"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint
+        | Qt::CustomizeWindowHint);
     setWindowTitle(QStringLiteral("über {AppName}"));
     setFixedSize(467, 513);
+    setDialogKeys(true);
+    auto* area = new QWidget(this);
+    setCentralWidget(area);
 
     const QString verdana = QStringLiteral("Verdana");
 
-    txtlog = new QTextEdit(this);
+    txtlog = new QTextEdit(area);
     txtlog->setObjectName(QStringLiteral("txtlog"));
     txtlog->setGeometry(35, 163, 399, 290);
     txtlog->setReadOnly(true);
@@ -68,113 +61,66 @@ About::About()
     txtlog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtlog->setStyleSheet(QStringLiteral("QTextEdit { background: #FFFFFF; color: #000000; }"));
 
-    BtnClose = new QPushButton(QStringLiteral("schliessen"), this);
+    BtnClose = new QPushButton(QStringLiteral("schliessen"), area);
     BtnClose->setObjectName(QStringLiteral("BtnClose"));
     BtnClose->setGeometry(331, 473, 80, 20);
     BtnClose->setDefault(true);
     BtnClose->setAutoDefault(true);
     connect(BtnClose, &QPushButton::clicked, this, &About::BtnClose_Action);
 
-    txtAppInfo = new QLabel(QStringLiteral("{AppCopyright}"), this);
+    // Copyright and web address each take one line across the window's width.
+    txtAppInfo = new QLabel(QStringLiteral("{AppCopyright}"), area);
     txtAppInfo->setObjectName(QStringLiteral("txtAppInfo"));
-    txtAppInfo->setGeometry(35, 98, 199, 21);
+    txtAppInfo->setGeometry(35, 98, 399, 19);
     txtAppInfo->setFont(designFont(verdana, 12));
-    txtAppInfo->setWordWrap(true);
 
-    Separator1 = new QFrame(this);
+    Separator1 = new QFrame(area);
     Separator1->setObjectName(QStringLiteral("Separator1"));
     Separator1->setGeometry(35, 70, 399, 3);
     Separator1->setFrameShape(QFrame::HLine);
     Separator1->setFrameShadow(QFrame::Sunken);
 
-    txtAppName1 = new QLabel(QStringLiteral("{AppName}"), this);
+    txtAppName1 = new QLabel(QStringLiteral("{AppName}"), area);
     txtAppName1->setObjectName(QStringLiteral("txtAppName1"));
     txtAppName1->setGeometry(35, 30, 229, 36);
     txtAppName1->setFont(designFont(verdana, 24, true));
     txtAppName1->setStyleSheet(QStringLiteral("color: #DC54AD;"));
 
     // The web address: looks clickable under the mouse and opens in the browser.
-    txtAppInfo1 = new LinkingLabel(QStringLiteral("{AppUrl}"), this);
+    txtAppInfo1 = new LinkingLabel(QStringLiteral("{AppUrl}"), area);
     txtAppInfo1->setObjectName(QStringLiteral("txtAppInfo1"));
-    txtAppInfo1->setGeometry(35, 118, 199, 19);
+    txtAppInfo1->setGeometry(35, 118, 399, 19);
     txtAppInfo1->setFont(designFont(verdana, 12));
-    txtAppInfo1->setWordWrap(true);
     txtAppInfo1->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    txtAppVersion = new QLabel(QStringLiteral("{AppVersion_Long}"), this);
+    txtAppVersion = new QLabel(QStringLiteral("{AppVersion_Long}"), area);
     txtAppVersion->setObjectName(QStringLiteral("txtAppVersion"));
-    txtAppVersion->setGeometry(303, 38, 130, 22);
+    txtAppVersion->setGeometry(274, 38, 160, 22);
     txtAppVersion->setFont(designFont(verdana, 10));
     txtAppVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     txtlog->setPlainText(noteText());
-    txtlog->selectAll();
-    txtlog->setAlignment(Qt::AlignHCenter);
-    txtlog->moveCursor(QTextCursor::Start);
+    fillNote();
 
     setTabOrder(txtlog, BtnClose);
     BtnClose->setFocus();
+    paintWindowColour(area);
+    // The labels' placeholders are filled when it opens; the note is a text
+    // area, which that leaves alone.
+    connect(this, &AppWindow::opened, this, [this] {
+        txtlog->setPlainText(AppStrings::ReplaceAppStrings(txtlog->toPlainText()));
+        fillNote();
+    });
 }
 
-About* About::instance()
+void About::fillNote()
 {
-    if (!s_instance)
-        s_instance = new About();
-    return s_instance;
-}
-
-About* About::showAbout()
-{
-    About* w = instance();
-    w->show();
-    w->raise();
-    w->activateWindow();
-    return w;
+    txtlog->selectAll();
+    txtlog->setAlignment(Qt::AlignHCenter);
+    txtlog->moveCursor(QTextCursor::Start);
 }
 
 void About::BtnClose_Action()
 {
     close();
-}
-
-void About::showEvent(QShowEvent* event)
-{
-    if (!m_opened) {
-        m_opened = true;
-        PreferenceX::Prefs().GetWindowPos(positionKey(), this);
-        m1().windows.Fenster[WindowSlot::About] = this;
-        AppStrings::ReplaceAppStrings(this);
-        txtlog->setPlainText(AppStrings::ReplaceAppStrings(txtlog->toPlainText()));
-        txtlog->selectAll();
-        txtlog->setAlignment(Qt::AlignHCenter);
-        txtlog->moveCursor(QTextCursor::Start);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, rgb(m1().colors.ColorFenster));
-        setPalette(pal);
-        setAutoFillBackground(true);
-    }
-    QWidget::showEvent(event);
-}
-
-void About::closeEvent(QCloseEvent* event)
-{
-    PreferenceX::Prefs().SetWindowPos(positionKey(), this);
-    m1().windows.Fenster[WindowSlot::About] = nullptr;
-    // The closing instance is deleted later; the next command makes a new one.
-    if (s_instance == this)
-        s_instance = nullptr;
-    QWidget::closeEvent(event);
-}
-
-void About::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        BtnClose_Action();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
-    }
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The About window "über {AppName}": program name, long version, copyright line
 // and web address above a short note of the author, and a button that closes
-// it (Return and Escape too). One instance while open; closing deletes it and
-// the next call makes a new one, which returns to the stored place.
+// it (Return and Escape too). Registry slot About: one instance while open;
+// closing deletes it and the next one returns to the stored place.
+// AppUi::install registers it and the menu command "AppAbout" opens it.
 
-#include <QPointer>
-#include <QWidget>
+#include "app/ui/AppWindow.h"
 
 class QLabel;
 class LinkingLabel;
@@ -13,15 +13,13 @@ class QPushButton;
 class QTextEdit;
 class QFrame;
 
-class About : public QWidget {
+class About : public AppWindow {
     Q_OBJECT
 public:
+    explicit About(QWidget* parent = nullptr);
+
     // Window position key of the preferences.
     static QString positionKey();
-    // The open instance, made (not shown) on first use.
-    static About* instance();
-    // The instance, shown and raised.
-    static About* showAbout();
 
     QTextEdit* txtlog = nullptr;
     QPushButton* BtnClose = nullptr;
@@ -36,13 +34,6 @@ public:
     // The author's note with its "{AppEmail}" placeholder.
     static QString noteText();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
-    About();
-    bool m_opened = false;
-    static QPointer<About> s_instance;
+    void fillNote();
 };

@@ -2,18 +2,18 @@
 
 #include "app/AppVersion.h"
 #include "app/FileTypes1.h"
-#include "app/ProgramServices.h"
 #include "app/UnhandledErrorText.h"
-#include "app/ui/About.h"
-#include "app/ui/ErrorReportWindow.h"
+#include "app/AppContext.h"
+#include "app/ui/AppUiInstall.h"
+#include "app/ui/AppWindow.h"
 #include "app/ui/MenuBarModel.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/PlaceholderWindow.h"
+#include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "db/Backup.h"
-#include "db/ui/ProgressAnzeige1.h"
 #include "db/Datenbank.h"
 #include "engine/AcClock.h"
 
@@ -123,6 +123,7 @@ App::App(int& argc, char** argv)
 
 App::~App()
 {
+    m_context = nullptr;
     // Handlers that reach this object end with it.
     MenuDispatcher& d = MenuDispatcher::instance();
     d.quitHandler = nullptr;
@@ -139,10 +140,6 @@ void App::registerHandlers()
 {
     MenuDispatcher& d = MenuDispatcher::instance();
     d.quitHandler = [this] { requestQuit(); };
-    d.setHandler(QStringLiteral("AppAbout"), [] {
-        About::showAbout();
-        return true;
-    });
     d.setHandler(QStringLiteral("BearbeitenFensterschließen"), [] {
         closeFrontDocumentWindow();
         return true;
@@ -183,105 +180,52 @@ bool App::textWindowCommand()
     return true;
 }
 
+QWidget* App::mainWindow() const
+{
+    if (m_context && m_context->windows) {
+        if (QWidget* w = m_context->windows->find(WindowSlot::Horoskop))
+            return w;
+    }
+    if (m_existingMainWindow) {
+        if (QWidget* w = m_existingMainWindow())
+            return w;
+    }
+    return m_mainWindow;
+}
+
 QWidget* App::showMainWindow(bool fresh)
 {
-    QWidget* open = m_existingMainWindow ? m_existingMainWindow() : m_mainWindow.data();
-    if (open && !fresh) {
-        m_mainWindow = open;
-    } else if (open) {
-        QPointer<QWidget> guard(open);
+    if (QPointer<QWidget> open = mainWindow(); open && fresh) {
         // A fresh window every time: the open one closes first (and may refuse).
         open->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (guard && guard->isVisible())
-            return guard;
-        m_mainWindow = nullptr;
+        if (open && open->isVisible())
+            return open;
     }
-    if (!m_mainWindow)
-        m_mainWindow = m_mainWindowFactory ? m_mainWindowFactory() : new PlaceholderWindow();
-    m_mainWindow->show();
-    m_mainWindow->raise();
-    m_mainWindow->activateWindow();
-    return m_mainWindow;
+    WindowRegistry* windows = m_context ? m_context->windows : nullptr;
+    QWidget* w = nullptr;
+    if (windows && windows->isRegistered(WindowSlot::Horoskop)) {
+        w = windows->open(WindowSlot::Horoskop);
+    } else {
+        w = mainWindow();
+        if (!w)
+            w = m_mainWindowFactory ? m_mainWindowFactory() : new PlaceholderWindow();
+        m_mainWindow = w;
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+    return w;
 }
 
 void App::useProgramServices(const FolderLocations& locations)
 {
-    StartupServices s = ProgramServices::startup(locations, [this] {
-        if (openTableEditor)
-            openTableEditor();
-    });
-    s.setAboutCaption = m_startup.setAboutCaption;
-    s.printerVars = &App::PrinterVars;
-    s.chooseDatabaseFile = [](const QString&) {
-        return QFileDialog::getOpenFileName(nullptr, QStringLiteral("Die DuvirOV auswählen"),
-            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    };
-    s.runAcUhr = [this] {
-        if (runAcUhr)
-            runAcUhr();
-    };
-    m_startup = std::move(s);
-
-    if (!runAcUhr)
-        runAcUhr = [] { AcClock::instance().RunACUhr(); };
-    if (!stopAcUhr)
-        stopAcUhr = [] { AcClock::instance().StopAcUhr(); };
-    showErrorReport = [](const QString& report) {
-        auto* w = new win_ReportError(report);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->show();
-    };
-    showFatalReport = [](const QString& report) {
-        win_ReportError w(report);
-        w.exec();
-    };
-
-    QuitServices q = ProgramServices::quit();
-    q.closeAllWindows = &App::closeWindowsFromFront;
-    m_quit = std::move(q);
-    installDialogs();
-}
-
-void App::installDialogs()
-{
-    MessageSink::setShowHandler([](const QString& text, MessageSink::Kind kind) {
-        const QMessageBox::Icon icon = kind == MessageSink::Kind::Error ? QMessageBox::Critical
-            : kind == MessageSink::Kind::Warning                        ? QMessageBox::Warning
-                                                                        : QMessageBox::Information;
-        QMessageBox box(icon, QStringLiteral("Vendrakollo"), text, QMessageBox::Ok, QApplication::activeWindow());
-        box.exec();
-    });
-    MessageSink::setAskHandler([](const QString& text, const QStringList& buttons, const QString& explanation) {
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Vendrakollo"), text, QMessageBox::NoButton,
-            QApplication::activeWindow());
-        box.setInformativeText(explanation);
-        QList<QAbstractButton*> made;
-        for (int i = 0; i < buttons.size(); ++i) {
-            QPushButton* b = box.addButton(buttons.at(i), QMessageBox::ActionRole);
-            made << b;
-            if (i == 0)
-                box.setDefaultButton(b);
-        }
-        box.exec();
-        const int index = int(made.indexOf(box.clickedButton()));
-        return index < 0 ? 0 : index;
-    });
-    if (!Datenbank::backupDialogs().chooseSaveFile) {
-        Datenbank::BackupDialogs d;
-        d.chooseSaveFile = [](const QString& title, const QString& prompt, const QString& folder, const QString& name) {
-            Q_UNUSED(prompt);
-            return QFileDialog::getSaveFileName(nullptr, title, folder + QLatin1Char('/') + name,
-                FileTypes1::dialogNameFilters(FileTypes1::Any().name).join(QStringLiteral(";;")));
-        };
-        d.chooseOpenFile = [](const QString& folder) {
-            return QFileDialog::getOpenFileName(nullptr, QStringLiteral("DbBackup laden"), folder,
-                FileTypes1::dialogNameFilters(FileTypes1::SpecialDb().name).join(QStringLiteral(";;")));
-        };
-        Datenbank::setBackupDialogs(d);
+    if (!m_context) {
+        m_ownContext = std::make_unique<AppContext>();
+        m_context = m_ownContext.get();
     }
-    // Long database work (the first import, upgrades) shows its progress window.
-    ProgressAnzeige1::installAsProgressDisplay();
+    fillFromProgram(*m_context, locations);
+    AppUi::install(*m_context);
 }
 
 void App::PrinterVars()

@@ -4,9 +4,10 @@
 // the one quit sequence and turns errors that nothing caught into an error
 // report, after which the program goes on.
 //
-// What belongs to other parts of the program is reached through the hooks of
-// startupServices() and quitServices(), and through showErrorReport; main()
-// connects them before start().
+// What belongs to other parts of the program is reached through the
+// application context (AppContext): AppUi::install connects this object to it
+// (start-up and quit hooks, window registry, message boxes), and the main
+// window is the registry's chart window.
 
 #include "app/QuitSequence.h"
 #include "app/StartupSequence.h"
@@ -16,6 +17,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+
+struct AppContext;
 
 class App : public QApplication {
     Q_OBJECT
@@ -41,26 +45,28 @@ public:
     std::function<void()> runAcUhr;
     std::function<void()> stopAcUhr;
 
-    // Connects the start-up and quit hooks to the program's chart state,
-    // database, preferences and engine, plus this object's window parts (page
-    // setup, file dialogs, message boxes). Call before start().
-    void useProgramServices(const FolderLocations& locations = FolderLocations::fromPlatform());
-    // Message boxes for MessageSink and the file dialogs of the database backup.
-    static void installDialogs();
+    // The context of the run (set by AppUi::install); nullptr before.
+    AppContext* context() const { return m_context; }
+    void setContext(AppContext* ctx) { m_context = ctx; }
     // Default page setup into the print globals.
     static void PrinterVars();
 
-    // Makes the main window (the chart window; a placeholder until it exists);
-    // `existing` gives the open one, however it was made, or nullptr.
+    // Shows the main window, the registry's chart window (slot Horoskop; a
+    // placeholder while no chart window is registered), made when none is
+    // open; with `fresh` an open one is closed first and a new one made
+    // ("Horoskop anzeigen").
+    QWidget* showMainWindow(bool fresh = false);
+    QWidget* mainWindow() const;
+
+    // Older wiring, kept until the chart window registers itself in
+    // ChartWindow::install: a main window made outside the registry, and
+    // AppUi::install on a context of this object's own.
     void setMainWindowFactory(std::function<QWidget*()> factory, std::function<QWidget*()> existing = {})
     {
         m_mainWindowFactory = std::move(factory);
         m_existingMainWindow = std::move(existing);
     }
-    // Shows the main window, made when none is open; with `fresh` an open one
-    // is closed first and a new one made ("Horoskop anzeigen").
-    QWidget* showMainWindow(bool fresh = false);
-    QWidget* mainWindow() const { return m_mainWindow; }
+    void useProgramServices(const FolderLocations& locations = FolderLocations::fromPlatform());
 
     // The open event: 0 when the program runs on, else the exit code of a failed start.
     int start();
@@ -88,6 +94,8 @@ private:
     void registerHandlers();
     bool textWindowCommand();
 
+    AppContext* m_context = nullptr;
+    std::unique_ptr<AppContext> m_ownContext;
     std::function<QWidget*()> m_mainWindowFactory;
     std::function<QWidget*()> m_existingMainWindow;
     QPointer<QWidget> m_mainWindow;

@@ -1,13 +1,175 @@
 #include "app/ui/AppUiInstall.h"
 
 #include "app/AppContext.h"
+#include "app/FileTypes1.h"
+#include "app/ProgramServices.h"
+#include "app/ui/About.h"
+#include "app/ui/App.h"
+#include "app/ui/ErrorReportWindow.h"
+#include "app/ui/MenuBarModel.h"
+#include "app/ui/MenuDispatcher.h"
+#include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
+#include "core/ChartState.h"
+#include "core/ui/MenuRegistry.h"
+#include "db/Backup.h"
+#include "engine/AcClock.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
 
 namespace AppUi {
 
+namespace {
+
+// The items of the main menu bar that stand for a window: enabled only while
+// the window is built, and (Mark::Window) checked while it is open. The chart
+// window binds the items it answers itself in ChartWindow::install.
+struct SlotItem {
+    const char* item;
+    int slot;
+    WindowRegistry::Mark mark;
+};
+constexpr SlotItem kSlotItems[] = {
+    {"AblageNeuesHoroskop", WindowSlot::GebDaten, WindowRegistry::Mark::Window},
+    {"AblageSucheHoroskop", WindowSlot::SucheHoroskop, WindowRegistry::Mark::Window},
+    {"AblageSucheSpezial", WindowSlot::SucheSpezial, WindowRegistry::Mark::Window},
+    {"ExtrasEphemeride", WindowSlot::Ephemeride2, WindowRegistry::Mark::Window},
+    {"ExtrasTransitpunkte", WindowSlot::Transitpunkte1, WindowRegistry::Mark::Window},
+    {"ExtrasHoroskopDaten", WindowSlot::HorDaten, WindowRegistry::Mark::Window},
+    {"ExtrasTextFenster", WindowSlot::TextFenster, WindowRegistry::Mark::Window},
+    {"AppEinstellungen", WindowSlot::Einstellungen, WindowRegistry::Mark::Window},
+    // Checked while the derived chart of the dialog is shown.
+    {"ExtrasSeptar", WindowSlot::Septar, WindowRegistry::Mark::Mode},
+    {"ExtrasPlMC", WindowSlot::Pl2MC, WindowRegistry::Mark::Mode},
+    {"ExtrasAequ", WindowSlot::Aequinox, WindowRegistry::Mark::Mode},
+};
+
+void showMessageBox(const QString& text, MessageSink::Kind kind)
+{
+    const QMessageBox::Icon icon = kind == MessageSink::Kind::Error ? QMessageBox::Critical
+        : kind == MessageSink::Kind::Warning                        ? QMessageBox::Warning
+                                                                    : QMessageBox::Information;
+    QMessageBox box(icon, QStringLiteral("Vendrakollo"), text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+int askMessageBox(const QString& text, const QStringList& buttons, const QString& explanation)
+{
+    QMessageBox box(
+        QMessageBox::Question, QStringLiteral("Vendrakollo"), text, QMessageBox::NoButton, QApplication::activeWindow());
+    box.setInformativeText(explanation);
+    QList<QAbstractButton*> made;
+    for (int i = 0; i < buttons.size(); ++i) {
+        QPushButton* b = box.addButton(buttons.at(i), QMessageBox::ActionRole);
+        made << b;
+        if (i == 0)
+            box.setDefaultButton(b);
+    }
+    box.exec();
+    const int index = int(made.indexOf(box.clickedButton()));
+    return index < 0 ? 0 : index;
+}
+
+Datenbank::BackupDialogs backupFileDialogs()
+{
+    Datenbank::BackupDialogs d;
+    d.chooseSaveFile = [](const QString& title, const QString& prompt, const QString& folder, const QString& name) {
+        Q_UNUSED(prompt);
+        return QFileDialog::getSaveFileName(nullptr, title, folder + QLatin1Char('/') + name,
+            FileTypes1::dialogNameFilters(FileTypes1::Any().name).join(QStringLiteral(";;")));
+    };
+    d.chooseOpenFile = [](const QString& folder) {
+        return QFileDialog::getOpenFileName(nullptr, QStringLiteral("DbBackup laden"), folder,
+            FileTypes1::dialogNameFilters(FileTypes1::SpecialDb().name).join(QStringLiteral(";;")));
+    };
+    return d;
+}
+
+void bindWindowItems(WindowRegistry& windows)
+{
+    MenuBarModel& bar = Menueleiste1();
+    MenuDispatcher& d = MenuDispatcher::instance();
+    for (const SlotItem& s : kSlotItems) {
+        const QString item = QString::fromLatin1(s.item);
+        if (QAction* a = bar.action(item))
+            windows.bindAction(s.slot, a, s.mark);
+        // The application's answer when no window in front takes the item:
+        // the window opens (or comes to the front). A library may answer it
+        // otherwise with a handler of its own.
+        if (s.mark == WindowRegistry::Mark::Window && !d.hasHandler(item)) {
+            d.setHandler(item, [w = &windows, slot = s.slot] { return w->open(slot) != nullptr; });
+        }
+    }
+}
+
+void connectStartAndQuit(App& app, AppContext& ctx)
+{
+    StartupServices s = ProgramServices::startup(ctx.locations, [&app] {
+        if (app.openTableEditor)
+            app.openTableEditor();
+    });
+    s.setAboutCaption = app.startupServices().setAboutCaption;
+    s.printerVars = &App::PrinterVars;
+    s.chooseDatabaseFile = [](const QString&) {
+        return QFileDialog::getOpenFileName(nullptr, QStringLiteral("Die DuvirOV auswählen"),
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    };
+    s.runAcUhr = [&app] {
+        if (app.runAcUhr)
+            app.runAcUhr();
+    };
+    app.startupServices() = std::move(s);
+    if (!app.runAcUhr)
+        app.runAcUhr = [] { AcClock::instance().RunACUhr(); };
+    if (!app.stopAcUhr)
+        app.stopAcUhr = [] { AcClock::instance().StopAcUhr(); };
+
+    app.showErrorReport = [](const QString& report) { (new win_ReportError(report))->show(); };
+    app.showFatalReport = [](const QString& report) { (new win_ReportError(report))->execModal(); };
+
+    QuitServices q = ProgramServices::quit();
+    q.closeAllWindows = &App::closeWindowsFromFront;
+    app.quitServices() = std::move(q);
+}
+
+}
+
 void install(AppContext& ctx)
 {
-    Q_UNUSED(ctx);
+    if (!ctx.app)
+        ctx.app = App::instance();
+    if (!ctx.windows)
+        ctx.windows = new WindowRegistry(QCoreApplication::instance());
+    ctx.menus = &MenuRegistry::instance();
+    WindowRegistry& windows = *ctx.windows;
+
+    // Message boxes and the backup file dialogs, unless the context brings its own.
+    if (!ctx.showMessage)
+        ctx.showMessage = &showMessageBox;
+    if (!ctx.askMessage)
+        ctx.askMessage = &askMessageBox;
+    if (!ctx.backupDialogs.chooseSaveFile && !ctx.backupDialogs.chooseOpenFile)
+        ctx.backupDialogs = backupFileDialogs();
+    MessageSink::setShowHandler(ctx.showMessage);
+    MessageSink::setAskHandler(ctx.askMessage);
+    Datenbank::setBackupDialogs(ctx.backupDialogs);
+
+    windows.registerWindow(WindowSlot::About, [] { return new About(); });
+    MenuDispatcher& d = MenuDispatcher::instance();
+    d.setHandler(QStringLiteral("AppAbout"), [w = &windows] { return w->open(WindowSlot::About) != nullptr; });
+    d.setWindowRegistry(&windows);
+    bindWindowItems(windows);
+
+    if (ctx.app) {
+        ctx.app->setContext(&ctx);
+        connectStartAndQuit(*ctx.app, ctx);
+    }
+    d.updateMenuItems();
 }
 
 }

@@ -9,7 +9,9 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
@@ -19,7 +21,7 @@ AppWindow::AppWindow(int slot, const QString& positionKey, QWidget* parent)
     , m_slot(slot)
     , m_positionKey(positionKey)
 {
-    Q_ASSERT(slot > 0 && slot < WindowSlot::Count);
+    Q_ASSERT(slot >= kNoSlot && slot < WindowSlot::Count);
     setAttribute(Qt::WA_DeleteOnClose);
     if (m_slot > 0 && m_slot < WindowSlot::Count)
         m1().windows.Fenster[size_t(m_slot)] = this;
@@ -91,7 +93,8 @@ void AppWindow::markOpened()
     if (m_slot > 0 && m_slot < WindowSlot::Count)
         m1().windows.Fenster[size_t(m_slot)] = this;
     emit opened();
-    emit chartEvents().windowOpened(m_slot);
+    if (m_slot != kNoSlot)
+        emit chartEvents().windowOpened(m_slot);
 }
 
 void AppWindow::markClosed()
@@ -105,7 +108,8 @@ void AppWindow::markClosed()
         m1().windows.Fenster[size_t(m_slot)] = nullptr;
     if (wasOpen) {
         emit closed();
-        emit chartEvents().windowClosed(m_slot);
+        if (m_slot != kNoSlot)
+            emit chartEvents().windowClosed(m_slot);
     }
 }
 
@@ -134,4 +138,44 @@ void AppWindow::done(int result)
 {
     m_result = result;
     close();
+}
+
+void AppWindow::escapePressed()
+{
+    close();
+}
+
+void AppWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_dialogKeys || event->modifiers() & ~Qt::KeypadModifier) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        escapePressed();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (!button || !button->isVisible() || !button->isEnabled()) {
+            button = nullptr;
+            const auto buttons = findChildren<QPushButton*>();
+            for (QPushButton* b : buttons) {
+                if (b->isDefault() && b->isVisible() && b->isEnabled()) {
+                    button = b;
+                    break;
+                }
+            }
+        }
+        if (button) {
+            button->click();
+            return;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    QMainWindow::keyPressEvent(event);
 }

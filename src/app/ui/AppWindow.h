@@ -18,9 +18,14 @@
 //   - WA_DeleteOnClose;
 //   - the shared menu bar (showMenuBar) and the window colour (paintWindowColour).
 //
+// A window of slot kNoSlot (0) has no registry slot: several may be open at
+// once (error reports); it is neither in Fenster nor announced in chartEvents().
+//
 // A subclass that may refuse to close overrides closeEvent, ignores the event
 // to refuse, and otherwise calls AppWindow::closeEvent last.
-// Dialogs run modally with execModal(), finished by done(result).
+// Dialogs run modally with execModal(), finished by done(result); with
+// setDialogKeys(true) Return presses the focused or the default push button
+// and Escape calls escapePressed() (default: close()).
 // Sizes of the designs are points of 72 per inch, used as pixels.
 
 #include <QMainWindow>
@@ -32,6 +37,8 @@ class QEventLoop;
 class AppWindow : public QMainWindow {
     Q_OBJECT
 public:
+    static constexpr int kNoSlot = 0;
+
     AppWindow(int slot, const QString& positionKey, QWidget* parent = nullptr);
     ~AppWindow() override;
 
@@ -60,9 +67,13 @@ protected:
     void paintWindowColour(QWidget* area = nullptr);
     // Without a stored position the window opens centred on the main screen.
     void setCentredWhenNew(bool on) { m_centredWhenNew = on; }
+    // Return and Escape as in a dialog (see above).
+    void setDialogKeys(bool on) { m_dialogKeys = on; }
+    virtual void escapePressed();
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void markOpened();
@@ -74,6 +85,7 @@ private:
     bool m_open = false;
     bool m_closedSent = false;
     bool m_centredWhenNew = false;
+    bool m_dialogKeys = false;
     int m_result = 0;
     QEventLoop* m_loop = nullptr;
 };

@@ -39,10 +39,12 @@ QString typeName(const std::exception& error)
 }
 
 win_ReportError::win_ReportError(const QString& report, QWidget* parent)
-    : QDialog(parent)
+    : AppWindow(kNoSlot, QString(), parent)
     , m_errorMessage(ErrorReportMail::withoutPaths(report))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
+    setDialogKeys(true);
+    auto* area = new QWidget(this);
+    setCentralWidget(area);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setWindowTitle(kWin_Title());
     setMinimumSize(kWidth, kHeight);
@@ -53,13 +55,13 @@ win_ReportError::win_ReportError(const QString& report, QWidget* parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    ST_Sorry = new QLabel(kST_Sorry(), this);
+    ST_Sorry = new QLabel(kST_Sorry(), area);
     ST_Sorry->setObjectName(QStringLiteral("ST_Sorry"));
     ST_Sorry->setWordWrap(true);
     ST_Sorry->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ST_Sorry->setGeometry(20, 14, 483, 37);
 
-    ST_ErrorMessage = new QLabel(m_errorMessage, this);
+    ST_ErrorMessage = new QLabel(m_errorMessage, area);
     ST_ErrorMessage->setObjectName(QStringLiteral("ST_ErrorMessage"));
     ST_ErrorMessage->setTextFormat(Qt::PlainText);
     ST_ErrorMessage->setWordWrap(true);
@@ -72,7 +74,7 @@ win_ReportError::win_ReportError(const QString& report, QWidget* parent)
     ST_ErrorMessage->setPalette(red);
     ST_ErrorMessage->setGeometry(20, 55, 483, 37);
 
-    TA_Report = new QPlainTextEdit(this);
+    TA_Report = new QPlainTextEdit(area);
     TA_Report->setObjectName(QStringLiteral("TA_Report"));
     TA_Report->setPlainText(m_errorMessage);
     TA_Report->setTabChangesFocus(true);
@@ -82,16 +84,16 @@ win_ReportError::win_ReportError(const QString& report, QWidget* parent)
     white.setColor(QPalette::Base, Qt::white);
     TA_Report->setPalette(white);
 
-    PushButton1 = new QPushButton(QStringLiteral("Abbruch"), this);
+    PushButton1 = new QPushButton(QStringLiteral("Abbruch"), area);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
     PushButton1->setAutoDefault(false);
-    PB_email = new QPushButton(QStringLiteral("email"), this);
+    PB_email = new QPushButton(QStringLiteral("email"), area);
     PB_email->setObjectName(QStringLiteral("PB_email"));
     PB_email->setDefault(true);
 
     setTabOrder(TA_Report, PB_email);
     setTabOrder(PB_email, PushButton1);
-    // Escape rejects the dialog, which closes the window like "Abbruch".
+    // Escape closes the window like "Abbruch".
     connect(PushButton1, &QPushButton::clicked, this, &win_ReportError::PushButton1_Action);
     connect(PB_email, &QPushButton::clicked, this, [this] { PB_email_Action(); });
     TA_Report->setFocus();
@@ -111,7 +113,7 @@ QString win_ReportError::kST_Sorry()
 
 void win_ReportError::resizeEvent(QResizeEvent* event)
 {
-    QDialog::resizeEvent(event);
+    AppWindow::resizeEvent(event);
     // The labels stay at the top; the text area grows and the buttons follow the
     // bottom edge.
     const int grow = height() - kHeight;

@@ -1,9 +1,11 @@
 #pragma once
 // The error report window: an apology, the report and the button that sends it
-// by mail. Each report gets a window of its own (deleted when closed); the
-// caller shows it without waiting.
+// by mail. Each report gets a window of its own (no registry slot, deleted when
+// closed); the caller shows it without waiting, or waits with execModal() when
+// the program cannot go on. Return presses "email", Escape closes like "Abbruch".
 
-#include <QDialog>
+#include "app/ui/AppWindow.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -13,7 +15,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-class win_ReportError : public QDialog {
+class win_ReportError : public AppWindow {
     Q_OBJECT
 public:
     // The report is shown with its folder paths taken out; that text, as the

@@ -51,15 +51,23 @@ MenuBarModel::MenuBarModel(const QString& barName, const QList<MenuItemSpec>& it
             m_menus.insert(key, menu.get());
             m_ownedMenus.push_back(std::move(menu));
         } else {
-            a = new QAction(s.caption, this);
-            a->setSeparator(s.isSeparator());
-            if (!s.isSeparator()) {
+            if (s.isSeparator()) {
+                // A plain line: the "-" of the table is no caption.
+                a = new QAction(this);
+                a->setSeparator(true);
+            } else {
+                a = new QAction(s.caption, this);
                 a->setShortcut(MenuTables::keySequence(s.shortcut));
                 // Window shortcuts of a shared action fire in whichever window shows the bar.
                 a->setShortcutContext(Qt::WindowShortcut);
                 a->setMenuRole(roleOf(s.role));
                 const QString name = s.name;
-                connect(a, &QAction::triggered, this, [this, name] {
+                connect(a, &QAction::triggered, this, [this, name, a](bool checked) {
+                    // A checkable item's mark belongs to the window or mode it
+                    // stands for: the click's own flip is taken back before the
+                    // command runs, which then sets the mark when something opened.
+                    if (a->isCheckable())
+                        a->setChecked(!checked);
                     if (onCommand)
                         onCommand(name);
                 });

@@ -2,7 +2,9 @@
 // One menu bar built from its item table: the actions and menus exist once and
 // every window that shows the bar gets a QMenuBar holding those same actions,
 // so enabling, check marks and captions changed anywhere show everywhere.
-// Every action and menu carries its item name as object name.
+// Every action and menu carries its item name as object name (separators too,
+// which have no text). A checkable item's mark changes only when code sets it:
+// a click does not flip it.
 
 #include "app/MenuTables.h"
 

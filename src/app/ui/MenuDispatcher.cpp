@@ -4,6 +4,7 @@
 #include "app/ui/MenuBarModel.h"
 #include "app/ui/MenuCommandTarget.h"
 #include "app/ui/Menueleiste.h"
+#include "app/ui/WindowRegistry.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -84,6 +85,11 @@ void MenuDispatcher::setHandler(const QString& itemName, Handler handler)
         m_handlers.insert(itemName.toLower(), std::move(handler));
     else
         m_handlers.remove(itemName.toLower());
+}
+
+void MenuDispatcher::setWindowRegistry(WindowRegistry* windows)
+{
+    m_windows = windows;
 }
 
 bool MenuDispatcher::hasHandler(const QString& itemName) const
@@ -176,4 +182,6 @@ void MenuDispatcher::updateMenuItems(QWidget* front)
     }
     if (target)
         target->enableMenuItems();
+    if (m_windows)
+        m_windows->updateEnabled();
 }

@@ -11,16 +11,19 @@
 //     no handler or returns false, the application's handler of that name.
 //   Names compare without regard to case.
 // updateMenuItems(): each item enabled by its auto-enable flag, then the
-//   application's items, then the front window's enableMenuItems(); the shared
+//   application's items, then the front window's enableMenuItems(), and last
+//   the window registry disables the items of windows not built; the shared
 //   shortcuts (Ctrl+V, Ctrl+A) go to the chart command when the front window
 //   serves it, else to the editing entry.
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
 class QWidget;
+class WindowRegistry;
 
 class MenuDispatcher {
 public:
@@ -35,6 +38,9 @@ public:
     // Runs the quit sequence (set by the application object).
     std::function<void()> quitHandler;
 
+    // The registry whose window items have the last word on enabling.
+    void setWindowRegistry(WindowRegistry* windows);
+
     // True when a handler (window, application or the standard editing) took it.
     bool dispatch(const QString& itemName, QWidget* front = nullptr);
     void updateMenuItems(QWidget* front = nullptr);
@@ -47,4 +53,5 @@ private:
     MenuDispatcher() = default;
     bool runStandardEdit(const QString& itemName);
     QHash<QString, Handler> m_handlers; // key: lower-case name
+    QPointer<WindowRegistry> m_windows;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The main window until the chart window is built: an empty document window
 // with the main menu bar, so the menus, the About window and the quit sequence
-// can be used. App::setMainWindowFactory() replaces it.
+// can be used. The chart window registered in slot Horoskop replaces it.
 
 #include <QMainWindow>
 

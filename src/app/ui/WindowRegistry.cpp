@@ -5,16 +5,19 @@
 #include "core/ChartState.h"
 
 #include <QAction>
-#include <QCoreApplication>
+#include <QWidget>
 
 WindowRegistry::WindowRegistry(QObject* parent)
     : QObject(parent)
 {
-    connect(&chartEvents(), &ChartEvents::windowOpened, this, [this](int slot) { setMark(slot, true); });
-    connect(&chartEvents(), &ChartEvents::windowClosed, this, [this](int slot) { setMark(slot, false); });
+    connect(&chartEvents(), &ChartEvents::windowOpened, this, [this](int slot) { setWindowMark(slot, true); });
+    connect(&chartEvents(), &ChartEvents::windowClosed, this, [this](int slot) { setWindowMark(slot, false); });
 }
 
-WindowRegistry::~WindowRegistry() = default;
+WindowRegistry::~WindowRegistry()
+{
+    clear();
+}
 
 void WindowRegistry::registerWindow(int slot, Factory factory)
 {
@@ -22,8 +25,10 @@ void WindowRegistry::registerWindow(int slot, Factory factory)
         m_factories.insert(slot, std::move(factory));
     else
         m_factories.remove(slot);
-    if (QAction* a = m_actions.value(slot))
-        a->setEnabled(isRegistered(slot));
+    for (const Binding& b : std::as_const(m_bindings)) {
+        if (b.slot == slot && b.action)
+            b.action->setEnabled(isRegistered(slot));
+    }
 }
 
 bool WindowRegistry::isRegistered(int slot) const
@@ -43,13 +48,18 @@ AppWindow* WindowRegistry::open(int slot)
     AppWindow* w = find(slot);
     if (!w) {
         const auto it = m_factories.constFind(slot);
-        if (it == m_factories.constEnd() || !*it)
+        if (it == m_factories.constEnd())
             return nullptr;
-        w = (*it)();
+        // A copy: the factory may register windows itself.
+        const Factory make = *it;
+        w = make();
         if (!w)
             return nullptr;
     }
+    QPointer<AppWindow> guard(w);
     w->show();
+    if (!guard)
+        return nullptr;
     w->raise();
     w->activateWindow();
     return w;
@@ -57,101 +67,109 @@ AppWindow* WindowRegistry::open(int slot)
 
 bool WindowRegistry::close(int slot)
 {
-    AppWindow* w = find(slot);
+    if (slot <= 0 || slot >= WindowSlot::Count)
+        return true;
+    // Any window in the slot, also one not (yet) built on AppWindow.
+    QPointer<QWidget> w = qobject_cast<QWidget*>(m1().windows.Fenster[size_t(slot)].data());
     if (!w)
         return true;
-    QPointer<AppWindow> guard(w);
-    if (!w->close())
-        return false;
-    return !guard || !guard->isOpen();
+    w->close();
+    if (!w)
+        return true;
+    if (const auto* aw = qobject_cast<const AppWindow*>(w.data()))
+        return !aw->isOpen();
+    return m1().windows.Fenster[size_t(slot)] != w.data() || !w->isVisible();
+}
+
+void WindowRegistry::toggle(int slot)
+{
+    if (AppWindow* w = find(slot); w && w->isOpen())
+        close(slot);
+    else
+        open(slot);
 }
 
 QAction* WindowRegistry::action(int slot)
 {
-    if (QAction* a = m_actions.value(slot))
-        return a;
+    for (const Binding& b : std::as_const(m_bindings)) {
+        if (b.slot == slot && b.mark == Mark::Window && b.action)
+            return b.action;
+    }
     auto* a = new QAction(this);
     a->setObjectName(QStringLiteral("Fenster%1").arg(slot));
     bindAction(slot, a);
+    m_bindings.last().own = true;
+    // The registry's own action runs the command itself; its mark goes back
+    // to what the window says afterwards.
+    connect(a, &QAction::triggered, this, [this, slot, a] {
+        toggle(slot);
+        restoreMark(a);
+    });
     return a;
 }
 
-void WindowRegistry::bindAction(int slot, QAction* a)
+WindowRegistry::Binding* WindowRegistry::bindingOf(const QAction* a)
 {
-    if (QAction* old = m_actions.value(slot); old && old != a)
-        disconnect(old, &QAction::triggered, this, nullptr);
-    m_actions.insert(slot, a);
-    if (!a)
-        return;
-    a->setCheckable(true);
-    {
-        const bool on = find(slot) != nullptr;
-        m_marks.insert(slot, on);
-        a->setChecked(on);
+    for (Binding& b : m_bindings) {
+        if (b.action == a)
+            return &b;
     }
-    a->setEnabled(isRegistered(slot));
-    disconnect(a, &QAction::triggered, this, nullptr);
-    connect(a, &QAction::triggered, this, [this, slot] { onTriggered(slot); });
+    return nullptr;
 }
 
-void WindowRegistry::setCommand(int slot, std::function<void()> command)
+void WindowRegistry::bindAction(int slot, QAction* a, Mark mark)
 {
-    if (command)
-        m_commands.insert(slot, std::move(command));
-    else
-        m_commands.remove(slot);
+    if (!a)
+        return;
+    m_bindings.removeIf([a](const Binding& b) { return !b.action || b.action == a; });
+    m_bindings.append(Binding {a, slot, mark, false});
+    if (mark != Mark::None) {
+        a->setCheckable(true);
+        if (mark == Mark::Window)
+            a->setChecked(find(slot) && find(slot)->isOpen());
+    }
+    a->setEnabled(isRegistered(slot));
 }
 
 void WindowRegistry::setModeMark(int slot, bool on)
 {
-    setMark(slot, on);
-}
-
-void WindowRegistry::setMark(int slot, bool on)
-{
-    m_marks.insert(slot, on);
-    if (QAction* a = m_actions.value(slot))
-        a->setChecked(on);
-}
-
-void WindowRegistry::onTriggered(int slot)
-{
-    // QAction has already flipped a checkable mark: it goes back to what the
-    // window (or the mode) says once the command has run.
-    const QPointer<QAction> a = m_actions.value(slot);
-    if (const auto it = m_commands.constFind(slot); it != m_commands.constEnd()) {
-        const std::function<void()> command = *it;
-        command();
-    } else if (AppWindow* w = find(slot); w && w->isOpen()) {
-        close(slot);
-    } else {
-        open(slot);
+    for (const Binding& b : std::as_const(m_bindings)) {
+        if (b.slot == slot && b.mark == Mark::Mode && b.action)
+            b.action->setChecked(on);
     }
-    if (a)
-        a->setChecked(m_marks.value(slot));
 }
 
-void WindowRegistry::updateEnabled(bool enableRegistered)
+void WindowRegistry::setWindowMark(int slot, bool on)
 {
-    for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it) {
-        QAction* a = it.value();
-        if (!a)
-            continue;
-        if (!isRegistered(it.key()))
-            a->setEnabled(false);
-        else if (enableRegistered)
-            a->setEnabled(true);
+    for (const Binding& b : std::as_const(m_bindings)) {
+        if (b.slot == slot && b.mark == Mark::Window && b.action)
+            b.action->setChecked(on);
+    }
+}
+
+void WindowRegistry::restoreMark(QAction* a)
+{
+    const Binding* b = bindingOf(a);
+    if (!b || b->mark != Mark::Window)
+        return;
+    const AppWindow* w = find(b->slot);
+    a->setChecked(w && w->isOpen());
+}
+
+void WindowRegistry::updateEnabled()
+{
+    for (const Binding& b : std::as_const(m_bindings)) {
+        if (b.action && !isRegistered(b.slot))
+            b.action->setEnabled(false);
     }
 }
 
 void WindowRegistry::clear()
 {
-    for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it) {
-        if (QAction* a = it.value())
-            disconnect(a, &QAction::triggered, this, nullptr);
+    for (const Binding& b : std::as_const(m_bindings)) {
+        if (b.own && b.action)
+            delete b.action.data();
     }
+    m_bindings.clear();
     m_factories.clear();
-    m_commands.clear();
-    m_actions.clear();
-    m_marks.clear();
 }

@@ -4,20 +4,26 @@
 // install(AppContext&); a slot without a factory has no window yet.
 //
 // Every slot has one checkable QAction, shared by its menu item and its toolbar
-// button (bindAction() makes an existing menu action the slot's action;
-// QToolButton::setDefaultAction() binds a button), so the check mark, the
-// pressed state and the slot cannot disagree:
-//   - checked == the slot's window is open; the mark follows
-//     chartEvents().windowOpened/windowClosed, or setModeMark() for an item
-//     whose mark shows a mode instead of a window;
-//   - triggering it opens the window, or closes it when it is open; it never
-//     flips its own mark (a click that opens nothing leaves the mark);
-//   - disabled while the slot has no factory (updateEnabled(), also run by
-//     the menu update).
-// A slot may keep a command instead of open/close (setCommand), e.g. the menu
-// item that also presses a button of the chart window; the mark rules stay.
+// button (QToolButton::setDefaultAction), so the check mark, the pressed state
+// and the slot cannot disagree:
+//   - checked == the slot's window is open: the mark follows
+//     chartEvents().windowOpened/windowClosed and nothing else;
+//   - disabled while the slot has no factory (updateEnabled(), which the menu
+//     update runs after every other enabling);
+//   - it never flips its own mark: a click that opens nothing leaves it.
+// AppUi::install makes the items of the main menu bar the actions of their
+// slots (bindAction); the menu dispatch then carries their command (front
+// window first, then the application's handler, by default toggle()). A slot
+// without a menu item gets an action of the registry's own, whose trigger runs
+// toggle().
+//
+// Items that open a window but show a mode as their mark (Septar, equinox,
+// planet on an angle) are bound with Mark::Mode: their enabling follows the
+// slot, their mark is set by whoever switches the mode. Items bound with
+// Mark::None are only enabled and disabled.
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -30,6 +36,7 @@ class WindowRegistry : public QObject {
     Q_OBJECT
 public:
     using Factory = std::function<AppWindow*()>;
+    enum class Mark { Window, Mode, None };
 
     explicit WindowRegistry(QObject* parent = nullptr);
     ~WindowRegistry() override;
@@ -43,33 +50,38 @@ public:
     // The window of the slot (made, not yet destroyed), or nullptr.
     AppWindow* find(int slot) const;
     template <class T> T* find(int slot) const { return qobject_cast<T*>(find(slot)); }
-    // Closes the window of the slot; true when it closed (or none was open).
+    // Closes the window in the slot (any widget there, as windows not yet on
+    // AppWindow register too); true when it is closed now (or none was open).
     bool close(int slot);
+    // Closes the open window, else opens one.
+    void toggle(int slot);
 
-    // The slot's shared action (made on first use unless bound).
+    // The slot's shared action: the bound menu item with Mark::Window, else
+    // an action of the registry's own (made on first use).
     QAction* action(int slot);
-    // Makes `action` (a menu item) the slot's action: checkable, its mark and
-    // enabling kept by the registry, its trigger opening/closing the window.
-    void bindAction(int slot, QAction* action);
-    // What triggering the slot's action does instead of open/close.
-    void setCommand(int slot, std::function<void()> command);
-    // For an action whose mark shows a mode: the mark is `on` from now on
-    // (until the next setModeMark, or the slot's window opens or closes).
+    // Makes `action` an action of the slot (see above). An action is bound to
+    // one slot; binding it again moves it.
+    void bindAction(int slot, QAction* action, Mark mark = Mark::Window);
+    // The mark of the slot's Mark::Mode actions.
     void setModeMark(int slot, bool on);
 
-    // Disables the action of every slot without a factory (and enables the
-    // others' when `enableRegistered`).
-    void updateEnabled(bool enableRegistered = false);
+    // Disables every bound action whose slot has no factory.
+    void updateEnabled();
 
-    // Forgets every factory, command and bound action (tests).
+    // Forgets every factory and binding (tests); open windows stay open.
     void clear();
 
 private:
-    void onTriggered(int slot);
-    void setMark(int slot, bool on);
+    struct Binding {
+        QPointer<QAction> action;
+        int slot;
+        Mark mark;
+        bool own;
+    };
+    void setWindowMark(int slot, bool on);
+    void restoreMark(QAction* action);
+    Binding* bindingOf(const QAction* action);
 
     QHash<int, Factory> m_factories;
-    QHash<int, std::function<void()>> m_commands;
-    QHash<int, QPointer<QAction>> m_actions;
-    QHash<int, bool> m_marks;
+    QList<Binding> m_bindings;
 };

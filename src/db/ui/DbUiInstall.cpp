@@ -8,6 +8,8 @@ namespace DbUi {
 void install(AppContext& ctx)
 {
     Q_UNUSED(ctx);
+    // Long database work (the first import, upgrades) shows its progress
+    // window; each task makes its own, so no factory in the registry.
     ProgressAnzeige1::installAsProgressDisplay();
 }
 

@@ -1,7 +1,5 @@
 #include "db/ui/ProgressAnzeige1.h"
 
-#include "app/AppStrings.h"
-#include "app/PreferenceX.h"
 #include "core/ChartState.h"
 #include "db/ProgressReporter.h"
 
@@ -30,11 +28,6 @@ QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry, Q
     p.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(p);
     return label;
-}
-
-QColor rgb(quint32 value)
-{
-    return QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
 }
 
 // Drives one window for one task. Screen updates are limited to about 25 per
@@ -117,29 +110,30 @@ private:
 }
 
 ProgressAnzeige1::ProgressAnzeige1(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : AppWindow(WindowSlot::ProgressAnzeige1, kPositionKey, parent)
 {
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(348, 98);
     setWindowModality(Qt::ApplicationModal);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, rgb(0xCCFFCC));
-    setPalette(p);
+    setDialogKeys(true);
+    auto* area = new QWidget(this);
+    setCentralWidget(area);
+    paintWindowColour(area);
 
-    AnzahlRecs = makeLabel(this, QStringLiteral("Records: "), QRect(154, 27, 46, 16), Qt::AlignLeft);
+    AnzahlRecs = makeLabel(area, QStringLiteral("Records: "), QRect(154, 27, 46, 16), Qt::AlignLeft);
     AnzahlRecs->setEnabled(false);
-    ProgVon = makeLabel(this, QStringLiteral("0"), QRect(202, 30, 50, 11), Qt::AlignRight);
-    ProgBis = makeLabel(this, QStringLiteral("von  ?"), QRect(259, 29, 61, 12), Qt::AlignLeft);
-    InfoTxt = makeLabel(this, QStringLiteral("Die Datenbank wird angepasst."), QRect(18, 7, 269, 16), Qt::AlignLeft);
-    Tabelle = makeLabel(this, QString(), QRect(18, 28, 125, 16), Qt::AlignLeft);
+    ProgVon = makeLabel(area, QStringLiteral("0"), QRect(202, 30, 50, 11), Qt::AlignRight);
+    ProgBis = makeLabel(area, QStringLiteral("von  ?"), QRect(259, 29, 61, 12), Qt::AlignLeft);
+    InfoTxt = makeLabel(area, QStringLiteral("Die Datenbank wird angepasst."), QRect(18, 7, 269, 16), Qt::AlignLeft);
+    Tabelle = makeLabel(area, QString(), QRect(18, 28, 125, 16), Qt::AlignLeft);
 
-    ProgressBar2 = new QProgressBar(this);
+    ProgressBar2 = new QProgressBar(area);
     ProgressBar2->setGeometry(16, 47, 308, 13);
     ProgressBar2->setRange(0, 100000);
     ProgressBar2->setValue(0);
     ProgressBar2->setTextVisible(false);
 
-    PushButton1 = new QPushButton(QStringLiteral("Abbruch"), this);
+    PushButton1 = new QPushButton(QStringLiteral("Abbruch"), area);
     PushButton1->setGeometry(244, 69, 80, 20);
     QFont bf = PushButton1->font();
     bf.setPixelSize(11);
@@ -156,30 +150,6 @@ void ProgressAnzeige1::installAsProgressDisplay()
     Progress::setFactory([] { return std::make_unique<WindowProgress>(); });
 }
 
-void ProgressAnzeige1::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (m_opened)
-        return;
-    m_opened = true;
-    PreferenceX::Prefs().GetWindowPos(kPositionKey, this);
-    m1().windows.Fenster[WindowSlot::ProgressAnzeige1] = this;
-    AppStrings::ReplaceAppStrings(this);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, rgb(m1().colors.ColorFenster));
-    setPalette(p);
-}
-
-void ProgressAnzeige1::storePosition()
-{
-    if (m_positionStored || !m_opened)
-        return;
-    m_positionStored = true;
-    PreferenceX::Prefs().SetWindowPos(kPositionKey, this);
-    if (m1().windows.Fenster[WindowSlot::ProgressAnzeige1] == this)
-        m1().windows.Fenster[WindowSlot::ProgressAnzeige1] = nullptr;
-}
-
 void ProgressAnzeige1::finish()
 {
     m_finishing = true;
@@ -188,24 +158,17 @@ void ProgressAnzeige1::finish()
 
 void ProgressAnzeige1::closeEvent(QCloseEvent* event)
 {
-    m_inClose = true;
-    storePosition();
-    QDialog::closeEvent(event);
-}
-
-void ProgressAnzeige1::reject()
-{
-    // Escape and the close box ask the task to stop, unless the task itself closes.
+    // The close box and Escape ask the task to stop, unless the task itself closes.
     if (!m_finishing && !m_aborted) {
         m_aborted = true;
         emit abgebrochen();
     }
-    storePosition();
-    QDialog::reject();
-    if (!m_inClose) {
-        m_inClose = true;
-        close();
-    }
+    AppWindow::closeEvent(event);
+}
+
+void ProgressAnzeige1::escapePressed()
+{
+    close();
 }
 
 void ProgressAnzeige1::requestAbort()
@@ -223,5 +186,5 @@ bool ProgressAnzeige1::eventFilter(QObject* watched, QEvent* event)
         requestAbort();
         return false;
     }
-    return QDialog::eventFilter(watched, event);
+    return AppWindow::eventFilter(watched, event);
 }

@@ -1,17 +1,18 @@
 #pragma once
 // The small floating window that a long database task shows while it works
 // through the records of a table. Each task gets a new window through the
-// ProgressReporter factory (installAsProgressDisplay); "Abbruch", a mouse press
-// on it or Escape asks the task to stop and closes the window. The task keeps
-// running safely after the window is gone.
+// ProgressReporter factory (installAsProgressDisplay, run by DbUi::install);
+// "Abbruch", a mouse press on it, Escape or the close box asks the task to stop
+// and closes the window. The task keeps running safely after the window is
+// gone. Registry slot ProgressAnzeige1, position key "ProgressAnzeige".
 
-#include <QDialog>
+#include "app/ui/AppWindow.h"
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class ProgressAnzeige1 : public QDialog {
+class ProgressAnzeige1 : public AppWindow {
     Q_OBJECT
 
 public:
@@ -37,18 +38,13 @@ signals:
     void abgebrochen();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    void escapePressed() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void requestAbort();
-    void storePosition();
 
     bool m_aborted = false;
-    bool m_opened = false;
-    bool m_positionStored = false;
     bool m_finishing = false;
-    bool m_inClose = false;
 };

@@ -1,12 +1,10 @@
 #include "entry/ui/GebDaten.h"
 
-#include "app/AppStrings.h"
-#include "app/PreferenceX.h"
-#include "app/ui/MenuBarModel.h"
+#include "app/AppContext.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
-#include "chart/window/ChartCompanionWindows.h"
-#include "chart/window/Horoskop.h"
+#include "app/ui/WindowRegistry.h"
+#include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"
 #include "core/MessageSink.h"
@@ -27,8 +25,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
-
-GebDaten* GebDaten::s_instance = nullptr;
 
 namespace {
 
@@ -101,65 +97,18 @@ QComboBox* makePopup(QWidget* parent, const char* name, const QString& tip = QSt
     return c;
 }
 
-void setMenuChecked(const char* item, bool on)
-{
-    if (QAction* a = MenuRegistry::instance().action(QLatin1String(item))) {
-        a->setCheckable(true);
-        a->setChecked(on);
-    }
 }
 
-}
-
-GebDaten* GebDaten::instance()
+GebDaten::GebDaten(AppContext& ctx)
+    : AppWindow(WindowSlot::GebDaten, kWindowKey)
+    , m_windows(*ctx.windows)
 {
-    if (!s_instance) {
-        s_instance = new GebDaten();
-        s_instance->show();
-    }
-    return s_instance;
-}
-
-GebDaten* GebDaten::existing()
-{
-    return s_instance;
-}
-
-std::function<void()>& GebDaten::placesWindow()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
-std::function<void()>& GebDaten::zoneWindow()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
-void GebDaten::installHooks()
-{
-    chartCompanionWindows().GebDaten = [] { return static_cast<QWidget*>(GebDaten::instance()); };
-    MenuDispatcher::instance().setHandler(QStringLiteral("AblageNeuesHoroskop"), [] {
-        // The menu command presses the chart window's "Neu" before it shows the window.
-        Horoskop* chart = Horoskop::instance();
-        chart->BBNeu()->setChecked(true);
-        chart->BBNeu()->setFocusPolicy(Qt::StrongFocus);
-        GebDaten* w = GebDaten::instance();
-        w->raise();
-        w->activateWindow();
-        return true;
-    });
-}
-
-GebDaten::GebDaten()
-    : QMainWindow(nullptr)
-{
-    setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("GebDaten"));
     setWindowTitle(QStringLiteral("{AppName}: Dateneingabe"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setMenuBar(Menueleiste1().createMenuBar(this));
+    // Without a stored position the window opens in the middle of the main screen.
+    setCentredWhenNew(true);
+    showMenuBar(Menueleiste1());
     m_central = new QWidget(this);
     setCentralWidget(m_central);
     setMinimumSize(64, 64);
@@ -170,11 +119,7 @@ GebDaten::GebDaten()
     Event_Open();
 }
 
-GebDaten::~GebDaten()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
-}
+GebDaten::~GebDaten() = default;
 
 void GebDaten::buildControls()
 {
@@ -257,10 +202,7 @@ void GebDaten::buildControls()
     QFont small = m_UT_Date->font();
     small.setPixelSize(10);
     m_UT_Date->setFont(small);
-    QPalette p = m_central->palette();
-    p.setColor(QPalette::Window, fromRgb(m1().colors.ColorFenster));
-    m_central->setAutoFillBackground(true);
-    m_central->setPalette(p);
+    paintWindowColour(m_central);
 
     // Labels beside the fields.
     struct Side {
@@ -333,7 +275,7 @@ void GebDaten::placeControls()
 
 void GebDaten::resizeEvent(QResizeEvent* event)
 {
-    QMainWindow::resizeEvent(event);
+    AppWindow::resizeEvent(event);
     placeControls();
 }
 
@@ -365,14 +307,12 @@ void GebDaten::fillPopups()
 
 void GebDaten::Event_Open()
 {
+    // Placeholders, stored position, registry slot and the check mark of
+    // "Neues Horoskop" are the window base's.
     ChartState& s = m1();
-    AppStrings::ReplaceAppStrings(this);
-    PreferenceX::Prefs().GetWindowPos(kWindowKey, this);
-    s.windows.Fenster[WindowSlot::GebDaten] = this;
-    setMenuChecked("AblageNeuesHoroskop", true);
     if (s.windows.isOpen(WindowSlot::Horoskop)) {
-        closeCompanionWindow(WindowSlot::GSPInfo);
-        closeCompanionWindow(WindowSlot::GSPInfo2);
+        m_windows.close(WindowSlot::GSPInfo);
+        m_windows.close(WindowSlot::GSPInfo2);
     }
     s.windows.Flg_GebEingabe = true;
     if (s.windows.isOpen(WindowSlot::Horoskop))
@@ -410,8 +350,9 @@ void GebDaten::Event_Open()
     setText(m_GebSomZeit, e[EingField::SZ]);
     setText(m_GebZeitZone, e[EingField::ZZ]);
     if (s.mode.flg_AAF_Read) {
-        if (Horoskop* chart = Horoskop::existing())
-            chart->SelKomm();
+        // The comment of the record read goes to the chart window's comment command.
+        if (QWidget* chart = m_windows.find(WindowSlot::Horoskop))
+            MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasKommentar"), chart);
     }
     Module1::HFlags_Decode(s.entry.HFlags);
     const QString& art = e[EingField::Art];
@@ -427,28 +368,20 @@ void GebDaten::Event_Open()
 void GebDaten::closeEvent(QCloseEvent* event)
 {
     Event_Close();
-    QMainWindow::closeEvent(event);
+    // Position, slot and chartEvents().windowClosed: the chart window releases
+    // "Neu" and sets the focus of "Kom" from Flg_Komment.
+    AppWindow::closeEvent(event);
 }
 
 void GebDaten::Event_Close()
 {
     ChartState& s = m1();
-    PreferenceX::Prefs().SetWindowPos(kWindowKey, this);
-    s.windows.Fenster[WindowSlot::GebDaten] = nullptr;
-    setMenuChecked("AblageNeuesHoroskop", false);
     s.windows.Flg_GebEingabe = false;
-    if (s_instance == this)
-        s_instance = nullptr;
-    Horoskop* chart = Horoskop::existing();
-    if (!chart || !s.windows.isOpen(WindowSlot::Horoskop))
+    if (!s.windows.isOpen(WindowSlot::Horoskop))
         return;
-    chart->BBNeu()->setChecked(false);
-    chart->BBNeu()->setFocusPolicy(Qt::NoFocus);
     if (!s.entry.Eing[EingField::Kommentar].isEmpty())
         s.mode.Flg_Komment = true;
-    if (!s.mode.Flg_Komment)
-        chart->BBKomm()->setFocusPolicy(Qt::NoFocus);
-    closeCompanionWindow(WindowSlot::Kommentar);
+    m_windows.close(WindowSlot::Kommentar);
 }
 
 bool GebDaten::menuAction(const QString& itemName)
@@ -548,12 +481,14 @@ void GebDaten::BtnClear_Action()
     }
     ClearEingFelder();
     m1().mode.Flg_Komment = false;
+    // The chart window releases "Kom" (no comment any more).
+    emit chartEvents().displayChanged();
 }
 
 void GebDaten::ClearEingFelder()
 {
     ChartState& s = m1();
-    closeCompanionWindow(WindowSlot::Kommentar);
+    m_windows.close(WindowSlot::Kommentar);
     m_Flg_Clear = true;
     m_BBjul->setChecked(false);
     m_Btn_BC->setChecked(false);
@@ -566,10 +501,6 @@ void GebDaten::ClearEingFelder()
     setText(m_GebLand, QStringLiteral("DE"));
     m_GebSomZeit->clear();
     m_GebZeitZone->clear();
-    if (Horoskop* chart = Horoskop::existing()) {
-        chart->BBKomm()->setFocusPolicy(Qt::NoFocus);
-        chart->BBKomm()->setChecked(false);
-    }
 }
 
 void GebDaten::Chk2SetBBJul()

@@ -4,19 +4,20 @@
 // and longitude, zone and the preview of universal time. "Berechnen" hands the
 // fields to BirthAcceptance, which checks them all before anything changes.
 //
-// One instance at a time, reached through GebDaten::instance(), which makes and
-// shows it filled from the entry record; closing deletes it. Logic lives in
-// vk_entry (BirthAcceptance, EntryZone, EntryControls, CountryTable); this
-// class reads and writes the controls. Positions and font sizes of the design
-// are points of 72 per inch, used as pixels. Sources: GebDaten.cpp (layout,
-// open, close, acceptance), GebDatenFields.cpp (the handlers of the fields).
+// Registry slot GebDaten (EntryUi::install registers it; the menu command
+// "Neues Horoskop" and the chart window's "Neu" open it): filled from the entry
+// record when made; closing deletes it. Logic lives in vk_entry
+// (BirthAcceptance, EntryZone, EntryControls, CountryTable); this class reads
+// and writes the controls. It reaches other windows only through the window
+// registry (places, zone table, comment and group-fate windows) and tells
+// them of its opening and closing through chartEvents(). Positions and font
+// sizes of the design are points of 72 per inch, used as pixels. Sources:
+// GebDaten.cpp (layout, open, close, acceptance), GebDatenFields.cpp (the
+// handlers of the fields).
 
+#include "app/ui/AppWindow.h"
 #include "app/ui/MenuCommandTarget.h"
 #include "entry/EntryForm.h"
-
-#include <QMainWindow>
-
-#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -24,23 +25,15 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QWidget;
+class WindowRegistry;
+struct AppContext;
 
-class GebDaten : public QMainWindow, public MenuCommandTarget {
+class GebDaten : public AppWindow, public MenuCommandTarget {
     Q_OBJECT
 public:
-    // GebDaten.GebDaten: the open window, made and shown when none is open.
-    static GebDaten* instance();
-    // The open window or nullptr; never makes one.
-    static GebDaten* existing();
+    // Made filled from the entry record, not yet shown (WindowRegistry::open shows it).
+    explicit GebDaten(AppContext& ctx);
     ~GebDaten() override;
-
-    // Connects the window to the chart window's "Neu" button and to the menu
-    // command "Neues Horoskop". Call once at start-up.
-    static void installHooks();
-    // Opens the places window (OrteFenster) and the zone table window (ZZFenster)
-    // when their parts are built; empty: the buttons do nothing more.
-    static std::function<void()>& placesWindow();
-    static std::function<void()>& zoneWindow();
 
     // The window's texts and choices as the acceptance reads them.
     EntryForm form() const;
@@ -94,7 +87,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    GebDaten();
     void buildControls();
     void connectHandlers();
     void placeControls();
@@ -158,5 +150,5 @@ private:
     bool m_Flg_Clear = false;
     bool m_inUT = false; // Calc_NewUT runs (its own writes do not start it again)
 
-    static GebDaten* s_instance;
+    WindowRegistry& m_windows;
 };

@@ -1,6 +1,7 @@
 // The handlers of the birth-data window's fields, toggles and popups.
 #include "entry/ui/GebDaten.h"
 
+#include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "core/ui/FieldChecker.h"
@@ -99,11 +100,11 @@ bool GebDaten::eventFilter(QObject* watched, QEvent* event)
         // popup then opens as usual and its choice is settled again.
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
             SelPopUpLnd();
-        return QMainWindow::eventFilter(watched, event);
+        return AppWindow::eventFilter(watched, event);
     }
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (!field)
-        return QMainWindow::eventFilter(watched, event);
+        return AppWindow::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (field == m_GebZeitZone)
@@ -129,7 +130,7 @@ bool GebDaten::eventFilter(QObject* watched, QEvent* event)
                 GebLand_LostFocus();
         }
     }
-    return QMainWindow::eventFilter(watched, event);
+    return AppWindow::eventFilter(watched, event);
 }
 
 void GebDaten::GebDatum_TextChange()
@@ -220,16 +221,14 @@ void GebDaten::BtnOrtSuche_Action()
         return;
     }
     m1().windows.Flg_OrteWind = true;
-    if (placesWindow())
-        placesWindow()();
+    m_windows.open(WindowSlot::OrteFenster);
 }
 
 void GebDaten::BtnZZSuche_Action()
 {
     if (m_GebZeitZone->text().isEmpty())
         m_GebZeitZone->setText(QStringLiteral("UT 0"));
-    if (zoneWindow())
-        zoneWindow()();
+    m_windows.open(WindowSlot::ZZFenster);
 }
 
 void GebDaten::SetLand(const QString& code)
