@@ -88,6 +88,11 @@ UTResult computeUniversalTime(const UTInput& in)
             if (const auto e = equationOfTimeHours(jdLocal))
                 r.offset += -*e;
         }
+        // Within 12 hours for every longitude of the globe.
+        if (!isZoneHours(r.offset)) {
+            r.error = kOutOfRange;
+            return r;
+        }
         r.zone = w + QLatin1Char(' ') + formatNumber(r.offset, u"+##.####");
     } else {
         const double zoneHours = leadingNumber(zoneWords.value(1));
@@ -98,13 +103,6 @@ UTResult computeUniversalTime(const UTInput& in)
         }
         r.offset = zoneHours - summerHours;
     }
-    // Local mean and true time stay within 12 hours for every longitude of the
-    // globe.
-    if (!isZoneHours(r.offset)) {
-        r.error = kOutOfRange;
-        return r;
-    }
-
     r.jd = Mjdate1(date.day, date.month, date.year, r.julian, localHours + r.offset);
     const std::optional<JdDate> ut = jdToDate(roundToSecond(r.jd), r.julian);
     const std::optional<JdDate> localDay = jdToDate(Mjdate1(date.day, date.month, date.year, r.julian, 0.0), r.julian);
