@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -33,20 +34,22 @@ struct SlotItem {
     const char* item;
     int slot;
     WindowRegistry::Mark mark;
+    bool opens; // the application's command for the item opens the window
 };
 constexpr SlotItem kSlotItems[] = {
-    {"AblageNeuesHoroskop", WindowSlot::GebDaten, WindowRegistry::Mark::Window},
-    {"AblageSucheHoroskop", WindowSlot::SucheHoroskop, WindowRegistry::Mark::Window},
-    {"AblageSucheSpezial", WindowSlot::SucheSpezial, WindowRegistry::Mark::Window},
-    {"ExtrasEphemeride", WindowSlot::Ephemeride2, WindowRegistry::Mark::Window},
-    {"ExtrasTransitpunkte", WindowSlot::Transitpunkte1, WindowRegistry::Mark::Window},
-    {"ExtrasHoroskopDaten", WindowSlot::HorDaten, WindowRegistry::Mark::Window},
-    {"ExtrasTextFenster", WindowSlot::TextFenster, WindowRegistry::Mark::Window},
-    {"AppEinstellungen", WindowSlot::Einstellungen, WindowRegistry::Mark::Window},
+    {"AblageNeuesHoroskop", WindowSlot::GebDaten, WindowRegistry::Mark::Window, true},
+    {"AblageSucheHoroskop", WindowSlot::SucheHoroskop, WindowRegistry::Mark::Window, true},
+    {"AblageSucheSpezial", WindowSlot::SucheSpezial, WindowRegistry::Mark::Window, true},
+    {"ExtrasEphemeride", WindowSlot::Ephemeride2, WindowRegistry::Mark::Window, true},
+    {"ExtrasTransitpunkte", WindowSlot::Transitpunkte1, WindowRegistry::Mark::Window, true},
+    {"ExtrasHoroskopDaten", WindowSlot::HorDaten, WindowRegistry::Mark::Window, true},
+    // The application asks for the file first (App::textWindowCommand).
+    {"ExtrasTextFenster", WindowSlot::TextFenster, WindowRegistry::Mark::Window, false},
+    {"AppEinstellungen", WindowSlot::Einstellungen, WindowRegistry::Mark::Window, true},
     // Checked while the derived chart of the dialog is shown.
-    {"ExtrasSeptar", WindowSlot::Septar, WindowRegistry::Mark::Mode},
-    {"ExtrasPlMC", WindowSlot::Pl2MC, WindowRegistry::Mark::Mode},
-    {"ExtrasAequ", WindowSlot::Aequinox, WindowRegistry::Mark::Mode},
+    {"ExtrasSeptar", WindowSlot::Septar, WindowRegistry::Mark::Mode, false},
+    {"ExtrasPlMC", WindowSlot::Pl2MC, WindowRegistry::Mark::Mode, false},
+    {"ExtrasAequ", WindowSlot::Aequinox, WindowRegistry::Mark::Mode, false},
 };
 
 void showMessageBox(const QString& text, MessageSink::Kind kind)
@@ -99,10 +102,12 @@ void bindWindowItems(WindowRegistry& windows)
         if (QAction* a = bar.action(item))
             windows.bindAction(s.slot, a, s.mark);
         // The application's answer when no window in front takes the item:
-        // the window opens (or comes to the front). A library may answer it
-        // otherwise with a handler of its own.
-        if (s.mark == WindowRegistry::Mark::Window && !d.hasHandler(item)) {
-            d.setHandler(item, [w = &windows, slot = s.slot] { return w->open(slot) != nullptr; });
+        // the window opens (or comes to the front). A library installed later
+        // may answer it otherwise with a handler of its own.
+        if (s.opens) {
+            d.setHandler(item, [w = QPointer<WindowRegistry>(&windows), slot = s.slot] {
+                return w && w->open(slot) != nullptr;
+            });
         }
     }
 }
@@ -161,7 +166,8 @@ void install(AppContext& ctx)
 
     windows.registerWindow(WindowSlot::About, [] { return new About(); });
     MenuDispatcher& d = MenuDispatcher::instance();
-    d.setHandler(QStringLiteral("AppAbout"), [w = &windows] { return w->open(WindowSlot::About) != nullptr; });
+    d.setHandler(QStringLiteral("AppAbout"),
+        [w = QPointer<WindowRegistry>(&windows)] { return w && w->open(WindowSlot::About) != nullptr; });
     d.setWindowRegistry(&windows);
     bindWindowItems(windows);
 

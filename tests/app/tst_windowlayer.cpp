@@ -1,0 +1,315 @@
+// The window layer with a small window of the tests' own: registered in one
+// install function, opened from its menu item and its toolbar button, closed
+// by its close box, by a close event and by the code. The check mark, the
+// button's pressed state, the registry slot and the chart events must agree
+// at every step. Also: the mark of a window item whose window is not built.
+
+#include "app/AppContext.h"
+#include "app/ui/AppWindow.h"
+#include "app/ui/MenuBarModel.h"
+#include "app/ui/MenuDispatcher.h"
+#include "app/ui/Menueleiste.h"
+#include "app/ui/WindowRegistry.h"
+#include "core/ChartEvents.h"
+#include "core/ChartState.h"
+#include "core/ui/MenuRegistry.h"
+
+#include "../support/TestContext.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// The window added: its own class and its install function, nothing else.
+class Testfenster : public AppWindow {
+    Q_OBJECT
+public:
+    explicit Testfenster(int slot)
+        : AppWindow(slot, QStringLiteral("Testfenster"))
+    {
+        setObjectName(QStringLiteral("Testfenster"));
+        setWindowTitle(QStringLiteral("{AppName}: Test"));
+        showMenuBar(Menueleiste1());
+        setCentralWidget(new QWidget(this));
+        paintWindowColour();
+        resize(200, 120);
+    }
+    static inline int made = 0;
+};
+
+namespace TestUi {
+// The ephemeris item of the main bar stands for slot Ephemeride2; the
+// registry's own action serves a slot without an item (Stepping1).
+void install(AppContext& ctx)
+{
+    for (int slot : {WindowSlot::Ephemeride2, WindowSlot::Stepping1}) {
+        ctx.windows->registerWindow(slot, [slot] {
+            ++Testfenster::made;
+            return new Testfenster(slot);
+        });
+    }
+}
+}
+
+}
+
+class TestWindowLayer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void unbuiltWindowItemIsDisabledAndKeepsItsMark_data();
+    void unbuiltWindowItemIsDisabledAndKeepsItsMark();
+    void menuItemButtonSlotAndEventsAgree();
+    void registryActionOpensAndCloses();
+    void oneInstancePerSlot();
+    void closeThatIsRefusedKeepsEverything();
+    void centredWithoutStoredPosition();
+    void separatorsHaveNoText();
+
+private:
+    QAction* item() const { return Menueleiste1().action(QStringLiteral("ExtrasEphemeride")); }
+    // Mark, button, slot and open state all say `open`.
+    void verifyAgree(bool open, QToolButton* button);
+
+    std::unique_ptr<TestContext> m_context;
+    std::unique_ptr<QMainWindow> m_host; // a window with a toolbar, as the chart window has
+    QToolButton* m_button = nullptr;
+};
+
+void TestWindowLayer::init()
+{
+    m_context = std::make_unique<TestContext>();
+    m_context->reset();
+    Testfenster::made = 0;
+    m_host = std::make_unique<QMainWindow>();
+    auto* bar = m_host->addToolBar(QStringLiteral("Werkzeuge"));
+    m_button = new QToolButton(bar);
+    m_button->setDefaultAction(m_context->windows().action(WindowSlot::Ephemeride2));
+    bar->addWidget(m_button);
+}
+
+void TestWindowLayer::cleanup()
+{
+    m_host.reset();
+    m_context.reset();
+}
+
+void TestWindowLayer::verifyAgree(bool open, QToolButton* button)
+{
+    WindowRegistry& windows = m_context->windows();
+    QAction* a = windows.action(WindowSlot::Ephemeride2);
+    QCOMPARE(a, item());
+    QCOMPARE(a->isChecked(), open);
+    QCOMPARE(button->isChecked(), open);
+    QCOMPARE(m1().windows.isOpen(WindowSlot::Ephemeride2), open);
+    QCOMPARE(windows.find(WindowSlot::Ephemeride2) != nullptr, open);
+}
+
+void TestWindowLayer::unbuiltWindowItemIsDisabledAndKeepsItsMark_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Horoskope") << "AblageSucheHoroskop";
+    QTest::newRow("SucheSpezial") << "AblageSucheSpezial";
+    QTest::newRow("Einstellungen") << "AppEinstellungen";
+    QTest::newRow("Ephemeride") << "ExtrasEphemeride";
+    QTest::newRow("Septar (a mode)") << "ExtrasSeptar";
+}
+
+void TestWindowLayer::unbuiltWindowItemIsDisabledAndKeepsItsMark()
+{
+    QFETCH(QString, name);
+    QAction* a = Menueleiste1().action(name);
+    QVERIFY(a && a->isCheckable());
+    // The front window enables its Ablage and Extras sets; the registry has the last word.
+    AblageMenuEnable();
+    EnableAllMenu1();
+    MenuDispatcher::instance().updateMenuItems(m_host.get());
+    QVERIFY(!a->isEnabled());
+
+    // Even when something enables it, a click opens nothing and leaves no mark.
+    a->setEnabled(true);
+    a->trigger();
+    QVERIFY(!a->isChecked());
+    QCOMPARE(Testfenster::made, 0);
+    QTest::mouseClick(m_button, Qt::LeftButton);
+    QVERIFY(!m_button->isChecked());
+}
+
+void TestWindowLayer::menuItemButtonSlotAndEventsAgree()
+{
+    QSignalSpy opened(&chartEvents(), &ChartEvents::windowOpened);
+    QSignalSpy closed(&chartEvents(), &ChartEvents::windowClosed);
+    TestUi::install(m_context->context());
+    MenuDispatcher::instance().updateMenuItems(m_host.get());
+    QVERIFY(item()->isEnabled());
+    QVERIFY(m_button->isEnabled());
+    verifyAgree(false, m_button);
+
+    // Opened from the menu item.
+    item()->trigger();
+    verifyAgree(true, m_button);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.first().first().toInt(), WindowSlot::Ephemeride2);
+    QPointer<AppWindow> w = m_context->windows().find(WindowSlot::Ephemeride2);
+    QVERIFY(w && w->isVisible());
+    QVERIFY(!w->windowTitle().contains(u'{'));
+
+    // Closed by its close box.
+    QVERIFY(w->close());
+    verifyAgree(false, m_button);
+    QCOMPARE(closed.size(), 1);
+    QCOMPARE(closed.first().first().toInt(), WindowSlot::Ephemeride2);
+    QTRY_VERIFY(w.isNull()); // deleted on close
+
+    // Opened from the toolbar button; a second press keeps it open and its mark on.
+    QTest::mouseClick(m_button, Qt::LeftButton);
+    verifyAgree(true, m_button);
+    QCOMPARE(opened.size(), 2);
+    w = m_context->windows().find(WindowSlot::Ephemeride2);
+    QTest::mouseClick(m_button, Qt::LeftButton);
+    verifyAgree(true, m_button);
+    QCOMPARE(m_context->windows().find(WindowSlot::Ephemeride2), w.data());
+    QCOMPARE(opened.size(), 2);
+
+    // Closed by a close event (what the window system sends).
+    QCloseEvent event;
+    QApplication::sendEvent(w, &event);
+    verifyAgree(false, m_button);
+    QCOMPARE(closed.size(), 2);
+
+    // Opened again, closed by the code.
+    item()->trigger();
+    verifyAgree(true, m_button);
+    QVERIFY(m_context->windows().close(WindowSlot::Ephemeride2));
+    verifyAgree(false, m_button);
+    QCOMPARE(opened.size(), 3);
+    QCOMPARE(closed.size(), 3);
+    QCOMPARE(Testfenster::made, 3);
+
+    // The window's position was kept under its key.
+    QVERIFY(AppContext::prefs().contains(QStringLiteral("Testfenster_LeftTopWidthHeight")));
+}
+
+void TestWindowLayer::registryActionOpensAndCloses()
+{
+    // A slot without a menu item: the registry's own action, disabled until built.
+    QAction* a = m_context->windows().action(WindowSlot::Stepping1);
+    QVERIFY(a->isCheckable());
+    QVERIFY(!a->isEnabled());
+    TestUi::install(m_context->context());
+    QVERIFY(a->isEnabled());
+    QToolButton button;
+    button.setDefaultAction(a);
+
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QVERIFY(a->isChecked() && button.isChecked());
+    QVERIFY(m1().windows.isOpen(WindowSlot::Stepping1));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QVERIFY(!a->isChecked() && !button.isChecked());
+    QVERIFY(!m1().windows.isOpen(WindowSlot::Stepping1));
+    a->trigger();
+    QVERIFY(a->isChecked());
+    m_context->windows().find(WindowSlot::Stepping1)->close();
+    QVERIFY(!a->isChecked() && !button.isChecked());
+}
+
+void TestWindowLayer::oneInstancePerSlot()
+{
+    TestUi::install(m_context->context());
+    AppWindow* first = m_context->windows().open(WindowSlot::Ephemeride2);
+    QCOMPARE(m_context->windows().open(WindowSlot::Ephemeride2), first);
+    QCOMPARE(m_context->windows().find<Testfenster>(WindowSlot::Ephemeride2), first);
+    QCOMPARE(Testfenster::made, 1);
+    // A slot without a factory opens nothing.
+    QVERIFY(!m_context->windows().open(WindowSlot::SucheSpezial));
+}
+
+void TestWindowLayer::closeThatIsRefusedKeepsEverything()
+{
+    class Stubborn : public AppWindow {
+    public:
+        Stubborn()
+            : AppWindow(WindowSlot::Ephemeride2, QString())
+        {
+        }
+        bool refuse = true;
+
+    protected:
+        void closeEvent(QCloseEvent* event) override
+        {
+            if (refuse) {
+                event->ignore();
+                return;
+            }
+            AppWindow::closeEvent(event);
+        }
+    };
+    m_context->windows().registerWindow(WindowSlot::Ephemeride2, [] { return new Stubborn(); });
+    QSignalSpy closed(&chartEvents(), &ChartEvents::windowClosed);
+    item()->trigger();
+    auto* w = static_cast<Stubborn*>(m_context->windows().find(WindowSlot::Ephemeride2));
+    QVERIFY(w);
+    QVERIFY(!m_context->windows().close(WindowSlot::Ephemeride2));
+    verifyAgree(true, m_button);
+    QCOMPARE(closed.size(), 0);
+    w->refuse = false;
+    QVERIFY(m_context->windows().close(WindowSlot::Ephemeride2));
+    verifyAgree(false, m_button);
+    QCOMPARE(closed.size(), 1);
+}
+
+void TestWindowLayer::centredWithoutStoredPosition()
+{
+    // The birth-data window's rule, given to the test window here: without a
+    // stored position it opens in the middle of the main screen's free area.
+    class Centred : public AppWindow {
+    public:
+        Centred()
+            : AppWindow(WindowSlot::Ephemeride2, QStringLiteral("Mittig"))
+        {
+            setCentredWhenNew(true);
+            resize(300, 200);
+        }
+    };
+    QVERIFY(!AppContext::prefs().contains(QStringLiteral("Mittig_LeftTopWidthHeight")));
+    m_context->windows().registerWindow(WindowSlot::Ephemeride2, [] { return new Centred(); });
+    AppWindow* w = m_context->windows().open(WindowSlot::Ephemeride2);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2((w->frameGeometry().center() - area.center()).manhattanLength() <= 2,
+        qPrintable(QStringLiteral("%1,%2 vs %3,%4")
+                       .arg(w->frameGeometry().center().x())
+                       .arg(w->frameGeometry().center().y())
+                       .arg(area.center().x())
+                       .arg(area.center().y())));
+}
+
+void TestWindowLayer::separatorsHaveNoText()
+{
+    int separators = 0;
+    for (MenuBarModel* bar : {&Menueleiste1(), &Menueleiste2()}) {
+        for (const QString& name : bar->names()) {
+            const MenuItemSpec* spec = bar->spec(name);
+            if (!spec->isSeparator())
+                continue;
+            ++separators;
+            QAction* a = bar->action(name);
+            QVERIFY2(a && a->isSeparator(), qPrintable(name));
+            QVERIFY2(a->text().isEmpty(), qPrintable(name));
+            QCOMPARE(a->objectName(), name); // still found by its name
+        }
+    }
+    QVERIFY(separators > 0);
+}
+
+QTEST_MAIN(TestWindowLayer)
+#include "tst_windowlayer.moc"
