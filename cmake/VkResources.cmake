@@ -1,6 +1,8 @@
 # Lays out the program's resource folder in the build tree:
 #   - every file of resources/ (data files, templates, fonts)
 #   - "rev20", the ephemeris engine (the system's swetest)
+#   - "transits", the transits engine, built from src/transits/engine into this
+#     folder and installed with it
 #   - "DE431", links to the system's Swiss Ephemeris data files
 find_program(VK_SWETEST swetest PATHS /usr/bin REQUIRED)
 set(VK_SWE_EPHE_DIR /usr/share/libswe/ephe CACHE PATH "Folder of the Swiss Ephemeris data files")

@@ -39,6 +39,11 @@ StartupServices startup(const FolderLocations& locations, std::function<void()> 
         paths.PfadAstroDoks = p.PfadAstroDoks;
         paths.PfadAstroBackups = p.PfadAstroBackups;
         paths.PfadDuvirov = p.PfadDuvirov;
+        // The transits engine lives in the resource folder beside the ephemeris engine.
+        ChartServices services = ChartEngine::services();
+        services.transitsProgram
+            = p.PfadRsc + QLatin1Char('/') + QString::fromLatin1(Startup::kTransitsProgramName);
+        ChartEngine::setServices(services);
     };
     s.initValues = [now = s.now] {
         applyStartupValues(m1(), now().date());

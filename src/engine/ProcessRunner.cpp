@@ -29,8 +29,7 @@ ProcessResult ProcessRunner::run(const QString& program, const QStringList& argu
     for (const QString& key : extraEnv.keys())
         env.insert(key, extraEnv.value(key));
     proc.setProcessEnvironment(env);
-    proc.setProcessChannelMode(
-        channels == Channels::Merged ? QProcess::MergedChannels : QProcess::SeparateChannels);
+    proc.setProcessChannelMode(channels == Channels::Merged ? QProcess::MergedChannels : QProcess::SeparateChannels);
     proc.setInputChannelMode(QProcess::ManagedInputChannel);
     // A group of its own, so that a time-out reaches the engine's children too.
     proc.setChildProcessModifier([] { ::setpgid(0, 0); });

@@ -189,11 +189,10 @@ void TestEngineRuns::transitsReplies_data()
     QTest::newRow("plain") << QString() << 0 << reply << QString();
     QTest::newRow("Warnung with exit 0") << QStringLiteral("Warnung: Kein Ereignis gefunden.\n") << 0 << reply
                                          << QStringLiteral("Warnung: Kein Ereignis gefunden.\n");
-    QTest::newRow("argument error, exit 2")
-        << QStringLiteral("Unbekannte Option: -x\n") << 2 << QString()
-        << QStringLiteral("Shell-Fehler code: 2\nUnbekannte Option: -x\n");
-    QTest::newRow("Warnung with exit 1 is a failure")
-        << QStringLiteral("Warnung: kaputt\n") << 1 << QString() << QStringLiteral("Shell-Fehler code: 1\nWarnung: kaputt\n");
+    QTest::newRow("argument error, exit 2") << QStringLiteral("Unbekannte Option: -x\n") << 2 << QString()
+                                            << QStringLiteral("Shell-Fehler code: 2\nUnbekannte Option: -x\n");
+    QTest::newRow("Warnung with exit 1 is a failure") << QStringLiteral("Warnung: kaputt\n") << 1 << QString()
+                                                      << QStringLiteral("Shell-Fehler code: 1\nWarnung: kaputt\n");
     QTest::newRow("other text on stderr with exit 0") << QStringLiteral("note\n") << 0 << reply << QString();
 }
 
@@ -259,7 +258,8 @@ void TestEngineRuns::ephemerisFolderWithBlankIsOneArgument()
     EnginePaths paths = m_paths;
     paths.pfadEphe = m_dir.filePath(QStringLiteral("mein ephe; touch x"));
     paths.transitsProgram = QStringLiteral("/opt/transits");
-    EngineRuns::CallAndGetTransitsResult1(engine, QStringLiteral("  -loc  -p0  -lon0  -b01.01.1500 jul  -ut0"), 3, paths);
+    EngineRuns::CallAndGetTransitsResult1(
+        engine, QStringLiteral("  -loc  -p0  -lon0  -b01.01.1500 jul  -ut0"), 3, paths);
     QFile f(argsOut);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts),

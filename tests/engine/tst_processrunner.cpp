@@ -141,8 +141,8 @@ void TestProcessRunner::separateChannels()
     QProcessEnvironment env;
     env.insert(QStringLiteral("VK_FAKE_REPLY"), reply);
     env.insert(QStringLiteral("VK_FAKE_STDERR"), QStringLiteral("Warnung: test\n"));
-    const ProcessResult r = ProcessRunner::run(
-        QStringLiteral(VK_FAKE_ENGINE), {}, 10000, env, ProcessRunner::Channels::Separate);
+    const ProcessResult r
+        = ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), {}, 10000, env, ProcessRunner::Channels::Separate);
     QVERIFY(r.ok());
     QCOMPARE(r.output, QByteArray("15.03.1969 16:29:51 UT\n"));
     QCOMPARE(r.errorOutput, QByteArray("Warnung: test\n"));

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "transits/engine/TransitsRequest.h"
+
+#include <QString>
+
+#include <optional>
+
+// The Swiss Ephemeris library set up for one run of the engine: data folder
+// and method. Positions are geocentric, tropical and apparent, with their
+// daily speed, at a moment in UT. Every computation of a body is counted, so
+// that tests can bound the work of a search without a clock. The library keeps
+// global state: one object at a time.
+class SweEphemeris {
+public:
+    struct BodyState {
+        double longitude = 0; // degrees, [0, 360)
+        double speed = 0; // degrees per day
+    };
+
+    // folder: empty for the library's own search path.
+    SweEphemeris(const QString& folder, TransitsRequest::Method method, const QString& jplFile = QString());
+    ~SweEphemeris();
+    SweEphemeris(const SweEphemeris&) = delete;
+    SweEphemeris& operator=(const SweEphemeris&) = delete;
+
+    // Empty when the library cannot compute the body then (outside its data).
+    std::optional<BodyState> body(int body, double jdUt);
+
+    // The flag word for the library's other functions (eclipses).
+    int flags() const { return m_flags; }
+    qint64 evaluations() const { return m_evaluations; }
+    void countEvaluations(qint64 n) { m_evaluations += n; }
+    // The library's last error text.
+    const QString& lastError() const { return m_lastError; }
+    // Notes the method the library used for a result; a poorer one than asked
+    // for (data files missing) gives a warning.
+    void noteUsedFlags(int returnedFlags);
+    // "Warnung: ..." when the data asked for was missing, else empty.
+    QString fallbackWarning() const;
+
+    static QString bodyName(int body);
+
+private:
+    int m_flags = 0;
+    qint64 m_evaluations = 0;
+    QString m_lastError;
+    QString m_jplFile;
+    bool m_filesMissing = false; // fell back to the Moshier method
+    bool m_jplMissing = false; // fell back from the JPL file to the Swiss Ephemeris files
+};
