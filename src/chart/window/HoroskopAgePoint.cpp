@@ -1,6 +1,8 @@
 // The age point of the chart window: the rhythm popup, applying a rhythm
-// (ShowAusls), switching the age-point mode with the trigger dialog (SelAusl)
-// and recomputing the trigger data for the chart shown (Calc_Aktp).
+// (ShowAusls), switching the age-point mode with the trigger dialog (SelAusl;
+// while the program has no trigger dialog it stops the AC clock and computes
+// the points of the chart shown itself) and recomputing the trigger data for
+// the chart shown (Calc_Aktp).
 
 #include "chart/render/PageFrames.h"
 #include "app/ui/WindowRegistry.h"

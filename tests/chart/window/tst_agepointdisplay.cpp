@@ -47,6 +47,9 @@ private slots:
     void rhythmChangeRedrawsPoints();
     void calcAktpFromRadixBirthDuringEquinox();
     void popupPressSwitchesModeAndStopsClock();
+    void auslWithoutDialogComputesPointsOfChartShown_data();
+    void auslWithoutDialogComputesPointsOfChartShown();
+    void auslWithDialogLeavesPointsToIt();
 };
 
 void TestAgePointDisplay::clampRow_data()
@@ -214,6 +217,61 @@ void TestAgePointDisplay::popupPressSwitchesModeAndStopsClock()
     i->RhPopup_MouseDown();
     QVERIFY(!m1().trigger.Flg_Aktp);
     QVERIFY(!ctl<QToolButton>(win, "BBAusl")->isChecked());
+}
+
+void TestAgePointDisplay::auslWithoutDialogComputesPointsOfChartShown_data()
+{
+    QTest::addColumn<bool>("clockRunning");
+    QTest::addColumn<double>("firstCusp");
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    // Reference date 01.07.2024, 24.5 years after the birth, 7 years per house:
+    // 3.5 houses (105 degrees) either way from the first cusp.
+    QTest::newRow("clock stopped, houses from 0") << false << 0.0 << 105.0 << 255.0;
+    QTest::newRow("clock stopped, houses from 40") << false << 40.0 << 145.0 << 295.0;
+    QTest::newRow("clock running, houses from 0") << true << 0.0 << 105.0 << 255.0;
+}
+
+void TestAgePointDisplay::auslWithoutDialogComputesPointsOfChartShown()
+{
+    QFETCH(bool, clockRunning);
+    QFETCH(double, firstCusp);
+    QFETCH(double, a);
+    QFETCH(double, b);
+    Horoskop* win = ChartWindowFixture::openWindow();
+    if (clockRunning) {
+        AcClock::instance().RunACUhr();
+        QVERIFY(AcClock::instance().isRunning());
+    }
+    // The chart shown now; the points left from an earlier chart.
+    ChartWindowFixture::setEqualHouseChart();
+    for (int i = 0; i < 13; ++i)
+        m1().chart.Hs[size_t(i)] = std::fmod(firstCusp + (i % 12) * 30.0, 360.0);
+    m1().trigger.AuslP = {0, 1, 2, 3};
+    m1().trigger.aktuell[0] = QStringLiteral("R: 0,0J");
+    const int renders = win->renderCount();
+
+    QTest::mouseClick(ctl<QToolButton>(win, "BBAusl"), Qt::LeftButton);
+    QVERIFY(m1().trigger.Flg_Aktp);
+    QVERIFY(!m1().mode.Flg_ACUhr);
+    QVERIFY(!AcClock::instance().isRunning());
+    QVERIFY(!ctl<QToolButton>(win, "BBACUhr")->isChecked());
+    QVERIFY2(pointsAt(a, b), qPrintable(pointsText()));
+    QVERIFY(m1().trigger.aktuell[0] != QStringLiteral("R: 0,0J"));
+    QVERIFY(win->renderCount() > renders);
+    QVERIFY(!m1().windows.isOpen(WindowSlot::Ausloesungen));
+}
+
+void TestAgePointDisplay::auslWithDialogLeavesPointsToIt()
+{
+    // The trigger dialog applies its own dates when it opens.
+    ChartWindowFixture::addCompanion(WindowSlot::Ausloesungen);
+    Horoskop* win = ChartWindowFixture::openWindow();
+    m1().trigger.AuslP = {0, 1, 2, 3};
+    QTest::mouseClick(ctl<QToolButton>(win, "BBAusl"), Qt::LeftButton);
+    QVERIFY(m1().trigger.Flg_Aktp);
+    QVERIFY(m1().windows.isOpen(WindowSlot::Ausloesungen));
+    QCOMPARE(m1().trigger.AuslP[1], 1.0);
 }
 
 QTEST_MAIN(TestAgePointDisplay)

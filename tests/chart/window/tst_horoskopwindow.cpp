@@ -15,6 +15,7 @@
 #include "chart/window/HoroskopCanvas.h"
 #include "chart/window/HoroskopGeometry.h"
 #include "chart/window/UpDownArrows.h"
+#include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
@@ -72,6 +73,8 @@ private slots:
 
     void toggleChangesFlagRedrawsAndStores_data();
     void toggleChangesFlagRedrawsAndStores();
+    void displayActionSharedWithButton_data();
+    void displayActionSharedWithButton();
     void minuteCirclesNotStored();
     void aspectLinesDisabledWhileClockRuns();
     void togglesRestoredAtNextStart();
@@ -415,6 +418,40 @@ void TestHoroskopWindow::toggleChangesFlagRedrawsAndStores()
         QCOMPARE(stored, down);
     }
     QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join('\n')));
+}
+
+void TestHoroskopWindow::displayActionSharedWithButton_data()
+{
+    toggleChangesFlagRedrawsAndStores_data();
+}
+
+void TestHoroskopWindow::displayActionSharedWithButton()
+{
+    // The display action of a flag (as a menu item would trigger it) and the
+    // button show one state; a flag changed elsewhere shows once announced.
+    QFETCH(QString, button);
+    QFETCH(QString, key);
+    QFETCH(bool, startsDown);
+    Horoskop* win = ChartWindowFixture::openWindow();
+    QAction* action = ChartWindowFixture::context().context().action(key);
+    QVERIFY(action && action->isCheckable());
+    auto* b = win->findChild<QToolButton*>(button);
+    QCOMPARE(action->isChecked(), startsDown);
+
+    const int renders = win->renderCount();
+    action->trigger();
+    QCOMPARE(displayFlag(key), !startsDown);
+    QCOMPARE(b->isChecked(), !startsDown);
+    QCOMPARE(win->renderCount(), renders + 1);
+    bool stored = startsDown;
+    QVERIFY(PreferenceX::Prefs().Get(key, stored));
+    QCOMPARE(stored, !startsDown);
+
+    displayFlag(key) = startsDown;
+    emit chartEvents().displayChanged();
+    QCOMPARE(action->isChecked(), startsDown);
+    QCOMPARE(b->isChecked(), startsDown);
+    QCOMPARE(win->renderCount(), renders + 2);
 }
 
 void TestHoroskopWindow::minuteCirclesNotStored()

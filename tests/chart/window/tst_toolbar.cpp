@@ -6,6 +6,7 @@
 #include "core/MessageSink.h"
 #include "core/ui/LinkingLabel.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QToolButton>
 
@@ -23,6 +24,8 @@ private slots:
     void infoDocksRight();
     void timeStepBlockedByTransitOverlay();
     void enableAllKeepsPressedStates();
+    void buttonFollowsWindowOfItsSlot_data();
+    void buttonFollowsWindowOfItsSlot();
 };
 
 void TestToolbar::missingWindowsLeaveButtonsDisabled()
@@ -241,6 +244,64 @@ void TestToolbar::timeStepBlockedByTransitOverlay()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m1().windows.isOpen(WindowSlot::Stepping1));
     QCOMPARE(shown, 1);
+}
+
+void TestToolbar::buttonFollowsWindowOfItsSlot_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<bool>("clickCloses"); // else a click on an open window brings it up
+    QTest::newRow("Laden") << "BBSuche" << WindowSlot::SucheHoroskop << true;
+    QTest::newRow("Neu") << "BBNeu" << WindowSlot::GebDaten << true;
+    QTest::newRow("Ephe") << "BBEphem" << WindowSlot::Ephemeride2 << true;
+    QTest::newRow("Infos") << "BBInfo" << WindowSlot::Info << true;
+    QTest::newRow("TrPt") << "BBTransP" << WindowSlot::Transitpunkte1 << false;
+    QTest::newRow("Sichern") << "BBSichern" << WindowSlot::SaveHorDialog << false;
+    QTest::newRow("Septar") << "BBSept" << WindowSlot::Septar << true;
+    QTest::newRow("Pl.MC") << "BBPlMC" << WindowSlot::Pl2MC << true;
+    QTest::newRow("Aequin.") << "BBAequ" << WindowSlot::Aequinox << true;
+}
+
+void TestToolbar::buttonFollowsWindowOfItsSlot()
+{
+    // Pressed state, the slot's shared action (the menu item's mark) and the
+    // slot agree however the window opens or closes.
+    QFETCH(QString, button);
+    QFETCH(int, slot);
+    QFETCH(bool, clickCloses);
+    WindowRegistry& windows = ChartWindowFixture::context().windows();
+    Horoskop* win = ChartWindowFixture::openWindow();
+    QToolButton* b = ctl<QToolButton>(win, qPrintable(button));
+    QAction* action = windows.action(slot);
+    QVERIFY(!b->isEnabled()); // no window in the slot yet
+    QVERIFY(!action->isEnabled());
+
+    ChartWindowFixture::addCompanion(slot);
+    QVERIFY(b->isEnabled());
+    const auto agree = [&](bool open) {
+        QCOMPARE(ChartWindowFixture::companion(slot) != nullptr, open);
+        QCOMPARE(b->isChecked(), open);
+        QCOMPARE(action->isChecked(), open);
+    };
+    agree(false);
+
+    action->trigger(); // the menu item
+    agree(true);
+    ChartWindowFixture::companion(slot)->close(); // its close box
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    agree(false);
+
+    b->click();
+    agree(true);
+    windows.close(slot); // by the code
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    agree(false);
+
+    windows.open(slot);
+    agree(true);
+    b->click(); // up: the window closes, or comes up again
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    agree(!clickCloses);
 }
 
 QTEST_MAIN(TestToolbar)
