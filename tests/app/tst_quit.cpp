@@ -1,5 +1,7 @@
 #include "app/AppVersion.h"
 #include "app/PreferenceX.h"
+#include "app/ProgramServices.h"
+#include "app/QuitSequence.h"
 #include "app/UnhandledErrorText.h"
 #include "app/ui/App.h"
 #include "app/ui/MenuCommandTarget.h"
@@ -76,6 +78,7 @@ private slots:
     void reportText();
     void unhandledErrorIsReportedAndProgramGoesOn();
     void closingLastWindowRunsQuitSequenceAndClose();
+    void failedPreferencesSaveIsShownOnce();
 
 private:
     QString prefsFile() const;
@@ -284,6 +287,20 @@ void TestQuit::closingLastWindowRunsQuitSequenceAndClose()
     QCOMPARE(rec.asked.size(), 1);
     // The close event closed the database.
     QVERIFY(!Datenbank::DuvirOV().isOpen());
+}
+
+void TestQuit::failedPreferencesSaveIsShownOnce()
+{
+    // A folder where the preferences file should be: every save fails.
+    const QString file = prefsFile();
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkpath(file));
+    const QuitServices q = ProgramServices::quit();
+    MessageSink::Recorder rec(1);
+    QVERIFY(!QuitSequence::quit(q));
+    QuitSequence::finish(q);
+    QDir(file).removeRecursively();
+    QCOMPARE(rec.shown.filter(QStringLiteral("Das Textfile kann nicht erstellt werden")).size(), 1);
 }
 
 int main(int argc, char* argv[])

@@ -1,3 +1,5 @@
+#include "../db/FaultVfs.h"
+
 #include "app/AppFolders.h"
 #include "app/PreferenceX.h"
 #include "app/StartupSequence.h"
@@ -6,6 +8,7 @@
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
 #include "db/Datenbank.h"
+#include "db/ProgressReporter.h"
 #include "db/SqlConnection.h"
 
 #include <QDir>
@@ -26,6 +29,32 @@ qint64 rowCount(const QString& dbFile, const QString& table)
     SqlStatement st = db.prepare(QStringLiteral("SELECT COUNT(*) FROM ") + table);
     return st.isValid() && st.next() ? st.value(0).toLongLong() : -1;
 }
+
+// Records of a shipped data file: its lines that hold text.
+qint64 recordCount(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    qint64 n = 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        n += line.trimmed().isEmpty() ? 0 : 1;
+    return n;
+}
+
+// The progress display with "Abbruch" pressed from the start.
+class AbortingProgress final : public ProgressReporter {
+public:
+    void setTitle(const QString&) override { }
+    void setInfo(const QString&) override { }
+    void setMaximum(int) override { }
+    void setValue(int) override { }
+    void setFrom(const QString&) override { }
+    void setTo(const QString&) override { }
+    void refresh() override { }
+    bool abortRequested() override { return true; }
+    void close() override { }
+};
 
 bool anyContains(const QStringList& texts, const QString& part)
 {
@@ -51,6 +80,11 @@ private slots:
     void transitsEngineCheck_data();
     void transitsEngineCheck();
     void existingFilesAreNotTouched();
+    void laterStartImportsWhatTheFirstCouldNot_data();
+    void laterStartImportsWhatTheFirstCouldNot();
+    void zeroByteDatabaseBecomesTheNewDatabase();
+    void danglingLinkIsReportedAndKept();
+    void readOnlyDatabaseIsSaidOnce();
 
 private:
     // A resource folder: the build's data files, engine and ephemeris links, and
@@ -59,6 +93,7 @@ private:
     void makeResources(bool withTemplate = true, bool withDataSet = true);
     int start();
     QString home() const { return m_home->path(); }
+    QString dbFile() const { return home() + QStringLiteral("/Documents/VendrakolloDoks/DuvirOV.sdb"); }
 
     std::unique_ptr<QTemporaryDir> m_home;
     QString m_resources;
@@ -189,7 +224,11 @@ void TestStartup::missingTemplatesAreReportedAndStartGoesOn()
     makeResources(false, false);
     MessageSink::Recorder rec;
     QCOMPARE(start(), 0);
-    QVERIFY(anyContains(rec.shown, QStringLiteral(" Das File 'Vendrakollo3 Preferences2.txt' konnte nicht")));
+    // The message names the folder it could not write to.
+    QVERIFY(anyContains(rec.shown,
+        QStringLiteral(" Das File 'Vendrakollo3 Preferences2.txt' konnte nicht in '%1/.config/Vendrakollo' erstellt "
+                       "werden.")
+            .arg(home())));
     QVERIFY(anyContains(rec.shown, QStringLiteral("Planeten werden jetzt mit Methode Moshier berechnet.")));
     // No data set at all: the Moshier method.
     QCOMPARE(m1().tables.ephIndex, 0);
@@ -300,6 +339,106 @@ void TestStartup::existingFilesAreNotTouched()
     QFile d(p.PfadAstroDoks + QStringLiteral("/DuvirOV.sdb"));
     QVERIFY(d.open(QIODevice::ReadOnly));
     QCOMPARE(d.readAll(), QByteArray("meine Daten"));
+}
+
+void TestStartup::laterStartImportsWhatTheFirstCouldNot_data()
+{
+    QTest::addColumn<bool>("fullDisk"); // else "Abbruch" in the progress window
+    QTest::newRow("full disk") << true;
+    QTest::newRow("Abbruch") << false;
+}
+
+void TestStartup::laterStartImportsWhatTheFirstCouldNot()
+{
+    QFETCH(bool, fullDisk);
+    makeResources();
+    {
+        // Room for the new database, not for the places.
+        FaultVfs vfs(FaultVfs::Faults {QStringLiteral("DuvirOV.sdb"), fullDisk ? 64 * 1024 : -1, false});
+        if (!fullDisk)
+            Progress::setFactory([] { return std::make_unique<AbortingProgress>(); });
+        MessageSink::Recorder rec;
+        QCOMPARE(start(), 0);
+        Progress::setFactory({});
+        Datenbank::DuvirOV().close();
+        QCOMPARE(rowCount(dbFile(), QStringLiteral("Orte")), 0);
+        QVERIFY(!App::instance()->startupResult().dbIsOk);
+        QVERIFY(anyContains(rec.shown,
+            fullDisk ? QStringLiteral("database or disk is full") : QStringLiteral("Der Import wurde abgebrochen.")));
+        QVERIFY(fullDisk ? vfs.refusedWrites() > 0 : true);
+    }
+    PreferenceX::ResetPrefs();
+    resetChartState();
+
+    // The next start, with space and without "Abbruch", imports each empty table once.
+    MessageSink::Recorder rec;
+    QCOMPARE(start(), 0);
+    QVERIFY(App::instance()->startupResult().dbIsOk);
+    const QString res = QStringLiteral(VK_RESOURCE_DIR "/");
+    QCOMPARE(rowCount(dbFile(), QStringLiteral("Orte")), 4931);
+    QCOMPARE(rowCount(dbFile(), QStringLiteral("Laender")), recordCount(res + QStringLiteral("Laender.txt")));
+    QCOMPARE(rowCount(dbFile(), QStringLiteral("ZeitZonen")), recordCount(res + QStringLiteral("ZeitZonen.txt")));
+    QCOMPARE(rowCount(dbFile(), QStringLiteral("TimeZones")), recordCount(res + QStringLiteral("TimeZonesX.txt")));
+    QVERIFY(!anyContains(rec.shown, QStringLiteral("Es müssen zuerst einige Daten importiert werden")));
+
+    // And a third start imports nothing more.
+    Datenbank::DuvirOV().close();
+    PreferenceX::ResetPrefs();
+    resetChartState();
+    QCOMPARE(start(), 0);
+    QCOMPARE(rowCount(dbFile(), QStringLiteral("Orte")), 4931);
+}
+
+void TestStartup::zeroByteDatabaseBecomesTheNewDatabase()
+{
+    makeResources();
+    QVERIFY(QDir().mkpath(QFileInfo(dbFile()).absolutePath()));
+    {
+        QFile f(dbFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    MessageSink::Recorder rec;
+    QCOMPARE(start(), 0);
+    QVERIFY(anyContains(rec.shown, QStringLiteral("neue leere Datenbank")));
+    QVERIFY(!anyContains(rec.shown, QStringLiteral("Database Fehler")));
+    QCOMPARE(rowCount(dbFile(), QStringLiteral("Orte")), 4931);
+    QCOMPARE(rowCount(dbFile(), QStringLiteral("Horoskope")), 0);
+}
+
+void TestStartup::danglingLinkIsReportedAndKept()
+{
+    makeResources();
+    const QString target = home() + QStringLiteral("/anderswo/DuvirOV.sdb");
+    QVERIFY(QDir().mkpath(QFileInfo(dbFile()).absolutePath()));
+    QVERIFY(QFile::link(target, dbFile()));
+    MessageSink::Recorder rec;
+    QCOMPARE(start(), Startup::kExitStartFailed);
+    QVERIFY(anyContains(rec.shown, QStringLiteral(" Kein Zugriff auf die Daten möglich")));
+    QVERIFY(QFileInfo(dbFile()).isSymLink());
+    QCOMPARE(QFileInfo(dbFile()).symLinkTarget(), target);
+    QVERIFY(!QFileInfo::exists(target));
+}
+
+void TestStartup::readOnlyDatabaseIsSaidOnce()
+{
+    makeResources();
+    {
+        MessageSink::Recorder rec;
+        QCOMPARE(start(), 0);
+    }
+    Datenbank::DuvirOV().close();
+    PreferenceX::ResetPrefs();
+    resetChartState();
+    {
+        FaultVfs vfs(FaultVfs::Faults {QStringLiteral("DuvirOV.sdb"), -1, true});
+        MessageSink::Recorder rec;
+        QCOMPARE(start(), 0);
+        QVERIFY(Datenbank::DuvirOV().isReadOnly());
+        QVERIFY(App::instance()->startupResult().dbIsOk);
+        QCOMPARE(rec.shown.filter(QStringLiteral("schreibgeschützt")).size(), 1);
+        QVERIFY(!anyContains(rec.shown, QStringLiteral("Database Fehler")));
+        Datenbank::DuvirOV().close();
+    }
 }
 
 int main(int argc, char* argv[])
