@@ -9,7 +9,7 @@
 #include "core/ChartState.h"
 #include "core/ui/LinkingLabel.h"
 
-#include "../support/TestContext.h"
+#include "support/TestContext.h"
 
 #include <QAction>
 #include <QFile>

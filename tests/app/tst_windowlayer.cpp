@@ -14,7 +14,7 @@
 #include "core/ChartState.h"
 #include "core/ui/MenuRegistry.h"
 
-#include "../support/TestContext.h"
+#include "support/TestContext.h"
 
 #include <QAction>
 #include <QCloseEvent>

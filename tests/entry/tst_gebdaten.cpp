@@ -7,7 +7,8 @@
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
 #include "chart/render/ChartFonts.h"
-#include "chart/window/ChartCompanionWindows.h"
+#include "app/ui/WindowRegistry.h"
+#include "chart/window/ChartWindow.h"
 #include "chart/window/Horoskop.h"
 #include "core/ChartState.h"
 #include "core/FieldChecks.h"
@@ -23,11 +24,14 @@
 #include "engine/ProcessRunner.h"
 #include "entry/BirthAcceptance.h"
 #include "entry/EntryZone.h"
+#include "entry/ui/EntryUiInstall.h"
 #include "entry/ui/GebDaten.h"
+#include "support/TestContext.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QScreen>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,12 +60,18 @@ private slots:
     void neuButtonAndMenuCommand();
     void openingFillsFromEntryRecord();
     void controlsSetTheirValues();
+    void opensCentredWithoutStoredPosition();
 
 private:
     GebDaten* openWindow();
     void fillBerlin(GebDaten* w);
-    static void closeWindows();
+    void closeWindows();
     QString outputPath(const QString& name) const;
+    GebDaten* gebDaten() { return m_context->windows().find<GebDaten>(WindowSlot::GebDaten); }
+    Horoskop* chartWindow() { return m_context->windows().find<Horoskop>(WindowSlot::Horoskop); }
+    static QToolButton* neu(Horoskop* chart) { return chart->findChild<QToolButton*>(QStringLiteral("BBNeu")); }
+
+    std::unique_ptr<TestContext> m_context;
 
     QTemporaryDir m_dir;
     SqlConnection m_db;
@@ -81,25 +91,21 @@ void TestGebDaten::initTestCase()
     QCOMPARE(Datenbank::ImportTxt2Table(m_db, resources + "Orte5000.txt", QStringLiteral("Orte")).outcome,
         Datenbank::ImportOutcome::Imported);
     Menueleiste1();
-    Horoskop::installHooks();
-    GebDaten::installHooks();
+    m_context = std::make_unique<TestContext>();
 }
 
 void TestGebDaten::closeWindows()
 {
-    // The chart window stays open for the whole run: it is the program's main
-    // window, and every test works beside it.
-    if (GebDaten* w = GebDaten::existing())
-        w->close();
+    m_context->windows().close(WindowSlot::GebDaten);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TestGebDaten::init()
 {
-    closeWindows();
-    resetChartState();
-    // The chart window lives on across the tests; its registry slot too.
-    m1().windows.Fenster[WindowSlot::Horoskop] = Horoskop::existing();
+    // A fresh context with the chart window and the birth-data window installed.
+    m_context->reset();
+    ChartWindow::install(m_context->context());
+    EntryUi::install(m_context->context());
     applyStartupValues(m1(), QDate(2024, 7, 1));
     m1().tables.Acuhr = QStringList {"", "Berlin", "52.31.00 N", "013.24.00 O", "DE", "", "Europe/Berlin"};
     m1().paths.PfadRsc = QStringLiteral(VK_RESOURCE_DIR);
@@ -111,10 +117,7 @@ void TestGebDaten::init()
     QFile prefs(prefsFile);
     QVERIFY(prefs.open(QIODevice::WriteOnly | QIODevice::Truncate));
     prefs.close();
-    ChartServices services = ChartEngine::services();
-    services.engine = nullptr; // the real engine
-    services.db = &m_db;
-    ChartEngine::setServices(services);
+    m_context->useEngine(nullptr, &m_db); // the real engine
 }
 
 void TestGebDaten::cleanup()
@@ -127,14 +130,14 @@ void TestGebDaten::cleanupTestCase()
 {
     // Deleting the chart window after the birth-data window was used runs no
     // handler on the half-destroyed window (the sanitizers would stop here).
-    QPointer<Horoskop> win = Horoskop::existing();
+    QPointer<Horoskop> win = qobject_cast<Horoskop*>(m_context->windows().open(WindowSlot::Horoskop));
     QVERIFY(win);
+    QVERIFY(openWindow());
+    closeWindows();
     delete win.data();
-    QVERIFY(!Horoskop::existing());
-    ChartServices services = ChartEngine::services();
-    services.engine = nullptr;
-    services.db = nullptr;
-    ChartEngine::setServices(services);
+    QVERIFY(!chartWindow());
+    m_context->useEngine(nullptr, nullptr);
+    m_context.reset();
 }
 
 QString TestGebDaten::outputPath(const QString& name) const
@@ -144,9 +147,9 @@ QString TestGebDaten::outputPath(const QString& name) const
 
 GebDaten* TestGebDaten::openWindow()
 {
-    Horoskop::instance();
+    m_context->windows().open(WindowSlot::Horoskop);
     MenuDispatcher::instance().dispatch(QStringLiteral("AblageNeuesHoroskop"));
-    GebDaten* w = GebDaten::existing();
+    GebDaten* w = gebDaten();
     if (w) {
         // Offscreen windows get the focus events of an active window only when told.
         QApplication::setActiveWindow(w);
@@ -177,8 +180,8 @@ void TestGebDaten::typedBirthShowsChart()
     MessageSink::Recorder rec;
     GebDaten* w = openWindow();
     QVERIFY(w);
-    Horoskop* chart = Horoskop::existing();
-    QVERIFY(chart->BBNeu()->isChecked());
+    Horoskop* chart = chartWindow();
+    QVERIFY(neu(chart)->isChecked());
     QCOMPARE(m1().windows.Fenster[WindowSlot::GebDaten].data(), static_cast<QObject*>(w));
     QCOMPARE(w->windowTitle(), AppStrings::ReplaceAppStrings(QStringLiteral("{AppName}: Dateneingabe")));
     QVERIFY(!w->windowTitle().contains(u'{'));
@@ -222,9 +225,9 @@ void TestGebDaten::typedBirthShowsChart()
     QTest::mouseClick(w->BtnOk(), Qt::LeftButton);
     QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'|')));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!GebDaten::existing());
+    QVERIFY(!gebDaten());
     QVERIFY(!m1().windows.isOpen(WindowSlot::GebDaten));
-    QVERIFY(!chart->BBNeu()->isChecked());
+    QVERIFY(!neu(chart)->isChecked());
 
     const EingRecord& e = m1().entry.Eing;
     QCOMPARE(e[EingField::VorName], QStringLiteral("Erika"));
@@ -313,7 +316,7 @@ void TestGebDaten::refusalKeepsChartAndText()
     QVERIFY(rec.shown.isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const auto oldBodies = m1().chart.pl;
-    const QString oldTitle = Horoskop::existing()->windowTitle();
+    const QString oldTitle = chartWindow()->windowTitle();
 
     w = openWindow();
     const EingRecord oldEntry = m1().entry.Eing; // as the opening left it
@@ -332,7 +335,7 @@ void TestGebDaten::refusalKeepsChartAndText()
     const QString entered = edit->text();
     QTest::mouseClick(w->BtnOk(), Qt::LeftButton);
 
-    QCOMPARE(GebDaten::existing(), w);
+    QCOMPARE(gebDaten(), w);
     QCOMPARE(edit->text(), entered);
     QCOMPARE(w->Vorname()->text(), QStringLiteral("Neu"));
     QCOMPARE(base(edit), coloured ? QColor(QRgb(m1().colors.ErrColor)) : QColor(Qt::white));
@@ -344,7 +347,7 @@ void TestGebDaten::refusalKeepsChartAndText()
     QCOMPARE(rec.shown, box.isEmpty() ? QStringList() : QStringList {box});
     QCOMPARE(m1().entry.Eing, oldEntry);
     QCOMPARE(m1().chart.pl, oldBodies);
-    QCOMPARE(Horoskop::existing()->windowTitle(), oldTitle);
+    QCOMPARE(chartWindow()->windowTitle(), oldTitle);
 }
 
 void TestGebDaten::failedEngineKeepsWindowAndChart()
@@ -367,7 +370,7 @@ void TestGebDaten::failedEngineKeepsWindowAndChart()
     fillBerlin(w);
     w->Vorname()->setText(QStringLiteral("Neu"));
     QVERIFY(!w->BtnOk_Action());
-    QCOMPARE(GebDaten::existing(), w);
+    QCOMPARE(gebDaten(), w);
     QVERIFY(!rec.shown.isEmpty());
     QCOMPARE(w->Vorname()->text(), QStringLiteral("Neu"));
     QCOMPARE(m1().entry.Eing, oldEntry);
@@ -430,25 +433,25 @@ void TestGebDaten::countryChoiceWithQuote()
 
 void TestGebDaten::neuButtonAndMenuCommand()
 {
-    Horoskop* chart = Horoskop::instance();
-    QVERIFY2(chart->BBNeu()->isEnabled(), "Neu is enabled once the birth-data window is installed");
-    QTest::mouseClick(chart->BBNeu(), Qt::LeftButton);
-    GebDaten* w = GebDaten::existing();
+    auto* chart = qobject_cast<Horoskop*>(m_context->windows().open(WindowSlot::Horoskop));
+    QVERIFY2(neu(chart)->isEnabled(), "Neu is enabled once the birth-data window is installed");
+    QTest::mouseClick(neu(chart), Qt::LeftButton);
+    GebDaten* w = gebDaten();
     QVERIFY(w);
     QVERIFY(m1().windows.Flg_GebEingabe);
-    QTest::mouseClick(chart->BBNeu(), Qt::LeftButton);
+    QTest::mouseClick(neu(chart), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!GebDaten::existing());
+    QVERIFY(!gebDaten());
     QVERIFY(!m1().windows.Flg_GebEingabe);
 
     QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageNeuesHoroskop")));
-    w = GebDaten::existing();
+    w = gebDaten();
     QVERIFY(w);
-    QVERIFY(chart->BBNeu()->isChecked());
+    QVERIFY(neu(chart)->isChecked());
     QTest::mouseClick(w->BtnAbbrechen(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!GebDaten::existing());
-    QVERIFY(!chart->BBNeu()->isChecked());
+    QVERIFY(!gebDaten());
+    QVERIFY(!neu(chart)->isChecked());
 }
 
 void TestGebDaten::openingFillsFromEntryRecord()
@@ -533,6 +536,25 @@ void TestGebDaten::controlsSetTheirValues()
 
     w->GebSomZeit()->setText(QStringLiteral("1"));
     QCOMPARE(w->GebSomZeit()->text(), QStringLiteral("-1"));
+}
+
+void TestGebDaten::opensCentredWithoutStoredPosition()
+{
+    // No "Geb.Dateneingabe_LeftTopWidthHeight" in the (empty) preferences.
+    GebDaten* w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint off = w->frameGeometry().center() - area.center();
+    QVERIFY2(off.manhattanLength() <= 2, qPrintable(QStringLiteral("%1, %2").arg(off.x()).arg(off.y())));
+
+    // Moved and closed, it opens where it was left.
+    w->move(area.left() + 40, area.top() + 60);
+    const QPoint placed = w->pos();
+    closeWindows();
+    QVERIFY(PreferenceX::Prefs().contains(QStringLiteral("Geb.Dateneingabe_LeftTopWidthHeight")));
+    w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->pos(), placed);
 }
 
 QTEST_MAIN(TestGebDaten)

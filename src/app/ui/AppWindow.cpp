@@ -31,6 +31,16 @@ AppWindow::~AppWindow()
 {
     if (m_loop)
         m_loop->quit();
+    if (!m_closedSent) {
+        // Deleted without a close: the other windows still hear of it, but not
+        // this window's own half-destroyed parts.
+        QList<QObject*> own = findChildren<QObject*>();
+        own << this;
+        for (QObject* o : std::as_const(own)) {
+            QObject::disconnect(&chartEvents(), nullptr, o, nullptr);
+            QObject::disconnect(this, nullptr, o, nullptr);
+        }
+    }
     markClosed();
 }
 
