@@ -188,8 +188,7 @@ bool writeSchemaVersion(SqlConnection& db, qint64 version)
     const auto fail = [&db] {
         const QString error = databaseErrorText(db);
         db.rollback();
-        MessageSink::show(
-            error + QStringLiteral("\n\nDie Version der Datenbank konnte nicht gespeichert werden."),
+        MessageSink::show(error + QStringLiteral("\n\nDie Version der Datenbank konnte nicht gespeichert werden."),
             MessageSink::Kind::Error);
         return false;
     };
@@ -220,12 +219,13 @@ bool writeSchemaVersion(SqlConnection& db, qint64 version)
     }
     SqlStatement write;
     if (hasRow) {
-        write = db.prepare(QStringLiteral("UPDATE Variablen SET %1 = ? WHERE ID = ?")
-                               .arg(columns.join(QStringLiteral(" = ?, "))));
+        write = db.prepare(
+            QStringLiteral("UPDATE Variablen SET %1 = ? WHERE ID = ?").arg(columns.join(QStringLiteral(" = ?, "))));
     } else {
         id = 1;
-        write = db.prepare(QStringLiteral("INSERT INTO Variablen (%1, ID) VALUES (%2?)")
-                               .arg(columns.join(QStringLiteral(", ")), QStringLiteral("?, ").repeated(columns.size())));
+        write
+            = db.prepare(QStringLiteral("INSERT INTO Variablen (%1, ID) VALUES (%2?)")
+                             .arg(columns.join(QStringLiteral(", ")), QStringLiteral("?, ").repeated(columns.size())));
     }
     int index = 1;
     bool ok = write.isValid();

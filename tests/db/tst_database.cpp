@@ -339,8 +339,8 @@ void TestDatabase::zeroByteFileBecomesTheNewDatabase()
         QCOMPARE(rec.shown,
             QStringList {
                 QStringLiteral(" Es wurde keine Datenbank gefunden. Eine neue leere Datenbank wird erstellt.")});
-        QCOMPARE(rows(db, QStringLiteral("SELECT sql FROM sqlite_master ORDER BY rowid")),
-            DbSchema::createStatements());
+        QCOMPARE(
+            rows(db, QStringLiteral("SELECT sql FROM sqlite_master ORDER BY rowid")), DbSchema::createStatements());
     }
     // The next start finds the whole schema and says nothing.
     MessageSink::Recorder rec;
@@ -508,9 +508,9 @@ void TestDatabase::writeSchemaVersion_data()
                                          << QStringList {"7|20200930|20200930"};
     QTest::newRow("no row") << table << QStringList {"1|20200930|20200930"};
     QTest::newRow("no table") << QString() << QStringList {"1|20200930|20200930"};
-    QTest::newRow("only schema_version")
-        << QStringLiteral("CREATE TABLE Variablen (ID Integer NOT NULL PRIMARY KEY, schema_version integer)")
-        << QStringList {"1|20200930"};
+    QTest::newRow("only schema_version") << QStringLiteral(
+        "CREATE TABLE Variablen (ID Integer NOT NULL PRIMARY KEY, schema_version integer)")
+                                         << QStringList {"1|20200930"};
     QTest::newRow("newer kept") << table + QStringLiteral("INSERT INTO Variablen VALUES (1, 20991231, 20991231)")
                                 << QStringList {"1|20991231|20991231"};
 }

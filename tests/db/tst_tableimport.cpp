@@ -267,11 +267,12 @@ void TestTableImport::fullDiskKeepsTheTable()
         SqlConnection db = Datenbank::ConnectToDatabase(path);
         QVERIFY(db.isOpen());
         MessageSink::Recorder rec;
-        QCOMPARE(Datenbank::ImportTxt2Table(db, places, QStringLiteral("Orte")).outcome,
-            Datenbank::ImportOutcome::Failed);
+        QCOMPARE(
+            Datenbank::ImportTxt2Table(db, places, QStringLiteral("Orte")).outcome, Datenbank::ImportOutcome::Failed);
         QVERIFY(vfs.refusedWrites() > 0);
         QCOMPARE(rec.shown.size(), 1);
-        QVERIFY2(rec.shown.first().startsWith(QStringLiteral("Database Fehler: 13\n\n")), qPrintable(rec.shown.first()));
+        QVERIFY2(
+            rec.shown.first().startsWith(QStringLiteral("Database Fehler: 13\n\n")), qPrintable(rec.shown.first()));
         QVERIFY(!db.inTransaction());
         QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Orte")), 0);
     }
@@ -279,8 +280,8 @@ void TestTableImport::fullDiskKeepsTheTable()
     MessageSink::Recorder rec;
     SqlConnection db = Datenbank::ConnectToDatabase(path);
     QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Orte")), 0);
-    QCOMPARE(Datenbank::ImportTxt2Table(db, places, QStringLiteral("Orte")).outcome,
-        Datenbank::ImportOutcome::Imported);
+    QCOMPARE(
+        Datenbank::ImportTxt2Table(db, places, QStringLiteral("Orte")).outcome, Datenbank::ImportOutcome::Imported);
     QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Orte")), 4931);
 }
 

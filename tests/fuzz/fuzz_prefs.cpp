@@ -19,8 +19,8 @@ QTemporaryDir* folder = nullptr;
 
 [[noreturn]] void fail(const char* what, const QString& a, const QString& b)
 {
-    std::fprintf(stderr, "%s\n--- first:\n%s\n--- second:\n%s\n", what, qPrintable(a.left(500)),
-        qPrintable(b.left(500)));
+    std::fprintf(
+        stderr, "%s\n--- first:\n%s\n--- second:\n%s\n", what, qPrintable(a.left(500)), qPrintable(b.left(500)));
     std::abort();
 }
 

@@ -144,8 +144,8 @@ namespace {
 bool isPrivateFolder(const QString& path)
 {
     const QFileInfo fi(path);
-    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     return fi.isDir() && !fi.isSymLink() && fi.ownerId() == uint(::geteuid()) && !(fi.permissions() & others);
 }
 
