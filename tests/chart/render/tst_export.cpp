@@ -76,10 +76,11 @@ void TestExport::fileNames_data()
                                         << "Tab-New-line_-z.PNG";
     // "Anna_gpj.exe" shown as "Anna_exe.jpg": the override must not survive.
     QTest::newRow("right-to-left override") << "Anna" << QString::fromUtf8("\u202Egpj.exe") << "Anna_-gpj.exe.PNG";
-    QTest::newRow("other format characters")
-        << QString::fromUtf8("Zero\u200Bwidth\u2066iso") << QString::fromUtf8("tag\U000E0041\uFEFF")
-        << "Zero-width-iso_tag--.PNG";
-    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + "x" << "y" << "-x_y.PNG";
+    QTest::newRow("other format characters") << QString::fromUtf8("Zero\u200Bwidth\u2066iso")
+                                             << QString::fromUtf8("tag\U000E0041\uFEFF") << "Zero-width-iso_tag--.PNG";
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + "x"
+                                    << "y"
+                                    << "-x_y.PNG";
     QTest::newRow("letters beyond the first plane kept")
         << QString::fromUtf8("\U0001D4D0nna") << "M" << QString::fromUtf8("\U0001D4D0nna_M.PNG");
 }
