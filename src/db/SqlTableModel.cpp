@@ -67,14 +67,12 @@ void SqlTableModel::setTable(const QString& table)
 {
     SqlConnection& db = connection();
     const QStringList headings = Module1::FieldNamesToHeaders(db, table);
-    // The declared types, in the same column order; the name is a bound value.
+    // The declared types, in the same column order.
     QList<SortKind> kinds;
     if (const auto stored = headings.isEmpty() ? std::nullopt : DbSchema::tableName(db, table)) {
-        SqlStatement st = db.prepare(QStringLiteral("SELECT type FROM pragma_table_info(?1)"));
-        if (st.isValid() && st.bind(1, *stored)) {
-            while (st.next())
-                kinds << kindOfType(st.text(0));
-        }
+        SqlStatement st = db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(DbSchema::quoteIdentifier(*stored)));
+        while (st.isValid() && st.next()) // cid, name, type, ...
+            kinds << kindOfType(st.text(2));
     }
     beginResetModel();
     m_table = table;
@@ -150,7 +148,7 @@ qint64 SqlTableModel::id(int row) const
 
 QVariant SqlTableModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::ParentIsInvalid))
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
@@ -172,7 +170,7 @@ QVariant SqlTableModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags SqlTableModel::flags(const QModelIndex& index) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::ParentIsInvalid))
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     if (isCellEditable(index.row(), index.column()))
@@ -182,7 +180,7 @@ Qt::ItemFlags SqlTableModel::flags(const QModelIndex& index) const
 
 bool SqlTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (role != Qt::EditRole || !index.isValid() || !checkIndex(index, CheckIndexOption::ParentIsInvalid))
         return false;
     return writeCell(index.row(), index.column(), value.toString());
 }
