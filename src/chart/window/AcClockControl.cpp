@@ -2,22 +2,17 @@
 
 #include "core/TextHelpers.h"
 
-void AcClockControl::click(DisplayOptions& display, bool running, const Actions& actions)
+void AcClockControl::starting(DisplayOptions& display)
 {
-    if (running) {
-        if (actions.stop)
-            actions.stop();
-        if (m_backedUp) {
-            display.flg_RR = display.bkp_flg_RR;
-            m_backedUp = false;
-        }
-        if (actions.enableAspectButton)
-            actions.enableAspectButton();
-    } else {
-        display.bkp_flg_RR = display.flg_RR;
-        m_backedUp = true;
-        if (actions.run)
-            actions.run();
+    display.bkp_flg_RR = display.flg_RR;
+    m_backedUp = true;
+}
+
+void AcClockControl::stopped(DisplayOptions& display)
+{
+    if (m_backedUp) {
+        display.flg_RR = display.bkp_flg_RR;
+        m_backedUp = false;
     }
 }
 

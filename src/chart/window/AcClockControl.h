@@ -12,18 +12,15 @@
 
 #include <QString>
 
-#include <functional>
-
 class AcClockControl {
 public:
-    struct Actions {
-        std::function<void()> run; // start the clock (AcClock::RunACUhr)
-        std::function<void()> stop; // stop it (AcClock::StopAcUhr)
-        std::function<void()> enableAspectButton; // "AL"
-    };
-
-    // A click on "AC-Uhr" while the clock runs (`running`) or stands still.
-    void click(DisplayOptions& display, bool running, const Actions& actions);
+    // A click on "AC-Uhr" while the clock stands still: the flag is kept; the
+    // caller then starts the clock (AcClock::RunACUhr).
+    void starting(DisplayOptions& display);
+    // A click while the clock runs, after the caller has stopped it
+    // (AcClock::StopAcUhr): a kept flag is put back; the caller then enables
+    // "AL".
+    void stopped(DisplayOptions& display);
     bool hasBackup() const { return m_backedUp; }
     void reset() { m_backedUp = false; }
 

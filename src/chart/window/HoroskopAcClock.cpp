@@ -4,6 +4,7 @@
 #include "chart/window/AcClockControl.h"
 #include "chart/window/Horoskop.h"
 #include "core/Calendar.h"
+#include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "engine/AcClock.h"
 
@@ -64,11 +65,19 @@ void Horoskop::LPText_LostFocus()
 
 void Horoskop::BBACUhr_Action()
 {
-    AcClockControl::Actions actions;
-    actions.run = [] { AcClock::instance().RunACUhr(); };
-    actions.stop = [] { AcClock::instance().StopAcUhr(); };
-    actions.enableAspectButton = [this] { setToggleEnabled("Flg_AL", true); };
-    AcClockControl::instance().click(m1().display, m1().mode.Flg_ACUhr, actions);
+    DisplayOptions& display = m1().display;
+    AcClockControl& control = AcClockControl::instance();
+    if (m1().mode.Flg_ACUhr) {
+        AcClock::instance().StopAcUhr();
+        const bool grid = display.flg_RR;
+        control.stopped(display);
+        setToggleEnabled("Flg_AL", true);
+        if (display.flg_RR != grid)
+            emit chartEvents().displayChanged(); // "RR" and the page show the grid put back
+    } else {
+        control.starting(display);
+        AcClock::instance().RunACUhr();
+    }
 }
 
 void Horoskop::stopClockIfRunning()

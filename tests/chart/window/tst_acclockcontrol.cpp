@@ -56,20 +56,15 @@ void TestAcClockControl::rhythmGridKeptAroundRun()
     QFETCH(bool, gridAfterStop);
     AcClockControl control;
     DisplayOptions display;
-    int runs = 0, stops = 0, enables = 0;
-    const AcClockControl::Actions actions {[&] { ++runs; }, [&] { ++stops; }, [&] { ++enables; }};
     display.flg_RR = gridAtStart;
     if (startWithButton)
-        control.click(display, false, actions);
+        control.starting(display);
     display.flg_RR = gridWhileRunning;
-    control.click(display, true, actions);
+    control.stopped(display);
     QCOMPARE(display.flg_RR, gridAfterStop);
-    QCOMPARE(runs, startWithButton ? 1 : 0);
-    QCOMPARE(stops, 1);
-    QCOMPARE(enables, 1);
     // A second stop puts nothing back.
     display.flg_RR = !gridAfterStop;
-    control.click(display, true, actions);
+    control.stopped(display);
     QCOMPARE(display.flg_RR, !gridAfterStop);
 }
 
@@ -126,6 +121,7 @@ void TestAcClockControl::buttonStartsTickingClockAndStopsIt()
     QVERIFY(ctl<QToolButton>(win, "BBLP")->isEnabled());
     QVERIFY(ctl<QToolButton>(win, "BBRR")->isEnabled());
     QVERIFY(m1().display.flg_RR);
+    QVERIFY(ctl<QToolButton>(win, "BBRR")->isChecked());
 }
 
 void TestAcClockControl::stopWithoutButtonStartKeepsUsersGrid()
