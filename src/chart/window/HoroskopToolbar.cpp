@@ -66,6 +66,10 @@ void Horoskop::CheckKomment()
 {
     const bool comment = m1().mode.Flg_Komment;
     m_BBKomm->setFocusPolicy(comment ? Qt::StrongFocus : Qt::NoFocus);
+    // Without a comment and without the comment window (emptied entry form,
+    // a new chart) "Kom" is up.
+    if (!comment && !isOpen(WindowSlot::Kommentar))
+        m_BBKomm->setChecked(false);
     m_kommX->setVisible(comment);
     m_BBKomm->update();
     // Runs with every redraw, after the redraw has set the toolbar's states.

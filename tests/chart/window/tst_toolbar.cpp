@@ -3,6 +3,7 @@
 
 #include "ChartWindowFixture.h"
 
+#include "core/ChartEvents.h"
 #include "core/MessageSink.h"
 #include "core/ui/LinkingLabel.h"
 
@@ -20,6 +21,7 @@ private slots:
     void comparisonOnAndOff();
     void comparisonOffLeavesClosedListClosed();
     void commentNeedsStoredChart();
+    void emptiedEntryReleasesComment();
     void transRemovesSecondChart();
     void infoDocksRight();
     void timeStepBlockedByTransitOverlay();
@@ -170,6 +172,26 @@ void TestToolbar::commentNeedsStoredChart()
     ctl<QToolButton>(win, "BBKomm")->click();
     QVERIFY(ctl<QToolButton>(win, "BBKomm")->isChecked());
     QCOMPARE(modus.size(), 2);
+}
+
+void TestToolbar::emptiedEntryReleasesComment()
+{
+    // The entry form emptied: the comment window closes, the comment flag is
+    // cleared and the change announced; "Kom" comes up and leaves the focus chain.
+    ChartWindowFixture::addCompanion(WindowSlot::Kommentar);
+    Horoskop* win = ChartWindowFixture::openWindow();
+    QToolButton* kom = ctl<QToolButton>(win, "BBKomm");
+    m1().entry.HorRecNr = 5;
+    m1().mode.Flg_Komment = true;
+    kom->click();
+    QVERIFY(kom->isChecked());
+
+    ChartWindowFixture::context().windows().close(WindowSlot::Kommentar);
+    m1().mode.Flg_Komment = false;
+    emit chartEvents().displayChanged();
+    QVERIFY(!kom->isChecked());
+    QCOMPARE(kom->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!ctl<LinkingLabel>(win, "kommX")->isVisible());
 }
 
 void TestToolbar::transRemovesSecondChart()
