@@ -1,6 +1,8 @@
 // Times one render of the whole chart page at factor 1 (916 × 636, the
-// window's picture) and the picture export at factor 8 (7328 × 5088, drawn and
-// written as PNG). Usage: vk_bench_render [runs at factor 1]
+// window's picture), its drawing at factor 8 (7328 × 5088) and the picture
+// export at factor 8 (drawn and written as PNG), and prints export ÷ drawing,
+// which the PNG settings keep at 3 or below. Usage: vk_bench_render [runs at
+// factor 1]
 #include "tst_pagefixture.h"
 
 #include "chart/render/ChartFonts.h"
@@ -13,9 +15,12 @@
 #include "core/MessageSink.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char* argv[])
@@ -46,19 +51,35 @@ int main(int argc, char* argv[])
     const double pageMs = timer.nsecsElapsed() / 1e6 / runs;
     std::printf("page at factor 1 (916 x 636): %.2f ms per render (%d runs)\n", pageMs, runs);
 
-    {
-        ScaleGuard scale(st, 8);
+    // Best of three, as other work on the machine only ever adds time.
+    constexpr int kTries = 3;
+    double drawMs = 0;
+    for (int i = 0; i < kTries; ++i) {
         QImage big = PainterGraphics::newPicture(7328, 5088);
         timer.restart();
-        PainterGraphics g(&big);
-        page.DrawAll(g, 8);
-        std::printf("page at factor 8, drawing only: %.0f ms\n", timer.nsecsElapsed() / 1e6);
+        {
+            PainterGraphics g(&big);
+            page.DrawAll(g, 8);
+        }
+        const double ms = timer.nsecsElapsed() / 1e6;
+        drawMs = i == 0 ? ms : std::min(drawMs, ms);
     }
+    std::printf("page at factor 8, drawing only: %.0f ms\n", drawMs);
 
     QTemporaryDir desktop;
-    timer.restart();
-    PictureExport::SaveToJpg1(st, page, QSize(916, 636), 8, desktop.path());
-    const double exportMs = timer.nsecsElapsed() / 1e6;
-    std::printf("export at factor 8 (7328 x 5088, drawn and written as PNG): %.0f ms\n", exportMs);
+    double exportMs = 0;
+    for (int i = 0; i < kTries; ++i) {
+        QFile::remove(
+            desktop.filePath(PictureExport::exportFileName(QStringLiteral("Anna"), QStringLiteral("Muster"))));
+        timer.restart();
+        PictureExport::SaveToJpg1(st, page, QSize(916, 636), 8, desktop.path());
+        const double ms = timer.nsecsElapsed() / 1e6;
+        exportMs = i == 0 ? ms : std::min(exportMs, ms);
+    }
+    const QFileInfo file(
+        desktop.filePath(PictureExport::exportFileName(QStringLiteral("Anna"), QStringLiteral("Muster"))));
+    std::printf(
+        "export at factor 8 (7328 x 5088, drawn and written as PNG, %.1f MB): %.0f ms\n", file.size() / 1e6, exportMs);
+    std::printf("export / drawing at factor 8: %.2f (at most 3)\n", exportMs / drawMs);
     return 0;
 }

@@ -92,7 +92,7 @@ bool assemble(bool transitPath)
         MessageSink::show(p.errorText, MessageSink::Kind::Warning);
 
     if (!transitPath && !s.mode.Flg_Trans) {
-        const GroupFateTexts g = GroupFate::SetGSPs(ChartEngine::database(), s.chart.pl, s.chart.Hs, s.entry.Eing);
+        const GroupFateTexts g = GroupFate::SetGSPs(ChartEngine::groupFate(), s.chart.pl, s.chart.Hs, s.entry.Eing);
         s.chart.SoGSP = g.SoGSP;
         s.chart.MCGSP = g.MCGSP;
         s.chart.ACGSP = g.ACGSP;

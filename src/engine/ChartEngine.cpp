@@ -1,7 +1,7 @@
 #include "engine/ChartEngine.h"
 
 #include "core/ChartState.h"
-#include "db/Datenbank.h"
+#include "engine/GroupFateSource.h"
 #include "engine/ProcessEphemerisEngine.h"
 
 namespace {
@@ -17,6 +17,15 @@ EphemerisFiles& files()
     static EphemerisFiles f;
     return f;
 }
+
+// Group-fate look-ups while none are installed: every query finds nothing.
+class NoGroupFate : public GroupFateSource {
+public:
+    std::optional<QList<Point>> allPoints() override { return QList<Point>(); }
+    QString lookup(double, int) override { return QString(); }
+    QString holegs(const QString&, const QString&) override { return QStringLiteral(" "); }
+    QString errorText() const override { return QString(); }
+};
 
 }
 
@@ -38,9 +47,10 @@ EphemerisEngine& engine()
     return current().engine ? *current().engine : real;
 }
 
-SqlConnection& database()
+GroupFateSource& groupFate()
 {
-    return current().db ? *current().db : Datenbank::DuvirOV();
+    static NoGroupFate none;
+    return current().groupFate ? *current().groupFate : none;
 }
 
 EnginePaths paths()

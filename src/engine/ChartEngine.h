@@ -1,19 +1,25 @@
 #pragma once
 // The program's engine services on the shared state: which engine runs (the
-// real program, or a fake in tests), where the transits engine lives, which
-// database the group-fate look-ups read and how the chart window is redrawn.
-// The application installs them at start-up; unset parts have safe defaults
-// (the real engine, the program's database, no redraw).
+// real program, or a fake in tests), where the transits engine lives, where
+// the group-fate look-ups read and how the chart window is redrawn. The
+// application installs them at start-up; unset parts have safe defaults (the
+// real engine, no group-fate tables, no redraw).
 
 #include "engine/EngineRuns.h"
 
 #include <functional>
 
+class GroupFateSource;
 class SqlConnection;
 
 struct ChartServices {
     EphemerisEngine* engine = nullptr; // nullptr: the real engine program
-    SqlConnection* db = nullptr; // nullptr: Datenbank::DuvirOV()
+    // The database the application layer reads for the chart (ProgramDatabase);
+    // nullptr: the program's database. The engine itself never opens it.
+    SqlConnection* db = nullptr;
+    // Group-fate look-ups of the chart computation; nullptr: none (the texts
+    // come out as for empty tables).
+    GroupFateSource* groupFate = nullptr;
     // Horoskop.Horoskop().ZeigeHoroskop(): makes the chart window when it is
     // missing and redraws the chart page.
     std::function<void()> redraw;
@@ -25,7 +31,7 @@ namespace ChartEngine {
 void setServices(ChartServices services);
 const ChartServices& services();
 EphemerisEngine& engine();
-SqlConnection& database();
+GroupFateSource& groupFate();
 // Engine prefix, resource and ephemeris folders from the shared state.
 EnginePaths paths();
 void redraw();

@@ -1,6 +1,7 @@
 #pragma once
-// Group-fate look-ups: the glyph text of table GS for a birth day and country,
-// and the rows of table GSP (group-fate points) at a zodiac degree.
+// The group-fate texts of a chart: the glyphs of the group-fate points (table
+// GSP) at the Sun, the MC and the AC, and the group-fate text of the birth day
+// and country (table GS), read through a GroupFateSource.
 
 #include "core/ChartState.h"
 
@@ -8,7 +9,7 @@
 
 #include <span>
 
-class SqlConnection;
+class GroupFateSource;
 
 struct GroupFateTexts {
     QString SoGSP; // GSP glyphs at the Sun
@@ -22,17 +23,9 @@ namespace GroupFate {
 // The day key of a date text "dd.MM.yyyy": "dd/MM".
 QString dayKey(const QString& date);
 
-// Column 4 (GS) of the first GS row whose GSDat ends with the day key of `date`
-// and whose GSLand ends with the trimmed country; a single blank when none.
-QString holegs(SqlConnection& db, const QString& date, const QString& country);
-
-// Column `column` (1-6) of the first GSP row found at degree - 0.3, - 0.2 ...
-// + 0.3 in this order; empty when none. GSPGrad is compared with the degree
-// written by the pattern "###.0", with a comma or a point as decimal mark.
-QString holegspTxt(SqlConnection& db, double degree, int column);
-
-// The four texts of a chart.
+// The four texts of a chart: column 5 (GSP) at pl(0), Hs(9) and Hs(0), and
+// holegs of field 3 (birth date) and field 10 (country).
 GroupFateTexts SetGSPs(
-    SqlConnection& db, std::span<const double> pl, std::span<const double> hs, const EingRecord& eing);
+    GroupFateSource& source, std::span<const double> pl, std::span<const double> hs, const EingRecord& eing);
 
 }

@@ -1,4 +1,5 @@
 #include "app/AppContext.h"
+#include "app/ProgramDatabase.h"
 #include "app/ui/App.h"
 #include "app/ui/AppUiInstall.h"
 #include "chart/window/ChartWindow.h"
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     App app(argc, argv);
     AppContext ctx;
     fillFromProgram(ctx);
+    ProgramDatabase::install(); // group-fate look-ups of the chart computation
     AppUi::install(ctx);
     DbUi::install(ctx);
     ChartWindow::install(ctx);

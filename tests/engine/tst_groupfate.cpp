@@ -1,4 +1,6 @@
+#include "app/SqlGroupFateSource.h"
 #include "db/SqlConnection.h"
+#include "engine/ChartEngine.h"
 #include "engine/GroupFate.h"
 
 #include <QTemporaryDir>
@@ -81,7 +83,7 @@ void TestGroupFate::holegs()
     QFETCH(QString, date);
     QFETCH(QString, country);
     QFETCH(QString, glyphs);
-    QCOMPARE(GroupFate::holegs(m_db, date, country), glyphs);
+    QCOMPARE(SqlGroupFateSource::holegs(m_db, date, country), glyphs);
 }
 
 void TestGroupFate::holegspTxt_data()
@@ -104,7 +106,7 @@ void TestGroupFate::holegspTxt()
     QFETCH(double, degree);
     QFETCH(int, column);
     QFETCH(QString, text);
-    QCOMPARE(GroupFate::holegspTxt(m_db, degree, column), text);
+    QCOMPARE(SqlGroupFateSource::holegspTxt(m_db, degree, column), text);
 }
 
 void TestGroupFate::setGSPs()
@@ -117,18 +119,34 @@ void TestGroupFate::setGSPs()
     EingRecord e;
     e[EingField::GebDatum] = QStringLiteral("10.01.1977");
     e[EingField::Land] = QStringLiteral("XX");
-    const GroupFateTexts t = GroupFate::SetGSPs(m_db, pl, hs, e);
+    SqlGroupFateSource source(&m_db);
+    const GroupFateTexts t = GroupFate::SetGSPs(source, pl, hs, e);
     QCOMPARE(t.SoGSP, QStringLiteral("g1503"));
     QCOMPARE(t.ACGSP, QStringLiteral("g2005"));
     QCOMPARE(t.MCGSP, QStringLiteral("g998"));
     QCOMPARE(t.GS, QStringLiteral("other day"));
+
+    // The chart computation reads the source installed in the chart services;
+    // without one the texts are those of empty tables.
+    const GroupFateTexts none = GroupFate::SetGSPs(ChartEngine::groupFate(), pl, hs, e);
+    QCOMPARE(none.SoGSP, QString());
+    QCOMPARE(none.GS, QStringLiteral(" "));
+    ChartServices services;
+    services.groupFate = &source;
+    ChartEngine::setServices(services);
+    QCOMPARE(GroupFate::SetGSPs(ChartEngine::groupFate(), pl, hs, e).GS, QStringLiteral("other day"));
+    ChartEngine::setServices(ChartServices());
 }
 
 void TestGroupFate::closedDatabase()
 {
     SqlConnection closed;
-    QCOMPARE(GroupFate::holegs(closed, QStringLiteral("09.01.1950"), QStringLiteral("XX")), QStringLiteral(" "));
-    QCOMPARE(GroupFate::holegspTxt(closed, 100.0, 5), QString());
+    QCOMPARE(
+        SqlGroupFateSource::holegs(closed, QStringLiteral("09.01.1950"), QStringLiteral("XX")), QStringLiteral(" "));
+    QCOMPARE(SqlGroupFateSource::holegspTxt(closed, 100.0, 5), QString());
+    SqlGroupFateSource none(nullptr);
+    QCOMPARE(none.holegs(QStringLiteral("09.01.1950"), QStringLiteral("XX")), QStringLiteral(" "));
+    QCOMPARE(none.lookup(100.0, 5), QString());
 }
 
 QTEST_GUILESS_MAIN(TestGroupFate)

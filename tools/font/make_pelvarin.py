@@ -2,6 +2,9 @@
 # Builds the glyph font "PelvarinNormal" of the chart page from the free DejaVu
 # Sans outlines: the astrological symbols are copied onto the letters that the
 # program's glyph tables use, so a body, sign or aspect is drawn as one letter.
+# A symbol wider than MAX_ADVANCE is scaled down as a whole (outline and
+# advance), so a row of the aspect lists, three aspect-and-body pairs, fits
+# the list's 113 design units at the radix list's size 23.
 #
 #   fontforge -lang=py -script tools/font/make_pelvarin.py [output.ttf] [DejaVuSans.ttf]
 #
@@ -13,11 +16,15 @@ import os
 import sys
 
 import fontforge
+import psMat
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(REPO, "resources", "PelvarinNormal.ttf")
 SRC = sys.argv[2] if len(sys.argv) > 2 else "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+
+# Widest advance of a glyph, in em.
+MAX_ADVANCE = 0.8
 
 # Letter of the glyph font -> code point of the symbol in DejaVu Sans.
 GLYPHS = [
@@ -70,7 +77,14 @@ for letter, code in GLYPHS:
     font.paste()
     glyph = font[ord(letter)]
     glyph.glyphname = fontforge.nameFromUnicode(ord(letter))
-    glyph.width = src[code].width
+    width = src[code].width
+    widest = int(MAX_ADVANCE * font.em)
+    if width > widest:
+        # Scaled about the origin: the symbol keeps its proportions, its
+        # baseline and its share of side bearings.
+        glyph.transform(psMat.scale(widest / width))
+        width = widest
+    glyph.width = width
 
 font.selection.all()
 font.round()

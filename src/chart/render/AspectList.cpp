@@ -105,8 +105,8 @@ Rows shownRows(const Rows& rows, int kind)
     return shown;
 }
 
-void FillAspListe1(
-    Graphics& g, const ChartState& st, const AspectMatrix& m, int kind, int lineHeight, const QColor& labelColor)
+void FillAspListe1(Graphics& g, const ChartState& st, const AspectMatrix& m, int kind, int lineHeight,
+    const QColor& labelColor, double s)
 {
     const auto& pl = st.chart.pl;
     if (pl[3] + pl[9] + pl[10] + pl[8] == 0)
@@ -125,7 +125,7 @@ void FillAspListe1(
     layout.leftColor = labelColor;
     layout.rightColor = ChartAccess::color(st.colors.ColorRadixPls);
     layout.kind = 5;
-    TableRenderer::MyLB(g, layout, shown.labels, shown.values, st.sizes.skalFaktor, st);
+    TableRenderer::MyLB(g, layout, shown.labels, shown.values, s, st);
 }
 
 }

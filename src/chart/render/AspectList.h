@@ -39,10 +39,10 @@ Rows build(const AspectMatrix& m, int kind, const QStringList& plz, const QStrin
 Rows shownRows(const Rows& rows, int kind);
 int shownRowCount(int kind);
 
-// Draws the list through the table renderer at the page scale skalFaktor, with
-// the given row pitch and label colour; the values are in ColorRadixPls. An
-// uncomputed chart (pl 3 + 8 + 9 + 10 sum to 0) draws nothing.
-void FillAspListe1(
-    Graphics& g, const ChartState& st, const AspectMatrix& m, int kind, int lineHeight, const QColor& labelColor);
+// Draws the list through the table renderer at scale s, with the given row
+// pitch and label colour; the values are in ColorRadixPls. An uncomputed
+// chart (pl 3 + 8 + 9 + 10 sum to 0) draws nothing.
+void FillAspListe1(Graphics& g, const ChartState& st, const AspectMatrix& m, int kind, int lineHeight,
+    const QColor& labelColor, double s);
 
 }

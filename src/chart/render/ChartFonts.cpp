@@ -10,8 +10,10 @@ namespace ChartFonts {
 
 QString family(const QString& programName)
 {
+    // The condensed cut: the page's tables are laid out for a narrow "System"
+    // face, and DejaVu Sans itself cuts a position such as 29º59'59" Waa R.
     if (programName.isEmpty() || programName.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("DejaVu Sans");
+        return QStringLiteral("DejaVu Sans Condensed");
     if (programName.compare(QLatin1String("Courier"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("DejaVu Sans Mono");
     return programName;

@@ -13,8 +13,9 @@ namespace ChartFonts {
 inline const QString kGlyphFamily = QStringLiteral("PelvarinNormal");
 inline const QString kGlyphFileName = QStringLiteral("PelvarinNormal.ttf");
 
-// The installed family behind a program font name: "System" is DejaVu Sans,
-// "Courier" DejaVu Sans Mono; other names are used as they stand.
+// The installed family behind a program font name: "System" is DejaVu Sans
+// Condensed (Debian package fonts-dejavu-extra), "Courier" DejaVu Sans Mono;
+// other names are used as they stand.
 QString family(const QString& programName);
 
 // A font of the given family whose em is `deviceSize` device units on a target

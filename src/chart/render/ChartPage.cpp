@@ -10,15 +10,12 @@
 #include "chart/render/WheelView.h"
 #include "core/ChartState.h"
 #include "core/TextHelpers.h"
-#include "engine/Aspects.h"
-
-#include <span>
 
 using ChartAccess::at;
 using ChartAccess::color;
 using ChartAccess::truncToInt;
 
-ChartPage::ChartPage(ChartState& state, const WheelView& view, GroupFateSource* groupFate)
+ChartPage::ChartPage(const ChartState& state, const WheelView& view, GroupFateSource* groupFate)
     : m_st(state)
     , m_view(view)
     , m_groupFate(groupFate)
@@ -38,69 +35,60 @@ void drawTable(Graphics& g, PageTables::Table t, double s, const ChartState& st)
     TableRenderer::MyLB(g, t.layout, t.labels, t.values, s, st);
 }
 
-AspectMatrix aspects(const ChartState& st, const std::array<double, 12>& first, int mode)
-{
-    const auto& t = st.tables;
-    return Aspects::Calc_Aspekte(std::span<const double>(first.data(), first.size()),
-        std::span<const double>(st.chart.pl.data(), st.chart.pl.size()), mode,
-        std::span<const int>(t.aspwert.constData(), size_t(t.aspwert.size())),
-        std::span<const double>(t.orbis.constData(), size_t(t.orbis.size())));
 }
 
+PageContent ChartPage::content(double s) const
+{
+    return PageContent::compute(m_st, m_view, m_groupFate, s, m_plsFaktStr);
 }
 
-void ChartPage::DrawAll(Graphics& g, double s)
+void ChartPage::DrawAll(Graphics& g, double s) const
 {
-    ScaleGuard scale(m_st, s);
-    ChartState& st = m_st;
+    DrawAll(g, s, content(s));
+}
+
+void ChartPage::DrawAll(Graphics& g, double s, const PageContent& content) const
+{
+    const ChartState& st = m_st;
     const int layout = st.display.Flg_SetRahmen;
     const bool transits = st.mode.Flg_Trans;
     const bool houses = st.display.Flg_ShowHSer;
     const int cx = truncToInt(m_view.xcenter * s);
     const int cy = truncToInt(m_view.ycenter * s);
 
-    PageFrames::DrawRahmen(g, st);
-    WheelRenderer wheel(st, m_view, m_groupFate);
+    PageFrames::DrawRahmen(g, st, s);
+    WheelRenderer wheel(st, m_view, s, m_groupFate);
     wheel.DrawHoroskop(g, m_view.xcenter, m_view.ycenter);
 
     if (layout != 3) {
         drawTable(g, PageTables::dataTable(st), s, st);
-        if (transits) {
-            st.chart.trasp = aspects(st, st.chart.trpl, 0);
-            AspectList::FillAspListe1(g, st, st.chart.trasp, AspectList::kTransits, 19, color(st.colors.ColorTransPls));
+        if (transits)
+            AspectList::FillAspListe1(
+                g, st, content.transitAspects(st), AspectList::kTransits, 19, color(st.colors.ColorTransPls), s);
+        if (layout != 6 && !transits) {
+            QString arrow = content.plsFaktStr;
+            drawTable(g, PageTables::positionTable(st, arrow), s, st);
         }
-        st.chart.plasp = aspects(st, st.chart.pl, 1);
-        if (layout != 6 && !transits)
-            drawTable(g, PageTables::positionTable(st, m_plsFaktStr), s, st);
         if (houses && layout != 4 && layout != 6) {
             drawTable(g, PageTables::groupFateTable(st), s, st);
-            PageFrames::HUntertitel(st);
-            drawTable(g, PageTables::titleBlock(st), s, st);
-            AspectList::FillAspListe1(g, st, st.chart.plasp, AspectList::kRadix, 22, color(st.colors.ColorRadixPls));
+            drawTable(g, PageTables::titleBlock(st, content.subtitleLines(st)), s, st);
+            AspectList::FillAspListe1(
+                g, st, content.radixAspects(st), AspectList::kRadix, 22, color(st.colors.ColorRadixPls), s);
         }
     }
 
     if (st.trigger.Flg_Aktp) {
-        const auto& a = st.trigger.aktuell;
-        if (!a[6].isEmpty() || !a[7].isEmpty())
-            drawTable(g, PageTables::triggerGlyphTable(st), s, st);
+        const QString left = content.triggerText(st, 6);
+        const QString right = content.triggerText(st, 7);
+        if (!left.isEmpty() || !right.isEmpty())
+            drawTable(g, PageTables::triggerGlyphTable(st, left, right), s, st);
         drawTable(g, PageTables::triggerDataTable(st), s, st);
-        if (m_hooks.auslTexte)
-            m_hooks.auslTexte();
-        if (m_hooks.takeFocus)
-            m_hooks.takeFocus();
         if (st.display.flg_AktLine)
             wheel.DrawAuslLines(g, cx, cy);
     }
 
-    if (st.display.flg_HorArt && houses && st.mode.Timerflag == 0) {
-        if (m_hooks.setHAToggle)
-            m_hooks.setHAToggle(true, true);
+    if (st.display.flg_HorArt && houses && st.mode.Timerflag == 0)
         drawCaption(g, s);
-    } else if (st.mode.Flg_ACUhr) {
-        if (m_hooks.setHAToggle)
-            m_hooks.setHAToggle(false, false);
-    }
 
     if (st.display.flg_RR && !st.mode.Flg_ACUhr)
         wheel.DrawRhRaster(g, cx, cy);
@@ -114,7 +102,7 @@ void ChartPage::DrawAll(Graphics& g, double s)
     }
 }
 
-void ChartPage::drawCaption(Graphics& g, double s)
+void ChartPage::drawCaption(Graphics& g, double s) const
 {
     const QString& kind = m_st.entry.HorArt;
     g.setColor(color(0x999999));

@@ -16,41 +16,39 @@
 // With a transit overlay the transit aspect list takes the position table's
 // place; with the houses switched off the right-hand column and the caption
 // are left out.
+//
+// The page only reads: the aspect matrices, the subtitle lines and the
+// group-fate texts of the trigger points are worked out before drawing
+// (PageContent), and the scale is a parameter. The window's states that
+// follow the page (the "HA" toggle, the group-fate text windows, the focus)
+// are set by the render pipeline.
 
 #include "chart/render/Graphics.h"
+#include "chart/render/PageContent.h"
 
 #include <QString>
-
-#include <functional>
 
 struct ChartState;
 struct WheelView;
 class GroupFateSource;
 
-// What the page asks of the chart window while it draws. Each may be empty.
-struct ChartPageHooks {
-    // Brings the group-fate text windows of the two moving trigger points up
-    // to date (age point shown).
-    std::function<void()> auslTexte;
-    // The chart window takes the keyboard focus (age point shown).
-    std::function<void()> takeFocus;
-    // The "HA" toolbar toggle: enabled, and pressed when `press` is true.
-    std::function<void(bool enabled, bool press)> setHAToggle;
-};
-
 class ChartPage {
 public:
-    ChartPage(ChartState& state, const WheelView& view, GroupFateSource* groupFate = nullptr);
+    ChartPage(const ChartState& state, const WheelView& view, GroupFateSource* groupFate = nullptr);
 
-    void setHooks(ChartPageHooks hooks) { m_hooks = std::move(hooks); }
+    // What the page shows beyond the chart state, from the state as it is now;
+    // s is the scale of the window picture (PageContent).
+    PageContent content(double s) const;
+    // Keeps the arrow text of the position table for the next drawing; the
+    // render pipeline calls it with the content it stores.
+    void remember(const PageContent& content) { m_plsFaktStr = content.plsFaktStr; }
 
-    // Draws the page at scale s (device units per design unit). The page scale
-    // skalFaktor of the chart state is s while the page is drawn and is put
-    // back afterwards, also when an error ends the drawing. Writes the aspect
-    // matrices plasp and trasp (outside layout 3) and fields 17 to 19 of the
-    // entry record (title block). A ChartRenderError ends the drawing with the
+    // Draws the page at scale s (device units per design unit) with `content`,
+    // or with content(s) when none is given. Changes nothing: neither the
+    // chart state nor this page. A ChartRenderError ends the drawing with the
     // page drawn up to there.
-    void DrawAll(Graphics& g, double s);
+    void DrawAll(Graphics& g, double s) const;
+    void DrawAll(Graphics& g, double s, const PageContent& content) const;
 
     // The arrow text of the position table, kept between drawings.
     const QString& plsFaktStr() const { return m_plsFaktStr; }
@@ -60,11 +58,10 @@ public:
     static int captionLeft(double fontSize, qsizetype characters, double s);
 
 private:
-    void drawCaption(Graphics& g, double s);
+    void drawCaption(Graphics& g, double s) const;
 
-    ChartState& m_st;
+    const ChartState& m_st;
     const WheelView& m_view;
     GroupFateSource* m_groupFate;
-    ChartPageHooks m_hooks;
     QString m_plsFaktStr;
 };

@@ -91,7 +91,6 @@ bool ChartPrint::picturedraw_canvas(PagePictures& pictures, int w, int /*h*/, co
         return false;
     }
 
-    ScaleGuard guard(m_st, s);
     bool ok = true;
     if (kind == QLatin1String("myLBs")) {
         ok = PageDrawing::run([&] {
@@ -118,7 +117,6 @@ bool ChartPrint::PreviewDrucken(
     PagePictures& pictures, QSize canvas, double c1w2h, const std::function<void()>& readPrinterSetup)
 {
     FlagGuard printing(m_st.mode.flg_horprt, true);
-    ScaleGuard keepWindowScale(m_st, m_st.sizes.skalFaktor);
     if ((m_st.print.DruckseiteH == 0 || m_st.print.DruckseiteW == 0) && readPrinterSetup)
         readPrinterSetup();
 

@@ -3,8 +3,8 @@
 // page pictures (one at printer scale, one reduced to design size for the
 // preview) and a window picture, which the print settings window of the print
 // path shows and prints; printPage() draws the page straight onto a printer or
-// PDF page. Every routine puts the window's page scale skalFaktor back when it
-// ends, also after an error, so the chart window never stays at printer scale.
+// PDF page. The page is drawn at the print scale given to it; the window's
+// page scale skalFaktor is never changed.
 
 #include <QImage>
 #include <QList>

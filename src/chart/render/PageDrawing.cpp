@@ -1,7 +1,6 @@
 #include "chart/render/PageDrawing.h"
 
 #include "chart/render/ChartRenderError.h"
-#include "core/ChartState.h"
 #include "core/MessageSink.h"
 
 #include <exception>
@@ -26,16 +25,4 @@ bool run(const std::function<void()>& draw)
     return false;
 }
 
-}
-
-ScaleGuard::ScaleGuard(ChartState& state, double scale)
-    : m_state(state)
-    , m_previous(state.sizes.skalFaktor)
-{
-    m_state.sizes.skalFaktor = scale;
-}
-
-ScaleGuard::~ScaleGuard()
-{
-    m_state.sizes.skalFaktor = m_previous;
 }

@@ -2,14 +2,11 @@
 // Running one drawing of the chart page. An error in the middle of the page (a
 // chart table read outside its entries, a failed group-fate query) ends the
 // drawing at that point, with the page drawn up to there; the error reaches the
-// user as a German message and the program goes on. A drawing at another scale
-// (print, export) puts the window's scale back however it ends.
+// user as a German message and the program goes on.
 
 #include <QString>
 
 #include <functional>
-
-struct ChartState;
 
 namespace PageDrawing {
 
@@ -21,17 +18,3 @@ bool run(const std::function<void()>& draw);
 QString errorText(const QString& detail);
 
 }
-
-// Sets the page scale skalFaktor for its lifetime and restores the previous
-// value on destruction, also when an error leaves the drawing.
-class ScaleGuard {
-public:
-    ScaleGuard(ChartState& state, double scale);
-    ~ScaleGuard();
-    ScaleGuard(const ScaleGuard&) = delete;
-    ScaleGuard& operator=(const ScaleGuard&) = delete;
-
-private:
-    ChartState& m_state;
-    double m_previous;
-};

@@ -43,9 +43,8 @@ QString footerText(const ChartState& st)
         + QLatin1Char(' ');
 }
 
-void DrawRahmen(Graphics& g, const ChartState& st)
+void DrawRahmen(Graphics& g, const ChartState& st, double s)
 {
-    const double s = st.sizes.skalFaktor;
     Shape shape = Shape::roundRect(0, 0, 0, 0, 20, 20);
     shape.fillOpacity = 100;
     shape.scale = s;
@@ -99,9 +98,9 @@ QString replaceFirst(QString text, const QString& find, const QString& by)
 
 }
 
-void HUntertitel(ChartState& st)
+std::array<QString, 3> subtitles(const ChartState& st, std::array<QString, 3> current)
 {
-    auto& E = st.entry.Eing;
+    const auto& E = st.entry.Eing;
     const qint64 N = TextHelpers::leadingInt(E[EingField::HTitel]);
     if (N != 0) {
         const QString date = E[EingField::GebDatum];
@@ -120,15 +119,26 @@ void HUntertitel(ChartState& st)
             from = base + N * rh;
             to = base + (N + 1) * rh;
         }
-        E[EingField::Subtitle1] = QStringLiteral("      (") + replaceFirst(date, Y, plainNumber(from))
-            + QStringLiteral(" - ") + replaceFirst(date, Y, plainNumber(to)) + QLatin1Char(')');
+        current[0] = QStringLiteral("      (") + replaceFirst(date, Y, plainNumber(from)) + QStringLiteral(" - ")
+            + replaceFirst(date, Y, plainNumber(to)) + QLatin1Char(')');
     } else if (!st.mode.Flg_Trans) {
-        E[EingField::Subtitle1].clear();
+        current[0].clear();
     }
     if (!st.mode.Flg_Trans)
-        E[EingField::Subtitle2].clear();
+        current[1].clear();
     if (!st.trigger.Flg_Aktp)
-        E[EingField::Subtitle3].clear();
+        current[2].clear();
+    return current;
+}
+
+void HUntertitel(ChartState& st)
+{
+    auto& E = st.entry.Eing;
+    const std::array<QString, 3> lines
+        = subtitles(st, {E[EingField::Subtitle1], E[EingField::Subtitle2], E[EingField::Subtitle3]});
+    E[EingField::Subtitle1] = lines[0];
+    E[EingField::Subtitle2] = lines[1];
+    E[EingField::Subtitle3] = lines[2];
 }
 
 }

@@ -11,6 +11,8 @@
 #include <QRect>
 #include <QString>
 
+#include <array>
+
 struct ChartState;
 
 namespace PageFrames {
@@ -26,15 +28,18 @@ void RahmenOn(int frame, Shape& shape, const ChartState& st);
 // The footer text: signature, ", RecNr: ", the record number and one blank.
 QString footerText(const ChartState& st);
 
-// Frames 1 to 5, then the footer (not in layout 3 and not while the page is
-// composed for printing). Leaves the drawing colour black.
-void DrawRahmen(Graphics& g, const ChartState& st);
+// Frames 1 to 5 at scale s, then the footer (not in layout 3 and not while
+// the page is composed for printing). Leaves the drawing colour black.
+void DrawRahmen(Graphics& g, const ChartState& st, double s);
 
-// Rewrites the subtitle fields 17 to 19 of the entry record: for a Septar
-// chart (field 16 starts with a number N ≠ 0) field 17 becomes the life period
-// "      (dd.MM.From - dd.MM.To)"; a radix chart empties field 17 unless a
-// transit overlay is shown. Field 18 is emptied without a transit overlay,
-// field 19 without the age point.
+// The subtitle fields 17 to 19 after the page's rules, from their values
+// `current`: for a Septar chart (field 16 starts with a number N ≠ 0) field 17
+// becomes the life period "      (dd.MM.From - dd.MM.To)"; a radix chart
+// empties field 17 unless a transit overlay is shown. Field 18 is emptied
+// without a transit overlay, field 19 without the age point.
+std::array<QString, 3> subtitles(const ChartState& st, std::array<QString, 3> current);
+
+// Rewrites the subtitle fields 17 to 19 of the entry record by subtitles().
 void HUntertitel(ChartState& st);
 
 }

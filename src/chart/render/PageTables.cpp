@@ -108,23 +108,31 @@ Table groupFateTable(const ChartState& st)
 Table titleBlock(const ChartState& st)
 {
     const auto& E = st.entry.Eing;
+    return titleBlock(st, {E[EingField::Subtitle1], E[EingField::Subtitle2], E[EingField::Subtitle3]});
+}
+
+Table titleBlock(const ChartState& st, const std::array<QString, 3>& subtitles)
+{
     Table t;
     t.layout = layout(766, 12, 140, 0, 41, 12, 0, 17);
-    t.labels = {QLatin1Char(' ') + E[EingField::HTitel], E[EingField::Subtitle1], E[EingField::Subtitle2],
-        E[EingField::Subtitle3]};
+    t.labels = {QLatin1Char(' ') + st.entry.Eing[EingField::HTitel], subtitles[0], subtitles[1], subtitles[2]};
     t.values = QStringList(4);
     return t;
 }
 
 Table triggerGlyphTable(const ChartState& st)
 {
-    const auto& a = st.trigger.aktuell;
+    return triggerGlyphTable(st, st.trigger.aktuell[6], st.trigger.aktuell[7]);
+}
+
+Table triggerGlyphTable(const ChartState& st, const QString& left, const QString& right)
+{
     Table t;
     t.layout = layout(640, 10, 13, 80, 3, 11, 16, 17);
     t.layout.rightFont = glyphFont(st);
     t.layout.leftColor = t.layout.rightColor = color(st.colors.ColorAktGrad);
     t.labels = {QStringLiteral("L: "), QStringLiteral("R: ")};
-    t.values = {a[6], a[7]};
+    t.values = {left, right};
     return t;
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 struct ChartState;
 
 namespace PageTables {
@@ -32,12 +34,15 @@ Table positionTable(const ChartState& st, QString& arrow);
 // the group-fate text of the birth day in two parts.
 Table groupFateTable(const ChartState& st);
 
-// Title block at (766, 12): " " + chart title, subtitle fields 17 to 19.
+// Title block at (766, 12): " " + chart title, subtitle fields 17 to 19
+// (`subtitles`: those lines instead of the fields).
 Table titleBlock(const ChartState& st);
+Table titleBlock(const ChartState& st, const std::array<QString, 3>& subtitles);
 
 // Trigger glyph table at (640, 10): the group-fate glyphs at the two moving
-// trigger points ("L: " point 2, "R: " point 1).
+// trigger points ("L: " point 2, aktuell(6); "R: " point 1, aktuell(7)).
 Table triggerGlyphTable(const ChartState& st);
+Table triggerGlyphTable(const ChartState& st, const QString& left, const QString& right);
 
 // Trigger data table at (170, 10): the four trigger texts, labelled for the
 // rhythm through the houses or for one degree per year.

@@ -4,6 +4,7 @@
 #include "chart/render/ChartPage.h"
 #include "chart/render/PageDrawing.h"
 #include "chart/render/PainterGraphics.h"
+#include "chart/render/PngEncoder.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
@@ -77,9 +78,13 @@ bool writeImage(const QImage& picture, const QString& path, const char* format, 
 {
     QSaveFile file(path);
     QString why;
+    // PNG through the program's own encoder (strips compressed side by side):
+    // Qt's PNG writer takes several times as long as the drawing at factor 8.
+    const bool png = qstrcmp(format, "PNG") == 0;
+    const QByteArray encoded = png ? PngEncoder::encode(picture) : QByteArray();
     if (!file.open(QIODevice::WriteOnly))
         why = file.errorString();
-    else if (!picture.save(&file, format, quality))
+    else if (png ? (encoded.isEmpty() || file.write(encoded) != encoded.size()) : !picture.save(&file, format, quality))
         why = QStringLiteral("Das Bild ließ sich nicht als %1 schreiben.").arg(QLatin1String(format));
     else if (!file.commit())
         why = file.errorString();
@@ -112,12 +117,11 @@ QString SavePict(const QImage& picture, const QString& first, const QString& las
     return writeImage(picture, path, "PNG") ? path : QString();
 }
 
-bool SaveToJpg1(ChartState& st, ChartPage& page, QSize canvas, double factor, const QString& folder,
+bool SaveToJpg1(const ChartState& st, const ChartPage& page, QSize canvas, double factor, const QString& folder,
     const std::function<void()>& redraw)
 {
     {
         const double s = st.sizes.skalFaktor * factor;
-        ScaleGuard guard(st, s);
         const QSize size = exportSize(canvas, factor);
         QImage picture;
         if (!size.isEmpty())

@@ -42,12 +42,12 @@ QSize exportSize(QSize canvas, double factor);
 QString SavePict(const QImage& picture, const QString& first, const QString& last, const QString& folder = QString());
 
 // The menu command: draws the page at skalFaktor × factor into a picture of
-// the canvas size × factor and saves it with SavePict. skalFaktor is put back
-// whatever happens, then `redraw` (the chart window's redraw) runs. Returns
-// true when the command ran to its end (also after a message), as the menu
-// counts the command handled.
-bool SaveToJpg1(ChartState& st, ChartPage& page, QSize canvas, double factor, const QString& folder = QString(),
-    const std::function<void()>& redraw = {});
+// the canvas size × factor and saves it with SavePict, then `redraw` (the
+// chart window's redraw) runs. The chart state is only read. Returns true
+// when the command ran to its end (also after a message), as the menu counts
+// the command handled.
+bool SaveToJpg1(const ChartState& st, const ChartPage& page, QSize canvas, double factor,
+    const QString& folder = QString(), const std::function<void()>& redraw = {});
 
 // Writes `picture` as JPEG for a drag out of a window, under the export name
 // with ".jpg", into the run's private drag folder (mode 0700, made fresh in

@@ -62,9 +62,13 @@ void RenderPipeline::report(const QString& text)
 
 bool RenderPipeline::ZeigeHoroskop(QSize canvas)
 {
+    const double s = m_st.sizes.skalFaktor;
+    if (m_st.trigger.Flg_Aktp && m_st.mode.Flg_Stepp && m_triggerRefresh)
+        m_triggerRefresh();
+    const PageContent content = m_page.content(s);
+    content.store(m_st);
+    m_page.remember(content);
     if (m_st.trigger.Flg_Aktp) {
-        if (m_st.mode.Flg_Stepp && m_triggerRefresh)
-            m_triggerRefresh();
         if (m_auslTexte)
             m_auslTexte();
         if (m_takeFocus)
@@ -80,7 +84,7 @@ bool RenderPipeline::ZeigeHoroskop(QSize canvas)
         QString error;
         try {
             PainterGraphics g(&m_buffer);
-            m_page.DrawAll(g, m_st.sizes.skalFaktor);
+            m_page.DrawAll(g, s, content);
             ok = true;
         } catch (const ChartRenderError& e) {
             error = e.message();

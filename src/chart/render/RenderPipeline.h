@@ -2,9 +2,12 @@
 // How the chart window shows the current chart: the page is rendered whole
 // into a picture outside the paint event (the paint event only shows the last
 // picture), together with the window caption and the states of the toolbar
-// toggles and rotation controls that follow the chart state. An error while
-// the picture is made or drawn is shown once, not on every repaint; the next
-// successful picture makes a new error worth showing again.
+// toggles and rotation controls that follow the chart state. Before the page
+// is drawn, what it shows beyond the chart results (aspect matrices, subtitle
+// lines, group-fate texts of the trigger points; PageContent) is worked out
+// and stored in the chart state, where the rest of the program reads it. An
+// error while the picture is made or drawn is shown once, not on every
+// repaint; the next successful picture makes a new error worth showing again.
 
 #include "chart/render/ChartPage.h"
 
@@ -50,10 +53,11 @@ public:
     // The control states one call sets, from the chart state.
     static ChartControls controls(const ChartState& st);
 
-    // One showing of the chart: age-point refresh, then a new picture of
-    // `canvas` pixels drawn at the page scale skalFaktor. Returns false when
-    // no picture could be made or an error ended the drawing (the picture then
-    // holds the page up to there).
+    // One showing of the chart: age-point refresh, the page content stored in
+    // the chart state, the group-fate text windows and the focus (age point
+    // shown), then a new picture of `canvas` pixels drawn at the page scale
+    // skalFaktor. Returns false when no picture could be made or an error
+    // ended the drawing (the picture then holds the page up to there).
     bool ZeigeHoroskop(QSize canvas);
 
     // The last picture (null before the first call or when none could be made).

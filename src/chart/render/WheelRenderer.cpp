@@ -2,6 +2,7 @@
 
 #include "chart/render/ChartAccess.h"
 #include "chart/render/GlyphDrawing.h"
+#include "chart/render/PageContent.h"
 #include "chart/render/WheelGeometry.h"
 #include "chart/render/WheelView.h"
 #include "core/Angles.h"
@@ -19,16 +20,12 @@ using ChartAccess::truncToInt;
 using WheelGeometry::KreisPKoordX;
 using WheelGeometry::KreisPKoordY;
 
-WheelRenderer::WheelRenderer(ChartState& state, const WheelView& view, GroupFateSource* groupFate)
+WheelRenderer::WheelRenderer(const ChartState& state, const WheelView& view, double s, GroupFateSource* groupFate)
     : m_st(state)
     , m_view(view)
+    , m_scale(s)
     , m_groupFate(groupFate)
 {
-}
-
-double WheelRenderer::scale() const
-{
-    return m_st.sizes.skalFaktor;
 }
 
 double WheelRenderer::ascendant() const
@@ -92,8 +89,7 @@ void WheelRenderer::DrawHoroskop(Graphics& g, int xc, int yc)
                     black);
 
             if (m_st.display.flg_HausNrn) {
-                m_st.sizes.HsNrnSize = truncToInt(m_st.sizes.HsNrnFntSize * s);
-                const int n = m_st.sizes.HsNrnSize;
+                const int n = truncToInt(m_st.sizes.HsNrnFntSize * s); // HsNrnSize
                 const double next = at(m_st.chart.Hs, i == 11 ? 0 : i + 1, "Hs");
                 const double w = Java::fmod360(next - cusp);
                 const double m = Java::fmod360(cusp + w / 2);
@@ -129,8 +125,7 @@ void WheelRenderer::DrawHoroskop(Graphics& g, int xc, int yc)
     }
 
     // Bodies.
-    if (m_view.BBmZDown)
-        m_st.display.flg_Pplus = true;
+    const bool degreeTexts = PageContent::degreeTexts(m_st, m_view);
     const auto& pl = m_st.chart.pl;
     if (at(pl, 0, "pl") + at(pl, 2, "pl") != 0) {
         // The south node takes part in the spreading on the drawing that shows it.
@@ -139,18 +134,15 @@ void WheelRenderer::DrawHoroskop(Graphics& g, int xc, int yc)
         const QList<double> R
             = GlyphSpreading::PlGraphKorr(longitudes, m_st.sizes.P_Size / 2 - 5, southNode, m_st.sizes.P_Size, s);
         const int K = truncToInt(t - (m_st.sizes.P_Size - 2) * s);
-        m_st.sizes.sMKn = 0;
-        if (southNode) {
-            m_st.sizes.sMKnPos = Java::fmod360(at(pl, 10, "pl") + 180);
-            m_st.sizes.sMKn = 1;
-        }
-        for (int j = 0; j <= 10 + m_st.sizes.sMKn; ++j) {
+        const int sMKn = PageContent::southNodeCount(m_st);
+        const double sMKnPos = Java::fmod360(at(pl, 10, "pl") + 180);
+        for (int j = 0; j <= 10 + sMKn; ++j) {
             if (m_view.vb > 0) {
                 const bool ruler = std::find(m_view.vbx.begin(), m_view.vbx.end(), j) != m_view.vbx.end();
                 if (!ruler && at(m_view.pls, j, "pls") != j)
                     continue;
             }
-            const double L = (j == 11 && m_st.sizes.sMKn == 1) ? m_st.sizes.sMKnPos : at(pl, j, "pl");
+            const double L = (j == 11 && sMKn == 1) ? sMKnPos : at(pl, j, "pl");
             const double theta = WheelGeometry::wheelAngle(L, L0);
             g.setColor(color(m_st.colors.ColorRadixPls));
             const QPointF a = WheelGeometry::wheelPoint(cx, cy, theta, t - 7 * s - 6);
@@ -158,7 +150,7 @@ void WheelRenderer::DrawHoroskop(Graphics& g, int xc, int yc)
             g.drawLine(a.x(), a.y(), b.x(), b.y());
             const QPointF p = WheelGeometry::wheelPoint(cx, cy, theta, K - at(R, j, "PlGraphKorr"));
             Module1::DrawPlanet(g, m_st, &m_view, j, truncToInt(p.x()), truncToInt(p.y()), m_st.sizes.P_Size, false, 0,
-                s, m_st.display.flg_Pplus, L);
+                s, degreeTexts, L);
         }
     }
 

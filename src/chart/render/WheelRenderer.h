@@ -4,11 +4,11 @@
 // the bodies, and the overlays drawn on the wheel (transit ring, group-fate
 // points, age point, trigger lines, rhythm grid, running point).
 //
-// Every routine draws at the page scale s = skalFaktor of the chart state into
-// the given graphics; centres are device units unless a parameter says design
-// units. Colours, pens and fonts are left as each routine's description says.
-// A chart table read outside its entries raises ChartRenderError, which ends the
-// page at that point (see PageDrawing).
+// Every routine draws at the scale s given to the renderer into the given
+// graphics and only reads the chart state; centres are device units unless a
+// parameter says design units. Colours, pens and fonts are left as each
+// routine's description says. A chart table read outside its entries raises
+// ChartRenderError, which ends the page at that point (see PageDrawing).
 //
 // Sources: WheelRenderer.cpp (signs, houses, bodies), WheelRendererRings.cpp
 // (rings, scales), WheelRendererOverlays.cpp (the overlays).
@@ -23,8 +23,9 @@ class GroupFateSource;
 
 class WheelRenderer {
 public:
-    // `groupFate` may be null: the group-fate points then count as unreadable.
-    WheelRenderer(ChartState& state, const WheelView& view, GroupFateSource* groupFate = nullptr);
+    // s: device units per design unit. `groupFate` may be null: the group-fate
+    // points then count as unreadable.
+    WheelRenderer(const ChartState& state, const WheelView& view, double s, GroupFateSource* groupFate = nullptr);
 
     // Design radius of the outer circle of the wheel.
     static constexpr int kOuterRadius = 260;
@@ -39,13 +40,14 @@ public:
     // Line from (cx − x1, cy − y1) to (cx − x2, cy − y2).
     static void DrawMinLine(Graphics& g, int x1, int y1, int x2, int y2, int cx, int cy);
 
-    // Transit overlay ring outside the wheel; copies TrEing(18) into Eing(18).
+    // Transit overlay ring outside the wheel.
     void DrawTransite(Graphics& g, double cx, double cy);
     // Every drawable group-fate point as a hollow ring at radius 266.
     void DrawAllGSPs(Graphics& g, int cx, int cy);
     void DrawGSP_Grad(Graphics& g, int r, double degree, int cx, int cy);
 
-    // Age point: the three trigger marks and the group-fate texts aktuell(6..9).
+    // Age point: the three trigger marks (their group-fate texts aktuell(6..9)
+    // are worked out with the page content, PageContent).
     void DrawAktP(Graphics& g, double cx, double cy);
     // One radial trigger mark between design radii r1 − 10 and r2 − 5; direction
     // 1, 0 or −1 turns its arrowhead toward higher or lower longitudes.
@@ -64,10 +66,11 @@ public:
     double wheelRotation() const;
 
 private:
-    double scale() const;
+    double scale() const { return m_scale; }
     double ascendant() const;
 
-    ChartState& m_st;
+    const ChartState& m_st;
     const WheelView& m_view;
+    double m_scale;
     GroupFateSource* m_groupFate;
 };

@@ -1,12 +1,13 @@
 #include "chart/render/ChartAccess.h"
 #include "chart/render/GlyphDrawing.h"
-#include "chart/render/GroupFateSource.h"
+#include "chart/render/PageContent.h"
 #include "chart/render/WheelGeometry.h"
 #include "chart/render/WheelRenderer.h"
 #include "chart/render/WheelView.h"
 #include "core/Angles.h"
 #include "core/ChartState.h"
 #include "engine/GlyphSpreading.h"
+#include "engine/GroupFateSource.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,11 +56,10 @@ void WheelRenderer::DrawTransite(Graphics& g, double cx, double cy)
             const QPointF glyph = WheelGeometry::wheelPoint(cx, cy, spread, 291 * s);
             // The degree text of a transit glyph shows the transit body's own position.
             Module1::DrawPlanet(g, m_st, &m_view, i, roundToInt(glyph.x()), roundToInt(glyph.y()), 25, true, 0, s,
-                m_st.display.flg_Pplus, lon);
+                PageContent::degreeTexts(m_st, m_view), lon);
         }
         g.setColor(Qt::black);
     }
-    m_st.entry.Eing[EingField::Subtitle2] = m_st.entry.TrEing[EingField::Subtitle2];
 }
 
 void WheelRenderer::DrawAllGSPs(Graphics& g, int cx, int cy)
@@ -130,15 +130,6 @@ void WheelRenderer::DrawAktP(Graphics& g, double cx, double cy)
     DrawAktLine(g, 265, 288, at(P, 0, "AuslP"), x, y, 0);
     DrawAktLine(g, 260, 283, at(P, 1, "AuslP"), x, y, 1);
     DrawAktLine(g, 260, 283, at(P, 2, "AuslP"), x, y, -1);
-
-    // Group-fate glyphs and texts of the two moving points: 6 and 9 belong to
-    // point 2, 7 and 8 to point 1.
-    auto lookup = [this](double lon, int column) { return m_groupFate ? m_groupFate->lookup(lon, column) : QString(); };
-    auto& akt = m_st.trigger.aktuell;
-    akt[6] = lookup(P[2], 5);
-    akt[7] = lookup(P[1], 5);
-    akt[8] = lookup(P[1], 3) + QLatin1Char(' ') + lookup(P[1], 6);
-    akt[9] = lookup(P[2], 3) + QLatin1Char(' ') + lookup(P[2], 6);
 }
 
 void WheelRenderer::DrawAuslLines(Graphics& g, int cx, int cy)
@@ -152,7 +143,7 @@ void WheelRenderer::DrawAuslLines(Graphics& g, int cx, int cy)
             return 0;
         return table[body][point];
     };
-    for (int i = 0; i <= 10 + m_st.sizes.sMKn; ++i) {
+    for (int i = 0; i <= 10 + PageContent::southNodeCount(m_st); ++i) {
         for (int j = 1; j <= 3; ++j) {
             if (code(i, j) > 1) {
                 const double trigger = at(m_st.trigger.AuslP, j, "AuslP");

@@ -1,6 +1,7 @@
 // The handlers of the birth-data window's fields, toggles and popups.
 #include "entry/ui/GebDaten.h"
 
+#include "app/ProgramDatabase.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
@@ -234,7 +235,7 @@ void GebDaten::BtnZZSuche_Action()
 void GebDaten::SetLand(const QString& code)
 {
     ChartState& s = m1();
-    const std::optional<QList<CountryRow>> rows = CountryTable(ChartEngine::database()).all();
+    const std::optional<QList<CountryRow>> rows = CountryTable(ProgramDatabase::current()).all();
     if (!rows) {
         MessageSink::show(CountryTable::noTableMessage(), MessageSink::Kind::Warning);
         if (s.entry.Eing[EingField::Land].isEmpty())
@@ -261,7 +262,7 @@ void GebDaten::SetLand(const QString& code)
 
 void GebDaten::SelPopUpLnd()
 {
-    const std::optional<CountryRow> row = CountryTable(ChartEngine::database()).byName(m_PopupLand->currentText());
+    const std::optional<CountryRow> row = CountryTable(ProgramDatabase::current()).byName(m_PopupLand->currentText());
     if (!row)
         return;
     setText(m_GebLand, row->iso);

@@ -159,7 +159,7 @@ void TestAspectList::fullMatrixGrowsBeyondThePage()
     QCOMPARE(shown.values, all.values.mid(1, AspectList::shownRowCount(kind)));
 
     RecordingGraphics g;
-    AspectList::FillAspListe1(g, m_st, m, kind, 22, Qt::black);
+    AspectList::FillAspListe1(g, m_st, m, kind, 22, Qt::black, 1);
     int drawnValues = 0;
     for (const DrawOp& op : g.texts())
         drawnValues += !op.text.isEmpty() && op.align == DrawOp::Align::Left;
@@ -189,11 +189,10 @@ void TestAspectList::drawnLists()
     QFETCH(double, size);
     QFETCH(QColor, labelColour);
     QFETCH(int, rows);
-    m_st.sizes.skalFaktor = s;
     AspectMatrix m {};
     m[0][1] = 1;
     RecordingGraphics g;
-    AspectList::FillAspListe1(g, m_st, m, kind, lineHeight, labelColour);
+    AspectList::FillAspListe1(g, m_st, m, kind, lineHeight, labelColour, s);
     const auto fills = g.ops(DrawOp::Type::FillRect);
     QCOMPARE(fills.size(), 1);
     QCOMPARE(fills[0].rect.x(), x + 1);
@@ -217,7 +216,7 @@ void TestAspectList::uncomputedChartDrawsNothing()
     AspectMatrix m {};
     m[0][1] = 1;
     RecordingGraphics g;
-    AspectList::FillAspListe1(g, m_st, m, AspectList::kRadix, 22, Qt::black);
+    AspectList::FillAspListe1(g, m_st, m, AspectList::kRadix, 22, Qt::black, 1);
     QVERIFY(g.ops().isEmpty());
 }
 

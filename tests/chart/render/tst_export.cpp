@@ -6,6 +6,7 @@
 
 #include "chart/render/ChartFonts.h"
 #include "chart/render/ChartPage.h"
+#include "chart/render/PainterGraphics.h"
 #include "chart/render/PictureExport.h"
 #include "chart/render/RenderPipeline.h"
 #include "chart/render/WheelView.h"
@@ -28,6 +29,7 @@ private slots:
     void exportSizes_data();
     void exportSizes();
     void factorOneIsTheWindowPicture();
+    void factorEightReadsBackPixelForPixel();
     void missingDesktopIsCreated();
     void unwritableFolderIsReported();
     void existingFileReplacedOnlyWhenAgreed_data();
@@ -136,6 +138,31 @@ void TestExport::factorOneIsTheWindowPicture()
     QCOMPARE(
         exported.convertToFormat(QImage::Format_ARGB32), pipeline.picture().convertToFormat(QImage::Format_ARGB32));
     QCOMPARE(m_st.sizes.skalFaktor, 0.8);
+}
+
+void TestExport::factorEightReadsBackPixelForPixel()
+{
+    // The fast PNG settings lose nothing: the page drawn at factor 8, written
+    // as the export writes it, reads back pixel for pixel.
+    QTemporaryDir desktop;
+    MessageSink::Recorder messages;
+    m_st.trigger.Flg_Aktp = true;
+    m_st.display.flg_RR = true;
+    ChartPage page(m_st, m_view, &m_groupFate);
+    const QSize size = PictureExport::exportSize(QSize(916, 636), 8);
+    QImage drawn = PainterGraphics::newPicture(size.width(), size.height());
+    {
+        PainterGraphics g(&drawn);
+        page.DrawAll(g, 8);
+    }
+    const QString path = PictureExport::SavePict(drawn, "Anna", "Muster", desktop.path());
+    QCOMPARE(path, desktop.filePath("Anna_Muster.PNG"));
+    QCOMPARE(messages.shown, QStringList());
+    QImageReader reader(path);
+    reader.setAllocationLimit(0); // 149 MB of pixels, above Qt's default limit
+    const QImage exported = reader.read();
+    QCOMPARE(exported.size(), QSize(7328, 5088));
+    QVERIFY(exported.convertToFormat(QImage::Format_ARGB32) == drawn.convertToFormat(QImage::Format_ARGB32));
 }
 
 void TestExport::missingDesktopIsCreated()

@@ -1,6 +1,6 @@
+#include "app/SqlGroupFateSource.h"
 #include "chart/render/ChartRenderError.h"
 #include "chart/render/GlyphDrawing.h"
-#include "chart/render/GroupFateSource.h"
 #include "chart/render/RecordingGraphics.h"
 #include "chart/render/WheelView.h"
 #include "core/ChartState.h"

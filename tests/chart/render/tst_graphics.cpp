@@ -51,9 +51,9 @@ void TestGraphics::fontSizesArePointsOfTheDesignPage()
     const double wImg = g.textWidth(text);
     const double wRec = rec.textWidth(text);
     QVERIFY2(qAbs(wImg - wRec) < 0.02 * wRec, qPrintable(QString("%1 vs %2").arg(wImg).arg(wRec)));
-    // DejaVu Sans: "M" advances 0.863 em.
+    // DejaVu Sans Condensed: "M" advances 0.776 em (1590 of 2048 units).
     rec.setFontSize(size);
-    QVERIFY(qAbs(rec.textWidth("M") - 0.863 * size) < 0.05 * size);
+    QVERIFY(qAbs(rec.textWidth("M") - 0.776 * size) < 0.05 * size);
 }
 
 // A PDF page at 1200 dpi: the page is drawn at a device scale of 1200 / 72, so
@@ -75,7 +75,7 @@ void TestGraphics::pdfTargetMeasuresInItsOwnUnits()
 
 void TestGraphics::fontNamesMapToDejaVu()
 {
-    QCOMPARE(ChartFonts::family("System"), QString("DejaVu Sans"));
+    QCOMPARE(ChartFonts::family("System"), QString("DejaVu Sans Condensed"));
     QCOMPARE(ChartFonts::family("Courier"), QString("DejaVu Sans Mono"));
     QCOMPARE(ChartFonts::family("PelvarinNormal"), QString("PelvarinNormal"));
     const QFont f = ChartFonts::font("System", 24, true, 96);

@@ -1,6 +1,8 @@
 // The composition of the chart page: which blocks each frame layout shows with
-// and without a transit overlay, houses and age point; the chart-kind caption;
-// the running point; the AC clock; the page scale after an error.
+// and without a transit overlay, houses and age point; which aspect matrices
+// the page content holds; the chart-kind caption; the running point; the AC
+// clock; the page scale after an error; texts of the tables and aspect lists
+// drawn whole at scale 1 and 1.37.
 //
 // Blocks are recognised by the white background each table lays under its
 // rows: its top left corner is one device unit right of and below the table's
@@ -11,6 +13,7 @@
 #include "chart/render/ChartFonts.h"
 #include "chart/render/ChartPage.h"
 #include "chart/render/ChartRenderError.h"
+#include "chart/render/PainterGraphics.h"
 #include "chart/render/RecordingGraphics.h"
 #include "chart/render/WheelGeometry.h"
 #include "chart/render/WheelView.h"
@@ -83,6 +86,8 @@ private slots:
     void acClockHidesCaptionGridAndRunningPoint();
     void runningPointLongitudes();
     void scaleAfterAnError();
+    void textsDrawnWhole_data();
+    void textsDrawnWhole();
     void drawingScaleIsThePageScale();
 
 private:
@@ -126,18 +131,12 @@ void TestPage::blocksByLayout()
     m_st.mode.Flg_Trans = transits;
     m_st.display.Flg_ShowHSer = houses;
     m_st.trigger.Flg_Aktp = agePoint;
-    // Marks in the aspect matrices show whether they were computed.
+    // Marks in the aspect matrices show that drawing leaves them alone.
     m_st.chart.plasp[11][11] = 99;
     m_st.chart.trasp[11][11] = 99;
 
-    int auslTexte = 0;
-    int focus = 0;
-    QList<std::pair<bool, bool>> haCalls;
     ChartPage page(m_st, m_view, &m_groupFate);
-    page.setHooks({[&] { ++auslTexte; }, [&] { ++focus; },
-        [&](bool enabled, bool press) {
-            haCalls.append({enabled, press});
-        }});
+    const PageContent content = page.content(1);
     RecordingGraphics g;
     page.DrawAll(g, 1);
     const Blocks b = blocksOf(g, m_st.entry.HorArt);
@@ -155,13 +154,12 @@ void TestPage::blocksByLayout()
     QCOMPARE(b.caption, houses);
     QCOMPARE(b.footer, layout != 3);
     QCOMPARE(b.frames, layout == 0 ? 5 : 0);
-    QCOMPARE(auslTexte, agePoint ? 1 : 0);
-    QCOMPARE(focus, agePoint ? 1 : 0);
-    const QList<std::pair<bool, bool>> expectedHa
-        = houses ? QList<std::pair<bool, bool>> {{true, true}} : QList<std::pair<bool, bool>> {};
-    QCOMPARE(haCalls, expectedHa);
-    QCOMPARE(m_st.chart.plasp[11][11] == 99, !tables);
-    QCOMPARE(m_st.chart.trasp[11][11] == 99, !(tables && transits));
+    // The aspect matrices are worked out outside layout 3 (the transit one
+    // with an overlay), before drawing; the drawing itself writes neither.
+    QCOMPARE(content.plasp.has_value(), tables);
+    QCOMPARE(content.trasp.has_value(), tables && transits);
+    QCOMPARE(m_st.chart.plasp[11][11], 99);
+    QCOMPARE(m_st.chart.trasp[11][11], 99);
 }
 
 void TestPage::triggerGlyphTableNeedsAGlyph()
@@ -249,9 +247,7 @@ void TestPage::acClockHidesCaptionGridAndRunningPoint()
             n += op.shape.width == 12 && op.shape.fillColor == QColor(0xEA, 0xEA, 0xEA);
         return n;
     };
-    QList<std::pair<bool, bool>> haCalls;
     ChartPage page(m_st, m_view, &m_groupFate);
-    page.setHooks({{}, {}, [&](bool enabled, bool press) { haCalls.append({enabled, press}); }});
 
     RecordingGraphics stopped;
     page.DrawAll(stopped, 1);
@@ -267,7 +263,6 @@ void TestPage::acClockHidesCaptionGridAndRunningPoint()
     // The rhythm grid's ticks are gone as well (7 − 1 ticks in each of 12 houses,
     // and the 3 marker lines of the running point).
     QCOMPARE(int(running.lines().size()), linesStopped - 12 * 6 - 3);
-    QCOMPARE(haCalls, (QList<std::pair<bool, bool>> {{true, true}, {false, false}}));
 }
 
 void TestPage::runningPointLongitudes()
@@ -320,6 +315,57 @@ void TestPage::drawingScaleIsThePageScale()
     QCOMPARE(frames[0].shape.x, 156.0);
     QCOMPARE(frames[0].shape.scale, 2.0);
     QCOMPARE(m_st.sizes.skalFaktor, 1.0);
+}
+
+void TestPage::textsDrawnWhole_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("transits");
+    QTest::newRow("scale 1") << 1.0 << false;
+    QTest::newRow("scale 1.37") << 1.37 << false;
+    QTest::newRow("scale 1, transit list") << 1.0 << true;
+    QTest::newRow("scale 1.37, transit list") << 1.37 << true;
+}
+
+void TestPage::textsDrawnWhole()
+{
+    QFETCH(double, scale);
+    QFETCH(bool, transits);
+    // The widest position the table shows: Neptune retrograde at 29°59'59"
+    // Libra. Uranus at 190.5 opposes the Sun (10): the Sun's row holds three
+    // pairs (conjunction Moon, square Mars, opposition Uranus). Transit Sun at
+    // 100 squares the Sun and the Moon and meets Mars: three pairs as well.
+    m_st.chart.pl[8] = 210 - 1.0 / 3600;
+    m_st.chart.plr[8] = "R";
+    m_st.chart.pl[7] = 190.5;
+    m_st.chart.trpl[0] = 100;
+    m_st.mode.Flg_Trans = transits;
+    ChartPage page(m_st, m_view, &m_groupFate);
+    RecordingGraphics g(int(916 * scale), int(636 * scale));
+    page.DrawAll(g, scale);
+
+    const QStringList& plz = m_st.tables.plz;
+    const QStringList& konstz = m_st.tables.konstz;
+    const QString widest = QString::fromUtf8("29º59'59\" Waa R");
+    const QString radixSun = konstz[1] + plz[1] + konstz[3] + plz[4] + konstz[4] + plz[7];
+    const QString transitSun = konstz[3] + plz[0] + konstz[3] + plz[1] + konstz[1] + plz[4];
+    QStringList texts;
+    for (const DrawOp& op : g.texts()) {
+        QVERIFY2(op.shownText == op.text, qPrintable(QString("\"%1\" drawn as \"%2\"").arg(op.text, op.shownText)));
+        texts.append(op.text);
+    }
+    QCOMPARE(texts.contains(widest), !transits); // the transit list takes the position table's place
+    QVERIFY(texts.contains(radixSun));
+    QCOMPARE(texts.contains(transitSun), transits);
+
+    // The page to look at, as the window shows it.
+    QImage picture = PainterGraphics::newPicture(int(916 * scale), int(636 * scale));
+    {
+        PainterGraphics p(&picture);
+        page.DrawAll(p, scale);
+    }
+    const QString name = QString("render-page-%1%2.png").arg(scale).arg(transits ? "-transits" : "");
+    QVERIFY(picture.save(QDir::current().filePath(name)));
 }
 
 QTEST_MAIN(TestPage)

@@ -6,8 +6,8 @@
 //   Venus 331.5 in mirror position to Jupiter 208.5 (sum 540 = 6 × 90);
 // every other pair stays at least half a degree outside its orb.
 
-#include "chart/render/GroupFateSource.h"
 #include "core/ChartState.h"
+#include "engine/GroupFateSource.h"
 
 #include <QDate>
 
@@ -16,6 +16,7 @@ class FixedGroupFate : public GroupFateSource {
 public:
     std::optional<QList<Point>> allPoints() override { return QList<Point> {}; }
     QString lookup(double, int column) override { return column == 5 ? QStringLiteral("X") : QStringLiteral("t"); }
+    QString holegs(const QString&, const QString&) override { return QStringLiteral(" "); }
     QString errorText() const override { return QString(); }
 };
 

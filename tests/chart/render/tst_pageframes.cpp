@@ -51,9 +51,8 @@ void TestPageFrames::framesAndFooterAtScale()
     QFETCH(double, footerBaseline);
     QFETCH(double, footerSize);
     QFETCH(int, segments);
-    m_st.sizes.skalFaktor = s;
     RecordingGraphics g;
-    PageFrames::DrawRahmen(g, m_st);
+    PageFrames::DrawRahmen(g, m_st, s);
 
     const auto frames = g.shapes(Shape::Kind::RoundRect);
     QCOMPARE(frames.size(), 5);
@@ -108,7 +107,7 @@ void TestPageFrames::outlinesByLayout()
     QFETCH(bool, footer);
     m_st.display.Flg_SetRahmen = layout;
     RecordingGraphics g;
-    PageFrames::DrawRahmen(g, m_st);
+    PageFrames::DrawRahmen(g, m_st, 1);
     QString seen;
     for (const DrawOp& op : g.shapes(Shape::Kind::RoundRect))
         seen += op.shape.borderColor == QColor(Qt::white) ? 'w' : 'v';
@@ -121,7 +120,7 @@ void TestPageFrames::noFooterWhilePrinting()
     m_st.mode.flg_horprt = true;
     m_st.texts.ownerSignature.clear();
     RecordingGraphics g;
-    PageFrames::DrawRahmen(g, m_st);
+    PageFrames::DrawRahmen(g, m_st, 1);
     QVERIFY(g.texts().isEmpty());
     QCOMPARE(PageFrames::footerText(m_st), QString(", RecNr: 1234 "));
 }

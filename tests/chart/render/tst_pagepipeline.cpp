@@ -166,9 +166,9 @@ void TestPagePipeline::agePointRefresh_data()
     QTest::addColumn<bool>("agePoint");
     QTest::addColumn<bool>("stepping");
     QTest::addColumn<int>("refreshes");
-    QTest::addColumn<int>("textWindows"); // pipeline once, page once
-    QTest::newRow("age point, stepping") << true << true << 1 << 2;
-    QTest::newRow("age point") << true << false << 0 << 2;
+    QTest::addColumn<int>("textWindows"); // once per showing, never from the drawing
+    QTest::newRow("age point, stepping") << true << true << 1 << 1;
+    QTest::newRow("age point") << true << false << 0 << 1;
     QTest::newRow("no age point, stepping") << false << true << 0 << 0;
 }
 
@@ -182,14 +182,21 @@ void TestPagePipeline::agePointRefresh()
     m_st.mode.Flg_Stepp = stepping;
     int refreshed = 0, texts = 0, focus = 0;
     ChartPage page(m_st, m_view, &m_groupFate);
-    page.setHooks({[&] { ++texts; }, [&] { ++focus; }, {}});
     RenderPipeline pipeline(m_st, page);
     pipeline.setTriggerRefresh([&] { ++refreshed; });
-    pipeline.setAgePointHooks([&] { ++texts; }, [&] { ++focus; });
+    // The text windows show aktuell(6) to (9): stored before they are told.
+    QString shownGlyph;
+    pipeline.setAgePointHooks(
+        [&] {
+            ++texts;
+            shownGlyph = m_st.trigger.aktuell[7];
+        },
+        [&] { ++focus; });
     QVERIFY(pipeline.ZeigeHoroskop(QSize(200, 140)));
     QCOMPARE(refreshed, refreshes);
     QCOMPARE(texts, textWindows);
     QCOMPARE(focus, textWindows);
+    QCOMPARE(shownGlyph, agePoint ? QStringLiteral("X") : QString());
 }
 
 QTEST_MAIN(TestPagePipeline)

@@ -2,7 +2,7 @@
 // 916 × 636 chart page (wheel centre 458, 306) multiplied by the scale.
 
 #include "chart/render/ChartRenderError.h"
-#include "chart/render/GroupFateSource.h"
+#include "chart/render/PageContent.h"
 #include "chart/render/PageDrawing.h"
 #include "chart/render/RecordingGraphics.h"
 #include "chart/render/WheelGeometry.h"
@@ -10,6 +10,7 @@
 #include "chart/render/WheelView.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
+#include "engine/GroupFateSource.h"
 
 #include <QtTest>
 
@@ -59,6 +60,7 @@ public:
                 return texts.value(column - 1);
         return QString();
     }
+    QString holegs(const QString&, const QString&) override { return QStringLiteral(" "); }
     QString errorText() const override { return QStringLiteral("no such table: GSP"); }
 
     QList<Point> points;
@@ -79,12 +81,14 @@ struct Fixture {
     {
         applyStartupValues(st, QDate(2026, 1, 1));
         st.sizes.skalFaktor = scale;
-        wheel = std::make_unique<WheelRenderer>(st, view, &gsp);
+        wheel = std::make_unique<WheelRenderer>(st, view, scale, &gsp);
     }
     QPointF centre() const
     {
         return QPointF(std::trunc(458 * st.sizes.skalFaktor), std::trunc(306 * st.sizes.skalFaktor));
     }
+    // The page content the pipeline works out before drawing.
+    PageContent content() { return PageContent::compute(st, view, &gsp, st.sizes.skalFaktor, QString()); }
     // A chart with the ascendant at `asc` and 30° houses.
     void setChart(double asc)
     {
@@ -408,7 +412,7 @@ void TestWheel::houseNumbers()
     f.st.display.flg_HausNrn = true;
     f.st.sizes.HsNrnFntSize = 10;
     f.wheel->DrawHoroskop(f.rec, 458, 306);
-    QCOMPARE(f.st.sizes.HsNrnSize, 10);
+    QCOMPARE(f.content().HsNrnSize, std::optional<int>(10));
     const auto texts = f.rec.shapes(Shape::Kind::Text);
     const auto first = std::find_if(texts.begin(), texts.end(), [](const DrawOp& o) { return o.shape.text == "I"; });
     QVERIFY(first != texts.end());
@@ -552,8 +556,9 @@ void TestWheel::southNode()
     f.st.display.Flg_sMondKn = true;
     f.st.sizes.sMKn = 0; // as after start-up with the option read from the preferences
     f.wheel->DrawHoroskop(f.rec, 458, 306);
-    QCOMPARE(f.st.sizes.sMKn, 1);
-    QCOMPARE(f.st.sizes.sMKnPos, 130.0);
+    const PageContent c = f.content();
+    QCOMPARE(c.sMKn, std::optional<int>(1));
+    QCOMPARE(c.sMKnPos, std::optional<double>(130.0));
     QCOMPARE(f.rec.shapes(Shape::Kind::Rect).size(), 12);
     QString letters;
     for (const DrawOp& o : f.rec.shapes(Shape::Kind::Text))
@@ -608,7 +613,8 @@ void TestWheel::transitRing()
     for (const DrawOp& o : f.rec.shapes(Shape::Kind::Text))
         QCOMPARE(o.shape.fillColor, QColor(0x50, 0x5A, 0xFF));
     QCOMPARE(f.rec.color(), QColor(Qt::black));
-    QCOMPARE(f.st.entry.Eing[18], QString("Transit 1.1.2026"));
+    f.st.mode.Flg_Trans = true;
+    QCOMPARE(f.content().subtitleLines(f.st)[1], QString("Transit 1.1.2026"));
 }
 
 void TestWheel::emptyOverlayStillCopiesCaption()
@@ -616,9 +622,10 @@ void TestWheel::emptyOverlayStillCopiesCaption()
     Fixture f;
     f.setChart(0);
     f.st.entry.TrEing[18] = "zweites Horoskop";
+    f.st.mode.Flg_Trans = true; // an overlay whose bodies are not computed yet
     f.wheel->DrawTransite(f.rec, 458, 306);
     QVERIFY(f.rec.ops().isEmpty());
-    QCOMPARE(f.st.entry.Eing[18], QString("zweites Horoskop"));
+    QCOMPARE(f.content().subtitleLines(f.st)[1], QString("zweites Horoskop"));
 }
 
 void TestWheel::groupFatePoints()
@@ -661,11 +668,11 @@ void TestWheel::groupFateQueryFailureEndsThePage()
     f.st.sizes.skalFaktor = 1;
     MessageSink::Recorder messages;
     const bool ok = PageDrawing::run([&] {
-        ScaleGuard export2(f.st, 2);
-        f.wheel->DrawHoroskop(f.rec, 458, 306);
+        WheelRenderer export2(f.st, f.view, 2, &f.gsp);
+        export2.DrawHoroskop(f.rec, 458, 306);
     });
     QVERIFY(!ok);
-    QCOMPARE(f.st.sizes.skalFaktor, 1.0); // the window's scale is back
+    QCOMPARE(f.st.sizes.skalFaktor, 1.0); // the window's scale is untouched
     QCOMPARE(messages.shown.size(), 1);
     QVERIFY(messages.shown[0].startsWith("Fehler beim Zeichnen des Horoskops: Die Gruppenschicksalspunkte"));
     QVERIFY(messages.shown[0].contains("no such table: GSP"));
@@ -718,12 +725,16 @@ void TestWheel::agePointGroupFateTexts()
     f.setChart(0);
     f.st.trigger.AuslP = {0, 120.2, 300, 0};
     f.gsp.rows = {{120.0, {"", "", "TKG1", "", "ab", "Text eins"}}};
-    f.wheel->DrawAktP(f.rec, 458, 306);
-    const auto& akt = f.st.trigger.aktuell;
-    QCOMPARE(akt[6], QString()); // glyph at point 2: none
-    QCOMPARE(akt[7], QString("ab")); // glyph at point 1
-    QCOMPARE(akt[8], QString("TKG1 Text eins"));
-    QCOMPARE(akt[9], QString(" ")); // separator also when nothing is found
+    f.st.trigger.Flg_Aktp = true;
+    const PageContent c = f.content();
+    QVERIFY(c.triggerTexts);
+    const auto& akt = *c.triggerTexts; // aktuell(6) to (9)
+    QCOMPARE(akt[0], QString()); // glyph at point 2: none
+    QCOMPARE(akt[1], QString("ab")); // glyph at point 1
+    QCOMPARE(akt[2], QString("TKG1 Text eins"));
+    QCOMPARE(akt[3], QString(" ")); // separator also when nothing is found
+    QCOMPARE(c.triggerText(f.st, 7), QString("ab"));
+    QVERIFY(f.st.trigger.aktuell[7].isEmpty()); // stored by the pipeline, not here
 }
 
 void TestWheel::triggerLines()
@@ -854,8 +865,8 @@ void TestWheel::outOfRangeTableReachesTheUser()
     f.st.sizes.skalFaktor = 1.5;
     MessageSink::Recorder messages;
     const bool ok = PageDrawing::run([&] {
-        ScaleGuard print(f.st, 4.1666);
-        f.wheel->DrawHoroskop(f.rec, 458, 306);
+        WheelRenderer print(f.st, f.view, 4.1666, &f.gsp);
+        print.DrawHoroskop(f.rec, 458, 306);
     });
     QVERIFY(!ok);
     QCOMPARE(f.st.sizes.skalFaktor, 1.5);

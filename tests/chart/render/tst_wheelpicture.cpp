@@ -99,7 +99,7 @@ void TestWheelPicture::wheelOfARealChart()
     st.sizes.skalFaktor = 1;
 
     WheelView view;
-    WheelRenderer wheel(st, view);
+    WheelRenderer wheel(st, view, 1);
 
     QImage img = PainterGraphics::newPicture(916, 636);
     {
@@ -135,7 +135,7 @@ void TestWheelPicture::wheelOfARealChart()
     // The overlays on the same chart at scale 2: a transit ring (the bodies
     // shifted by hand), the age point with a trigger line, the rhythm grid and
     // the running point.
-    ScaleGuard twice(st, 2);
+    WheelRenderer twice(st, view, 2);
     for (int i = 0; i < 12; ++i)
         st.chart.trpl[i] = std::fmod(st.chart.pl[i] + 30 - i, 360);
     st.mode.Flg_Trans = true;
@@ -147,12 +147,12 @@ void TestWheelPicture::wheelOfARealChart()
     QImage overlays = PainterGraphics::newPicture(916 * 2, 636 * 2);
     {
         PainterGraphics g(&overlays);
-        wheel.DrawHoroskop(g, 458, 306);
-        wheel.DrawAuslLines(g, 916, 612);
-        wheel.DrawRhRaster(g, 916, 612);
-        wheel.DrawLP(g, st.chart.Hs[0], QString());
-        wheel.DrawLP(g, st.chart.Hs[0] + 30, QString::fromUtf8("⤼"));
-        wheel.DrawLP(g, st.chart.Hs[0] - 30, QString::fromUtf8("⤻"));
+        twice.DrawHoroskop(g, 458, 306);
+        twice.DrawAuslLines(g, 916, 612);
+        twice.DrawRhRaster(g, 916, 612);
+        twice.DrawLP(g, st.chart.Hs[0], QString());
+        twice.DrawLP(g, st.chart.Hs[0] + 30, QString::fromUtf8("⤼"));
+        twice.DrawLP(g, st.chart.Hs[0] - 30, QString::fromUtf8("⤻"));
     }
     QVERIFY(overlays.save(QDir::current().filePath("render-wheel-overlays.png")));
     QVERIFY(messages.shown.isEmpty());
