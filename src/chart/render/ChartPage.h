@@ -21,7 +21,8 @@
 // group-fate texts of the trigger points are worked out before drawing
 // (PageContent), and the scale is a parameter. The window's states that
 // follow the page (the "HA" toggle, the group-fate text windows, the focus)
-// are set by the render pipeline.
+// are set by the chart window when it shows the page (RenderPipeline), never
+// by a drawing for the printer or a picture file.
 
 #include "chart/render/Graphics.h"
 #include "chart/render/PageContent.h"
