@@ -7,6 +7,7 @@
 # the list's 113 design units at the radix list's size 23.
 #
 #   fontforge -lang=py -script tools/font/make_pelvarin.py [output.ttf] [DejaVuSans.ttf]
+#   /usr/bin/python3 tools/font/make_pelvarin.py ...   (Debian: python3-fontforge)
 #
 # Default output: resources/PelvarinNormal.ttf of the repository. The font is
 # renamed as the Bitstream Vera licence asks (no "Bitstream", "Vera" or
