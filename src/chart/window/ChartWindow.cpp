@@ -38,8 +38,11 @@ void install(AppContext& ctx)
 
     // A newly computed chart is shown: the chart window opens when it is not.
     ChartServices services = ChartEngine::services();
+    // An open window is neither raised nor activated (the clock redraws every
+    // few seconds while the user may type in another window).
     services.redraw = [windows] {
-        windows->open(WindowSlot::Horoskop);
+        if (!windows->find(WindowSlot::Horoskop))
+            windows->open(WindowSlot::Horoskop);
         emit chartEvents().chartChanged();
     };
     ChartEngine::setServices(services);

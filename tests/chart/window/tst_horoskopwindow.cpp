@@ -95,6 +95,7 @@ private slots:
     void resizeRescalesOnceSettled();
     void oversizedStoredPositionKeepsTitleBarOnScreen();
     void grabAtDefaultSize();
+    void newChartRedrawsWithoutRaising();
 
 private:
     void useFakeEngine();
@@ -836,6 +837,28 @@ void TestHoroskopWindow::grabAtDefaultSize()
     QVERIFY(shot.save(QDir::current().filePath("horoskop-window.png")));
     QCOMPARE(win->designHeight(), std::min(HoroskopGeometry::kDesignHeight, win->designHeight()));
     QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join('\n')));
+}
+
+void TestHoroskopWindow::newChartRedrawsWithoutRaising()
+{
+    // A chart computed while another window is in front (the clock's tick,
+    // the entry window's "Berechnen") redraws the chart window but leaves the
+    // other window in front.
+    m1().entry.Eing[EingField::GebDatum] = QStringLiteral("01.01.2000");
+    m1().entry.Eing[EingField::GebZeit] = QStringLiteral("12:00:00");
+    m1().entry.Eing[EingField::OrtBreite] = QStringLiteral("52.30.00 N");
+    m1().entry.Eing[EingField::OrtLaenge] = QStringLiteral("013.24.00 O");
+    m1().entry.Eing[EingField::ZZ] = QStringLiteral("MEZ -1");
+    Horoskop* win = ChartWindowFixture::openWindow();
+    ChartWindowFixture::addCompanion(WindowSlot::GebDaten);
+    QWidget* entry = ChartWindowFixture::context().windows().open(WindowSlot::GebDaten);
+    QTRY_COMPARE(QApplication::activeWindow(), entry);
+    const int renders = win->renderCount();
+    MessageSink::Recorder messages;
+    QVERIFY(Module1::ShellAntwort(true));
+    QCOMPARE(win->renderCount(), renders + 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activeWindow(), entry);
 }
 
 QTEST_MAIN(TestHoroskopWindow)
