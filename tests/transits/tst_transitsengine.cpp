@@ -132,6 +132,8 @@ private slots:
     void columns_data();
     void columns();
     void countAndDirection();
+    void ephemerisData_data();
+    void ephemerisData();
     void lunarEclipses();
     void solarEclipses();
     void centralAndNonCentral();
@@ -570,6 +572,43 @@ void TestTransitsEngine::countAndDirection()
     QCOMPARE(backward, (QStringList {"29.03.2025 10:57:50 UT", "28.02.2025 00:44:50 UT", ""}));
     const QStringList swapped = outLines(runEngine(QStringLiteral("-p2 -lon9.5 -b1.5.2025 -B1.3.2025 -head")));
     QCOMPARE(swapped, (QStringList {"14.03.2025 04:00:15 UT", "16.03.2025 09:47:22 UT", "26.04.2025 06:39:57 UT", ""}));
+}
+
+void TestTransitsEngine::ephemerisData_data()
+{
+    QTest::addColumn<QStringList>("data");
+    QTest::addColumn<QString>("warning");
+    const QString files = QStringLiteral("-edir") + kFolder;
+    QTest::newRow("Swiss Ephemeris files") << QStringList {files} << QString();
+    QTest::newRow("Moshier asked for") << QStringList {files, "-emos"} << QString();
+    QTest::newRow("no files in the folder")
+        << QStringList {QStringLiteral("-edir/nonexistent/ephe/")}
+        << QStringLiteral("Warnung: Die Ephemeridendateien wurden nicht gefunden; gerechnet wurde mit der "
+                          "Moshier-Methode.\n");
+    QTest::newRow("JPL file missing") << QStringList {files, "-ejplde422.eph"}
+                                      << QStringLiteral("Warnung: Die JPL-Datei de422.eph wurde nicht gefunden; "
+                                                        "gerechnet wurde mit den Swiss-Ephemeris-Dateien.\n");
+    QTest::newRow("eclipses without files")
+        << QStringList {QStringLiteral("-lunecl"), QStringLiteral("-edir/nonexistent/ephe/")}
+        << QStringLiteral("Warnung: Die Ephemeridendateien wurden nicht gefunden; gerechnet wurde mit der "
+                          "Moshier-Methode.\n");
+}
+
+void TestTransitsEngine::ephemerisData()
+{
+    QFETCH(QStringList, data);
+    QFETCH(QString, warning);
+    QStringList words {QStringLiteral("-b1.1.2025"), QStringLiteral("-ut0")};
+    if (!data.contains(QStringLiteral("-lunecl")))
+        words << QStringLiteral("-p0") << QStringLiteral("-lon0") << QStringLiteral("-head");
+    const ProgramOutput o = TransitsProgram::run(words + data);
+    // The search runs all the same: exit 0 and a result.
+    QCOMPARE(o.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(o.err), warning);
+    if (data.contains(QStringLiteral("-lunecl")))
+        QVERIFY(outLines(o).at(1).contains(QLatin1String("lunar eclipse\t14.03.2025")));
+    else
+        QVERIFY(o.out.startsWith("20.03.2025 09:0"));
 }
 
 void TestTransitsEngine::lunarEclipses()
