@@ -69,13 +69,9 @@ public:
     // Redraws the chart page of the current chart: title, toolbar states, the
     // page rendered into `buffer` and shown on Canvas1.
     void ZeigeHoroskop();
-    // Places and sizes the window on the main screen (width follows the height).
-    void SetHorWindSize(int left, int top, int width, int height);
     // Enables the chart-state toolbar buttons and the rhythm popup; pressed
     // states are left as they are.
     void EnableAllBBs();
-    // Houses on or off (menu item ExtrasShowHSer).
-    void SelShowHaeuser();
     // The chart page as a PNG file on the Desktop at `factor` times the canvas
     // size; false only when the export ended with an error.
     bool SaveToJpg1(double factor);
@@ -138,8 +134,6 @@ public:
     int designHeight() const;
     // Number of chart page renders since the window was made (tests, diagnostics).
     int renderCount() const { return m_renderCount; }
-    // True while the constructor runs.
-    bool isBuilding() const { return m_building; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -151,6 +145,8 @@ protected:
 private:
     // Window life (Horoskop.cpp).
     void Layout();
+    // Places and sizes the window on the main screen (width follows the height).
+    void SetHorWindSize(int left, int top, int width, int height);
     void Event_Open();
     void Event_Close();
     void Event_Resized();
@@ -188,6 +184,8 @@ private:
     void BBGSP_Open();
     void BBMKr_Open();
     QAction* toggle(const char* name) const;
+    // Houses on or off (menu item ExtrasShowHSer).
+    void SelShowHaeuser();
     void setToggleEnabled(const char* name, bool enabled);
 
     // Companion windows of the toolbar (HoroskopToolbar.cpp).
