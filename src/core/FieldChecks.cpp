@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <cmath>
+
 namespace {
 
 // The parts of a text split at `sep`; an empty text has none.
@@ -265,10 +267,12 @@ void chkDateLostFocus(FieldModel& field, bool& errFlg, const FieldSeparators& se
 
     const int d = int(value(day));
     const int m = int(value(month));
-    const int y = int(value(year));
+    // A pasted year beyond any calendar ("49e14") is no date.
+    const bool yearFits = std::fabs(value(year)) <= 1e9;
+    const int y = yearFits ? int(value(year)) : 0;
     const bool julian = julMark || isBeforeReform(d, m, y);
 
-    if (value(day) > daysOfMonth(m, y, julian)) {
+    if (!yearFits || value(day) > daysOfMonth(m, y, julian)) {
         markError(field, FieldMessages::badDate(), 1, errFlg);
     } else if (value(year) == 0) {
         markError(field, FieldMessages::noYearZero(), 1, errFlg);

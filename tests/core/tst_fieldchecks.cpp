@@ -349,6 +349,8 @@ private slots:
         QTest::newRow("empty year") << "01.05." << false << "01.05." << noYear << 2 << true << true;
         QTest::newRow("year 0000") << "01.05.0000" << false << "01.05.0000" << noYear << 2 << true << true;
         QTest::newRow("empty field") << "" << false << "" << noYear << 2 << true << true;
+        // Found by fuzzing: a pasted year beyond every int.
+        QTest::newRow("year 49e14 pasted") << "01.05.49e14" << false << "01.05.49e14" << bad << 2 << true << true;
         QTest::newRow("day 00") << "00.05.1985" << false << "00.05.1985"
                                 << "" << 1 << false << false;
         QTest::newRow("month 00") << "30.00.1985" << false << "30.00.1985"
