@@ -1,9 +1,11 @@
+#include "app/AppContext.h"
 #include "app/AppVersion.h"
 #include "app/PreferenceX.h"
 #include "app/ProgramServices.h"
 #include "app/QuitSequence.h"
 #include "app/UnhandledErrorText.h"
 #include "app/ui/App.h"
+#include "app/ui/AppUiInstall.h"
 #include "app/ui/MenuCommandTarget.h"
 #include "app/ui/MenuDispatcher.h"
 #include "core/ChartState.h"
@@ -83,6 +85,7 @@ private slots:
 private:
     QString prefsFile() const;
     std::unique_ptr<QTemporaryDir> m_home;
+    AppContext m_ctx;
     QString m_backupTarget;
     int m_backupDialogs = 0;
 };
@@ -103,7 +106,9 @@ void TestQuit::init()
     PreferenceX::ResetPrefs();
     Datenbank::DuvirOV().close();
     App* app = App::instance();
-    app->useProgramServices(FolderLocations::fromPlatform());
+    // The program's wiring for this HOME.
+    fillFromProgram(m_ctx, FolderLocations::fromPlatform());
+    AppUi::install(m_ctx);
     app->runAcUhr = [] {};
     m_backupDialogs = 0;
     m_backupTarget = m_home->path() + QStringLiteral("/sicherung.sdb");

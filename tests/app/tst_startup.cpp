@@ -3,7 +3,9 @@
 #include "app/AppFolders.h"
 #include "app/PreferenceX.h"
 #include "app/StartupSequence.h"
+#include "app/AppContext.h"
 #include "app/ui/App.h"
+#include "app/ui/AppUiInstall.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
@@ -97,6 +99,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_home;
     QString m_resources;
+    AppContext m_ctx;
 };
 
 void TestStartup::init()
@@ -137,7 +140,8 @@ void TestStartup::makeResources(bool withTemplate, bool withDataSet)
     PlatformPaths::setResourceOverride(m_resources);
     // The program's hooks for this HOME; message boxes are replaced by each
     // test's recorder afterwards.
-    App::instance()->useProgramServices(FolderLocations::fromPlatform());
+    fillFromProgram(m_ctx, FolderLocations::fromPlatform());
+    AppUi::install(m_ctx);
     App::instance()->startupServices().now = [] { return kNow; };
 }
 

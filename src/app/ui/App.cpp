@@ -1,10 +1,9 @@
 #include "app/ui/App.h"
 
+#include "app/AppContext.h"
 #include "app/AppVersion.h"
 #include "app/FileTypes1.h"
 #include "app/UnhandledErrorText.h"
-#include "app/AppContext.h"
-#include "app/ui/AppUiInstall.h"
 #include "app/ui/AppWindow.h"
 #include "app/ui/MenuBarModel.h"
 #include "app/ui/MenuDispatcher.h"
@@ -15,7 +14,6 @@
 #include "core/MessageSink.h"
 #include "db/Backup.h"
 #include "db/Datenbank.h"
-#include "engine/AcClock.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -23,7 +21,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrinter>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWindow>
@@ -186,11 +183,7 @@ QWidget* App::mainWindow() const
         if (QWidget* w = m_context->windows->find(WindowSlot::Horoskop))
             return w;
     }
-    if (m_existingMainWindow) {
-        if (QWidget* w = m_existingMainWindow())
-            return w;
-    }
-    return m_mainWindow;
+    return m_placeholder;
 }
 
 QWidget* App::showMainWindow(bool fresh)
@@ -203,29 +196,14 @@ QWidget* App::showMainWindow(bool fresh)
             return open;
     }
     WindowRegistry* windows = m_context ? m_context->windows : nullptr;
-    QWidget* w = nullptr;
-    if (windows && windows->isRegistered(WindowSlot::Horoskop)) {
-        w = windows->open(WindowSlot::Horoskop);
-    } else {
-        w = mainWindow();
-        if (!w)
-            w = m_mainWindowFactory ? m_mainWindowFactory() : new PlaceholderWindow();
-        m_mainWindow = w;
-        w->show();
-        w->raise();
-        w->activateWindow();
-    }
-    return w;
-}
-
-void App::useProgramServices(const FolderLocations& locations)
-{
-    if (!m_context) {
-        m_ownContext = std::make_unique<AppContext>();
-        m_context = m_ownContext.get();
-    }
-    fillFromProgram(*m_context, locations);
-    AppUi::install(*m_context);
+    if (windows && windows->isRegistered(WindowSlot::Horoskop))
+        return windows->open(WindowSlot::Horoskop);
+    if (!m_placeholder)
+        m_placeholder = new PlaceholderWindow();
+    m_placeholder->show();
+    m_placeholder->raise();
+    m_placeholder->activateWindow();
+    return m_placeholder;
 }
 
 void App::PrinterVars()

@@ -17,7 +17,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 
 struct AppContext;
 
@@ -58,16 +57,6 @@ public:
     QWidget* showMainWindow(bool fresh = false);
     QWidget* mainWindow() const;
 
-    // Older wiring, kept until the chart window registers itself in
-    // ChartWindow::install: a main window made outside the registry, and
-    // AppUi::install on a context of this object's own.
-    void setMainWindowFactory(std::function<QWidget*()> factory, std::function<QWidget*()> existing = {})
-    {
-        m_mainWindowFactory = std::move(factory);
-        m_existingMainWindow = std::move(existing);
-    }
-    void useProgramServices(const FolderLocations& locations = FolderLocations::fromPlatform());
-
     // The open event: 0 when the program runs on, else the exit code of a failed start.
     int start();
     const StartupResult& startupResult() const { return m_result; }
@@ -95,10 +84,7 @@ private:
     bool textWindowCommand();
 
     AppContext* m_context = nullptr;
-    std::unique_ptr<AppContext> m_ownContext;
-    std::function<QWidget*()> m_mainWindowFactory;
-    std::function<QWidget*()> m_existingMainWindow;
-    QPointer<QWidget> m_mainWindow;
+    QPointer<QWidget> m_placeholder;
     StartupServices m_startup;
     QuitServices m_quit;
     StartupResult m_result;
