@@ -12,7 +12,6 @@
 #include "engine/AcClock.h"
 #include "engine/ChartEngine.h"
 
-
 namespace ChartWindow {
 
 void install(AppContext& ctx)

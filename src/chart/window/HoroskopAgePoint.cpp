@@ -4,8 +4,8 @@
 // the points of the chart shown itself) and recomputing the trigger data for
 // the chart shown (Calc_Aktp).
 
-#include "chart/render/PageFrames.h"
 #include "app/ui/WindowRegistry.h"
+#include "chart/render/PageFrames.h"
 #include "chart/window/ChartCompanions.h"
 #include "chart/window/Horoskop.h"
 #include "chart/window/RhythmChoice.h"

@@ -4,8 +4,8 @@
 // column, an Alt press drags the page out as a JPEG file; the degree field,
 // its arrows and the held arrow keys turn the wheel.
 
-#include "chart/render/PictureExport.h"
 #include "app/ui/WindowRegistry.h"
+#include "chart/render/PictureExport.h"
 #include "chart/window/ChartCompanions.h"
 #include "chart/window/ChartMouse.h"
 #include "chart/window/Horoskop.h"

@@ -3,14 +3,14 @@
 // home place, the AC clock ticking, and "Horoskop anzeigen" opens the window
 // afresh with the clock stopped.
 
-#include "app/ui/App.h"
-#include "app/ui/MenuDispatcher.h"
-#include "chart/window/Horoskop.h"
-#include "chart/window/HoroskopCanvas.h"
 #include "app/AppContext.h"
+#include "app/ui/App.h"
 #include "app/ui/AppUiInstall.h"
+#include "app/ui/MenuDispatcher.h"
 #include "app/ui/WindowRegistry.h"
 #include "chart/window/ChartWindow.h"
+#include "chart/window/Horoskop.h"
+#include "chart/window/HoroskopCanvas.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"

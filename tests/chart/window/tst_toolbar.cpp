@@ -33,8 +33,10 @@ private slots:
 void TestToolbar::missingWindowsLeaveButtonsDisabled()
 {
     Horoskop* win = ChartWindowFixture::openWindow();
-    for (QToolButton* b : {ctl<QToolButton>(win, "BBSuche"), ctl<QToolButton>(win, "BBNeu"), ctl<QToolButton>(win, "BBEphem"), ctl<QToolButton>(win, "BBTrans"), ctl<QToolButton>(win, "BBTransP"), ctl<QToolButton>(win, "BBKorr"),
-             ctl<QToolButton>(win, "BBInfo"), ctl<QToolButton>(win, "BBSichern"), ctl<QToolButton>(win, "BBKomm"), ctl<QToolButton>(win, "BBHsVergleich")})
+    for (QToolButton* b : {ctl<QToolButton>(win, "BBSuche"), ctl<QToolButton>(win, "BBNeu"),
+             ctl<QToolButton>(win, "BBEphem"), ctl<QToolButton>(win, "BBTrans"), ctl<QToolButton>(win, "BBTransP"),
+             ctl<QToolButton>(win, "BBKorr"), ctl<QToolButton>(win, "BBInfo"), ctl<QToolButton>(win, "BBSichern"),
+             ctl<QToolButton>(win, "BBKomm"), ctl<QToolButton>(win, "BBHsVergleich")})
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
     win->EnableAllBBs();
     win->ZeigeHoroskop();
