@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -74,6 +75,7 @@ private slots:
     void closeThatIsRefusedKeepsEverything();
     void centredWithoutStoredPosition();
     void separatorsHaveNoText();
+    void modalRunEndsWithItsResult();
 
 private:
     QAction* item() const { return Menueleiste1().action(QStringLiteral("ExtrasEphemeride")); }
@@ -309,6 +311,27 @@ void TestWindowLayer::separatorsHaveNoText()
         }
     }
     QVERIFY(separators > 0);
+}
+
+void TestWindowLayer::modalRunEndsWithItsResult()
+{
+    // A dialog run modally: done() ends the run with its code and closes it;
+    // a close by its close box ends it with 0.
+    TestUi::install(m_context->context());
+    QPointer<AppWindow> w = m_context->windows().open(WindowSlot::Stepping1);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(w.isNull());
+
+    auto* dialog = new Testfenster(WindowSlot::Stepping1);
+    QTimer::singleShot(0, dialog, [dialog] { dialog->done(3); });
+    QCOMPARE(dialog->execModal(), 3);
+    QCOMPARE(m_context->windows().find(WindowSlot::Stepping1), nullptr);
+
+    auto* closed = new Testfenster(WindowSlot::Stepping1);
+    QTimer::singleShot(0, closed, [closed] { closed->close(); });
+    QCOMPARE(closed->execModal(), 0);
+    QVERIFY(!m1().windows.isOpen(WindowSlot::Stepping1));
 }
 
 QTEST_MAIN(TestWindowLayer)
