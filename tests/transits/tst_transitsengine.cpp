@@ -255,6 +255,11 @@ void TestTransitsEngine::boundedSearchesCountTheirWork()
     QCOMPARE(bound.reason, StopReason::Bound);
     QVERIFY(bound.events.isEmpty());
     QVERIFY2(bound.evaluations > 0 && bound.evaluations <= kBudget, qPrintable(QString::number(bound.evaluations)));
+    // A speed the osculating apogee never reaches: the longest steps only.
+    const SearchOutcome apogee
+        = TransitSearch::search(eph, SearchSpec {13, -1, 50, true}, start, std::nullopt, 1, false);
+    QCOMPARE(apogee.reason, StopReason::Bound);
+    QVERIFY2(apogee.evaluations <= kBudget * 2, qPrintable(QString::number(apogee.evaluations)));
     // The same backwards, and with an end date beyond the bound.
     const SearchOutcome back = TransitSearch::search(eph, SearchSpec {8, -1, 5, true}, start, std::nullopt, 1, true);
     QCOMPARE(back.reason, StopReason::Bound);

@@ -30,9 +30,9 @@ constexpr BodyLimits kLimits[14] = {
     {4.0, 0.08, 0.3}, // Neptune
     {4.0, 0.08, 0.3}, // Pluto
     {8.0, 0.06, 0.001}, // mean node
-    {0.25, 0.5, 40.0}, // true node: short swings
+    {0.25, 0.45, 40.0}, // true node: short swings
     {8.0, 0.12, 0.001}, // mean apogee
-    {0.1, 10.0, 750.0}, // osculating apogee: erratic
+    {0.1, 8.0, 750.0}, // osculating apogee: erratic
 };
 // Longest step, in scan steps.
 constexpr double kMaxStepFactor = 64.0;
@@ -61,7 +61,7 @@ public:
         double v = 0; // sought value minus x; angles in (-180, 180]
         double dv = 0; // its change per day
     };
-    enum class Result { Found, Limit, Range };
+    enum class Result { Found, Limit, Range, Budget };
 
     Scanner(SweEphemeris& eph, const SearchSpec& spec, int dir)
         : m_eph(eph)
@@ -80,6 +80,9 @@ public:
             }
         }
         m_x = spec.speed ? spec.x : wrap180(spec.x);
+        // A speed the body never reaches: nothing can be found, every step is
+        // the longest.
+        m_unreachable = spec.speed && std::fabs(spec.x) > a.maxSpeed;
     }
 
     std::optional<Sample> eval(double t)
@@ -105,19 +108,26 @@ public:
     // The first event after `from` up to `limit` (in the search direction).
     Result next(double from, double limit, double& found)
     {
+        const qint64 budgetEnd = m_eph.evaluations() + kMaxEvaluations;
         auto s0 = eval(from);
         if (!s0)
             return Result::Range;
         for (;;) {
             if (m_dir * (limit - s0->t) <= 0)
                 return Result::Limit;
-            const double far = 0.9 * std::fabs(s0->v) / m_rate;
+            if (m_eph.evaluations() > budgetEnd)
+                return Result::Budget;
+            const double far = m_unreachable ? m_step * kMaxStepFactor : 0.9 * std::fabs(s0->v) / m_rate;
             double t1 = s0->t + m_dir * std::clamp(far, m_step, m_step * kMaxStepFactor);
             if (m_dir * (t1 - limit) > 0)
                 t1 = limit;
             auto s1 = eval(t1);
             if (!s1)
                 return Result::Range;
+            if (m_unreachable) {
+                s0 = s1;
+                continue;
+            }
             const double u1 = follow(s0->v, s1->v);
             // A turning inside a short step may hide two events: find the
             // turning first and look on both sides.
@@ -217,6 +227,7 @@ private:
     double m_step = 1;
     double m_rate = 1;
     double m_x = 0;
+    bool m_unreachable = false;
 };
 
 }
@@ -258,8 +269,8 @@ SearchOutcome search(
         }
         double t = 0;
         const Scanner::Result r = scanner.next(from, limit, t);
-        if (r == Scanner::Result::Limit) {
-            out.reason = atBound ? StopReason::Bound : StopReason::End;
+        if (r == Scanner::Result::Limit || r == Scanner::Result::Budget) {
+            out.reason = (atBound || r == Scanner::Result::Budget) ? StopReason::Bound : StopReason::End;
             break;
         }
         const auto a = r == Scanner::Result::Found ? eph.body(spec.bodyA, t) : std::nullopt;

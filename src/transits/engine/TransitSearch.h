@@ -28,7 +28,7 @@ enum class StopReason {
     Found, // every event asked for
     End, // the end date was reached
     Impossible, // the constellation never happens; nothing was computed
-    Bound, // no event within kMaxSpanDays
+    Bound, // no event within kMaxSpanDays (or kMaxEvaluations)
     Range, // outside the ephemeris data
 };
 
@@ -44,6 +44,10 @@ namespace TransitSearch {
 // A search that finds nothing in this many days after its start (or after
 // its last event) ends there: 1000 years.
 inline constexpr double kMaxSpanDays = 1000 * 365.25;
+// ... or after this many body computations, whichever comes first: about
+// 20 s for the erratic osculating apogee, well inside the 60 s the program
+// gives a run. Other bodies reach 1000 years long before.
+inline constexpr qint64 kMaxEvaluations = 1500000;
 // Found moments are exact to this many days (about 0.1 ms), so that the
 // printed position of a body over a degree is the degree to 8 decimals.
 inline constexpr double kTimeTolerance = 1e-9;
