@@ -62,6 +62,7 @@ constexpr int Kommentar = 4; // TextFenster as comment window
 constexpr int Septar = 5;
 constexpr int TextFenster = 6;
 constexpr int Vorschau = 7;
+constexpr int Dateien = 8; // table editor
 constexpr int Einstellungen = 9;
 constexpr int Info = 10;
 constexpr int ZZFenster = 11;

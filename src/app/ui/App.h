@@ -38,8 +38,6 @@ public:
     // Opens a text or RTF file in a new text window (empty path: an empty window).
     std::function<void(const QString& path)> openTextWindow;
 
-    // Shows the table editor (offered when the database holds no places).
-    std::function<void()> openTableEditor;
     // Computes and shows the chart of the current moment (the AC clock).
     std::function<void()> runAcUhr;
     std::function<void()> stopAcUhr;

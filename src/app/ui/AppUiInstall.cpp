@@ -46,6 +46,7 @@ constexpr SlotItem kSlotItems[] = {
     // The application asks for the file first (App::textWindowCommand).
     {"ExtrasTextFenster", WindowSlot::TextFenster, WindowRegistry::Mark::Window, false},
     {"AppEinstellungen", WindowSlot::Einstellungen, WindowRegistry::Mark::Window, true},
+    {"BearbeitenDateien", WindowSlot::Dateien, WindowRegistry::Mark::None, true},
     // Checked while the derived chart of the dialog is shown.
     {"ExtrasSeptar", WindowSlot::Septar, WindowRegistry::Mark::Mode, false},
     {"ExtrasPlMC", WindowSlot::Pl2MC, WindowRegistry::Mark::Mode, false},
@@ -114,9 +115,10 @@ void bindWindowItems(WindowRegistry& windows)
 
 void connectStartAndQuit(App& app, AppContext& ctx)
 {
-    StartupServices s = ProgramServices::startup(ctx.locations, [&app] {
-        if (app.openTableEditor)
-            app.openTableEditor();
+    // An empty places table offers the table editor (once it is built).
+    StartupServices s = ProgramServices::startup(ctx.locations, [windows = QPointer<WindowRegistry>(ctx.windows)] {
+        if (windows)
+            windows->open(WindowSlot::Dateien);
     });
     s.setAboutCaption = app.startupServices().setAboutCaption;
     s.printerVars = &App::PrinterVars;
