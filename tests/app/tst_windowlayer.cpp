@@ -13,6 +13,7 @@
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/ui/MenuRegistry.h"
+#include "db/Backup.h"
 
 #include "support/TestContext.h"
 
@@ -76,6 +77,7 @@ private slots:
     void centredWithoutStoredPosition();
     void separatorsHaveNoText();
     void modalRunEndsWithItsResult();
+    void backupLoadClosesDatabaseWindows();
 
 private:
     QAction* item() const { return Menueleiste1().action(QStringLiteral("ExtrasEphemeride")); }
@@ -332,6 +334,21 @@ void TestWindowLayer::modalRunEndsWithItsResult()
     QTimer::singleShot(0, closed, [closed] { closed->close(); });
     QCOMPARE(closed->execModal(), 0);
     QVERIFY(!m1().windows.isOpen(WindowSlot::Stepping1));
+}
+
+void TestWindowLayer::backupLoadClosesDatabaseWindows()
+{
+    // The horoscope list and the table editor show database rows; loading a
+    // backup closes them through the registry. Other windows stay.
+    for (int slot : {WindowSlot::SucheHoroskop, WindowSlot::Dateien, WindowSlot::Ephemeride2}) {
+        m_context->windows().registerWindow(slot, [slot] { return new Testfenster(slot); });
+        QVERIFY(m_context->windows().open(slot));
+    }
+    QVERIFY(Datenbank::backupDialogs().closeDatabaseWindows);
+    Datenbank::backupDialogs().closeDatabaseWindows();
+    QVERIFY(!m1().windows.isOpen(WindowSlot::SucheHoroskop));
+    QVERIFY(!m1().windows.isOpen(WindowSlot::Dateien));
+    QVERIFY(m1().windows.isOpen(WindowSlot::Ephemeride2));
 }
 
 QTEST_MAIN(TestWindowLayer)

@@ -10,7 +10,8 @@
 //   t.windows().open(WindowSlot::GebDaten);
 //
 // Messages go to the debug log and questions get their first button unless a
-// test installs a MessageSink::Recorder. The engine and database of the chart
+// test installs a MessageSink::Recorder; the backup file dialogs answer
+// "cancelled". The engine and database of the chart
 // computation are set with useEngine() (nullptr: the real engine program, the
 // program's database). Needs a QApplication; link vk_app_ui.
 
@@ -95,6 +96,11 @@ private:
         ctx.windows = m_windows;
         ctx.showMessage = [](const QString& text, MessageSink::Kind) { qDebug().noquote() << text; };
         ctx.askMessage = [](const QString&, const QStringList&, const QString&) { return 0; };
+        // File dialogs of the backup answer "cancelled".
+        ctx.backupDialogs.chooseSaveFile = [](const QString&, const QString&, const QString&, const QString&) {
+            return QString();
+        };
+        ctx.backupDialogs.chooseOpenFile = [](const QString&) { return QString(); };
         m_ctx = std::move(ctx);
     }
 

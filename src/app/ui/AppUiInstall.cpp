@@ -162,6 +162,15 @@ void install(AppContext& ctx)
         ctx.askMessage = &askMessageBox;
     if (!ctx.backupDialogs.chooseSaveFile && !ctx.backupDialogs.chooseOpenFile)
         ctx.backupDialogs = backupFileDialogs();
+    // Loading a backup first closes the windows that show database rows.
+    if (!ctx.backupDialogs.closeDatabaseWindows) {
+        ctx.backupDialogs.closeDatabaseWindows = [w = QPointer<WindowRegistry>(&windows)] {
+            if (!w)
+                return;
+            w->close(WindowSlot::SucheHoroskop);
+            w->close(WindowSlot::Dateien);
+        };
+    }
     MessageSink::setShowHandler(ctx.showMessage);
     MessageSink::setAskHandler(ctx.askMessage);
     Datenbank::setBackupDialogs(ctx.backupDialogs);
