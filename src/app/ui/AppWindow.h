@@ -3,9 +3,10 @@
 // registry slot (WindowSlot) and its position key it does what each window
 // would otherwise write itself:
 //   - registration: m1().windows.Fenster[slot] holds the window from its
-//     construction until it is destroyed (a later window of the same slot
-//     takes the slot over); WindowRegistry finds windows there, so there is
-//     one instance per slot as long as windows are opened through the registry;
+//     construction until its close is accepted or it is destroyed (a later
+//     window of the same slot takes the slot over); WindowRegistry finds
+//     windows there, so there is one instance per slot as long as windows are
+//     opened through the registry;
 //   - opened(): on the first show, after the saved position is applied and the
 //     placeholders ("{AppName}") of every child text are replaced; also
 //     chartEvents().windowOpened(slot);
