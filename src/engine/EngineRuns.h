@@ -48,8 +48,9 @@ QString clipForMessage(const QString& output);
 QStringList swetestArguments(const QString& arguments, int ephIndex, const EnginePaths& paths);
 
 // Runs the ephemeris engine. Returns its whole output, or the empty text after
-// a failed run (exit code other than 0, not started, timed out), which is
-// reported as "Shell-Fehler code: ..." with the output. A warning of the engine
+// a failed run (exit code other than 0, not started, timed out, more than
+// 1 MiB of output), which is reported as "Shell-Fehler code: ..." (or the
+// time-out or output text) with the output. A warning of the engine
 // ("warning:" or "Warnung") is shown from its first line to the end, switches
 // `ephIndex` to Moshier (0) and the output is still returned.
 QString CallAndGetSwetestResult1(
