@@ -90,9 +90,10 @@ DateOutcome checkDate(const QString& typed, bool julianToggle, bool flgAeq)
         return out;
     }
     // A day beyond the end of its month in the date's own calendar would roll
-    // over into the next month.
+    // over into the next month, a month read as 0 ("01 .3.1") into December of
+    // the year before.
     const DateFields f = Module1::parseDateText(text);
-    if (f.day > Module1::DaysOfMonth(f.month, f.year, usedJulian)) {
+    if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > Module1::DaysOfMonth(f.month, f.year, usedJulian)) {
         out.refusal = refuse(Field::Datum, FieldMessages::badDate(), Shown::Box);
         return out;
     }

@@ -110,6 +110,9 @@ void TestAcceptance::refusals_data()
                               << "31.04.1950" << Field::Datum << FieldMessages::badDate() << Shown::Box;
     QTest::newRow("day 32") << "datum"
                             << "32.01.1950" << Field::Datum << FieldMessages::badDate() << Shown::Box;
+    // Found by fuzzing: read by positions the month is ".3", which would chart 01.12.0000.
+    QTest::newRow("blank inside the date") << "datum"
+                                           << "01 .3.1" << Field::Datum << FieldMessages::badDate() << Shown::Box;
     QTest::newRow("pasted letters in the date")
         << "datum"
         << "1a.05.1950" << Field::Datum << FieldMessages::badDate() << Shown::Box;
