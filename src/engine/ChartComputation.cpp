@@ -9,6 +9,7 @@
 #include "core/UniversalTime.h"
 #include "engine/ChartEngine.h"
 #include "engine/EngineCommand.h"
+#include "engine/EngineRuns.h"
 #include "engine/EngineReply.h"
 #include "engine/GroupFate.h"
 #include "engine/HouseGeometry.h"
@@ -55,7 +56,7 @@ bool assemble(bool transitPath)
     if (!p.ok) {
         QString text = kCalcErrorText + u'\n';
         if (!p.errorText.isEmpty())
-            text += u'\n' + p.errorText;
+            text += u'\n' + EngineRuns::clipForMessage(p.errorText);
         text += u'\n' + p.failureText;
         return fail(s, text);
     }
@@ -89,7 +90,7 @@ bool assemble(bool transitPath)
     }
 
     if (!p.errorText.isEmpty())
-        MessageSink::show(p.errorText, MessageSink::Kind::Warning);
+        MessageSink::show(EngineRuns::clipForMessage(p.errorText), MessageSink::Kind::Warning);
 
     if (!transitPath && !s.mode.Flg_Trans) {
         const GroupFateTexts g = GroupFate::SetGSPs(ChartEngine::groupFate(), s.chart.pl, s.chart.Hs, s.entry.Eing);

@@ -110,15 +110,22 @@ QString CallAndGetTransitsResult1(
     QString text = EngineCommand::joinJul(arguments);
     text = EngineCommand::SetEphPath(text, ephIndex, paths.pfad, paths.pfadEphe);
     text = EngineCommand::SetEphCmd(text, ephIndex);
-    const qsizetype test = text.indexOf(QLatin1String("-test"));
-    if (test >= 0)
-        text.replace(test, 5, QStringLiteral("-Test"));
     if (paths.transitsProgram.isEmpty()) {
         MessageSink::show(QStringLiteral("Shell-Fehler code: 127\nEs ist kein Transitprogramm eingerichtet."),
             MessageSink::Kind::Error);
         return QString();
     }
-    const QStringList args = paths.transitsLeadingArguments + EngineCommand::splitArguments(text);
+    QStringList words = EngineCommand::splitArguments(text);
+    // The first "-test" option word becomes "-Test". Only a word that begins
+    // with it: a folder name such as ".../build-test/..." in the "-edir" word
+    // must reach the engine unchanged.
+    for (QString& word : words) {
+        if (word.startsWith(QLatin1String("-test"))) {
+            word.replace(0, 5, QStringLiteral("-Test"));
+            break;
+        }
+    }
+    const QStringList args = paths.transitsLeadingArguments + words;
     EngineRunOptions options;
     options.separateStderr = true;
     options.timeoutMs = kTransitsTimeoutMs;

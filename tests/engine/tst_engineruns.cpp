@@ -177,6 +177,15 @@ void TestEngineRuns::transitsArguments()
     QVERIFY(call.options.separateStderr);
     QCOMPARE(call.options.timeoutMs, EngineRuns::kTransitsTimeoutMs);
     QCOMPARE(EngineRuns::kTransitsTimeoutMs, 60000);
+
+    // A data folder whose name holds "-test" reaches the engine as it is; the
+    // option word after it is the one rewritten.
+    paths.pfadEphe = QStringLiteral("/home/a/build-test/ephe");
+    engine.enqueueOutput("data\n", QByteArray(), 0);
+    QCOMPARE(EngineRuns::CallAndGetTransitsResult1(engine, QStringLiteral(" -test -b1.1.2000"), 3, paths),
+        QStringLiteral("data\n"));
+    QCOMPARE(engine.calls().last().arguments,
+        (QStringList {"Transits", "-edir/home/a/build-test/ephe/DE431/", "-Test", "-b1.1.2000"}));
 }
 
 void TestEngineRuns::transitsReplies_data()

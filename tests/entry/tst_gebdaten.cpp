@@ -296,6 +296,11 @@ void TestGebDaten::refusalKeepsChartAndText_data()
                                         << "MEZ" << BirthAcceptance::zoneHoursMessage() << "" << true;
     QTest::newRow("T is no universal word") << "GebZeitZone"
                                             << "T" << BirthAcceptance::zoneHoursMessage() << "" << true;
+    const QString range = QStringLiteral("Eingabefehler! Wertebereich überschritten.");
+    QTest::newRow("pasted 30-digit zone") << "GebZeitZone"
+                                          << "XYZ 999999999999999999999999999999" << range << "" << true;
+    QTest::newRow("zone of -100 hours") << "GebZeitZone"
+                                        << "CET -100" << range << "" << true;
     QTest::newRow("outside the ephemeris") << "GebDatum"
                                            << "01.01.13200"
                                            << "" << EntryZone::rangeMessage() << false;

@@ -183,6 +183,14 @@ void GebDaten::Calc_NewUT()
         setText(m_GebSomZeit, p.zone.summer);
         setText(m_GebZeitZone, p.zone.zone);
     }
+    if (!p.zoneError.isEmpty()) {
+        // Said while typing, without taking the focus from the field being
+        // typed in; "Berechnen" puts the focus on the zone field.
+        m_err->setText(p.zoneError);
+        QPalette pal = m_GebZeitZone->palette();
+        pal.setColor(QPalette::Base, QColor::fromRgb(QRgb(m1().colors.ErrColor)));
+        m_GebZeitZone->setPalette(pal);
+    }
     m_UTZeitKorr = p.offset;
     setText(m_UT_Zeit, p.utTime);
     setText(m_UT_Date, p.utDate);
