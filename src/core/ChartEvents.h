@@ -7,6 +7,8 @@
 //   displayChanged()    a display toggle or setting changed, the chart did not
 //   windowOpened(slot)  the window of registry slot `slot` (WindowSlot) opened
 //   windowClosed(slot)  it closed (closed by its close box, by the code, or deleted)
+//   derivedChartsCleared()  the derived-chart modes (Septar, body on an angle,
+//                       equinox, transit marks) were left: their marks go off
 //
 // Nobody calls a window to redraw it; whoever changes the state emits the signal.
 
@@ -22,6 +24,7 @@ signals:
     void displayChanged();
     void windowOpened(int slot);
     void windowClosed(int slot);
+    void derivedChartsCleared();
 };
 
 // The events object of the run (made on first use, never deleted).

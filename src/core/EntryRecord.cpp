@@ -1,16 +1,11 @@
 #include "core/EntryRecord.h"
 
+#include "core/ChartEvents.h"
 #include "core/TextHelpers.h"
 
 namespace Module1 {
 
 namespace {
-ClearHooks& hooks()
-{
-    static ClearHooks h;
-    return h;
-}
-
 // Fields 0..21; field 22 is never copied.
 void copyFields(const EingRecord& from, EingRecord& to)
 {
@@ -144,11 +139,6 @@ void TmpT2Eing()
     restore(m1().entry.TmpT_Eing);
 }
 
-void setClearHooks(ClearHooks h)
-{
-    hooks() = std::move(h);
-}
-
 void ClearOldFlagsAndTmpX()
 {
     ChartState& s = m1();
@@ -165,12 +155,7 @@ void ClearOldFlagsAndTmpX()
         if (i >= 17)
             s.entry.Eing[k - 1].clear();
     }
-    // Copy the hooks first: a hook may install others.
-    const ClearHooks h = hooks();
-    if (h.clearMenuChecks)
-        h.clearMenuChecks();
-    if (s.windows.isOpen(WindowSlot::Horoskop) && h.resetChartWindowControls)
-        h.resetChartWindowControls();
+    emit chartEvents().derivedChartsCleared();
 }
 
 int GetHorArt(const QString& name)

@@ -7,8 +7,6 @@
 
 #include "core/ChartState.h"
 
-#include <functional>
-
 struct HFlagsFields {
     bool Flg_Jul = false;
     bool Flg_BC = false;
@@ -44,20 +42,10 @@ void TmpS2Eing();
 void TmpP2Eing();
 void TmpT2Eing();
 
-// Widget side of ClearOldFlagsAndTmpX, installed by the application and the
-// chart window. Unset callbacks are skipped.
-struct ClearHooks {
-    // Clears the check marks of ExtrasSeptar, ExtrasPlMC and ExtrasAequ.
-    std::function<void()> clearMenuChecks;
-    // Hides SeptX, PAxX, AeqX and releases BBSept, BBPlMC, BBAequ, BBTrans of
-    // the open chart window; called only while its registry slot is set.
-    std::function<void()> resetChartWindowControls;
-};
-void setClearHooks(ClearHooks hooks);
 
 // Forgets every derived-chart state: Flg_Jul, flg_sept, flg_Aeq, flg_PAx false;
 // fields 0..20 of the four derived-chart copies and fields 16..19 of Eing empty;
-// then the hooks. TmpT_Eing and field 20 of Eing are kept.
+// then chartEvents().derivedChartsCleared(). TmpT_Eing and field 20 of Eing are kept.
 void ClearOldFlagsAndTmpX();
 
 // Chart-kind number 0..4 of a name ("Radix", "MC", "Aequinox", "Ingress",

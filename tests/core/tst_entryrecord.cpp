@@ -1,4 +1,5 @@
 #include "core/EntryRecord.h"
+#include "core/ChartEvents.h"
 
 #include <QtTest>
 
@@ -6,7 +7,6 @@ class TstEntryRecord : public QObject {
     Q_OBJECT
 private slots:
     void init();
-    void cleanup() { Module1::setClearHooks({}); }
     void encode_data();
     void encode();
     void decode_data();
@@ -19,7 +19,6 @@ private slots:
     void transitSaveSkippedWhileOverlayShown();
     void equinoxSaveSetsFlag();
     void clearOldFlags();
-    void clearOldFlagsTouchesOpenChartWindowOnly();
     void getHorArt_data();
     void getHorArt();
 };
@@ -182,9 +181,7 @@ void TstEntryRecord::clearOldFlags()
     s.Flg_Jul = true;
     m1().mode.flg_sept = m1().mode.flg_Aeq = m1().mode.flg_PAx = true;
     m1().mode.Flg_Trans = true;
-    int menuCalls = 0;
-    int windowCalls = 0;
-    Module1::setClearHooks({[&] { ++menuCalls; }, [&] { ++windowCalls; }});
+    QSignalSpy cleared(&chartEvents(), &ChartEvents::derivedChartsCleared);
 
     Module1::ClearOldFlagsAndTmpX();
 
@@ -203,18 +200,7 @@ void TstEntryRecord::clearOldFlags()
     for (int i = 16; i <= 19; ++i)
         QVERIFY(s.Eing[size_t(i)].isEmpty());
     QCOMPARE(s.Eing[20], QStringLiteral("v20"));
-    QCOMPARE(menuCalls, 1);
-    QCOMPARE(windowCalls, 0); // the chart window is not open
-}
-
-void TstEntryRecord::clearOldFlagsTouchesOpenChartWindowOnly()
-{
-    int windowCalls = 0;
-    Module1::setClearHooks({{}, [&] { ++windowCalls; }});
-    QObject chartWindow;
-    m1().windows.Fenster[WindowSlot::Horoskop] = &chartWindow;
-    Module1::ClearOldFlagsAndTmpX();
-    QCOMPARE(windowCalls, 1);
+    QCOMPARE(cleared.count(), 1); // the windows release their marks
 }
 
 void TstEntryRecord::getHorArt_data()

@@ -49,16 +49,12 @@ void install(AppContext& ctx)
     // Leaving a derived chart (Septar, planet on an axis, equinox, transit)
     // releases its marks ("Septar", "Pl.MC", "Äquin." and their menu items
     // share their slot's action).
-    Module1::ClearHooks hooks;
-    hooks.clearMenuChecks = [windows] {
+    QObject::connect(&chartEvents(), &ChartEvents::derivedChartsCleared, windows, [windows] {
         for (int slot : {WindowSlot::Septar, WindowSlot::Pl2MC, WindowSlot::Aequinox})
             windows->setModeMark(slot, false);
-    };
-    hooks.resetChartWindowControls = [windows] {
         if (Horoskop* win = windows->find<Horoskop>(WindowSlot::Horoskop))
             win->clearDerivedChartMarks();
-    };
-    Module1::setClearHooks(hooks);
+    });
 }
 
 }

@@ -4,6 +4,7 @@
 #include "ChartWindowFixture.h"
 
 #include "core/ChartEvents.h"
+#include "core/EntryRecord.h"
 #include "core/MessageSink.h"
 #include "core/ui/LinkingLabel.h"
 
@@ -26,6 +27,7 @@ private slots:
     void infoDocksRight();
     void timeStepBlockedByTransitOverlay();
     void enableAllKeepsPressedStates();
+    void leavingDerivedChartsReleasesMarks();
     void buttonFollowsWindowOfItsSlot_data();
     void buttonFollowsWindowOfItsSlot();
 };
@@ -243,6 +245,18 @@ void TestToolbar::enableAllKeepsPressedStates()
     QVERIFY(ctl<QToolButton>(win, "BBAusl")->isEnabled());
     QVERIFY(ctl<QToolButton>(win, "BBRR")->isEnabled());
     QVERIFY(ctl<QComboBox>(win, "RhPopup")->isEnabled());
+}
+
+void TestToolbar::leavingDerivedChartsReleasesMarks()
+{
+    Horoskop* win = ChartWindowFixture::openWindow();
+    for (const char* marker : {"SeptX", "PAxX", "AeqX"})
+        ctl<LinkingLabel>(win, marker)->show();
+    ctl<QToolButton>(win, "BBTrans")->setChecked(true);
+    Module1::ClearOldFlagsAndTmpX();
+    for (const char* marker : {"SeptX", "PAxX", "AeqX"})
+        QVERIFY2(ctl<LinkingLabel>(win, marker)->isHidden(), marker);
+    QVERIFY(!ctl<QToolButton>(win, "BBTrans")->isChecked());
 }
 
 void TestToolbar::timeStepBlockedByTransitOverlay()
