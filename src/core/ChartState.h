@@ -84,6 +84,7 @@ constexpr int TextFindenFenster = 29; // shared with TransiteDlg
 constexpr int TransiteDlg = 29;
 constexpr int Transitpunkte1 = 31;
 constexpr int TZName = 32;
+constexpr int UpdateWin = 33; // update window
 constexpr int Count = 41; // slots 0..40
 }
 

@@ -70,6 +70,8 @@ private slots:
     void cleanup();
     void unbuiltWindowItemIsDisabledAndKeepsItsMark_data();
     void unbuiltWindowItemIsDisabledAndKeepsItsMark();
+    void windowItemsWithoutMarkDisabledUntilBuilt_data();
+    void windowItemsWithoutMarkDisabledUntilBuilt();
     void menuItemButtonSlotAndEventsAgree();
     void registryActionOpensAndCloses();
     void oneInstancePerSlot();
@@ -146,6 +148,34 @@ void TestWindowLayer::unbuiltWindowItemIsDisabledAndKeepsItsMark()
     QCOMPARE(Testfenster::made, 0);
     QTest::mouseClick(m_button, Qt::LeftButton);
     QVERIFY(!m_button->isChecked());
+}
+
+void TestWindowLayer::windowItemsWithoutMarkDisabledUntilBuilt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("slot");
+    QTest::newRow("Datenbank") << "BearbeitenDateien" << WindowSlot::Dateien;
+    QTest::newRow("suche Update") << "AppCheck4Update" << WindowSlot::UpdateWin;
+}
+
+void TestWindowLayer::windowItemsWithoutMarkDisabledUntilBuilt()
+{
+    QFETCH(QString, name);
+    QFETCH(int, slot);
+    QAction* a = Menueleiste1().action(name);
+    QVERIFY(a);
+    AblageMenuEnable();
+    EnableAllMenu1();
+    MenuDispatcher::instance().updateMenuItems(m_host.get());
+    QVERIFY(!a->isEnabled());
+
+    m_context->windows().registerWindow(slot, [slot] { return new Testfenster(slot); });
+    MenuDispatcher::instance().updateMenuItems(m_host.get());
+    QVERIFY(a->isEnabled());
+    a->trigger();
+    QVERIFY(m1().windows.isOpen(slot));
+    QVERIFY(!a->isChecked());
+    m_context->windows().close(slot);
 }
 
 void TestWindowLayer::menuItemButtonSlotAndEventsAgree()

@@ -47,6 +47,7 @@ constexpr SlotItem kSlotItems[] = {
     {"ExtrasTextFenster", WindowSlot::TextFenster, WindowRegistry::Mark::Window, false},
     {"AppEinstellungen", WindowSlot::Einstellungen, WindowRegistry::Mark::Window, true},
     {"BearbeitenDateien", WindowSlot::Dateien, WindowRegistry::Mark::None, true},
+    {"AppCheck4Update", WindowSlot::UpdateWin, WindowRegistry::Mark::None, true},
     // Checked while the derived chart of the dialog is shown.
     {"ExtrasSeptar", WindowSlot::Septar, WindowRegistry::Mark::Mode, false},
     {"ExtrasPlMC", WindowSlot::Pl2MC, WindowRegistry::Mark::Mode, false},
