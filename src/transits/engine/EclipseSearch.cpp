@@ -18,18 +18,9 @@ constexpr int kMaxTries = 10000;
 // " d.MM.yyyy" and "hh:mm:ss.s" of a moment, rounded to a tenth of a second.
 void dateAndTime(double jd, QString& date, QString& time)
 {
-    double midnight = std::floor(jd + 0.5) - 0.5;
-    long long tenths = std::llround((jd - midnight) * 864000.0);
-    if (tenths >= 864000) {
-        midnight += 1.0;
-        tenths -= 864000;
-    }
-    int y = 0;
-    int m = 0;
-    int d = 0;
-    double h = 0;
-    swe_revjul(midnight + 0.5, TransitsReply::writtenJulian(midnight) ? SE_JUL_CAL : SE_GREG_CAL, &y, &m, &d, &h);
-    date = QString::asprintf("%2d.%02d.%04d", d, m, y);
+    const TransitsReply::CalendarMoment c = TransitsReply::calendarMoment(jd, 864000);
+    const long long tenths = c.units;
+    date = QString::asprintf("%2d.%02d.%04d", c.day, c.month, c.year);
     time = QString::asprintf(
         "%02lld:%02lld:%02lld.%lld", tenths / 36000, tenths / 600 % 60, tenths / 10 % 60, tenths % 10);
 }

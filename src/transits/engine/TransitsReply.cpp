@@ -43,23 +43,28 @@ bool writtenJulian(double jd)
     return jd < kGregorianStart;
 }
 
-QString dateTime(double jd, bool comma)
+CalendarMoment calendarMoment(double jd, long long unitsPerDay)
 {
     double midnight = std::floor(jd + 0.5) - 0.5;
-    long long seconds = std::llround((jd - midnight) * 86400.0);
-    if (seconds >= 86400) {
+    CalendarMoment c;
+    c.units = std::llround((jd - midnight) * double(unitsPerDay));
+    if (c.units >= unitsPerDay) {
         midnight += 1.0;
-        seconds -= 86400;
+        c.units -= unitsPerDay;
     }
-    int year = 0;
-    int month = 0;
-    int day = 0;
     double hour = 0;
-    swe_revjul(midnight + 0.5, writtenJulian(midnight) ? SE_JUL_CAL : SE_GREG_CAL, &year, &month, &day, &hour);
+    swe_revjul(midnight + 0.5, writtenJulian(midnight) ? SE_JUL_CAL : SE_GREG_CAL, &c.year, &c.month, &c.day, &hour);
+    return c;
+}
+
+QString dateTime(double jd, bool comma)
+{
+    const CalendarMoment c = calendarMoment(jd, 86400);
+    const long long seconds = c.units;
     const int h = int(seconds / 3600);
     const int m = int(seconds / 60 % 60);
     const int s = int(seconds % 60);
-    return twoDigits(day) + u'.' + twoDigits(month) + u'.' + yearText(year)
+    return twoDigits(c.day) + u'.' + twoDigits(c.month) + u'.' + yearText(c.year)
         + (comma ? QStringLiteral(", ") : QStringLiteral(" ")) + twoDigits(h) + u':' + twoDigits(m) + u':'
         + twoDigits(s);
 }

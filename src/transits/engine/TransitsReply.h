@@ -13,6 +13,17 @@ double julianDay(const EngineDate& date, double hours);
 // Whether a Julian day is written in the Julian calendar (before 15.10.1582).
 bool writtenJulian(double jd);
 
+// A moment as the replies write it: its calendar day (Julian before the reform)
+// and the time of that day in whole units of 1/unitsPerDay, rounded; a moment
+// that rounds up to midnight belongs to the next day.
+struct CalendarMoment {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    long long units = 0;
+};
+CalendarMoment calendarMoment(double jd, long long unitsPerDay);
+
 // "dd.MM.yyyy HH:mm:ss", with ", " between date and time when `comma`;
 // rounded to the second; years "-yyyy" and "0000".
 QString dateTime(double jd, bool comma);
