@@ -37,6 +37,12 @@ void HoroskopClockView::setAcButtonPressed(bool pressed)
 {
     if (Horoskop* win = window())
         win->setAcClockPressed(pressed);
+    // The menu item's mark shows the running clock as the button does (a click
+    // on the item no longer flips its own mark).
+    if (pressed) {
+        if (QAction* a = MenuRegistry::instance().action(QStringLiteral("ExtrasACUhr")))
+            a->setChecked(true);
+    }
 }
 
 void HoroskopClockView::setAspectButtonEnabled(bool enabled)

@@ -5,7 +5,9 @@
 #include "ChartWindowFixture.h"
 
 #include "chart/window/AcClockControl.h"
+#include "core/ui/MenuRegistry.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -99,6 +101,9 @@ void TestAcClockControl::buttonStartsTickingClockAndStopsIt()
     QVERIFY(AcClock::instance().isRunning());
     QCOMPARE(AcClock::instance().timer().interval(), 4000);
     QVERIFY(ctl<QToolButton>(win, "BBACUhr")->isChecked());
+    QAction* menuItem = MenuRegistry::instance().action(QStringLiteral("ExtrasACUhr"));
+    QVERIFY(menuItem);
+    QVERIFY(menuItem->isChecked()); // the menu mark shows the running clock
     QVERIFY(!ctl<QToolButton>(win, "BBaL")->isEnabled());
     QVERIFY(!ctl<QToolButton>(win, "BBRR")->isEnabled());
     QVERIFY(!ctl<QToolButton>(win, "BBLP")->isEnabled());
@@ -117,6 +122,7 @@ void TestAcClockControl::buttonStartsTickingClockAndStopsIt()
     QCOMPARE(m1().mode.Timerflag, 0);
     QVERIFY(!AcClock::instance().isRunning());
     QVERIFY(!ctl<QToolButton>(win, "BBACUhr")->isChecked());
+    QVERIFY(!menuItem->isChecked());
     QVERIFY(ctl<QToolButton>(win, "BBaL")->isEnabled());
     QVERIFY(ctl<QToolButton>(win, "BBLP")->isEnabled());
     QVERIFY(ctl<QToolButton>(win, "BBRR")->isEnabled());
