@@ -72,6 +72,8 @@ private slots:
     void unbuiltWindowItemIsDisabledAndKeepsItsMark();
     void windowItemsWithoutMarkDisabledUntilBuilt_data();
     void windowItemsWithoutMarkDisabledUntilBuilt();
+    void chartCommandsNeedingAnotherWindowDisabled_data();
+    void chartCommandsNeedingAnotherWindowDisabled();
     void menuItemButtonSlotAndEventsAgree();
     void registryActionOpensAndCloses();
     void oneInstancePerSlot();
@@ -176,6 +178,27 @@ void TestWindowLayer::windowItemsWithoutMarkDisabledUntilBuilt()
     QVERIFY(m1().windows.isOpen(slot));
     QVERIFY(!a->isChecked());
     m_context->windows().close(slot);
+}
+
+void TestWindowLayer::chartCommandsNeedingAnotherWindowDisabled_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Transite") << "ExtrasTransite";
+    QTest::newRow("Korrektur") << "ExtrasKorrektur";
+    QTest::newRow("HsVergleich") << "ExtrasHsVergleich";
+    QTest::newRow("InfoFenster") << "ExtrasInfoFenster";
+    QTest::newRow("Kommentar") << "ExtrasKommentar";
+}
+
+void TestWindowLayer::chartCommandsNeedingAnotherWindowDisabled()
+{
+    QFETCH(QString, name);
+    QAction* a = Menueleiste1().action(name);
+    QVERIFY(a);
+    AblageMenuEnable();
+    EnableAllMenu1();
+    MenuDispatcher::instance().updateMenuItems(m_host.get());
+    QVERIFY(!a->isEnabled());
 }
 
 void TestWindowLayer::menuItemButtonSlotAndEventsAgree()

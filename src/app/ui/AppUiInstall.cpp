@@ -48,6 +48,13 @@ constexpr SlotItem kSlotItems[] = {
     {"AppEinstellungen", WindowSlot::Einstellungen, WindowRegistry::Mark::Window, true},
     {"BearbeitenDateien", WindowSlot::Dateien, WindowRegistry::Mark::None, true},
     {"AppCheck4Update", WindowSlot::UpdateWin, WindowRegistry::Mark::None, true},
+    // Commands of the chart window that need a window of another part: enabled
+    // once that window is built; the chart window sets their marks.
+    {"ExtrasTransite", WindowSlot::TransiteDlg, WindowRegistry::Mark::None, false},
+    {"ExtrasKorrektur", WindowSlot::Stepping1, WindowRegistry::Mark::None, false},
+    {"ExtrasHsVergleich", WindowSlot::SucheHoroskop, WindowRegistry::Mark::None, false},
+    {"ExtrasInfoFenster", WindowSlot::Info, WindowRegistry::Mark::None, false},
+    {"ExtrasKommentar", WindowSlot::Kommentar, WindowRegistry::Mark::None, false},
     // Checked while the derived chart of the dialog is shown.
     {"ExtrasSeptar", WindowSlot::Septar, WindowRegistry::Mark::Mode, false},
     {"ExtrasPlMC", WindowSlot::Pl2MC, WindowRegistry::Mark::Mode, false},
