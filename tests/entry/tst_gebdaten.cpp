@@ -61,6 +61,7 @@ private slots:
     void openingFillsFromEntryRecord();
     void controlsSetTheirValues();
     void opensCentredWithoutStoredPosition();
+    void placeAndZoneButtonsNeedTheirWindows();
 
 private:
     GebDaten* openWindow();
@@ -563,4 +564,27 @@ void TestGebDaten::opensCentredWithoutStoredPosition()
 }
 
 QTEST_MAIN(TestGebDaten)
+void TestGebDaten::placeAndZoneButtonsNeedTheirWindows()
+{
+    GebDaten* w = openWindow();
+    auto* ortSuchen = w->findChild<QPushButton*>(QStringLiteral("BtnOrtSuche"));
+    auto* zone = w->findChild<QPushButton*>(QStringLiteral("BtnZZSuche"));
+    QVERIFY(ortSuchen && zone);
+    QVERIFY(!ortSuchen->isEnabled());
+    QVERIFY(!zone->isEnabled());
+    closeWindows();
+
+    // With the windows built, the buttons open them.
+    for (int slot : {WindowSlot::OrteFenster, WindowSlot::ZZFenster})
+        m_context->windows().registerWindow(slot, [slot] { return new AppWindow(slot, QString()); });
+    w = openWindow();
+    ortSuchen = w->findChild<QPushButton*>(QStringLiteral("BtnOrtSuche"));
+    zone = w->findChild<QPushButton*>(QStringLiteral("BtnZZSuche"));
+    QVERIFY(ortSuchen->isEnabled());
+    QVERIFY(zone->isEnabled());
+    zone->click();
+    QVERIFY(m1().windows.isOpen(WindowSlot::ZZFenster));
+    m_context->windows().close(WindowSlot::ZZFenster);
+}
+
 #include "tst_gebdaten.moc"

@@ -149,6 +149,7 @@ void GebDaten::buildControls()
     m_PopupLand = makePopup(c, "PopupLand", QStringLiteral("Länderauswahl"));
     m_GebOrt = makeField(c, "GebOrt");
     m_BtnOrtSuche = new QPushButton(QStringLiteral("Ort suchen"), c);
+    m_BtnOrtSuche->setObjectName(QStringLiteral("BtnOrtSuche"));
     m_BtnOrtSuche->setToolTip(QStringLiteral(
         "Suchen Sie den benötigten Ort aus der Liste aus.\nIst der Ort nicht in der Liste, suchen Sie ihn in einem "
         "Atlas oder einem Kartenprogramm und tragen Sie Breite und Länge in ihre Felder ein."));
@@ -158,7 +159,12 @@ void GebDaten::buildControls()
     m_GebZeitZone->setToolTip(QStringLiteral("Anzeige der Zeitzone mit dem Std-Wert, der von der GebZeit abgezogen "
                                              "werden muß, um auf UT zu kommen"));
     m_BtnZZSuche = new QPushButton(QStringLiteral("?"), c);
+    m_BtnZZSuche->setObjectName(QStringLiteral("BtnZZSuche"));
     m_BtnZZSuche->setToolTip(QStringLiteral("Wählen Sie die Zeitzone aus der Zeitzonenliste aus."));
+    // The places and zone windows come from their own library; until it is
+    // installed their buttons stay disabled.
+    m_BtnOrtSuche->setEnabled(m_windows.isRegistered(WindowSlot::OrteFenster));
+    m_BtnZZSuche->setEnabled(m_windows.isRegistered(WindowSlot::ZZFenster));
     m_Label11 = makeLabel(c, QStringLiteral("SZStd*"));
     m_Label11->setToolTip(QStringLiteral("wird seit Version 2.1 nicht mehr benötigt. Alte Einträge mit angegebenem "
                                          "SZStd sollten Ort neu suchen."));
