@@ -48,6 +48,9 @@ constexpr SlotItem kSlotItems[] = {
     {"AppEinstellungen", WindowSlot::Einstellungen, WindowRegistry::Mark::Window, true},
     {"BearbeitenDateien", WindowSlot::Dateien, WindowRegistry::Mark::None, true},
     {"AppCheck4Update", WindowSlot::UpdateWin, WindowRegistry::Mark::None, true},
+    // Saved and printed through dialogs of their own.
+    {"AblageSichernInDatei", WindowSlot::SaveHorDialog, WindowRegistry::Mark::None, false},
+    {"AblageDrucken", WindowSlot::Vorschau, WindowRegistry::Mark::None, false},
     // Commands of the chart window that need a window of another part: enabled
     // once that window is built; the chart window sets their marks.
     {"ExtrasTransite", WindowSlot::TransiteDlg, WindowRegistry::Mark::None, false},
@@ -189,6 +192,9 @@ void install(AppContext& ctx)
         [w = QPointer<WindowRegistry>(&windows)] { return w && w->open(WindowSlot::About) != nullptr; });
     d.setWindowRegistry(&windows);
     bindWindowItems(windows);
+    // The AAF files and the page setup come with their own parts.
+    for (const char* item : {"AblageAAFlesen", "AblageAAFsichern", "AblageSeitenformat"})
+        d.requireHandler(QString::fromLatin1(item));
 
     if (ctx.app) {
         ctx.app->setContext(&ctx);

@@ -184,4 +184,17 @@ void MenuDispatcher::updateMenuItems(QWidget* front)
         target->enableMenuItems();
     if (m_windows)
         m_windows->updateEnabled();
+    for (const QString& name : std::as_const(m_needHandler)) {
+        if (!hasHandler(name)) {
+            for (MenuBarModel* bar : {&bar1, &bar2})
+                if (QAction* a = bar->action(name))
+                    a->setEnabled(false);
+        }
+    }
+}
+
+void MenuDispatcher::requireHandler(const QString& itemName)
+{
+    if (!m_needHandler.contains(itemName, Qt::CaseInsensitive))
+        m_needHandler.append(itemName);
 }

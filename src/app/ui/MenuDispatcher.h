@@ -12,7 +12,8 @@
 //   Names compare without regard to case.
 // updateMenuItems(): each item enabled by its auto-enable flag, then the
 //   application's items, then the front window's enableMenuItems(), and last
-//   the window registry disables the items of windows not built; the shared
+//   the window registry disables the items of windows not built and the items
+//   that need an application handler are disabled without one; the shared
 //   shortcuts (Ctrl+V, Ctrl+A) go to the chart command when the front window
 //   serves it, else to the editing entry.
 
@@ -40,6 +41,9 @@ public:
 
     // The registry whose window items have the last word on enabling.
     void setWindowRegistry(WindowRegistry* windows);
+    // Items that only the application's handler carries out (no window
+    // serves them): disabled while no handler is set for them.
+    void requireHandler(const QString& itemName);
 
     // True when a handler (window, application or the standard editing) took it.
     bool dispatch(const QString& itemName, QWidget* front = nullptr);
@@ -53,5 +57,6 @@ private:
     MenuDispatcher() = default;
     bool runStandardEdit(const QString& itemName);
     QHash<QString, Handler> m_handlers; // key: lower-case name
+    QStringList m_needHandler;
     QPointer<WindowRegistry> m_windows;
 };

@@ -103,6 +103,7 @@ void Horoskop::disableMissingWindowButtons()
         {m_BBTrans, WindowSlot::TransiteDlg},
         {m_BBKorr, WindowSlot::Stepping1},
         {m_BBKomm, WindowSlot::Kommentar},
+        {m_BBDruck, WindowSlot::Vorschau},
     };
     for (const auto& [button, slot] : buttons)
         if (button && !m_windows.isRegistered(slot))

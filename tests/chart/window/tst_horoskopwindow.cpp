@@ -773,10 +773,13 @@ void TestHoroskopWindow::menuEnablingOfTheChartWindow()
 {
     // The file commands and the transit search are enabled while the chart
     // window is in front; they are not enabled by a handler being reachable.
-    // The items of windows (new chart, horoscope list, transit search) need
-    // their window in the program.
-    for (int slot : {WindowSlot::GebDaten, WindowSlot::SucheHoroskop, WindowSlot::Transitpunkte1})
+    // The items of windows (new chart, horoscope list, save dialog, print
+    // preview, transit search) need their window in the program, the page
+    // setup the application's command.
+    for (int slot : {WindowSlot::GebDaten, WindowSlot::SucheHoroskop, WindowSlot::SaveHorDialog, WindowSlot::Vorschau,
+             WindowSlot::Transitpunkte1})
         ChartWindowFixture::addCompanion(slot);
+    MenuDispatcher::instance().setHandler(QStringLiteral("AblageSeitenformat"), [] { return true; });
     Horoskop* win = ChartWindowFixture::openWindow();
     const QStringList items {"AblageNeuesHoroskop", "AblageSucheHoroskop", "AblageSichernInDatei", "AblageSeitenformat",
         "AblageDrucken", "ExtrasTransitpunkte"};
@@ -785,6 +788,14 @@ void TestHoroskopWindow::menuEnablingOfTheChartWindow()
     MenuDispatcher::instance().updateMenuItems(win);
     for (const QString& name : items)
         QVERIFY2(Menueleiste1().action(name)->isEnabled(), qPrintable(name));
+
+    // Without them the same items stay disabled.
+    for (int slot : {WindowSlot::SaveHorDialog, WindowSlot::Vorschau})
+        ChartWindowFixture::context().windows().registerWindow(slot, {});
+    MenuDispatcher::instance().setHandler(QStringLiteral("AblageSeitenformat"), {});
+    MenuDispatcher::instance().updateMenuItems(win);
+    for (const char* name : {"AblageSichernInDatei", "AblageSeitenformat", "AblageDrucken"})
+        QVERIFY2(!Menueleiste1().action(QLatin1String(name))->isEnabled(), name);
 }
 
 void TestHoroskopWindow::resizeRescalesOnceSettled()

@@ -38,12 +38,13 @@ void TestToolbar::missingWindowsLeaveButtonsDisabled()
     for (QToolButton* b : {ctl<QToolButton>(win, "BBSuche"), ctl<QToolButton>(win, "BBNeu"),
              ctl<QToolButton>(win, "BBEphem"), ctl<QToolButton>(win, "BBTrans"), ctl<QToolButton>(win, "BBTransP"),
              ctl<QToolButton>(win, "BBKorr"), ctl<QToolButton>(win, "BBInfo"), ctl<QToolButton>(win, "BBSichern"),
-             ctl<QToolButton>(win, "BBKomm"), ctl<QToolButton>(win, "BBHsVergleich")})
+             ctl<QToolButton>(win, "BBKomm"), ctl<QToolButton>(win, "BBHsVergleich"), ctl<QToolButton>(win, "BBDruck")})
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
     win->EnableAllBBs();
     win->ZeigeHoroskop();
     QVERIFY(!ctl<QToolButton>(win, "BBHsVergleich")->isEnabled());
     QVERIFY(!ctl<QToolButton>(win, "BBKomm")->isEnabled());
+    QVERIFY(!ctl<QToolButton>(win, "BBDruck")->isEnabled());
     // Buttons of the chart's own state stay usable.
     QVERIFY(ctl<QToolButton>(win, "BBAusl")->isEnabled());
     QVERIFY(ctl<QToolButton>(win, "BBVerbund")->isEnabled());
@@ -57,6 +58,11 @@ void TestToolbar::missingWindowsLeaveButtonsDisabled()
     QVERIFY(ctl<QToolButton>(win, "BBNeu")->isEnabled());
     QVERIFY(ctl<QToolButton>(win, "BBHsVergleich")->isEnabled());
     QVERIFY(!ctl<QToolButton>(win, "BBEphem")->isEnabled());
+    ChartWindowFixture::closeChartWindow();
+
+    ChartWindowFixture::addCompanion(WindowSlot::Vorschau);
+    win = ChartWindowFixture::openWindow();
+    QVERIFY(ctl<QToolButton>(win, "BBDruck")->isEnabled());
 }
 
 void TestToolbar::ladenWhileClockRunsStopsIt()
