@@ -455,12 +455,16 @@ void GebDaten::markError(QWidget* field, bool colour)
 {
     if (!field)
         return;
-    if (auto* e = qobject_cast<QLineEdit*>(field); e && colour) {
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, fromRgb(m1().colors.ErrColor));
-        e->setPalette(p);
-    }
+    if (auto* e = qobject_cast<QLineEdit*>(field); e && colour)
+        setErrorColour(e);
     field->setFocus(Qt::OtherFocusReason);
+}
+
+void GebDaten::setErrorColour(QLineEdit* field)
+{
+    QPalette p = field->palette();
+    p.setColor(QPalette::Base, fromRgb(m1().colors.ErrColor));
+    field->setPalette(p);
 }
 
 void GebDaten::setWhite(QLineEdit* field)

@@ -109,6 +109,7 @@ private:
 
     void setText(QLineEdit* field, const QString& text);
     void markError(QWidget* field, bool colour);
+    static void setErrorColour(QLineEdit* field);
     static void setWhite(QLineEdit* field);
 
     QWidget* m_central = nullptr;

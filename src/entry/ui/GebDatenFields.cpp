@@ -187,9 +187,7 @@ void GebDaten::Calc_NewUT()
         // Said while typing, without taking the focus from the field being
         // typed in; "Berechnen" puts the focus on the zone field.
         m_err->setText(p.zoneError);
-        QPalette pal = m_GebZeitZone->palette();
-        pal.setColor(QPalette::Base, QColor::fromRgb(QRgb(m1().colors.ErrColor)));
-        m_GebZeitZone->setPalette(pal);
+        setErrorColour(m_GebZeitZone);
     }
     m_UTZeitKorr = p.offset;
     setText(m_UT_Zeit, p.utTime);
