@@ -87,6 +87,8 @@ private:
     QAction* item() const { return Menueleiste1().action(QStringLiteral("ExtrasEphemeride")); }
     // Mark, button, slot and open state all say `open`.
     void verifyAgree(bool open, QToolButton* button);
+    // The menu update of a front window that enables its Ablage and Extras sets.
+    void enableAsFrontWindow();
 
     std::unique_ptr<TestContext> m_context;
     std::unique_ptr<QMainWindow> m_host; // a window with a toolbar, as the chart window has
@@ -122,6 +124,13 @@ void TestWindowLayer::verifyAgree(bool open, QToolButton* button)
     QCOMPARE(windows.find(WindowSlot::Ephemeride2) != nullptr, open);
 }
 
+void TestWindowLayer::enableAsFrontWindow()
+{
+    AblageMenuEnable();
+    EnableAllMenu1();
+    MenuDispatcher::instance().updateMenuItems(m_host.get());
+}
+
 void TestWindowLayer::unbuiltWindowItemIsDisabledAndKeepsItsMark_data()
 {
     QTest::addColumn<QString>("name");
@@ -138,9 +147,7 @@ void TestWindowLayer::unbuiltWindowItemIsDisabledAndKeepsItsMark()
     QAction* a = Menueleiste1().action(name);
     QVERIFY(a && a->isCheckable());
     // The front window enables its Ablage and Extras sets; the registry has the last word.
-    AblageMenuEnable();
-    EnableAllMenu1();
-    MenuDispatcher::instance().updateMenuItems(m_host.get());
+    enableAsFrontWindow();
     QVERIFY(!a->isEnabled());
 
     // Even when something enables it, a click opens nothing and leaves no mark.
@@ -166,9 +173,7 @@ void TestWindowLayer::windowItemsWithoutMarkDisabledUntilBuilt()
     QFETCH(int, slot);
     QAction* a = Menueleiste1().action(name);
     QVERIFY(a);
-    AblageMenuEnable();
-    EnableAllMenu1();
-    MenuDispatcher::instance().updateMenuItems(m_host.get());
+    enableAsFrontWindow();
     QVERIFY(!a->isEnabled());
 
     m_context->windows().registerWindow(slot, [slot] { return new Testfenster(slot); });
@@ -195,9 +200,7 @@ void TestWindowLayer::chartCommandsNeedingAnotherWindowDisabled()
     QFETCH(QString, name);
     QAction* a = Menueleiste1().action(name);
     QVERIFY(a);
-    AblageMenuEnable();
-    EnableAllMenu1();
-    MenuDispatcher::instance().updateMenuItems(m_host.get());
+    enableAsFrontWindow();
     QVERIFY(!a->isEnabled());
 }
 
