@@ -1,3 +1,4 @@
+#include "../db/DbTestSupport.h"
 #include "../db/FaultVfs.h"
 
 #include "app/AppFolders.h"
@@ -43,20 +44,6 @@ qint64 recordCount(const QString& file)
         n += line.trimmed().isEmpty() ? 0 : 1;
     return n;
 }
-
-// The progress display with "Abbruch" pressed from the start.
-class AbortingProgress final : public ProgressReporter {
-public:
-    void setTitle(const QString&) override { }
-    void setInfo(const QString&) override { }
-    void setMaximum(int) override { }
-    void setValue(int) override { }
-    void setFrom(const QString&) override { }
-    void setTo(const QString&) override { }
-    void refresh() override { }
-    bool abortRequested() override { return true; }
-    void close() override { }
-};
 
 bool anyContains(const QStringList& texts, const QString& part)
 {
@@ -359,8 +346,11 @@ void TestStartup::laterStartImportsWhatTheFirstCouldNot()
     {
         // Room for the new database, not for the places.
         FaultVfs vfs(FaultVfs::Faults {QStringLiteral("DuvirOV.sdb"), fullDisk ? 64 * 1024 : -1, false});
+        // The progress display with "Abbruch" pressed from the start.
+        ProgressLog progress;
+        progress.abortAtPoll = 1;
         if (!fullDisk)
-            Progress::setFactory([] { return std::make_unique<AbortingProgress>(); });
+            Progress::setFactory([&progress] { return std::make_unique<RecordingProgress>(progress); });
         MessageSink::Recorder rec;
         QCOMPARE(start(), 0);
         Progress::setFactory({});
