@@ -107,15 +107,12 @@ QString CallAndGetSwetestResult1(
 QString CallAndGetTransitsResult1(
     EphemerisEngine& engine, const QString& arguments, int ephIndex, const EnginePaths& paths)
 {
-    QString text = EngineCommand::joinJul(arguments);
-    text = EngineCommand::SetEphPath(text, ephIndex, paths.pfad, paths.pfadEphe);
-    text = EngineCommand::SetEphCmd(text, ephIndex);
     if (paths.transitsProgram.isEmpty()) {
         MessageSink::show(QStringLiteral("Shell-Fehler code: 127\nEs ist kein Transitprogramm eingerichtet."),
             MessageSink::Kind::Error);
         return QString();
     }
-    QStringList words = EngineCommand::splitArguments(text);
+    QStringList words = swetestArguments(arguments, ephIndex, paths);
     // The first "-test" option word becomes "-Test". Only a word that begins
     // with it: a folder name such as ".../build-test/..." in the "-edir" word
     // must reach the engine unchanged.

@@ -43,8 +43,9 @@ inline constexpr int kShownLineLength = 200;
 // most kShownLineLength characters, with a note when something was left out.
 QString clipForMessage(const QString& output);
 
-// The argument list of an ephemeris engine run: prefix, path option, the
-// caller's text (with " jul" joined), ephemeris option, split into words.
+// The argument list of an engine run (the transits engine's too): prefix,
+// path option, the caller's text (with " jul" joined), ephemeris option, split
+// into words.
 QStringList swetestArguments(const QString& arguments, int ephIndex, const EnginePaths& paths);
 
 // Runs the ephemeris engine. Returns its whole output, or the empty text after
