@@ -30,11 +30,6 @@ std::optional<std::tuple<qint64, qint64, qint64>> dateKey(const QString& text)
         TextHelpers::leadingInt(parts.at(0)));
 }
 
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // Sort kind of a column by its declared type: a type naming a date
 // (Horoskope.GebDatum is "AbbeviatedDate") sorts as dates, the number types
 // as SQLite reads them (INT, REAL, FLOA, DOUB, NUMERIC) as numbers.
@@ -208,8 +203,8 @@ bool SqlTableModel::isCellEditable(int row, int column) const
 int SqlTableModel::companionColumn(int column) const
 {
     // The hex code column of the group-fate tables, with its glyph column after it.
-    if ((sameName(m_table, QStringLiteral("GS")) && column == 2)
-        || (sameName(m_table, QStringLiteral("GSP")) && column == 3)) {
+    if ((TextHelpers::sameText(m_table, u"GS") && column == 2)
+        || (TextHelpers::sameText(m_table, u"GSP") && column == 3)) {
         return column + 1 < m_columns ? column + 1 : -1;
     }
     return -1;

@@ -1,6 +1,7 @@
 #include "db/ui/ListBoxes.h"
 
 #include "core/MessageSink.h"
+#include "core/TextHelpers.h"
 #include "db/Datenbank.h"
 #include "db/SqlTableModel.h"
 
@@ -68,7 +69,7 @@ int PopulateListBox1(
     SqlTableModel* model = listModel(list);
     list->clearSelection();
     model->setConnection(options.db);
-    if (model->table().compare(table, Qt::CaseInsensitive) != 0 || model->headings().isEmpty())
+    if (!TextHelpers::sameText(model->table(), table) || model->headings().isEmpty())
         model->setTable(table);
     if (!model->select(query, options.params))
         return 0;
