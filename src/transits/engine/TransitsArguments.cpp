@@ -16,6 +16,16 @@ ArgumentsResult failure(const QString& text)
     return r;
 }
 
+// The count of an "-N" or "-n" word: 1 to 999.
+std::optional<int> countOf(const QString& word)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,3}$"));
+    const QString n = word.mid(2);
+    if (!digits.match(n).hasMatch() || n.toInt() < 1)
+        return std::nullopt;
+    return n.toInt();
+}
+
 }
 
 int bodyOfCode(const QString& code)
@@ -191,21 +201,18 @@ ArgumentsResult parse(const QStringList& words)
                 endWord = w;
                 noteTransit(w);
             }
-        } else if (w.startsWith(QLatin1String("-N"))) {
-            static const QRegularExpression digits(QStringLiteral("^\\d{1,3}$"));
-            const QString n = w.mid(2);
-            if (!digits.match(n).hasMatch() || n.toInt() < 1)
+        } else if (w.startsWith(QLatin1String("-N")) || w.startsWith(QLatin1String("-n"))) {
+            const std::optional<int> n = countOf(w);
+            if (!n)
                 return failure(QStringLiteral("Ungültige Anzahl (1 bis 999): %1").arg(w));
-            req.count = n.toInt();
-            countWord = w;
-            noteTransit(w);
-        } else if (w.startsWith(QLatin1String("-n"))) {
-            static const QRegularExpression digits(QStringLiteral("^\\d{1,3}$"));
-            const QString n = w.mid(2);
-            if (!digits.match(n).hasMatch() || n.toInt() < 1)
-                return failure(QStringLiteral("Ungültige Anzahl (1 bis 999): %1").arg(w));
-            req.eclipseCount = n.toInt();
-            noteEclipse(w);
+            if (w.at(1) == u'N') {
+                req.count = *n;
+                countWord = w;
+                noteTransit(w);
+            } else {
+                req.eclipseCount = *n;
+                noteEclipse(w);
+            }
         } else if (w.startsWith(QLatin1String("-f"))) {
             const QString letters = w.mid(2);
             static const QRegularExpression columns(QStringLiteral("^[ndtp]+$"));
