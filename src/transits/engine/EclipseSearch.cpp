@@ -170,10 +170,7 @@ ProgramOutput run(const TransitsRequest& req)
     // One position at the start tells whether the data files are there.
     eph.body(1, t);
 
-    QString reply;
-    for (const QString& w : req.words)
-        reply += w + u' ';
-    reply += u'\n';
+    QString reply = TransitsReply::wordsLine(req.words);
     int found = 0;
     QString failure;
     for (int tries = 0; found < req.eclipseCount && tries < kMaxTries; ++tries) {

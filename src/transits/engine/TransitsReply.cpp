@@ -95,12 +95,17 @@ QString degrees(double value, int width, bool longitude)
     return whole.rightJustified(width, u' ') + u',' + QStringLiteral("%1").arg(q % kScale, 8, 10, QLatin1Char('0'));
 }
 
-QString header(const TransitsRequest& req, double startJd, std::optional<double> endJd)
+QString wordsLine(const QStringList& words)
 {
     QString text;
-    for (const QString& w : req.words)
+    for (const QString& w : words)
         text += w + u' ';
-    text += u'\n';
+    return text + u'\n';
+}
+
+QString header(const TransitsRequest& req, double startJd, std::optional<double> endJd)
+{
+    QString text = wordsLine(req.words);
     text += u'\n';
     text += QStringLiteral("Starting date:     ") + dateTime(startJd, req.columnsGiven) + QStringLiteral(" UT\n");
     if (endJd)

@@ -33,6 +33,8 @@ QString number(double x);
 // " 309,85684763". Longitudes are kept in [0, 360).
 QString degrees(double value, int width, bool longitude);
 
+// Line 0 of every reply: the command words, each followed by a blank.
+QString wordsLine(const QStringList& words);
 // The header lines (without -head): the words, an empty line, the dates, the
 // bodies, the reference and an empty line.
 QString header(const TransitsRequest& req, double startJd, std::optional<double> endJd);
