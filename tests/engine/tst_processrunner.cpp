@@ -23,8 +23,19 @@ private slots:
     void missingProgramIsReported();
 
 private:
+    QString writeReply(const QString& name, const QByteArray& bytes);
     QTemporaryDir m_dir;
 };
+
+// A reply file for the fake engine (VK_FAKE_REPLY); empty when it cannot be written.
+QString TestProcessRunner::writeReply(const QString& name, const QByteArray& bytes)
+{
+    const QString path = m_dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
 
 void TestProcessRunner::realSwetestChart()
 {
@@ -57,11 +68,8 @@ void TestProcessRunner::fakeEngineExitCodes()
 {
     QFETCH(int, code);
     QFETCH(bool, ok);
-    const QString reply = m_dir.filePath(QStringLiteral("reply.txt"));
-    QFile f(reply);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("1.0, 2.0\n");
-    f.close();
+    const QString reply = writeReply(QStringLiteral("reply.txt"), "1.0, 2.0\n");
+    QVERIFY(!reply.isEmpty());
     QProcessEnvironment env;
     env.insert(QStringLiteral("VK_FAKE_REPLY"), reply);
     env.insert(QStringLiteral("VK_FAKE_STDERR"), QStringLiteral("warning: test\n"));
@@ -133,11 +141,8 @@ void TestProcessRunner::timeOutKillsTheEnginesChildren()
 
 void TestProcessRunner::separateChannels()
 {
-    const QString reply = m_dir.filePath(QStringLiteral("reply2.txt"));
-    QFile f(reply);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("15.03.1969 16:29:51 UT\n");
-    f.close();
+    const QString reply = writeReply(QStringLiteral("reply2.txt"), "15.03.1969 16:29:51 UT\n");
+    QVERIFY(!reply.isEmpty());
     QProcessEnvironment env;
     env.insert(QStringLiteral("VK_FAKE_REPLY"), reply);
     env.insert(QStringLiteral("VK_FAKE_STDERR"), QStringLiteral("Warnung: test\n"));
