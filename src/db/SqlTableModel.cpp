@@ -73,7 +73,6 @@ void SqlTableModel::setTable(const QString& table)
     m_table = table;
     m_headings = headings;
     m_kinds = kinds;
-    m_columns = std::max(m_columns, int(m_headings.size()));
     if (!m_headings.isEmpty())
         m_columns = int(m_headings.size());
     for (Row& row : m_rows)
