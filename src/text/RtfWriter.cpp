@@ -13,24 +13,30 @@ void appendUnicode(QString& out, char16_t unit)
     out += QStringLiteral("\\u%1?").arg(unit > 0x7FFF ? int(unit) - 0x10000 : int(unit));
 }
 
+// One character as RTF text: controls dropped, the special characters escaped,
+// anything beyond ASCII as \uN.
+void appendEscaped(QString& out, QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x20)
+        return;
+    if (u == '\\' || u == '{' || u == '}')
+        out += QLatin1Char('\\');
+    if (u >= 0x7F)
+        appendUnicode(out, u);
+    else
+        out += c;
+}
+
 // A font name inside the font table, where ';' ends the entry.
 QString fontTableName(const QString& name)
 {
     QString out;
     for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        if (u < 0x20)
-            continue;
-        if (u == ';') {
+        if (c == QLatin1Char(';'))
             out += QLatin1String("\\'3b");
-            continue;
-        }
-        if (u == '\\' || u == '{' || u == '}')
-            out += QLatin1Char('\\');
-        if (u >= 0x7F)
-            appendUnicode(out, u);
         else
-            out += c;
+            appendEscaped(out, c);
     }
     return out;
 }
@@ -38,14 +44,7 @@ QString fontTableName(const QString& name)
 void appendText(QString& out, const QString& text)
 {
     for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        switch (u) {
-        case '\\':
-        case '{':
-        case '}':
-            out += QLatin1Char('\\');
-            out += c;
-            break;
+        switch (c.unicode()) {
         case '\n':
             out += QLatin1String("\\par\n");
             break;
@@ -56,12 +55,7 @@ void appendText(QString& out, const QString& text)
             out += QLatin1String("\\line ");
             break;
         default:
-            if (u < 0x20)
-                break;
-            if (u >= 0x7F)
-                appendUnicode(out, u);
-            else
-                out += c;
+            appendEscaped(out, c);
             break;
         }
     }
