@@ -1,7 +1,6 @@
 #include "chart/window/ChartWindow.h"
 
 #include "app/AppContext.h"
-#include "app/ui/App.h"
 #include "app/ui/WindowRegistry.h"
 #include "chart/window/DisplayToggles.h"
 #include "chart/window/Horoskop.h"
@@ -9,7 +8,6 @@
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"
-#include "engine/AcClock.h"
 #include "engine/ChartEngine.h"
 
 namespace ChartWindow {
@@ -28,12 +26,8 @@ void install(AppContext& ctx)
     if (!windows->findChild<HoroskopClockView*>(QString(), Qt::FindDirectChildrenOnly))
         new HoroskopClockView(*windows);
 
-    windows->registerWindow(WindowSlot::Horoskop, [&ctx]() -> AppWindow* { return new Horoskop(ctx); });
     // The application shows the window of WindowSlot::Horoskop as its main window.
-    if (ctx.app) {
-        ctx.app->runAcUhr = [] { AcClock::instance().RunACUhr(); };
-        ctx.app->stopAcUhr = [] { AcClock::instance().StopAcUhr(); };
-    }
+    windows->registerWindow(WindowSlot::Horoskop, [&ctx]() -> AppWindow* { return new Horoskop(ctx); });
 
     // A newly computed chart is shown: the chart window opens when it is not.
     ChartServices services = ChartEngine::services();
