@@ -166,11 +166,6 @@ void ProgressAnzeige1::closeEvent(QCloseEvent* event)
     AppWindow::closeEvent(event);
 }
 
-void ProgressAnzeige1::escapePressed()
-{
-    close();
-}
-
 void ProgressAnzeige1::requestAbort()
 {
     if (m_aborted)

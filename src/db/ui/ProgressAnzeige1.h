@@ -39,7 +39,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void escapePressed() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
