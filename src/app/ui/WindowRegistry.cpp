@@ -99,22 +99,13 @@ QAction* WindowRegistry::action(int slot)
     a->setObjectName(QStringLiteral("Fenster%1").arg(slot));
     bindAction(slot, a);
     m_bindings.last().own = true;
-    // The registry's own action runs the command itself; its mark goes back
-    // to what the window says afterwards.
-    connect(a, &QAction::triggered, this, [this, slot, a] {
+    // The registry's own action runs the command itself. As with the menu
+    // items, the click's own flip is taken back: the window events set the mark.
+    connect(a, &QAction::triggered, this, [this, slot, a](bool checked) {
+        a->setChecked(!checked);
         toggle(slot);
-        restoreMark(a);
     });
     return a;
-}
-
-WindowRegistry::Binding* WindowRegistry::bindingOf(const QAction* a)
-{
-    for (Binding& b : m_bindings) {
-        if (b.action == a)
-            return &b;
-    }
-    return nullptr;
 }
 
 void WindowRegistry::bindAction(int slot, QAction* a, Mark mark)
@@ -145,15 +136,6 @@ void WindowRegistry::setWindowMark(int slot, bool on)
         if (b.slot == slot && b.mark == Mark::Window && b.action)
             b.action->setChecked(on);
     }
-}
-
-void WindowRegistry::restoreMark(QAction* a)
-{
-    const Binding* b = bindingOf(a);
-    if (!b || b->mark != Mark::Window)
-        return;
-    const AppWindow* w = find(b->slot);
-    a->setChecked(w && w->isOpen());
 }
 
 void WindowRegistry::updateEnabled()

@@ -79,8 +79,6 @@ private:
         bool own;
     };
     void setWindowMark(int slot, bool on);
-    void restoreMark(QAction* action);
-    Binding* bindingOf(const QAction* action);
 
     QHash<int, Factory> m_factories;
     QList<Binding> m_bindings;
