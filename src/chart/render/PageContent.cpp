@@ -85,7 +85,7 @@ PageContent PageContent::compute(
             c.trasp = aspects(st, st.chart.trpl, 0);
         c.plasp = aspects(st, st.chart.pl, 1);
         if (layout != 6 && !transits)
-            PageTables::positionTable(st, c.plsFaktStr);
+            c.plsFaktStr = PageTables::positionArrow(st, previousArrow);
         if (houses && layout != 4 && layout != 6)
             c.subtitles = PageFrames::subtitles(st, subtitles);
     }

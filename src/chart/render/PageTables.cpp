@@ -57,16 +57,24 @@ Table dataTable(const ChartState& st)
     return t;
 }
 
+QString positionArrow(const ChartState& st, const QString& previous)
+{
+    switch (st.display.Flg_PlsFakt) {
+    case 0:
+        return QString();
+    case 1:
+        return QString(27, QLatin1Char(' ')) + QChar(0x293B);
+    case 2:
+        return QString(27, QLatin1Char(' ')) + QChar(0x293C);
+    default:
+        return previous;
+    }
+}
+
 Table positionTable(const ChartState& st, QString& arrow)
 {
+    arrow = positionArrow(st, arrow);
     const int view = st.display.Flg_PlsFakt;
-    if (view == 1)
-        arrow = QString(27, QLatin1Char(' ')) + QChar(0x293B);
-    else if (view == 2)
-        arrow = QString(27, QLatin1Char(' ')) + QChar(0x293C);
-    else if (view == 0)
-        arrow.clear();
-
     const int mode = view == 0 ? 0 : 8;
     const auto& c = st.chart;
     auto position = [mode](double longitude) { return Module1::RealToGradTK(longitude, mode); };

@@ -29,6 +29,8 @@ Table dataTable(const ChartState& st);
 // the arrow text kept between drawings: view 1 gives 27 blanks and "⤻", view 2
 // 27 blanks and "⤼", view 0 the empty text, other views keep it.
 Table positionTable(const ChartState& st, QString& arrow);
+// The arrow alone: what positionTable leaves in `arrow` when it held `previous`.
+QString positionArrow(const ChartState& st, const QString& previous);
 
 // Group-fate table at (766, 80): the glyphs of the Sun, MC and AC degrees and
 // the group-fate text of the birth day in two parts.
