@@ -35,6 +35,16 @@ int PageContent::southNodeCount(const ChartState& st)
     return st.display.Flg_sMondKn ? 1 : 0;
 }
 
+double PageContent::southNodePos(const ChartState& st)
+{
+    return Java::fmod360(st.chart.pl[10] + 180);
+}
+
+int PageContent::houseNumberSize(const ChartState& st, double s)
+{
+    return ChartAccess::truncToInt(st.sizes.HsNrnFntSize * s);
+}
+
 bool PageContent::degreeTexts(const ChartState& st, const WheelView& view)
 {
     return st.display.flg_Pplus || view.BBmZDown;
@@ -50,12 +60,12 @@ PageContent PageContent::compute(
 
     // The wheel.
     if (houses && st.display.flg_HausNrn)
-        c.HsNrnSize = ChartAccess::truncToInt(st.sizes.HsNrnFntSize * s);
+        c.HsNrnSize = houseNumberSize(st, s);
     c.pPlus = view.BBmZDown;
     if (chartComputed(st)) {
         c.sMKn = southNodeCount(st);
         if (st.display.Flg_sMondKn)
-            c.sMKnPos = Java::fmod360(st.chart.pl[10] + 180);
+            c.sMKnPos = southNodePos(st);
     }
     std::array<QString, 3> subtitles;
     for (int i = 0; i < 3; ++i)

@@ -63,6 +63,10 @@ struct PageContent {
     // Bodies drawn after the node: 1 while the opposite node is shown on a
     // computed chart, 0 without it, sMKn of the state before a chart exists.
     static int southNodeCount(const ChartState& st);
+    // Where the opposite node is drawn: the node + 180, degrees [0, 360).
+    static double southNodePos(const ChartState& st);
+    // House-number size in device units at scale `s`.
+    static int houseNumberSize(const ChartState& st, double s);
     // Degree texts above the body glyphs: flg_Pplus, or "PZ" pressed.
     static bool degreeTexts(const ChartState& st, const WheelView& view);
 };

@@ -89,7 +89,7 @@ void WheelRenderer::DrawHoroskop(Graphics& g, int xc, int yc)
                     black);
 
             if (m_st.display.flg_HausNrn) {
-                const int n = truncToInt(m_st.sizes.HsNrnFntSize * s); // HsNrnSize
+                const int n = PageContent::houseNumberSize(m_st, s);
                 const double next = at(m_st.chart.Hs, i == 11 ? 0 : i + 1, "Hs");
                 const double w = Java::fmod360(next - cusp);
                 const double m = Java::fmod360(cusp + w / 2);
@@ -135,7 +135,7 @@ void WheelRenderer::DrawHoroskop(Graphics& g, int xc, int yc)
             = GlyphSpreading::PlGraphKorr(longitudes, m_st.sizes.P_Size / 2 - 5, southNode, m_st.sizes.P_Size, s);
         const int K = truncToInt(t - (m_st.sizes.P_Size - 2) * s);
         const int sMKn = PageContent::southNodeCount(m_st);
-        const double sMKnPos = Java::fmod360(at(pl, 10, "pl") + 180);
+        const double sMKnPos = PageContent::southNodePos(m_st);
         for (int j = 0; j <= 10 + sMKn; ++j) {
             if (m_view.vb > 0) {
                 const bool ruler = std::find(m_view.vbx.begin(), m_view.vbx.end(), j) != m_view.vbx.end();
