@@ -10,20 +10,16 @@ namespace {
 
 struct Toggle {
     const char* name;
+    bool DisplayOptions::*flag;
     bool stored;
 };
 
 // Every run starts with the minute circles hidden, so that flag is not stored.
-constexpr Toggle kToggles[] = {{"Flg_Pplus", true}, {"Flg_AL", true}, {"Flg_HorArt", true}, {"Flg_RR", true},
-    {"Flg_GSP", true}, {"Flg_NoMinuteLines", false}, {"Flg_ShowHSer", true}};
-
-bool isStored(const QString& name)
-{
-    for (const Toggle& t : kToggles)
-        if (name == QLatin1String(t.name))
-            return t.stored;
-    return false;
-}
+constexpr Toggle kToggles[] = {{"Flg_Pplus", &DisplayOptions::flg_Pplus, true},
+    {"Flg_AL", &DisplayOptions::flg_AktLine, true}, {"Flg_HorArt", &DisplayOptions::flg_HorArt, true},
+    {"Flg_RR", &DisplayOptions::flg_RR, true}, {"Flg_GSP", &DisplayOptions::flg_GSP, true},
+    {"Flg_NoMinuteLines", &DisplayOptions::Flg_NoMinuteLines, false},
+    {"Flg_ShowHSer", &DisplayOptions::Flg_ShowHSer, true}};
 
 }
 
@@ -37,8 +33,13 @@ DisplayToggles::DisplayToggles(ChartState& state, QObject* parent)
         const QString name = QLatin1String(t.name);
         a->setObjectName(name);
         a->setCheckable(true);
-        a->setChecked(flag(name));
-        connect(a, &QAction::triggered, this, [this, name](bool on) { apply(name, on); });
+        a->setChecked(m_state.display.*t.flag);
+        connect(a, &QAction::triggered, this, [this, t](bool on) {
+            m_state.display.*t.flag = on;
+            if (t.stored)
+                PreferenceX::Prefs().Set(QLatin1String(t.name), on);
+            emit chartEvents().displayChanged();
+        });
         m_actions << a;
     }
     connect(&chartEvents(), &ChartEvents::displayChanged, this, &DisplayToggles::sync);
@@ -60,37 +61,11 @@ QAction* DisplayToggles::action(const QString& name) const
     return nullptr;
 }
 
-bool& DisplayToggles::flag(const QString& name) const
-{
-    DisplayOptions& d = m_state.display;
-    if (name == QLatin1String("Flg_Pplus"))
-        return d.flg_Pplus;
-    if (name == QLatin1String("Flg_AL"))
-        return d.flg_AktLine;
-    if (name == QLatin1String("Flg_HorArt"))
-        return d.flg_HorArt;
-    if (name == QLatin1String("Flg_RR"))
-        return d.flg_RR;
-    if (name == QLatin1String("Flg_GSP"))
-        return d.flg_GSP;
-    if (name == QLatin1String("Flg_NoMinuteLines"))
-        return d.Flg_NoMinuteLines;
-    Q_ASSERT(name == QLatin1String("Flg_ShowHSer"));
-    return d.Flg_ShowHSer;
-}
-
-void DisplayToggles::apply(const QString& name, bool on)
-{
-    flag(name) = on;
-    if (isStored(name))
-        PreferenceX::Prefs().Set(name, on);
-    emit chartEvents().displayChanged();
-}
-
 void DisplayToggles::sync()
 {
-    for (QAction* a : m_actions) {
-        const bool on = flag(a->objectName());
+    for (qsizetype i = 0; i < m_actions.size(); ++i) {
+        QAction* a = m_actions[i];
+        const bool on = m_state.display.*kToggles[i].flag;
         if (a->isChecked() != on)
             a->setChecked(on); // toggled only: nothing is stored or redrawn
     }

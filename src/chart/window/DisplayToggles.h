@@ -38,9 +38,6 @@ public:
     void sync();
 
 private:
-    bool& flag(const QString& name) const;
-    void apply(const QString& name, bool on);
-
     ChartState& m_state;
     QList<QAction*> m_actions;
 };
