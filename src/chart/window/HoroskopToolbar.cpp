@@ -204,10 +204,7 @@ void Horoskop::setCloseBox(bool on)
 
 void Horoskop::BBEphem_Clicked()
 {
-    if (isOpen(WindowSlot::Ephemeride2))
-        closeCompanion(WindowSlot::Ephemeride2);
-    else
-        openCompanion(WindowSlot::Ephemeride2);
+    m_windows.toggle(WindowSlot::Ephemeride2);
 }
 
 void Horoskop::SelTrans()
