@@ -3,6 +3,7 @@
 #include "core/Angles.h"
 #include "core/ChartState.h"
 #include "core/Conversions.h"
+#include "core/FieldChecks.h"
 #include "core/LocalTime.h"
 #include "core/MessageSink.h"
 #include "core/TextHelpers.h"
@@ -52,7 +53,6 @@ LmtBisLookup& installedLookup()
 }
 
 const QString kBadDate = QStringLiteral("Fehlerhaftes Datum: ein Jahr 0 gibt es nicht.");
-const QString kOutOfRange = QStringLiteral("Eingabefehler! Wertebereich überschritten.");
 
 }
 
@@ -90,7 +90,7 @@ UTResult computeUniversalTime(const UTInput& in)
         }
         // Within 12 hours for every longitude of the globe.
         if (!isZoneHours(r.offset)) {
-            r.error = kOutOfRange;
+            r.error = FieldMessages::range();
             return r;
         }
         r.zone = w + QLatin1Char(' ') + formatNumber(r.offset, u"+##.####");
@@ -98,7 +98,7 @@ UTResult computeUniversalTime(const UTInput& in)
         const double zoneHours = leadingNumber(zoneWords.value(1));
         const double summerHours = std::fabs(leadingNumber(in.summer));
         if (!isZoneHours(zoneHours) || !isZoneHours(summerHours)) {
-            r.error = kOutOfRange;
+            r.error = FieldMessages::range();
             return r;
         }
         r.offset = zoneHours - summerHours;
@@ -107,7 +107,7 @@ UTResult computeUniversalTime(const UTInput& in)
     const std::optional<JdDate> ut = jdToDate(roundToSecond(r.jd), r.julian);
     const std::optional<JdDate> localDay = jdToDate(Mjdate1(date.day, date.month, date.year, r.julian, 0.0), r.julian);
     if (!ut || !localDay) {
-        r.error = kOutOfRange;
+        r.error = FieldMessages::range();
         return r;
     }
     r.utParts = *ut;
