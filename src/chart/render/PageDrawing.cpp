@@ -12,17 +12,24 @@ QString errorText(const QString& detail)
     return QStringLiteral("Fehler beim Zeichnen des Horoskops: %1").arg(detail);
 }
 
-bool run(const std::function<void()>& draw)
+std::optional<QString> attempt(const std::function<void()>& draw)
 {
     try {
         draw();
-        return true;
+        return std::nullopt;
     } catch (const ChartRenderError& e) {
-        MessageSink::show(errorText(e.message()), MessageSink::Kind::Error);
+        return e.message();
     } catch (const std::exception& e) {
-        MessageSink::show(errorText(QString::fromLocal8Bit(e.what())), MessageSink::Kind::Error);
+        return QString::fromLocal8Bit(e.what());
     }
-    return false;
+}
+
+bool run(const std::function<void()>& draw)
+{
+    const std::optional<QString> error = attempt(draw);
+    if (error)
+        MessageSink::show(errorText(*error), MessageSink::Kind::Error);
+    return !error;
 }
 
 }

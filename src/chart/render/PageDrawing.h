@@ -7,8 +7,13 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace PageDrawing {
+
+// Runs draw(); the detail of the error that ended it, nothing when it ran to
+// its end. Shows nothing.
+std::optional<QString> attempt(const std::function<void()>& draw);
 
 // Runs draw(); returns false when it ended with an error, which has then been
 // shown through MessageSink as "Fehler beim Zeichnen des Horoskops: …".

@@ -1,12 +1,9 @@
 #include "chart/render/RenderPipeline.h"
 
-#include "chart/render/ChartRenderError.h"
 #include "chart/render/PageDrawing.h"
 #include "chart/render/PainterGraphics.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
-
-#include <exception>
 
 RenderPipeline::RenderPipeline(ChartState& state, ChartPage& page)
     : m_st(state)
@@ -81,20 +78,15 @@ bool RenderPipeline::ZeigeHoroskop(QSize canvas)
         m_buffer = QImage();
         report(QStringLiteral("Nicht genug Puffer-Speicher vorhanden"));
     } else {
-        QString error;
-        try {
+        const std::optional<QString> error = PageDrawing::attempt([&] {
             PainterGraphics g(&m_buffer);
             m_page.DrawAll(g, s, content);
-            ok = true;
-        } catch (const ChartRenderError& e) {
-            error = e.message();
-        } catch (const std::exception& e) {
-            error = QString::fromLocal8Bit(e.what());
-        }
+        });
+        ok = !error;
         if (ok)
             m_lastReported.clear();
         else
-            report(PageDrawing::errorText(error));
+            report(PageDrawing::errorText(*error));
     }
     if (canvas.height() > 0)
         m_c1w2h = static_cast<double>(canvas.width()) / canvas.height();
