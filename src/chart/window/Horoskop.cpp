@@ -161,8 +161,7 @@ void Horoskop::Event_Open()
 
     prefs.GetWindowPos(QStringLiteral("Horoskop"), this);
 
-    setWindowTitle(QStringLiteral("{AppName}: ") + s.entry.Eing[EingField::VorName] + QLatin1Char(' ')
-        + s.entry.Eing[EingField::NachName]);
+    setWindowTitle(RenderPipeline::caption(s.entry));
     AppStrings::ReplaceAppStrings(this);
 
     m_windows.close(WindowSlot::Einstellungen);
