@@ -304,6 +304,8 @@ void Horoskop::ZeigeHoroskop()
     // "Laden" is pressed while the horoscope list is open: its slot's mark.
     applyHorArtToggle();
     CheckKomment();
+    // After the states above, which may have enabled them.
+    disableMissingWindowButtons();
     if (c.rotationControls) {
         const bool on = *c.rotationControls;
         m_Grad->setVisible(on);

@@ -72,8 +72,6 @@ void Horoskop::CheckKomment()
         m_BBKomm->setChecked(false);
     m_kommX->setVisible(comment);
     m_BBKomm->update();
-    // Runs with every redraw, after the redraw has set the toolbar's states.
-    disableMissingWindowButtons();
 }
 
 void Horoskop::connectToolbar()
