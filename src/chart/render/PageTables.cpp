@@ -128,11 +128,6 @@ Table titleBlock(const ChartState& st, const std::array<QString, 3>& subtitles)
     return t;
 }
 
-Table triggerGlyphTable(const ChartState& st)
-{
-    return triggerGlyphTable(st, st.trigger.aktuell[6], st.trigger.aktuell[7]);
-}
-
 Table triggerGlyphTable(const ChartState& st, const QString& left, const QString& right)
 {
     Table t;

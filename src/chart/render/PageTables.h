@@ -42,8 +42,8 @@ Table titleBlock(const ChartState& st);
 Table titleBlock(const ChartState& st, const std::array<QString, 3>& subtitles);
 
 // Trigger glyph table at (640, 10): the group-fate glyphs at the two moving
-// trigger points ("L: " point 2, aktuell(6); "R: " point 1, aktuell(7)).
-Table triggerGlyphTable(const ChartState& st);
+// trigger points ("L: " point 2, aktuell(6); "R: " point 1, aktuell(7)), as
+// `left` and `right`.
 Table triggerGlyphTable(const ChartState& st, const QString& left, const QString& right);
 
 // Trigger data table at (170, 10): the four trigger texts, labelled for the
