@@ -171,6 +171,9 @@ private:
         const char* name, const QString& caption, int left, int top, int width, int height, bool wide);
     LinkingLabel* makeMarker(
         const char* name, const QString& text, QWidget* in, int left, int top, int width, int height, int pixelSize);
+    // Limits typing in a degree or age field to up to three digits and one
+    // decimal ("##9.9", point or comma).
+    static void limitToDegreeText(QLineEdit* field);
 
     // Menu commands (HoroskopMenus.cpp).
     void AddMenuHandlers();

@@ -10,7 +10,6 @@
 
 #include <QDate>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 
 void Horoskop::connectAcClock()
@@ -19,9 +18,7 @@ void Horoskop::connectAcClock()
     lp->setToolTip(QStringLiteral("Anzeige des laufenden Punktes, gemessen vom AC +- Alter."));
     lp->setChecked(false);
     QLineEdit* field = m_LPText;
-    // Up to three digits and one decimal ("##9.9").
-    field->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,3}([.,]\\d?)?$")), field));
+    limitToDegreeText(field);
     if (!lp->isChecked()) {
         field->hide();
         field->clear();

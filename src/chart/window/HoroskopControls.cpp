@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QToolButton>
 
 namespace {
@@ -62,6 +63,12 @@ LinkingLabel* Horoskop::makeMarker(
     l->setAlignment(Qt::AlignCenter);
     l->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     return l;
+}
+
+void Horoskop::limitToDegreeText(QLineEdit* field)
+{
+    field->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,3}([.,]\\d?)?$")), field));
 }
 
 void Horoskop::CreateControls()

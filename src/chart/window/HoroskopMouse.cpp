@@ -18,7 +18,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
@@ -28,9 +27,7 @@
 
 void Horoskop::connectMouse()
 {
-    // The degree field takes up to three digits and one decimal ("##9.9").
-    m_Grad->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,3}([.,]\\d?)?$")), m_Grad));
+    limitToDegreeText(m_Grad);
     connect(m_Grad, &QLineEdit::textChanged, this, &Horoskop::Grad_TextChange);
     connect(m_ACUpDown, &UpDownArrows::up, this, &Horoskop::AC_Up);
     connect(m_ACUpDown, &UpDownArrows::down, this, &Horoskop::AC_Down);
