@@ -1,4 +1,5 @@
 #include "app/ui/App.h"
+#include "app/ui/PrintBackend.h"
 
 #include "app/AppContext.h"
 #include "app/AppVersion.h"
@@ -208,17 +209,8 @@ QWidget* App::showMainWindow(bool fresh)
 
 void App::PrinterVars()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setResolution(300);
-    PrintState& p = m1().print;
-    const QRect page = printer.pageRect(QPrinter::DevicePixel).toRect();
-    const QRect sheet = printer.paperRect(QPrinter::DevicePixel).toRect();
-    p.DruckseiteH = page.height();
-    p.DruckseiteW = page.width();
-    p.DruckblattH = sheet.height();
-    p.DruckblattW = sheet.width();
-    p.prtLandscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
-    m1().sizes.prtscale = printer.resolution() / 72.0;
+    const std::unique_ptr<QPrinter> printer = PrintBackend::current().makePrinter();
+    PrintSetup::readPageValues(*printer, m1());
 }
 
 int App::start()

@@ -4,11 +4,11 @@
 #include "chart/render/ChartPage.h"
 #include "chart/render/PageDrawing.h"
 #include "chart/render/PainterGraphics.h"
+#include "chart/render/PrintProducers.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 
 #include <QPagedPaintDevice>
-#include <QPainter>
 
 #include <algorithm>
 
@@ -40,8 +40,6 @@ QSize windowPictureSize(QSize canvas, double prtscale)
 }
 
 namespace {
-
-const QString kNoMemory = QStringLiteral("Nicht genug Speicherplatz vorhanden");
 
 // Sets a flag for its lifetime and puts the previous value back.
 class FlagGuard {
@@ -80,36 +78,16 @@ bool ChartPrint::picturedraw_canvas(PagePictures& pictures, int w, int /*h*/, co
     m_st.sizes.scale = m_st.sizes.prtscale;
     const double s = PrintGeometry::compositionScale(m_st.sizes.skalFaktor, m_st.sizes.prtscale);
     const PrintGeometry::PictureSizes sizes = PrintGeometry::pageSizes(w, c1w2h, m_st.sizes.scale);
-    if (sizes.small.isEmpty() || sizes.large.isEmpty()) {
-        MessageSink::show(kNoMemory, MessageSink::Kind::Error);
-        return false;
-    }
-    QImage large = PainterGraphics::newPicture(sizes.large.width(), sizes.large.height());
-    QImage small = PainterGraphics::newPicture(sizes.small.width(), sizes.small.height());
-    if (large.isNull() || small.isNull()) {
-        MessageSink::show(kNoMemory, MessageSink::Kind::Error);
-        return false;
-    }
-
-    bool ok = true;
-    if (kind == QLatin1String("myLBs")) {
-        ok = PageDrawing::run([&] {
-            PainterGraphics g(&large);
+    return PrintProducers::appendPair(pictures, sizes.small, m_st.sizes.scale, [&](Graphics& g) {
+        if (kind == QLatin1String("myLBs"))
             m_page.DrawAll(g, s);
-        });
-    }
-    {
-        QPainter p(&small);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRectF(0, 0, small.width(), small.height()), large);
-    }
-    pictures.PictGross.append(large);
-    pictures.PictKlein.append(small);
-    return ok;
+        return true;
+    });
 }
 
 bool ChartPrint::preview(PagePictures& pictures, double c1w2h)
 {
+    FlagGuard printing(m_st.mode.flg_horprt, true);
     return picturedraw_canvas(pictures, 916, 634, QStringLiteral("myLBs"), c1w2h);
 }
 
@@ -125,17 +103,7 @@ bool ChartPrint::PreviewDrucken(
     if (pictures.PictGross.size() == before)
         return false;
 
-    const QSize size = PrintGeometry::windowPictureSize(canvas, m_st.sizes.scale);
-    pictures.fensterpicture = PainterGraphics::newPicture(size.width(), size.height());
-    if (pictures.fensterpicture.isNull() || size.isEmpty()) {
-        pictures.fensterpicture = QImage();
-        MessageSink::show(kNoMemory, MessageSink::Kind::Error);
-        return false;
-    }
-    const double inset = roundToInt(1 * m_st.sizes.scale);
-    QPainter p(&pictures.fensterpicture);
-    p.drawImage(QPointF(inset, inset), pictures.PictGross.first());
-    return ok;
+    return PrintProducers::makePageToPrint(pictures, canvas, m_st.sizes.scale) && ok;
 }
 
 bool ChartPrint::printPage(QPagedPaintDevice& device, double pagePercent)

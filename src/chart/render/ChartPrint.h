@@ -54,14 +54,15 @@ public:
     // known (no printer setup read), a picture could not be made or the
     // drawing ended with an error; each is shown as a message.
     bool picturedraw_canvas(PagePictures& pictures, int w, int h, const QString& kind, double c1w2h);
-    // The chart page as one pair of page pictures.
+    // The chart page as one pair of page pictures (the producer of "myLBs"),
+    // drawn as a printed page (footer left out).
     bool preview(PagePictures& pictures, double c1w2h);
 
     // The print command up to the print settings window: reads the printer
     // setup when the page size is not known (readPrinterSetup fills
     // DruckseiteW/H and prtscale), composes the page with the footer left out,
-    // and makes the window picture with PictGross(0) one design unit in from
-    // the top left. The chart window shows the wait cursor around it and
+    // and makes the window picture with the large picture just appended one
+    // design unit in from the top left. The chart window shows the wait cursor around it and
     // opens the print settings window afterwards.
     bool PreviewDrucken(
         PagePictures& pictures, QSize canvas, double c1w2h, const std::function<void()>& readPrinterSetup);
