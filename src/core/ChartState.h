@@ -78,6 +78,7 @@ constexpr int OrteFenster = 22;
 constexpr int ProgressAnzeige1 = 23;
 constexpr int About = 24;
 constexpr int Koordinaten = 25;
+constexpr int Wraster = 26; // print settings (no menu item, no position entry)
 constexpr int SaveHorDialog = 27;
 constexpr int SucheSpezial = 28;
 constexpr int TextFindenFenster = 29; // shared with TransiteDlg
