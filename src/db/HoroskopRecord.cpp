@@ -142,4 +142,22 @@ bool SaveHorRecord1(qint64 nr)
     return true;
 }
 
+std::optional<qint64> maxHRecNr(SqlConnection& db)
+{
+    // Texts such as "12.9" count as their whole number; empty cells and NULL as none.
+    SqlStatement st = db.prepare(
+        QStringLiteral("SELECT MAX(CAST(HRecNr AS INTEGER)) FROM Horoskope WHERE HRecNr IS NOT NULL AND HRecNr <> ''"));
+    if (!st.isValid() || !st.next())
+        return std::nullopt;
+    return st.isNull(0) ? 0 : std::max<qint64>(0, st.int64(0));
+}
+
+qint64 countHRecNr(SqlConnection& db, qint64 nr)
+{
+    SqlStatement st = db.prepare(QStringLiteral("SELECT COUNT(*) FROM Horoskope WHERE HRecNr = ?"));
+    if (!st.isValid() || !st.bind(1, nr) || !st.next())
+        return -1;
+    return st.int64(0);
+}
+
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 class SqlConnection;
 
@@ -35,5 +36,11 @@ bool writeHoroskopRow(SqlConnection& db, qint64 nr, const HoroskopRow& row);
 // Saves the current chart (entry record, cusps, bodies, flag word of the shared
 // state) on DuvirOV(): re-encodes HFlags first, sets Flg_DoBkup on success.
 bool SaveHorRecord1(qint64 nr);
+
+// The highest record number stored (HRecNr read as a whole number; 0 for an
+// empty table or one without numbers); nothing when the select fails.
+std::optional<qint64> maxHRecNr(SqlConnection& db);
+// How many rows carry record number nr; -1 when the select fails.
+qint64 countHRecNr(SqlConnection& db, qint64 nr);
 
 }
