@@ -9,6 +9,9 @@
 //   windowClosed(slot)  it closed (closed by its close box, by the code, or deleted)
 //   derivedChartsCleared()  the derived-chart modes (Septar, body on an angle,
 //                       equinox, transit marks) were left: their marks go off
+//   storedChartLoaded() a stored horoscope was loaded (as the chart, the transit
+//                       overlay or the comparison chart; chartChanged came
+//                       first): the chart window shows it in front
 //
 // Nobody calls a window to redraw it; whoever changes the state emits the signal.
 
@@ -25,6 +28,7 @@ signals:
     void windowOpened(int slot);
     void windowClosed(int slot);
     void derivedChartsCleared();
+    void storedChartLoaded();
 };
 
 // The events object of the run (made on first use, never deleted).

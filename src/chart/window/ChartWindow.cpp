@@ -10,6 +10,8 @@
 #include "core/EntryRecord.h"
 #include "engine/ChartEngine.h"
 
+#include <QToolButton>
+
 namespace ChartWindow {
 
 void install(AppContext& ctx)
@@ -48,6 +50,35 @@ void install(AppContext& ctx)
             windows->setModeMark(slot, false);
         if (Horoskop* win = windows->find<Horoskop>(WindowSlot::Horoskop))
             win->clearDerivedChartMarks();
+    });
+
+    // A stored chart loaded from the horoscope list: planet groups set up
+    // afresh for it when they are shown, the running point up, the comment
+    // button focused when the chart has a comment, the window in front.
+    QObject::connect(&chartEvents(), &ChartEvents::storedChartLoaded, windows, [windows] {
+        Horoskop* win = windows->find<Horoskop>(WindowSlot::Horoskop);
+        if (!win)
+            return;
+        if (win->view().vb != 0) {
+            win->view().vb = 0;
+            win->SelVerb1();
+        }
+        if (auto* lp = win->findChild<QToolButton*>(QStringLiteral("BBLP")))
+            lp->setChecked(m1().display.flg_LP);
+        win->raise();
+        win->activateWindow();
+        if (m1().mode.Flg_Komment)
+            if (auto* komm = win->findChild<QToolButton*>(QStringLiteral("BBKomm")))
+                komm->setFocus();
+    });
+    // The house comparison ended elsewhere (the list's "HsVgl ist aktiv", the
+    // list opened in chart mode): "HsVgl" comes up.
+    QObject::connect(&chartEvents(), &ChartEvents::displayChanged, windows, [windows] {
+        if (m1().mode.Flg_HsV)
+            return;
+        if (Horoskop* win = windows->find<Horoskop>(WindowSlot::Horoskop))
+            if (auto* hsv = win->findChild<QToolButton*>(QStringLiteral("BBHsVergleich")))
+                hsv->setChecked(false);
     });
 }
 

@@ -1,0 +1,57 @@
+#pragma once
+// The save dialog: stores the chart being worked on (entry record, cusps,
+// bodies, flag word, the comment of field 20 as it stands) as the row of
+// table Horoskope with the record number in its field.
+//
+// Registry slot SaveHorDialog, key "Horoskop sichern"; application-modal.
+// Open it through the registry (windows->open(WindowSlot::SaveHorDialog)),
+// after putting a changed comment into field 20; nothing is passed in or
+// read back. It proposes the chart's own number when the chart is stored,
+// else the highest stored number + 1; a number held by another chart, or by
+// several rows, is overwritten only after a question. A successful save sets
+// HorRecNr, refills an open horoscope list and sets Flg_Komment from field 20
+// (announced by chartEvents().displayChanged()).
+
+#include "app/ui/AppWindow.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class WindowRegistry;
+struct AppContext;
+
+class SaveHorDialog : public AppWindow {
+    Q_OBJECT
+public:
+    explicit SaveHorDialog(AppContext& ctx);
+
+    // "Speichern": true when the row was written (the dialog then closes).
+    bool BtnSpeichern_Action();
+    // "Neue Nr": the next number after the last one shown.
+    void NeueNr_Action();
+    // "Abbruch": writes nothing; an open comment window closes (once).
+    void BtnCancel_Action();
+
+    qint64 lastHrecNr() const { return m_lastHrecNr; }
+    QLineEdit* EditHorNr() const { return m_EditHorNr; }
+    QLabel* HorNrTxt() const { return m_HorNrTxt; }
+    QPushButton* NeueNr() const { return m_NeueNr; }
+    QPushButton* BtnSpeichern() const { return m_BtnSpeichern; }
+    QPushButton* BtnCancel() const { return m_BtnCancel; }
+
+protected:
+    void escapePressed() override;
+
+private:
+    void buildControls();
+    // False when the highest number could not be read (said, the dialog closes).
+    bool EditHorNr_Open();
+
+    WindowRegistry& m_windows;
+    qint64 m_lastHrecNr = 0;
+    QLineEdit* m_EditHorNr = nullptr;
+    QLabel* m_HorNrTxt = nullptr;
+    QPushButton* m_NeueNr = nullptr;
+    QPushButton* m_BtnSpeichern = nullptr;
+    QPushButton* m_BtnCancel = nullptr;
+};

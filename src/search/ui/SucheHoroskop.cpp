@@ -1,0 +1,510 @@
+#include "search/ui/SucheHoroskop.h"
+
+#include "app/AppContext.h"
+#include "app/ui/Menueleiste.h"
+#include "app/ui/WindowRegistry.h"
+#include "core/ChartEvents.h"
+#include "core/ChartState.h"
+#include "core/ui/MenuRegistry.h"
+#include "db/Datenbank.h"
+#include "db/DbSchema.h"
+#include "db/DisplayDatabaseError.h"
+#include "db/HoroskopSort.h"
+#include "db/SqlTableModel.h"
+#include "db/ui/ListBoxes.h"
+#include "engine/AcClock.h"
+#include "engine/ChartEngine.h"
+#include "search/StoredChartLoader.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kDesignWidth = 743;
+constexpr int kDesignHeight = 390;
+const QString kWindowKey = QStringLiteral("Suche Horoskop");
+const QString kTable = QStringLiteral("Horoskope");
+const QString kSelectAll = QStringLiteral("SELECT * FROM Horoskope");
+
+enum Anchor { L = 1, T = 2, R = 4, B = 8 };
+
+struct Placement {
+    int left, top, width, height, anchors;
+};
+
+QRect placed(const Placement& p, int dw, int dh)
+{
+    int x = p.left;
+    int y = p.top;
+    int w = p.width;
+    int h = p.height;
+    if ((p.anchors & L) && (p.anchors & R))
+        w += dw;
+    else if (p.anchors & R)
+        x += dw;
+    if ((p.anchors & T) && (p.anchors & B))
+        h += dh;
+    else if (p.anchors & B)
+        y += dh;
+    return QRect(x, y, std::max(w, 1), std::max(h, 1));
+}
+
+void setPixelSize(QWidget* w, int size)
+{
+    QFont f = w->font();
+    f.setPixelSize(size);
+    w->setFont(f);
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& text, int size = 12)
+{
+    auto* l = new QLabel(text, parent);
+    setPixelSize(l, size);
+    return l;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, const QString& tip = QString())
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(tip);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}
+
+SucheHoroskop::SucheHoroskop(AppContext& ctx)
+    : AppWindow(WindowSlot::SucheHoroskop, kWindowKey)
+    , m_ctx(ctx)
+    , m_windows(*ctx.windows)
+{
+    setObjectName(QStringLiteral("SucheHoroskop"));
+    setWindowTitle(QStringLiteral("{AppName}: Horoskop suchen.."));
+    setCentredWhenNew(true);
+    setDialogKeys(true);
+    showMenuBar(Menueleiste1());
+    m_central = new QWidget(this);
+    setCentralWidget(m_central);
+    paintWindowColour(m_central);
+    setMinimumSize(64, 64);
+    buildControls();
+    resize(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height());
+    connectHandlers();
+    FeldPopup_Open();
+    LB2_Open();
+    connect(this, &AppWindow::opened, this, &SucheHoroskop::Event_Open);
+}
+
+SucheHoroskop::~SucheHoroskop()
+{
+    if (m_LB2)
+        m_LB2->viewport()->removeEventFilter(this);
+}
+
+void SucheHoroskop::buildControls()
+{
+    QWidget* c = m_central;
+    auto* panel = new QFrame(c);
+    panel->setObjectName(QStringLiteral("RoundRectangle1"));
+    panel->setStyleSheet(
+        QStringLiteral("#RoundRectangle1 { background: #FFF9EA; border: 1px solid black; border-radius: 8px; }"));
+    m_RoundRectangle1 = panel;
+
+    m_BtnSucheSpezial = new QToolButton(c);
+    m_BtnSucheSpezial->setObjectName(QStringLiteral("BtnSucheSpezial"));
+    // Pressed while the special search is open: the action of its slot
+    // (disabled while that window is not part of the program).
+    m_BtnSucheSpezial->setDefaultAction(m_windows.action(WindowSlot::SucheSpezial));
+    m_BtnSucheSpezial->setText(QStringLiteral("SucheSpezial"));
+    m_BtnSucheSpezial->setStyleSheet(QStringLiteral("QToolButton { background: #E7E9FF; font-style: italic; }"));
+    m_Label2 = makeLabel(c, QStringLiteral("Such-Eingabe"), 9);
+    m_SuchFeld = new QLineEdit(c);
+    m_SuchFeld->setObjectName(QStringLiteral("SuchFeld"));
+    m_Label3 = makeLabel(c, QStringLiteral("SuchKriterium"), 9);
+    m_FeldPopup = new QComboBox(c);
+    m_FeldPopup->setObjectName(QStringLiteral("FeldPopup"));
+    m_BtnClear = makeButton(c, "BtnClear", QStringLiteral("X"), QStringLiteral("Löscht alle EingabeFelder"));
+    setPixelSize(m_BtnClear, 10);
+    m_BtnSuchen = makeButton(c, "BtnSuchen", QStringLiteral("Suchen"));
+    m_BtnNeu = makeButton(c, "BtnNeu", QStringLiteral("Neu"), QStringLiteral("öffnet GebDatenfenster"));
+    m_Label4 = makeLabel(c, QStringLiteral("neues Horoskop"), 9);
+
+    m_LB2 = new QTableView(c);
+    m_LB2->setObjectName(QStringLiteral("LB2"));
+    m_model = new SqlTableModel(m_LB2);
+    m_model->setComparator(HoroskopSort::listComparator());
+    m_LB2->setModel(m_model);
+    m_LB2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_LB2->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_LB2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_LB2->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    m_LB2->setGridStyle(Qt::DotLine);
+    m_LB2->verticalHeader()->hide();
+    m_LB2->verticalHeader()->setDefaultSectionSize(15);
+    m_LB2->verticalHeader()->setMinimumSectionSize(15);
+    m_LB2->horizontalHeader()->setSectionsClickable(true);
+    m_LB2->horizontalHeader()->setSortIndicatorShown(true);
+    m_LB2->horizontalHeader()->setHighlightSections(false);
+    setPixelSize(m_LB2, 11);
+
+    m_BtnZeigen = makeButton(c, "BtnZeigen", QStringLiteral("zeigen"));
+    m_BtnZeigen->setDefault(true);
+    m_BtnZeigen->setEnabled(false);
+    m_BtnAbbrechen = makeButton(c, "BtnAbbrechen", QStringLiteral("Abbruch"));
+    m_Label1 = makeLabel(c, QStringLiteral("Ein Horoskop auswählen..."));
+    m_AnzahlRecs = makeLabel(c, QStringLiteral("Records: "));
+    m_AnzahlRecs->setObjectName(QStringLiteral("AnzahlRecs"));
+    m_BtnFirstR = makeButton(c, "BtnFirstR", QStringLiteral("⬆"));
+    m_BtnLastR = makeButton(c, "BtnLastR", QStringLiteral("⬇"));
+    m_Beschrtxt = new QLineEdit(c);
+    m_Beschrtxt->setObjectName(QStringLiteral("Beschrtxt"));
+    m_Beschrtxt->setReadOnly(true);
+    m_Beschrtxt->setFocusPolicy(Qt::NoFocus);
+    m_Beschrtxt->setFrame(false);
+    setPixelSize(m_Beschrtxt, 11);
+    QPalette p = m_Beschrtxt->palette();
+    p.setColor(QPalette::Base, QColor::fromRgb(QRgb(m1().colors.ColorFenster)));
+    m_Beschrtxt->setPalette(p);
+
+    m_BBHsVergleich = new QToolButton(c);
+    m_BBHsVergleich->setObjectName(QStringLiteral("BBHsVergleich"));
+    m_BBHsVergleich->setText(QStringLiteral("HsVgl ist aktiv"));
+    m_BBHsVergleich->setCheckable(true);
+    m_BBHsVergleich->setStyleSheet(
+        QStringLiteral("QToolButton { color: #FF0000; background: #FFFF00; font-style: italic; }"));
+    m_BBHsVergleich->hide();
+    // Only the chart window's switch presses it, so it needs the chart window.
+    m_BBHsVergleich->setEnabled(m_windows.find(WindowSlot::Horoskop) != nullptr);
+    m_BtnHorDelete = makeButton(c, "BtnHorDelete", QStringLiteral("Löschen"), QStringLiteral("Löscht den selektierten Record !"));
+    m_BtnHorDelete->setEnabled(false);
+
+    // The search panel's controls lie on it.
+    panel->lower();
+}
+
+void SucheHoroskop::placeControls()
+{
+    struct Item {
+        QWidget* w;
+        Placement p;
+    };
+    const Item items[] = {{m_RoundRectangle1, {29, 292, 685, 54, L | R | B}},
+        {m_BtnSucheSpezial, {526, 313, 107, 22, L | B}}, {m_Label2, {51, 299, 80, 12, L | B}},
+        {m_SuchFeld, {50, 312, 197, 22, L | B}}, {m_Label3, {292, 300, 80, 12, L | B}},
+        {m_FeldPopup, {290, 312, 120, 20, L | B}}, {m_BtnClear, {252, 312, 25, 20, L | B}},
+        {m_BtnSuchen, {417, 313, 80, 20, L | B}}, {m_BtnNeu, {651, 314, 47, 20, R | B}},
+        {m_Label4, {634, 300, 76, 12, R | B}}, {m_LB2, {29, 41, 687, 240, L | T | R | B}},
+        {m_BtnZeigen, {640, 358, 80, 20, R | B}}, {m_BtnAbbrechen, {548, 358, 80, 20, R | B}},
+        {m_Label1, {29, 11, 176, 20, L | T}}, {m_AnzahlRecs, {221, 11, 144, 20, L | T}},
+        {m_BtnFirstR, {402, 11, 26, 20, L | T}}, {m_BtnLastR, {367, 11, 26, 20, L | T}},
+        {m_Beschrtxt, {456, 13, 258, 20, L | T | R}}, {m_BBHsVergleich, {418, 358, 118, 22, R | B}},
+        {m_BtnHorDelete, {29, 358, 75, 20, L | B}}};
+    const int dw = m_central->width() - kDesignWidth;
+    const int dh = m_central->height() - kDesignHeight;
+    for (const Item& it : items)
+        it.w->setGeometry(placed(it.p, dw, dh));
+}
+
+void SucheHoroskop::resizeEvent(QResizeEvent* event)
+{
+    AppWindow::resizeEvent(event);
+    placeControls();
+}
+
+void SucheHoroskop::moveEvent(QMoveEvent* event)
+{
+    AppWindow::moveEvent(event);
+    emit moved();
+}
+
+void SucheHoroskop::connectHandlers()
+{
+    connect(m_SuchFeld, &QLineEdit::textChanged, this, &SucheHoroskop::SuchFeld_TextChange);
+    connect(m_FeldPopup, &QComboBox::activated, this, &SucheHoroskop::FeldPopup_Change);
+    connect(m_BtnSuchen, &QPushButton::clicked, this, &SucheHoroskop::BtnSuchen_Action);
+    connect(m_BtnClear, &QPushButton::clicked, this, &SucheHoroskop::BtnClear_Action);
+    connect(m_BtnNeu, &QPushButton::clicked, this, [this] { m_windows.open(WindowSlot::GebDaten); });
+    connect(m_BtnZeigen, &QPushButton::clicked, this, &SucheHoroskop::BtnZeigen_Action);
+    connect(m_BtnAbbrechen, &QPushButton::clicked, this, &SucheHoroskop::BtnAbbrechen_Action);
+    connect(m_BtnHorDelete, &QPushButton::clicked, this, &SucheHoroskop::BtnHorDelete_Action);
+    connect(m_BtnFirstR, &QPushButton::clicked, this, &SucheHoroskop::BtnFirstR_Action);
+    connect(m_BtnLastR, &QPushButton::clicked, this, &SucheHoroskop::BtnLastR_Action);
+    connect(m_BBHsVergleich, &QToolButton::clicked, this, &SucheHoroskop::BBHsVergleich_Action);
+    connect(m_LB2->horizontalHeader(), &QHeaderView::sectionClicked, this, &SucheHoroskop::LB2_SortColumn);
+    connect(m_LB2, &QTableView::doubleClicked, this, &SucheHoroskop::LB2_DoubleClick);
+    connect(m_LB2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex& current) { LB2_Change(current.row()); });
+    // A press remembers the screen line of its row before the selection moves.
+    m_LB2->viewport()->installEventFilter(this);
+}
+
+void SucheHoroskop::LB2_Open()
+{
+    Datenbank::FieldNamesToHeaders(Datenbank::DuvirOV(), m_LB2, kTable);
+    const QStringList widths = (QStringLiteral("0") + QLatin1String(Datenbank::kLBW_Hor)).split(QLatin1Char(','));
+    for (int c = 0; c < widths.size(); ++c)
+        m_LB2->setColumnWidth(c, widths.at(c).toInt());
+    m_LB2->setColumnHidden(0, true);
+    Datenbank::PopulateListBox1(m_LB2, kTable, kSelectAll, m1().windows.sSortColumn);
+    showRecordCount();
+}
+
+void SucheHoroskop::FeldPopup_Open()
+{
+    const QSignalBlocker blocker(m_FeldPopup);
+    m_FeldPopup->clear();
+    m_FeldPopup->addItem(QStringLiteral("NachName"));
+    m_FeldPopup->addItems(DbSchema::columnNames(Datenbank::DuvirOV(), kTable));
+    m_FeldPopup->setCurrentIndex(0);
+    m_FeldIndex = 3;
+}
+
+void SucheHoroskop::FeldPopup_Change(int row)
+{
+    m_Feldname = m_FeldPopup->itemText(row);
+    m_FeldIndex = row <= 0 ? 3 : row - 1;
+}
+
+void SucheHoroskop::SuchFeld_TextChange(const QString& text)
+{
+    // Return searches while a text is typed and shows the chosen chart otherwise.
+    m_BtnSuchen->setDefault(!text.isEmpty());
+    m_BtnZeigen->setDefault(text.isEmpty());
+}
+
+void SucheHoroskop::BtnSuchen_Action()
+{
+    SqlConnection& db = Datenbank::DuvirOV();
+    // The column comes from the table's own columns, the text is a parameter:
+    // "%" and "_" typed stay wildcards, as in any LIKE.
+    const std::optional<QString> column = DbSchema::columnName(db, kTable, m_Feldname);
+    if (column) {
+        Datenbank::PopulateOptions options;
+        options.params = {m_SuchFeld->text() + QLatin1Char('%')};
+        Datenbank::PopulateListBox1(m_LB2, kTable,
+            QStringLiteral("SELECT * FROM Horoskope WHERE %1 LIKE ?").arg(DbSchema::quoteIdentifier(*column)),
+            m_FeldIndex, options);
+    } else {
+        m_model->clearRows();
+    }
+    m_LB2->setFocus();
+    m_BtnZeigen->setEnabled(true);
+    m_BtnSuchen->setDefault(false);
+    m_BtnZeigen->setDefault(true);
+}
+
+void SucheHoroskop::BtnClear_Action()
+{
+    m_SuchFeld->clear();
+    Datenbank::PopulateListBox1(m_LB2, kTable, kSelectAll, 1);
+    showRecordCount();
+}
+
+void SucheHoroskop::showRecordCount()
+{
+    m_AnzahlRecs->setText(QStringLiteral("Records: ") + QString::number(m_model->rowCount()));
+}
+
+void SucheHoroskop::refill()
+{
+    const int row = selectedRow();
+    Datenbank::PopulateListBox1(m_LB2, kTable, kSelectAll, m1().windows.sSortColumn);
+    m_LB2->clearSelection();
+    if (row >= 0 && row < m_model->rowCount())
+        m_LB2->selectRow(row);
+    showRecordCount();
+}
+
+void SucheHoroskop::LB2_SortColumn(int column)
+{
+    m1().windows.sSortColumn = column;
+    QHeaderView* header = m_LB2->horizontalHeader();
+    // A second click on the same heading turns the order round.
+    const Qt::SortOrder order = m_model->sortColumn() == column && m_model->sortOrder() == Qt::AscendingOrder
+        ? Qt::DescendingOrder
+        : Qt::AscendingOrder;
+    m_model->sort(column, order);
+    const QSignalBlocker blocker(header);
+    header->setSortIndicator(column, order);
+}
+
+int SucheHoroskop::selectedRow() const
+{
+    const QModelIndexList rows = m_LB2->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+int SucheHoroskop::topRow() const
+{
+    return m_LB2->verticalScrollBar()->value();
+}
+
+void SucheHoroskop::scrollToTop(int row)
+{
+    // Rows outside the list clamp to its ends.
+    QScrollBar* bar = m_LB2->verticalScrollBar();
+    bar->setValue(std::clamp(row, bar->minimum(), bar->maximum()));
+}
+
+bool SucheHoroskop::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_LB2 && watched == m_LB2->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const int row = m_LB2->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
+        if (row >= 0) {
+            m_lastListPos = row - topRow();
+            enableRowButtons();
+        }
+    }
+    return AppWindow::eventFilter(watched, event);
+}
+
+void SucheHoroskop::enableRowButtons()
+{
+    m_BtnZeigen->setEnabled(true);
+    m_BtnHorDelete->setEnabled(true);
+}
+
+void SucheHoroskop::LB2_Change(int row)
+{
+    // The selected row keeps the screen line of the last click.
+    if (row >= 0)
+        scrollToTop(row - m_lastListPos);
+}
+
+void SucheHoroskop::BtnFirstR_Action()
+{
+    scrollToTop(0);
+}
+
+void SucheHoroskop::BtnLastR_Action()
+{
+    scrollToTop(m_model->rowCount() - 1);
+}
+
+bool SucheHoroskop::ShowHoroskop()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return false;
+    QStringList cells;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        cells << m_model->text(row, c);
+
+    if (m1().mode.Flg_ACUhr || AcClock::instance().isRunning())
+        AcClock::instance().StopAcUhr();
+    if (StoredChartLoader::modeOf(m1().mode) == StoredChartLoader::Mode::Chart) {
+        m_windows.close(WindowSlot::GSPInfo);
+        m_windows.close(WindowSlot::GSPInfo2);
+    }
+    StoredChartLoader::load(cells, Datenbank::DuvirOV(), ChartEngine::groupFate());
+    // The chart window (made when there is none) redraws; then it shows the
+    // loaded chart in front.
+    ChartEngine::redraw();
+    emit chartEvents().storedChartLoaded();
+    return true;
+}
+
+void SucheHoroskop::BtnZeigen_Action()
+{
+    if (ShowHoroskop())
+        close();
+}
+
+void SucheHoroskop::LB2_DoubleClick()
+{
+    m1().display.flg_LP = false;
+    ShowHoroskop();
+}
+
+void SucheHoroskop::BtnAbbrechen_Action()
+{
+    // The mode stays as the opener set it.
+    close();
+}
+
+void SucheHoroskop::escapePressed()
+{
+    BtnAbbrechen_Action();
+}
+
+void SucheHoroskop::BtnHorDelete_Action()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    if (!Datenbank::ConfirmDelete(QStringLiteral("Einen Record")))
+        return;
+    SqlConnection& db = Datenbank::DuvirOV();
+    const int sortColumn = m_model->sortColumn();
+    bool ok = db.begin();
+    if (ok) {
+        SqlStatement st = db.prepare(QStringLiteral("DELETE FROM Horoskope WHERE ID = ?"));
+        ok = st.isValid() && st.bind(1, m_model->id(row)) && st.exec();
+    }
+    ok = ok && db.commit();
+    if (!ok) {
+        // The row stays, in the list as in the table.
+        Module1::DisplayDatabaseError(db, true);
+        return;
+    }
+    Datenbank::PopulateListBox1(m_LB2, kTable, kSelectAll, sortColumn);
+    showRecordCount();
+}
+
+void SucheHoroskop::setComparison(bool on)
+{
+    m_BBHsVergleich->setEnabled(on || m_windows.find(WindowSlot::Horoskop) != nullptr);
+    m_BBHsVergleich->setChecked(on);
+    m_BBHsVergleich->setVisible(on);
+}
+
+void SucheHoroskop::BBHsVergleich_Action(bool down)
+{
+    if (down) {
+        // Only ever visible while pressed: a press from the user is taken back.
+        m_BBHsVergleich->setChecked(false);
+    }
+    // Released: the house comparison ends, the list stays open in chart mode.
+    m_BBHsVergleich->hide();
+    ChartState& s = m1();
+    s.mode.Flg_HsV = false;
+    s.mode.Flg_Trans = false;
+    if (QAction* item = MenuRegistry::instance().action(QStringLiteral("ExtrasHsVergleich")))
+        item->setChecked(false);
+    emit chartEvents().displayChanged();
+}
+
+void SucheHoroskop::Event_Open()
+{
+    BtnLastR_Action();
+    ChartState& s = m1();
+    if (m_windows.find(WindowSlot::Horoskop) && (s.mode.Flg_ACUhr || AcClock::instance().isRunning()))
+        AcClock::instance().StopAcUhr();
+    s.windows.Flg_SucheHor = true;
+    m_SuchFeld->setFocus();
+}
+
+void SucheHoroskop::closeEvent(QCloseEvent* event)
+{
+    AppWindow::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    m1().windows.Flg_SucheHor = false;
+    // A special search docked below the list closes with it.
+    m_windows.close(WindowSlot::SucheSpezial);
+}

@@ -1,0 +1,133 @@
+#pragma once
+// The horoscope list window: every stored horoscope of table Horoskope in a
+// list (column c = table column c, ID hidden), searched by the beginning of a
+// chosen column, sorted by a click on a heading (the rules of HoroskopSort),
+// deleted row by row, and loaded by "zeigen" or a double click as the chart
+// being worked on, the transit overlay or the house-comparison chart, as the
+// mode flags stand at that moment (StoredChartLoader).
+//
+// Registry slot SucheHoroskop, key "Suche Horoskop" (SearchUi::install). The
+// chart window's "Laden" and the menu item "Horoskope ..." share the slot's
+// action; "SucheSpezial" is the action of slot SucheSpezial. A load changes
+// the chart state and announces it (chartEvents()); the list sets nothing in
+// another window. Positions are points of the design, used as pixels.
+
+#include "app/ui/AppWindow.h"
+#include "chart/window/ChartCompanions.h"
+
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QToolButton;
+class SqlTableModel;
+class WindowRegistry;
+struct AppContext;
+
+class SucheHoroskop : public AppWindow, public HoroscopeListComparison {
+    Q_OBJECT
+public:
+    explicit SucheHoroskop(AppContext& ctx);
+    ~SucheHoroskop() override;
+
+    // Loads the selected row in the current mode; false when no row is selected.
+    bool ShowHoroskop();
+    // "zeigen": loads the selected row and closes the window.
+    void BtnZeigen_Action();
+    void BtnAbbrechen_Action();
+    void BtnSuchen_Action();
+    void BtnClear_Action();
+    void BtnHorDelete_Action();
+    void BtnFirstR_Action();
+    void BtnLastR_Action();
+    // Every stored horoscope again, sorted by the last heading clicked, with
+    // the same row index selected as before (after a save).
+    void refill();
+    // "Records: " and the list's row count.
+    void showRecordCount();
+
+    // "HsVgl ist aktiv" pressed and shown, or released and hidden.
+    void setComparison(bool on) override;
+
+    // The column the search looks in, and its list column.
+    QString Feldname() const { return m_Feldname; }
+    int FeldIndex() const { return m_FeldIndex; }
+    // Rows the last clicked row stood below the top visible row.
+    int lastListPos() const { return m_lastListPos; }
+    int selectedRow() const;
+    int topRow() const;
+
+    QTableView* LB2() const { return m_LB2; }
+    SqlTableModel* model() const { return m_model; }
+    QLineEdit* SuchFeld() const { return m_SuchFeld; }
+    QComboBox* FeldPopup() const { return m_FeldPopup; }
+    QPushButton* BtnSuchen() const { return m_BtnSuchen; }
+    QPushButton* BtnZeigen() const { return m_BtnZeigen; }
+    QPushButton* BtnAbbrechen() const { return m_BtnAbbrechen; }
+    QPushButton* BtnHorDelete() const { return m_BtnHorDelete; }
+    QPushButton* BtnNeu() const { return m_BtnNeu; }
+    QToolButton* BtnSucheSpezial() const { return m_BtnSucheSpezial; }
+    QToolButton* BBHsVergleich() const { return m_BBHsVergleich; }
+    QLabel* AnzahlRecs() const { return m_AnzahlRecs; }
+    // One line describing the criteria of the special search.
+    QLineEdit* Beschrtxt() const { return m_Beschrtxt; }
+
+signals:
+    // The window moved (a docked panel follows it).
+    void moved();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void escapePressed() override;
+
+private:
+    void buildControls();
+    void placeControls();
+    void connectHandlers();
+    void LB2_Open();
+    void FeldPopup_Open();
+    void FeldPopup_Change(int row);
+    void SuchFeld_TextChange(const QString& text);
+    void LB2_SortColumn(int column);
+    void LB2_Change(int row);
+    void LB2_DoubleClick();
+    void BBHsVergleich_Action(bool down);
+    void Event_Open();
+    void enableRowButtons();
+    void scrollToTop(int row);
+
+    AppContext& m_ctx;
+    WindowRegistry& m_windows;
+    QString m_Feldname = QStringLiteral("NachName");
+    int m_FeldIndex = 3;
+    int m_lastListPos = 0;
+
+    QWidget* m_central = nullptr;
+    QWidget* m_RoundRectangle1 = nullptr;
+    QToolButton* m_BtnSucheSpezial = nullptr;
+    QLabel* m_Label2 = nullptr;
+    QLineEdit* m_SuchFeld = nullptr;
+    QLabel* m_Label3 = nullptr;
+    QComboBox* m_FeldPopup = nullptr;
+    QPushButton* m_BtnClear = nullptr;
+    QPushButton* m_BtnSuchen = nullptr;
+    QPushButton* m_BtnNeu = nullptr;
+    QLabel* m_Label4 = nullptr;
+    QTableView* m_LB2 = nullptr;
+    SqlTableModel* m_model = nullptr;
+    QPushButton* m_BtnZeigen = nullptr;
+    QPushButton* m_BtnAbbrechen = nullptr;
+    QLabel* m_Label1 = nullptr;
+    QLabel* m_AnzahlRecs = nullptr;
+    QPushButton* m_BtnFirstR = nullptr;
+    QPushButton* m_BtnLastR = nullptr;
+    QLineEdit* m_Beschrtxt = nullptr;
+    QToolButton* m_BBHsVergleich = nullptr;
+    QPushButton* m_BtnHorDelete = nullptr;
+};
