@@ -135,15 +135,37 @@ int Chk_SweEphe(int current, const QString& pfadEphe, EphemerisFiles& files)
     files.de406 = QFileInfo::exists(pfadEphe + QStringLiteral("/DE406/sepl_18.se1"));
     files.de422 = QFileInfo::exists(pfadEphe + QStringLiteral("/DE422/sepl_18.se1"));
     files.de431 = QFileInfo::exists(pfadEphe + QStringLiteral("/DE431/sepl_18.se1"));
-    int result = current;
-    if (!files.de406)
-        result = EngineCommand::kDE422;
-    if (!files.de422)
-        result = EngineCommand::kDE431;
-    if (!files.de406 && !files.de422 && !files.de431)
-        result = EngineCommand::kMoshier;
     coveredYears(pfadEphe + QStringLiteral("/DE431"), files.de431FirstYear, files.de431LastYear);
-    return result;
+    return usableEphemeris(current, files);
+}
+
+QString ephemerisName(int choice)
+{
+    static const char* const names[] = {"Moshier", "DE406", "DE422", "DE431"};
+    return QString::fromLatin1(names[choice >= 0 && choice <= 3 ? choice : 3]);
+}
+
+bool ephemerisInstalled(int choice, const EphemerisFiles& files)
+{
+    switch (choice) {
+    case EngineCommand::kMoshier:
+        return true;
+    case EngineCommand::kDE406:
+        return files.de406;
+    case EngineCommand::kDE422:
+        return files.de422;
+    default:
+        return files.de431;
+    }
+}
+
+int usableEphemeris(int choice, const EphemerisFiles& files)
+{
+    if (choice >= EngineCommand::kMoshier && choice <= EngineCommand::kDE431 && ephemerisInstalled(choice, files))
+        return choice;
+    if (choice != EngineCommand::kDE431 && files.de431)
+        return EngineCommand::kDE431;
+    return files.de422 ? int(EngineCommand::kDE422) : int(EngineCommand::kMoshier);
 }
 
 void coveredYears(const QString& folder, int& firstYear, int& lastYear)

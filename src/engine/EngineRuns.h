@@ -66,7 +66,20 @@ QString CallAndGetSwetestResult1(
 QString CallAndGetTransitsResult1(
     EphemerisEngine& engine, const QString& arguments, int ephIndex, const EnginePaths& paths);
 
-// Looks up the data files and returns the ephemeris choice to use.
+// The ephemeris that computes for a choice (0 Moshier .. 3 DE431) with the
+// data sets installed: a choice whose set is installed stays (Moshier always);
+// DE406 or DE422 without its set takes DE431; DE431 without its set takes
+// DE422 when that is installed, else Moshier. A choice outside 0..3 counts as
+// DE431.
+int usableEphemeris(int choice, const EphemerisFiles& files);
+// The name of a choice as the ephemeris popups list it ("Moshier", "DE406",
+// "DE422", "DE431"); a choice outside 0..3 is named as DE431.
+QString ephemerisName(int choice);
+// True when the data set of the choice is installed (Moshier needs none).
+bool ephemerisInstalled(int choice, const EphemerisFiles& files);
+
+// Looks up the data files (sets `files`) and returns
+// usableEphemeris(current, files).
 int Chk_SweEphe(int current, const QString& pfadEphe, EphemerisFiles& files);
 
 // The years covered by the planet and Moon files of a Swiss Ephemeris folder

@@ -102,28 +102,18 @@ int chartKindOfRow(const QString& row)
 
 EphChoice chooseEphemeris(int index, const EphemerisFiles& files)
 {
-    EphChoice c {index, QString()};
-    const QString message = QStringLiteral("Die Ephemeride DE406/DE422 wurde nicht gefunden.\n")
-        + QStringLiteral("Es wird die Ephemeride DE431 benützt");
+    EphChoice c {EngineRuns::usableEphemeris(index, files), QString()};
     if ((index == 1 && !files.de406) || (index == 2 && !files.de422)) {
-        c.index = 3;
-        c.message = message;
+        // The text names the set really used.
+        c.message = QStringLiteral("Die Ephemeride DE406/DE422 wurde nicht gefunden.\n")
+            + QStringLiteral("Es wird die Ephemeride %1 benützt").arg(EngineRuns::ephemerisName(c.index));
     }
     return c;
 }
 
 int effectiveEphemeris(int choice, const EphemerisFiles& files)
 {
-    switch (choice) {
-    case 1:
-        return files.de406 ? 1 : 0;
-    case 2:
-        return files.de422 ? 2 : 0;
-    case 3:
-        return files.de431 ? 3 : 0;
-    default:
-        return 0;
-    }
+    return EngineRuns::usableEphemeris(choice, files);
 }
 
 bool noSummerTime(const QString& date)

@@ -40,13 +40,15 @@ QStringList chartKindRows(const QString& htitel);
 // the point); 0 for anything else.
 int chartKindOfRow(const QString& row);
 
-// Ephemeris chosen in the popup: DE406 or DE422 without their data become DE431.
+// Ephemeris chosen in the popup, brought in line with the installed data sets
+// (EngineRuns::usableEphemeris); a chosen DE406 or DE422 without its data
+// gives the message naming the set used instead.
 struct EphChoice {
     int index = 0;
     QString message; // shown when the choice was replaced
 };
 EphChoice chooseEphemeris(int index, const EphemerisFiles& files);
-// The ephemeris that computes: the choice, or Moshier when its data is missing.
+// The ephemeris that computes (EngineRuns::usableEphemeris).
 int effectiveEphemeris(int choice, const EphemerisFiles& files);
 
 // True when the date's year (four characters or more) lies before 1910: the

@@ -208,20 +208,36 @@ void TestEngineCommand::ephemerisOptions()
 
 void TestEngineCommand::chkSweEphe_data()
 {
+    QTest::addColumn<int>("choice");
     QTest::addColumn<bool>("de406");
     QTest::addColumn<bool>("de422");
     QTest::addColumn<bool>("de431");
     QTest::addColumn<int>("result");
-    QTest::newRow("406 422") << true << true << false << 1;
-    QTest::newRow("all") << true << true << true << 1;
-    QTest::newRow("422 only") << false << true << false << 2;
-    QTest::newRow("406 only") << true << false << false << 3;
-    QTest::newRow("431 only") << false << false << true << 3;
-    QTest::newRow("none") << false << false << false << 0;
+    // A choice whose data set is installed stays, Moshier always.
+    QTest::newRow("406 with 406 422") << 1 << true << true << false << 1;
+    QTest::newRow("406 with all") << 1 << true << true << true << 1;
+    QTest::newRow("406 with 406 only") << 1 << true << false << false << 1;
+    QTest::newRow("422 with 422 431") << 2 << false << true << true << 2;
+    QTest::newRow("431 with 422 431") << 3 << false << true << true << 3;
+    QTest::newRow("moshier with all") << 0 << true << true << true << 0;
+    QTest::newRow("moshier with 431 only") << 0 << false << false << true << 0;
+    // A missing DE406 or DE422 takes DE431.
+    QTest::newRow("406 with 431 only") << 1 << false << false << true << 3;
+    QTest::newRow("422 with 431 only") << 2 << false << false << true << 3;
+    // A missing DE431 takes DE422 when installed, else Moshier.
+    QTest::newRow("406 with 422 only") << 1 << false << true << false << 2;
+    QTest::newRow("431 with 406 422") << 3 << true << true << false << 2;
+    QTest::newRow("431 with 406 only") << 3 << true << false << false << 0;
+    QTest::newRow("431 with none") << 3 << false << false << false << 0;
+    QTest::newRow("406 with none") << 1 << false << false << false << 0;
+    // A stored value outside 0..3 counts as DE431.
+    QTest::newRow("7 with 431 only") << 7 << false << false << true << 3;
+    QTest::newRow("-1 with none") << -1 << false << false << false << 0;
 }
 
 void TestEngineCommand::chkSweEphe()
 {
+    QFETCH(int, choice);
     QFETCH(bool, de406);
     QFETCH(bool, de422);
     QFETCH(bool, de431);
@@ -239,7 +255,7 @@ void TestEngineCommand::chkSweEphe()
     if (de431)
         put("DE431");
     EphemerisFiles files;
-    QCOMPARE(EngineRuns::Chk_SweEphe(1, dir.path(), files), result);
+    QCOMPARE(EngineRuns::Chk_SweEphe(choice, dir.path(), files), result);
     QCOMPARE(files.de406, de406);
     QCOMPARE(files.de422, de422);
     QCOMPARE(files.de431, de431);

@@ -485,15 +485,21 @@ void TestEntryLogic::ephemerisChoice()
 {
     EphemerisFiles none;
     EphemerisFiles all {true, true, true};
-    const EntryControls::EphChoice missing = EntryControls::chooseEphemeris(1, none);
+    const EphemerisFiles only431 {false, false, true};
+    const EntryControls::EphChoice missing = EntryControls::chooseEphemeris(1, only431);
     QCOMPARE(missing.index, 3);
     QCOMPARE(missing.message,
         QStringLiteral("Die Ephemeride DE406/DE422 wurde nicht gefunden.\nEs wird die Ephemeride DE431 benützt"));
+    // Without DE431 the message names the set really used.
+    const EntryControls::EphChoice nothing = EntryControls::chooseEphemeris(2, none);
+    QCOMPARE(nothing.index, 0);
+    QCOMPARE(nothing.message,
+        QStringLiteral("Die Ephemeride DE406/DE422 wurde nicht gefunden.\nEs wird die Ephemeride Moshier benützt"));
     QCOMPARE(EntryControls::chooseEphemeris(1, all).index, 1);
     QVERIFY(EntryControls::chooseEphemeris(1, all).message.isEmpty());
     QCOMPARE(EntryControls::chooseEphemeris(0, none).index, 0);
 
-    // Only the chosen set's own data decides the fall-back to Moshier.
+    // An installed choice computes; a missing DE431 without DE422 gives Moshier.
     const EphemerisFiles only406 {true, false, false};
     QCOMPARE(EntryControls::effectiveEphemeris(1, only406), 1);
     QCOMPARE(EntryControls::effectiveEphemeris(3, only406), 0);

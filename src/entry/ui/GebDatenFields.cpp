@@ -10,6 +10,7 @@
 #include "entry/CountryTable.h"
 #include "entry/EntryControls.h"
 #include "entry/EntryZone.h"
+#include "entry/PlacePartner.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -207,10 +208,11 @@ void GebDaten::PopupEph_Change()
 {
     const EntryControls::EphChoice c
         = EntryControls::chooseEphemeris(m_PopupEph->currentIndex(), Java::ephemerisFiles());
-    if (!c.message.isEmpty()) {
+    if (!c.message.isEmpty())
         MessageSink::show(c.message, MessageSink::Kind::Warning);
+    // The popup shows the set that computes.
+    if (c.index != m_PopupEph->currentIndex())
         m_PopupEph->setCurrentIndex(c.index);
-    }
     m_newephIndex = c.index;
 }
 
@@ -228,7 +230,73 @@ void GebDaten::BtnOrtSuche_Action()
         return;
     }
     m1().windows.Flg_OrteWind = true;
-    m_windows.open(WindowSlot::OrteFenster);
+    // The places window takes this window's place and hands the chosen one back here.
+    if (auto* places = dynamic_cast<PlacePartnerClient*>(m_windows.open(WindowSlot::OrteFenster)))
+        places->setPlacePartner(this);
+}
+
+QLineEdit* GebDaten::placeField(Field field) const
+{
+    switch (field) {
+    case Field::Ort:
+        return m_GebOrt;
+    case Field::Breite:
+        return m_GeoBreite;
+    case Field::Laenge:
+        return m_GeoLaenge;
+    case Field::Land:
+        return m_GebLand;
+    case Field::Zone:
+        return m_GebZeitZone;
+    case Field::ZoneName:
+        return m_GebTZN;
+    case Field::Quelle:
+        break;
+    }
+    return nullptr;
+}
+
+QString GebDaten::placeText(Field field) const
+{
+    if (field == Field::Quelle)
+        return m_popQuelle->currentText();
+    return placeField(field)->text();
+}
+
+void GebDaten::setPlaceText(Field field, const QString& text)
+{
+    if (QLineEdit* e = placeField(field))
+        setText(e, text);
+}
+
+void GebDaten::focusPlaceField(Field field)
+{
+    if (field == Field::Quelle)
+        m_popQuelle->setFocus(Qt::OtherFocusReason);
+    else
+        placeField(field)->setFocus(Qt::OtherFocusReason);
+}
+
+std::optional<PlacePartner::Moment> GebDaten::zoneMoment() const
+{
+    return Moment {m_GebDatum->text(), m_GebZeit->text()};
+}
+
+void GebDaten::resetSummerHours(bool hide)
+{
+    m_GebSomZeit->clear();
+    m1().entry.Eing[EingField::SZ].clear();
+    if (hide) {
+        m_GebSomZeit->hide();
+        m_Label11->hide();
+    }
+}
+
+void GebDaten::placeHandedBack()
+{
+    for (QLineEdit* e : {m_GeoLaenge, m_GeoBreite, m_GebZeitZone, m_GebSomZeit, m_GebTZN})
+        e->setEnabled(true);
+    repaint();
 }
 
 void GebDaten::BtnZZSuche_Action()
