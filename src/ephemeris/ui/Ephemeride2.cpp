@@ -1,0 +1,763 @@
+#include "ephemeris/ui/Ephemeride2.h"
+
+#include "app/AppContext.h"
+#include "app/NamedStrings.h"
+#include "app/ui/Menueleiste.h"
+#include "app/ui/MenuBarModel.h"
+#include "app/ui/WindowRegistry.h"
+#include "chart/render/PainterGraphics.h"
+#include "chart/render/PictureExport.h"
+#include "core/ChartEvents.h"
+#include "core/ChartState.h"
+#include "core/MessageSink.h"
+#include "core/ui/FieldChecker.h"
+#include "engine/ChartEngine.h"
+#include "ephemeris/EphemerisSizing.h"
+#include "ephemeris/ui/EphemerisCanvas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDrag>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+
+const QString kPlaneten = QStringLiteral("Planeten");
+constexpr int kListFolded = 20;
+constexpr int kListOpen = 220;
+
+QFont labelFont(const QWidget* w)
+{
+    QFont f = w->font();
+    f.setPointSize(10);
+    return f;
+}
+
+UTInput chartTimeInput()
+{
+    const EingRecord& e = m1().entry.Eing;
+    UTInput in;
+    in.date = e[EingField::GebDatum];
+    in.time = e[EingField::GebZeit];
+    in.latitude = e[EingField::OrtBreite];
+    in.longitude = e[EingField::OrtLaenge];
+    in.zone = e[EingField::ZZ];
+    in.summer = e[EingField::SZ];
+    in.julianFlag = m1().entry.Flg_Jul;
+    in.gregorianOnly = m1().mode.flg_Aeq;
+    return in;
+}
+
+}
+
+Ephemeride2::Ephemeride2(AppContext& ctx, EphemerisWindowServices services, QWidget* parent)
+    : AppWindow(WindowSlot::Ephemeride2, QStringLiteral("Ephemeride"), parent)
+    , m_ctx(ctx)
+    , m_services(std::move(services))
+{
+    setObjectName(QStringLiteral("Ephemeride2"));
+    setWindowTitle(QStringLiteral("{AppName}: Ephemeride"));
+    showMenuBar(Menueleiste1());
+    buildControls();
+    const int offset = menuBarOffset();
+    setMinimumSize(EphemerisSizing::kMinWidth, EphemerisSizing::kMinHeight + offset);
+    setMaximumSize(EphemerisSizing::kMaxWidth, EphemerisSizing::kMaxHeight + offset);
+    resize(EphemerisSizing::kDesignWidth, EphemerisSizing::kDesignHeight + offset);
+    connect(this, &AppWindow::opened, this, &Ephemeride2::openEvent);
+    // The settings window changes colours (window, ruler): draw anew.
+    if (m_ctx.events)
+        connect(m_ctx.events, &ChartEvents::displayChanged, this, [this] {
+            paintWindowColour();
+            if (!m_table.isEmpty() || m_hasStart)
+                redrawGraph();
+        });
+}
+
+Ephemeride2::~Ephemeride2() = default;
+
+int Ephemeride2::menuBarOffset() const
+{
+    const QMenuBar* bar = menuBar();
+    if (!bar || bar->isNativeMenuBar())
+        return 0;
+    return bar->sizeHint().height();
+}
+
+int Ephemeride2::contentHeight() const
+{
+    return height() - menuBarOffset();
+}
+
+void Ephemeride2::setContentHeight(int height)
+{
+    resize(width(), height + menuBarOffset());
+}
+
+void Ephemeride2::buildControls()
+{
+    auto* area = new QWidget(this);
+    area->setObjectName(QStringLiteral("EphemerideArea"));
+    setCentralWidget(area);
+
+    m_Canvas1 = new EphemerisCanvas(this, area);
+    m_Canvas1->setGeometry(0, 50, 840, 610);
+    m_Canvas1->installEventFilter(this);
+    m_Canvas2 = new QWidget(m_Canvas1);
+    m_Canvas2->setObjectName(QStringLiteral("Canvas2"));
+    m_Canvas2->setGeometry(0, 69, 768, 489);
+    m_Canvas2->setFocusPolicy(Qt::ClickFocus);
+    m_Canvas2->setMouseTracking(false);
+    m_Canvas2->installEventFilter(this);
+
+    m_err = new QLabel(area);
+    m_err->setObjectName(QStringLiteral("err"));
+    m_err->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_err->setFont(labelFont(m_err));
+    m_err->setStyleSheet(QStringLiteral("color: #FF7F00;"));
+    m_err->setGeometry(639, 2, 166, 16);
+
+    auto label = [area](const char* name, const QString& text, int x, int y, int w, int h) {
+        auto* l = new QLabel(text, area);
+        l->setObjectName(QLatin1String(name));
+        l->setFont(labelFont(l));
+        l->setGeometry(x, y, w, h);
+        return l;
+    };
+
+    m_StartDatum = new QLineEdit(area);
+    m_StartDatum->setObjectName(QStringLiteral("StartDatum"));
+    m_StartDatum->setGeometry(103, 21, 91, 20);
+    FieldChecker::attach(m_StartDatum, FieldChecker::Kind::Date, m_err, FieldChecker::Option::NoLostFocusCheck);
+    m_StartDatum->installEventFilter(this);
+
+    m_PopupZeitraum = new QComboBox(area);
+    m_PopupZeitraum->setObjectName(QStringLiteral("PopupZeitraum"));
+    for (int days : EphemerisCalc::kPeriods)
+        m_PopupZeitraum->addItem(QString::number(days));
+    m_PopupZeitraum->setCurrentIndex(3);
+    m_PopupZeitraum->setGeometry(7, 20, 80, 20);
+    connect(m_PopupZeitraum, &QComboBox::currentIndexChanged, this, &Ephemeride2::PopupZeitraum_Change);
+    // Return in the start date goes on to the period, which ends the field's edit.
+    connect(m_StartDatum, &QLineEdit::returnPressed, this, [this] { m_PopupZeitraum->setFocus(Qt::TabFocusReason); });
+
+    label("Label2", QStringLiteral("Zeitraum (Tage)"), 10, 4, 90, 14);
+    label("Label28", QStringLiteral("Anzeige"), 211, 4, 71, 14);
+
+    m_BtnPict = new QPushButton(QStringLiteral("Bild"), area);
+    m_BtnPict->setObjectName(QStringLiteral("BtnPict"));
+    m_BtnPict->setGeometry(324, 20, 76, 20);
+    connect(m_BtnPict, &QPushButton::clicked, this, [this] { BtnPict_Action(); });
+
+    m_BtnPrint = new QPushButton(QStringLiteral("Drucken"), area);
+    m_BtnPrint->setObjectName(QStringLiteral("BtnPrint"));
+    m_BtnPrint->setGeometry(408, 20, 76, 20);
+    // Printing comes with the print path; until then the button is off.
+    m_BtnPrint->setEnabled(false);
+    m_BtnPrint->setToolTip(QStringLiteral("Drucken ist noch nicht verfügbar."));
+
+    label("Label1", QStringLiteral("StartDatum"), 105, 4, 71, 14);
+
+    m_BtnAxes = new QPushButton(QStringLiteral("P-Achsen"), area);
+    m_BtnAxes->setObjectName(QStringLiteral("BtnAxes"));
+    m_BtnAxes->setCheckable(true);
+    m_BtnAxes->setGeometry(491, 20, 76, 20);
+    connect(m_BtnAxes, &QPushButton::clicked, this, &Ephemeride2::BtnAxes_Action);
+
+    m_PopupEphTyp = new QComboBox(area);
+    m_PopupEphTyp->setObjectName(QStringLiteral("PopupEphTyp"));
+    m_PopupEphTyp->addItems({QStringLiteral("360º"), QStringLiteral("90º"), QStringLiteral("45º")});
+    m_PopupEphTyp->setGeometry(575, 23, 68, 18);
+    connect(m_PopupEphTyp, &QComboBox::currentIndexChanged, this, &Ephemeride2::PopupEphTyp_Change);
+
+    m_ChkboxEphSpPt = new QCheckBox(QStringLiteral("gespiegelte Pls"), area);
+    m_ChkboxEphSpPt->setObjectName(QStringLiteral("ChkboxEphSpPt"));
+    m_ChkboxEphSpPt->setToolTip(QStringLiteral("Pl-Liste wird mit Auslösungsfaktoren angezeigt"));
+    m_ChkboxEphSpPt->setGeometry(650, 22, 172, 20);
+    connect(m_ChkboxEphSpPt, &QCheckBox::toggled, this, &Ephemeride2::ChkboxEphSpPt_Action);
+
+    label("Label29", QStringLiteral("Spreizung"), 579, 3, 60, 14);
+
+    // Created last so that the open list lies over the graph.
+    m_Listbox2 = new QTreeWidget(area);
+    m_Listbox2->setObjectName(QStringLiteral("Listbox2"));
+    m_Listbox2->setColumnCount(2);
+    m_Listbox2->setHeaderHidden(true);
+    m_Listbox2->setRootIsDecorated(true);
+    m_Listbox2->setIndentation(10);
+    m_Listbox2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_Listbox2->setGeometry(208, 21, 105, kListFolded);
+    m_Listbox2->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_Listbox2->installEventFilter(this);
+    connect(m_Listbox2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { Listbox2_CellClick(item); });
+    connect(m_Listbox2, &QTreeWidget::itemExpanded, this, [this] { fillcb(); });
+    connect(m_Listbox2, &QTreeWidget::itemCollapsed, this, [this] { foldList(true); });
+    Listbox2_Open();
+
+    paintWindowColour(area);
+}
+
+void Ephemeride2::openEvent()
+{
+    ChartState& st = m1();
+    // The body list's checks as stored; a shorter list keeps the rest.
+    QList<bool> stored;
+    if (AppContext::prefs().Get(QStringLiteral("ChkB"), stored)) {
+        for (qsizetype i = stored.size(); i < st.display.cb.size(); ++i)
+            stored.append(st.display.cb.at(i));
+        st.display.cb = QVector<bool>(stored.begin(), stored.end());
+    }
+    while (st.display.cb.size() < 12)
+        st.display.cb.append(true);
+    chkLBCheckboxes();
+    // The group-fate texts of the chart window close while this window is open.
+    if (st.windows.isOpen(WindowSlot::Horoskop) && m_ctx.windows) {
+        m_ctx.windows->close(WindowSlot::GSPInfo);
+        m_ctx.windows->close(WindowSlot::GSPInfo2);
+    }
+    paintWindowColour();
+    {
+        const QSignalBlocker block(m_BtnAxes);
+        m_BtnAxes->setChecked(st.display.Flg_Axes);
+    }
+    {
+        const QSignalBlocker block(m_ChkboxEphSpPt);
+        m_ChkboxEphSpPt->setChecked(st.display.Flg_PlsFakt > 0);
+    }
+    st.windows.flg_DrawSPPls = m_ChkboxEphSpPt->isChecked();
+
+    m_w2h = EphemerisSizing::w2h();
+    st.sizes.vmax = EphemerisSizing::vmax(m_services.screenHeight ? m_services.screenHeight() : 1000);
+    SetzeFensterWerte();
+    const QDateTime now = m_services.now ? m_services.now() : QDateTime::currentDateTime();
+    const QTime t = now.time();
+    m_start = EphemerisCalc::startOf(now.date().day(), now.date().month(), now.date().year(),
+        t.hour() + t.minute() / 60.0 + t.second() / 3600.0);
+    m_hasStart = true;
+    SetPopupEphTyp(m_ephtyp);
+    if (!st.windows.isOpen(WindowSlot::Horoskop) && m_services.runAcUhr)
+        m_services.runAcUhr();
+    m_ephPl = st.chart.pl;
+    m_ephHs = st.chart.Hs;
+    berechneEphemeride(m_zeitraum);
+}
+
+void Ephemeride2::closeEvent(QCloseEvent* event)
+{
+    AppContext::prefs().Set(QStringLiteral("ChkB"), QList<bool>(m1().display.cb.begin(), m1().display.cb.end()));
+    AppWindow::closeEvent(event);
+}
+
+// --- engine run ---------------------------------------------------------
+
+bool Ephemeride2::berechneEphemeride(int days)
+{
+    const QString start = EphemerisCalc::startText(m_start);
+    {
+        const QSignalBlocker block(m_StartDatum);
+        m_StartDatum->setText(start);
+    }
+    const std::optional<double> jd = EphemerisCalc::startJd(m_start);
+    QString error;
+    const std::optional<QString> ut = EphemerisCalc::universalTime(chartTimeInput(), start, &error);
+    if (!jd || !ut) {
+        MessageSink::show(error.isEmpty() ? QStringLiteral("Fehlerhaftes Datum.") : error, MessageSink::Kind::Error);
+        return false;
+    }
+    const int n = std::max(2, EphemerisCalc::stepCount(m1().sizes.skalfaktor_e));
+    const QStringList labels = EphemerisCalc::dateLabels(*jd, days);
+    const QString arguments = EphemerisCalc::arguments(start, *ut, days, n);
+    repaint();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ++m_runs;
+    const QString reply = Java::CallAndGetSwetestResult1(arguments);
+    QApplication::restoreOverrideCursor();
+    m1().chart.HTTPantwort = reply;
+    const EphemerisReply parsed = EphemerisCalc::parseReply(reply, n);
+    if (!parsed.ok) {
+        // A failed run keeps the table and graph of the last good one; an empty
+        // reply was reported by the runner already.
+        if (!reply.trimmed().isEmpty())
+            MessageSink::show(parsed.message, MessageSink::Kind::Error);
+        return false;
+    }
+    m_table = parsed.table;
+    m_ephdat = labels;
+    m_zeitraum = days;
+    redrawGraph();
+    return true;
+}
+
+QString Ephemeride2::ephezeitraum() const
+{
+    const std::optional<double> jd = EphemerisCalc::startJd(m_start);
+    return jd ? EphemerisCalc::periodText(*jd, m_zeitraum) : QString();
+}
+
+void Ephemeride2::StartDatum_LostFocus()
+{
+    if (m_inLostFocus)
+        return;
+    m_inLostFocus = true;
+    if (FieldChecker* checker = FieldChecker::of(m_StartDatum))
+        checker->lostFocus();
+    const std::optional<EphemerisStart> typed = EphemerisCalc::readStartDate(m_StartDatum->text());
+    if (!typed) {
+        // The field stays marked with its message; the last start and graph stay.
+        if (m_err->text().isEmpty())
+            m_err->setText(QStringLiteral("Fehlerhaftes Datum."));
+        QPalette p = m_StartDatum->palette();
+        p.setColor(QPalette::Base, QColor::fromRgb(QRgb(m1().colors.ErrColor)));
+        m_StartDatum->setPalette(p);
+        m_inLostFocus = false;
+        return;
+    }
+    const EphemerisStart previous = m_start;
+    m_start = *typed;
+    if (!berechneEphemeride(m_zeitraum))
+        m_start = previous;
+    m_inLostFocus = false;
+}
+
+void Ephemeride2::PopupZeitraum_Change(int index)
+{
+    if (index < 0 || index >= EphemerisCalc::kPeriods.size() || !m_hasStart)
+        return;
+    berechneEphemeride(EphemerisCalc::kPeriods.at(index));
+}
+
+// --- sizing -------------------------------------------------------------
+
+void Ephemeride2::SetzeFensterWerte()
+{
+    if (m_sizing)
+        return;
+    m_sizing = true;
+    const QRect available = m_services.availableGeometry ? m_services.availableGeometry() : QRect(0, 0, 1600, 1000);
+    const QRect placed = EphemerisSizing::SetWindSize(QRect(x(), y(), width(), contentHeight()), available);
+    const int offset = menuBarOffset();
+    if (placed.height() < EphemerisSizing::kMinHeight)
+        setMinimumHeight(placed.height() + offset);
+    if (placed.topLeft() != pos())
+        move(placed.topLeft());
+    if (placed.width() != width() || placed.height() != contentHeight())
+        resize(placed.width(), placed.height() + offset);
+    m1().sizes.skalfaktor_e = EphemerisSizing::scaleOf(placed.height(), m1().sizes.vmax);
+    const QSize canvas(placed.width(), placed.height() - EphemerisSizing::kControlStrip);
+    m_Canvas1->setGeometry(0, EphemerisSizing::kControlStrip, canvas.width(), canvas.height());
+    m_Canvas2->setGeometry(EphemerisSizing::canvas2Rect(canvas, m1().sizes.skalfaktor_e));
+    const int errRight = placed.width() - (840 - 639 - 166);
+    m_err->setGeometry(errRight - 166, 2, 166, 16);
+    m_sizing = false;
+}
+
+QRect Ephemeride2::canvas2Geometry() const
+{
+    return m_Canvas2->geometry().translated(m_Canvas1->pos());
+}
+
+void Ephemeride2::resizeEvent(QResizeEvent* event)
+{
+    AppWindow::resizeEvent(event);
+    if (!isOpen() || m_sizing)
+        return;
+    SetzeFensterWerte();
+    redrawGraph();
+}
+
+// --- drawing ------------------------------------------------------------
+
+EphemerisPageInput Ephemeride2::pageInput() const
+{
+    const ChartState& st = m1();
+    EphemerisPageInput in;
+    in.table = m_table;
+    in.ephtyp = m_ephtyp;
+    in.cb = st.display.cb;
+    in.pl = m_ephPl;
+    in.hs = m_ephHs;
+    in.lastBody = st.display.Flg_sMondKn ? 11 : 10;
+    in.axes = st.display.Flg_Axes;
+    in.mirror = st.windows.flg_DrawSPPls;
+    const EingRecord& e = st.entry.Eing;
+    in.headerLeft = e[EingField::HTitel] + QStringLiteral(", ") + e[EingField::VorName] + u' ' + e[EingField::NachName]
+        + QStringLiteral(", ") + e[EingField::GebDatum];
+    in.period = ephezeitraum();
+    in.dates = m_ephdat;
+    in.tkz = st.tables.tkz;
+    in.glyphFont = st.tables.AstroFont.value(1);
+    in.rulerX = m_xx;
+    in.rulerY = m_yy;
+    in.screenScale = st.sizes.skalfaktor_e > 0 ? st.sizes.skalfaktor_e : 1.0;
+    in.rulerColor = QColor::fromRgb(QRgb(st.colors.colorEphe));
+    return in;
+}
+
+EphemerisPage Ephemeride2::pageModel(double scale, bool withRuler) const
+{
+    EphemerisPageInput in = pageInput();
+    in.ruler = withRuler && m_flgAsp;
+    return EphemerisGraph::buildPage(in, scale);
+}
+
+void Ephemeride2::DrawCanvas1(Graphics& g, double scale, bool withRuler) const
+{
+    EphemerisGraph::paintItems(g, pageModel(scale, withRuler).items, m1());
+}
+
+void Ephemeride2::DrawCanvas2(Graphics& g, double scale) const
+{
+    if (!m_flgAsp)
+        return;
+    const EphemerisPageInput in = pageInput();
+    EphemerisGraph::paintItems(
+        g, EphemerisGraph::moveAsp(m_xx, m_yy, scale, m_ephtyp, in.rulerColor, true, in.screenScale), m1());
+}
+
+void Ephemeride2::redrawGraph()
+{
+    const double s = m1().sizes.skalfaktor_e;
+    QImage pic = PainterGraphics::newPicture(std::max(1, m_Canvas1->width()), std::max(1, m_Canvas1->height()));
+    {
+        PainterGraphics g(&pic);
+        DrawCanvas1(g, s, false);
+    }
+    m_pic = pic;
+    m_Canvas1->update();
+}
+
+void Ephemeride2::drawRulerOnScreen(Graphics& g) const
+{
+    if (!m_flgFk)
+        return;
+    const double s = m1().sizes.skalfaktor_e;
+    QList<EphemerisItem> items = EphemerisGraph::moveAsp(
+        m_fkx, m_fky, s, m_ephtyp, QColor::fromRgb(QRgb(m1().colors.colorEphe)), false, s);
+    const QPoint at = m_Canvas2->pos();
+    for (EphemerisItem& it : items) {
+        it.ox = at.x();
+        it.oy = at.y();
+    }
+    g.setClipRect(QRectF(m_Canvas2->geometry()));
+    EphemerisGraph::paintItems(g, items, m1());
+    g.clearClip();
+}
+
+// --- ruler and mouse ----------------------------------------------------
+
+void Ephemeride2::Canvas2_MouseDown(int x, int y)
+{
+    m_flgFk = true;
+    m_fkx = x;
+    m_fky = y;
+    // A press in the band at the top of the ruler canvas hides the ruler.
+    if (y < EphemerisSizing::canvas2WindowTop(m1().sizes.skalfaktor_e))
+        m_flgFk = false;
+    placeRuler();
+}
+
+void Ephemeride2::Canvas2_MouseDrag(int x, int y)
+{
+    m_flgFk = y >= 0;
+    m_fkx = x;
+    m_fky = y;
+    placeRuler();
+}
+
+void Ephemeride2::placeRuler()
+{
+    // A shown ruler is where pictures and pages draw it, until "P-Achsen".
+    if (m_flgFk) {
+        m_flgAsp = true;
+        m_xx = m_fkx;
+        m_yy = m_fky;
+    }
+    m_Canvas1->repaint();
+}
+
+void Ephemeride2::Canvas1_MouseDown(Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & (Qt::AltModifier | Qt::ControlModifier))
+        startDrag();
+}
+
+bool Ephemeride2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_Canvas2 || watched == m_Canvas1) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) {
+                Canvas1_MouseDown(me->modifiers());
+                return true;
+            }
+            if (watched == m_Canvas2) {
+                const QPoint p = me->position().toPoint();
+                Canvas2_MouseDown(p.x(), p.y());
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseMove && watched == m_Canvas2
+            && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
+            const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+            Canvas2_MouseDrag(p.x(), p.y());
+            return true;
+        }
+    } else if (watched == m_StartDatum && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Another window coming to the front is no end of the edit.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            QMetaObject::invokeMethod(this, &Ephemeride2::StartDatum_LostFocus, Qt::QueuedConnection);
+    } else if (watched == m_Listbox2 && event->type() == QEvent::Leave) {
+        foldList(false);
+    }
+    return AppWindow::eventFilter(watched, event);
+}
+
+// --- body list and display options --------------------------------------
+
+void Ephemeride2::Listbox2_Open()
+{
+    m_Listbox2->clear();
+    auto* folder = new QTreeWidgetItem(m_Listbox2);
+    folder->setText(1, kPlaneten);
+    folder->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    folder->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    chkLBCheckboxes();
+}
+
+void Ephemeride2::chkLBCheckboxes()
+{
+    QTreeWidgetItem* folder = m_Listbox2->topLevelItem(0);
+    if (!folder)
+        return;
+    const QVector<bool>& cb = m1().display.cb;
+    Qt::CheckState state = Qt::Checked;
+    for (qsizetype i = 1; i < cb.size(); ++i) {
+        if (!cb.at(i)) {
+            state = Qt::PartiallyChecked;
+            break;
+        }
+    }
+    folder->setCheckState(0, state);
+}
+
+void Ephemeride2::fillcb()
+{
+    QTreeWidgetItem* folder = m_Listbox2->topLevelItem(0);
+    if (!folder)
+        return;
+    const QSignalBlocker block(m_Listbox2);
+    qDeleteAll(folder->takeChildren());
+    const ChartState& st = m1();
+    for (int i = 0; i <= 10; ++i) {
+        auto* row = new QTreeWidgetItem(folder);
+        row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        row->setCheckState(0, st.display.cb.value(i + 1, true) ? Qt::Checked : Qt::Unchecked);
+        row->setText(1, st.tables.plzt.value(i));
+    }
+    m_Listbox2->setFixedHeight(kListOpen);
+    m_Listbox2->raise();
+}
+
+void Ephemeride2::foldList(bool removeRows)
+{
+    QTreeWidgetItem* folder = m_Listbox2->topLevelItem(0);
+    if (removeRows && folder) {
+        const QSignalBlocker block(m_Listbox2);
+        qDeleteAll(folder->takeChildren());
+    }
+    if (folder)
+        folder->setText(1, kPlaneten);
+    m_Listbox2->setFixedHeight(kListFolded);
+}
+
+void Ephemeride2::Listbox2_CellClick(QTreeWidgetItem* item)
+{
+    QTreeWidgetItem* folder = m_Listbox2->topLevelItem(0);
+    if (item && folder) {
+        const int row = item == folder ? 0 : folder->indexOfChild(item) + 1;
+        QVector<bool>& cb = m1().display.cb;
+        if (row >= 0 && row < cb.size()) {
+            cb[row] = !(item->checkState(0) == Qt::Checked);
+            if (item != folder)
+                item->setCheckState(0, cb[row] ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    chkLBCheckboxes();
+    redrawGraph();
+}
+
+void Ephemeride2::SetPopupEphTyp(int spread)
+{
+    int row = 0;
+    if (spread == 90)
+        row = 1;
+    else if (spread == 45)
+        row = 2;
+    m_PopupEphTyp->setCurrentIndex(row);
+}
+
+void Ephemeride2::PopupEphTyp_Change(int index)
+{
+    static const int spreads[] = {360, 90, 45};
+    m_ephtyp = index >= 0 && index < 3 ? spreads[index] : 360;
+    if (m_hasStart)
+        redrawGraph();
+}
+
+void Ephemeride2::BtnAxes_Action()
+{
+    m1().display.Flg_Axes = !m1().display.Flg_Axes;
+    {
+        const QSignalBlocker block(m_BtnAxes);
+        m_BtnAxes->setChecked(m1().display.Flg_Axes);
+    }
+    m_flgAsp = false;
+    redrawGraph();
+}
+
+void Ephemeride2::ChkboxEphSpPt_Action(bool on)
+{
+    m1().windows.flg_DrawSPPls = on;
+    if (m_hasStart)
+        redrawGraph();
+}
+
+// --- pictures -----------------------------------------------------------
+
+QImage Ephemeride2::highResolutionPicture() const
+{
+    const double s = EphemerisGraph::kPictScale;
+    QImage pic = PainterGraphics::newPicture(
+        int(std::round(EphemerisGraph::kPictWidth * s)), int(std::round(EphemerisGraph::kPictHeight * s)));
+    PainterGraphics g(&pic);
+    DrawCanvas1(g, s, true);
+    DrawCanvas2(g, s);
+    return pic;
+}
+
+QString Ephemeride2::BtnPict_Action()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QImage pic;
+    try {
+        pic = highResolutionPicture();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    const EingRecord& e = m1().entry.Eing;
+    return PictureExport::SavePict(pic, e[EingField::VorName], e[EingField::NachName], m_services.pictureFolder);
+}
+
+QImage Ephemeride2::screenPicture(double factor) const
+{
+    const double s = m1().sizes.skalfaktor_e * factor;
+    QImage pic = PainterGraphics::newPicture(std::max(1, int(m_Canvas1->width() * factor)),
+        std::max(1, int(m_Canvas1->height() * factor)));
+    PainterGraphics g(&pic);
+    DrawCanvas1(g, s, false);
+    return pic;
+}
+
+QImage Ephemeride2::dragPicture() const
+{
+    return screenPicture(1.0);
+}
+
+bool Ephemeride2::saveScreenPicture(double factor)
+{
+    const EingRecord& e = m1().entry.Eing;
+    PictureExport::SavePict(factor == 1.0 && !m_pic.isNull() ? m_pic : screenPicture(factor), e[EingField::VorName],
+        e[EingField::NachName], m_services.pictureFolder);
+    return true;
+}
+
+void Ephemeride2::startDrag()
+{
+    const EingRecord& e = m1().entry.Eing;
+    const QString path = PictureExport::writeDragPicture(
+        dragPicture(), e[EingField::VorName], e[EingField::NachName] + QStringLiteral("_Eph"));
+    if (path.isEmpty())
+        return;
+    auto* drag = new QDrag(this);
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(path)});
+    mime->setImageData(m_pic);
+    drag->setMimeData(mime);
+    if (!m_pic.isNull())
+        drag->setPixmap(QPixmap::fromImage(m_pic.scaledToWidth(std::min(240, m_pic.width()))));
+    drag->exec(Qt::CopyAction);
+}
+
+// --- menus --------------------------------------------------------------
+
+bool Ephemeride2::handlesMenuAction(const QString& itemName) const
+{
+    static const QStringList items = {QStringLiteral("AblageSichernAlsBild"), QStringLiteral("alsBild1fach"),
+        QStringLiteral("alsBild2fach"), QStringLiteral("alsBild4fach"), QStringLiteral("alsBild8fach"),
+        QStringLiteral("ExtrasInfoFenster")};
+    return items.contains(itemName, Qt::CaseInsensitive);
+}
+
+bool Ephemeride2::menuAction(const QString& itemName)
+{
+    const QString name = itemName.toLower();
+    if (name == QLatin1String("ablagesichernalsbild") || name == QLatin1String("alsbild1fach"))
+        return saveScreenPicture(1);
+    if (name == QLatin1String("alsbild2fach"))
+        return saveScreenPicture(2);
+    if (name == QLatin1String("alsbild4fach"))
+        return saveScreenPicture(4);
+    if (name == QLatin1String("alsbild8fach"))
+        return saveScreenPicture(8);
+    if (name == QLatin1String("extrasinfofenster")) {
+        ExtrasInfoFenster();
+        return true;
+    }
+    return false;
+}
+
+void Ephemeride2::enableMenuItems()
+{
+    MenuBarModel& bar = Menueleiste1();
+    if (QAction* a = bar.action(QStringLiteral("AblageSichernInDatei")))
+        a->setEnabled(false);
+    for (const char* name : {"AblageSichernAlsBild", "alsBild1fach", "alsBild2fach", "alsBild4fach", "alsBild8fach"})
+        if (QAction* a = bar.action(QLatin1String(name)))
+            a->setEnabled(true);
+    if (QAction* a = bar.action(QStringLiteral("ExtrasInfoFenster")))
+        a->setEnabled(m_ctx.windows && m_ctx.windows->isRegistered(WindowSlot::Info));
+}
+
+void Ephemeride2::ExtrasInfoFenster()
+{
+    if (!m_ctx.windows)
+        return;
+    // Toggles by this window's own flag, not by whether the browser is open.
+    if (m_flgInfo) {
+        m_flgInfo = false;
+        m_ctx.windows->close(WindowSlot::Info);
+        return;
+    }
+    if (!m_ctx.windows->isRegistered(WindowSlot::Info))
+        return;
+    m_flgInfo = true;
+    if (AppWindow* info = m_ctx.windows->open(WindowSlot::Info))
+        info->move(x() + frameGeometry().width() + 2, y());
+}
