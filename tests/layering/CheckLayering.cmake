@@ -34,7 +34,7 @@ set(VK_LAYERS
 # text; its window folder <name>/ui every logic and ui folder.
 set(VK_LATER_SUBSYSTEMS search places derived triggers transits ephemeris print settings tables update)
 # Further folders a later logic library may use (folder=allowed,allowed).
-set(VK_LATER_EXTRA "transits=transits/engine" "ephemeris=chart/render")
+set(VK_LATER_EXTRA "transits=transits/engine" "ephemeris=chart/render" "places=entry")
 
 foreach(var VK_SRC VK_LINKS)
   if(NOT DEFINED ${var})

@@ -18,10 +18,12 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -86,6 +88,33 @@ QToolButton* makeToggle(QWidget* parent, const char* name, const QString& captio
     return b;
 }
 
+// Takes the drags and drops of files on a field, so a dropped file changes
+// nothing (the fields would otherwise insert its path).
+class FileDropSink : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (drop->mimeData() && drop->mimeData()->hasUrls()) {
+                drop->acceptProposedAction();
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 QComboBox* makePopup(QWidget* parent, const char* name, const QString& tip = QString())
 {
     auto* c = new QComboBox(parent);
@@ -116,6 +145,10 @@ GebDaten::GebDaten(AppContext& ctx)
     buildControls();
     fillPopups();
     connectHandlers();
+    setAcceptDrops(true);
+    auto* dropSink = new FileDropSink(this);
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        e->installEventFilter(dropSink);
     Event_Open();
 }
 
@@ -277,6 +310,21 @@ void GebDaten::placeControls()
             y += dh;
         it.w->setGeometry(x, y, std::max(w, 1), it.p.height);
     }
+}
+
+void GebDaten::dragEnterEvent(QDragEnterEvent* event)
+{
+    event->acceptProposedAction();
+}
+
+void GebDaten::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->acceptProposedAction();
+}
+
+void GebDaten::dropEvent(QDropEvent* event)
+{
+    event->acceptProposedAction();
 }
 
 void GebDaten::resizeEvent(QResizeEvent* event)

@@ -18,6 +18,7 @@
 #include "app/ui/AppWindow.h"
 #include "app/ui/MenuCommandTarget.h"
 #include "entry/EntryForm.h"
+#include "entry/PlacePartner.h"
 
 class QComboBox;
 class QLabel;
@@ -28,7 +29,7 @@ class QWidget;
 class WindowRegistry;
 struct AppContext;
 
-class GebDaten : public AppWindow, public MenuCommandTarget {
+class GebDaten : public AppWindow, public MenuCommandTarget, public PlacePartner {
     Q_OBJECT
 public:
     // Made filled from the entry record, not yet shown (WindowRegistry::open shows it).
@@ -49,6 +50,16 @@ public:
 
     bool menuAction(const QString& itemName) override;
     void enableMenuItems() override;
+
+    // The place fields as the places window's partner (GebDatenFields.cpp).
+    Road placeRoad() const override { return Road::BirthData; }
+    QString placeText(Field field) const override;
+    void setPlaceText(Field field, const QString& text) override;
+    void focusPlaceField(Field field) override;
+    std::optional<Moment> zoneMoment() const override;
+    void resetSummerHours(bool hide) override;
+    void placeHandedBack() override;
+    QObject* partnerObject() override { return this; }
 
     // Controls, named as in the window design.
     QLabel* err() const { return m_err; }
@@ -85,6 +96,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Dropped files of any kind are taken and ignored.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildControls();
@@ -108,6 +123,7 @@ private:
     void BtnZZSuche_Action();
 
     void setText(QLineEdit* field, const QString& text);
+    QLineEdit* placeField(Field field) const;
     void markError(QWidget* field, bool colour);
     static void setErrorColour(QLineEdit* field);
     static void setWhite(QLineEdit* field);

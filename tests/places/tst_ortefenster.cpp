@@ -1,0 +1,447 @@
+// The places window offscreen: opened from the birth-data window (and from a
+// stand-in of the settings window), the look-up of a typed place, the country
+// code field, the zone question, the refusals of "Ok", the record operations
+// on a fixture database, also when the database refuses, and the files
+// dropped onto the birth-data window.
+#include "app/ui/WindowRegistry.h"
+#include "core/ChartState.h"
+#include "core/MessageSink.h"
+#include "db/SqlTableModel.h"
+#include "entry/ui/EntryUiInstall.h"
+#include "entry/ui/GebDaten.h"
+#include "places/ui/OrteFenster.h"
+#include "places/ui/PlacesUiInstall.h"
+#include "PlacesFixture.h"
+#include "StubPartner.h"
+#include "support/TestContext.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QtTest>
+
+using Field = PlacePartner::Field;
+
+class TestOrteFenster : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void opensModalAndAbbruchFocusesPlace();
+    void lookUp_data();
+    void lookUp();
+    void countryCodeWhenLeft();
+    void zoneQuestionOnOk();
+    void refusalLeavesBirthData_data();
+    void refusalLeavesBirthData();
+    void handBackGoesToTheOpener();
+    void newPlaceWithApostrophe();
+    void refusedDeleteAndCellEdit();
+    void droppedFileIsIgnored();
+
+private:
+    GebDaten* openGebDaten();
+    OrteFenster* openFromGebDaten(GebDaten* gd);
+    OrteFenster* places() { return m_context->windows().find<OrteFenster>(WindowSlot::OrteFenster); }
+    static int selectedRow(OrteFenster* w);
+    static int rowOf(OrteFenster* w, const QString& name);
+    static void clickRow(OrteFenster* w, int row);
+    static QStringList texts(const QWidget* window);
+
+    std::unique_ptr<TestContext> m_context;
+    QTemporaryDir m_dir;
+    SqlConnection m_db;
+};
+
+void TestOrteFenster::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    QVERIFY(PlacesFixture::create(m_db, m_dir));
+    m_context = std::make_unique<TestContext>();
+}
+
+void TestOrteFenster::init()
+{
+    m_context->reset();
+    EntryUi::install(m_context->context());
+    PlacesUi::install(m_context->context());
+    m_context->useEngine(nullptr, &m_db);
+}
+
+void TestOrteFenster::cleanup()
+{
+    TestContext::closeWindows();
+}
+
+void TestOrteFenster::cleanupTestCase()
+{
+    m_context->useEngine(nullptr, nullptr);
+    m_context.reset();
+}
+
+// The birth-data window with a chart of München, 12.01.1990 12:00 "MEZ -1".
+GebDaten* TestOrteFenster::openGebDaten()
+{
+    auto* gd = qobject_cast<GebDaten*>(m_context->windows().open(WindowSlot::GebDaten));
+    if (!gd)
+        return nullptr;
+    QApplication::setActiveWindow(gd);
+    gd->GebDatum()->setText(QStringLiteral("12.01.1990"));
+    gd->GebZeit()->setText(QStringLiteral("12:00:00"));
+    gd->GebLand()->setText(QStringLiteral("DE"));
+    gd->GebOrt()->setText(QStringLiteral("München"));
+    gd->GeoBreite()->setText(QStringLiteral("48.08.00 N"));
+    gd->GeoLaenge()->setText(QStringLiteral("011.34.00 O"));
+    gd->GebZeitZone()->setText(QStringLiteral("MEZ -1"));
+    gd->GebTZN()->setText(QStringLiteral("Europe/Berlin"));
+    return gd;
+}
+
+OrteFenster* TestOrteFenster::openFromGebDaten(GebDaten* gd)
+{
+    QTest::mouseClick(gd->BtnOrtSuche(), Qt::LeftButton);
+    OrteFenster* w = places();
+    if (w)
+        QApplication::setActiveWindow(w);
+    return w;
+}
+
+int TestOrteFenster::selectedRow(OrteFenster* w)
+{
+    const QModelIndexList rows = w->OrteListe()->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+int TestOrteFenster::rowOf(OrteFenster* w, const QString& name)
+{
+    for (int r = 0; r < w->model()->rowCount(); ++r) {
+        if (w->model()->text(r, 1) == name)
+            return r;
+    }
+    return -1;
+}
+
+void TestOrteFenster::clickRow(OrteFenster* w, int row)
+{
+    QTableView* list = w->OrteListe();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(w->model()->index(row, 1)).center());
+}
+
+// Every line field's text of a window, by object name.
+QStringList TestOrteFenster::texts(const QWidget* window)
+{
+    QStringList out;
+    for (const QLineEdit* e : window->findChildren<QLineEdit*>())
+        out << e->objectName() + u'=' + e->text();
+    return out;
+}
+
+void TestOrteFenster::opensModalAndAbbruchFocusesPlace()
+{
+    GebDaten* gd = openGebDaten();
+    QVERIFY(gd && gd->BtnOrtSuche()->isEnabled());
+    OrteFenster* w = openFromGebDaten(gd);
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(QApplication::activeModalWidget(), w);
+    QCOMPARE(m1().windows.Fenster[WindowSlot::OrteFenster].data(), static_cast<QObject*>(w));
+    QVERIFY(m1().windows.Flg_OrteWind);
+    QVERIFY(m_context->windows().action(WindowSlot::OrteFenster)->isChecked());
+    // The birth-data place with the place found selected; the zone-name window is not built.
+    QCOMPARE(w->EditOrtName()->text(), QStringLiteral("München"));
+    QCOMPARE(w->EditZZ()->text(), QStringLiteral("MEZ -1"));
+    QCOMPARE(w->EditTZName()->text(), QStringLiteral("Europe/Berlin"));
+    QCOMPARE(w->model()->text(selectedRow(w), 1), QStringLiteral("München"));
+    QVERIFY(w->BtnOrtOk()->isEnabled());
+    QVERIFY(!w->BtnSuchTZN()->isEnabled());
+
+    QTest::mouseClick(w->BtnOrtAbbruch(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!places());
+    QVERIFY(!m1().windows.Flg_OrteWind);
+    QVERIFY(!m1().windows.isOpen(WindowSlot::OrteFenster));
+    QVERIFY(!m_context->windows().action(WindowSlot::OrteFenster)->isChecked());
+    QCOMPARE(gd->focusWidget(), gd->GebOrt());
+    QCOMPARE(gd->GebOrt()->text(), QStringLiteral("München"));
+}
+
+void TestOrteFenster::lookUp_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("found"); // empty: none
+    QTest::addColumn<QString>("breite");
+    QTest::addColumn<QString>("zone");
+    QTest::newRow("blanks and case ignored") << "  mün " << "München" << "48.08.00 N" << "CET -1";
+    QTest::newRow("first row of the list") << "aachen" << "Aachen" << "50.46.00 N" << "CET -1";
+    QTest::newRow("no such place") << "Xyz" << "" << "48.08.00 N" << "MEZ -1";
+}
+
+void TestOrteFenster::lookUp()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, found);
+    QFETCH(QString, breite);
+    QFETCH(QString, zone);
+    OrteFenster* w = openFromGebDaten(openGebDaten());
+    QVERIFY(w);
+    w->EditOrtName()->setText(typed);
+    QTest::mouseClick(w->BtnSuchOrt(), Qt::LeftButton);
+    QCOMPARE(w->model()->rowCount(), 7); // the places of DE
+    const int row = selectedRow(w);
+    QCOMPARE(row < 0 ? QString() : w->model()->text(row, 1), found);
+    QCOMPARE(w->EditOrtName()->text(), found.isEmpty() ? typed : found);
+    QCOMPARE(w->EditOrtBreite()->text(), breite);
+    QCOMPARE(w->EditZZ()->text(), zone);
+    QCOMPARE(w->BtnOrtDelete()->isEnabled(), !found.isEmpty());
+    QVERIFY(w->BtnOrtOk()->isEnabled());
+    QVERIFY(w->BtnOrtNeu()->isEnabled());
+    if (found.isEmpty())
+        QVERIFY(!w->BtnOrtChange()->isEnabled());
+}
+
+void TestOrteFenster::countryCodeWhenLeft()
+{
+    OrteFenster* w = openFromGebDaten(openGebDaten());
+    QVERIFY(w);
+    QLineEdit* land = w->EditLand();
+    struct Case {
+        const char* typed;
+        const char* shown;
+        const char* left;
+        int places;
+    };
+    const Case cases[] = {{"d", "D", "D ", 0}, {"deux", "DEU", "DE", 7}, {"ch", "CH", "CH", 1}};
+    for (const Case& c : cases) {
+        land->clear();
+        QTest::keyClicks(land, QString::fromUtf8(c.typed));
+        QCOMPARE(land->text(), QString::fromUtf8(c.shown));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(land, &out);
+        QCOMPARE(land->text(), QString::fromUtf8(c.left));
+        QTest::mouseClick(w->BtnSuchOrt(), Qt::LeftButton);
+        QCOMPARE(w->model()->rowCount(), c.places);
+    }
+}
+
+void TestOrteFenster::zoneQuestionOnOk()
+{
+    GebDaten* gd = openGebDaten();
+    QVERIFY(gd);
+    m1().entry.Eing[EingField::SZ] = QStringLiteral("-1");
+    OrteFenster* w = openFromGebDaten(gd);
+    QVERIFY(w);
+    // A click on the row works out the zone for the birth moment.
+    clickRow(w, rowOf(w, QStringLiteral("München")));
+    QCOMPARE(w->EditZZ()->text(), QStringLiteral("CET -1,0"));
+    QVERIFY(w->BtnOrtChange()->isEnabled());
+
+    MessageSink::Recorder rec(1); // "Alt"
+    QTest::mouseClick(w->BtnOrtOk(), Qt::LeftButton);
+    QCOMPARE(rec.asked,
+        QStringList {QStringLiteral("Neu: CET -1,0\n Alt:  MEZ -1\nSoll der alte Wert stehen bleiben?")});
+    QVERIFY(rec.shown.isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!places());
+    QCOMPARE(gd->GebZeitZone()->text(), QStringLiteral("MEZ -1"));
+    QCOMPARE(gd->GebSomZeit()->text(), QString());
+    QCOMPARE(m1().entry.Eing[EingField::SZ], QString());
+    QCOMPARE(gd->GebTZN()->text(), QStringLiteral("Europe/Berlin"));
+    QCOMPARE(gd->focusWidget(), gd->popQuelle());
+    QVERIFY(gd->GebTZN()->isEnabled());
+}
+
+void TestOrteFenster::refusalLeavesBirthData_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("empty name") << "EditOrtName" << "" << QStringList {QStringLiteral("fehlender Ortsname!")};
+    QTest::newRow("negative latitude") << "EditOrtBreite" << "-48.12.00 N"
+                                       << QStringList {QStringLiteral("geoBreite und geoLänge Dürfen nicht <0 sein!")};
+    QTest::newRow("misspelt zone name") << "EditTZName" << "Europe/Berln" << QStringList();
+}
+
+void TestOrteFenster::refusalLeavesBirthData()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QStringList, shown);
+    GebDaten* gd = openGebDaten();
+    QVERIFY(gd);
+    OrteFenster* w = openFromGebDaten(gd);
+    QVERIFY(w);
+    clickRow(w, rowOf(w, QStringLiteral("Aachen")));
+    const QStringList before = texts(gd);
+    const EingRecord eing = m1().entry.Eing;
+    auto* edit = w->findChild<QLineEdit*>(field);
+    QVERIFY(edit);
+    edit->setText(text);
+
+    MessageSink::Recorder rec;
+    QTest::mouseClick(w->BtnOrtOk(), Qt::LeftButton);
+    QCOMPARE(rec.shown, shown);
+    QVERIFY(rec.asked.isEmpty());
+    QCOMPARE(places(), w);
+    QCOMPARE(texts(gd), before);
+    QVERIFY(m1().entry.Eing == eing);
+    QCOMPARE(edit->palette().color(QPalette::Base), QColor::fromRgb(QRgb(m1().colors.ErrColor)));
+    QCOMPARE(w->focusWidget(), edit);
+}
+
+void TestOrteFenster::handBackGoesToTheOpener()
+{
+    GebDaten* gd = openGebDaten();
+    QVERIFY(gd);
+    m1().windows.Flg_Einstellungen = true; // both partners open
+    StubPartner settings(PlacePartner::Road::Settings);
+    settings.texts[Field::Ort] = QStringLiteral("Zwickau");
+    settings.texts[Field::Land] = QStringLiteral("DE");
+    settings.texts[Field::Zone] = QStringLiteral("CET -1");
+    const QDateTime july(QDate(2024, 7, 1), QTime(10, 0));
+
+    // From the birth-data window: back there only.
+    OrteFenster* w = openFromGebDaten(gd);
+    QVERIFY(w);
+    w->setClock([july] { return july; });
+    clickRow(w, rowOf(w, QStringLiteral("Aachen")));
+    MessageSink::Recorder rec(0); // "Neu"
+    QTest::mouseClick(w->BtnOrtOk(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!places());
+    QCOMPARE(gd->GebOrt()->text(), QStringLiteral("Aachen"));
+    QCOMPARE(gd->GeoBreite()->text(), QStringLiteral("50.46.00 N"));
+    QCOMPARE(gd->GebZeitZone()->text(), QStringLiteral("CET -1,0")); // the birth moment's zone
+    QCOMPARE(settings.writes, 0);
+
+    // From the settings window: back there only, with the zone of now.
+    const QStringList birthData = texts(gd);
+    auto* client = dynamic_cast<PlacePartnerClient*>(m_context->windows().open(WindowSlot::OrteFenster));
+    QVERIFY(client);
+    client->setPlacePartner(&settings);
+    w = places();
+    w->setClock([july] { return july; });
+    QCOMPARE(w->EditOrtName()->text(), QStringLiteral("Zwickau"));
+    QCOMPARE(w->EditTZName()->text(), QStringLiteral("Europe/Berlin")); // from the place found
+    QTest::mouseClick(w->BtnOrtOk(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!places());
+    QCOMPARE(settings.texts.value(Field::Ort), QStringLiteral("Zwickau"));
+    QCOMPARE(settings.texts.value(Field::Zone), QStringLiteral("CEST -2,0"));
+    QCOMPARE(settings.texts.value(Field::ZoneName), QStringLiteral("Europe/Berlin"));
+    QCOMPARE(texts(gd), birthData);
+    QCOMPARE(rec.asked.size(), 1); // only the birth-data road asked
+}
+
+void TestOrteFenster::newPlaceWithApostrophe()
+{
+    GebDaten* gd = openGebDaten();
+    QVERIFY(gd);
+    gd->GebLand()->setText(QStringLiteral("IT"));
+    gd->GebOrt()->setText(QStringLiteral("L'Aquila"));
+    gd->GeoBreite()->setText(QStringLiteral("42.21.00 N"));
+    gd->GeoLaenge()->setText(QStringLiteral("013.24.00 O"));
+    gd->GebTZN()->setText(QStringLiteral("Europe/Rome"));
+    OrteFenster* w = openFromGebDaten(gd);
+    QVERIFY(w);
+    QCOMPARE(w->model()->rowCount(), 0);
+    QVERIFY(w->BtnOrtNeu()->isEnabled());
+    QVERIFY(!w->BtnOrtDelete()->isEnabled());
+
+    MessageSink::Recorder rec;
+    QTest::mouseClick(w->BtnOrtNeu(), Qt::LeftButton);
+    QVERIFY(rec.shown.isEmpty());
+    QCOMPARE(PlacesFixture::count(m_db, QStringLiteral("OrtName = ? AND Land = ?"), {"L'Aquila", "IT"}), 1);
+    QCOMPARE(w->model()->rowCount(), 1);
+    QCOMPARE(selectedRow(w), 0);
+    QCOMPARE(w->model()->text(0, 1), QStringLiteral("L'Aquila"));
+    QCOMPARE(w->model()->text(0, 6), QStringLiteral("Europe/Rome"));
+    QVERIFY(PlacesFixture::exec(m_db, QStringLiteral("DELETE FROM Orte WHERE OrtName = ?"), {"L'Aquila"}));
+}
+
+void TestOrteFenster::refusedDeleteAndCellEdit()
+{
+    GebDaten* gd = openGebDaten();
+    QVERIFY(gd);
+    gd->GebOrt()->setText(QStringLiteral("Neustadt"));
+    OrteFenster* w = openFromGebDaten(gd);
+    QVERIFY(w);
+    const int row = selectedRow(w);
+    QVERIFY(row >= 0);
+    const qint64 id = w->model()->id(row);
+    QVERIFY(id == 7 || id == 8);
+
+    QVERIFY(PlacesFixture::refuse(m_db, QStringLiteral("DELETE")));
+    {
+        MessageSink::Recorder rec(0); // "Löschen"
+        QTest::mouseClick(w->BtnOrtDelete(), Qt::LeftButton);
+        QCOMPARE(rec.asked, QStringList {QStringLiteral("Wollen Sie ( Einen Record) wirklich löschen?")});
+        QCOMPARE(rec.shown.size(), 1);
+        QVERIFY(rec.shown.first().startsWith(QStringLiteral("Database Fehler: ")));
+    }
+    PlacesFixture::allow(m_db, QStringLiteral("DELETE"));
+    QVERIFY(!m_db.inTransaction());
+    QCOMPARE(PlacesFixture::nameOf(m_db, id), QStringLiteral("Neustadt"));
+    QCOMPARE(w->model()->rowCount(), 7); // not refilled with every country's places
+    QVERIFY(!w->BtnOrtDelete()->isChecked());
+
+    QVERIFY(PlacesFixture::refuse(m_db, QStringLiteral("UPDATE")));
+    {
+        MessageSink::Recorder rec;
+        QVERIFY(!w->BtnOrtChange()->isEnabled());
+        clickRow(w, row); // offers "Ändern"
+        QTest::mouseClick(w->BtnOrtChange(), Qt::LeftButton);
+        QVERIFY(w->BtnOrtChange()->isChecked());
+        QVERIFY(!w->BtnOrtOk()->isEnabled());
+        const QModelIndex name = w->model()->index(row, 1);
+        QVERIFY(w->model()->flags(name) & Qt::ItemIsEditable);
+        QVERIFY(!(w->model()->flags(w->model()->index(row, 6)) & Qt::ItemIsEditable));
+        QVERIFY(!w->model()->setData(name, QStringLiteral("Neustadt a.d.W.")));
+        QCOMPARE(rec.shown.size(), 1);
+        QVERIFY(rec.shown.first().startsWith(QStringLiteral("Database Fehler: ")));
+    }
+    PlacesFixture::allow(m_db, QStringLiteral("UPDATE"));
+    QVERIFY(!m_db.inTransaction());
+    QCOMPARE(w->model()->text(row, 1), QStringLiteral("Neustadt"));
+    QCOMPARE(PlacesFixture::nameOf(m_db, id), QStringLiteral("Neustadt"));
+    QTest::mouseClick(w->BtnOrtChange(), Qt::LeftButton);
+    QVERIFY(w->BtnOrtOk()->isEnabled());
+    QVERIFY(!(w->model()->flags(w->model()->index(row, 1)) & Qt::ItemIsEditable));
+}
+
+void TestOrteFenster::droppedFileIsIgnored()
+{
+    GebDaten* gd = openGebDaten();
+    QVERIFY(gd);
+    const QStringList before = texts(gd);
+    const EingRecord eing = m1().entry.Eing;
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("Erika.AAF")))});
+    for (QWidget* target : {static_cast<QWidget*>(gd), static_cast<QWidget*>(gd->GebOrt())}) {
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &file, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &file, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &drop);
+        QVERIFY(drop.isAccepted());
+    }
+    QCOMPARE(texts(gd), before);
+    QVERIFY(m1().entry.Eing == eing);
+    for (int slot = 1; slot < WindowSlot::Count; ++slot)
+        QCOMPARE(m1().windows.isOpen(slot), slot == WindowSlot::GebDaten);
+}
+
+QTEST_MAIN(TestOrteFenster)
+#include "tst_ortefenster.moc"
