@@ -61,7 +61,8 @@ LinkingLabel* Horoskop::makeMarker(
     l->setGeometry(left, top, width, height);
     l->setFont(systemFont(pixelSize, true));
     l->setAlignment(Qt::AlignCenter);
-    l->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    // A click on a marker reaches the button below it.
+    l->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     return l;
 }
 

@@ -13,6 +13,7 @@
 #include "chart/window/ActionButton.h"
 #include "chart/window/ChartCompanions.h"
 #include "chart/window/Horoskop.h"
+#include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "core/ui/LinkingLabel.h"
@@ -22,6 +23,8 @@
 
 #include <QAction>
 #include <QToolButton>
+
+#include <tuple>
 
 namespace {
 
@@ -84,11 +87,29 @@ void Horoskop::connectToolbar()
     ActionButton::bind(m_BBTransP, m_windows.action(WindowSlot::Transitpunkte1), [this] { SelTransP(); });
     ActionButton::bind(m_BBInfo, m_windows.action(WindowSlot::Info), [this] { SelInfo(); });
     ActionButton::bind(m_BBSichern, m_windows.action(WindowSlot::SaveHorDialog), [this] { SelSichern(); });
-    ActionButton::bind(m_BBSept, m_windows.action(WindowSlot::Septar));
-    ActionButton::bind(m_BBPlMC, m_windows.action(WindowSlot::Pl2MC));
-    ActionButton::bind(m_BBAequ, m_windows.action(WindowSlot::Aequinox));
+    // A derived-chart mode's button shares the mode's action (pressed: its
+    // chart is shown); without the derived-chart library it stays disabled.
+    for (const auto& [button, name] : {std::pair {m_BBSept, "BBSept"}, std::pair {m_BBPlMC, "BBPlMC"},
+             std::pair {m_BBAequ, "BBAequ"}}) {
+        if (QAction* mode = m_ctx.action(QLatin1String(name)))
+            ActionButton::bind(button, mode);
+        else
+            button->setEnabled(false);
+    }
+    // Markers and focus follow the mode flags: a derived chart exists for the radix.
+    const auto checkDerivedMarks = [this] {
+        const ModeFlags& f = m1().mode;
+        for (const auto& [button, marker, on] : {std::tuple {m_BBSept, m_SeptX, f.flg_sept},
+                 std::tuple {m_BBAequ, m_AeqX, f.flg_Aeq}, std::tuple {m_BBPlMC, m_PAxX, f.flg_PAx}}) {
+            marker->setVisible(on);
+            button->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+        }
+    };
+    for (auto signal : {&ChartEvents::chartChanged, &ChartEvents::displayChanged, &ChartEvents::derivedChartsCleared})
+        connect(&chartEvents(), signal, this, checkDerivedMarks);
+    checkDerivedMarks();
     connect(m_BBTrans, &QToolButton::clicked, this, &Horoskop::SelTrans);
-    connect(m_BBKorr, &QToolButton::clicked, this, &Horoskop::BBKorr_Action);
+    ActionButton::bind(m_BBKorr, m_windows.action(WindowSlot::Stepping1), [this] { BBKorr_Action(m_BBKorr->isChecked()); });
     connect(m_BBDruck, &QToolButton::clicked, this, &Horoskop::PreviewDrucken);
     connect(m_BBKomm, &QToolButton::clicked, this, &Horoskop::SelKomm);
     connect(m_BBHsVergleich, &QToolButton::clicked, this, &Horoskop::SelHsV);
@@ -238,13 +259,18 @@ void Horoskop::SelTransP()
 
 void Horoskop::BBKorr_Action(bool down)
 {
-    if (down && isOpen(WindowSlot::Stepping1)) {
+    Q_UNUSED(down);
+    if (isOpen(WindowSlot::Stepping1)) {
         closeCompanion(WindowSlot::Stepping1);
         return;
     }
     if (m_BBTrans->isChecked())
         return;
-    openCompanion(WindowSlot::Stepping1);
+    // A tool window over the chart window: the toolbar stays usable.
+    if (QWidget* step = openCompanion(WindowSlot::Stepping1); step && step->parentWidget() != this) {
+        step->setParent(this, step->windowFlags() | Qt::Tool);
+        step->show();
+    }
 }
 
 void Horoskop::SelInfo()

@@ -301,9 +301,6 @@ void TestToolbar::buttonFollowsWindowOfItsSlot_data()
     QTest::newRow("Infos") << "BBInfo" << WindowSlot::Info << true;
     QTest::newRow("TrPt") << "BBTransP" << WindowSlot::Transitpunkte1 << false;
     QTest::newRow("Sichern") << "BBSichern" << WindowSlot::SaveHorDialog << false;
-    QTest::newRow("Septar") << "BBSept" << WindowSlot::Septar << true;
-    QTest::newRow("Pl.MC") << "BBPlMC" << WindowSlot::Pl2MC << true;
-    QTest::newRow("Aequin.") << "BBAequ" << WindowSlot::Aequinox << true;
 }
 
 void TestToolbar::buttonFollowsWindowOfItsSlot()

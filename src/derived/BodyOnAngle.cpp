@@ -1,0 +1,62 @@
+#include "derived/BodyOnAngle.h"
+
+#include "core/TextHelpers.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace BodyOnAngle {
+
+QString angleName(int angle)
+{
+    static const char* const names[] = {"AC", "MC", "DC", "IC"};
+    return angle >= 0 && angle <= 3 ? QString::fromLatin1(names[angle]) : QString();
+}
+
+QString engineNumber(double degrees)
+{
+    QString s = QString::number(degrees, 'f', 7);
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    return s;
+}
+
+QString command(int body, int angle, const QString& date, double longitude, double latitude)
+{
+    const QString place = engineNumber(longitude) + QLatin1Char(',') + engineNumber(latitude);
+    if (angle == AC || angle == DC)
+        return QStringLiteral(" -rise -p%1 -b%2 -geopos%3,0 -n2  -g,   -head -disccenter -norefrac")
+            .arg(body)
+            .arg(date, place);
+    return QStringLiteral(" -metr -p%1 -b%2 -geopos%3,0 -g,   -head").arg(body).arg(date, place);
+}
+
+std::optional<EngineMoment> readReply(const QString& reply, int angle)
+{
+    static const char* const labels[] = {"rise", "mtransit", "set", "itransit"};
+    if (angle < 0 || angle > 3)
+        return std::nullopt;
+    const QString label = QString::fromLatin1(labels[angle]);
+    const QStringList lines = reply.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        QStringList fields = line.split(QLatin1Char(','));
+        for (QString& f : fields)
+            f = f.trimmed();
+        const qsizetype at = fields.indexOf(label);
+        if (at < 0 || at + 2 >= fields.size())
+            continue;
+        const QString& date = fields[at + 1];
+        if (date.isEmpty() || date == QLatin1String("-"))
+            continue;
+        if (const auto m = EngineMomentText::moment(date, fields[at + 2]))
+            return m;
+    }
+    return std::nullopt;
+}
+
+}

@@ -1,0 +1,283 @@
+#include "derived/DerivedModes.h"
+
+#include "core/ChartEvents.h"
+#include "core/Conversions.h"
+#include "core/EntryRecord.h"
+#include "core/MessageSink.h"
+#include "derived/BodyOnAngle.h"
+#include "engine/AcClock.h"
+#include "engine/ChartComputation.h"
+#include "engine/ChartEngine.h"
+
+QString DerivedModes::badRadixDateText()
+{
+    return QStringLiteral("Das Radix-Datum konnte nicht korrekt verwendet werden.");
+}
+
+QString DerivedModes::noEventText()
+{
+    return QStringLiteral("Kein Ereignis gefunden.");
+}
+
+DerivedModes::DerivedModes(QObject* parent)
+    : QObject(parent)
+{
+    setRunners({});
+    m_lastAvailable = radixAvailable();
+    // A new radix (entered, loaded, cleared): every mode Off.
+    connect(&chartEvents(), &ChartEvents::derivedChartsCleared, this, &DerivedModes::allOff);
+    const auto availability = [this] {
+        const bool now = radixAvailable();
+        if (now != m_lastAvailable) {
+            m_lastAvailable = now;
+            emit availabilityChanged(now);
+        }
+    };
+    connect(&chartEvents(), &ChartEvents::chartChanged, this, availability);
+    connect(&chartEvents(), &ChartEvents::derivedChartsCleared, this, availability);
+}
+
+void DerivedModes::setRunners(Runners runners)
+{
+    m_run = std::move(runners);
+    if (!m_run.swetest)
+        m_run.swetest = [](const QString& a) { return Java::CallAndGetSwetestResult1(a); };
+    if (!m_run.transits)
+        m_run.transits = [](const QString& a) { return Java::CallAndGetTransitsResult1(a); };
+    if (!m_run.compute)
+        m_run.compute = [](bool newUT) { return Module1::ShellAntwort(newUT); };
+    if (!m_run.stopClock)
+        m_run.stopClock = [] {
+            if (m1().mode.Flg_ACUhr || AcClock::instance().isRunning())
+                AcClock::instance().StopAcUhr();
+            m1().mode.Flg_ACUhr = false;
+        };
+}
+
+bool DerivedModes::flag(DerivedMode mode)
+{
+    const ModeFlags& f = m1().mode;
+    switch (mode) {
+    case DerivedMode::Septar:
+        return f.flg_sept;
+    case DerivedMode::Aequinox:
+        return f.flg_Aeq;
+    case DerivedMode::PlMC:
+        return f.flg_PAx;
+    }
+    return false;
+}
+
+bool DerivedModes::derivedOnShow() const
+{
+    return m_shown[0] || m_shown[1] || m_shown[2];
+}
+
+bool DerivedModes::radixAvailable()
+{
+    return !m1().entry.tmp_Eing[EingField::VorName].trimmed().isEmpty();
+}
+
+DerivedModes::Snapshot DerivedModes::snapshot() const
+{
+    const ChartState& s = m1();
+    return Snapshot {s.entry, s.chart, s.mode, s.derived, m_shown, RxHorRecNr, Rx, RxBBKommValue};
+}
+
+void DerivedModes::rollback(const Snapshot& snap)
+{
+    ChartState& s = m1();
+    const bool recomputed = s.chart.HTTPantwort != snap.chart.HTTPantwort || s.entry.Eing != snap.entry.Eing;
+    s.entry = snap.entry;
+    s.chart = snap.chart;
+    // The clock stopped by the computation stays stopped.
+    const bool clock = s.mode.Flg_ACUhr;
+    const int timer = s.mode.Timerflag;
+    s.mode = snap.mode;
+    s.mode.Flg_ACUhr = clock;
+    s.mode.Timerflag = timer;
+    s.derived = snap.derived;
+    RxHorRecNr = snap.rxHorRecNr;
+    Rx = snap.rx;
+    RxBBKommValue = snap.rxBBKommValue;
+    for (DerivedMode m : {DerivedMode::Septar, DerivedMode::Aequinox, DerivedMode::PlMC})
+        setShown(m, snap.shown[index(m)]);
+    if (recomputed)
+        ChartEngine::redraw();
+    else
+        emit chartEvents().displayChanged();
+}
+
+void DerivedModes::setShown(DerivedMode mode, bool shown)
+{
+    if (m_shown[index(mode)] == shown)
+        return;
+    m_shown[index(mode)] = shown;
+    emit shownChanged(mode, shown);
+}
+
+void DerivedModes::showOnly(DerivedMode mode)
+{
+    for (DerivedMode m : {DerivedMode::Septar, DerivedMode::Aequinox, DerivedMode::PlMC})
+        setShown(m, m == mode);
+}
+
+void DerivedModes::leaveRadix()
+{
+    ChartState& s = m1();
+    if (!derivedOnShow()) {
+        RxHorRecNr = s.entry.HorRecNr;
+        Rx = s.mode.Flg_Komment;
+        RxBBKommValue = s.windows.isOpen(WindowSlot::Kommentar);
+    }
+    s.entry.HorRecNr = 0;
+    s.mode.Flg_Komment = false;
+}
+
+void DerivedModes::stopClock()
+{
+    if (m_run.stopClock)
+        m_run.stopClock();
+}
+
+void DerivedModes::finishShown()
+{
+    if (m1().trigger.Flg_Aktp && m_run.calcAktp)
+        m_run.calcAktp();
+    ChartEngine::redraw();
+}
+
+void DerivedModes::click(DerivedMode mode)
+{
+    if (isShown(mode))
+        release(mode);
+    else
+        press(mode);
+}
+
+bool DerivedModes::press(DerivedMode mode)
+{
+    const DerivedParams& d = m1().derived;
+    switch (mode) {
+    case DerivedMode::PlMC:
+        return SelPlMC(d.sel_P, d.sel_M);
+    default:
+        return false;
+    }
+}
+
+void DerivedModes::release(DerivedMode mode)
+{
+    if (!isShown(mode))
+        return;
+    ChartState& s = m1();
+    const EingRecord& copy = mode == DerivedMode::Septar ? s.entry.TmpS_Eing
+        : mode == DerivedMode::Aequinox                  ? s.entry.tmpA_Eing
+                                                         : s.entry.tmpP_Eing;
+    // The mode's copy holds the radix; an emptied one never replaces the chart.
+    if (!copy[EingField::VorName].trimmed().isEmpty()) {
+        if (mode == DerivedMode::Septar)
+            Module1::TmpS2Eing();
+        else if (mode == DerivedMode::Aequinox)
+            Module1::TmpA2Eing();
+        else
+            Module1::TmpP2Eing();
+    } else if (radixAvailable()) {
+        Module1::Tmp2Eing();
+    }
+    setShown(mode, false);
+    s.entry.HorRecNr = RxHorRecNr;
+    s.mode.Flg_Komment = Rx;
+    s.entry.HorArt = QStringLiteral("Ra");
+    // The body-on-angle chart may have changed the zone text: universal time
+    // from the radix's zone again.
+    m_run.compute(mode == DerivedMode::PlMC);
+    finishShown();
+}
+
+void DerivedModes::cancel(DerivedMode mode)
+{
+    ChartState& s = m1();
+    switch (mode) {
+    case DerivedMode::Septar:
+        s.mode.flg_sept = false;
+        break;
+    case DerivedMode::Aequinox:
+        s.mode.flg_Aeq = false;
+        break;
+    case DerivedMode::PlMC:
+        s.mode.flg_PAx = false;
+        break;
+    }
+    if (!derivedOnShow()) {
+        // The radix is on show: only the mode goes.
+        emit chartEvents().displayChanged();
+        return;
+    }
+    for (DerivedMode m : {DerivedMode::Septar, DerivedMode::Aequinox, DerivedMode::PlMC})
+        setShown(m, false);
+    if (radixAvailable())
+        Module1::Tmp2Eing();
+    s.entry.HorRecNr = RxHorRecNr;
+    s.mode.Flg_Komment = Rx;
+    s.entry.HorArt = QStringLiteral("Ra");
+    m_run.compute(false);
+    finishShown();
+}
+
+void DerivedModes::allOff()
+{
+    for (DerivedMode m : {DerivedMode::Septar, DerivedMode::Aequinox, DerivedMode::PlMC})
+        setShown(m, false);
+}
+
+bool DerivedModes::SelPlMC(int body, int angle)
+{
+    if (!radixAvailable() || body < 0 || body > 11 || angle < 0 || angle > 3)
+        return false;
+    const Snapshot before = snapshot();
+    ChartState& s = m1();
+    EingRecord& e = s.entry.Eing;
+    Module1::Tmp2Eing();
+    stopClock();
+    Module1::EingToTmpP();
+    leaveRadix();
+    s.mode.flg_PAx = true;
+    s.entry.HorArt = s.tables.plzt.value(body) + QLatin1Char(' ') + BodyOnAngle::angleName(angle);
+    e[EingField::HTitel] = s.entry.HorArt;
+
+    if (BodyOnAngle::sunOnMeridian(body, angle)) {
+        e[EingField::GebZeit] = angle == BodyOnAngle::MC ? QStringLiteral("12:00:00") : QStringLiteral("00:00:00");
+        e[EingField::ZZ] = QStringLiteral("WOZ");
+        e[EingField::SZ] = QStringLiteral("0");
+    } else if (BodyOnAngle::searched(body)) {
+        const QString date = e[EingField::GebDatum];
+        const QString cmd = BodyOnAngle::command(body, angle, date, Module1::GeoToReal(e[EingField::OrtLaenge]),
+            Module1::GeoToReal(e[EingField::OrtBreite]));
+        const QString reply = m_run.swetest(cmd);
+        if (reply.isEmpty()) {
+            // The runner has shown its message.
+            rollback(before);
+            return false;
+        }
+        const std::optional<EngineMoment> m = BodyOnAngle::readReply(reply, angle);
+        if (!m) {
+            rollback(before);
+            MessageSink::show(noEventText());
+            return false;
+        }
+        // The engine answers in the calendar of the radix date.
+        const bool julian = date.trimmed().endsWith(QLatin1String("jul"), Qt::CaseInsensitive);
+        e[EingField::GebDatum] = julian ? m->date + QStringLiteral(" jul") : m->date;
+        e[EingField::GebZeit] = m->time;
+        e[EingField::SZ] = QStringLiteral("0");
+        e[EingField::ZZ] = QStringLiteral("UT 0");
+    }
+    showOnly(DerivedMode::PlMC);
+    if (!m_run.compute(true)) {
+        rollback(before);
+        return false;
+    }
+    finishShown();
+    return true;
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The derived-chart modes of the chart window: a chart derived from the radix
+// (the Septar, the equinox or ingress chart, the chart of a body on an angle)
+// shown in the radix's place and the radix brought back.
+//
+// Each mode is Off, Shown (its chart is in the entry record) or Kept (its
+// chart was computed for this radix, the radix is shown again); its flag
+// (flg_sept, flg_Aeq, flg_PAx) is true while Shown or Kept. At most one mode is
+// Shown: each computation puts the other two out of view. Every computation
+// starts from the saved radix copy tmp_Eing; while a derived chart is shown the
+// radix also waits in the mode's own copy, and its record number and comment
+// state in RxHorRecNr, Rx, RxBBKommValue, written only when the radix leaves
+// the screen. A derived chart on show is never a stored chart: record 0, no
+// comment.
+//
+// The controller works on the chart state only. shownChanged() tells the window
+// layer to set the mode's toolbar button and menu mark; doing so runs nothing
+// here: only press(), release() (a user's click) and the dialogs' commands do.
+// A computation that fails shows one message and leaves the chart, the entry
+// record and every mode as they were.
+
+#include "core/ChartState.h"
+#include "derived/EngineMoment.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+enum class DerivedMode { Septar = 0, Aequinox = 1, PlMC = 2 };
+
+class DerivedModes : public QObject {
+    Q_OBJECT
+public:
+    // What the computations run; tests put fakes in.
+    struct Runners {
+        std::function<QString(const QString&)> swetest; // Java::CallAndGetSwetestResult1
+        std::function<QString(const QString&)> transits; // Java::CallAndGetTransitsResult1
+        std::function<bool(bool)> compute; // Module1::ShellAntwort(newUT)
+        std::function<void()> stopClock; // stops a running AC clock
+        std::function<void()> calcAktp; // the chart window's age point of the chart shown
+    };
+    // Messages of a computation that cannot go on.
+    static QString badRadixDateText(); // "Das Radix-Datum konnte nicht korrekt verwendet werden."
+    static QString noEventText(); // "Kein Ereignis gefunden."
+
+    explicit DerivedModes(QObject* parent = nullptr);
+    void setRunners(Runners runners);
+
+    bool isShown(DerivedMode mode) const { return m_shown[index(mode)]; }
+    // The mode's flag: Shown or Kept.
+    static bool flag(DerivedMode mode);
+    // A derived chart is in the entry record.
+    bool derivedOnShow() const;
+    // The saved radix copy holds a chart (field 1 not empty): the modes can run.
+    static bool radixAvailable();
+
+    // A user's click on the mode's toolbar button: press when it is not shown,
+    // else release.
+    void click(DerivedMode mode);
+    // Press: the derived chart computed with the choices last made.
+    bool press(DerivedMode mode);
+    // Release: the radix back with its record number and comment state.
+    void release(DerivedMode mode);
+    // The mode's dialog cancelled: the mode Off; a derived chart on show gives
+    // way to the radix as on a release.
+    void cancel(DerivedMode mode);
+
+    // The body-on-angle chart: body row 0..11, angle 0 AC, 1 MC, 2 DC, 3 IC.
+    bool SelPlMC(int body, int angle);
+
+    // The radix state kept while a derived chart is shown.
+    qint64 RxHorRecNr = 0;
+    bool Rx = false;
+    bool RxBBKommValue = false;
+
+signals:
+    // The mode's button and menu mark follow `shown`; the markers and buttons
+    // follow the flags on the next redraw.
+    void shownChanged(DerivedMode mode, bool shown);
+    // radixAvailable() may have changed.
+    void availabilityChanged(bool available);
+
+private:
+    static size_t index(DerivedMode m) { return size_t(m); }
+    // Everything a computation may change, to put back when it fails.
+    struct Snapshot {
+        EntryState entry;
+        ChartResults chart;
+        ModeFlags mode;
+        DerivedParams derived;
+        std::array<bool, 3> shown {};
+        qint64 rxHorRecNr = 0;
+        bool rx = false;
+        bool rxBBKommValue = false;
+    };
+    Snapshot snapshot() const;
+    void rollback(const Snapshot& s);
+    void setShown(DerivedMode mode, bool shown);
+    void showOnly(DerivedMode mode);
+    // Before a derived chart replaces the radix: the radix's record number and
+    // comment state aside (only while the radix is on show), then record 0 and
+    // the comment off.
+    void leaveRadix();
+    void stopClock();
+    void finishShown();
+    void allOff();
+
+    Runners m_run;
+    std::array<bool, 3> m_shown {};
+    bool m_lastAvailable = false;
+};

@@ -1,0 +1,269 @@
+#include "app/ui/MenuDispatcher.h"
+#include "app/ui/MenuBarModel.h"
+#include "app/ui/Menueleiste.h"
+#include "app/ui/WindowRegistry.h"
+#include "chart/render/ChartFonts.h"
+#include "chart/window/ChartWindow.h"
+#include "chart/window/Horoskop.h"
+#include "core/ChartEvents.h"
+#include "core/EntryRecord.h"
+#include "core/ui/LinkingLabel.h"
+#include "derived/DerivedModes.h"
+#include "derived/ui/DerivedUiInstall.h"
+#include "derived/ui/Pl2MC.h"
+#include "derived/ui/Stepping1.h"
+#include "engine/AcClock.h"
+#include "engine/FakeEphemerisEngine.h"
+#include "support/TestContext.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QtTest>
+
+// The derived-chart dialogs and the mode buttons of the chart window,
+// offscreen, with a fake engine answering every run with a recorded chart.
+class TestDerivedDialogs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void modeButtonFollowsMode();
+    void stateSetFromCodeRunsNothing();
+    void newRadixTurnsButtonsOff();
+    void bodyOnAngleDialog();
+    void timeStepDialog();
+    void timeStepFromToolbarOverChartWindow();
+
+private:
+    Horoskop* openChart();
+    template <class T = QToolButton> T* ctl(QWidget* in, const char* name)
+    {
+        return in ? in->findChild<T*>(QLatin1String(name)) : nullptr;
+    }
+    static void setRadix();
+    std::unique_ptr<TestContext> m_t;
+    FakeEphemerisEngine m_engine;
+};
+
+void TestDerivedDialogs::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(ChartFonts::loadGlyphFont(VK_RESOURCE_DIR));
+    m_t = std::make_unique<TestContext>();
+}
+
+void TestDerivedDialogs::cleanupTestCase()
+{
+    m_t->useEngine(nullptr, nullptr);
+    m_t.reset();
+}
+
+void TestDerivedDialogs::init()
+{
+    m_t->reset();
+    applyStartupValues(m1(), QDate(2024, 7, 1));
+    ChartWindow::install(m_t->context());
+    DerivedUi::install(m_t->context());
+    m_engine = FakeEphemerisEngine();
+    QVERIFY(m_engine.enqueueFile(QStringLiteral(VK_TEST_DATA_DIR "/engine/chart_20000101_1100ut_13.4E_52.5N.txt")));
+    m_t->useEngine(&m_engine, nullptr);
+    setRadix();
+}
+
+void TestDerivedDialogs::cleanup()
+{
+    AcClock::instance().StopAcUhr();
+    TestContext::closeWindows();
+}
+
+void TestDerivedDialogs::setRadix()
+{
+    ChartState& s = m1();
+    EingRecord& e = s.entry.Eing;
+    e[EingField::VorName] = QStringLiteral("Erika");
+    e[EingField::NachName] = QStringLiteral("Muster");
+    e[EingField::GebDatum] = QStringLiteral("01.01.2000");
+    e[EingField::GebZeit] = QStringLiteral("12:00:00");
+    e[EingField::OrtBreite] = QStringLiteral("52.30.00 N");
+    e[EingField::OrtLaenge] = QStringLiteral("013.24.00 O");
+    e[EingField::ZZ] = QStringLiteral("MEZ -1");
+    e[EingField::SZ] = QStringLiteral("0");
+    e[EingField::HTitel] = QStringLiteral("Radix");
+    e[EingField::Flags] = QString::number(Module1::HFlags_Encode());
+    Module1::EingToTmp();
+    emit chartEvents().chartChanged(); // the modes see the saved radix
+    s.entry.HorRecNr = 42;
+    s.mode.Flg_Komment = true;
+}
+
+Horoskop* TestDerivedDialogs::openChart()
+{
+    auto* win = qobject_cast<Horoskop*>(m_t->windows().open(WindowSlot::Horoskop));
+    QCoreApplication::processEvents();
+    return win;
+}
+
+void TestDerivedDialogs::modeButtonFollowsMode()
+{
+    // The Sun on the IC needs no search: the fake engine's chart serves.
+    m1().derived.sel_P = 0;
+    m1().derived.sel_M = 3;
+    Horoskop* win = openChart();
+    QToolButton* button = ctl(win, "BBPlMC");
+    QAction* item = Menueleiste1().action(QStringLiteral("ExtrasPlMC"));
+    QVERIFY(button && item);
+    QVERIFY(button->isEnabled());
+    const auto agree = [&](bool shown, bool marker) {
+        QCOMPARE(button->isChecked(), shown);
+        QCOMPARE(item->isChecked(), shown);
+        QCOMPARE(DerivedUi::modes(m_t->windows()).isShown(DerivedMode::PlMC), shown);
+        QCOMPARE(ctl<LinkingLabel>(win, "PAxX")->isVisible(), marker);
+    };
+    agree(false, false);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    agree(true, true);
+    QCOMPARE(m1().entry.HorArt, QStringLiteral("So IC"));
+    QCOMPARE(m1().entry.HorRecNr, 0);
+    QVERIFY(!m1().mode.Flg_Komment);
+
+    // A click on the marker lying on the button reaches the button.
+    QVERIFY(QTest::qWaitForWindowExposed(win));
+    const QPoint onMarker = ctl<LinkingLabel>(win, "PAxX")->mapTo(win, QPoint(5, 5));
+    QTest::mouseClick(win->windowHandle(), Qt::LeftButton, {}, onMarker);
+    agree(false, true);
+    QCOMPARE(m1().entry.HorArt, QStringLiteral("Ra"));
+    QCOMPARE(m1().entry.HorRecNr, 42);
+    QVERIFY(m1().mode.Flg_Komment);
+}
+
+void TestDerivedDialogs::stateSetFromCodeRunsNothing()
+{
+    Horoskop* win = openChart();
+    const int runs = int(m_engine.calls().size());
+    QAction* mode = m_t->context().action(QStringLiteral("BBPlMC"));
+    QVERIFY(mode);
+    mode->setChecked(true);
+    Menueleiste1().action(QStringLiteral("ExtrasPlMC"))->setChecked(true);
+    QCOMPARE(int(m_engine.calls().size()), runs);
+    QCOMPARE(m1().entry.HorRecNr, 42);
+    QVERIFY(ctl(win, "BBPlMC")->isChecked());
+}
+
+void TestDerivedDialogs::newRadixTurnsButtonsOff()
+{
+    m1().derived.sel_M = 1; // Sun on the MC
+    Horoskop* win = openChart();
+    ctl(win, "BBPlMC")->click();
+    QVERIFY(ctl(win, "BBPlMC")->isChecked());
+    Module1::ClearOldFlagsAndTmpX();
+    QVERIFY(!ctl(win, "BBPlMC")->isChecked());
+    QVERIFY(!Menueleiste1().action(QStringLiteral("ExtrasPlMC"))->isChecked());
+    QVERIFY(ctl<LinkingLabel>(win, "PAxX")->isHidden());
+    // No radix to derive from: the three buttons are disabled.
+    for (const char* name : {"BBSept", "BBAequ", "BBPlMC"})
+        QVERIFY2(!ctl(win, name)->isEnabled(), name);
+}
+
+void TestDerivedDialogs::bodyOnAngleDialog()
+{
+    openChart();
+    m1().derived.sel_P = 0;
+    m1().derived.sel_M = 1;
+    const EingRecord before = m1().entry.Eing;
+    auto* dlg = qobject_cast<Pl2MC*>(m_t->windows().open(WindowSlot::Pl2MC));
+    QVERIFY(dlg);
+    QCOMPARE(m1().entry.Eing, before); // opening touches nothing
+    QCOMPARE(dlg->LB_P->count(), 12);
+    QCOMPARE(dlg->LB_P->currentRow(), 0);
+    QCOMPARE(dlg->LB_M->currentRow(), 1);
+    QCOMPARE(dlg->LB_M->item(3)->text(), QStringLiteral("→ IC"));
+
+    dlg->LB_M->setCurrentRow(3);
+    QCOMPARE(m1().derived.sel_M, 3);
+    QPointer<Pl2MC> guard(dlg);
+    dlg->BtnOk->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!guard);
+    QCOMPARE(m1().entry.HorArt, QStringLiteral("So IC"));
+    QCOMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("00:00:00"));
+    QVERIFY(m1().mode.flg_PAx);
+
+    // "Abbruch" while the chart is shown: the mode off and the radix back.
+    dlg = qobject_cast<Pl2MC*>(m_t->windows().open(WindowSlot::Pl2MC));
+    QCOMPARE(dlg->LB_M->currentRow(), 3); // the last choice
+    dlg->BtnClose->click();
+    QVERIFY(!m1().mode.flg_PAx);
+    QCOMPARE(m1().entry.HorArt, QStringLiteral("Ra"));
+    QCOMPARE(m1().entry.HorRecNr, 42);
+    QCOMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("12:00:00"));
+    QVERIFY(!Menueleiste1().action(QStringLiteral("ExtrasPlMC"))->isChecked());
+}
+
+void TestDerivedDialogs::timeStepDialog()
+{
+    Horoskop* win = openChart();
+    m1().entry.Eing[EingField::Unused] = QStringLiteral("kept");
+    const EingRecord before = m1().entry.Eing;
+    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasKorrektur"), win));
+    auto* dlg = m_t->windows().find<Stepping1>(WindowSlot::Stepping1);
+    QVERIFY(dlg);
+    QVERIFY(dlg->parentWidget() == nullptr); // a window of its own from the menu
+    QVERIFY(m1().mode.Flg_Stepp);
+    QCOMPARE(dlg->Wert->text(), QStringLiteral("1"));
+    QCOMPARE(dlg->PopUp1->currentText(), QStringLiteral("Min"));
+    int computed = 0;
+    dlg->compute = [&computed](bool newUT) {
+        computed += newUT ? 1 : 0;
+        return true;
+    };
+
+    dlg->StepTimer_Action();
+    QCOMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("12:01:00"));
+    dlg->Wert->setText(QStringLiteral("1,5"));
+    dlg->PopUp1->setCurrentIndex(3);
+    dlg->RBSinglestep->click();
+    QTRY_COMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("13:31:00"));
+    QVERIFY(!dlg->RBSinglestep->isChecked());
+    QVERIFY(!dlg->StepTimer.isActive());
+    dlg->Wert->setText(QStringLiteral("2,7"));
+    dlg->Vorzeichen->click();
+    QCOMPARE(dlg->Wert->text(), QStringLiteral("-2"));
+    QCOMPARE(computed, 2);
+
+    dlg->BtnClose->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m1().entry.Eing, before); // all 23 fields
+    QCOMPARE(computed, 3);
+    QVERIFY(!m1().mode.Flg_Stepp);
+    QVERIFY(!m1().windows.isOpen(WindowSlot::Stepping1));
+    QVERIFY(!ctl(win, "BBKorr")->isChecked());
+}
+
+void TestDerivedDialogs::timeStepFromToolbarOverChartWindow()
+{
+    Horoskop* win = openChart();
+    QToolButton* korr = ctl(win, "BBKorr");
+    QVERIFY(korr->isEnabled());
+    korr->click();
+    auto* dlg = m_t->windows().find<Stepping1>(WindowSlot::Stepping1);
+    QVERIFY(dlg);
+    QCOMPARE(dlg->parentWidget(), win);
+    QVERIFY(dlg->windowFlags().testFlag(Qt::Tool));
+    QVERIFY(korr->isChecked());
+    dlg->BtnOk->click(); // "Nehmen" keeps the chart and releases the button
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!korr->isChecked());
+    QVERIFY(!m1().mode.Flg_Stepp);
+}
+
+QTEST_MAIN(TestDerivedDialogs)
+#include "tst_deriveddialogs.moc"

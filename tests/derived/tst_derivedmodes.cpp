@@ -1,0 +1,298 @@
+#include "core/ChartEvents.h"
+#include "core/ChartState.h"
+#include "core/EntryRecord.h"
+#include "core/MessageSink.h"
+#include "derived/DerivedModes.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+// The derived-chart modes on the chart state with fake engine runs: what each
+// step puts into the entry record, the radix's record number and comment, the
+// shown states, and that a failure leaves everything as it was.
+class TestDerivedModes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void bodyOnAngleShownAndReleased();
+    void bodyOnAngleWithoutSearch_data();
+    void bodyOnAngleWithoutSearch();
+    void failureLeavesEverything_data();
+    void failureLeavesEverything();
+    void cancel_data();
+    void cancel();
+    void derivedToDerivedKeepsRadixRecord();
+    void newRadixTurnsAllOff();
+    void emptyRadixCopyRunsNothing();
+
+private:
+    struct Fakes {
+        QStringList swetestCalls;
+        QStringList transitsCalls;
+        QList<bool> computeCalls;
+        QList<EingRecord> computed; // the entry record at each computation
+        QString swetestReply;
+        QString transitsReply;
+        bool computeOk = true;
+        int clockStops = 0;
+    };
+    void install(DerivedModes& modes);
+    static EingRecord radix();
+    Fakes m_fake;
+};
+
+EingRecord TestDerivedModes::radix()
+{
+    EingRecord e;
+    e[EingField::Art] = QStringLiteral("19");
+    e[EingField::VorName] = QStringLiteral("Anna");
+    e[EingField::NachName] = QStringLiteral("Muster");
+    e[EingField::GebDatum] = QStringLiteral("04.06.1985");
+    e[EingField::GebZeit] = QStringLiteral("14:30:00");
+    e[EingField::OrtName] = QStringLiteral("Wien");
+    e[EingField::OrtBreite] = QStringLiteral("48.12.00 N");
+    e[EingField::OrtLaenge] = QStringLiteral("016.22.00 O");
+    e[EingField::Flags] = QStringLiteral("72");
+    e[EingField::Land] = QStringLiteral("AT");
+    e[EingField::ZZ] = QStringLiteral("MEZ -1");
+    e[EingField::SZ] = QStringLiteral("1");
+    e[EingField::UTZeit] = QStringLiteral("12:30:00");
+    e[EingField::HTitel] = QStringLiteral("Radix");
+    e[EingField::Kommentar] = QStringLiteral("ein Kommentar");
+    e[EingField::ZoneName] = QStringLiteral("Europe/Vienna");
+    return e;
+}
+
+void TestDerivedModes::init()
+{
+    resetChartState();
+    applyStartupValues(m1(), QDate(2020, 1, 1));
+    m_fake = Fakes();
+    ChartState& s = m1();
+    s.entry.Eing = radix();
+    s.tables.ephIndex = 3;
+    Module1::EingToTmp();
+    s.entry.HorRecNr = 42;
+    s.mode.Flg_Komment = true;
+}
+
+void TestDerivedModes::install(DerivedModes& modes)
+{
+    DerivedModes::Runners r;
+    r.swetest = [this](const QString& a) {
+        m_fake.swetestCalls << a;
+        return m_fake.swetestReply;
+    };
+    r.transits = [this](const QString& a) {
+        m_fake.transitsCalls << a;
+        return m_fake.transitsReply;
+    };
+    r.compute = [this](bool newUT) {
+        m_fake.computeCalls << newUT;
+        m_fake.computed << m1().entry.Eing;
+        if (m_fake.computeOk)
+            m1().chart.HTTPantwort = QStringLiteral("computed %1").arg(m_fake.computeCalls.size());
+        return m_fake.computeOk;
+    };
+    r.stopClock = [this] { ++m_fake.clockStops; };
+    modes.setRunners(r);
+}
+
+static QString moonRise()
+{
+    return QStringLiteral("\nrise     ,         -,           -    ,set      , 4.06.1985,  03:25:32.5    \n"
+                          "rise     , 4.06.1985,  21:03:44.1    ,set      , 5.06.1985,  04:25:26.9    \n");
+}
+
+void TestDerivedModes::bodyOnAngleShownAndReleased()
+{
+    DerivedModes modes;
+    install(modes);
+    QSignalSpy shown(&modes, &DerivedModes::shownChanged);
+    m_fake.swetestReply = moonRise();
+    ChartState& s = m1();
+
+    QVERIFY(modes.SelPlMC(1, 0)); // Moon on the AC
+    QCOMPARE(m_fake.swetestCalls,
+        QStringList {QStringLiteral(
+            " -rise -p1 -b04.06.1985 -geopos16.3666667,48.2,0 -n2  -g,   -head -disccenter -norefrac")});
+    QCOMPARE(m_fake.clockStops, 1);
+    const EingRecord& e = s.entry.Eing;
+    QCOMPARE(e[EingField::GebDatum], QStringLiteral("04.06.1985"));
+    QCOMPARE(e[EingField::GebZeit], QStringLiteral("21:03:44"));
+    QCOMPARE(e[EingField::ZZ], QStringLiteral("UT 0"));
+    QCOMPARE(e[EingField::SZ], QStringLiteral("0"));
+    QCOMPARE(e[EingField::HTitel], QStringLiteral("Mo AC"));
+    QCOMPARE(e[EingField::VorName], QStringLiteral("Anna"));
+    QCOMPARE(s.entry.HorArt, QStringLiteral("Mo AC"));
+    QCOMPARE(s.entry.HorRecNr, 0);
+    QVERIFY(!s.mode.Flg_Komment);
+    QVERIFY(s.mode.flg_PAx);
+    QVERIFY(modes.isShown(DerivedMode::PlMC));
+    QCOMPARE(m_fake.computeCalls, QList<bool> {true});
+    QCOMPARE(s.entry.tmpP_Eing[EingField::GebZeit], QStringLiteral("14:30:00"));
+    QCOMPARE(shown.size(), 1);
+
+    modes.release(DerivedMode::PlMC);
+    for (int i = 0; i < EingField::Unused; ++i)
+        QCOMPARE(e[size_t(i)], radix()[size_t(i)]);
+    QCOMPARE(s.entry.HorArt, QStringLiteral("Ra"));
+    QCOMPARE(s.entry.HorRecNr, 42);
+    QVERIFY(s.mode.Flg_Komment);
+    QVERIFY(s.mode.flg_PAx); // Kept: the marker stays
+    QVERIFY(!modes.isShown(DerivedMode::PlMC));
+    // Universal time from the radix's own zone again.
+    QCOMPARE(m_fake.computeCalls, (QList<bool> {true, true}));
+    QCOMPARE(shown.size(), 2);
+}
+
+void TestDerivedModes::bodyOnAngleWithoutSearch_data()
+{
+    QTest::addColumn<int>("body");
+    QTest::addColumn<int>("angle");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("Sun on MC") << 0 << 1 << "12:00:00" << "WOZ" << "So MC";
+    QTest::newRow("Sun on IC") << 0 << 3 << "00:00:00" << "WOZ" << "So IC";
+    QTest::newRow("node on AC: the radix moment") << 10 << 0 << "14:30:00" << "MEZ -1" << "Mk AC";
+}
+
+void TestDerivedModes::bodyOnAngleWithoutSearch()
+{
+    QFETCH(int, body);
+    QFETCH(int, angle);
+    QFETCH(QString, time);
+    QFETCH(QString, zone);
+    QFETCH(QString, kind);
+    DerivedModes modes;
+    install(modes);
+    QVERIFY(modes.SelPlMC(body, angle));
+    QVERIFY(m_fake.swetestCalls.isEmpty());
+    const EingRecord& e = m1().entry.Eing;
+    QCOMPARE(e[EingField::GebDatum], QStringLiteral("04.06.1985"));
+    QCOMPARE(e[EingField::GebZeit], time);
+    QCOMPARE(e[EingField::ZZ], zone);
+    QCOMPARE(e[EingField::HTitel], kind);
+    QCOMPARE(m_fake.computeCalls, QList<bool> {true});
+    QVERIFY(modes.isShown(DerivedMode::PlMC));
+}
+
+void TestDerivedModes::failureLeavesEverything_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("computeOk");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("runner failed (it reported)") << QString() << true << QStringList();
+    QTest::newRow("no event in the reply") << QStringLiteral("\nrise ,  -,  -  ,set  ,  -,  -\n") << true
+                                           << QStringList {DerivedModes::noEventText()};
+    QTest::newRow("garbage") << QStringLiteral("Warnung: irgendwas\n") << true
+                             << QStringList {DerivedModes::noEventText()};
+    QTest::newRow("chart computation failed") << moonRise() << false << QStringList();
+}
+
+void TestDerivedModes::failureLeavesEverything()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, computeOk);
+    QFETCH(QStringList, messages);
+    DerivedModes modes;
+    install(modes);
+    QSignalSpy shown(&modes, &DerivedModes::shownChanged);
+    MessageSink::Recorder rec;
+    ChartState& s = m1();
+    s.chart.HTTPantwort = QStringLiteral("radix reply");
+    s.chart.pl[0] = 12.5;
+    const EntryState before = s.entry;
+    m_fake.swetestReply = reply;
+    m_fake.computeOk = computeOk;
+
+    QVERIFY(!modes.SelPlMC(2, 2));
+    QCOMPARE(rec.shown, messages);
+    QCOMPARE(s.entry.Eing, before.Eing);
+    QCOMPARE(s.entry.tmpP_Eing, before.tmpP_Eing);
+    QCOMPARE(s.entry.HorArt, before.HorArt);
+    QCOMPARE(s.entry.HorRecNr, 42);
+    QVERIFY(s.mode.Flg_Komment);
+    QVERIFY(!s.mode.flg_PAx);
+    QVERIFY(!modes.isShown(DerivedMode::PlMC));
+    QCOMPARE(s.chart.HTTPantwort, QStringLiteral("radix reply"));
+    QCOMPARE(s.chart.pl[0], 12.5);
+    // Shown and taken back, or never shown: the button ends up.
+    QVERIFY(shown.isEmpty() || shown.last().at(1).toBool() == false);
+}
+
+void TestDerivedModes::cancel_data()
+{
+    QTest::addColumn<bool>("derivedShown");
+    QTest::newRow("derived chart on show: the radix comes back") << true;
+    QTest::newRow("radix on show: only the mode goes") << false;
+}
+
+void TestDerivedModes::cancel()
+{
+    QFETCH(bool, derivedShown);
+    DerivedModes modes;
+    install(modes);
+    ChartState& s = m1();
+    QVERIFY(modes.SelPlMC(0, 1));
+    if (!derivedShown)
+        modes.release(DerivedMode::PlMC);
+    const int computations = int(m_fake.computeCalls.size());
+
+    modes.cancel(DerivedMode::PlMC);
+    QVERIFY(!s.mode.flg_PAx);
+    QVERIFY(!modes.isShown(DerivedMode::PlMC));
+    QCOMPARE(s.entry.HorArt, QStringLiteral("Ra"));
+    QCOMPARE(s.entry.HorRecNr, 42);
+    QVERIFY(s.mode.Flg_Komment);
+    QCOMPARE(s.entry.Eing[EingField::GebZeit], QStringLiteral("14:30:00"));
+    QCOMPARE(s.entry.Eing[EingField::HTitel], QStringLiteral("Radix"));
+    QCOMPARE(int(m_fake.computeCalls.size()), computations + (derivedShown ? 1 : 0));
+}
+
+void TestDerivedModes::derivedToDerivedKeepsRadixRecord()
+{
+    DerivedModes modes;
+    install(modes);
+    m_fake.swetestReply = moonRise();
+    QVERIFY(modes.SelPlMC(1, 0));
+    QVERIFY(modes.SelPlMC(1, 2)); // from one derived chart to the next
+    QCOMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("03:25:32"));
+    QCOMPARE(m_fake.computed.last()[EingField::HTitel], QStringLiteral("Mo DC"));
+    modes.release(DerivedMode::PlMC);
+    QCOMPARE(m1().entry.HorRecNr, 42);
+    QVERIFY(m1().mode.Flg_Komment);
+}
+
+void TestDerivedModes::newRadixTurnsAllOff()
+{
+    DerivedModes modes;
+    install(modes);
+    QSignalSpy available(&modes, &DerivedModes::availabilityChanged);
+    QVERIFY(modes.SelPlMC(0, 1));
+    Module1::ClearOldFlagsAndTmpX();
+    QVERIFY(!modes.isShown(DerivedMode::PlMC));
+    QVERIFY(!m1().mode.flg_PAx);
+    QVERIFY(!DerivedModes::radixAvailable());
+    QCOMPARE(available.size(), 1);
+    QCOMPARE(available.last().at(0).toBool(), false);
+}
+
+void TestDerivedModes::emptyRadixCopyRunsNothing()
+{
+    DerivedModes modes;
+    install(modes);
+    Module1::ClearOldFlagsAndTmpX();
+    m1().entry.Eing = radix();
+    QVERIFY(!modes.SelPlMC(1, 1));
+    QVERIFY(!modes.press(DerivedMode::PlMC));
+    modes.cancel(DerivedMode::PlMC);
+    QCOMPARE(m1().entry.Eing, radix());
+    QVERIFY(m_fake.computeCalls.isEmpty());
+    QVERIFY(m_fake.swetestCalls.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestDerivedModes)
+#include "tst_derivedmodes.moc"
