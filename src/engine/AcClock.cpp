@@ -81,6 +81,10 @@ void AcClock::RunACUhr()
         // button does), which must not keep the clock from ticking.
         if (m_view)
             m_view->ensureChartWindow();
+        // An edited comment goes back into the chart that is shown, before
+        // the clock's chart takes the record's place.
+        if (m_view && s.windows.isOpen(WindowSlot::Kommentar))
+            m_view->closeCommentWindow();
         s.entry.HorRecNr = 0;
         s.mode.Timerflag = 2;
         m_timer.start();
@@ -92,8 +96,6 @@ void AcClock::RunACUhr()
         }
         s.mode.Flg_ACUhr = true;
         s.mode.Flg_Komment = false;
-        if (m_view && s.windows.isOpen(WindowSlot::Kommentar))
-            m_view->closeCommentWindow();
         if (m_view && s.windows.isOpen(WindowSlot::Ausloesungen))
             m_view->closeTriggerDialog();
     }

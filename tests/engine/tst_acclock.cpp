@@ -132,7 +132,8 @@ void TestAcClock::startSetsWindowAndTimer()
     QVERIFY(m1().mode.Flg_ACUhr);
     QCOMPARE(m1().mode.Timerflag, 2);
     QVERIFY(!m1().mode.Flg_Komment);
-    QCOMPARE(m_view.log, (QStringList {"ensure", "ac 1", "aL 0", "RR 0", "LP 0", "closeComment", "closeTrigger"}));
+    // The comment window closes before the record number is cleared.
+    QCOMPARE(m_view.log, (QStringList {"ensure", "closeComment", "ac 1", "aL 0", "RR 0", "LP 0", "closeTrigger"}));
     // A second call (a tick) renews the chart only.
     m_view.log.clear();
     clock.RunACUhr();

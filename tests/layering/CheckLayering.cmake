@@ -29,6 +29,7 @@ set(VK_LAYERS
   "app/ui          ui    *"
   "chart/window    ui    *"
   "entry/ui        ui    *"
+  "text/ui         ui    *"
   "main            ui    *")
 # Subsystems still to come: the logic library may use core, engine, db, app and
 # text; its window folder <name>/ui every logic and ui folder.

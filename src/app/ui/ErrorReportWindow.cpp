@@ -4,6 +4,7 @@
 #include "app/AppVersion.h"
 #include "app/ErrorReportMail.h"
 #include "core/MessageSink.h"
+#include "core/ui/SpellCheck.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -77,6 +78,7 @@ win_ReportError::win_ReportError(const QString& report, QWidget* parent)
     TA_Report = new QPlainTextEdit(area);
     TA_Report->setObjectName(QStringLiteral("TA_Report"));
     TA_Report->setPlainText(m_errorMessage);
+    new SpellCheck(TA_Report);
     TA_Report->setTabChangesFocus(true);
     TA_Report->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TA_Report->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,0 +1,49 @@
+#include "text/ui/TextDialogs.h"
+
+#include "app/FileTypes1.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+TextDialogs TextDialogs::platform()
+{
+    TextDialogs d;
+    d.chooseOpenFile = [](QWidget* parent, const QString& startFolder) {
+        const QString filter = FileTypes1::Rtf().name + QLatin1Char(';') + FileTypes1::Text().name;
+        return QFileDialog::getOpenFileName(parent, QStringLiteral("Text öffnen"), startFolder,
+            FileTypes1::dialogNameFilters(filter).join(QStringLiteral(";;")));
+    };
+    d.chooseSaveFile = [](QWidget* parent, const QString& start, const QString& name, const QString& typeName) {
+        QString proposed = name;
+        if (!start.isEmpty()) {
+            const QFileInfo info(start);
+            proposed = info.isDir() ? QDir(start).filePath(name) : info.dir().filePath(name);
+        }
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Text sichern"), proposed,
+            FileTypes1::dialogNameFilters(typeName).join(QStringLiteral(";;")));
+    };
+    d.chooseColour = [](QWidget* parent, const QColor& current) -> std::optional<QColor> {
+        const QColor chosen = QColorDialog::getColor(current, parent);
+        if (!chosen.isValid())
+            return std::nullopt;
+        return chosen;
+    };
+    d.pageSetup = [](QWidget* parent, QPrinter& printer) {
+        QPageSetupDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    d.print = [](QWidget* parent, QPrinter& printer) {
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    return d;
+}
+
+TextDialogs& textDialogs()
+{
+    static TextDialogs dialogs = TextDialogs::platform();
+    return dialogs;
+}

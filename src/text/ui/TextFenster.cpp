@@ -1,0 +1,787 @@
+#include "text/ui/TextFenster.h"
+
+#include "app/AppContext.h"
+#include "app/FileTypes1.h"
+#include "app/ui/MenuBarModel.h"
+#include "app/ui/MenuDispatcher.h"
+#include "app/ui/Menueleiste.h"
+#include "app/ui/WindowRegistry.h"
+#include "core/ChartState.h"
+#include "core/MessageSink.h"
+#include "core/ui/MenuRegistry.h"
+#include "core/ui/SpellCheck.h"
+#include "text/CommentHeader.h"
+#include "text/PageFormat.h"
+#include "text/RtfReader.h"
+#include "text/RtfTextDocument.h"
+#include "text/TextCodec.h"
+#include "text/TextFiles.h"
+#include "text/ui/TextDialogs.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+const QString kFileTitle = QStringLiteral("{AppName}: Textfenster");
+// The A with diaeresis is written as A and the combining diaeresis.
+const QString kAskSave = QStringLiteral("A\u0308nderungen vor dem Schließen der Datei sichern?");
+const QString kAskSaveExplanation = QStringLiteral("Wenn Sie nicht sichern, gehen die A\u0308nderungen verloren.");
+
+constexpr int kDesignWidth = 768;
+constexpr int kDesignHeight = 542;
+constexpr int kStagger = 22;
+
+QPointer<TextFenster>& lastFileWindow()
+{
+    static QPointer<TextFenster> last;
+    return last;
+}
+
+void setItemEnabled(const QString& name, bool on)
+{
+    if (QAction* a = Menueleiste2().action(name))
+        a->setEnabled(on);
+}
+
+void setCommentMark(bool on)
+{
+    if (QAction* a = MenuRegistry::instance().action(QStringLiteral("ExtrasKommentar")))
+        a->setChecked(on);
+}
+
+// "12" for 12 points, "12.5" for 12.5.
+QString sizeText(double points)
+{
+    return QString::number(points, 'g', 6);
+}
+
+}
+
+// --- Textfeld ------------------------------------------------------------
+
+Textfeld::Textfeld(TextFenster* window, QWidget* parent)
+    : QTextEdit(parent)
+    , m_window(window)
+{
+}
+
+bool Textfeld::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source->hasUrls() || QTextEdit::canInsertFromMimeData(source);
+}
+
+void Textfeld::insertFromMimeData(const QMimeData* source)
+{
+    if (source->hasUrls()) {
+        m_window->dropFiles(source->urls());
+        return;
+    }
+    QTextEdit::insertFromMimeData(source);
+}
+
+void Textfeld::mousePressEvent(QMouseEvent* event)
+{
+    emit pressed();
+    QTextEdit::mousePressEvent(event);
+}
+
+// --- ColourBox -----------------------------------------------------------
+
+void ColourBox::setColour(const QColor& colour)
+{
+    if (m_colour == colour)
+        return;
+    m_colour = colour;
+    update();
+}
+
+void ColourBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(Qt::black);
+    p.drawRect(0, 0, width() - 1, height() - 1);
+    p.fillRect(1, 1, width() - 2, height() - 2, m_colour);
+}
+
+void ColourBox::mousePressEvent(QMouseEvent*)
+{
+    emit pressed();
+}
+
+// --- TextFenster ---------------------------------------------------------
+
+TextFenster::TextFenster(AppContext& ctx, bool commentMode, QWidget* parent)
+    : AppWindow(commentMode ? WindowSlot::Kommentar : WindowSlot::TextFenster,
+          commentMode ? QStringLiteral("HorKommentar") : QStringLiteral("Textfenster"), parent)
+    , m_ctx(ctx)
+    , m_comment(commentMode)
+{
+    setObjectName(QStringLiteral("TextFenster"));
+    setWindowTitle(kFileTitle);
+    setWindowFlag(Qt::WindowFullscreenButtonHint, false);
+    buildControls();
+    showMenuBar(Menueleiste2());
+    setMinimumSize(300, 400);
+    resize(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height());
+}
+
+TextFenster::~TextFenster() = default;
+
+const QStringList& TextFenster::fontSizes()
+{
+    static const QStringList sizes = {QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"),
+        QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("15"), QStringLiteral("16"),
+        QStringLiteral("18"), QStringLiteral("22"), QStringLiteral("26"), QStringLiteral("30"), QStringLiteral("36")};
+    return sizes;
+}
+
+void TextFenster::buildControls()
+{
+    m_area = new QWidget(this);
+    setCentralWidget(m_area);
+    paintWindowColour(m_area);
+
+    QFont small = font();
+    small.setPointSize(10);
+    const auto label = [this, &small](const QString& name, const QString& text, int x, int y, int w, int h) {
+        auto* l = new QLabel(text, m_area);
+        l->setObjectName(name);
+        l->setAlignment(Qt::AlignCenter);
+        l->setFont(small);
+        l->setGeometry(x, y, w, h);
+        m_labels << l;
+        return l;
+    };
+
+    m_Schriftmenue = new QComboBox(m_area);
+    m_Schriftmenue->setObjectName(QStringLiteral("Schriftmenue"));
+    m_Schriftmenue->addItems(QFontDatabase::families());
+    m_Schriftmenue->setGeometry(12, 11, 156, 21);
+    QFont popupFont(QStringLiteral("Lucida Grande"));
+    popupFont.setPointSize(11);
+    m_Schriftmenue->setFont(popupFont);
+    label(QStringLiteral("Label3"), QStringLiteral("Schrift"), 68, 32, 45, 16);
+
+    m_Groessemenue = new QComboBox(m_area);
+    m_Groessemenue->setObjectName(QStringLiteral("Groessemenue"));
+    m_Groessemenue->addItems(fontSizes());
+    m_Groessemenue->setGeometry(180, 11, 49, 21);
+    QFont sizeFont = m_Groessemenue->font();
+    sizeFont.setPointSize(11);
+    m_Groessemenue->setFont(sizeFont);
+    label(QStringLiteral("Label1"), QStringLiteral("Größe"), 180, 32, 43, 16);
+
+    const auto toggle = [this, &small](const QString& name, const QString& text, int x) {
+        auto* b = new QToolButton(m_area);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setCheckable(true);
+        b->setFont(small);
+        b->setGeometry(x, 11, 18, 18);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    m_BtnFett = toggle(QStringLiteral("BtnFett"), QStringLiteral("F"), 237);
+    QFont bold = small;
+    bold.setBold(true);
+    m_BtnFett->setFont(bold);
+    m_BtnKursiv = toggle(QStringLiteral("BtnKursiv"), QStringLiteral("K"), 256);
+    QFont italic = small;
+    italic.setItalic(true);
+    m_BtnKursiv->setFont(italic);
+    m_BtnUnterstrichen = toggle(QStringLiteral("BtnUnterstrichen"), QStringLiteral("U"), 276);
+    QFont underline = small;
+    underline.setUnderline(true);
+    m_BtnUnterstrichen->setFont(underline);
+    label(QStringLiteral("Label4"), QStringLiteral("TextStil"), 237, 32, 57, 16);
+
+    m_BtnFarbe = new ColourBox(m_area);
+    m_BtnFarbe->setObjectName(QStringLiteral("BtnFarbe"));
+    m_BtnFarbe->setGeometry(314, 11, 18, 18);
+    m_BtnFarbe->setFocusPolicy(Qt::StrongFocus);
+    label(QStringLiteral("Label2"), QStringLiteral("Farbe"), 301, 32, 43, 16);
+
+    // The text modules are filled from the template folder; until then the
+    // popup stays off.
+    m_Vorlagen0 = new QComboBox(m_area);
+    m_Vorlagen0->setObjectName(QStringLiteral("Vorlagen0"));
+    m_Vorlagen0->setGeometry(357, 11, 89, 21);
+    m_Vorlagen0->setEnabled(false);
+    QLabel* modules = label(QStringLiteral("Label5"), QStringLiteral("TextModule"), 375, 32, 52, 14);
+    QFont nine = small;
+    nine.setPointSize(9);
+    modules->setFont(nine);
+
+    m_text = new Textfeld(this, m_area);
+    m_text->setObjectName(QStringLiteral("Textfeld"));
+    m_text->setAcceptRichText(true);
+    m_text->setTabChangesFocus(false);
+    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text->setFrameShape(QFrame::Box);
+    m_text->setAttribute(Qt::WA_MacShowFocusRect, false);
+    QFont textFont(QStringLiteral("New Helvetica"));
+    textFont.setPointSize(12);
+    m_text->document()->setDefaultFont(textFont);
+    QPalette pal = m_text->palette();
+    pal.setColor(QPalette::Base, QColor::fromRgb(QRgb(m1().colors.ColorTextfeld)));
+    pal.setColor(QPalette::Text, Qt::black);
+    m_text->setPalette(pal);
+    m_spell = new SpellCheck(m_text);
+
+    const auto button = [this, &small](const QString& name, const QString& text) {
+        auto* b = new QPushButton(text, m_area);
+        b->setObjectName(name);
+        b->setFont(small);
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        return b;
+    };
+    m_BtnCancel = button(QStringLiteral("BtnCancel"), QStringLiteral("Abbruch"));
+    m_BtnDruck = button(QStringLiteral("BtnDruck"), QStringLiteral("Drucken"));
+    m_BtnOk = button(QStringLiteral("BtnOk"), QStringLiteral("speichern"));
+    m_BtnDruck->setEnabled(canPrint());
+    if (!canPrint())
+        m_BtnDruck->setToolTip(QStringLiteral("Drucken ist in dieser Version nicht verfügbar."));
+
+    connect(m_text, &QTextEdit::textChanged, this, [this] {
+        if (!m_loading)
+            setChanged(true);
+    });
+    connect(m_text, &QTextEdit::cursorPositionChanged, this, &TextFenster::syncTools);
+    connect(m_text, &QTextEdit::currentCharFormatChanged, this, &TextFenster::syncTools);
+    connect(m_text, &Textfeld::pressed, this, [this] {
+        m_textColour = m_text->palette().color(QPalette::Text);
+        m_BtnFarbe->update();
+    });
+    connect(m_Schriftmenue, &QComboBox::textActivated, this, &TextFenster::Schriftmenue_Change);
+    connect(m_Groessemenue, &QComboBox::activated, this, &TextFenster::Groessemenue_Change);
+    connect(m_BtnFett, &QToolButton::clicked, this, &TextFenster::BtnFett_Action);
+    connect(m_BtnKursiv, &QToolButton::clicked, this, &TextFenster::BtnKursiv_Action);
+    connect(m_BtnUnterstrichen, &QToolButton::clicked, this, &TextFenster::BtnUnterstrichen_Action);
+    connect(m_BtnFarbe, &ColourBox::pressed, this, &TextFenster::BtnFarbe_MouseDown);
+    connect(m_BtnCancel, &QPushButton::clicked, this, &TextFenster::BtnCancel_Action);
+    connect(m_BtnOk, &QPushButton::clicked, this, &TextFenster::BtnOk_Action);
+    connect(m_BtnDruck, &QPushButton::clicked, this, &TextFenster::BtnDruck_Action);
+
+    m_text->setFocus();
+    syncTools();
+}
+
+void TextFenster::placeControls()
+{
+    if (!m_area)
+        return;
+    const int w = m_area->width();
+    const int h = m_area->height();
+    // The text area grows with the window; the push buttons keep their
+    // distance to the lower right corner.
+    m_text->setGeometry(0, 48, std::max(w - (kDesignWidth - 762), 10), std::max(h - 48 - (kDesignHeight - 513), 10));
+    const int top = h - (kDesignHeight - 521);
+    m_BtnCancel->setGeometry(w - (kDesignWidth - 500), top, 70, 18);
+    m_BtnDruck->setGeometry(w - (kDesignWidth - 582), top, 70, 18);
+    m_BtnOk->setGeometry(w - (kDesignWidth - 664), top, 70, 18);
+}
+
+void TextFenster::resizeEvent(QResizeEvent* event)
+{
+    AppWindow::resizeEvent(event);
+    placeControls();
+}
+
+void TextFenster::showEvent(QShowEvent* event)
+{
+    const bool first = !isOpen();
+    AppWindow::showEvent(event);
+    placeControls();
+    if (!first || m_comment)
+        return;
+    // File windows open staggered below and right of the previous one.
+    QPointer<TextFenster>& last = lastFileWindow();
+    if (last && last != this && last->isOpen() && last->isVisible())
+        move(last->pos() + QPoint(kStagger, kStagger));
+    last = this;
+}
+
+void TextFenster::setChanged(bool on)
+{
+    if (m_changed == on)
+        return;
+    m_changed = on;
+    // Shortcuts do not open a menu first: the items follow at once.
+    MenuDispatcher::instance().updateMenuItems();
+}
+
+void TextFenster::loadDocument(const QString& text, bool asRtf)
+{
+    m_loading = true;
+    if (asRtf)
+        RtfTextDocument::setRtf(*m_text->document(), text);
+    else
+        m_text->setPlainText(text);
+    m_text->document()->clearUndoRedoStacks();
+    m_loading = false;
+    syncTools();
+}
+
+// --- comment mode --------------------------------------------------------
+
+void TextFenster::TextFensterModus(bool commentMode, qint64 recordNumber)
+{
+    if (!commentMode || !m_comment)
+        return;
+    ChartState& s = m1();
+    s.mode.Flg_Komment = true;
+    setCommentMark(true);
+    setWindowTitle(QStringLiteral("Kommentar zu HorRecNr= ") + QString::number(recordNumber));
+    // Asked again while the comment is being edited (the comment command on
+    // the open window): the edits stay.
+    if (m_commentLoaded && m_changed)
+        return;
+    QString& comment = s.entry.Eing[size_t(EingField::Kommentar)];
+    if (!s.mode.flg_AAF_Read && TextCodec::TestRtfEmpty(comment))
+        comment = CommentHeader::forEntry(s.entry.Eing);
+    m_styled = TextCodec::isRtf(comment);
+    loadDocument(comment, m_styled);
+    m_commentLoaded = true;
+    setChanged(false);
+    QTextCursor end = m_text->textCursor();
+    end.movePosition(QTextCursor::End);
+    m_text->setTextCursor(end);
+}
+
+void TextFenster::commitComment()
+{
+    const QString text = m_styled ? RtfTextDocument::toRtf(*m_text->document()) : m_text->toPlainText();
+    m1().entry.Eing[size_t(EingField::Kommentar)] = text;
+}
+
+void TextFenster::openSaveDialog()
+{
+    if (m_ctx.windows && m_ctx.windows->isRegistered(WindowSlot::SaveHorDialog))
+        m_ctx.windows->open(WindowSlot::SaveHorDialog);
+}
+
+// --- closing -------------------------------------------------------------
+
+bool TextFenster::askBeforeClose()
+{
+    m1().texts.textfeldtxt = m_text->toPlainText();
+    if (!m_changed)
+        return true;
+    if (m_comment) {
+        // Also an emptied comment goes back: the user deleted it on purpose.
+        commitComment();
+        openSaveDialog();
+        return true;
+    }
+    const int answer = MessageSink::ask(kAskSave,
+        {QStringLiteral("Sichern"), QStringLiteral("Abbrechen"), QStringLiteral("Nicht sichern")}, kAskSaveExplanation);
+    if (answer == 1)
+        return false;
+    if (answer == 2)
+        return true;
+    QString start = m_file;
+    if (m1().windows.Flg_Info && !m1().paths.PfadAstroTexte.isEmpty())
+        start = QDir(m1().paths.PfadAstroTexte).filePath(QStringLiteral("Konstellationen"));
+    // Closes only once the text is in a file.
+    return DateiSichern(windowTitle(), true, start);
+}
+
+void TextFenster::closeEvent(QCloseEvent* event)
+{
+    if (!isOpen()) {
+        AppWindow::closeEvent(event);
+        return;
+    }
+    if (!askBeforeClose()) {
+        event->ignore();
+        return;
+    }
+    if (m_comment)
+        setCommentMark(false);
+    AppWindow::closeEvent(event);
+}
+
+// --- files ---------------------------------------------------------------
+
+TextFenster* TextFenster::fileToNewTextfenster(AppContext& ctx, const QString& path)
+{
+    auto* w = new TextFenster(ctx, false);
+    w->fTxtIntoTextfeld(path);
+    w->show();
+    return w;
+}
+
+void TextFenster::fTxtIntoTextfeld(const QString& path)
+{
+    if (path.isEmpty()) {
+        setChanged(false);
+        return;
+    }
+    const QFileInfo info(path);
+    const QString type = FileTypes1::typeOf(path);
+    const bool rtf = type == FileTypes1::Rtf().name;
+    if (!rtf && type != FileTypes1::Text().name) {
+        MessageSink::show(QStringLiteral("Die ausgewählte Datei ist keine txt- oder rtf-Datei."));
+        setWindowTitle(info.fileName());
+        setChanged(false);
+        return;
+    }
+    QString error;
+    const std::optional<QString> text = TextFiles::readText(path, &error);
+    if (!text) {
+        MessageSink::show(QStringLiteral("Die Datei konnte nicht gelesen werden: ") + error, MessageSink::Kind::Warning);
+        return;
+    }
+    m_styled = TextFiles::beginsWithRtf(*text);
+    loadDocument(*text, rtf);
+    setWindowTitle(info.fileName());
+    m_file = path;
+    setChanged(false);
+}
+
+void TextFenster::Opentxtfile()
+{
+    QString folder = m_file.isEmpty() ? QString() : QFileInfo(m_file).absolutePath();
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = textDialogs().chooseOpenFile(this, folder);
+    if (path.isEmpty())
+        return;
+    fileToNewTextfenster(m_ctx, path);
+}
+
+void TextFenster::dropFiles(const QList<QUrl>& urls)
+{
+    QStringList files;
+    for (const QUrl& url : urls)
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    if (files.isEmpty()) {
+        MessageSink::show(QStringLiteral("Das TextFile konnte nicht gefunden werden."));
+        return;
+    }
+    QTextCursor end(m_text->document());
+    end.movePosition(QTextCursor::End);
+    end.beginEditBlock();
+    for (const QString& path : std::as_const(files)) {
+        const QString type = FileTypes1::typeOf(path);
+        const bool rtf = type == FileTypes1::Rtf().name;
+        if (!rtf && type != FileTypes1::Text().name)
+            continue;
+        QString error;
+        const std::optional<QString> text = TextFiles::readText(path, &error);
+        if (!text) {
+            MessageSink::show(
+                QStringLiteral("Die Datei konnte nicht gelesen werden: ") + error, MessageSink::Kind::Warning);
+            continue;
+        }
+        // Both kinds go to the end, so nothing already there is lost.
+        if (rtf && TextCodec::isRtf(*text))
+            RtfTextDocument::insert(end, RtfReader::read(*text));
+        else
+            end.insertText(*text);
+        end.insertBlock();
+    }
+    end.endEditBlock();
+    setChanged(true);
+}
+
+void TextFenster::appendText(const QString& text)
+{
+    QTextCursor end(m_text->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(text);
+}
+
+bool TextFenster::DateiSichern(const QString& givenName, bool saveAs, const QString& start)
+{
+    if (!saveAs && !m_changed)
+        return false;
+    if (m_comment) {
+        // This window's text goes into the entry record before the dialog
+        // stores the chart.
+        commitComment();
+        m1().mode.Flg_Komment = true;
+        openSaveDialog();
+        return true;
+    }
+    QString name = givenName;
+    if (m_styled) {
+        name = TextFiles::rtfName(name);
+        setWindowTitle(name);
+    }
+    QString target = start;
+    if (target.isEmpty() || saveAs || QFileInfo(target).isDir()) {
+        const QString type = TextFiles::namesRtf(name) ? FileTypes1::Rtf().name : FileTypes1::Text().name;
+        target = textDialogs().chooseSaveFile(this, start, name, type);
+        if (target.isEmpty())
+            return false;
+    }
+    if (!writeTo(target))
+        return false;
+    setWindowTitle(QFileInfo(target).fileName());
+    m_file = target;
+    setChanged(false);
+    return true;
+}
+
+bool TextFenster::writeTo(const QString& path)
+{
+    // RTF files get the styled text; text files and any other target the plain text.
+    const bool rtf = FileTypes1::typeOf(path) == FileTypes1::Rtf().name;
+    const QString content = rtf ? RtfTextDocument::toRtf(*m_text->document()) : m_text->toPlainText();
+    QString error;
+    if (TextFiles::writeAtomically(path, TextCodec::encodeTextFile(content), &error))
+        return true;
+    MessageSink::show(QStringLiteral("Die Datei konnte nicht gesichert werden: ") + error, MessageSink::Kind::Warning);
+    return false;
+}
+
+// --- tools ---------------------------------------------------------------
+
+void TextFenster::syncTools()
+{
+    const QTextCharFormat f = m_text->currentCharFormat();
+    const QFont docFont = m_text->document()->defaultFont();
+    const QWidgetList tools = {m_Schriftmenue, m_Groessemenue, m_BtnFett, m_BtnKursiv, m_BtnUnterstrichen};
+    std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+    for (QWidget* w : tools)
+        blockers.push_back(std::make_unique<QSignalBlocker>(w));
+
+    const double size = f.fontPointSize() > 0 ? f.fontPointSize() : docFont.pointSizeF();
+    if (sizeText(size) != m_Groessemenue->currentText()) {
+        const int row = fontSizes().indexOf(QString::number(int(size)));
+        if (row >= 0)
+            m_Groessemenue->setCurrentIndex(row);
+    }
+    m_BtnFett->setChecked(f.fontWeight() >= QFont::Bold);
+    m_BtnKursiv->setChecked(f.fontItalic());
+    m_BtnUnterstrichen->setChecked(f.fontUnderline());
+    QStringList families = f.fontFamilies().toStringList();
+    const QString family = families.isEmpty() ? docFont.family() : families.first();
+    if (family != m_Schriftmenue->currentText()) {
+        const int row = m_Schriftmenue->findText(family);
+        if (row >= 0)
+            m_Schriftmenue->setCurrentIndex(row);
+    }
+    const QBrush fg = f.foreground();
+    m_BtnFarbe->setColour(fg.style() == Qt::NoBrush ? m_text->palette().color(QPalette::Text) : fg.color());
+}
+
+void TextFenster::styleSelection(const std::function<void(QTextCharFormat&)>& change)
+{
+    QTextCharFormat format;
+    change(format);
+    m_text->mergeCurrentCharFormat(format);
+    m_styled = true;
+    setChanged(true);
+    syncTools();
+}
+
+void TextFenster::Schriftmenue_Change(const QString& family)
+{
+    styleSelection([&family](QTextCharFormat& f) { f.setFontFamilies(QStringList{family}); });
+}
+
+void TextFenster::Groessemenue_Change(int row)
+{
+    const double size = fontSizes().value(row).toDouble();
+    if (size <= 0)
+        return;
+    styleSelection([size](QTextCharFormat& f) { f.setFontPointSize(size); });
+}
+
+void TextFenster::BtnFett_Action()
+{
+    const bool bold = m_text->currentCharFormat().fontWeight() >= QFont::Bold;
+    styleSelection([bold](QTextCharFormat& f) { f.setFontWeight(bold ? QFont::Normal : QFont::Bold); });
+}
+
+void TextFenster::BtnKursiv_Action()
+{
+    const bool italic = m_text->currentCharFormat().fontItalic();
+    styleSelection([italic](QTextCharFormat& f) { f.setFontItalic(!italic); });
+}
+
+void TextFenster::BtnUnterstrichen_Action()
+{
+    const bool underline = m_text->currentCharFormat().fontUnderline();
+    styleSelection([underline](QTextCharFormat& f) { f.setFontUnderline(!underline); });
+}
+
+void TextFenster::BtnFarbe_MouseDown()
+{
+    const std::optional<QColor> chosen = textDialogs().chooseColour(this, m_textColour);
+    if (!chosen)
+        return;
+    m_textColour = *chosen;
+    const QColor colour = *chosen;
+    styleSelection([colour](QTextCharFormat& f) { f.setForeground(colour); });
+}
+
+void TextFenster::BtnCancel_Action()
+{
+    setChanged(false);
+    close();
+}
+
+void TextFenster::BtnOk_Action()
+{
+    close();
+}
+
+// --- printing ------------------------------------------------------------
+
+bool TextFenster::canPrint()
+{
+    return false;
+}
+
+bool TextFenster::printDocument(QTextDocument& document, QPrinter& printer)
+{
+    Q_UNUSED(document);
+    Q_UNUSED(printer);
+    return false;
+}
+
+void TextFenster::BtnDruck_Action()
+{
+    const QString plain = m_text->toPlainText();
+    if (plain.isEmpty()) {
+        MessageSink::show(QStringLiteral("Das Textfeld ist leer!"));
+        return;
+    }
+    if (!canPrint())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    if (!textDialogs().pageSetup(this, printer))
+        return;
+    if (!textDialogs().print(this, printer))
+        return;
+    // The plain text, 15 points in from the printable area's corner, on as
+    // many pages as it needs.
+    const QRectF printable = printer.pageLayout().paintRect(QPageLayout::Point);
+    const QRectF block = printable.adjusted(15, 15, 0, 0);
+    printer.setFullPage(false);
+    printer.setPageMargins(
+        PageFormat::marginsFor(printer.pageLayout().fullRect(QPageLayout::Point).size(), block), QPageLayout::Point);
+    QTextDocument document;
+    document.setPlainText(plain);
+    printDocument(document, printer);
+}
+
+void TextFenster::pageSetup()
+{
+    if (!canPrint())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    if (const std::optional<QPageLayout> layout = PageFormat::fromString(m_pageFormat))
+        printer.setPageLayout(*layout);
+    if (!textDialogs().pageSetup(this, printer))
+        return;
+    m_pageFormat = PageFormat::toString(printer.pageLayout());
+}
+
+void TextFenster::printStyledText()
+{
+    if (!canPrint())
+        return;
+    const std::optional<QPageLayout> setup = PageFormat::fromString(m_pageFormat);
+    // Taken before the dialog: what the user changes there does not move the text.
+    const QRectF block = PageFormat::textBlock(setup);
+    QPrinter printer(QPrinter::HighResolution);
+    if (setup)
+        printer.setPageLayout(*setup);
+    if (!textDialogs().print(this, printer))
+        return;
+    printer.setFullPage(false);
+    printer.setPageMargins(
+        PageFormat::marginsFor(printer.pageLayout().fullRect(QPageLayout::Point).size(), block), QPageLayout::Point);
+    std::unique_ptr<QTextDocument> copy(m_text->document()->clone());
+    printDocument(*copy, printer);
+}
+
+// --- menus ---------------------------------------------------------------
+
+bool TextFenster::menuAction(const QString& itemName)
+{
+    const auto is = [&itemName](const char* name) {
+        return itemName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    if (is("AblageNeu")) {
+        m1().mode.Flg_Komment = false;
+        Opentxtfile();
+        return true;
+    }
+    if (is("AblageOeffnen")) {
+        Opentxtfile();
+        return true;
+    }
+    if (is("AblageSichern")) {
+        DateiSichern(windowTitle(), false, m_file);
+        return true;
+    }
+    if (is("AblageSichernunter")) {
+        DateiSichern(windowTitle(), true, m_file);
+        return true;
+    }
+    if (is("AblageSeitenformat")) {
+        pageSetup();
+        return false; // the application's page setup follows
+    }
+    if (is("AblageDrucken")) {
+        printStyledText();
+        return true;
+    }
+    if (is("AblageAstrologie")) {
+        if (m_ctx.windows) {
+            if (AppWindow* chart = m_ctx.windows->open(WindowSlot::Horoskop)) {
+                chart->raise();
+                chart->activateWindow();
+            }
+        }
+        return true;
+    }
+    if (is("BearbeitenFensterschließen")) {
+        close();
+        return true;
+    }
+    if (is("EditCut") || is("EditPaste") || is("EditClear")) {
+        setChanged(true);
+        return true;
+    }
+    return false;
+}
+
+void TextFenster::enableMenuItems()
+{
+    setItemEnabled(QStringLiteral("AblageSichern"), m_changed);
+    setItemEnabled(QStringLiteral("AblageSichernunter"), true);
+    setItemEnabled(QStringLiteral("AblageSeitenformat"), canPrint());
+    setItemEnabled(QStringLiteral("AblageDrucken"), canPrint());
+    // Find and replace come with their dialog.
+    setItemEnabled(QStringLiteral("BearbeitenFinden"), false);
+    setItemEnabled(QStringLiteral("BearbeitenErsetzen"), false);
+    setItemEnabled(QStringLiteral("EditSelectAll"), true);
+    setItemEnabled(QStringLiteral("AblageAstrologie"), m_ctx.windows && m_ctx.windows->isRegistered(WindowSlot::Horoskop));
+}

@@ -1,0 +1,173 @@
+#pragma once
+// The styled-text window. It works in one of two modes, fixed when it is made:
+//   comment mode (slot Kommentar, position "HorKommentar"): edits the comment
+//     of the current chart, entry field Kommentar; a changed comment goes back
+//     into the entry record when the window closes, and the save dialog of the
+//     horoscope follows;
+//   file mode (slot TextFenster, position "Textfenster"): edits a free text or
+//     a ".txt"/".rtf" file; closing a changed text asks whether to save it.
+// Several file windows may be open; the newest holds the slot. Each window
+// keeps its own mode, modified flag, file, styled-or-plain state and page
+// setup, so one window's state never decides another's close or save.
+//
+// The text area's tools (font, size, bold, italic, underline, colour) follow
+// the text under the caret without marking anything as changed; using one
+// changes the selection, marks the text changed and makes it a styled text.
+
+#include "app/ui/AppWindow.h"
+#include "app/ui/MenuCommandTarget.h"
+#include "chart/window/ChartCompanions.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QTextEdit>
+#include <QUrl>
+
+struct AppContext;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QPrinter;
+class QTextDocument;
+class QToolButton;
+class SpellCheck;
+class TextFenster;
+
+// The text area: takes dropped files to its window.
+class Textfeld : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit Textfeld(TextFenster* window, QWidget* parent);
+
+signals:
+    void pressed();
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    TextFenster* m_window;
+};
+
+// The colour box: the colour of the selected text in a black frame.
+class ColourBox : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    void setColour(const QColor& colour);
+    QColor colour() const { return m_colour; }
+
+signals:
+    void pressed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QColor m_colour = Qt::black;
+};
+
+class TextFenster : public AppWindow, public MenuCommandTarget, public CommentWindow {
+    Q_OBJECT
+public:
+    TextFenster(AppContext& ctx, bool commentMode, QWidget* parent = nullptr);
+    ~TextFenster() override;
+
+    // A new file window (never the newest one reused) holding `path`, shown;
+    // an empty path gives an empty window.
+    static TextFenster* fileToNewTextfenster(AppContext& ctx, const QString& path);
+    // The sizes of the size popup.
+    static const QStringList& fontSizes();
+
+    bool commentMode() const { return m_comment; }
+    bool Flg_TextChanged() const { return m_changed; }
+    // True while the text counts as styled (RTF) text.
+    bool isStyled() const { return m_styled; }
+    QString file() const { return m_file; }
+    QString DruckformatStr() const { return m_pageFormat; }
+    QColor TextFarbe() const { return m_textColour; }
+    Textfeld* textfeld() const { return m_text; }
+
+    // Comment mode: loads the comment (the header for an empty one) with the
+    // record number in the title. Ignored by file windows.
+    void TextFensterModus(bool commentMode, qint64 recordNumber) override;
+
+    // Loads a file into this window (no path: only the flag is cleared).
+    void fTxtIntoTextfeld(const QString& path);
+    // Asks for a file and opens it in a new window.
+    void Opentxtfile();
+    // Dropped files: text and RTF files appended at the end.
+    void dropFiles(const QList<QUrl>& urls);
+    // Saves the text; true when a file was written (file mode) or the comment
+    // was taken (comment mode).
+    bool DateiSichern(const QString& name, bool saveAs, const QString& start);
+    // Appends text at the end (lists of other windows).
+    void appendText(const QString& text);
+
+    // The tools.
+    void Schriftmenue_Change(const QString& family);
+    void Groessemenue_Change(int row);
+    void BtnFett_Action();
+    void BtnKursiv_Action();
+    void BtnUnterstrichen_Action();
+    void BtnFarbe_MouseDown();
+    void BtnCancel_Action();
+    void BtnOk_Action();
+    void BtnDruck_Action();
+    // The menu's page setup and print.
+    void pageSetup();
+    void printStyledText();
+
+    bool menuAction(const QString& itemName) override;
+    void enableMenuItems() override;
+
+    // True once a printing back-end is there (else the print controls are off).
+    static bool canPrint();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void placeControls();
+    void setChanged(bool on);
+    void loadDocument(const QString& text, bool asRtf);
+    void syncTools();
+    void styleSelection(const std::function<void(QTextCharFormat&)>& change);
+    bool askBeforeClose();
+    void commitComment();
+    void openSaveDialog();
+    bool writeTo(const QString& path);
+    bool printDocument(QTextDocument& document, QPrinter& printer);
+
+    AppContext& m_ctx;
+    const bool m_comment;
+    bool m_changed = false;
+    bool m_styled = false;
+    bool m_loading = false;
+    bool m_commentLoaded = false;
+    bool m_closeAccepted = false;
+    QString m_file;
+    QString m_pageFormat;
+    QColor m_textColour = Qt::black;
+
+    QWidget* m_area = nullptr;
+    QComboBox* m_Schriftmenue = nullptr;
+    QComboBox* m_Groessemenue = nullptr;
+    QToolButton* m_BtnFett = nullptr;
+    QToolButton* m_BtnKursiv = nullptr;
+    QToolButton* m_BtnUnterstrichen = nullptr;
+    ColourBox* m_BtnFarbe = nullptr;
+    QComboBox* m_Vorlagen0 = nullptr;
+    QList<QLabel*> m_labels;
+    Textfeld* m_text = nullptr;
+    QPushButton* m_BtnCancel = nullptr;
+    QPushButton* m_BtnDruck = nullptr;
+    QPushButton* m_BtnOk = nullptr;
+    SpellCheck* m_spell = nullptr;
+};

@@ -1,0 +1,569 @@
+// The text window offscreen: its close decision in both modes, the comment it
+// loads, files in and out, the tools following the caret, drops, the menu
+// enabling, the registry slots and the chart window's comment button, and the
+// AC clock closing an edited comment.
+
+#include "chart/window/ChartWindowFixture.h"
+
+#include "app/ui/MenuBarModel.h"
+#include "app/ui/MenuDispatcher.h"
+#include "app/ui/Menueleiste.h"
+#include "core/MessageSink.h"
+#include "core/ui/MenuRegistry.h"
+#include "core/ui/SpellCheck.h"
+#include "text/TextFiles.h"
+#include "text/TextSink.h"
+#include "text/ui/TextDialogs.h"
+#include "text/ui/TextFenster.h"
+#include "text/ui/TextUiInstall.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QToolButton>
+
+namespace {
+
+// Stands in for the horoscope save dialog: notes what the chart state holds
+// when it opens.
+class SaveDialogStandIn : public AppWindow {
+public:
+    SaveDialogStandIn()
+        : AppWindow(WindowSlot::SaveHorDialog, QString())
+    {
+        ++opened;
+        recordNumber = m1().entry.HorRecNr;
+        comment = m1().entry.Eing[EingField::Kommentar];
+    }
+    static inline int opened = 0;
+    static inline qint64 recordNumber = -1;
+    static inline QString comment;
+};
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+void typeAtEnd(TextFenster* w, const QString& text)
+{
+    QTextCursor c = w->textfeld()->textCursor();
+    c.movePosition(QTextCursor::End);
+    w->textfeld()->setTextCursor(c);
+    w->textfeld()->insertPlainText(text);
+}
+
+}
+
+class TstTextWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_fixture.setUpOnce()); }
+    void init();
+    void cleanup() { m_fixture.tearDown(); }
+    void cleanupTestCase() { m_fixture.tearDownOnce(); }
+    void closeDecision_data();
+    void closeDecision();
+    void fileWindowLeavesCommentAlone();
+    void commentHeaderBeforeTyping();
+    void commentKeepsEditsWhenAskedAgain();
+    void savedTextReopens();
+    void filesThatDoNotOpen_data();
+    void filesThatDoNotOpen();
+    void failedSaveKeepsChanges();
+    void saveAsAlwaysAsks();
+    void styledTextSavedAsRtf();
+    void saveInCommentModeTakesThisText();
+    void saveOnlyAfterEdit();
+    void toolsFollowCaretWithoutChange();
+    void cancelledColourChangesNothing();
+    void dropAppendsAtEnd();
+    void spellingSuggestionIsOneEdit();
+    void commentButtonMenuAndSlotAgree();
+    void twoFileWindows();
+    void sinkAppendsToNewestWindow();
+    void acClockClosesEditedCommentFirst();
+
+private:
+    TextFenster* openFileWindow();
+    TextFenster* openCommentWindow(qint64 record);
+    ChartWindowFixture m_fixture;
+    QTemporaryDir m_dir;
+    QString m_savePath;
+    int m_saveAsked = 0;
+    std::optional<QColor> m_colour;
+};
+
+void TstTextWindow::init()
+{
+    QVERIFY(m_fixture.setUp());
+    TextUi::install(ChartWindowFixture::context().context());
+    ChartWindowFixture::context().windows().registerWindow(
+        WindowSlot::SaveHorDialog, [] { return new SaveDialogStandIn(); });
+    SaveDialogStandIn::opened = 0;
+    SaveDialogStandIn::recordNumber = -1;
+    SaveDialogStandIn::comment.clear();
+    m_savePath.clear();
+    m_saveAsked = 0;
+    m_colour.reset();
+    TextDialogs& d = textDialogs();
+    d.chooseSaveFile = [this](QWidget*, const QString&, const QString&, const QString&) {
+        ++m_saveAsked;
+        return m_savePath;
+    };
+    d.chooseOpenFile = [](QWidget*, const QString&) { return QString(); };
+    d.chooseColour = [this](QWidget*, const QColor&) { return m_colour; };
+    d.pageSetup = [](QWidget*, QPrinter&) { return false; };
+    d.print = [](QWidget*, QPrinter&) { return false; };
+}
+
+TextFenster* TstTextWindow::openFileWindow()
+{
+    auto* w = qobject_cast<TextFenster*>(ChartWindowFixture::context().windows().open(WindowSlot::TextFenster));
+    QCoreApplication::processEvents();
+    return w;
+}
+
+TextFenster* TstTextWindow::openCommentWindow(qint64 record)
+{
+    auto* w = qobject_cast<TextFenster*>(ChartWindowFixture::context().windows().open(WindowSlot::Kommentar));
+    if (w)
+        w->TextFensterModus(true, record);
+    QCoreApplication::processEvents();
+    return w;
+}
+
+void TstTextWindow::closeDecision_data()
+{
+    QTest::addColumn<bool>("comment");
+    QTest::addColumn<QString>("start"); // comment or file content
+    QTest::addColumn<QString>("edit"); // "" none, "-" delete everything, else typed at the end
+    QTest::addColumn<int>("answer"); // 0 Sichern, 1 Abbrechen, 2 Nicht sichern
+    QTest::addColumn<bool>("saveChosen");
+    QTest::addColumn<bool>("prompted");
+    QTest::addColumn<QString>("eing");
+    QTest::addColumn<bool>("saveDialog");
+    QTest::addColumn<bool>("open");
+
+    const QString keep = QStringLiteral("Kommentar vorher");
+    QTest::newRow("file unchanged") << false << "Text" << "" << 0 << false << false << keep << false << false;
+    QTest::newRow("file changed, do not save") << false << "Text" << "x" << 2 << false << true << keep << false
+                                               << false;
+    QTest::newRow("file changed, cancel") << false << "Text" << "x" << 1 << false << true << keep << false << true;
+    QTest::newRow("file changed, save cancelled") << false << "Text" << "x" << 0 << false << true << keep << false
+                                                  << true;
+    QTest::newRow("file changed, saved") << false << "Text" << "x" << 0 << true << true << keep << false << false;
+    QTest::newRow("file emptied asks") << false << "Text" << "-" << 2 << false << true << keep << false << false;
+    QTest::newRow("comment unchanged") << true << "Alt" << "" << 0 << false << false << "Alt" << false << false;
+    QTest::newRow("comment changed") << true << "Alt" << " neu" << 0 << false << false << "Alt neu" << true << false;
+    QTest::newRow("comment emptied") << true << "Alt" << "-" << 0 << false << false << "" << true << false;
+}
+
+void TstTextWindow::closeDecision()
+{
+    QFETCH(bool, comment);
+    QFETCH(QString, start);
+    QFETCH(QString, edit);
+    QFETCH(int, answer);
+    QFETCH(bool, saveChosen);
+    QFETCH(bool, prompted);
+    QFETCH(QString, eing);
+    QFETCH(bool, saveDialog);
+    QFETCH(bool, open);
+
+    m1().entry.Eing[EingField::Kommentar] = comment ? start : QStringLiteral("Kommentar vorher");
+    QPointer<TextFenster> w;
+    if (comment) {
+        w = openCommentWindow(5);
+    } else {
+        const QString path = m_dir.filePath("start.txt");
+        QVERIFY(writeBytes(path, start.toUtf8()));
+        w = TextFenster::fileToNewTextfenster(ChartWindowFixture::context().context(), path);
+    }
+    QVERIFY(w);
+    QVERIFY(!w->Flg_TextChanged());
+    if (edit == QLatin1String("-")) {
+        w->textfeld()->selectAll();
+        w->textfeld()->textCursor().removeSelectedText();
+    } else if (!edit.isEmpty())
+        typeAtEnd(w, edit);
+    QCOMPARE(w->Flg_TextChanged(), !edit.isEmpty());
+    if (saveChosen)
+        m_savePath = m_dir.filePath("gesichert.txt");
+    QFile::remove(m_dir.filePath("gesichert.txt"));
+
+    MessageSink::Recorder recorder(answer);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(!recorder.asked.isEmpty(), prompted);
+    QCOMPARE(m1().entry.Eing[EingField::Kommentar], eing);
+    QCOMPARE(SaveDialogStandIn::opened > 0, saveDialog);
+    QCOMPARE(!w.isNull() && w->isOpen(), open);
+    if (open)
+        QVERIFY(w->Flg_TextChanged());
+    if (saveChosen)
+        QCOMPARE(fileBytes(m_dir.filePath("gesichert.txt")), QByteArray("Textx"));
+    if (!open)
+        QVERIFY(!m1().windows.isOpen(comment ? WindowSlot::Kommentar : WindowSlot::TextFenster));
+}
+
+void TstTextWindow::fileWindowLeavesCommentAlone()
+{
+    m1().entry.Eing[EingField::Kommentar] = QStringLiteral("Alt");
+    TextFenster* comment = openCommentWindow(5);
+    TextFenster* file = openFileWindow();
+    QVERIFY(comment && file && comment != file);
+    QVERIFY(m1().mode.Flg_Komment);
+    typeAtEnd(file, QStringLiteral("Liste"));
+
+    MessageSink::Recorder recorder(2);
+    file->close();
+    QCOMPARE(recorder.asked.size(), 1);
+    QCOMPARE(m1().entry.Eing[EingField::Kommentar], QStringLiteral("Alt"));
+    QCOMPARE(SaveDialogStandIn::opened, 0);
+    QVERIFY(comment->isOpen());
+}
+
+void TstTextWindow::commentHeaderBeforeTyping()
+{
+    EingRecord& e = m1().entry.Eing;
+    e[EingField::VorName] = QStringLiteral("Vor ");
+    e[EingField::NachName] = QStringLiteral("Nach  ");
+    e[EingField::GebDatum] = QStringLiteral("24.12.1985");
+    e[EingField::GebZeit] = QStringLiteral("06:15:00");
+    e[EingField::Land] = QStringLiteral("A");
+    e[EingField::ZZ] = QStringLiteral("MEZ -1");
+    e[EingField::OrtName] = QStringLiteral("Wien");
+    e[EingField::OrtLaenge] = QStringLiteral("16.22.00  O");
+    e[EingField::OrtBreite] = QStringLiteral("48.13.00  N");
+    e[EingField::HTitel] = QStringLiteral("Radix");
+    e[EingField::Kommentar] = QStringLiteral("{\\rtf1\\ansi }");
+    const QString header
+        = QStringLiteral("Vor Nach\n24.12.1985\n06:15:00\nA, MEZ -1\nWien, 16.22.00  O, 48.13.00  N\nRadix\n\n");
+
+    TextFenster* w = openCommentWindow(17);
+    QVERIFY(w);
+    QCOMPARE(e[EingField::Kommentar], header);
+    QCOMPARE(w->textfeld()->toPlainText(), header);
+    QCOMPARE(w->textfeld()->textCursor().position(), int(header.size()));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kommentar zu HorRecNr= 17"));
+    QVERIFY(!w->Flg_TextChanged());
+
+    // An exchange-file chart with an empty comment gets no header.
+    w->BtnCancel_Action();
+    e[EingField::Kommentar].clear();
+    m1().mode.flg_AAF_Read = true;
+    w = openCommentWindow(0);
+    QCOMPARE(w->textfeld()->toPlainText(), QString());
+    QCOMPARE(e[EingField::Kommentar], QString());
+}
+
+void TstTextWindow::commentKeepsEditsWhenAskedAgain()
+{
+    m1().entry.Eing[EingField::Kommentar] = QStringLiteral("Alt");
+    TextFenster* w = openCommentWindow(5);
+    typeAtEnd(w, QStringLiteral(" neu"));
+    TextFenster* again = openCommentWindow(5);
+    QCOMPARE(again, w);
+    QCOMPARE(w->textfeld()->toPlainText(), QStringLiteral("Alt neu"));
+    QVERIFY(w->Flg_TextChanged());
+}
+
+void TstTextWindow::savedTextReopens()
+{
+    TextFenster* w = openFileWindow();
+    typeAtEnd(w, QString::fromUtf8("Größe"));
+    m_savePath = m_dir.filePath("g.txt");
+    QVERIFY(w->menuAction("AblageSichernunter"));
+    QCOMPARE(fileBytes(m_savePath), QByteArray::fromHex("4772C3B6C39F65"));
+    QVERIFY(!w->Flg_TextChanged());
+    QCOMPARE(w->windowTitle(), QStringLiteral("g.txt"));
+    QCOMPARE(w->file(), m_savePath);
+
+    TextFenster* again = TextFenster::fileToNewTextfenster(ChartWindowFixture::context().context(), m_savePath);
+    QCOMPARE(again->textfeld()->toPlainText(), QString::fromUtf8("Größe"));
+    QVERIFY(!again->Flg_TextChanged());
+
+    // A later "Sichern" writes into the window's file without asking.
+    typeAtEnd(again, QStringLiteral("!"));
+    m_saveAsked = 0;
+    QVERIFY(again->menuAction("AblageSichern"));
+    QCOMPARE(m_saveAsked, 0);
+    QCOMPARE(fileBytes(m_savePath), QByteArray::fromHex("4772C3B6C39F6521"));
+}
+
+void TstTextWindow::filesThatDoNotOpen_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("mac roman") << "m.txt" << QByteArray::fromHex("4D8A727A") << QString::fromUtf8("März") << "";
+    QTest::newRow("pdf") << "a.pdf" << QByteArray("%PDF") << "vorher"
+                         << QString::fromUtf8("Die ausgewählte Datei ist keine txt- oder rtf-Datei.");
+}
+
+void TstTextWindow::filesThatDoNotOpen()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    const QString path = m_dir.filePath(name);
+    QVERIFY(writeBytes(path, bytes));
+    TextFenster* w = openFileWindow();
+    typeAtEnd(w, QStringLiteral("vorher"));
+    MessageSink::Recorder recorder;
+    w->fTxtIntoTextfeld(path);
+    QCOMPARE(w->textfeld()->toPlainText(), text);
+    QCOMPARE(recorder.shown, message.isEmpty() ? QStringList() : QStringList {message});
+    QCOMPARE(w->windowTitle(), name);
+    QCOMPARE(w->file(), message.isEmpty() ? path : QString());
+}
+
+void TstTextWindow::failedSaveKeepsChanges()
+{
+    TextFenster* w = openFileWindow();
+    typeAtEnd(w, QStringLiteral("Wichtig"));
+    m_savePath = m_dir.filePath("gibtesnicht/x.txt");
+    MessageSink::Recorder recorder(0);
+    w->close();
+    QCOMPARE(recorder.shown.size(), 1);
+    QVERIFY(recorder.shown.first().startsWith(QStringLiteral("Die Datei konnte nicht gesichert werden: ")));
+    QVERIFY(w->isOpen());
+    QVERIFY(w->Flg_TextChanged());
+    QCOMPARE(w->textfeld()->toPlainText(), QStringLiteral("Wichtig"));
+}
+
+void TstTextWindow::saveAsAlwaysAsks()
+{
+    TextFenster* w = openFileWindow();
+    QVERIFY(w->menuAction("AblageSichernunter"));
+    QCOMPARE(m_saveAsked, 1);
+    // "Sichern" without a change writes nothing.
+    QVERIFY(w->menuAction("AblageSichern"));
+    QCOMPARE(m_saveAsked, 1);
+}
+
+void TstTextWindow::styledTextSavedAsRtf()
+{
+    TextFenster* w = openFileWindow();
+    typeAtEnd(w, QStringLiteral("Sonne"));
+    w->textfeld()->selectAll();
+    w->BtnFett_Action();
+    QVERIFY(w->isStyled());
+    m_savePath = m_dir.filePath("s.rtf");
+    QVERIFY(w->menuAction("AblageSichernunter"));
+    QVERIFY(fileBytes(m_savePath).startsWith("{\\rtf"));
+
+    TextFenster* again = TextFenster::fileToNewTextfenster(ChartWindowFixture::context().context(), m_savePath);
+    QTextCursor c(again->textfeld()->document());
+    c.movePosition(QTextCursor::NextCharacter);
+    QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
+    QCOMPARE(again->textfeld()->toPlainText(), QStringLiteral("Sonne"));
+}
+
+void TstTextWindow::saveInCommentModeTakesThisText()
+{
+    m1().entry.Eing[EingField::Kommentar] = QStringLiteral("Alt");
+    TextFenster* w = openCommentWindow(5);
+    typeAtEnd(w, QStringLiteral(" neu"));
+    QVERIFY(w->menuAction("AblageSichern"));
+    QCOMPARE(SaveDialogStandIn::opened, 1);
+    QCOMPARE(SaveDialogStandIn::comment, QStringLiteral("Alt neu"));
+    QVERIFY(w->Flg_TextChanged());
+}
+
+void TstTextWindow::saveOnlyAfterEdit()
+{
+    TextFenster* w = openFileWindow();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QAction* save = Menueleiste2().action("AblageSichern");
+    MenuDispatcher::instance().updateMenuItems();
+    QVERIFY(!save->isEnabled());
+    QVERIFY(Menueleiste2().action("AblageSichernunter")->isEnabled());
+    // The shortcut reaches the item without a menu being opened first.
+    QTest::keyClicks(w->textfeld(), "a");
+    QVERIFY(w->Flg_TextChanged());
+    QVERIFY(save->isEnabled());
+}
+
+void TstTextWindow::toolsFollowCaretWithoutChange()
+{
+    const QString path = m_dir.filePath("sizes.rtf");
+    QVERIFY(writeBytes(path, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}\\f0\\fs24 zwoelf \\b\\fs28 vierzehn}"));
+    TextFenster* w = TextFenster::fileToNewTextfenster(ChartWindowFixture::context().context(), path);
+    QCoreApplication::processEvents();
+    auto* size = w->findChild<QComboBox*>("Groessemenue");
+    auto* bold = w->findChild<QToolButton*>("BtnFett");
+    QTextCursor c = w->textfeld()->textCursor();
+    c.setPosition(3);
+    w->textfeld()->setTextCursor(c);
+    QCOMPARE(size->currentText(), QStringLiteral("12"));
+    QVERIFY(!bold->isChecked());
+    c.movePosition(QTextCursor::End);
+    w->textfeld()->setTextCursor(c);
+    QCOMPARE(size->currentText(), QStringLiteral("14"));
+    QVERIFY(bold->isChecked());
+    QCoreApplication::processEvents();
+    QVERIFY(!w->Flg_TextChanged());
+}
+
+void TstTextWindow::cancelledColourChangesNothing()
+{
+    TextFenster* w = openFileWindow();
+    const QString path = m_dir.filePath("c.txt");
+    QVERIFY(writeBytes(path, "Mars"));
+    w->fTxtIntoTextfeld(path);
+    w->textfeld()->selectAll();
+    w->BtnFarbe_MouseDown();
+    QVERIFY(!w->Flg_TextChanged());
+    QVERIFY(!w->isStyled());
+    QCOMPARE(w->textfeld()->textCursor().charFormat().foreground().style(), Qt::NoBrush);
+
+    m_colour = QColor(Qt::red);
+    w->BtnFarbe_MouseDown();
+    QVERIFY(w->Flg_TextChanged());
+    QVERIFY(w->isStyled());
+    QCOMPARE(w->textfeld()->textCursor().charFormat().foreground().color(), QColor(Qt::red));
+    QCOMPARE(w->TextFarbe(), QColor(Qt::red));
+}
+
+void TstTextWindow::dropAppendsAtEnd()
+{
+    const QString rtf = m_dir.filePath("d.rtf");
+    const QString txt = m_dir.filePath("d.txt");
+    QVERIFY(writeBytes(rtf, "{\\rtf1\\ansi {\\b fett}}"));
+    QVERIFY(writeBytes(txt, QByteArray::fromHex("4D8A727A")));
+    TextFenster* w = openFileWindow();
+    typeAtEnd(w, QStringLiteral("Anfang"));
+    w->dropFiles({QUrl::fromLocalFile(txt), QUrl::fromLocalFile(rtf)});
+    QCOMPARE(w->textfeld()->toPlainText(), QString::fromUtf8("AnfangMärz\nfett\n"));
+    QVERIFY(w->Flg_TextChanged());
+
+    MessageSink::Recorder recorder;
+    w->dropFiles({QUrl(QStringLiteral("https://example.org/a.txt"))});
+    QCOMPARE(recorder.shown, QStringList {"Das TextFile konnte nicht gefunden werden."});
+}
+
+void TstTextWindow::spellingSuggestionIsOneEdit()
+{
+    TextFenster* w = openFileWindow();
+    w->resize(700, 500);
+    typeAtEnd(w, QStringLiteral("Das Hauss ist alt"));
+    QCoreApplication::processEvents();
+    auto* spell = w->findChild<SpellCheck*>();
+    QVERIFY(spell);
+    QVERIFY(spell->isActive());
+    QTextCursor at(w->textfeld()->document());
+    at.setPosition(6);
+    const QPoint point = w->textfeld()->cursorRect(at).center();
+    std::unique_ptr<QMenu> menu(spell->contextMenuAt(point));
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().first()->text(), QStringLiteral("Haus"));
+    menu->actions().first()->trigger();
+    QCOMPARE(w->textfeld()->toPlainText(), QStringLiteral("Das Haus ist alt"));
+    QVERIFY(w->Flg_TextChanged());
+    w->textfeld()->undo();
+    QCOMPARE(w->textfeld()->toPlainText(), QStringLiteral("Das Hauss ist alt"));
+
+    // The underline is the checker's, not the text's: a styled save holds none.
+    w->textfeld()->selectAll();
+    w->BtnKursiv_Action();
+    m_savePath = m_dir.filePath("h.rtf");
+    QVERIFY(w->menuAction("AblageSichernunter"));
+    const QByteArray saved = fileBytes(m_savePath);
+    QVERIFY(saved.contains("Hauss"));
+    QVERIFY(!saved.contains("\\ul"));
+}
+
+void TstTextWindow::commentButtonMenuAndSlotAgree()
+{
+    Horoskop* chart = ChartWindowFixture::openWindow();
+    QToolButton* kom = ctl<QToolButton>(chart, "BBKomm");
+    QAction* item = MenuRegistry::instance().action("ExtrasKommentar");
+    QVERIFY(kom && item);
+    QVERIFY(kom->isEnabled());
+    m1().entry.HorRecNr = 5;
+    m1().entry.Eing[EingField::Kommentar] = QStringLiteral("Alt");
+
+    kom->click();
+    QCoreApplication::processEvents();
+    auto* w = ChartWindowFixture::context().windows().find<TextFenster>(WindowSlot::Kommentar);
+    QVERIFY(w && w->commentMode());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kommentar zu HorRecNr= 5"));
+    QVERIFY(kom->isChecked());
+    QVERIFY(item->isChecked());
+
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m1().windows.isOpen(WindowSlot::Kommentar));
+    QVERIFY(!kom->isChecked());
+    QVERIFY(!item->isChecked());
+
+    MenuDispatcher::instance().dispatch("ExtrasKommentar", chart);
+    QCoreApplication::processEvents();
+    QVERIFY(m1().windows.isOpen(WindowSlot::Kommentar));
+    QVERIFY(kom->isChecked());
+    QVERIFY(item->isChecked());
+}
+
+void TstTextWindow::twoFileWindows()
+{
+    AppContext& ctx = ChartWindowFixture::context().context();
+    QPointer<TextFenster> older = TextFenster::fileToNewTextfenster(ctx, QString());
+    QPointer<TextFenster> newer = TextFenster::fileToNewTextfenster(ctx, QString());
+    QCoreApplication::processEvents();
+    QCOMPARE(ChartWindowFixture::context().windows().find(WindowSlot::TextFenster), newer.data());
+    QVERIFY(newer->pos() != older->pos());
+    newer->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!newer);
+    QVERIFY(!m1().windows.isOpen(WindowSlot::TextFenster));
+    QVERIFY(older && older->isOpen());
+    typeAtEnd(older, QStringLiteral("weiter"));
+    QVERIFY(older->Flg_TextChanged());
+}
+
+void TstTextWindow::sinkAppendsToNewestWindow()
+{
+    QVERIFY(TextSink::append(QStringLiteral("Liste 1\n")));
+    auto* w = ChartWindowFixture::context().windows().find<TextFenster>(WindowSlot::TextFenster);
+    QVERIFY(w);
+    QVERIFY(TextSink::append(QStringLiteral("Liste 2\n")));
+    QCOMPARE(ChartWindowFixture::context().windows().find<TextFenster>(WindowSlot::TextFenster), w);
+    QCOMPARE(w->textfeld()->toPlainText(), QStringLiteral("Liste 1\nListe 2\n"));
+}
+
+void TstTextWindow::acClockClosesEditedCommentFirst()
+{
+    ChartWindowFixture::openWindow();
+    m1().entry.HorRecNr = 5;
+    m1().entry.Eing[EingField::Kommentar] = QStringLiteral("Alt");
+    TextFenster* w = openCommentWindow(5);
+    typeAtEnd(w, QStringLiteral(" neu"));
+
+    AcClock::instance().RunACUhr();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(SaveDialogStandIn::opened, 1);
+    QCOMPARE(SaveDialogStandIn::recordNumber, qint64(5));
+    QCOMPARE(SaveDialogStandIn::comment, QStringLiteral("Alt neu"));
+    QVERIFY(!m1().windows.isOpen(WindowSlot::Kommentar));
+    QCOMPARE(m1().entry.HorRecNr, qint64(0));
+    QVERIFY(!m1().mode.Flg_Komment);
+}
+
+QTEST_MAIN(TstTextWindow)
+#include "tst_textwindow.moc"
