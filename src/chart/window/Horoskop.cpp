@@ -90,6 +90,8 @@ void Horoskop::connectChartEvents()
 {
     ChartEvents& events = chartEvents();
     connect(&events, &ChartEvents::chartChanged, this, &Horoskop::ZeigeHoroskop);
+    // A new window colour (the settings' "Fenster") comes with the redraw.
+    connect(&events, &ChartEvents::displayChanged, this, [this] { paintWindowColour(m_central); });
     connect(&events, &ChartEvents::displayChanged, this, &Horoskop::ZeigeHoroskop);
     connect(&events, &ChartEvents::windowOpened, this, &Horoskop::companionOpened);
     connect(&events, &ChartEvents::windowClosed, this, &Horoskop::companionClosed);
