@@ -12,6 +12,11 @@
 //   storedChartLoaded() a stored horoscope was loaded (as the chart, the transit
 //                       overlay or the comparison chart; chartChanged came
 //                       first): the chart window shows it in front
+//   agePointDrawn()     the chart window has drawn the age point on screen (not
+//                       on the printer): the group-fate windows follow its texts
+//   triggerDatePicked(date, page)  a press on the wheel chose the reference
+//                       date of the trigger dialog (open by then); page 0 the
+//                       houses, 1 one degree per year
 //
 // Nobody calls a window to redraw it; whoever changes the state emits the signal.
 
@@ -29,6 +34,8 @@ signals:
     void windowClosed(int slot);
     void derivedChartsCleared();
     void storedChartLoaded();
+    void agePointDrawn();
+    void triggerDatePicked(const QString& date, int page);
 };
 
 // The events object of the run (made on first use, never deleted).

@@ -30,13 +30,11 @@ public:
     virtual void TextFensterModus(bool commentMode, qint64 recordNumber) = 0;
 };
 
+// A date picked on the wheel reaches the dialog through
+// chartEvents().triggerDatePicked; only the rhythm popup asks it directly.
 class TriggerDialogControl {
 public:
     virtual ~TriggerDialogControl() = default;
-    // Both date fields.
-    virtual void setTriggerDates(const QString& date) = 0;
-    // Its apply.
-    virtual void DoAusl() = 0;
     // Its page: 0 the houses, 1 one degree per year, repainted at once.
     virtual void setTriggerPage(int page) = 0;
 };

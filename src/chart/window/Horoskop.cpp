@@ -58,8 +58,9 @@ Horoskop::Horoskop(AppContext& context)
     m_page = std::make_unique<ChartPage>(m1(), m_view, m_groupFate.get());
     m_pipeline = std::make_unique<RenderPipeline>(m1(), *m_page);
     m_pipeline->setTriggerRefresh([this] { Calc_Aktp(); });
-    // The group-fate text windows of the trigger points follow chartChanged themselves.
-    m_pipeline->setAgePointHooks({}, [this] { setFocus(); });
+    // The group-fate text windows of the trigger points follow each drawing of
+    // the age point on screen (the printed page does not go through here).
+    m_pipeline->setAgePointHooks([] { emit chartEvents().agePointDrawn(); }, [this] { setFocus(); });
     m_resizeSettle.setSingleShot(true);
     m_resizeSettle.setInterval(kResizeSettleMs);
     connect(&m_resizeSettle, &QTimer::timeout, this, &Horoskop::Event_Resized);

@@ -90,6 +90,10 @@ public:
     void clearDerivedChartMarks();
     // Trigger points of the chart shown, for the reference date AuslDatum.
     void Calc_Aktp();
+    // The trigger dialog's choice of rhythm row: the rhythm popup set to `row`
+    // (a changed row runs the popup's change as a user's choice does), enabled
+    // when `enable`, and repainted at once.
+    void setRhythmRow(int row, bool enable);
 
     // What the AC clock shows on the window (HoroskopClockView).
     void setAcClockPressed(bool pressed);

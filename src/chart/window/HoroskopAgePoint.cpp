@@ -6,6 +6,7 @@
 
 #include "app/ui/WindowRegistry.h"
 #include "chart/render/PageFrames.h"
+#include "chart/window/ActionButton.h"
 #include "chart/window/ChartCompanions.h"
 #include "chart/window/Horoskop.h"
 #include "chart/window/RhythmChoice.h"
@@ -55,7 +56,12 @@ void updatePlaceInHouses(ChartState& s)
 void Horoskop::connectAgePoint()
 {
     m_BBAusl->setToolTip(QString());
-    connect(m_BBAusl, &QToolButton::clicked, this, &Horoskop::SelAusl);
+    // With the trigger dialog "Ausl" is pressed while the dialog is open: the
+    // button shares its slot's action with the menu item.
+    if (m_windows.isRegistered(WindowSlot::Ausloesungen))
+        ActionButton::bind(m_BBAusl, m_windows.action(WindowSlot::Ausloesungen), [this] { SelAusl(); });
+    else
+        connect(m_BBAusl, &QToolButton::clicked, this, &Horoskop::SelAusl);
     connect(m_RhPopup, &QComboBox::currentIndexChanged, this, &Horoskop::RhPopup_Change);
     m_RhPopup->installEventFilter(this);
     RhPopup_Open();
@@ -78,6 +84,14 @@ void Horoskop::RhPopup_Open()
     // Selecting the stored row applies it like a user's choice. A row list
     // from the preferences may be shorter than the stored row.
     popup->setCurrentIndex(RhythmChoice::clampRow(m1().trigger.RhPos, popup->count()));
+}
+
+void Horoskop::setRhythmRow(int row, bool enable)
+{
+    m_RhPopup->setCurrentIndex(RhythmChoice::clampRow(row, m_RhPopup->count()));
+    if (enable)
+        m_RhPopup->setEnabled(true);
+    m_RhPopup->repaint();
 }
 
 void Horoskop::RhPopup_Change()

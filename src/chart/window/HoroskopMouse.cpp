@@ -6,11 +6,11 @@
 
 #include "app/ui/WindowRegistry.h"
 #include "chart/render/PictureExport.h"
-#include "chart/window/ChartCompanions.h"
 #include "chart/window/ChartMouse.h"
 #include "chart/window/Horoskop.h"
 #include "chart/window/HoroskopCanvas.h"
 #include "chart/window/UpDownArrows.h"
+#include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "engine/AgePoint.h"
 
@@ -55,10 +55,10 @@ void Horoskop::Canvas1_MouseDown(const QPoint& pos, Qt::MouseButton button, Qt::
             AgePoint::Calc_Ausl(s.entry.Eing[EingField::GebDatum], s.chart.pl, s.chart.Hs, s.trigger.rhythmus,
                 int(std::trunc(s.trigger.AuslOffs)), degree);
             const QString date = ChartMouse::triggerDate(s.trigger.aktuell[1]);
-            auto* dialog = dynamic_cast<TriggerDialogControl*>(openCompanion(WindowSlot::Ausloesungen));
-            if (dialog && triggerDialogOpen()) {
-                dialog->setTriggerDates(date);
-                dialog->DoAusl();
+            openCompanion(WindowSlot::Ausloesungen);
+            if (triggerDialogOpen()) {
+                // The dialog writes the date into both date fields and applies it.
+                emit chartEvents().triggerDatePicked(date, s.trigger.Flg_GradproJahr ? 1 : 0);
             } else {
                 // Without the dialog the date becomes the reference date
                 // itself, so the redraw shows the triggers of this degree.

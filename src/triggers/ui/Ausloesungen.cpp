@@ -1,0 +1,382 @@
+#include "triggers/ui/Ausloesungen.h"
+
+#include "app/AppContext.h"
+#include "app/ui/Menueleiste.h"
+#include "app/ui/WindowRegistry.h"
+#include "chart/window/Horoskop.h"
+#include "chart/window/RhythmChoice.h"
+#include "chart/window/UpDownArrows.h"
+#include "core/ChartEvents.h"
+#include "core/ChartState.h"
+#include "core/FieldChecks.h"
+#include "core/ui/MenuRegistry.h"
+#include "engine/AcClock.h"
+#include "engine/AgePoint.h"
+#include "engine/ChartComputation.h"
+#include "triggers/GroupFateTexts.h"
+#include "triggers/ui/RegistryGroupFateWindows.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kDesignWidth = 316;
+constexpr int kDesignHeight = 272;
+const QString kWindowKey = QStringLiteral("Auslösung");
+const QString kMenuItem = QStringLiteral("ExtrasAusloesungen");
+
+Ausloesungen::CalcAusl& calcAusl()
+{
+    static Ausloesungen::CalcAusl calc;
+    return calc;
+}
+
+std::function<QDate()>& todayClock()
+{
+    static std::function<QDate()> clock;
+    return clock;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& text, QRect place, int pixelSize = 11)
+{
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setPixelSize(pixelSize);
+    l->setFont(f);
+    l->setGeometry(place);
+    return l;
+}
+
+QComboBox* makePopup(QWidget* parent, const char* name, QRect place)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setGeometry(place);
+    return c;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect place)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(place);
+    return b;
+}
+
+QStringList rowsOf(const QComboBox* popup)
+{
+    QStringList rows;
+    for (int i = 0; i < popup->count(); ++i)
+        rows << popup->itemText(i);
+    return rows;
+}
+
+// Fills a popup without running its change steps; no row is chosen.
+void fillRows(QComboBox* popup, const QStringList& rows)
+{
+    const QSignalBlocker block(popup);
+    popup->clear();
+    popup->addItems(rows);
+    popup->setCurrentIndex(-1);
+}
+
+}
+
+void Ausloesungen::setCalcAusl(CalcAusl calc)
+{
+    calcAusl() = std::move(calc);
+}
+
+void Ausloesungen::setToday(std::function<QDate()> today)
+{
+    todayClock() = std::move(today);
+}
+
+QDate Ausloesungen::today() const
+{
+    return todayClock() ? todayClock()() : QDate::currentDate();
+}
+
+Ausloesungen::Ausloesungen(AppContext& ctx)
+    : AppWindow(WindowSlot::Ausloesungen, kWindowKey)
+    , m_windows(*ctx.windows)
+{
+    setObjectName(QStringLiteral("Ausloesungen"));
+    setWindowTitle(QStringLiteral("{AppName}: Auslösungen..."));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setCentredWhenNew(true);
+    setDialogKeys(true);
+    showMenuBar(Menueleiste1());
+    m_central = new QWidget(this);
+    setCentralWidget(m_central);
+    setFixedSize(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height());
+    buildControls();
+    connectControls();
+    openControls();
+    connect(this, &AppWindow::opened, this, &Ausloesungen::Event_Open);
+    connect(&chartEvents(), &ChartEvents::triggerDatePicked, this, &Ausloesungen::takePickedDate);
+}
+
+Ausloesungen::~Ausloesungen() = default;
+
+void Ausloesungen::buildControls()
+{
+    QWidget* c = m_central;
+    m_BtnOk = makeButton(c, "BtnOk", QStringLiteral("anzeigen"), {208, 233, 80, 20});
+    m_BtnOk->setDefault(true);
+    m_BtnClose = makeButton(c, "BtnClose", QStringLiteral("Abbruch"), {116, 233, 80, 20});
+    m_TabPanel1 = new QTabWidget(c);
+    m_TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
+    m_TabPanel1->setGeometry(30, 14, 256, 201);
+    m_TabPanel1->addTab(new QWidget, QStringLiteral("Auslös. im Tierkreis"));
+    m_TabPanel1->addTab(new QWidget, QStringLiteral("1 Grad/Jahr"));
+
+    // The controls of a page lie over the panel and show with their page.
+    m_StartpunktRthm = makePopup(c, "StartpunktRthm", {192, 119, 82, 22});
+    QLabel* label1 = makeLabel(c, QStringLiteral("Rhythmus"), {96, 104, 66, 14});
+    QLabel* label2 = makeLabel(c, QStringLiteral("Startpunkt"), {195, 105, 66, 14});
+    QLabel* label3 = makeLabel(c, QStringLiteral("Startobjekt"), {194, 105, 66, 14});
+    m_page0 << m_StartpunktRthm << label1 << label2;
+    m_page1 << label3;
+    buildDateControls();
+    m_RhythmusBox = makePopup(c, "RhythmusBox", {94, 119, 86, 20});
+    m_page0 << m_RhythmusBox;
+
+    m_err = makeLabel(c, QString(), {30, 198, 256, 17}, 10);
+    m_err->setObjectName(QStringLiteral("err"));
+    m_err->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette p = m_err->palette();
+    p.setColor(QPalette::WindowText, QColor(0xFF, 0x7F, 0x00));
+    m_err->setPalette(p);
+    m_page0 << m_err;
+
+    // The start degree is never offered: its field and label stay hidden.
+    QLabel* label4 = makeLabel(c, QStringLiteral("Startgrad"), {94, 145, 66, 14});
+    QLabel* label11 = makeLabel(c, QStringLiteral("Startgrad"), {95, 105, 66, 14});
+    for (QLabel* l : {label4, label11}) {
+        l->setEnabled(false);
+        l->hide();
+    }
+    m_StartpunktGrad = makePopup(c, "StartpunktGrad", {193, 120, 82, 22});
+    m_page1 << m_StartpunktGrad;
+}
+
+void Ausloesungen::connectControls()
+{
+    connect(m_BtnOk, &QPushButton::clicked, this, &Ausloesungen::BtnOk_Action);
+    connect(m_BtnClose, &QPushButton::clicked, this, &Ausloesungen::BtnClose_Action);
+    connect(m_TabPanel1, &QTabWidget::currentChanged, this, &Ausloesungen::TabPanel1_Change);
+    connect(m_StartpunktRthm, &QComboBox::currentIndexChanged, this, [this] { Startpunkt_Change(m_StartpunktRthm); });
+    connect(m_StartpunktGrad, &QComboBox::currentIndexChanged, this, [this] { Startpunkt_Change(m_StartpunktGrad); });
+    connect(m_RhythmusBox, &QComboBox::currentIndexChanged, this, &Ausloesungen::RhythmusBox_Change);
+    connectDateControls();
+}
+
+void Ausloesungen::openControls()
+{
+    TriggerState& t = m1().trigger;
+    fillRows(m_StartpunktRthm, t.AuslStrs);
+    t.aktStartpRh = std::max(0, t.aktStartpRh);
+    m_StartpunktRthm->setCurrentIndex(RhythmChoice::clampRow(t.aktStartpRh, m_StartpunktRthm->count()));
+    t.AuslOffs = t.aktStartpRh;
+
+    openDateFields();
+
+    fillRows(m_RhythmusBox, t.rhList);
+    m_RhythmusBox->setCurrentIndex(RhythmChoice::clampRow(t.RhPos, m_RhythmusBox->count()));
+
+    // The degree popup gets its row from the rhythm page when its page is chosen.
+    fillRows(m_StartpunktGrad, t.AuslStrs + m1().tables.plzt);
+    t.aktStartpGr = std::max(0, t.aktStartpGr);
+    t.AuslOffs = t.aktStartpGr;
+    showPage(0);
+}
+
+void Ausloesungen::Event_Open()
+{
+    TriggerState& t = m1().trigger;
+    t.Flg_Ausl = true;
+    AcClock::instance().StopAcUhr();
+    const int page = t.Flg_GradproJahr ? 1 : 0;
+    if (m_TabPanel1->currentIndex() != page)
+        m_TabPanel1->setCurrentIndex(page);
+    showPage(m_TabPanel1->currentIndex());
+    paintWindowColour(m_central);
+    update();
+    t.flg_ready = true;
+    m_opened = true;
+    // The start point in effect is the one the page shown offers.
+    QComboBox* start = m_TabPanel1->currentIndex() == 1 ? m_StartpunktGrad : m_StartpunktRthm;
+    t.AuslOffs = std::max(0, start->currentIndex());
+    DoAusl();
+}
+
+void Ausloesungen::closeEvent(QCloseEvent* event)
+{
+    TriggerState& t = m1().trigger;
+    t.Flg_Ausl = false;
+    t.Flg_GradproJahr = false;
+    t.Flg_Aktp = false;
+    // The next opening fills its fields before anything is applied.
+    t.flg_ready = false;
+    m_opened = false;
+    // "Ausl" and the menu item's mark follow the slot's action.
+    RegistryGroupFateWindows windows(m_windows);
+    GroupFateTexts::chkGSPInfoOpen(windows);
+    AppWindow::closeEvent(event);
+}
+
+void Ausloesungen::showPage(int page)
+{
+    for (QWidget* w : std::as_const(m_page0))
+        w->setVisible(page == 0);
+    for (QWidget* w : std::as_const(m_page1))
+        w->setVisible(page == 1);
+}
+
+void Ausloesungen::DoAusl()
+{
+    ChartState& s = m1();
+    TriggerState& t = s.trigger;
+    if (!t.flg_ready)
+        return;
+    t.Flg_Aktp = true;
+    if (t.Flg_GradproJahr) {
+        t.AuslDatum = m_aktPDatum1->text();
+        setChartRhythmRow(0, false);
+    } else {
+        t.AuslDatum = m_aktPDatum->text();
+        setChartRhythmRow(t.RhPos, true);
+    }
+    const CalcAusl& calc = calcAusl();
+    const int start = int(std::trunc(t.AuslOffs));
+    if (calc)
+        calc(t.AuslDatum, s.chart.pl, s.chart.Hs, t.rhythmus, start, t.offsGrad);
+    else
+        AgePoint::Calc_Ausl(t.AuslDatum, s.chart.pl, s.chart.Hs, t.rhythmus, start, t.offsGrad);
+    t.aktP = m_aktPDatum->text();
+    t.aktP1 = m_aktPDatum1->text();
+    t.aktStartpRh = std::max(0, m_StartpunktRthm->currentIndex());
+    t.aktStartpGr = std::max(0, m_StartpunktGrad->currentIndex());
+    // The chart page and the group-fate windows show the points just computed.
+    emit chartEvents().displayChanged();
+}
+
+void Ausloesungen::setChartRhythmRow(int row, bool enable)
+{
+    if (Horoskop* chart = m_windows.find<Horoskop>(WindowSlot::Horoskop))
+        chart->setRhythmRow(row, enable);
+}
+
+void Ausloesungen::setTriggerPage(int page)
+{
+    // While the dialog is made its own open steps choose the page.
+    if (!m_opened)
+        return;
+    if (page != m_TabPanel1->currentIndex())
+        m_TabPanel1->setCurrentIndex(page);
+    repaint();
+}
+
+void Ausloesungen::TabPanel1_Change(int page)
+{
+    showPage(page);
+    TriggerState& t = m1().trigger;
+    if (page == 1) {
+        t.Flg_GradproJahr = true;
+        m_StartpunktGrad->setCurrentIndex(m_StartpunktRthm->currentIndex());
+        m_aktPDatum1->setText(m_aktPDatum->text());
+        t.RhPos = 0;
+        applyIfDateValid();
+    } else {
+        t.Flg_GradproJahr = false;
+        // A body row of the degree page has no house row: none is chosen.
+        const int row = m_StartpunktGrad->currentIndex();
+        m_StartpunktRthm->setCurrentIndex(row < m_StartpunktRthm->count() ? row : -1);
+        if (t.RhPos == 0)
+            t.RhPos = m_LastRhtmPos;
+        m_aktPDatum->setText(m_aktPDatum1->text());
+        m_RhythmusBox->setCurrentIndex(RhythmChoice::clampRow(t.RhPos, m_RhythmusBox->count()));
+        rhythmChange();
+        applyIfDateValid();
+    }
+    if (t.AuslOffs < 0)
+        t.AuslOffs = 0;
+}
+
+void Ausloesungen::Startpunkt_Change(QComboBox* popup)
+{
+    m1().trigger.AuslOffs = popup->currentIndex();
+    DoAusl();
+}
+
+void Ausloesungen::RhythmusBox_Change()
+{
+    rhythmChange();
+    m_LastRhtmPos = m_RhythmusBox->currentIndex();
+}
+
+void Ausloesungen::rhythmChange()
+{
+    AgePoint::RhythmChange(m1().trigger, rowsOf(m_RhythmusBox), m_RhythmusBox->currentIndex(),
+        [this](int row) { setChartRhythmRow(row, false); });
+}
+
+void Ausloesungen::applyIfDateValid()
+{
+    bool& errFlg = m1().windows.ErrFlg;
+    if (Module1::CheckDatum(m_aktPDatum->text(), errFlg) || Module1::CheckDatum(m_aktPDatum1->text(), errFlg))
+        DoAusl();
+}
+
+void Ausloesungen::BtnOk_Action()
+{
+    applyIfDateValid();
+}
+
+void Ausloesungen::BtnClose_Action()
+{
+    Module1::ShellAntwort(false);
+    m1().trigger.Flg_Aktp = false;
+    emit chartEvents().chartChanged();
+    close();
+}
+
+void Ausloesungen::takePickedDate(const QString& date, int page)
+{
+    if (!m_opened)
+        return;
+    if (page != m_TabPanel1->currentIndex())
+        m_TabPanel1->setCurrentIndex(page);
+    m_aktPDatum->setText(date);
+    m_aktPDatum1->setText(date);
+    DoAusl();
+}
+
+bool Ausloesungen::menuAction(const QString& itemName)
+{
+    if (itemName.compare(kMenuItem, Qt::CaseInsensitive) != 0)
+        return false;
+    close();
+    return true;
+}
+
+bool Ausloesungen::handlesMenuAction(const QString& itemName) const
+{
+    return itemName.compare(kMenuItem, Qt::CaseInsensitive) == 0;
+}
+
+void Ausloesungen::enableMenuItems()
+{
+    EnableAllMenu1();
+}
