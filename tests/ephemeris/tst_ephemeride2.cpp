@@ -9,6 +9,7 @@
 #include "app/ui/Menueleiste.h"
 #include "app/ui/MenuBarModel.h"
 #include "chart/render/ChartFonts.h"
+#include "chart/render/PrintProducers.h"
 #include "chart/window/ChartWindow.h"
 #include "chart/window/Horoskop.h"
 #include "core/ChartState.h"
@@ -74,6 +75,7 @@ private slots:
     void bodyListChecks();
     void highResolutionPicture();
     void bodyListStoredOnClose();
+    void printPage();
 
 private:
     Ephemeride2* openWindow();
@@ -121,6 +123,7 @@ void TestEphemeride2::cleanup()
 {
     TestContext::closeWindows();
     m_context.useEngine(nullptr, nullptr);
+    PrintProducers::setOpener({});
 }
 
 Ephemeride2* TestEphemeride2::openWindow()
@@ -346,6 +349,46 @@ void TestEphemeride2::bodyListStoredOnClose()
     QCOMPARE(m1().display.cb.size(), 12);
     QVERIFY(!m1().display.cb.at(1));
     QVERIFY(m1().display.cb.at(11));
+}
+
+void TestEphemeride2::printPage()
+{
+    // Without the print path "Drucken" is off.
+    Ephemeride2* w = openWindow();
+    QVERIFY(w);
+    QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("BtnPrint"))->isEnabled());
+    QVERIFY(m_context.windows().close(WindowSlot::Ephemeride2));
+
+    // A print path that composes the job at 150 dpi, as the print settings do.
+    QList<PrintJob> jobs;
+    PrintProducers::setOpener([&jobs](PrintJob job) {
+        const bool ok = job.compose(150.0 / 72.0);
+        jobs.append(job);
+        return ok;
+    });
+    w = openWindow();
+    QVERIFY(w);
+    const double scale = m1().sizes.skalfaktor_e;
+    w->Canvas2_MouseDown(300, 200);
+    const qsizetype runs = m_engine.calls().size();
+    auto* print = w->findChild<QPushButton*>(QStringLiteral("BtnPrint"));
+    QVERIFY(print->isEnabled());
+    print->click();
+    QCOMPARE(jobs.size(), 1);
+    const PrintJob& job = jobs.first();
+    QCOMPARE(job.kind, QStringLiteral("ephemeride"));
+    QCOMPARE(job.pictures.PictGross.size(), 1);
+    QCOMPARE(job.pictures.PictGross.first().size(), QSize(1750, 1156));
+    QCOMPARE(job.pictures.PictKlein.first().size(), QSize(840, 555));
+    QVERIFY(!job.pictures.fensterpicture.isNull());
+    QCOMPARE(m1().sizes.skalfaktor_e, scale);
+    QVERIFY(!w->flgPrint());
+    QCOMPARE(m_engine.calls().size(), runs); // printing runs no engine
+
+    // The menu command prints the same way.
+    QVERIFY(w->menuAction(QStringLiteral("AblageDrucken")));
+    QCOMPARE(jobs.size(), 2);
+    QCOMPARE(jobs.last().pictures.PictGross.first().size(), QSize(1750, 1156));
 }
 
 QTEST_MAIN(TestEphemeride2)

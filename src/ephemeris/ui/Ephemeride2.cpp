@@ -3,10 +3,9 @@
 #include "app/AppContext.h"
 #include "app/NamedStrings.h"
 #include "app/ui/Menueleiste.h"
-#include "app/ui/MenuBarModel.h"
 #include "app/ui/WindowRegistry.h"
 #include "chart/render/PainterGraphics.h"
-#include "chart/render/PictureExport.h"
+#include "chart/render/PrintProducers.h"
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
@@ -19,28 +18,23 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDrag>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTreeWidget>
-#include <QUrl>
 
 #include <cmath>
 
 namespace {
 
-const QString kPlaneten = QStringLiteral("Planeten");
-constexpr int kListFolded = 20;
-constexpr int kListOpen = 220;
+constexpr int kListFolded = 20; // the body list's height while folded
 
 QFont labelFont(const QWidget* w)
 {
@@ -167,9 +161,13 @@ void Ephemeride2::buildControls()
     m_BtnPrint = new QPushButton(QStringLiteral("Drucken"), area);
     m_BtnPrint->setObjectName(QStringLiteral("BtnPrint"));
     m_BtnPrint->setGeometry(408, 20, 76, 20);
-    // Printing comes with the print path; until then the button is off.
-    m_BtnPrint->setEnabled(false);
-    m_BtnPrint->setToolTip(QStringLiteral("Drucken ist noch nicht verfügbar."));
+    // Off while the print windows are not installed.
+    m_BtnPrint->setEnabled(PrintProducers::hasOpener());
+    connect(m_BtnPrint, &QPushButton::clicked, this, [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        BtnPrint_Action();
+        QApplication::restoreOverrideCursor();
+    });
 
     label("Label1", QStringLiteral("StartDatum"), 105, 4, 71, 14);
 
@@ -525,239 +523,4 @@ bool Ephemeride2::eventFilter(QObject* watched, QEvent* event)
         foldList(false);
     }
     return AppWindow::eventFilter(watched, event);
-}
-
-// --- body list and display options --------------------------------------
-
-void Ephemeride2::Listbox2_Open()
-{
-    m_Listbox2->clear();
-    auto* folder = new QTreeWidgetItem(m_Listbox2);
-    folder->setText(1, kPlaneten);
-    folder->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    folder->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    chkLBCheckboxes();
-}
-
-void Ephemeride2::chkLBCheckboxes()
-{
-    QTreeWidgetItem* folder = m_Listbox2->topLevelItem(0);
-    if (!folder)
-        return;
-    const QVector<bool>& cb = m1().display.cb;
-    Qt::CheckState state = Qt::Checked;
-    for (qsizetype i = 1; i < cb.size(); ++i) {
-        if (!cb.at(i)) {
-            state = Qt::PartiallyChecked;
-            break;
-        }
-    }
-    folder->setCheckState(0, state);
-}
-
-void Ephemeride2::fillcb()
-{
-    QTreeWidgetItem* folder = m_Listbox2->topLevelItem(0);
-    if (!folder)
-        return;
-    const QSignalBlocker block(m_Listbox2);
-    qDeleteAll(folder->takeChildren());
-    const ChartState& st = m1();
-    for (int i = 0; i <= 10; ++i) {
-        auto* row = new QTreeWidgetItem(folder);
-        row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        row->setCheckState(0, st.display.cb.value(i + 1, true) ? Qt::Checked : Qt::Unchecked);
-        row->setText(1, st.tables.plzt.value(i));
-    }
-    m_Listbox2->setFixedHeight(kListOpen);
-    m_Listbox2->raise();
-}
-
-void Ephemeride2::foldList(bool removeRows)
-{
-    QTreeWidgetItem* folder = m_Listbox2->topLevelItem(0);
-    if (removeRows && folder) {
-        const QSignalBlocker block(m_Listbox2);
-        qDeleteAll(folder->takeChildren());
-    }
-    if (folder)
-        folder->setText(1, kPlaneten);
-    m_Listbox2->setFixedHeight(kListFolded);
-}
-
-void Ephemeride2::Listbox2_CellClick(QTreeWidgetItem* item)
-{
-    QTreeWidgetItem* folder = m_Listbox2->topLevelItem(0);
-    if (item && folder) {
-        const int row = item == folder ? 0 : folder->indexOfChild(item) + 1;
-        QVector<bool>& cb = m1().display.cb;
-        if (row >= 0 && row < cb.size()) {
-            cb[row] = !(item->checkState(0) == Qt::Checked);
-            if (item != folder)
-                item->setCheckState(0, cb[row] ? Qt::Checked : Qt::Unchecked);
-        }
-    }
-    chkLBCheckboxes();
-    redrawGraph();
-}
-
-void Ephemeride2::SetPopupEphTyp(int spread)
-{
-    int row = 0;
-    if (spread == 90)
-        row = 1;
-    else if (spread == 45)
-        row = 2;
-    m_PopupEphTyp->setCurrentIndex(row);
-}
-
-void Ephemeride2::PopupEphTyp_Change(int index)
-{
-    static const int spreads[] = {360, 90, 45};
-    m_ephtyp = index >= 0 && index < 3 ? spreads[index] : 360;
-    if (m_hasStart)
-        redrawGraph();
-}
-
-void Ephemeride2::BtnAxes_Action()
-{
-    m1().display.Flg_Axes = !m1().display.Flg_Axes;
-    {
-        const QSignalBlocker block(m_BtnAxes);
-        m_BtnAxes->setChecked(m1().display.Flg_Axes);
-    }
-    m_flgAsp = false;
-    redrawGraph();
-}
-
-void Ephemeride2::ChkboxEphSpPt_Action(bool on)
-{
-    m1().windows.flg_DrawSPPls = on;
-    if (m_hasStart)
-        redrawGraph();
-}
-
-// --- pictures -----------------------------------------------------------
-
-QImage Ephemeride2::highResolutionPicture() const
-{
-    const double s = EphemerisGraph::kPictScale;
-    QImage pic = PainterGraphics::newPicture(
-        int(std::round(EphemerisGraph::kPictWidth * s)), int(std::round(EphemerisGraph::kPictHeight * s)));
-    PainterGraphics g(&pic);
-    DrawCanvas1(g, s, true);
-    DrawCanvas2(g, s);
-    return pic;
-}
-
-QString Ephemeride2::BtnPict_Action()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QImage pic;
-    try {
-        pic = highResolutionPicture();
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
-    const EingRecord& e = m1().entry.Eing;
-    return PictureExport::SavePict(pic, e[EingField::VorName], e[EingField::NachName], m_services.pictureFolder);
-}
-
-QImage Ephemeride2::screenPicture(double factor) const
-{
-    const double s = m1().sizes.skalfaktor_e * factor;
-    QImage pic = PainterGraphics::newPicture(std::max(1, int(m_Canvas1->width() * factor)),
-        std::max(1, int(m_Canvas1->height() * factor)));
-    PainterGraphics g(&pic);
-    DrawCanvas1(g, s, false);
-    return pic;
-}
-
-QImage Ephemeride2::dragPicture() const
-{
-    return screenPicture(1.0);
-}
-
-bool Ephemeride2::saveScreenPicture(double factor)
-{
-    const EingRecord& e = m1().entry.Eing;
-    PictureExport::SavePict(factor == 1.0 && !m_pic.isNull() ? m_pic : screenPicture(factor), e[EingField::VorName],
-        e[EingField::NachName], m_services.pictureFolder);
-    return true;
-}
-
-void Ephemeride2::startDrag()
-{
-    const EingRecord& e = m1().entry.Eing;
-    const QString path = PictureExport::writeDragPicture(
-        dragPicture(), e[EingField::VorName], e[EingField::NachName] + QStringLiteral("_Eph"));
-    if (path.isEmpty())
-        return;
-    auto* drag = new QDrag(this);
-    auto* mime = new QMimeData;
-    mime->setUrls({QUrl::fromLocalFile(path)});
-    mime->setImageData(m_pic);
-    drag->setMimeData(mime);
-    if (!m_pic.isNull())
-        drag->setPixmap(QPixmap::fromImage(m_pic.scaledToWidth(std::min(240, m_pic.width()))));
-    drag->exec(Qt::CopyAction);
-}
-
-// --- menus --------------------------------------------------------------
-
-bool Ephemeride2::handlesMenuAction(const QString& itemName) const
-{
-    static const QStringList items = {QStringLiteral("AblageSichernAlsBild"), QStringLiteral("alsBild1fach"),
-        QStringLiteral("alsBild2fach"), QStringLiteral("alsBild4fach"), QStringLiteral("alsBild8fach"),
-        QStringLiteral("ExtrasInfoFenster")};
-    return items.contains(itemName, Qt::CaseInsensitive);
-}
-
-bool Ephemeride2::menuAction(const QString& itemName)
-{
-    const QString name = itemName.toLower();
-    if (name == QLatin1String("ablagesichernalsbild") || name == QLatin1String("alsbild1fach"))
-        return saveScreenPicture(1);
-    if (name == QLatin1String("alsbild2fach"))
-        return saveScreenPicture(2);
-    if (name == QLatin1String("alsbild4fach"))
-        return saveScreenPicture(4);
-    if (name == QLatin1String("alsbild8fach"))
-        return saveScreenPicture(8);
-    if (name == QLatin1String("extrasinfofenster")) {
-        ExtrasInfoFenster();
-        return true;
-    }
-    return false;
-}
-
-void Ephemeride2::enableMenuItems()
-{
-    MenuBarModel& bar = Menueleiste1();
-    if (QAction* a = bar.action(QStringLiteral("AblageSichernInDatei")))
-        a->setEnabled(false);
-    for (const char* name : {"AblageSichernAlsBild", "alsBild1fach", "alsBild2fach", "alsBild4fach", "alsBild8fach"})
-        if (QAction* a = bar.action(QLatin1String(name)))
-            a->setEnabled(true);
-    if (QAction* a = bar.action(QStringLiteral("ExtrasInfoFenster")))
-        a->setEnabled(m_ctx.windows && m_ctx.windows->isRegistered(WindowSlot::Info));
-}
-
-void Ephemeride2::ExtrasInfoFenster()
-{
-    if (!m_ctx.windows)
-        return;
-    // Toggles by this window's own flag, not by whether the browser is open.
-    if (m_flgInfo) {
-        m_flgInfo = false;
-        m_ctx.windows->close(WindowSlot::Info);
-        return;
-    }
-    if (!m_ctx.windows->isRegistered(WindowSlot::Info))
-        return;
-    m_flgInfo = true;
-    if (AppWindow* info = m_ctx.windows->open(WindowSlot::Info))
-        info->move(x() + frameGeometry().width() + 2, y());
 }

@@ -40,9 +40,14 @@ struct EphemerisWindowServices {
     QString pictureFolder; // where "Bild" writes (empty: the Desktop)
 };
 
+struct PagePictures;
+
 class Ephemeride2 : public AppWindow, public MenuCommandTarget {
     Q_OBJECT
 public:
+    // The print kind of the graph page.
+    static constexpr const char* kPrintKind = "ephemeride";
+
     Ephemeride2(AppContext& ctx, EphemerisWindowServices services, QWidget* parent = nullptr);
     ~Ephemeride2() override;
 
@@ -66,6 +71,12 @@ public:
     QImage screenPicture(double factor) const;
     // The picture a drag out of the graph carries.
     QImage dragPicture() const;
+
+    // The producer of the print kind: one pair of page pictures of the graph
+    // page (840 × 555 points) with the placed ruler, at printer scale.
+    bool producePage(PagePictures& pictures, double prtscale) const;
+    // "Drucken": the print job of the graph page; false without the print path.
+    bool BtnPrint_Action();
 
     bool menuAction(const QString& itemName) override;
     bool handlesMenuAction(const QString& itemName) const override;

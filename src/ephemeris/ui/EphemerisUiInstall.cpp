@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/ui/App.h"
 #include "app/ui/WindowRegistry.h"
+#include "chart/render/PrintProducers.h"
 #include "core/ChartState.h"
 #include "engine/AcClock.h"
 
@@ -38,6 +39,12 @@ void install(AppContext& ctx, EphemerisWindowServices services)
         };
     }
     ctx.windows->registerWindow(WindowSlot::Ephemeride2, [&ctx, services] { return new Ephemeride2(ctx, services); });
+    // The graph page of the open window, for the print path.
+    PrintProducers::add(QString::fromLatin1(Ephemeride2::kPrintKind),
+        [windows = QPointer<WindowRegistry>(ctx.windows)](PagePictures& pictures, double prtscale) {
+            const Ephemeride2* w = windows ? windows->find<Ephemeride2>(WindowSlot::Ephemeride2) : nullptr;
+            return w && w->producePage(pictures, prtscale);
+        });
 }
 
 }
