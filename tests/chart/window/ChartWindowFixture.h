@@ -66,16 +66,6 @@ public:
         if (onTextFensterModus)
             onTextFensterModus(commentMode, recordNumber);
     }
-    void setTriggerDates(const QString& date) override
-    {
-        if (onTriggerDates)
-            onTriggerDates(date);
-    }
-    void DoAusl() override
-    {
-        if (onDoAusl)
-            onDoAusl();
-    }
     void setTriggerPage(int page) override { Q_UNUSED(page); }
     void readPrinterSetup() override
     {
@@ -92,8 +82,6 @@ public:
     {
         onComparison = {};
         onTextFensterModus = {};
-        onTriggerDates = {};
-        onDoAusl = {};
         onReadPrinterSetup = {};
         onShowPictures = {};
     }
@@ -101,8 +89,6 @@ public:
     static inline int opened = 0;
     static inline std::function<void(bool)> onComparison;
     static inline std::function<void(bool, qint64)> onTextFensterModus;
-    static inline std::function<void(const QString&)> onTriggerDates;
-    static inline std::function<void()> onDoAusl;
     static inline std::function<void()> onReadPrinterSetup;
     static inline std::function<void(const PagePictures&)> onShowPictures;
 };

@@ -8,6 +8,7 @@
 #include "chart/window/ChartMouse.h"
 #include "chart/window/HoroskopCanvas.h"
 #include "chart/window/UpDownArrows.h"
+#include "core/ChartEvents.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
 
@@ -202,11 +203,8 @@ void TestMouse::wheelPressWithHousesHiddenCountsFromRotation()
 
 void TestMouse::wheelPressHandsDateToTriggerDialog()
 {
-    QStringList dates;
-    int applied = 0;
     ChartWindowFixture::addCompanion(WindowSlot::Ausloesungen);
-    FakeCompanion::onTriggerDates = [&dates](const QString& date) { dates << date; };
-    FakeCompanion::onDoAusl = [&applied] { ++applied; };
+    QSignalSpy picked(&chartEvents(), &ChartEvents::triggerDatePicked);
     Horoskop* win = ChartWindowFixture::openWindow();
     m1().sizes.skalFaktor = 1.0;
     // Left of the centre with the houses shown: the first cusp, 0 degrees,
@@ -214,13 +212,13 @@ void TestMouse::wheelPressHandsDateToTriggerDialog()
     QTest::mouseClick(ctl<HoroskopCanvas>(win, "Canvas1"), Qt::RightButton, Qt::NoModifier, QPoint(258, 306));
     QVERIFY(m1().trigger.Flg_Aktp);
     QVERIFY(m1().windows.isOpen(WindowSlot::Ausloesungen));
-    QCOMPARE(dates, QStringList {QStringLiteral("01.01.2000")});
-    QCOMPARE(applied, 1);
+    QCOMPARE(picked.size(), 1);
+    QCOMPARE(picked.at(0).at(0).toString(), QStringLiteral("01.01.2000"));
+    QCOMPARE(picked.at(0).at(1).toInt(), 0);
     // A second press keeps the mode on and the dialog open.
     QTest::mouseClick(ctl<HoroskopCanvas>(win, "Canvas1"), Qt::RightButton, Qt::NoModifier, QPoint(458, 506));
     QVERIFY(m1().trigger.Flg_Aktp);
-    QCOMPARE(dates.size(), 2);
-    QCOMPARE(applied, 2);
+    QCOMPARE(picked.size(), 2);
 }
 
 void TestMouse::degreeFieldTurnsWheel()

@@ -1,0 +1,120 @@
+#include "triggers/ui/GroupFateWindow.h"
+
+#include "app/ui/Menueleiste.h"
+#include "core/ChartState.h"
+#include "core/MessageSink.h"
+
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+
+constexpr int kDesignWidth = 300;
+constexpr int kDesignHeight = 280;
+constexpr int kMinHeight = 160;
+
+GroupFateWindow::PrintText& printText()
+{
+    static GroupFateWindow::PrintText print;
+    return print;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    QFont f = b->font();
+    f.setPixelSize(10);
+    b->setFont(f);
+    return b;
+}
+
+}
+
+void GroupFateWindow::setPrintText(PrintText print)
+{
+    printText() = std::move(print);
+}
+
+GroupFateWindow::GroupFateWindow(int slot, const QString& key, const QString& title, const char* textName,
+    int textHeight, bool growsDown, int saveTop)
+    : AppWindow(slot, key)
+    , m_textHeight(textHeight)
+    , m_growsDown(growsDown)
+{
+    setObjectName(key);
+    setWindowTitle(title);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+        | Qt::WindowMinimizeButtonHint);
+    showMenuBar(Menueleiste1());
+    m_central = new QWidget(this);
+    setCentralWidget(m_central);
+    const int bar = menuBar()->sizeHint().height();
+    setMinimumSize(kDesignWidth, kMinHeight + bar);
+    resize(kDesignWidth, kDesignHeight + bar);
+
+    const QColor field = QColor::fromRgb(QRgb(m1().colors.ColorTextfeld));
+    QPalette p = m_central->palette();
+    p.setColor(QPalette::Window, field);
+    m_central->setAutoFillBackground(true);
+    m_central->setPalette(p);
+
+    m_text = new QTextEdit(m_central);
+    m_text->setObjectName(QLatin1String(textName));
+    m_text->setAcceptRichText(true);
+    m_text->setTabChangesFocus(false);
+    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text->setLineWrapMode(QTextEdit::WidgetWidth);
+    QPalette tp = m_text->palette();
+    tp.setColor(QPalette::Base, field);
+    tp.setColor(QPalette::Text, Qt::black);
+    m_text->setPalette(tp);
+
+    m_BtnDruck = makeButton(m_central, "BtnDruck", QStringLiteral("Drucken"));
+    m_BtnDruck->setEnabled(bool(printText()));
+    m_BtnSave = makeButton(m_central, "BtnSave", QStringLiteral("speichern"));
+    m_BtnSave->setEnabled(false);
+    m_buttons << Anchored {m_BtnDruck, {128, 262, 70, 16}} << Anchored {m_BtnSave, {210, saveTop, 70, 16}};
+    connect(m_BtnDruck, &QPushButton::clicked, this, &GroupFateWindow::BtnDruck_Action);
+    place();
+}
+
+void GroupFateWindow::addButton(QPushButton* button, QRect design)
+{
+    m_buttons << Anchored {button, design};
+    place();
+}
+
+void GroupFateWindow::setGroupFateText(const QString& text)
+{
+    m_text->setPlainText(text);
+}
+
+void GroupFateWindow::BtnDruck_Action()
+{
+    if (m_text->toPlainText().isEmpty()) {
+        MessageSink::show(QStringLiteral("Das Textfeld ist leer!"));
+        return;
+    }
+    if (printText())
+        printText()(*m_text->document());
+}
+
+void GroupFateWindow::resizeEvent(QResizeEvent* event)
+{
+    AppWindow::resizeEvent(event);
+    place();
+}
+
+void GroupFateWindow::place()
+{
+    const int w = m_central->width() > 0 ? m_central->width() : kDesignWidth;
+    const int h = m_central->height() > 0 ? m_central->height() : kDesignHeight;
+    const int dx = w - kDesignWidth;
+    const int dy = h - kDesignHeight;
+    m_text->setGeometry(0, 0, w, m_growsDown ? std::max(0, m_textHeight + dy) : m_textHeight);
+    for (const Anchored& b : std::as_const(m_buttons))
+        b.widget->setGeometry(b.design.translated(dx, dy));
+}

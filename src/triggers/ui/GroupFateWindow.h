@@ -1,0 +1,59 @@
+#pragma once
+// A group-fate text window: the group-fate text of one moving trigger point in
+// a text area the user may change for the moment (nothing is stored), with
+// "Drucken" and a "speichern" that stays disabled. GSPInfo ("Aphrodite") and
+// GSPInfo2 ("Phänomen") are its two windows; GroupFateTexts decides what they
+// show. Both take the text-field colour of the settings.
+
+#include "app/ui/AppWindow.h"
+
+#include <functional>
+
+class QPrinter;
+class QPushButton;
+class QTextEdit;
+class QTextDocument;
+
+class GroupFateWindow : public AppWindow {
+    Q_OBJECT
+public:
+    // Printing of the text area (the program's print path); empty: "Drucken" is disabled.
+    using PrintText = std::function<void(QTextDocument& text)>;
+    static void setPrintText(PrintText print);
+
+    QTextEdit* textArea() const { return m_text; }
+    // Replaces whatever the text area holds.
+    void setGroupFateText(const QString& text);
+    // "Drucken": the message "Das Textfeld ist leer!" for an empty text area,
+    // else the text through the print path.
+    void BtnDruck_Action();
+
+protected:
+    // `textHeight`: the text area's height in the design; `growsDown`: it
+    // follows the bottom edge too. The buttons keep their distance to the
+    // right and bottom edges.
+    GroupFateWindow(int slot, const QString& key, const QString& title, const char* textName, int textHeight,
+        bool growsDown, int saveTop);
+    QWidget* area() const { return m_central; }
+    // A button that keeps its distance to the right and bottom edges.
+    void addButton(QPushButton* button, QRect design);
+
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Anchored {
+        QWidget* widget;
+        QRect design;
+    };
+    void place();
+
+    QWidget* m_central = nullptr;
+    QTextEdit* m_text = nullptr;
+    QPushButton* m_BtnDruck = nullptr;
+    QPushButton* m_BtnSave = nullptr;
+    int m_textHeight = 0;
+    bool m_growsDown = false;
+    QList<Anchored> m_buttons;
+
+    friend class GSPInfo;
+};

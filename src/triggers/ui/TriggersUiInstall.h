@@ -1,0 +1,21 @@
+#pragma once
+// The trigger library in the program: TriggersUi::install registers the
+// trigger dialog (WindowSlot::Ausloesungen) and the group-fate windows
+// (GSPInfo, GSPInfo2), makes the menu item "Auslösungen ..." the action of the
+// dialog's slot (the chart window's "Ausl" shares it), and lets the group-fate
+// windows follow each screen drawing of the age point.
+//
+// Call after ChartWindow::install and before the chart window is made.
+
+struct AppContext;
+class WindowRegistry;
+
+namespace TriggersUi {
+
+void install(AppContext& ctx);
+
+// Closes both group-fate windows while the chart window is open; for the
+// windows that take over from the chart (settings, list loading, preview).
+void chkGSPInfoOpen(WindowRegistry& windows);
+
+}
