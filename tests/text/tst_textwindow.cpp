@@ -8,6 +8,7 @@
 #include "app/ui/MenuBarModel.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
+#include "app/ui/PrintBackend.h"
 #include "core/MessageSink.h"
 #include "core/ui/MenuRegistry.h"
 #include "core/ui/SpellCheck.h"
@@ -20,6 +21,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QToolButton>
@@ -52,6 +55,44 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The words of each page of a PDF file with their boxes (pdftotext -bbox).
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+QList<QList<PdfWord>> pdfPages(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    QList<QList<PdfWord>> pages;
+    static const QRegularExpression tag(QStringLiteral(
+        "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    auto it = tag.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            pages.append(QList<PdfWord>());
+            continue;
+        }
+        if (pages.isEmpty())
+            continue;
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        pages.last().append({m.captured(5), QRectF(topLeft, bottomRight)});
+    }
+    return pages;
+}
+
+QString manyLines(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("Zeile %1").arg(i);
+    return lines.join(QLatin1Char('\n'));
 }
 
 void typeAtEnd(TextFenster* w, const QString& text)
@@ -89,6 +130,10 @@ private slots:
     void cancelledColourChangesNothing();
     void dropAppendsAtEnd();
     void spellingSuggestionIsOneEdit();
+    void printButtonPrintsEveryPage();
+    void menuPrintPlacesTextBlock_data();
+    void menuPrintPlacesTextBlock();
+    void pageSetupStaysWithWindow();
     void commentButtonMenuAndSlotAgree();
     void twoFileWindows();
     void sinkAppendsToNewestWindow();
@@ -123,8 +168,6 @@ void TstTextWindow::init()
     };
     d.chooseOpenFile = [](QWidget*, const QString&) { return QString(); };
     d.chooseColour = [this](QWidget*, const QColor&) { return m_colour; };
-    d.pageSetup = [](QWidget*, QPrinter&) { return false; };
-    d.print = [](QWidget*, QPrinter&) { return false; };
 }
 
 TextFenster* TstTextWindow::openFileWindow()
@@ -563,6 +606,109 @@ void TstTextWindow::acClockClosesEditedCommentFirst()
     QVERIFY(!m1().windows.isOpen(WindowSlot::Kommentar));
     QCOMPARE(m1().entry.HorRecNr, qint64(0));
     QVERIFY(!m1().mode.Flg_Komment);
+}
+
+void TstTextWindow::printButtonPrintsEveryPage()
+{
+    TextFenster* w = openFileWindow();
+    const QString file = m_dir.filePath("knopf.pdf");
+    PdfPrintBackend pdf(file);
+    MessageSink::Recorder recorder;
+    w->BtnDruck_Action();
+    QCOMPARE(recorder.shown, QStringList {"Das Textfeld ist leer!"});
+    QCOMPARE(pdf.printDialogs, 0);
+
+    typeAtEnd(w, manyLines(200));
+    pdf.printAnswer = false;
+    w->BtnDruck_Action();
+    QCOMPARE(pdf.pageSetupDialogs, 1);
+    QCOMPARE(pdf.printDialogs, 1);
+    QVERIFY(!QFile::exists(file));
+
+    pdf.printAnswer = true;
+    w->BtnDruck_Action();
+    const QList<QList<PdfWord>> pages = pdfPages(file);
+    QVERIFY2(pages.size() > 1, qPrintable(QString::number(pages.size())));
+    QCOMPARE(pages.last().last().text, QStringLiteral("200"));
+    // 15 points in from the printable area's corner (the test paper has no margins).
+    QVERIFY(qAbs(pages.first().first().box.left() - 15) < 2);
+}
+
+void TstTextWindow::menuPrintPlacesTextBlock_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::newRow("one page") << 3;
+    QTest::newRow("several pages") << 150;
+}
+
+void TstTextWindow::menuPrintPlacesTextBlock()
+{
+    QFETCH(int, lines);
+    TextFenster* w = openFileWindow();
+    const QString word = QStringLiteral("Venus ");
+    typeAtEnd(w, word.repeated(200) + QLatin1Char('\n') + manyLines(lines));
+    const QString file = m_dir.filePath("menu.pdf");
+    PdfPrintBackend pdf(file);
+    QVERIFY(w->menuAction("AblageDrucken"));
+    QCOMPARE(pdf.printDialogs, 1);
+    const QList<QList<PdfWord>> pages = pdfPages(file);
+    QVERIFY(!pages.isEmpty());
+    qreal right = 0;
+    for (const PdfWord& wd : pages.first())
+        right = std::max(right, wd.box.right());
+    const QRectF first = pages.first().first().box;
+    QVERIFY2(qAbs(first.left() - 36) < 2 && qAbs(first.top() - 36) < 4,
+        qPrintable(QStringLiteral("%1,%2").arg(first.left()).arg(first.top())));
+    // The long paragraph fills the 528 points and goes no further.
+    QVERIFY2(right <= 36 + 528 + 0.5 && right > 36 + 528 - 45, qPrintable(QString::number(right)));
+    // No empty page after the last block.
+    QVERIFY(!pages.last().isEmpty());
+    QCOMPARE(pages.last().last().text, QString::number(lines));
+    if (lines > 100)
+        QVERIFY(pages.size() > 1);
+}
+
+void TstTextWindow::pageSetupStaysWithWindow()
+{
+    TextFenster* w = openFileWindow();
+    TextFenster* other = TextFenster::fileToNewTextfenster(ChartWindowFixture::context().context(), QString());
+    typeAtEnd(w, manyLines(3));
+    const QString file = m_dir.filePath("setup.pdf");
+    PdfPrintBackend pdf(file);
+    // The user picks letter paper with a printable area of 612 x 792 in the
+    // window's page setup.
+    pdf.onPageSetup = [](QPrinter& printer) {
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+    };
+    bool applicationSetup = false;
+    MenuDispatcher::instance().setHandler("AblageSeitenformat", [&applicationSetup] {
+        applicationSetup = true;
+        return true;
+    });
+    QVERIFY(MenuDispatcher::instance().dispatch("AblageSeitenformat", w));
+    MenuDispatcher::instance().setHandler("AblageSeitenformat", {});
+    QCOMPARE(pdf.pageSetupDialogs, 1);
+    QVERIFY(applicationSetup);
+    QVERIFY(!w->DruckformatStr().isEmpty());
+    QVERIFY(other->DruckformatStr().isEmpty());
+
+    // The print dialog's paper does not move the block.
+    pdf.onPrint = [](QPrinter& printer) {
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF()));
+    };
+    QVERIFY(w->menuAction("AblageDrucken"));
+    const QList<QList<PdfWord>> pages = pdfPages(file);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(qAbs(pages.first().first().box.left() - 36) < 2);
+
+    // A cancelled page setup keeps the window's setup.
+    const QString before = w->DruckformatStr();
+    pdf.pageSetupAnswer = false;
+    pdf.onPageSetup = [](QPrinter& printer) {
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF()));
+    };
+    w->pageSetup();
+    QCOMPARE(w->DruckformatStr(), before);
 }
 
 QTEST_MAIN(TstTextWindow)

@@ -1,5 +1,5 @@
 // The plain parts of the text windows: the comment header, the names of saved
-// styled texts, the atomic write, the page format and the text sink.
+// styled texts, the atomic write, where printed text goes and the text sink.
 
 #include "core/ChartState.h"
 #include "text/CommentHeader.h"
@@ -21,9 +21,6 @@ private slots:
     void rtfStart_data();
     void rtfStart();
     void atomicWrite();
-    void pageFormatRoundTrip();
-    void pageFormatRejects_data();
-    void pageFormatRejects();
     void textBlock_data();
     void textBlock();
     void textSink();
@@ -100,35 +97,6 @@ void TstTextWindowLogic::atomicWrite()
     QVERIFY(!error.isEmpty());
     QVERIFY(!TextFiles::readText(dir.filePath("weg/a.txt"), &error).has_value());
     QVERIFY(!error.isEmpty());
-}
-
-void TstTextWindowLogic::pageFormatRoundTrip()
-{
-    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(20, 30, 40, 50),
-        QPageLayout::Point);
-    const QString text = PageFormat::toString(layout);
-    const std::optional<QPageLayout> back = PageFormat::fromString(text);
-    QVERIFY(back.has_value());
-    QCOMPARE(back->pageSize().id(), QPageSize::A4);
-    QCOMPARE(back->orientation(), QPageLayout::Landscape);
-    QCOMPARE(back->margins(QPageLayout::Point), QMarginsF(20, 30, 40, 50));
-    QCOMPARE(PageFormat::toString(*back), text);
-}
-
-void TstTextWindowLogic::pageFormatRejects_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::newRow("empty") << "";
-    QTest::newRow("no margins") << "Papier=595x842;Lage=0";
-    QTest::newRow("letters") << "Papier=axb;Lage=0;Raender=0,0,0,0";
-    QTest::newRow("negative") << "Papier=595x842;Lage=0;Raender=-1,0,0,0";
-    QTest::newRow("no paper") << "Papier=0x0;Lage=0;Raender=0,0,0,0";
-}
-
-void TstTextWindowLogic::pageFormatRejects()
-{
-    QFETCH(QString, text);
-    QVERIFY(!PageFormat::fromString(text).has_value());
 }
 
 void TstTextWindowLogic::textBlock_data()

@@ -4,9 +4,6 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrinter>
 
 TextDialogs TextDialogs::platform()
 {
@@ -30,14 +27,6 @@ TextDialogs TextDialogs::platform()
         if (!chosen.isValid())
             return std::nullopt;
         return chosen;
-    };
-    d.pageSetup = [](QWidget* parent, QPrinter& printer) {
-        QPageSetupDialog dialog(&printer, parent);
-        return dialog.exec() == QDialog::Accepted;
-    };
-    d.print = [](QWidget* parent, QPrinter& printer) {
-        QPrintDialog dialog(&printer, parent);
-        return dialog.exec() == QDialog::Accepted;
     };
     return d;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The dialogs of the text windows, replaceable as a whole (tests answer them
-// without showing anything). The defaults are the platform's dialogs.
+// The file and colour dialogs of the text windows, replaceable as a whole
+// (tests answer them without showing anything). The defaults are the
+// platform's dialogs; printing goes through the print seam (PrintBackend).
 
 #include <QColor>
 #include <QString>
@@ -8,8 +9,6 @@
 #include <functional>
 #include <optional>
 
-class QPageLayout;
-class QPrinter;
 class QWidget;
 
 struct TextDialogs {
@@ -22,10 +21,6 @@ struct TextDialogs {
         chooseSaveFile;
     // The colour picker opened at `current`; nothing when cancelled.
     std::function<std::optional<QColor>(QWidget* parent, const QColor& current)> chooseColour;
-    // The page setup dialog for the printer's layout; false when cancelled.
-    std::function<bool(QWidget* parent, QPrinter& printer)> pageSetup;
-    // The print dialog; false when cancelled.
-    std::function<bool(QWidget* parent, QPrinter& printer)> print;
 
     static TextDialogs platform();
 };

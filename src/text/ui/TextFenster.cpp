@@ -4,6 +4,7 @@
 #include "app/FileTypes1.h"
 #include "app/ui/MenuBarModel.h"
 #include "app/ui/MenuDispatcher.h"
+#include "app/ui/PrintBackend.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
@@ -258,13 +259,12 @@ void TextFenster::buildControls()
     m_BtnCancel = button(QStringLiteral("BtnCancel"), QStringLiteral("Abbruch"));
     m_BtnDruck = button(QStringLiteral("BtnDruck"), QStringLiteral("Drucken"));
     m_BtnOk = button(QStringLiteral("BtnOk"), QStringLiteral("speichern"));
-    m_BtnDruck->setEnabled(canPrint());
-    if (!canPrint())
-        m_BtnDruck->setToolTip(QStringLiteral("Drucken ist in dieser Version nicht verfügbar."));
 
     connect(m_text, &QTextEdit::textChanged, this, [this] {
-        if (!m_loading)
-            setChanged(true);
+        if (m_loading)
+            return;
+        m_saveOffered = false;
+        setChanged(true);
     });
     connect(m_text, &QTextEdit::cursorPositionChanged, this, &TextFenster::syncTools);
     connect(m_text, &QTextEdit::currentCharFormatChanged, this, &TextFenster::syncTools);
@@ -389,8 +389,11 @@ bool TextFenster::askBeforeClose()
         return true;
     if (m_comment) {
         // Also an emptied comment goes back: the user deleted it on purpose.
+        // The save dialog is not offered twice for the same text ("Sichern"
+        // showed it already, and its cancel closes this window).
         commitComment();
-        openSaveDialog();
+        if (!m_saveOffered)
+            openSaveDialog();
         return true;
     }
     const int answer = MessageSink::ask(kAskSave,
@@ -523,6 +526,7 @@ bool TextFenster::DateiSichern(const QString& givenName, bool saveAs, const QStr
         commitComment();
         m1().mode.Flg_Komment = true;
         openSaveDialog();
+        m_saveOffered = true;
         return true;
     }
     QString name = givenName;
@@ -652,16 +656,17 @@ void TextFenster::BtnOk_Action()
 
 // --- printing ------------------------------------------------------------
 
-bool TextFenster::canPrint()
+namespace {
+
+// Sets the printer's margins so that its paintable area is `block` (points of
+// the paper).
+void placeBlock(QPrinter& printer, const QRectF& block)
 {
-    return false;
+    printer.setFullPage(false);
+    printer.setPageMargins(
+        PageFormat::marginsFor(printer.pageLayout().fullRect(QPageLayout::Point).size(), block), QPageLayout::Point);
 }
 
-bool TextFenster::printDocument(QTextDocument& document, QPrinter& printer)
-{
-    Q_UNUSED(document);
-    Q_UNUSED(printer);
-    return false;
 }
 
 void TextFenster::BtnDruck_Action()
@@ -671,54 +676,48 @@ void TextFenster::BtnDruck_Action()
         MessageSink::show(QStringLiteral("Das Textfeld ist leer!"));
         return;
     }
-    if (!canPrint())
+    PrintBackend& backend = PrintBackend::current();
+    const std::unique_ptr<QPrinter> printer = backend.makePrinter();
+    if (!backend.pageSetupDialog(*printer, this))
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    if (!textDialogs().pageSetup(this, printer))
-        return;
-    if (!textDialogs().print(this, printer))
+    if (!backend.printDialog(*printer, this))
         return;
     // The plain text, 15 points in from the printable area's corner, on as
     // many pages as it needs.
-    const QRectF printable = printer.pageLayout().paintRect(QPageLayout::Point);
-    const QRectF block = printable.adjusted(15, 15, 0, 0);
-    printer.setFullPage(false);
-    printer.setPageMargins(
-        PageFormat::marginsFor(printer.pageLayout().fullRect(QPageLayout::Point).size(), block), QPageLayout::Point);
+    placeBlock(*printer, printer->pageLayout().paintRect(QPageLayout::Point).adjusted(15, 15, 0, 0));
     QTextDocument document;
     document.setPlainText(plain);
-    printDocument(document, printer);
+    document.setDocumentMargin(0);
+    printDocument(document, *printer);
 }
 
 void TextFenster::pageSetup()
 {
-    if (!canPrint())
+    PrintBackend& backend = PrintBackend::current();
+    const std::unique_ptr<QPrinter> printer = backend.makePrinter();
+    if (!m_pageFormat.isEmpty())
+        PrintSetup::decode(m_pageFormat, *printer);
+    if (!backend.pageSetupDialog(*printer, this))
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    if (const std::optional<QPageLayout> layout = PageFormat::fromString(m_pageFormat))
-        printer.setPageLayout(*layout);
-    if (!textDialogs().pageSetup(this, printer))
-        return;
-    m_pageFormat = PageFormat::toString(printer.pageLayout());
+    m_pageFormat = PrintSetup::encode(*printer);
 }
 
 void TextFenster::printStyledText()
 {
-    if (!canPrint())
-        return;
-    const std::optional<QPageLayout> setup = PageFormat::fromString(m_pageFormat);
+    PrintBackend& backend = PrintBackend::current();
+    const std::unique_ptr<QPrinter> printer = backend.makePrinter();
+    std::optional<QPageLayout> setup;
+    if (!m_pageFormat.isEmpty() && PrintSetup::decode(m_pageFormat, *printer))
+        setup = printer->pageLayout();
     // Taken before the dialog: what the user changes there does not move the text.
     const QRectF block = PageFormat::textBlock(setup);
-    QPrinter printer(QPrinter::HighResolution);
-    if (setup)
-        printer.setPageLayout(*setup);
-    if (!textDialogs().print(this, printer))
+    if (!backend.printDialog(*printer, this))
         return;
-    printer.setFullPage(false);
-    printer.setPageMargins(
-        PageFormat::marginsFor(printer.pageLayout().fullRect(QPageLayout::Point).size(), block), QPageLayout::Point);
-    std::unique_ptr<QTextDocument> copy(m_text->document()->clone());
-    printDocument(*copy, printer);
+    placeBlock(*printer, block);
+    // The block's edge is the text's: no margin of the text area inside it.
+    const std::unique_ptr<QTextDocument> copy(m_text->document()->clone());
+    copy->setDocumentMargin(0);
+    printDocument(*copy, *printer);
 }
 
 // --- menus ---------------------------------------------------------------
@@ -777,8 +776,8 @@ void TextFenster::enableMenuItems()
 {
     setItemEnabled(QStringLiteral("AblageSichern"), m_changed);
     setItemEnabled(QStringLiteral("AblageSichernunter"), true);
-    setItemEnabled(QStringLiteral("AblageSeitenformat"), canPrint());
-    setItemEnabled(QStringLiteral("AblageDrucken"), canPrint());
+    setItemEnabled(QStringLiteral("AblageSeitenformat"), true);
+    setItemEnabled(QStringLiteral("AblageDrucken"), true);
     // Find and replace come with their dialog.
     setItemEnabled(QStringLiteral("BearbeitenFinden"), false);
     setItemEnabled(QStringLiteral("BearbeitenErsetzen"), false);

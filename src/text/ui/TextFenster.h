@@ -27,8 +27,6 @@ struct AppContext;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QPrinter;
-class QTextDocument;
 class QToolButton;
 class SpellCheck;
 class TextFenster;
@@ -124,9 +122,6 @@ public:
     bool menuAction(const QString& itemName) override;
     void enableMenuItems() override;
 
-    // True once a printing back-end is there (else the print controls are off).
-    static bool canPrint();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -143,7 +138,6 @@ private:
     void commitComment();
     void openSaveDialog();
     bool writeTo(const QString& path);
-    bool printDocument(QTextDocument& document, QPrinter& printer);
 
     AppContext& m_ctx;
     const bool m_comment;
@@ -151,7 +145,7 @@ private:
     bool m_styled = false;
     bool m_loading = false;
     bool m_commentLoaded = false;
-    bool m_closeAccepted = false;
+    bool m_saveOffered = false; // the save dialog was shown for the text as it is
     QString m_file;
     QString m_pageFormat;
     QColor m_textColour = Qt::black;
