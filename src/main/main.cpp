@@ -5,6 +5,7 @@
 #include "chart/window/ChartWindow.h"
 #include "db/ui/DbUiInstall.h"
 #include "entry/ui/EntryUiInstall.h"
+#include "search/ui/SearchUiInstall.h"
 #include "triggers/ui/TriggersUiInstall.h"
 #include "settings/ui/SettingsUiInstall.h"
 #include "text/ui/TextUiInstall.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
     DbUi::install(ctx);
     ChartWindow::install(ctx);
     EntryUi::install(ctx);
+    SearchUi::install(ctx);
     TriggersUi::install(ctx);
     SettingsUi::install(ctx);
     TextUi::install(ctx);

@@ -1,0 +1,618 @@
+// The horoscope list and the save dialog offscreen over a temporary database:
+// the search with typed quotes and wildcards, the heading sort kept for the
+// next opening, deleting (also when the database refuses), the proposal and
+// the questions of "Speichern", "Abbruch" beside the comment window, and the
+// list's wiring with the chart window's "Laden", "HsVgl" and the menu.
+
+#include "app/PreferenceX.h"
+#include "app/ui/MenuDispatcher.h"
+#include "app/ui/Menueleiste.h"
+#include "app/ui/WindowRegistry.h"
+#include "chart/render/ChartFonts.h"
+#include "chart/window/ChartWindow.h"
+#include "chart/window/Horoskop.h"
+#include "core/ChartEvents.h"
+#include "core/ChartState.h"
+#include "core/MessageSink.h"
+#include "core/ui/MenuRegistry.h"
+#include "db/Datenbank.h"
+#include "db/DbSchema.h"
+#include "db/SqlConnection.h"
+#include "db/SqlTableModel.h"
+#include "engine/AcClock.h"
+#include "search/ui/SaveHorDialog.h"
+#include "search/ui/SearchUiInstall.h"
+#include "search/ui/SucheHoroskop.h"
+#include "support/TestContext.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A stand-in comment window (slot 4) that counts its closes; with
+// `askOnClose` its close runs the save dialog first, as a comment window
+// with a changed text does.
+class CommentStandIn : public AppWindow {
+public:
+    explicit CommentStandIn(WindowRegistry& windows)
+        : AppWindow(WindowSlot::Kommentar, QString())
+        , m_windows(windows)
+    {
+    }
+    static inline int closes = 0;
+    static inline bool askOnClose = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++closes;
+        if (askOnClose) {
+            if (auto* dialog = qobject_cast<SaveHorDialog*>(m_windows.open(WindowSlot::SaveHorDialog))) {
+                QTimer::singleShot(0, dialog, [dialog] { dialog->BtnCancel()->click(); });
+                dialog->execModal();
+            }
+        }
+        AppWindow::closeEvent(event);
+    }
+
+private:
+    WindowRegistry& m_windows;
+};
+
+struct Stored {
+    QString hrecnr;
+    QString nachName;
+    QString gebDatum = QStringLiteral("01.01.1990");
+};
+
+}
+
+class TestHoroskopListe : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void searchTakesTypedText_data();
+    void searchTakesTypedText();
+    void headingSortKeptForNextOpening();
+    void deleteRefusedKeepsRow();
+    void deletingOnlyRow();
+    void proposal_data();
+    void proposal();
+    void overwriteAsksFirst_data();
+    void overwriteAsksFirst();
+    void numberRefusedOrCut_data();
+    void numberRefusedOrCut();
+    void failedWriteKeepsDialogAndNumber();
+    void saveRefillsListAndCommentFlag();
+    void cancelClosesCommentWindowOnce_data();
+    void cancelClosesCommentWindowOnce();
+    void listFollowsItsSlot();
+    void comparisonReleasedThenChartMode();
+
+private:
+    static SqlConnection& db() { return Datenbank::DuvirOV(); }
+    static int rowsStored() { return int(DbSchema::rowCount(db(), QStringLiteral("Horoskope"))); }
+    void store(const QList<Stored>& rows);
+    QStringList column(SucheHoroskop* list, int c) const;
+    QStringList storedNames(qint64 nr) const;
+    SucheHoroskop* openList();
+    SaveHorDialog* openDialog();
+    Horoskop* openChart();
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestContext> m_context;
+};
+
+void TestHoroskopListe::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    QVERIFY(ChartFonts::loadGlyphFont(VK_RESOURCE_DIR));
+    db() = Datenbank::ConnectToDatabase(m_dir.filePath(QStringLiteral("DuvirOV.sdb")));
+    QVERIFY(db().isOpen());
+    Menueleiste1();
+    m_context = std::make_unique<TestContext>();
+}
+
+void TestHoroskopListe::init()
+{
+    m_context->reset();
+    applyStartupValues(m1(), QDate(2024, 7, 1));
+    const QString prefsFile = PreferenceX::PreferencesFile(QString::fromUtf8(PreferenceX::kAppName));
+    QVERIFY(QDir().mkpath(QFileInfo(prefsFile).absolutePath()));
+    QFile prefs(prefsFile);
+    QVERIFY(prefs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    prefs.close();
+    PreferenceX::ResetPrefs();
+    ChartWindow::install(m_context->context());
+    SearchUi::install(m_context->context());
+    m_context->windows().registerWindow(
+        WindowSlot::Kommentar, [this] { return new CommentStandIn(m_context->windows()); });
+    CommentStandIn::closes = 0;
+    CommentStandIn::askOnClose = false;
+    QVERIFY(db().exec(QStringLiteral("PRAGMA query_only = OFF; DELETE FROM Horoskope;")));
+}
+
+void TestHoroskopListe::cleanup()
+{
+    QVERIFY(db().exec(QStringLiteral("PRAGMA query_only = OFF")));
+    AcClock::instance().StopAcUhr();
+    TestContext::closeWindows();
+}
+
+void TestHoroskopListe::cleanupTestCase()
+{
+    m_context.reset();
+    db().close();
+}
+
+void TestHoroskopListe::store(const QList<Stored>& rows)
+{
+    for (const Stored& r : rows) {
+        SqlStatement st = db().prepare(QStringLiteral(
+            "INSERT INTO Horoskope (HRecNr, VorName, NachName, GebDatum, GebZeit, ZZ, SZ, Hs1, So, Mk, Kommentar, dummy,"
+            " Flags) VALUES (?, 'Vor', ?, ?, '12:00:00', 'MEZ -1', '0', '010,0', '100,5', '200,0R', '', ?, 68)"));
+        QVERIFY(st.bind(1, r.hrecnr) && st.bind(2, r.nachName) && st.bind(3, r.gebDatum)
+            && st.bind(4, QString(QChar(0x00B6))) && st.exec());
+    }
+}
+
+QStringList TestHoroskopListe::column(SucheHoroskop* list, int c) const
+{
+    QStringList texts;
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+        texts << list->model()->text(r, c);
+    return texts;
+}
+
+QStringList TestHoroskopListe::storedNames(qint64 nr) const
+{
+    QStringList names;
+    SqlStatement st = db().prepare(QStringLiteral("SELECT NachName FROM Horoskope WHERE HRecNr = ? ORDER BY ID"));
+    if (st.bind(1, nr))
+        while (st.next())
+            names << st.text(0);
+    return names;
+}
+
+SucheHoroskop* TestHoroskopListe::openList()
+{
+    auto* list = qobject_cast<SucheHoroskop*>(m_context->windows().open(WindowSlot::SucheHoroskop));
+    QCoreApplication::processEvents();
+    return list;
+}
+
+SaveHorDialog* TestHoroskopListe::openDialog()
+{
+    auto* dialog = qobject_cast<SaveHorDialog*>(m_context->windows().open(WindowSlot::SaveHorDialog));
+    QCoreApplication::processEvents();
+    return dialog;
+}
+
+Horoskop* TestHoroskopListe::openChart()
+{
+    auto* chart = qobject_cast<Horoskop*>(m_context->windows().open(WindowSlot::Horoskop));
+    QCoreApplication::processEvents();
+    return chart;
+}
+
+void TestHoroskopListe::searchTakesTypedText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");
+    // LIKE: ASCII letters in either case, "_" any one character.
+    QTest::newRow("prefix in either case") << "mei" << QStringList {"meier", "Meier"};
+    QTest::newRow("quote typed") << "O'B" << QStringList {"O'Brien"};
+    QTest::newRow("wildcard for the umlaut") << "M_ller" << QStringList {"Müller"};
+    QTest::newRow("umlaut itself") << "Mü" << QStringList {"Müller"};
+    QTest::newRow("nothing") << "Z" << QStringList {};
+    QTest::newRow("statement text") << "x' OR '1'='1" << QStringList {};
+}
+
+void TestHoroskopListe::searchTakesTypedText()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, found);
+    store({{"1", "Meier"}, {"2", "meier"}, {"3", "O'Brien"}, {"4", "Müller"}});
+    SucheHoroskop* list = openList();
+    QVERIFY(list);
+    QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 4"));
+    QVERIFY(list->BtnZeigen()->isDefault());
+    list->SuchFeld()->setText(text);
+    QVERIFY(list->BtnSuchen()->isDefault());
+    QVERIFY(!list->BtnZeigen()->isDefault());
+    // Return in the field searches.
+    QTest::keyClick(list->SuchFeld(), Qt::Key_Return);
+    QCOMPARE(column(list, 3), found);
+    QVERIFY(list->BtnZeigen()->isEnabled());
+    QVERIFY(list->BtnZeigen()->isDefault());
+    // "X" lists every row again.
+    list->BtnClear_Action();
+    QCOMPARE(list->SuchFeld()->text(), QString());
+    QCOMPARE(list->model()->rowCount(), 4);
+    QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 4"));
+}
+
+void TestHoroskopListe::headingSortKeptForNextOpening()
+{
+    store({{"1", "A", "24.12.1950"}, {"2", "B", "1.2.1950"}, {"3", "C", "15.03.-0044"}, {"4", "D", "01.01.-0044"},
+        {"5", "E", "12.03.1500 jul"}});
+    const QStringList byDate {"01.01.-0044", "15.03.-0044", "12.03.1500 jul", "1.2.1950", "24.12.1950"};
+    SucheHoroskop* list = openList();
+    QVERIFY(list);
+    QHeaderView* header = list->LB2()->horizontalHeader();
+    QCOMPARE(header->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("GebDatum"));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(4) + 5, 5));
+    QCOMPARE(m1().windows.sSortColumn, 4);
+    QCOMPARE(column(list, 4), byDate);
+    list->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    list = openList();
+    QVERIFY(list);
+    QCOMPARE(column(list, 4), byDate);
+    QVERIFY(list->LB2()->isColumnHidden(0));
+    QCOMPARE(list->LB2()->columnWidth(1), 40);
+}
+
+void TestHoroskopListe::deleteRefusedKeepsRow()
+{
+    store({{"1", "Meier"}, {"2", "Müller"}});
+    SucheHoroskop* list = openList();
+    QVERIFY(list);
+    list->LB2()->selectRow(0);
+    MessageSink::Recorder rec(0); // "Löschen"
+    QVERIFY(db().exec(QStringLiteral("PRAGMA query_only = ON")));
+    list->BtnHorDelete_Action();
+    QCOMPARE(rec.asked.size(), 1);
+    QVERIFY(rec.asked.first().contains(QStringLiteral("( Einen Record) wirklich löschen?")));
+    QCOMPARE(rec.shown.size(), 1);
+    QVERIFY(rec.shown.first().startsWith(QStringLiteral("Database Fehler: ")));
+    QVERIFY(!db().inTransaction());
+    QVERIFY(db().exec(QStringLiteral("PRAGMA query_only = OFF")));
+    QCOMPARE(list->model()->rowCount(), 2);
+    QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 2"));
+    QCOMPARE(rowsStored(), 2);
+
+    // "Abbruch" in the question deletes nothing.
+    MessageSink::Recorder cancel(1);
+    list->BtnHorDelete_Action();
+    QCOMPARE(rowsStored(), 2);
+}
+
+void TestHoroskopListe::deletingOnlyRow()
+{
+    store({{"1", "Meier"}});
+    SucheHoroskop* list = openList();
+    QVERIFY(list);
+    QVERIFY(!list->BtnHorDelete()->isEnabled());
+    // A press on the row enables "zeigen" and "Löschen".
+    const QRect cell = list->LB2()->visualRect(list->model()->index(0, 3));
+    QTest::mouseClick(list->LB2()->viewport(), Qt::LeftButton, {}, cell.center());
+    QVERIFY(list->BtnHorDelete()->isEnabled());
+    QVERIFY(list->BtnZeigen()->isEnabled());
+    MessageSink::Recorder rec(0);
+    list->BtnHorDelete()->click();
+    QCOMPARE(rec.shown, QStringList());
+    QCOMPARE(list->model()->rowCount(), 0);
+    QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 0"));
+    QCOMPARE(rowsStored(), 0);
+}
+
+void TestHoroskopListe::proposal_data()
+{
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<qint64>("own");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QStringList>("fields"); // at opening, after "Neue Nr", after another
+    QTest::newRow("new chart: highest + 1, not the last row")
+        << QStringList {"12", "40", "7"} << qint64(0) << "40" << QStringList {"41", "41", "42"};
+    QTest::newRow("stored chart keeps its number") << QStringList {"12", "40", "7"} << qint64(7) << "40"
+                                                   << QStringList {"7", "41", "42"};
+    QTest::newRow("empty table") << QStringList {} << qint64(0) << "" << QStringList {"1", "1", "2"};
+    QTest::newRow("rows without numbers") << QStringList {"", "abc"} << qint64(0) << ""
+                                          << QStringList {"1", "1", "2"};
+}
+
+void TestHoroskopListe::proposal()
+{
+    QFETCH(QStringList, numbers);
+    QFETCH(qint64, own);
+    QFETCH(QString, label);
+    QFETCH(QStringList, fields);
+    for (const QString& n : numbers)
+        store({{n, QStringLiteral("Row") + n}});
+    m1().entry.HorRecNr = own;
+    SaveHorDialog* dialog = openDialog();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isModal());
+    QCOMPARE(dialog->HorNrTxt()->text(), label);
+    QCOMPARE(dialog->EditHorNr()->text(), fields.at(0));
+    dialog->NeueNr()->click();
+    QCOMPARE(dialog->EditHorNr()->text(), fields.at(1));
+    dialog->NeueNr()->click();
+    QCOMPARE(dialog->EditHorNr()->text(), fields.at(2));
+    QCOMPARE(dialog->HorNrTxt()->text(), label);
+}
+
+void TestHoroskopListe::overwriteAsksFirst_data()
+{
+    QTest::addColumn<qint64>("own");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("question");
+    // Rows: 12, 40, 7, 7.
+    QTest::newRow("another chart's number") << qint64(0) << "12" << "Die HorNr 12 ist schon vergeben (1 Records). Überschreiben?";
+    QTest::newRow("number of several rows") << qint64(7) << "7" << "Die HorNr 7 ist schon vergeben (2 Records). Überschreiben?";
+    QTest::newRow("the chart's own row") << qint64(40) << "40" << "";
+    QTest::newRow("a free number") << qint64(40) << "41" << "";
+}
+
+void TestHoroskopListe::overwriteAsksFirst()
+{
+    QFETCH(qint64, own);
+    QFETCH(QString, typed);
+    QFETCH(QString, question);
+    store({{"12", "Zwölf"}, {"40", "Vierzig"}, {"7", "Sieben"}, {"7", "Sieben B"}});
+    m1().entry.HorRecNr = own;
+    m1().entry.Eing[EingField::NachName] = QStringLiteral("Neu");
+    const qint64 nr = typed.toLongLong();
+    const QStringList before = storedNames(nr);
+    QPointer<SaveHorDialog> dialog = openDialog();
+    QVERIFY(dialog);
+    dialog->EditHorNr()->setText(typed);
+    if (!question.isEmpty()) {
+        // "Abbruch": nothing written, the dialog stays.
+        MessageSink::Recorder rec(1);
+        QVERIFY(!dialog->BtnSpeichern_Action());
+        QCOMPARE(rec.asked, QStringList {question});
+        QCOMPARE(storedNames(nr), before);
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(m1().entry.HorRecNr, own);
+    }
+    MessageSink::Recorder rec(0);
+    // Return presses "Speichern".
+    QTest::keyClick(dialog->EditHorNr(), Qt::Key_Return);
+    QCOMPARE(rec.asked, question.isEmpty() ? QStringList() : QStringList {question});
+    QCOMPARE(rec.shown, QStringList());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!dialog);
+    QCOMPARE(m1().entry.HorRecNr, nr);
+    const QStringList after = storedNames(nr);
+    QVERIFY(!after.isEmpty());
+    for (const QString& name : after)
+        QCOMPARE(name, QStringLiteral("Neu"));
+}
+
+void TestHoroskopListe::numberRefusedOrCut_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qint64>("stored");
+    QTest::newRow("zero") << "0" << qint64(0);
+    QTest::newRow("negative") << "-3" << qint64(0);
+    QTest::newRow("letters") << "abc" << qint64(0);
+    QTest::newRow("empty") << "" << qint64(0);
+    QTest::newRow("fraction cut") << "13.9" << qint64(13);
+}
+
+void TestHoroskopListe::numberRefusedOrCut()
+{
+    QFETCH(QString, typed);
+    QFETCH(qint64, stored);
+    m1().entry.HorRecNr = 5;
+    QPointer<SaveHorDialog> dialog = openDialog();
+    QVERIFY(dialog);
+    dialog->EditHorNr()->setText(typed);
+    MessageSink::Recorder rec;
+    dialog->BtnSpeichern()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (stored == 0) {
+        QCOMPARE(rec.shown, QStringList {QStringLiteral("Bitte eine HorNr größer als 0 eingeben.")});
+        QVERIFY(dialog);
+        QCOMPARE(m1().entry.HorRecNr, qint64(5));
+        QCOMPARE(rowsStored(), 0);
+    } else {
+        QVERIFY(!dialog);
+        QCOMPARE(m1().entry.HorRecNr, stored);
+        QCOMPARE(storedNames(stored).size(), 1);
+    }
+}
+
+void TestHoroskopListe::failedWriteKeepsDialogAndNumber()
+{
+    m1().entry.HorRecNr = 7;
+    QPointer<SaveHorDialog> dialog = openDialog();
+    QVERIFY(dialog);
+    dialog->EditHorNr()->setText(QStringLiteral("99"));
+    QVERIFY(db().exec(QStringLiteral("PRAGMA query_only = ON")));
+    MessageSink::Recorder rec;
+    QVERIFY(!dialog->BtnSpeichern_Action());
+    QVERIFY(rec.shown.contains(QStringLiteral("Record konnte nicht geschrieben werden.")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(m1().entry.HorRecNr, qint64(7));
+    QVERIFY(!m1().windows.Flg_DoBkup);
+}
+
+void TestHoroskopListe::saveRefillsListAndCommentFlag()
+{
+    store({{"1", "A"}, {"2", "B"}, {"3", "C"}});
+    SucheHoroskop* list = openList();
+    QVERIFY(list);
+    list->LB2()->selectRow(2);
+    m1().entry.Eing[EingField::Kommentar] = QStringLiteral("{\\rtf1 Kommentar}");
+    m1().mode.Flg_Komment = false;
+    QSignalSpy display(&chartEvents(), &ChartEvents::displayChanged);
+    SaveHorDialog* dialog = openDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->EditHorNr()->text(), QStringLiteral("4"));
+    QVERIFY(dialog->BtnSpeichern_Action());
+    QCOMPARE(list->model()->rowCount(), 4);
+    QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 4"));
+    QCOMPARE(list->selectedRow(), 2);
+    QVERIFY(m1().mode.Flg_Komment);
+    QCOMPARE(display.size(), 1);
+    QVERIFY(m1().windows.Flg_DoBkup);
+}
+
+void TestHoroskopListe::cancelClosesCommentWindowOnce_data()
+{
+    QTest::addColumn<bool>("fromItsClose");
+    QTest::addColumn<QString>("comment");
+    QTest::newRow("comment window open") << false << "Text";
+    QTest::newRow("comment window closing") << true << "Text";
+    QTest::newRow("empty comment") << false << "";
+}
+
+void TestHoroskopListe::cancelClosesCommentWindowOnce()
+{
+    QFETCH(bool, fromItsClose);
+    QFETCH(QString, comment);
+    m1().entry.Eing[EingField::Kommentar] = comment;
+    m1().mode.Flg_Komment = comment.isEmpty();
+    QPointer<AppWindow> text = m_context->windows().open(WindowSlot::Kommentar);
+    QVERIFY(text);
+    if (fromItsClose) {
+        CommentStandIn::askOnClose = true;
+        text->close();
+    } else {
+        SaveHorDialog* dialog = openDialog();
+        QVERIFY(dialog);
+        dialog->BtnCancel()->click();
+    }
+    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(CommentStandIn::closes, 1);
+    QVERIFY(!m1().windows.isOpen(WindowSlot::Kommentar));
+    QVERIFY(!m1().windows.isOpen(WindowSlot::SaveHorDialog));
+    QCOMPARE(m1().mode.Flg_Komment, !comment.isEmpty());
+    QCOMPARE(rowsStored(), 0);
+}
+
+void TestHoroskopListe::listFollowsItsSlot()
+{
+    store({{"1", "Meier"}});
+    Horoskop* chart = openChart();
+    QVERIFY(chart);
+    auto* laden = chart->findChild<QToolButton*>(QStringLiteral("BBSuche"));
+    QAction* item = MenuRegistry::instance().action(QStringLiteral("AblageSucheHoroskop"));
+    QVERIFY(laden && item);
+    QVERIFY(laden->isEnabled() && item->isEnabled());
+    const auto agree = [&](bool open) {
+        return m1().windows.isOpen(WindowSlot::SucheHoroskop) == open && laden->isChecked() == open
+            && item->isChecked() == open && m1().windows.Flg_SucheHor == open;
+    };
+    const auto list = [this] { return m_context->windows().find<SucheHoroskop>(WindowSlot::SucheHoroskop); };
+
+    // "Laden" opens, the close box closes.
+    QTest::mouseClick(laden, Qt::LeftButton);
+    QVERIFY(agree(true));
+    list()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(agree(false));
+
+    // The menu command opens in chart mode and closes the open list.
+    m1().mode.Flg_Trans = true;
+    MenuDispatcher::instance().dispatch(QStringLiteral("AblageSucheHoroskop"));
+    QVERIFY(agree(true));
+    QVERIFY(!m1().mode.Flg_Trans);
+    MenuDispatcher::instance().dispatch(QStringLiteral("AblageSucheHoroskop"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(agree(false));
+
+    // "Abbruch" and Escape close it, "Laden" released too.
+    QTest::mouseClick(laden, Qt::LeftButton);
+    QVERIFY(agree(true));
+    list()->BtnAbbrechen()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(agree(false));
+    QTest::mouseClick(laden, Qt::LeftButton);
+    QTest::keyClick(list(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(agree(false));
+    QTest::mouseClick(laden, Qt::LeftButton);
+    QTest::mouseClick(laden, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(agree(false));
+
+    // The special search is not part of the program yet: its toggle is off.
+    QTest::mouseClick(laden, Qt::LeftButton);
+    QVERIFY(!list()->BtnSucheSpezial()->isEnabled());
+}
+
+void TestHoroskopListe::comparisonReleasedThenChartMode()
+{
+    store({{"1", "Meier", "12.05.1950"}, {"2", "Müller", "01.02.1990"}});
+    Horoskop* chart = openChart();
+    QVERIFY(chart);
+    auto* hsv = chart->findChild<QToolButton*>(QStringLiteral("BBHsVergleich"));
+    QVERIFY(hsv && hsv->isEnabled());
+    QTest::mouseClick(hsv, Qt::LeftButton);
+    QVERIFY(m1().mode.Flg_HsV && m1().mode.Flg_Trans);
+    SucheHoroskop* list = m_context->windows().find<SucheHoroskop>(WindowSlot::SucheHoroskop);
+    QVERIFY(list);
+    QVERIFY(list->BBHsVergleich()->isVisible() && list->BBHsVergleich()->isChecked());
+    QVERIFY(hsv->isChecked());
+
+    // Releasing "HsVgl ist aktiv" ends the comparison; the list stays.
+    QTest::mouseClick(list->BBHsVergleich(), Qt::LeftButton);
+    QVERIFY(!list->BBHsVergleich()->isVisible());
+    QVERIFY(!m1().mode.Flg_HsV && !m1().mode.Flg_Trans);
+    QVERIFY(!hsv->isChecked());
+    QVERIFY(!MenuRegistry::instance().action(QStringLiteral("ExtrasHsVergleich"))->isChecked());
+    QVERIFY(list->isVisible());
+
+    // "zeigen" loads the row as the chart and closes the list.
+    int row = column(list, 3).indexOf(QStringLiteral("Müller"));
+    QVERIFY(row >= 0);
+    QTest::mouseClick(list->LB2()->viewport(), Qt::LeftButton, {},
+        list->LB2()->visualRect(list->model()->index(row, 3)).center());
+    QVERIFY(list->BtnZeigen()->isEnabled());
+    QSignalSpy changed(&chartEvents(), &ChartEvents::chartChanged);
+    QSignalSpy loaded(&chartEvents(), &ChartEvents::storedChartLoaded);
+    const int renders = chart->renderCount();
+    QTest::mouseClick(list->BtnZeigen(), Qt::LeftButton);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(loaded.size(), 1);
+    QVERIFY(chart->renderCount() > renders);
+    QCOMPARE(m1().entry.Eing[EingField::NachName], QStringLiteral("Müller"));
+    QCOMPARE(m1().entry.HorRecNr, qint64(2));
+    QCOMPARE(m1().chart.pl[0], 100.5);
+    QCOMPARE(m1().chart.plr[10], QStringLiteral("R"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_context->windows().find(WindowSlot::SucheHoroskop));
+
+    // A double click loads and leaves the list open; the running point goes off.
+    m1().display.flg_LP = true;
+    list = openList();
+    QVERIFY(list);
+    row = column(list, 3).indexOf(QStringLiteral("Meier"));
+    const QRect cell = list->LB2()->visualRect(list->model()->index(row, 3));
+    QTest::mouseClick(list->LB2()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(list->LB2()->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(m1().entry.Eing[EingField::NachName], QStringLiteral("Meier"));
+    QVERIFY(!m1().display.flg_LP);
+    QVERIFY(m_context->windows().find(WindowSlot::SucheHoroskop));
+}
+
+QTEST_MAIN(TestHoroskopListe)
+#include "tst_horoskopliste.moc"
