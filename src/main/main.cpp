@@ -5,6 +5,7 @@
 #include "chart/window/ChartWindow.h"
 #include "db/ui/DbUiInstall.h"
 #include "entry/ui/EntryUiInstall.h"
+#include "print/ui/PrintUiInstall.h"
 #include "search/ui/SearchUiInstall.h"
 #include "triggers/ui/TriggersUiInstall.h"
 #include "settings/ui/SettingsUiInstall.h"
@@ -23,6 +24,7 @@ int main(int argc, char* argv[])
     DbUi::install(ctx);
     ChartWindow::install(ctx);
     EntryUi::install(ctx);
+    PrintUi::install(ctx);
     SearchUi::install(ctx);
     TriggersUi::install(ctx);
     SettingsUi::install(ctx);

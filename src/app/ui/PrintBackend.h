@@ -13,12 +13,12 @@
 
 #include <QMarginsF>
 #include <QPageLayout>
+#include <QPrinter>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
-class QPrinter;
 class QTextDocument;
 class QWidget;
 struct ChartState;

@@ -55,6 +55,9 @@ struct PrintJob {
     double factor = 1.0; // the printing window's scale factor, handed to the print
     // The job's own producer; empty: the registered producer of `kind`.
     PrintProducers::Producer producer;
+    // Composed again on every preset choice (the chart page: its frame layout
+    // may have changed meanwhile).
+    bool recompose = false;
     PagePictures pictures;
 
     // Runs the job's producer at `prtscale`, then makes the page to print from

@@ -1,11 +1,11 @@
 // The chart page as a picture file on the Desktop and on the printer.
 
-#include "app/ui/App.h"
+#include "app/ui/PrintBackend.h"
 #include "app/ui/WindowRegistry.h"
 #include "chart/render/ChartPage.h"
 #include "chart/render/ChartPrint.h"
 #include "chart/render/PictureExport.h"
-#include "chart/window/ChartCompanions.h"
+#include "chart/render/PrintProducers.h"
 #include "chart/window/Horoskop.h"
 #include "chart/window/HoroskopCanvas.h"
 #include "core/ChartState.h"
@@ -24,18 +24,25 @@ bool Horoskop::SaveToJpg1(double factor)
 
 void Horoskop::PreviewDrucken()
 {
-    // The print settings window reads the printer's page and shows the
-    // pictures; without it the default printer's page is used.
-    const QPointer<AppWindow> window = m_windows.open(WindowSlot::Vorschau);
-    auto* settings = dynamic_cast<PrintSettingsWindow*>(window.data());
-    PagePictures pictures;
+    // The page pictures at printer scale, then the print path (print settings
+    // and preview); every preset choice composes the page anew, since the frame
+    // layout may change while the preview is open.
+    PrintJob job;
+    job.kind = QStringLiteral("myLBs");
+    job.canvas = m_Canvas1->size();
+    job.factor = m1().sizes.skalFaktor;
+    job.recompose = true;
+    job.producer = [window = QPointer<Horoskop>(this)](PagePictures& pictures, double) {
+        if (!window)
+            return false;
+        ChartPrint print(m1(), *window->m_page);
+        return print.preview(pictures, window->C1w2h);
+    };
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ChartPrint print(m1(), *m_page);
-    const bool ok = print.PreviewDrucken(pictures, m_Canvas1->size(), C1w2h,
-        settings ? std::function<void()>([settings] { settings->readPrinterSetup(); })
-                 : std::function<void()>(&App::PrinterVars));
+    const bool ok = print.PreviewDrucken(job.pictures, m_Canvas1->size(), C1w2h, &PrintSetup::DialogSeitenFormat);
     QGuiApplication::restoreOverrideCursor();
-    if (ok && settings && window)
-        settings->showPictures(pictures);
+    if (ok)
+        PrintProducers::open(std::move(job));
     ZeigeHoroskop();
 }

@@ -110,7 +110,7 @@ void Horoskop::connectToolbar()
     checkDerivedMarks();
     connect(m_BBTrans, &QToolButton::clicked, this, &Horoskop::SelTrans);
     ActionButton::bind(m_BBKorr, m_windows.action(WindowSlot::Stepping1), [this] { BBKorr_Action(m_BBKorr->isChecked()); });
-    connect(m_BBDruck, &QToolButton::clicked, this, &Horoskop::PreviewDrucken);
+    ActionButton::bind(m_BBDruck, m_windows.action(WindowSlot::Vorschau), [this] { PreviewDrucken(); });
     connect(m_BBKomm, &QToolButton::clicked, this, &Horoskop::SelKomm);
     connect(m_BBHsVergleich, &QToolButton::clicked, this, &Horoskop::SelHsV);
 }

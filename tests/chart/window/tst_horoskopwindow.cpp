@@ -11,6 +11,7 @@
 #include "app/ui/Menueleiste.h"
 #include "chart/render/ChartFonts.h"
 #include "chart/render/ChartPrint.h"
+#include "chart/render/PrintProducers.h"
 #include "chart/window/Horoskop.h"
 #include "chart/window/HoroskopCanvas.h"
 #include "chart/window/HoroskopGeometry.h"
@@ -593,18 +594,19 @@ void TestHoroskopWindow::menuCommandOpensCompanion()
         opened << "aaf";
         return true;
     });
-    ChartWindowFixture::context().windows().registerWindow(
-        WindowSlot::Vorschau, [] { return new FakeCompanion(WindowSlot::Vorschau); });
-    FakeCompanion::onReadPrinterSetup = [] {
-        // A4 at 300 dpi, 0.5 inch margins.
-        m1().print.DruckseiteW = 2330;
-        m1().print.DruckseiteH = 3208;
-        m1().sizes.prtscale = 300.0 / 72.0;
-    };
-    FakeCompanion::onShowPictures = [&opened](const PagePictures& pictures) {
-        if (!pictures.PictGross.isEmpty() && !pictures.PictGross.first().isNull())
+    // The print path: a stand-in preview in its slot, the print settings
+    // reached through the print path's opener.
+    ChartWindowFixture::addCompanion(WindowSlot::Vorschau);
+    // A4 at 300 dpi, 0.5 inch margins.
+    m1().print.DruckseiteW = 2330;
+    m1().print.DruckseiteH = 3208;
+    m1().sizes.prtscale = 300.0 / 72.0;
+    PrintProducers::setOpener([&opened](const PrintJob& job) {
+        if (job.kind == QLatin1String("myLBs") && !job.pictures.PictGross.isEmpty()
+            && !job.pictures.fensterpicture.isNull())
             opened << "print";
-    };
+        return true;
+    });
 
     Horoskop* win = ChartWindowFixture::openWindow();
     const int renders = win->renderCount();
@@ -612,6 +614,7 @@ void TestHoroskopWindow::menuCommandOpensCompanion()
     QCOMPARE(opened, QStringList {opens});
     QCOMPARE(win->renderCount(), renders + (redraws ? 1 : 0));
     MenuDispatcher::instance().setHandler(QStringLiteral("AblageAAFsichern"), {});
+    PrintProducers::setOpener({});
 }
 
 void TestHoroskopWindow::menuCommandsAnsweredByWindow()

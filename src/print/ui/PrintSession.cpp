@@ -1,0 +1,63 @@
+#include "print/ui/PrintSession.h"
+
+#include "app/ui/AppWindow.h"
+#include "app/ui/PrintBackend.h"
+#include "app/ui/WindowRegistry.h"
+#include "core/ChartEvents.h"
+#include "core/ChartState.h"
+#include "core/MessageSink.h"
+#include "print/PrintPlacement.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+PrintSession& PrintSession::instance()
+{
+    static PrintSession session;
+    return session;
+}
+
+QImage PrintSession::lastSmallPicture() const
+{
+    return job.pictures.PictKlein.isEmpty() ? QImage() : job.pictures.PictKlein.last();
+}
+
+void PrintSession::end(WindowRegistry& windows, int closingSlot)
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    const int other = closingSlot == WindowSlot::Wraster ? WindowSlot::Vorschau : WindowSlot::Wraster;
+    if (AppWindow* w = windows.find(other); w && w->isOpen())
+        w->close();
+    job = PrintJob();
+    m_ending = false;
+    // The chart window draws its page for the screen again.
+    emit chartEvents().displayChanged();
+}
+
+namespace PrintHelpers {
+
+bool Drucken(QPoint canvas, int pageScale, double factor, const QImage& pageToPrint, QWidget* parent)
+{
+    ChartState& st = m1();
+    st.sizes.scale = factor;
+    const std::unique_ptr<QPrinter> printer = PrintSetup::CurrentPrinterSetup(false);
+    printer->setPageOrientation(st.print.prtLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!PrintBackend::current().printDialog(*printer, parent))
+        return false;
+    // The printer, paper and orientation the user chose in the dialog.
+    PrintSetup::readPageValues(*printer, st);
+    const QImage sheet = PrintPlacement::printSheet(pageToPrint, QSize(st.print.DruckseiteW, st.print.DruckseiteH),
+        canvas, pageScale, st.sizes.prtscale);
+    QPainter painter;
+    if (sheet.isNull() || !painter.begin(printer.get())) {
+        MessageSink::show(QStringLiteral("Der Drucker konnte nicht gestartet werden."), MessageSink::Kind::Error);
+        return false;
+    }
+    painter.drawImage(QPointF(0, 0), sheet);
+    painter.end();
+    return true;
+}
+
+}

@@ -1,0 +1,53 @@
+#include "print/ui/PrintUiInstall.h"
+
+#include "app/AppContext.h"
+#include "app/ui/MenuDispatcher.h"
+#include "app/ui/PrintBackend.h"
+#include "app/ui/WindowRegistry.h"
+#include "chart/render/PrintProducers.h"
+#include "core/ChartState.h"
+#include "print/ui/Koordinaten.h"
+#include "print/ui/PrintSession.h"
+#include "print/ui/Vorschau.h"
+#include "print/ui/Wraster.h"
+
+#include <QGuiApplication>
+
+namespace PrintUi {
+
+void install(AppContext& ctx)
+{
+    Q_ASSERT(ctx.windows);
+    WindowRegistry* windows = ctx.windows;
+    windows->registerWindow(WindowSlot::Vorschau, [&ctx]() -> AppWindow* { return new Vorschau(ctx); });
+    windows->registerWindow(WindowSlot::Wraster, [&ctx]() -> AppWindow* { return new Wraster(ctx); });
+    windows->registerWindow(WindowSlot::Koordinaten, []() -> AppWindow* { return new Koordinaten(); });
+
+    PrintProducers::setOpener([windows](PrintJob job) {
+        ChartState& st = m1();
+        if (st.print.DruckseiteH == 0 || st.print.DruckseiteW == 0)
+            PrintSetup::DialogSeitenFormat();
+        if (job.pictures.PictGross.isEmpty()) {
+            st.sizes.scale = st.sizes.prtscale;
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            const bool composed = job.compose(st.sizes.prtscale);
+            QGuiApplication::restoreOverrideCursor();
+            if (!composed && job.pictures.PictKlein.isEmpty())
+                return false;
+        }
+        PrintSession::instance().job = std::move(job);
+        auto* settings = qobject_cast<Wraster*>(windows->open(WindowSlot::Wraster));
+        if (!settings)
+            return false;
+        settings->startJob();
+        return true;
+    });
+
+    MenuDispatcher::instance().setHandler(QStringLiteral("AblageSeitenformat"), [] {
+        PrintSetup::DialogSeitenFormat();
+        PrintSetup::DoPageSetupDialog(MenuDispatcher::frontWindow());
+        return true;
+    });
+}
+
+}

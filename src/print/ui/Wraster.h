@@ -1,0 +1,55 @@
+#pragma once
+// The print settings window: the list of print presets, the page scale in
+// percent, "Vorschau" (apply the scale to the preview and store the placement
+// into the selected preset), "Reset All", "Abbruch" and "Drucken". It is
+// non-modal (Return "Drucken", Escape "Abbruch") and placed by the preview
+// beside itself. Closing it ends the print (PrintSession).
+
+#include "app/ui/AppWindow.h"
+
+struct AppContext;
+class PageCanvas;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+class Wraster : public AppWindow {
+    Q_OBJECT
+public:
+    explicit Wraster(AppContext& ctx);
+
+    // A job has arrived in the print session: the preset list is filled and the
+    // start preset chosen, which opens the preview and places the canvas.
+    void startJob();
+
+    QComboBox* DruckPrefs = nullptr;
+    QLineEdit* pagescale = nullptr;
+    QPushButton* BtnTakePrefs = nullptr;
+    QPushButton* BtnPBReset = nullptr;
+    QPushButton* BtnPBCancel = nullptr;
+    QPushButton* BtnPrint = nullptr;
+
+    void DruckPrefs_Change();
+    void BtnTakePrefs_Action();
+    void BtnPBReset_Action();
+    void BtnPrint_Action();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void escapePressed() override;
+
+private:
+    // The preview's canvas; the preview is opened when it is not.
+    PageCanvas* canvas();
+    void fillPresetList();
+    // The canvas sized from the newest small page picture and the page scale.
+    void sizeCanvas(PageCanvas* c);
+    // The entry at `row` rewritten from the combo text, the frame layout and the canvas.
+    void writeEntry(int row, PageCanvas* c);
+    // The job's page composed again, shown on the preview.
+    void recompose();
+
+    AppContext& m_ctx;
+    bool m_openedOnce = false;
+};
