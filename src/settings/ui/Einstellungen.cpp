@@ -11,7 +11,6 @@
 #include "settings/ui/SettingsDisplayPage.h"
 #include "settings/ui/SettingsOrbPage.h"
 
-#include <QCloseEvent>
 #include <QColorDialog>
 #include <QMenuBar>
 #include <QPointer>
@@ -80,6 +79,9 @@ Einstellungen::Einstellungen(AppContext& ctx, const SettingsUi::Hooks& hooks)
     connect(m_BtnOk, &QPushButton::clicked, this, &Einstellungen::BtnOk_Action);
     connect(m_BtnAbbrechen, &QPushButton::clicked, this, &Einstellungen::BtnAbbrechen_Action);
     connect(&chartEvents(), &ChartEvents::displayChanged, this, qOverload<>(&QWidget::update));
+    // The flag follows the window's open state, whichever way it closes.
+    connect(this, &AppWindow::opened, this, [] { m1().windows.Flg_Einstellungen = true; });
+    connect(this, &AppWindow::closed, this, [] { m1().windows.Flg_Einstellungen = false; });
     Event_Open();
 }
 
@@ -117,7 +119,6 @@ void Einstellungen::Event_Open()
     // Placeholders, stored position, registry slot and the check mark of
     // "Einstellungen..." are the window base's.
     ChartState& s = m1();
-    s.windows.Flg_Einstellungen = true;
     paintWindowColour(m_central);
     // The group-fate text windows close beside an open chart window.
     if (s.windows.isOpen(WindowSlot::Horoskop)) {
@@ -156,13 +157,3 @@ void Einstellungen::RedrawHoroskop()
     SettingsSave::redrawChart(m1());
 }
 
-void Einstellungen::closeEvent(QCloseEvent* event)
-{
-    Event_Close();
-    AppWindow::closeEvent(event);
-}
-
-void Einstellungen::Event_Close()
-{
-    m1().windows.Flg_Einstellungen = false;
-}

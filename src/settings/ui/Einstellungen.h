@@ -44,13 +44,9 @@ public:
     SettingsDisplayPage* displayPage() const { return m_display; }
     SettingsOrbPage* orbPage() const { return m_orbs; }
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void buildControls();
     void Event_Open();
-    void Event_Close();
 
     WindowRegistry& m_windows;
     SettingsSave::Services m_services;
