@@ -1,17 +1,50 @@
 // The group-fate windows offscreen: they follow the drawings of the age point
 // through the registry, size their text areas as designed, keep "speichern"
-// disabled and say where the texts are edited.
+// disabled, say where the texts are edited and print their text through the
+// print path (its PDF backend here).
 
 #include "ChartWindowFixture.h"
 
+#include "app/ui/PrintBackend.h"
+#include "chart/render/ChartPage.h"
+#include "chart/render/ChartPrint.h"
 #include "core/ChartEvents.h"
 #include "core/MessageSink.h"
 #include "triggers/ui/GSPInfo.h"
 #include "triggers/ui/GSPInfo2.h"
 #include "triggers/ui/TriggersUiInstall.h"
 
+#include <QFile>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTextEdit>
+
+namespace {
+
+// Pages of a PDF file as pdfinfo reports them; -1 when it cannot be read.
+int pdfPages(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {file});
+    if (!p.waitForFinished(20000))
+        return -1;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
+QString numberedLines(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("%1º Zeile der Gruppenschicksalspunkte").arg(i);
+    return lines.join(QLatin1Char('\n'));
+}
+
+}
 
 class TestGSPInfo : public QObject {
     Q_OBJECT
@@ -22,10 +55,15 @@ private slots:
     void cleanupTestCase() { m_fixture.tearDownOnce(); }
 
     void followAgePointDrawings();
+    void chartPrintLeavesThemAlone();
     void takersCloseThem();
     void textAreasFollowTheWindow_data();
     void textAreasFollowTheWindow();
     void helpText();
+    void printsEveryPage_data();
+    void printsEveryPage();
+    void printingEndsWithoutFile_data();
+    void printingEndsWithoutFile();
 
 private:
     static void drawn(const QString& first, const QString& second);
@@ -74,6 +112,28 @@ void TestGSPInfo::followAgePointDrawings()
     drawn(QStringLiteral("5º Bergsturz"), QStringLiteral("17º Messe"));
     QVERIFY(!m1().windows.isOpen(WindowSlot::GSPInfo));
     QVERIFY(!m1().windows.isOpen(WindowSlot::GSPInfo2));
+}
+
+void TestGSPInfo::chartPrintLeavesThemAlone()
+{
+    ChartWindowFixture::openWindow();
+    m1().trigger.Flg_Aktp = true;
+    m1().trigger.AuslP = {0, 100, 260, 0};
+    QSignalSpy drawnSpy(&chartEvents(), &ChartEvents::agePointDrawn);
+    // The chart page with the age point printed to PDF: no screen drawing, so
+    // the group-fate windows are neither filled nor opened.
+    WheelView view;
+    ChartPage page(m1(), view);
+    ChartPrint print(m1(), page);
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath(QStringLiteral("chart.pdf")));
+    QVERIFY(print.printPage(pdf));
+    QCOMPARE(drawnSpy.size(), 0);
+    QVERIFY(!m1().windows.isOpen(WindowSlot::GSPInfo));
+    QVERIFY(!m1().windows.isOpen(WindowSlot::GSPInfo2));
+    // The chart window's own drawing is heard.
+    ChartWindowFixture::existingWindow()->ZeigeHoroskop();
+    QCOMPARE(drawnSpy.size(), 1);
 }
 
 void TestGSPInfo::takersCloseThem()
@@ -130,6 +190,70 @@ void TestGSPInfo::helpText()
         QStringList {QStringLiteral(" Ein GSP- oder GSText kann zur Zeit nur unter 'Bearbeiten / Datenbank', dann den "
                                     "gewünschten GSP-/GStext bearbeitet werden. Es dürfen keine CR vorkommen!")});
     QVERIFY(!window(WindowSlot::GSPInfo2)->findChild<QPushButton*>(QStringLiteral("BtnDruck1")));
+}
+
+void TestGSPInfo::printsEveryPage_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("severalPages");
+    QTest::newRow("Aphrodite, one line") << WindowSlot::GSPInfo << 1 << false;
+    QTest::newRow("Aphrodite, 200 lines") << WindowSlot::GSPInfo << 200 << true;
+    QTest::newRow("Phänomen, 200 lines") << WindowSlot::GSPInfo2 << 200 << true;
+}
+
+void TestGSPInfo::printsEveryPage()
+{
+    QFETCH(int, slot);
+    QFETCH(int, lines);
+    QFETCH(bool, severalPages);
+    QTemporaryDir dir;
+    PdfPrintBackend pdf(dir.filePath(QStringLiteral("gsp.pdf")));
+    drawn(QStringLiteral("5º Bergsturz"), QStringLiteral("17º Messe"));
+    GroupFateWindow* w = window(slot);
+    w->textArea()->setPlainText(numberedLines(lines));
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("BtnDruck")), Qt::LeftButton);
+    // A page setup, then the print dialog, then the text.
+    QCOMPARE(pdf.pageSetupDialogs, 1);
+    QCOMPARE(pdf.printDialogs, 1);
+    const int pages = pdfPages(pdf.pdfFile);
+    if (severalPages)
+        QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
+    else
+        QCOMPARE(pages, 1);
+}
+
+void TestGSPInfo::printingEndsWithoutFile_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("pageSetup");
+    QTest::addColumn<bool>("print");
+    QTest::addColumn<int>("printDialogs");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty text") << "" << true << true << 0 << "Das Textfeld ist leer!";
+    QTest::newRow("page setup cancelled") << "17º Messe" << false << true << 0 << "";
+    QTest::newRow("print dialog cancelled") << "17º Messe" << true << false << 1 << "";
+}
+
+void TestGSPInfo::printingEndsWithoutFile()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, pageSetup);
+    QFETCH(bool, print);
+    QFETCH(int, printDialogs);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    PdfPrintBackend pdf(dir.filePath(QStringLiteral("gsp.pdf")));
+    pdf.pageSetupAnswer = pageSetup;
+    pdf.printAnswer = print;
+    drawn(QStringLiteral("5º Bergsturz"), QStringLiteral("17º Messe"));
+    GroupFateWindow* w = window(WindowSlot::GSPInfo);
+    w->textArea()->setPlainText(text);
+    MessageSink::Recorder messages;
+    QCOMPARE(w->BtnDruck_Action(), 0);
+    QCOMPARE(pdf.printDialogs, printDialogs);
+    QCOMPARE(messages.shown, message.isEmpty() ? QStringList() : QStringList {message});
+    QVERIFY(!QFile::exists(pdf.pdfFile));
 }
 
 QTEST_MAIN(TestGSPInfo)

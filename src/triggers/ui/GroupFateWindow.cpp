@@ -1,12 +1,17 @@
 #include "triggers/ui/GroupFateWindow.h"
 
 #include "app/ui/Menueleiste.h"
+#include "app/ui/PrintBackend.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTextEdit>
+
+#include <memory>
 
 namespace {
 
@@ -14,11 +19,8 @@ constexpr int kDesignWidth = 300;
 constexpr int kDesignHeight = 280;
 constexpr int kMinHeight = 160;
 
-GroupFateWindow::PrintText& printText()
-{
-    static GroupFateWindow::PrintText print;
-    return print;
-}
+// Points between the printable area's corner and the text.
+constexpr double kPrintInset = 15.0;
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
 {
@@ -30,11 +32,6 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     return b;
 }
 
-}
-
-void GroupFateWindow::setPrintText(PrintText print)
-{
-    printText() = std::move(print);
 }
 
 GroupFateWindow::GroupFateWindow(int slot, const QString& key, const QString& title, const char* textName,
@@ -73,7 +70,6 @@ GroupFateWindow::GroupFateWindow(int slot, const QString& key, const QString& ti
     m_text->setPalette(tp);
 
     m_BtnDruck = makeButton(m_central, "BtnDruck", QStringLiteral("Drucken"));
-    m_BtnDruck->setEnabled(bool(printText()));
     m_BtnSave = makeButton(m_central, "BtnSave", QStringLiteral("speichern"));
     m_BtnSave->setEnabled(false);
     m_buttons << Anchored {m_BtnDruck, {128, 262, 70, 16}} << Anchored {m_BtnSave, {210, saveTop, 70, 16}};
@@ -92,14 +88,23 @@ void GroupFateWindow::setGroupFateText(const QString& text)
     m_text->setPlainText(text);
 }
 
-void GroupFateWindow::BtnDruck_Action()
+int GroupFateWindow::BtnDruck_Action()
 {
-    if (m_text->toPlainText().isEmpty()) {
+    const QString text = m_text->toPlainText();
+    if (text.isEmpty()) {
         MessageSink::show(QStringLiteral("Das Textfeld ist leer!"));
-        return;
+        return 0;
     }
-    if (printText())
-        printText()(*m_text->document());
+    PrintBackend& backend = PrintBackend::current();
+    const std::unique_ptr<QPrinter> printer = backend.makePrinter();
+    if (!printer || !backend.pageSetupDialog(*printer, this) || !backend.printDialog(*printer, this))
+        return 0;
+    QTextDocument doc;
+    doc.setDefaultFont(QFont());
+    doc.setPlainText(text);
+    // The document is laid out in the printer's pixels.
+    doc.setDocumentMargin(kPrintInset * printer->resolution() / 72.0);
+    return printDocument(doc, *printer);
 }
 
 void GroupFateWindow::resizeEvent(QResizeEvent* event)

@@ -7,26 +7,21 @@
 
 #include "app/ui/AppWindow.h"
 
-#include <functional>
-
-class QPrinter;
 class QPushButton;
 class QTextEdit;
-class QTextDocument;
 
 class GroupFateWindow : public AppWindow {
     Q_OBJECT
 public:
-    // Printing of the text area (the program's print path); empty: "Drucken" is disabled.
-    using PrintText = std::function<void(QTextDocument& text)>;
-    static void setPrintText(PrintText print);
-
     QTextEdit* textArea() const { return m_text; }
     // Replaces whatever the text area holds.
     void setGroupFateText(const QString& text);
-    // "Drucken": the message "Das Textfeld ist leer!" for an empty text area,
-    // else the text through the print path.
-    void BtnDruck_Action();
+    // "Drucken": the message "Das Textfeld ist leer!" for an empty text area;
+    // else a new printer setup with its defaults, the page setup dialog and
+    // the print dialog (either cancelled: nothing more), then the text as
+    // plain text, 15 points in from the printable area's corner, on as many
+    // pages as it needs. Returns the pages printed.
+    int BtnDruck_Action();
 
 protected:
     // `textHeight`: the text area's height in the design; `growsDown`: it
