@@ -2,6 +2,7 @@
 // and prints rows per second, then lets the sqlcipher shell insert the same rows
 // in one transaction for comparison.
 
+#include "HoroscopeRows.h"
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
@@ -26,21 +27,6 @@ QStringList placeRow(int i)
         QStringLiteral("%1.%2.00 O").arg(i % 30, 3, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')),
         QStringLiteral("DE"), QString(), QStringLiteral("Europe/Berlin"), QStringLiteral("Bayern"), QString(),
         QString(), QString(), QString::number(2800000 + i)};
-}
-
-QStringList horoscopeRow(int i)
-{
-    QStringList f {QString::number(i), QStringLiteral("Vorname%1").arg(i), QStringLiteral("Nachname"),
-        QStringLiteral("01.02.1960"), QStringLiteral("12:30:00"), QStringLiteral("Wasserburg am Inn"),
-        QStringLiteral("48.03.25  N"), QStringLiteral("012.14.16  O"), QStringLiteral("DE"), QStringLiteral("CET -1"),
-        QStringLiteral("0"), QStringLiteral("Radix")};
-    for (int k = 1; k <= 6; ++k)
-        f << QStringLiteral("%1,12345").arg((i + 30 * k) % 360, 3, 10, QLatin1Char('0'));
-    for (int k = 1; k <= 11; ++k)
-        f << QStringLiteral("%1,1234567 ").arg((i + 17 * k) % 360, 3, 10, QLatin1Char('0'));
-    f << QStringLiteral("13") << QStringLiteral("Europe/Berlin") << QStringLiteral("2436966,0208333")
-      << QStringLiteral("Kommentar %1").arg(i) << QString(QChar(0x00B6)) << QStringLiteral("8");
-    return f;
 }
 
 QString sqlText(const QString& value)
