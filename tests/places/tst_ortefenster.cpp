@@ -41,6 +41,7 @@ private slots:
     void lookUp_data();
     void lookUp();
     void countryCodeWhenLeft();
+    void clickedRowKeepsItsPlace();
     void zoneQuestionOnOk();
     void refusalLeavesBirthData_data();
     void refusalLeavesBirthData();
@@ -233,6 +234,40 @@ void TestOrteFenster::countryCodeWhenLeft()
         QTest::mouseClick(w->BtnSuchOrt(), Qt::LeftButton);
         QCOMPARE(w->model()->rowCount(), c.places);
     }
+}
+
+void TestOrteFenster::clickedRowKeepsItsPlace()
+{
+    // Forty places of one country, more than the list shows at once.
+    for (int i = 0; i < 40; ++i)
+        QVERIFY(PlacesFixture::exec(m_db,
+            QStringLiteral("INSERT INTO Orte (OrtName, OrtBreite, OrtLaenge, Land, Modus, tzName) "
+                           "VALUES (?, '47.00.00 N', '009.00.00 O', 'LI', 'CET -1', 'Europe/Vaduz')"),
+            {QStringLiteral("Ort %1").arg(i, 2, 10, QChar(u'0'))}));
+    OrteFenster* w = openFromGebDaten(openGebDaten());
+    QVERIFY(w);
+    w->EditLand()->setText(QStringLiteral("LI"));
+    w->EditOrtName()->setText(QStringLiteral("Ort 10"));
+    QTest::mouseClick(w->BtnSuchOrt(), Qt::LeftButton);
+    QTableView* list = w->OrteListe();
+    QCOMPARE(w->model()->rowCount(), 40);
+    QCOMPARE(list->rowAt(0), 10); // the place found comes to the top
+
+    // The fifth visible row clicked: its place in the fields, the row where it was.
+    clickRow(w, 14);
+    QCOMPARE(w->EditOrtName()->text(), QStringLiteral("Ort 14"));
+    QCOMPARE(selectedRow(w), 14);
+    QCOMPARE(list->rowAt(0), 10);
+    QCOMPARE(w->lastListPos(), 4);
+    // Moved with the keyboard, each selected row comes to the fifth visible place.
+    list->setFocus();
+    for (int row : {15, 16}) {
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(selectedRow(w), row);
+        QCOMPARE(list->rowAt(0), row - 4);
+    }
+    QCOMPARE(w->EditOrtName()->text(), QStringLiteral("Ort 14")); // only a click fills the fields
+    QVERIFY(PlacesFixture::exec(m_db, QStringLiteral("DELETE FROM Orte WHERE Land = 'LI'")));
 }
 
 void TestOrteFenster::zoneQuestionOnOk()

@@ -17,6 +17,7 @@
 #include <QDesktopServices>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -125,6 +126,8 @@ void OrteFenster::buildControls()
     m_OrteListe->setObjectName(QStringLiteral("OrteListe"));
     Datenbank::listModel(m_OrteListe);
     m_OrteListe->verticalHeader()->hide();
+    m_OrteListe->verticalHeader()->setMinimumSectionSize(1);
+    m_OrteListe->verticalHeader()->setDefaultSectionSize(m_OrteListe->fontMetrics().height() + 4);
     m_OrteListe->verticalScrollBar()->setSingleStep(1);
     m_OrteListe->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     m_OrteListe->setSortingEnabled(true);
@@ -176,8 +179,9 @@ void OrteFenster::buildControls()
     m_BtnOrtChange = makeButton(g, "BtnOrtChange", QStringLiteral("Ändern"));
     m_BtnOrtChange->setCheckable(true);
     m_BtnOrtChange->setEnabled(false);
-    for (QPushButton* b : {m_BtnSuchOrt, m_BtnSuchTZN, m_BtnOrteInternet, m_BtnOrtDelete, m_BtnOrtNeu, m_BtnOrtChange})
-        b->setFont(b == m_BtnOrtDelete ? italic : plain);
+    // Only the group box's caption is bold.
+    for (QWidget* w : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        w->setFont(w == m_BtnOrtDelete ? italic : plain);
 
     m_BtnOrtAbbruch = makeButton(c, "BtnOrtAbbruch", QStringLiteral("Abbruch"));
     m_BtnOrtOk = makeButton(c, "BtnOrtOk", QStringLiteral("Ok"));
@@ -400,7 +404,8 @@ void OrteFenster::OrteListe_CellClick(const QModelIndex& cell)
 void OrteFenster::keepListPosition()
 {
     const int row = selectedRow();
-    if (row < 0)
+    // A row being clicked stays under the mouse (the click is done on its release).
+    if (row < 0 || QGuiApplication::mouseButtons() != Qt::NoButton)
         return;
     // The selected row keeps the distance from the top the last clicked row had.
     m_OrteListe->verticalScrollBar()->setValue(std::max(0, row - m_lastListPos));
