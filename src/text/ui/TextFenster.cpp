@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -226,7 +227,8 @@ void TextFenster::buildControls()
     m_Vorlagen0->setObjectName(QStringLiteral("Vorlagen0"));
     m_Vorlagen0->setGeometry(357, 11, 89, 21);
     m_Vorlagen0->setEnabled(false);
-    QLabel* modules = label(QStringLiteral("Label5"), QStringLiteral("TextModule"), 375, 32, 52, 14);
+    // Wider than the design's 52 points: the label's face is wider than the design's.
+    QLabel* modules = label(QStringLiteral("Label5"), QStringLiteral("TextModule"), 361, 32, 80, 14);
     QFont nine = small;
     nine.setPointSize(9);
     modules->setFont(nine);
@@ -584,7 +586,11 @@ void TextFenster::syncTools()
     QStringList families = f.fontFamilies().toStringList();
     const QString family = families.isEmpty() ? docFont.family() : families.first();
     if (family != m_Schriftmenue->currentText()) {
-        const int row = m_Schriftmenue->findText(family);
+        int row = m_Schriftmenue->findText(family);
+        // A name no installed font has (a Mac font of an old text): the row
+        // of the face it is shown in.
+        if (row < 0)
+            row = m_Schriftmenue->findText(QFontInfo(QFont(family)).family());
         if (row >= 0)
             m_Schriftmenue->setCurrentIndex(row);
     }
