@@ -38,8 +38,9 @@ constexpr int kListFolded = 20; // the body list's height while folded
 
 QFont labelFont(const QWidget* w)
 {
+    // Design sizes are points of 72 per inch, used as pixels.
     QFont f = w->font();
-    f.setPointSize(10);
+    f.setPixelSize(10);
     return f;
 }
 
@@ -198,7 +199,9 @@ void Ephemeride2::buildControls()
     m_Listbox2->setHeaderHidden(true);
     m_Listbox2->setRootIsDecorated(true);
     m_Listbox2->setIndentation(10);
-    m_Listbox2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_Listbox2->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_Listbox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_Listbox2->setFrameShape(QFrame::Box);
     m_Listbox2->setGeometry(208, 21, 105, kListFolded);
     m_Listbox2->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_Listbox2->installEventFilter(this);
