@@ -4,7 +4,10 @@
 #include "core/Conversions.h"
 #include "core/EntryRecord.h"
 #include "core/MessageSink.h"
+#include "core/TextHelpers.h"
+#include "derived/AequinoxChart.h"
 #include "derived/BodyOnAngle.h"
+#include "derived/SeptarChart.h"
 #include "engine/AcClock.h"
 #include "engine/ChartComputation.h"
 #include "engine/ChartEngine.h"
@@ -159,11 +162,14 @@ bool DerivedModes::press(DerivedMode mode)
 {
     const DerivedParams& d = m1().derived;
     switch (mode) {
+    case DerivedMode::Septar:
+        return SelSept();
+    case DerivedMode::Aequinox:
+        return SelAequinox();
     case DerivedMode::PlMC:
         return SelPlMC(d.sel_P, d.sel_M);
-    default:
-        return false;
     }
+    return false;
 }
 
 void DerivedModes::release(DerivedMode mode)
@@ -275,6 +281,132 @@ bool DerivedModes::SelPlMC(int body, int angle)
     }
     showOnly(DerivedMode::PlMC);
     if (!m_run.compute(true)) {
+        rollback(before);
+        return false;
+    }
+    finishShown();
+    return true;
+}
+
+bool DerivedModes::computeFromTransitMoment()
+{
+    ChartState& s = m1();
+    const bool julian = s.entry.Flg_Jul;
+    s.entry.Flg_Jul = false;
+    const bool ok = m_run.compute(true);
+    s.entry.Flg_Jul = julian;
+    return ok;
+}
+
+bool DerivedModes::SelSept()
+{
+    if (!radixAvailable())
+        return false;
+    const Snapshot before = snapshot();
+    ChartState& s = m1();
+    EingRecord& e = s.entry.Eing;
+    stopClock();
+    // Always from the radix, also while another derived chart is on show.
+    Module1::Tmp2Eing();
+    if (!m_run.compute(false)) {
+        rollback(before);
+        return false;
+    }
+    if (s.derived.septNrStr.trimmed().isEmpty())
+        s.derived.septNrStr = QStringLiteral("10");
+    const QString oldBase = septbase;
+    const QString oldStart = startDatum;
+    septbase = SeptarChart::longitudeText(s.chart.pl[0]);
+    Module1::EingToTmpS();
+    const std::optional<double> n = SeptarChart::number(s.derived.septNrStr);
+    const std::optional<QString> start
+        = SeptarChart::startDate(e[EingField::GebDatum], n.value_or(TextHelpers::leadingNumber(s.derived.septNrStr)));
+    const auto fail = [&](const QString& message) {
+        septbase = oldBase;
+        startDatum = oldStart;
+        rollback(before);
+        if (!message.isEmpty())
+            MessageSink::show(message);
+        return false;
+    };
+    if (!start)
+        return fail(badRadixDateText());
+    startDatum = *start;
+    antwortStr = m_run.transits(SeptarChart::command(septbase, startDatum));
+    if (antwortStr.isEmpty())
+        return fail(QString()); // the runner has shown its message
+    const std::optional<EngineMoment> m = SeptarChart::readReply(antwortStr);
+    if (!m)
+        return fail(noEventText());
+
+    leaveRadix();
+    s.mode.flg_sept = true;
+    e[EingField::GebDatum] = m->date;
+    e[EingField::GebZeit] = m->time;
+    e[EingField::ZZ] = QStringLiteral("UT 0");
+    e[EingField::SZ] = QStringLiteral("0");
+    e[EingField::HTitel] = s.derived.septNrStr.trimmed() + QStringLiteral(".Septar");
+    s.entry.HorArt = QStringLiteral("Se");
+    s.entry.HTypNr = 4;
+    showOnly(DerivedMode::Septar);
+    if (!computeFromTransitMoment())
+        return fail(QString());
+    finishShown();
+    return true;
+}
+
+bool DerivedModes::SelAequinox()
+{
+    if (!radixAvailable())
+        return false;
+    const Snapshot before = snapshot();
+    ChartState& s = m1();
+    EingRecord& e = s.entry.Eing;
+    DerivedParams& d = s.derived;
+    const std::optional<QString> degree = AequinoxChart::degree(d.AequKl);
+    const std::optional<QString> year = AequinoxChart::year(d.AequJr);
+    // The dialog lets no other choice through.
+    if (!degree || !year || AequinoxChart::bodyCode(d.AequPl).isEmpty())
+        return false;
+    Module1::Tmp2Eing();
+    s.entry.HFlags = TextHelpers::leadingInt(e[EingField::Flags]);
+    Module1::HFlags_Decode(s.entry.HFlags);
+    Module1::EingToTmpA(); // also flg_Aeq
+    leaveRadix();
+    s.entry.HFlags = Module1::HFlags_Encode();
+    e[EingField::Flags] = QString::number(s.entry.HFlags);
+    stopClock();
+    // The radix's year stays the choice: the toolbar computes the same year later.
+    d.AequJr = year->isEmpty() ? AequinoxChart::yearOfDate(e[EingField::GebDatum]) : *year;
+    const QString reply = m_run.transits(AequinoxChart::command(d.AequPl, *degree, d.AequJr));
+    if (reply.isEmpty()) {
+        rollback(before);
+        return false;
+    }
+    const std::optional<EngineMoment> m = AequinoxChart::readReply(reply);
+    if (!m) {
+        rollback(before);
+        MessageSink::show(noEventText());
+        return false;
+    }
+    e[EingField::GebDatum] = m->date;
+    e[EingField::GebZeit] = m->time;
+    e[EingField::ZZ] = QStringLiteral("UT 0");
+    e[EingField::SZ] = QStringLiteral("0");
+    if (d.AequPl == 0) {
+        e[EingField::VorName] = QStringLiteral("Äquinoktium");
+        e[EingField::NachName] = d.AequJr;
+        s.entry.HorArt = QStringLiteral("Ae");
+        s.entry.HTypNr = 2;
+    } else {
+        e[EingField::NachName] = QStringLiteral("Ingress");
+        e[EingField::VorName] = s.tables.plzt.value(d.AequPl) + QLatin1Char(' ') + d.AequKl.trimmed() + QStringLiteral("º");
+        s.entry.HorArt = QStringLiteral("In");
+        s.entry.HTypNr = 3;
+    }
+    e[EingField::HTitel] = e[EingField::VorName];
+    showOnly(DerivedMode::Aequinox);
+    if (!computeFromTransitMoment()) {
         rollback(before);
         return false;
     }

@@ -67,8 +67,19 @@ public:
     // way to the radix as on a release.
     void cancel(DerivedMode mode);
 
+    // The Septar chart of the Septar number septNrStr (empty: "10").
+    bool SelSept();
+    // The equinox or ingress chart of AequPl, AequKl, AequJr (empty: the
+    // radix's year, which is kept there).
+    bool SelAequinox();
     // The body-on-angle chart: body row 0..11, angle 0 AC, 1 MC, 2 DC, 3 IC.
     bool SelPlMC(int body, int angle);
+
+    // Working values of the Septar computation: the Sun's radix longitude as
+    // written into the command, the start date last built, the last reply.
+    QString septbase;
+    QString startDatum;
+    QString antwortStr;
 
     // The radix state kept while a derived chart is shown.
     qint64 RxHorRecNr = 0;
@@ -106,6 +117,9 @@ private:
     void stopClock();
     void finishShown();
     void allOff();
+    // The chart computed with the engine's moment, Flg_Jul cleared meanwhile:
+    // the transits engine writes Gregorian dates after 1582.
+    bool computeFromTransitMoment();
 
     Runners m_run;
     std::array<bool, 3> m_shown {};

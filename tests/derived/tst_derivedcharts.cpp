@@ -1,5 +1,7 @@
+#include "derived/AequinoxChart.h"
 #include "derived/BodyOnAngle.h"
 #include "derived/EngineMoment.h"
+#include "derived/SeptarChart.h"
 #include "derived/TimeStep.h"
 
 #include <QFile>
@@ -22,6 +24,17 @@ private slots:
     void timeStep();
     void stepValue_data();
     void stepValue();
+    void septarStartDate_data();
+    void septarStartDate();
+    void septarNumber_data();
+    void septarNumber();
+    void septarCommandAndReply();
+    void aequinoxCommand_data();
+    void aequinoxCommand();
+    void aequinoxInput_data();
+    void aequinoxInput();
+    void aequinoxReply_data();
+    void aequinoxReply();
 };
 
 void TestDerivedCharts::engineMoment_data()
@@ -207,6 +220,148 @@ void TestDerivedCharts::stepValue()
     QFETCH(QString, negated);
     QCOMPARE(TimeStep::readValue(text), value);
     QCOMPARE(TimeStep::negatedValueText(text), negated);
+}
+
+void TestDerivedCharts::septarStartDate_data()
+{
+    QTest::addColumn<QString>("radix");
+    QTest::addColumn<double>("n");
+    QTest::addColumn<QString>("start"); // empty: cannot be used
+    QTest::newRow("7th") << "10.08.1975" << 7.0 << "09.08.1981";
+    QTest::newRow("negative number") << "10.08.1975" << -2.0 << "09.08.1974";
+    QTest::newRow("1 March to 29 February") << "01.03.1980" << 5.0 << "29.02.1984";
+    QTest::newRow("29 February in a common year") << "29.02.1972" << 3.0 << "28.02.1974";
+    QTest::newRow("1 January to the year before") << "01.01.2001" << 10.0 << "31.12.2009";
+    QTest::newRow("10th") << "15.03.1960" << 10.0 << "14.03.1969";
+    QTest::newRow("1st: the radix year") << "15.03.1960" << 1.0 << "14.03.1960";
+    QTest::newRow("-1: the radix year") << "15.03.1960" << -1.0 << "14.03.1960";
+    QTest::newRow("-3") << "15.03.1960" << -3.0 << "14.03.1958";
+    QTest::newRow("2.5: whole part of year + 1.5") << "15.03.1960" << 2.5 << "14.03.1961";
+    QTest::newRow("Julian mark kept") << "10.05.1700 jul" << 10.0 << "09.05.1709 jul";
+    QTest::newRow("unreadable date") << "1960" << 10.0 << "";
+    QTest::newRow("31 April") << "31.04.1960" << 10.0 << "";
+}
+
+void TestDerivedCharts::septarStartDate()
+{
+    QFETCH(QString, radix);
+    QFETCH(double, n);
+    QFETCH(QString, start);
+    const std::optional<QString> got = SeptarChart::startDate(radix, n);
+    QCOMPARE(got.value_or(QString()), start);
+}
+
+void TestDerivedCharts::septarNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("10") << "10" << true;
+    QTest::newRow("-2") << "-2" << true;
+    QTest::newRow("2.5") << "2.5" << true;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("no number") << "abc" << false;
+}
+
+void TestDerivedCharts::septarNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    QCOMPARE(SeptarChart::number(text).has_value(), accepted);
+}
+
+void TestDerivedCharts::septarCommandAndReply()
+{
+    QCOMPARE(SeptarChart::longitudeText(354.91628055), QStringLiteral("354,9162806"));
+    QCOMPARE(SeptarChart::longitudeText(120.0), QStringLiteral("120"));
+    QCOMPARE(SeptarChart::longitudeText(0.5), QStringLiteral("0,5"));
+    QCOMPARE(SeptarChart::command(QStringLiteral("354,9162806"), QStringLiteral("14.03.1969")),
+        QStringLiteral(" -loc -p0 -lon354,9162806 -b14.03.1969 -ut0 -head"));
+    const auto m = SeptarChart::readReply(QStringLiteral("15.03.1969 16:29:51 UT\n"));
+    QVERIFY(m);
+    QCOMPARE(m->date, QStringLiteral("15.03.1969"));
+    QCOMPARE(m->time, QStringLiteral("16:29:51"));
+    QVERIFY(!SeptarChart::readReply(QStringLiteral("15.03.1969\n")));
+    QVERIFY(!SeptarChart::readReply(QStringLiteral("Shell-Fehler\n")));
+}
+
+void TestDerivedCharts::aequinoxCommand_data()
+{
+    QTest::addColumn<int>("body");
+    QTest::addColumn<QString>("degree");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Jupiter 90 2001") << 5 << "90" << "2001"
+                                     << "  -loc   -p5   -lon90   -b01.01.2001  -ut0   -N1  -fdtp";
+    QTest::newRow("start values, 54 characters") << 0 << "0" << "1980"
+                                                 << "  -loc   -p0   -lon0   -b01.01.1980  -ut0   -N1  -fdtp";
+    QTest::newRow("mean node") << 10 << "0" << "2000" << "  -loc   -pm   -lon0   -b01.01.2000  -ut0   -N1  -fdtp";
+    QTest::newRow("true node") << 11 << "0" << "2000" << "  -loc   -pt   -lon0   -b01.01.2000  -ut0   -N1  -fdtp";
+    QTest::newRow("Lilith") << 12 << "0" << "2000" << "  -loc   -pA   -lon0   -b01.01.2000  -ut0   -N1  -fdtp";
+}
+
+void TestDerivedCharts::aequinoxCommand()
+{
+    QFETCH(int, body);
+    QFETCH(QString, degree);
+    QFETCH(QString, year);
+    QFETCH(QString, command);
+    QCOMPARE(AequinoxChart::command(body, degree, year), command);
+}
+
+void TestDerivedCharts::aequinoxInput_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value"); // "refused": not taken
+    QTest::newRow("degree 0") << "degree" << "0" << "0";
+    QTest::newRow("degree with comma") << "degree" << " 15,5 " << "15,5";
+    QTest::newRow("degree with point") << "degree" << "359.9" << "359.9";
+    QTest::newRow("degree 360") << "degree" << "360" << "refused";
+    QTest::newRow("negative degree") << "degree" << "-1" << "refused";
+    QTest::newRow("degree with text") << "degree" << "90; x" << "refused";
+    QTest::newRow("empty degree") << "degree" << "" << "refused";
+    QTest::newRow("year") << "year" << "2001" << "2001";
+    QTest::newRow("empty year: the radix's") << "year" << "" << "";
+    QTest::newRow("negative year") << "year" << "-44" << "-44";
+    QTest::newRow("Julian year") << "year" << "1500 jul" << "1500";
+    QTest::newRow("year 0") << "year" << "0" << "refused";
+    QTest::newRow("year with text") << "year" << "2001 -p1" << "refused";
+    QTest::newRow("decimal year") << "year" << "2001.5" << "refused";
+}
+
+void TestDerivedCharts::aequinoxInput()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    const std::optional<QString> got = kind == QLatin1String("degree") ? AequinoxChart::degree(text) : AequinoxChart::year(text);
+    QCOMPARE(got.value_or(QStringLiteral("refused")), value);
+}
+
+void TestDerivedCharts::aequinoxReply_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    const QString head = QStringLiteral("-edir x -loc -p0 -lon0 -b01.01.2000 -ut0 -N1 -fdtp\n\n\n\n\n\n");
+    QTest::newRow("line 6") << head + QStringLiteral("20.03.2000, 07:35:15 UT\n") << "20.03.2000" << "07:35:15";
+    QTest::newRow("fewer than seven lines") << QStringLiteral("a\nb\n") << "" << "";
+    QTest::newRow("no comma") << head + QStringLiteral("20.03.2000 07:35:15\n") << "" << "";
+    QTest::newRow("garbage on line 6") << head + QStringLiteral("Warnung, nichts\n") << "" << "";
+}
+
+void TestDerivedCharts::aequinoxReply()
+{
+    QFETCH(QString, reply);
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    const auto m = AequinoxChart::readReply(reply);
+    QCOMPARE(m.has_value(), !date.isEmpty());
+    if (m) {
+        QCOMPARE(m->date, date);
+        QCOMPARE(m->time, time);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDerivedCharts)

@@ -10,13 +10,16 @@
 #include "core/ui/LinkingLabel.h"
 #include "derived/DerivedModes.h"
 #include "derived/ui/DerivedUiInstall.h"
+#include "derived/ui/Aequinox.h"
 #include "derived/ui/Pl2MC.h"
+#include "derived/ui/Septar.h"
 #include "derived/ui/Stepping1.h"
 #include "engine/AcClock.h"
 #include "engine/FakeEphemerisEngine.h"
 #include "support/TestContext.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,6 +44,8 @@ private slots:
     void bodyOnAngleDialog();
     void timeStepDialog();
     void timeStepFromToolbarOverChartWindow();
+    void septarDialog();
+    void equinoxDialogAndModeSwitch();
 
 private:
     Horoskop* openChart();
@@ -49,6 +54,9 @@ private:
         return in ? in->findChild<T*>(QLatin1String(name)) : nullptr;
     }
     static void setRadix();
+    // The transits engine answers `reply`; the chart computation is the fake engine's.
+    void useTransitsReply(const QString& reply);
+    QStringList m_transitsCalls;
     std::unique_ptr<TestContext> m_t;
     FakeEphemerisEngine m_engine;
 };
@@ -69,6 +77,7 @@ void TestDerivedDialogs::cleanupTestCase()
 void TestDerivedDialogs::init()
 {
     m_t->reset();
+    m_transitsCalls.clear();
     applyStartupValues(m1(), QDate(2024, 7, 1));
     ChartWindow::install(m_t->context());
     DerivedUi::install(m_t->context());
@@ -263,6 +272,117 @@ void TestDerivedDialogs::timeStepFromToolbarOverChartWindow()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!korr->isChecked());
     QVERIFY(!m1().mode.Flg_Stepp);
+}
+
+void TestDerivedDialogs::useTransitsReply(const QString& reply)
+{
+    DerivedModes::Runners r;
+    r.transits = [this, reply](const QString& arguments) {
+        m_transitsCalls << arguments;
+        return reply;
+    };
+    DerivedUi::modes(m_t->windows()).setRunners(r);
+}
+
+void TestDerivedDialogs::septarDialog()
+{
+    Horoskop* win = openChart();
+    useTransitsReply(QStringLiteral("10.06.1991 03:00:00 UT\n"));
+    const EingRecord before = m1().entry.Eing;
+    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasSeptar"), win));
+    auto* dlg = m_t->windows().find<Septar>(WindowSlot::Septar);
+    QVERIFY(dlg);
+    QCOMPARE(m1().entry.Eing, before);
+    QVERIFY(m_transitsCalls.isEmpty());
+
+    // Refused: message, error colour, focus; the number for the toolbar stays.
+    QTest::keyClicks(dlg->EditField1, QStringLiteral("0"));
+    dlg->BtnOk->setFocus();
+    dlg->BtnOk->click();
+    QCOMPARE(dlg->err->text(), Septar::refusedText());
+    QVERIFY(dlg->EditField1->styleSheet().contains(QLatin1String("#ffcccc"), Qt::CaseInsensitive));
+    QCOMPARE(dlg->focusWidget(), dlg->EditField1);
+    QCOMPARE(m1().derived.septNrStr, QStringLiteral("10"));
+    QVERIFY(m_transitsCalls.isEmpty());
+    QVERIFY(m1().windows.isOpen(WindowSlot::Septar));
+    // The next change clears message and colour.
+    dlg->EditField1->clear();
+    QVERIFY(dlg->err->text().isEmpty());
+    QVERIFY(dlg->EditField1->styleSheet().contains(QLatin1String("#ffffff"), Qt::CaseInsensitive));
+
+    QTest::keyClicks(dlg->EditField1, QStringLiteral("7"));
+    dlg->BtnOk->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m1().windows.isOpen(WindowSlot::Septar));
+    QCOMPARE(m1().derived.septNrStr, QStringLiteral("7"));
+    QCOMPARE(m_transitsCalls.size(), 1);
+    QCOMPARE(m1().entry.Eing[EingField::HTitel], QStringLiteral("7.Septar"));
+    QCOMPARE(m1().entry.HorArt, QStringLiteral("Se"));
+    QCOMPARE(m1().entry.HorRecNr, 0);
+    QVERIFY(ctl(win, "BBSept")->isChecked());
+    QVERIFY(Menueleiste1().action(QStringLiteral("ExtrasSeptar"))->isChecked());
+    QVERIFY(ctl<LinkingLabel>(win, "SeptX")->isVisible());
+
+    // "Abbruch" while the Septar is shown: the radix with its record, the mode off.
+    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasSeptar"), win));
+    m_t->windows().find<Septar>(WindowSlot::Septar)->BtnCancel->click();
+    QCOMPARE(m1().entry.HorArt, QStringLiteral("Ra"));
+    QCOMPARE(m1().entry.HorRecNr, 42);
+    QVERIFY(!ctl(win, "BBSept")->isChecked());
+    QVERIFY(ctl<LinkingLabel>(win, "SeptX")->isHidden());
+    QVERIFY(!Menueleiste1().action(QStringLiteral("ExtrasSeptar"))->isChecked());
+}
+
+void TestDerivedDialogs::equinoxDialogAndModeSwitch()
+{
+    Horoskop* win = openChart();
+    useTransitsReply(QStringLiteral("10.06.1991 03:00:00 UT\n"));
+    ctl(win, "BBSept")->click();
+    QVERIFY(ctl(win, "BBSept")->isChecked());
+
+    const EingRecord before = m1().entry.Eing;
+    const EingRecord beforeCopy = m1().entry.tmpA_Eing;
+    auto* dlg = qobject_cast<Aequinox*>(m_t->windows().open(WindowSlot::Aequinox));
+    QVERIFY(dlg);
+    QCOMPARE(m1().entry.Eing, before); // opening swaps nothing
+    QCOMPARE(m1().entry.tmpA_Eing, beforeCopy);
+    QCOMPARE(dlg->Jahr->text(), QStringLiteral("2000")); // the radix's year, not the Septar's
+    QCOMPARE(dlg->CmBoPls->count(), 13);
+    QVERIFY(!dlg->CmBoPls->isEditable());
+    QCOMPARE(dlg->CmBoKl->count(), 12);
+
+    // Refused input stays in the dialog with the error colour.
+    dlg->CmBoKl->setEditText(QStringLiteral("360"));
+    dlg->BtnOk->click();
+    QVERIFY(dlg->CmBoKl->styleSheet().contains(QLatin1String("#ffcccc"), Qt::CaseInsensitive));
+    QVERIFY(m1().windows.isOpen(WindowSlot::Aequinox));
+    dlg->CmBoKl->setEditText(QStringLiteral("90"));
+    dlg->Jahr->setText(QStringLiteral("2001; -p1"));
+    dlg->BtnOk->click();
+    QVERIFY(dlg->Jahr->styleSheet().contains(QLatin1String("#ffcccc"), Qt::CaseInsensitive));
+    QCOMPARE(m_transitsCalls.size(), 1); // the Septar's only
+
+    useTransitsReply(QStringLiteral("-loc\n\n\n\n\n\n13.07.2001, 00:02:39 UT\n"));
+    dlg->Jahr->setText(QStringLiteral("2001"));
+    dlg->CmBoPls->setCurrentIndex(5);
+    dlg->BtnOk->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m_transitsCalls.last(), QStringLiteral("  -loc   -p5   -lon90   -b01.01.2001  -ut0   -N1  -fdtp"));
+    QVERIFY(!m1().windows.isOpen(WindowSlot::Aequinox));
+    QCOMPARE(m1().entry.Eing[EingField::VorName], QStringLiteral("Ju 90º"));
+    QVERIFY(ctl(win, "BBAequ")->isChecked());
+    QVERIFY(!ctl(win, "BBSept")->isChecked()); // one derived chart on show
+    QVERIFY(ctl<LinkingLabel>(win, "SeptX")->isVisible());
+    QVERIFY(ctl<LinkingLabel>(win, "AeqX")->isVisible());
+    QVERIFY(!Menueleiste1().action(QStringLiteral("ExtrasSeptar"))->isChecked());
+    QVERIFY(Menueleiste1().action(QStringLiteral("ExtrasAequ"))->isChecked());
+
+    ctl(win, "BBAequ")->click(); // released: the radix
+    QCOMPARE(m1().entry.HorArt, QStringLiteral("Ra"));
+    QCOMPARE(m1().entry.HorRecNr, 42);
+    QVERIFY(m1().mode.Flg_Komment);
+    QCOMPARE(m1().entry.Eing[EingField::VorName], QStringLiteral("Erika"));
+    QVERIFY(!ctl(win, "BBAequ")->isChecked());
 }
 
 QTEST_MAIN(TestDerivedDialogs)

@@ -3,11 +3,13 @@
 #include "core/MessageSink.h"
 #include "core/TextHelpers.h"
 #include "derived/DerivedModes.h"
+#include "engine/ChartComputation.h"
 #include "engine/ChartEngine.h"
 
 #include <QtTest>
 
 #include <cmath>
+#include <cstdlib>
 
 // Derived charts computed with the real engines of the resource folder.
 class TestDerivedEngines : public QObject {
@@ -18,9 +20,12 @@ private slots:
     void cleanup();
     void sunOnAngle_data();
     void sunOnAngle();
+    void septar();
+    void equinoxAndIngress_data();
+    void equinoxAndIngress();
 
 private:
-    static void setRadix(const QString& date, const QString& time, const QString& zone);
+    void setRadix(const QString& date, const QString& time, const QString& zone);
 };
 
 namespace {
@@ -73,6 +78,8 @@ void TestDerivedEngines::setRadix(const QString& date, const QString& time, cons
     e[EingField::HTitel] = QStringLiteral("Radix");
     m1().entry.HTypNr = 0;
     e[EingField::Flags] = QString::number(Module1::HFlags_Encode());
+    // The radix as the entry window leaves it: computed, then saved.
+    QVERIFY(Module1::ShellAntwort(true));
     Module1::EingToTmp();
 }
 
@@ -106,6 +113,72 @@ void TestDerivedEngines::sunOnAngle()
         QVERIFY2(std::fabs(TextHelpers::leadingNumber(zone.mid(4)) - -1.0626) < 0.0001, qPrintable(zone));
         QCOMPARE(s.entry.Eing[EingField::GebZeit], QStringLiteral("12:00:00"));
     }
+}
+
+void TestDerivedEngines::septar()
+{
+#ifndef VK_TRANSITS_PROGRAM
+    QSKIP("no transits engine in this build");
+#endif
+    MessageSink::Recorder rec;
+    setRadix(QStringLiteral("15.03.1960"), QStringLiteral("12:00:00"), QStringLiteral("UT 0"));
+    DerivedModes modes;
+    QVERIFY(modes.SelSept());
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
+    const EingRecord& e = m1().entry.Eing;
+    QCOMPARE(e[EingField::GebDatum], QStringLiteral("15.03.1969"));
+    QCOMPARE(e[EingField::GebZeit], QStringLiteral("16:29:51"));
+    QCOMPARE(e[EingField::HTitel], QStringLiteral("10.Septar"));
+    QCOMPARE(modes.startDatum, QStringLiteral("14.03.1969"));
+    // The Sun of the Septar chart stands on the radix Sun.
+    QVERIFY2(arc(m1().chart.pl[0], TextHelpers::leadingNumber(modes.septbase)) < kDegreeTolerance,
+        qPrintable(modes.septbase));
+}
+
+void TestDerivedEngines::equinoxAndIngress_data()
+{
+    QTest::addColumn<int>("body");
+    QTest::addColumn<QString>("degree");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QDateTime>("moment"); // UT, +-1 s
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("field2");
+    QTest::newRow("Sun 0 2000") << 0 << "0" << "2000" << QDateTime(QDate(2000, 3, 20), QTime(7, 35, 15), Qt::UTC)
+                                << "Äquinoktium" << "2000";
+    QTest::newRow("Jupiter 90 2001") << 5 << "90" << "2001"
+                                     << QDateTime(QDate(2001, 7, 13), QTime(0, 2, 39), Qt::UTC) << "Ju 90º"
+                                     << "Ingress";
+}
+
+void TestDerivedEngines::equinoxAndIngress()
+{
+#ifndef VK_TRANSITS_PROGRAM
+    QSKIP("no transits engine in this build");
+#endif
+    QFETCH(int, body);
+    QFETCH(QString, degree);
+    QFETCH(QString, year);
+    QFETCH(QDateTime, moment);
+    QFETCH(QString, name);
+    QFETCH(QString, field2);
+    MessageSink::Recorder rec;
+    setRadix(QStringLiteral("04.06.1985"), QStringLiteral("14:30:00"), QStringLiteral("MEZ -1"));
+    ChartState& s = m1();
+    s.derived.AequPl = body;
+    s.derived.AequKl = degree;
+    s.derived.AequJr = year;
+    DerivedModes modes;
+    QVERIFY(modes.SelAequinox());
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
+    const EingRecord& e = s.entry.Eing;
+    const QDateTime got = QDateTime(QDate::fromString(e[EingField::GebDatum], QStringLiteral("dd.MM.yyyy")),
+        QTime::fromString(e[EingField::GebZeit], QStringLiteral("HH:mm:ss")), Qt::UTC);
+    QVERIFY2(got.isValid() && std::llabs(got.secsTo(moment)) <= 1,
+        qPrintable(e[EingField::GebDatum] + u' ' + e[EingField::GebZeit]));
+    QCOMPARE(e[EingField::VorName], name);
+    QCOMPARE(e[EingField::NachName], field2);
+    QVERIFY2(arc(s.chart.pl[size_t(body)], degree.toDouble()) < kDegreeTolerance,
+        qPrintable(QString::number(s.chart.pl[size_t(body)])));
 }
 
 QTEST_GUILESS_MAIN(TestDerivedEngines)

@@ -25,6 +25,12 @@ private slots:
     void derivedToDerivedKeepsRadixRecord();
     void newRadixTurnsAllOff();
     void emptyRadixCopyRunsNothing();
+    void septarEquinoxAndBack();
+    void transitMomentIsGregorian();
+    void transitsFailureLeavesEverything_data();
+    void transitsFailureLeavesEverything();
+    void equinoxChart_data();
+    void equinoxChart();
 
 private:
     struct Fakes {
@@ -32,6 +38,7 @@ private:
         QStringList transitsCalls;
         QList<bool> computeCalls;
         QList<EingRecord> computed; // the entry record at each computation
+        QList<bool> julianAtCompute;
         QString swetestReply;
         QString transitsReply;
         bool computeOk = true;
@@ -91,6 +98,8 @@ void TestDerivedModes::install(DerivedModes& modes)
     r.compute = [this](bool newUT) {
         m_fake.computeCalls << newUT;
         m_fake.computed << m1().entry.Eing;
+        m_fake.julianAtCompute << m1().entry.Flg_Jul;
+        m1().chart.pl[0] = 354.91628055; // the Sun of every chart
         if (m_fake.computeOk)
             m1().chart.HTTPantwort = QStringLiteral("computed %1").arg(m_fake.computeCalls.size());
         return m_fake.computeOk;
@@ -292,6 +301,171 @@ void TestDerivedModes::emptyRadixCopyRunsNothing()
     QCOMPARE(m1().entry.Eing, radix());
     QVERIFY(m_fake.computeCalls.isEmpty());
     QVERIFY(m_fake.swetestCalls.isEmpty());
+}
+
+static QString equinoxReply(const QString& moment)
+{
+    return QStringLiteral("-edir x -loc -p0\n\n\n\n\n\n") + moment + QStringLiteral(" UT\n");
+}
+
+void TestDerivedModes::septarEquinoxAndBack()
+{
+    DerivedModes modes;
+    install(modes);
+    ChartState& s = m1();
+    const EingRecord& e = s.entry.Eing;
+    m_fake.transitsReply = QStringLiteral("15.03.1986 16:29:51 UT\n");
+
+    // The toolbar's Septar: record 0 and no comment while it is shown.
+    QVERIFY(modes.press(DerivedMode::Septar));
+    QCOMPARE(m_fake.transitsCalls.last(), QStringLiteral(" -loc -p0 -lon354,9162806 -b03.06.1994 -ut0 -head"));
+    QCOMPARE(m_fake.computeCalls, (QList<bool> {false, true})); // the radix first, then the Septar
+    QCOMPARE(e[EingField::GebDatum], QStringLiteral("15.03.1986"));
+    QCOMPARE(e[EingField::GebZeit], QStringLiteral("16:29:51"));
+    QCOMPARE(e[EingField::ZZ], QStringLiteral("UT 0"));
+    QCOMPARE(e[EingField::SZ], QStringLiteral("0"));
+    QCOMPARE(e[EingField::HTitel], QStringLiteral("10.Septar"));
+    QCOMPARE(s.entry.HorArt, QStringLiteral("Se"));
+    QCOMPARE(s.entry.HTypNr, 4);
+    QCOMPARE(s.entry.HorRecNr, 0);
+    QVERIFY(!s.mode.Flg_Komment);
+    QVERIFY(s.mode.flg_sept);
+    QCOMPARE(modes.septbase, QStringLiteral("354,9162806"));
+    QCOMPARE(modes.startDatum, QStringLiteral("03.06.1994"));
+    QCOMPARE(s.entry.TmpS_Eing[EingField::GebDatum], QStringLiteral("04.06.1985"));
+
+    // The equinox from the Septar: computed from the radix, the Septar kept.
+    m_fake.transitsReply = equinoxReply(QStringLiteral("20.03.1985, 16:13:45"));
+    QVERIFY(modes.press(DerivedMode::Aequinox));
+    QCOMPARE(m_fake.transitsCalls.last(), QStringLiteral("  -loc   -p0   -lon0   -b01.01.1985  -ut0   -N1  -fdtp"));
+    QVERIFY(!modes.isShown(DerivedMode::Septar));
+    QVERIFY(modes.isShown(DerivedMode::Aequinox));
+    QVERIFY(s.mode.flg_sept); // its marker stays
+    QCOMPARE(s.entry.tmpA_Eing[EingField::GebDatum], QStringLiteral("04.06.1985"));
+    QCOMPARE(e[EingField::VorName], QStringLiteral("Äquinoktium"));
+    QCOMPARE(s.derived.AequJr, QStringLiteral("1985"));
+
+    // Released: the radix with its record and comment, not those of the Septar.
+    modes.release(DerivedMode::Aequinox);
+    QCOMPARE(s.entry.HorArt, QStringLiteral("Ra"));
+    QCOMPARE(s.entry.HorRecNr, 42);
+    QVERIFY(s.mode.Flg_Komment);
+    QCOMPARE(e[EingField::GebDatum], QStringLiteral("04.06.1985"));
+    QCOMPARE(m_fake.computeCalls.last(), false);
+
+    // The Septar dialog's "Abbruch" on the radix: the mode goes, the radix stays.
+    const int computations = int(m_fake.computeCalls.size());
+    modes.cancel(DerivedMode::Septar);
+    QVERIFY(!s.mode.flg_sept);
+    QCOMPARE(s.entry.HorRecNr, 42);
+    QCOMPARE(int(m_fake.computeCalls.size()), computations);
+
+    // After a new radix "Abbruch" leaves the chart as it is.
+    Module1::ClearOldFlagsAndTmpX();
+    s.entry.Eing = radix();
+    modes.cancel(DerivedMode::Aequinox);
+    QCOMPARE(s.entry.Eing, radix());
+    QCOMPARE(int(m_fake.computeCalls.size()), computations);
+}
+
+void TestDerivedModes::transitMomentIsGregorian()
+{
+    // A Julian radix: the engine's moment is read as a Gregorian date, and the
+    // flag tells the radix's calendar again afterwards.
+    DerivedModes modes;
+    install(modes);
+    m1().entry.Flg_Jul = true;
+    Module1::EingToTmp();
+    m_fake.transitsReply = QStringLiteral("15.03.1986 16:29:51 UT\n");
+    QVERIFY(modes.SelSept());
+    QCOMPARE(m_fake.julianAtCompute.last(), false);
+    QVERIFY(m1().entry.Flg_Jul);
+}
+
+void TestDerivedModes::transitsFailureLeavesEverything_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList none;
+    const QStringList noEvent {DerivedModes::noEventText()};
+    QTest::newRow("Septar: runner failed") << 0 << QString() << none;
+    QTest::newRow("Septar: garbage") << 0 << QStringLiteral("garbage\n") << noEvent;
+    QTest::newRow("Septar: date without time") << 0 << QStringLiteral("15.03.1986\n") << noEvent;
+    QTest::newRow("equinox: runner failed") << 1 << QString() << none;
+    QTest::newRow("equinox: header only") << 1 << QStringLiteral("-loc -p0\n\n") << noEvent;
+    QTest::newRow("equinox: garbage on line 6") << 1 << equinoxReply(QStringLiteral("xx, yy")) << noEvent;
+}
+
+void TestDerivedModes::transitsFailureLeavesEverything()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, reply);
+    QFETCH(QStringList, messages);
+    DerivedModes modes;
+    install(modes);
+    MessageSink::Recorder rec;
+    ChartState& s = m1();
+    s.chart.HTTPantwort = QStringLiteral("radix reply");
+    const EntryState before = s.entry;
+    const DerivedParams choices = s.derived;
+    m_fake.transitsReply = reply;
+
+    QVERIFY(!modes.press(DerivedMode(mode)));
+    QCOMPARE(rec.shown, messages);
+    QCOMPARE(s.entry.Eing, before.Eing);
+    QCOMPARE(s.entry.TmpS_Eing, before.TmpS_Eing);
+    QCOMPARE(s.entry.tmpA_Eing, before.tmpA_Eing);
+    QCOMPARE(s.entry.HorArt, before.HorArt);
+    QCOMPARE(s.entry.HTypNr, before.HTypNr);
+    QCOMPARE(s.entry.HorRecNr, 42);
+    QVERIFY(s.mode.Flg_Komment);
+    QVERIFY(!s.mode.flg_sept);
+    QVERIFY(!s.mode.flg_Aeq);
+    QCOMPARE(s.derived.AequJr, choices.AequJr);
+    QVERIFY(!modes.derivedOnShow());
+    QCOMPARE(s.chart.HTTPantwort, QStringLiteral("radix reply"));
+}
+
+void TestDerivedModes::equinoxChart_data()
+{
+    QTest::addColumn<int>("body");
+    QTest::addColumn<QString>("degree");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("name"); // field 1
+    QTest::addColumn<QString>("field2");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("Sun at 90: still an equinox") << 0 << "90" << "" << "Äquinoktium" << "1985" << "Ae";
+    QTest::newRow("Mars 30 in 2024") << 4 << "30" << "2024" << "Ma 30º" << "Ingress" << "In";
+    QTest::newRow("Julian year") << 0 << "0" << "1500 jul" << "Äquinoktium" << "1500" << "Ae";
+}
+
+void TestDerivedModes::equinoxChart()
+{
+    QFETCH(int, body);
+    QFETCH(QString, degree);
+    QFETCH(QString, year);
+    QFETCH(QString, name);
+    QFETCH(QString, field2);
+    QFETCH(QString, kind);
+    DerivedModes modes;
+    install(modes);
+    ChartState& s = m1();
+    s.derived.AequPl = body;
+    s.derived.AequKl = degree;
+    s.derived.AequJr = year;
+    m_fake.transitsReply = equinoxReply(QStringLiteral("20.03.1985, 16:13:45"));
+    QVERIFY(modes.SelAequinox());
+    const EingRecord& e = s.entry.Eing;
+    QCOMPARE(e[EingField::VorName], name);
+    QCOMPARE(e[EingField::HTitel], name);
+    QCOMPARE(e[EingField::NachName], field2);
+    QCOMPARE(e[EingField::OrtName], QStringLiteral("Wien"));
+    QCOMPARE(s.entry.HorArt, kind);
+    QCOMPARE(s.entry.HTypNr, kind == QLatin1String("Ae") ? 2 : 3);
+    QCOMPARE(s.entry.HorRecNr, 0);
+    QVERIFY(s.mode.flg_Aeq);
+    QCOMPARE(m_fake.computeCalls, QList<bool> {true});
 }
 
 QTEST_GUILESS_MAIN(TestDerivedModes)

@@ -5,7 +5,9 @@
 #include "app/ui/WindowRegistry.h"
 #include "chart/window/Horoskop.h"
 #include "derived/DerivedModes.h"
+#include "derived/ui/Aequinox.h"
 #include "derived/ui/Pl2MC.h"
+#include "derived/ui/Septar.h"
 #include "derived/ui/Stepping1.h"
 
 #include <QAction>
@@ -86,6 +88,8 @@ void install(AppContext& ctx)
     for (const ModeItem& item : kModes)
         ctx.actions.insert(QString::fromLatin1(item.action), modeAction(m, windows, item));
 
+    windows.registerWindow(WindowSlot::Septar, [&m]() -> AppWindow* { return new Septar(m); });
+    windows.registerWindow(WindowSlot::Aequinox, [&m]() -> AppWindow* { return new Aequinox(m); });
     windows.registerWindow(WindowSlot::Pl2MC, [&m]() -> AppWindow* { return new Pl2MC(m); });
     windows.registerWindow(WindowSlot::Stepping1, []() -> AppWindow* { return new Stepping1(); });
 
