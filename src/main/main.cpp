@@ -4,6 +4,7 @@
 #include "app/ui/AppUiInstall.h"
 #include "chart/window/ChartWindow.h"
 #include "db/ui/DbUiInstall.h"
+#include "derived/ui/DerivedUiInstall.h"
 #include "entry/ui/EntryUiInstall.h"
 #include "print/ui/PrintUiInstall.h"
 #include "search/ui/SearchUiInstall.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[])
     DbUi::install(ctx);
     ChartWindow::install(ctx);
     EntryUi::install(ctx);
+    DerivedUi::install(ctx);
     PrintUi::install(ctx);
     SearchUi::install(ctx);
     TriggersUi::install(ctx);
