@@ -56,7 +56,9 @@ void SaveHorDialog::buildControls()
     bold.setBold(true);
     group->setFont(bold);
     group->setGeometry(38, 22, 253, 127);
-    const QFont plain = font();
+    // The title alone is bold; its controls keep the plain font.
+    QFont plain = font();
+    plain.setBold(false);
 
     auto* label1 = new QLabel(QStringLiteral("letzte HorNr :"), group);
     label1->setFont(plain);
