@@ -165,7 +165,8 @@ void drawGridLines(Builder& b, int spread, double s, double penP)
     b.color = kBlack;
 }
 
-void drawTKRahmen(Builder& b, const EphemerisPageInput& in, double s, double x, double y, double w, double h, bool upper)
+void drawTKRahmen(
+    Builder& b, const EphemerisPageInput& in, double s, double x, double y, double w, double h, bool upper)
 {
     const int spread = in.ephtyp;
     if (!upper && spread != 360)
@@ -192,8 +193,8 @@ void drawTKRahmen(Builder& b, const EphemerisPageInput& in, double s, double x, 
         else
             b.line(xd, rnd(y * s), xd, rnd((y + 3) * s));
         if (upper && spread < 360)
-            b.centredText(QString::number(d) + QChar(0x00BA), xd + 2, rnd((y + h - 1) * s) - 6, kSystem, rnd(7 * s),
-                kBlack);
+            b.centredText(
+                QString::number(d) + QChar(0x00BA), xd + 2, rnd((y + h - 1) * s) - 6, kSystem, rnd(7 * s), kBlack);
     }
 }
 
@@ -360,8 +361,8 @@ namespace EphemerisGraph {
 
 QColor bodyColor(int body)
 {
-    static const QRgb colours[] = {0xFFE137, 0xFFF833, 0x969696, 0xFF78FF, 0xFF0C11, 0x3CCE2C, 0x0D087F, 0xFFA319,
-        0x00B09A, 0x00D9D0, 0x000032};
+    static const QRgb colours[] = {
+        0xFFE137, 0xFFF833, 0x969696, 0xFF78FF, 0xFF0C11, 0x3CCE2C, 0x0D087F, 0xFFA319, 0x00B09A, 0x00D9D0, 0x000032};
     if (body < 0 || body > 10)
         return QColor(0, 0, 0);
     return QColor::fromRgb(colours[body]);

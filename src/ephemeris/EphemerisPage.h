@@ -14,8 +14,8 @@
 //
 // rnd rounds halves away from zero, mod is the floor modulo in [0, b).
 
-#include "ephemeris/EphemerisRun.h"
 #include "chart/render/Shape.h"
+#include "ephemeris/EphemerisRun.h"
 
 #include <QColor>
 #include <QList>
@@ -105,7 +105,8 @@ double plFakt(double longitude, double d, int spread, double s);
 // The aspect ruler at (x, y) of the ruler canvas, at scale c. On screen
 // (forPage false) it is in ruler-canvas pixels; for a picture or page the
 // point is carried from the screen (drawn at screenScale) onto the page.
-QList<EphemerisItem> moveAsp(int x, int y, double c, int spread, const QColor& colour, bool forPage, double screenScale);
+QList<EphemerisItem> moveAsp(
+    int x, int y, double c, int spread, const QColor& colour, bool forPage, double screenScale);
 
 // The whole page at scale s.
 EphemerisPage buildPage(const EphemerisPageInput& in, double s);

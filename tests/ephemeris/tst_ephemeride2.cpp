@@ -5,9 +5,9 @@
 // the body list, and the high-resolution picture.
 
 #include "app/AppContext.h"
+#include "app/ui/MenuBarModel.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
-#include "app/ui/MenuBarModel.h"
 #include "chart/render/ChartFonts.h"
 #include "chart/render/PrintProducers.h"
 #include "chart/window/ChartWindow.h"
@@ -76,6 +76,9 @@ private slots:
     void highResolutionPicture();
     void bodyListStoredOnClose();
     void printPage();
+    void rulerDeadBand_data();
+    void rulerDeadBand();
+    void infoWindowToggle();
 
 private:
     Ephemeride2* openWindow();
@@ -389,6 +392,60 @@ void TestEphemeride2::printPage()
     QVERIFY(w->menuAction(QStringLiteral("AblageDrucken")));
     QCOMPARE(jobs.size(), 2);
     QCOMPARE(jobs.last().pictures.PictGross.first().size(), QSize(1750, 1156));
+}
+
+void TestEphemeride2::rulerDeadBand_data()
+{
+    // At the design height s is 1.0990991: the band ends at 50 + 54.95 = 104
+    // pixels of the ruler canvas.
+    QTest::addColumn<bool>("drag");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("press in the band") << false << 80 << false;
+    QTest::newRow("press at its end") << false << 103 << false;
+    QTest::newRow("press below it") << false << 104 << true;
+    QTest::newRow("drag inside the band") << true << 80 << true;
+    QTest::newRow("drag above the canvas") << true << -1 << false;
+}
+
+void TestEphemeride2::rulerDeadBand()
+{
+    QFETCH(bool, drag);
+    QFETCH(int, y);
+    QFETCH(bool, shown);
+    Ephemeride2* w = openWindow();
+    QVERIFY(w);
+    if (drag)
+        w->Canvas2_MouseDrag(200, y);
+    else
+        w->Canvas2_MouseDown(200, y);
+    QCOMPARE(w->flgFk(), shown);
+    QCOMPARE(w->flgAsp(), shown);
+}
+
+void TestEphemeride2::infoWindowToggle()
+{
+    Ephemeride2* w = openWindow();
+    QVERIFY(w);
+    // Without the browser the command does nothing.
+    QVERIFY(w->menuAction(QStringLiteral("ExtrasInfoFenster")));
+    QVERIFY(!m1().windows.isOpen(WindowSlot::Info));
+    m_context.windows().registerWindow(WindowSlot::Info, [] { return new AppWindow(WindowSlot::Info, QString()); });
+    QVERIFY(w->menuAction(QStringLiteral("ExtrasInfoFenster")));
+    AppWindow* info = m_context.windows().find(WindowSlot::Info);
+    QVERIFY(info);
+    QCOMPARE(info->x(), w->x() + w->frameGeometry().width() + 2);
+    QVERIFY(w->menuAction(QStringLiteral("ExtrasInfoFenster")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_context.windows().find(WindowSlot::Info));
+    // Closed by hand: the first command only clears the window's own flag.
+    QVERIFY(w->menuAction(QStringLiteral("ExtrasInfoFenster")));
+    QVERIFY(m_context.windows().close(WindowSlot::Info));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(w->menuAction(QStringLiteral("ExtrasInfoFenster")));
+    QVERIFY(!m_context.windows().find(WindowSlot::Info));
+    QVERIFY(w->menuAction(QStringLiteral("ExtrasInfoFenster")));
+    QVERIFY(m_context.windows().find(WindowSlot::Info));
 }
 
 QTEST_MAIN(TestEphemeride2)

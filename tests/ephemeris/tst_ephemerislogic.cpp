@@ -119,12 +119,15 @@ void TestEphemerisLogic::arguments_data()
     QTest::addColumn<int>("n");
     QTest::addColumn<int>("days");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("MEZ, 360 days at n 395") << "MEZ -1" << "0" << 395 << 360
-                                          << " -b07.03.2021 -ut11:00:00 -n396 -s0.9113924 -head -fl -p0123456789mtA";
-    QTest::newRow("5400 days at n 273") << "MEZ -1" << "0" << 273 << 5400
+    QTest::newRow("MEZ, 360 days at n 395")
+        << "MEZ -1"
+        << "0" << 395 << 360 << " -b07.03.2021 -ut11:00:00 -n396 -s0.9113924 -head -fl -p0123456789mtA";
+    QTest::newRow("5400 days at n 273") << "MEZ -1"
+                                        << "0" << 273 << 5400
                                         << " -b07.03.2021 -ut11:00:00 -n274 -s19.78022 -head -fl -p0123456789mtA";
     QTest::newRow("summer time, 60 days at n 360")
-        << "MEZ -1" << "1" << 360 << 60 << " -b07.03.2021 -ut10:00:00 -n361 -s0.1666667 -head -fl -p0123456789mtA";
+        << "MEZ -1"
+        << "1" << 360 << 60 << " -b07.03.2021 -ut10:00:00 -n361 -s0.1666667 -head -fl -p0123456789mtA";
 }
 
 void TestEphemerisLogic::arguments()
@@ -320,8 +323,8 @@ void TestEphemerisLogic::seamSegments()
     const QList<EphemerisItem> lines = page.lines(EphemerisItem::Layer::BodyLines);
     QCOMPARE(lines.size(), 4); // two pieces in each of two passes
     const double y2 = std::round(2 * 436.0 / 2);
-    const QList<QLineF> expected = {QLineF(752, 0, 760, y2), QLineF(-4, 0, 4, y2), QLineF(753, 0, 761, y2),
-        QLineF(-3, 0, 5, y2)};
+    const QList<QLineF> expected
+        = {QLineF(752, 0, 760, y2), QLineF(-4, 0, 4, y2), QLineF(753, 0, 761, y2), QLineF(-3, 0, 5, y2)};
     for (int i = 0; i < 4; ++i) {
         const EphemerisItem& it = lines.at(i);
         QCOMPARE(QLineF(it.x1, it.y1, it.x2, it.y2), expected.at(i));

@@ -247,8 +247,8 @@ void Ephemeride2::openEvent()
     SetzeFensterWerte();
     const QDateTime now = m_services.now ? m_services.now() : QDateTime::currentDateTime();
     const QTime t = now.time();
-    m_start = EphemerisCalc::startOf(now.date().day(), now.date().month(), now.date().year(),
-        t.hour() + t.minute() / 60.0 + t.second() / 3600.0);
+    m_start = EphemerisCalc::startOf(
+        now.date().day(), now.date().month(), now.date().year(), t.hour() + t.minute() / 60.0 + t.second() / 3600.0);
     m_hasStart = true;
     SetPopupEphTyp(m_ephtyp);
     if (!st.windows.isOpen(WindowSlot::Horoskop) && m_services.runAcUhr)
@@ -447,8 +447,8 @@ void Ephemeride2::drawRulerOnScreen(Graphics& g) const
     if (!m_flgFk)
         return;
     const double s = m1().sizes.skalfaktor_e;
-    QList<EphemerisItem> items = EphemerisGraph::moveAsp(
-        m_fkx, m_fky, s, m_ephtyp, QColor::fromRgb(QRgb(m1().colors.colorEphe)), false, s);
+    QList<EphemerisItem> items
+        = EphemerisGraph::moveAsp(m_fkx, m_fky, s, m_ephtyp, QColor::fromRgb(QRgb(m1().colors.colorEphe)), false, s);
     const QPoint at = m_Canvas2->pos();
     for (EphemerisItem& it : items) {
         it.ox = at.x();

@@ -5,10 +5,10 @@
 
 #include "ephemeris/ui/Ephemeride2.h"
 
+#include "app/AppContext.h"
 #include "app/ui/MenuBarModel.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
-#include "app/AppContext.h"
 #include "chart/render/PainterGraphics.h"
 #include "chart/render/PictureExport.h"
 #include "chart/render/PrintProducers.h"
@@ -52,8 +52,8 @@ QString Ephemeride2::BtnPict_Action()
 QImage Ephemeride2::screenPicture(double factor) const
 {
     const double s = m1().sizes.skalfaktor_e * factor;
-    QImage pic = PainterGraphics::newPicture(std::max(1, int(m_Canvas1->width() * factor)),
-        std::max(1, int(m_Canvas1->height() * factor)));
+    QImage pic = PainterGraphics::newPicture(
+        std::max(1, int(m_Canvas1->width() * factor)), std::max(1, int(m_Canvas1->height() * factor)));
     PainterGraphics g(&pic);
     DrawCanvas1(g, s, false);
     return pic;
@@ -118,9 +118,9 @@ void Ephemeride2::startDrag()
 
 bool Ephemeride2::handlesMenuAction(const QString& itemName) const
 {
-    static const QStringList items = {QStringLiteral("AblageDrucken"), QStringLiteral("AblageSichernAlsBild"), QStringLiteral("alsBild1fach"),
-        QStringLiteral("alsBild2fach"), QStringLiteral("alsBild4fach"), QStringLiteral("alsBild8fach"),
-        QStringLiteral("ExtrasInfoFenster")};
+    static const QStringList items = {QStringLiteral("AblageDrucken"), QStringLiteral("AblageSichernAlsBild"),
+        QStringLiteral("alsBild1fach"), QStringLiteral("alsBild2fach"), QStringLiteral("alsBild4fach"),
+        QStringLiteral("alsBild8fach"), QStringLiteral("ExtrasInfoFenster")};
     return items.contains(itemName, Qt::CaseInsensitive);
 }
 
