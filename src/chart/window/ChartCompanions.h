@@ -9,12 +9,10 @@
 //   WindowSlot::SucheHoroskop  (list)   HoroscopeListComparison
 //   WindowSlot::Kommentar (text window) CommentWindow
 //   WindowSlot::Ausloesungen (triggers) TriggerDialogControl
-//   WindowSlot::Vorschau (print)        PrintSettingsWindow
 
 #include <QtGlobal>
 
 class QString;
-struct PagePictures;
 
 class HoroscopeListComparison {
 public:
@@ -37,13 +35,4 @@ public:
     virtual ~TriggerDialogControl() = default;
     // Its page: 0 the houses, 1 one degree per year, repainted at once.
     virtual void setTriggerPage(int page) = 0;
-};
-
-class PrintSettingsWindow {
-public:
-    virtual ~PrintSettingsWindow() = default;
-    // Page size and printer scale into the print globals.
-    virtual void readPrinterSetup() = 0;
-    // Shows the composed page pictures.
-    virtual void showPictures(const PagePictures& pictures) = 0;
 };

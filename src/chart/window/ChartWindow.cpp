@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/ui/WindowRegistry.h"
+#include "chart/render/PrintProducers.h"
 #include "chart/window/DisplayToggles.h"
 #include "chart/window/Horoskop.h"
 #include "chart/window/HoroskopClockView.h"
@@ -30,6 +31,11 @@ void install(AppContext& ctx)
 
     // The application shows the window of WindowSlot::Horoskop as its main window.
     windows->registerWindow(WindowSlot::Horoskop, [&ctx]() -> AppWindow* { return new Horoskop(ctx); });
+    // The chart page as a print kind of the print path.
+    PrintProducers::add(QStringLiteral("myLBs"), [windows](PagePictures& pictures, double) {
+        Horoskop* win = windows->find<Horoskop>(WindowSlot::Horoskop);
+        return win && win->composePrintPage(pictures);
+    });
 
     // A newly computed chart is shown: the chart window opens when it is not.
     ChartServices services = ChartEngine::services();

@@ -58,6 +58,7 @@ class QToolButton;
 class RenderPipeline;
 class UpDownArrows;
 class WindowRegistry;
+struct PagePictures;
 
 class Horoskop : public AppWindow, public MenuCommandTarget {
     Q_OBJECT
@@ -78,6 +79,9 @@ public:
     // Prints the chart page: page pictures at printer scale, then the print
     // settings window; the screen scale stays.
     void PreviewDrucken();
+    // The producer of the print kind "myLBs": one pair of page pictures of
+    // the chart page as printed.
+    bool composePrintPage(PagePictures& pictures);
 
     // Commands of the toolbar and the menu.
     void SelAusl(); // age point on (trigger dialog, or the points of this chart) or off

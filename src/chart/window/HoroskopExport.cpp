@@ -11,7 +11,6 @@
 #include "core/ChartState.h"
 
 #include <QGuiApplication>
-#include <QPointer>
 
 bool Horoskop::SaveToJpg1(double factor)
 {
@@ -20,6 +19,12 @@ bool Horoskop::SaveToJpg1(double factor)
     QGuiApplication::restoreOverrideCursor();
     ZeigeHoroskop();
     return ok;
+}
+
+bool Horoskop::composePrintPage(PagePictures& pictures)
+{
+    ChartPrint print(m1(), *m_page);
+    return print.preview(pictures, C1w2h);
 }
 
 void Horoskop::PreviewDrucken()
@@ -31,13 +36,7 @@ void Horoskop::PreviewDrucken()
     job.kind = QStringLiteral("myLBs");
     job.canvas = m_Canvas1->size();
     job.factor = m1().sizes.skalFaktor;
-    job.recompose = true;
-    job.producer = [window = QPointer<Horoskop>(this)](PagePictures& pictures, double) {
-        if (!window)
-            return false;
-        ChartPrint print(m1(), *window->m_page);
-        return print.preview(pictures, window->C1w2h);
-    };
+    job.recompose = true; // through the producer of "myLBs"
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ChartPrint print(m1(), *m_page);
     const bool ok = print.PreviewDrucken(job.pictures, m_Canvas1->size(), C1w2h, &PrintSetup::DialogSeitenFormat);

@@ -41,13 +41,12 @@ template <class T = QToolButton> T* ctl(const QWidget* win, const char* name)
 }
 
 // A companion window for the tests: a window of its slot that answers what the
-// chart window asks of the list, the text window, the trigger dialog and the
-// print settings window through the static handlers (empty: nothing).
+// chart window asks of the list, the text window and the trigger dialog
+// through the static handlers (empty: nothing).
 class FakeCompanion : public AppWindow,
                       public HoroscopeListComparison,
                       public CommentWindow,
-                      public TriggerDialogControl,
-                      public PrintSettingsWindow {
+                      public TriggerDialogControl {
 public:
     explicit FakeCompanion(int slot)
         : AppWindow(slot, QString())
@@ -67,30 +66,16 @@ public:
             onTextFensterModus(commentMode, recordNumber);
     }
     void setTriggerPage(int page) override { Q_UNUSED(page); }
-    void readPrinterSetup() override
-    {
-        if (onReadPrinterSetup)
-            onReadPrinterSetup();
-    }
-    void showPictures(const PagePictures& pictures) override
-    {
-        if (onShowPictures)
-            onShowPictures(pictures);
-    }
 
     static void resetHandlers()
     {
         onComparison = {};
         onTextFensterModus = {};
-        onReadPrinterSetup = {};
-        onShowPictures = {};
     }
 
     static inline int opened = 0;
     static inline std::function<void(bool)> onComparison;
     static inline std::function<void(bool, qint64)> onTextFensterModus;
-    static inline std::function<void()> onReadPrinterSetup;
-    static inline std::function<void(const PagePictures&)> onShowPictures;
 };
 
 class ChartWindowFixture {
