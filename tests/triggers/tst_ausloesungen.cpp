@@ -44,6 +44,7 @@ private slots:
     void datesSurviveClosing();
     void closing_data();
     void closing();
+    void abbruchSwitchesAgePointOff_data();
     void abbruchSwitchesAgePointOff();
     void openingShowsModePage_data();
     void openingShowsModePage();
@@ -201,14 +202,25 @@ void TestAusloesungen::closing()
     }
 }
 
+void TestAusloesungen::abbruchSwitchesAgePointOff_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Abbruch") << false;
+    QTest::newRow("Escape") << true;
+}
+
 void TestAusloesungen::abbruchSwitchesAgePointOff()
 {
+    QFETCH(bool, escape);
     Ausloesungen* dialog = openDialog();
     QVERIFY(m1().trigger.Flg_Aktp);
     QVERIFY(m_fixture.engine().enqueueFile(
         QStringLiteral(VK_TEST_DATA_DIR "/engine/chart_20000101_1100ut_13.4E_52.5N.txt")));
     m_fixture.engine().clearCalls();
-    QTest::mouseClick(ctl<QPushButton>(dialog, "BtnClose"), Qt::LeftButton);
+    if (escape)
+        QTest::keyClick(ctl<QLineEdit>(dialog, "aktPDatum"), Qt::Key_Escape);
+    else
+        QTest::mouseClick(ctl<QPushButton>(dialog, "BtnClose"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(m_fixture.engine().calls().size(), 1); // the chart from the entry record
     QVERIFY(!m1().trigger.Flg_Aktp);

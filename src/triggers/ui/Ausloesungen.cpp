@@ -352,6 +352,11 @@ void Ausloesungen::BtnClose_Action()
     close();
 }
 
+void Ausloesungen::escapePressed()
+{
+    BtnClose_Action();
+}
+
 void Ausloesungen::takePickedDate(const QString& date, int page)
 {
     if (!m_opened)

@@ -68,6 +68,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape: "Abbruch".
+    void escapePressed() override;
 
 private:
     void buildControls();
