@@ -89,6 +89,14 @@ void Horoskop::connectToolbar()
     ActionButton::bind(m_BBSichern, m_windows.action(WindowSlot::SaveHorDialog), [this] { SelSichern(); });
     // A derived-chart mode's button shares the mode's action (pressed: its
     // chart is shown); without the derived-chart library it stays disabled.
+    m_BBSept->setToolTip(QStringLiteral("berechnet zum angezeigten Horoskop das 10.Septar. '*' zeigt an, daß bereits ein "
+                                        "Septar vorliegt und schaltet bei Klick zwischen diesem und dem Radix um."));
+    m_BBAequ->setToolTip(QStringLiteral("berechnet zum angezeigten Horoskop das Äquinoktium oder Ingress. '*' zeigt an, "
+                                        "daß bereits ein Äquinoktium/Ingress vorliegt und schaltet bei Klick zwischen "
+                                        "diesem und dem Radix um."));
+    m_BBPlMC->setToolTip(QStringLiteral("berechnet zum angezeigten Horoskop den Ingress eines Planeten auf einem "
+                                        "Kardinalpunkt. '*' zeigt an, daß bereits ein Ingress vorliegt und schaltet bei "
+                                        "Klick zwischen diesem und dem Radix um."));
     for (const auto& [button, name] : {std::pair {m_BBSept, "BBSept"}, std::pair {m_BBPlMC, "BBPlMC"},
              std::pair {m_BBAequ, "BBAequ"}}) {
         if (QAction* mode = m_ctx.action(QLatin1String(name)))
