@@ -239,8 +239,12 @@ void DerivedModes::allOff()
 
 bool DerivedModes::SelPlMC(int body, int angle)
 {
-    if (!radixAvailable() || body < 0 || body > 11 || angle < 0 || angle > 3)
+    if (body < 0 || body > 11 || angle < 0 || angle > 3)
         return false;
+    if (!radixAvailable()) {
+        MessageSink::show(badRadixDateText());
+        return false;
+    }
     const Snapshot before = snapshot();
     ChartState& s = m1();
     EingRecord& e = s.entry.Eing;
@@ -300,8 +304,10 @@ bool DerivedModes::computeFromTransitMoment()
 
 bool DerivedModes::SelSept()
 {
-    if (!radixAvailable())
+    if (!radixAvailable()) {
+        MessageSink::show(badRadixDateText());
         return false;
+    }
     const Snapshot before = snapshot();
     ChartState& s = m1();
     EingRecord& e = s.entry.Eing;
@@ -357,8 +363,10 @@ bool DerivedModes::SelSept()
 
 bool DerivedModes::SelAequinox()
 {
-    if (!radixAvailable())
+    if (!radixAvailable()) {
+        MessageSink::show(badRadixDateText());
         return false;
+    }
     const Snapshot before = snapshot();
     ChartState& s = m1();
     EingRecord& e = s.entry.Eing;

@@ -17,7 +17,7 @@
 // layer to set the mode's toolbar button and menu mark; doing so runs nothing
 // here: only press(), release() (a user's click) and the dialogs' commands do.
 // A computation that fails shows one message and leaves the chart, the entry
-// record and every mode as they were.
+// record and every mode as they were; so does one without a saved radix.
 
 #include "core/ChartState.h"
 #include "derived/EngineMoment.h"

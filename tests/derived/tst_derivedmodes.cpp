@@ -295,8 +295,11 @@ void TestDerivedModes::emptyRadixCopyRunsNothing()
     install(modes);
     Module1::ClearOldFlagsAndTmpX();
     m1().entry.Eing = radix();
+    MessageSink::Recorder rec;
     QVERIFY(!modes.SelPlMC(1, 1));
-    QVERIFY(!modes.press(DerivedMode::PlMC));
+    QVERIFY(!modes.press(DerivedMode::Septar));
+    QVERIFY(!modes.press(DerivedMode::Aequinox));
+    QCOMPARE(rec.shown, QStringList(3, DerivedModes::badRadixDateText()));
     modes.cancel(DerivedMode::PlMC);
     QCOMPARE(m1().entry.Eing, radix());
     QVERIFY(m_fake.computeCalls.isEmpty());
