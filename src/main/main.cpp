@@ -13,6 +13,7 @@
 #include "text/ui/TextUiInstall.h"
 #include "places/ui/PlacesUiInstall.h"
 #include "ephemeris/ui/EphemerisUiInstall.h"
+#include "update/ui/UpdateUiInstall.h"
 
 int main(int argc, char* argv[])
 {
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
     TextUi::install(ctx);
     PlacesUi::install(ctx);
     EphemerisUi::install(ctx);
+    UpdateUi::install(ctx);
     if (const int failed = app.start(); failed != 0) {
         app.finish();
         return failed;
