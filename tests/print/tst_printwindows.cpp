@@ -559,6 +559,12 @@ void TestPrintWindows::chartPrintLeavesChartState()
     w->BtnTakePrefs->click();
     w->BtnPrint->click();
     QCOMPARE(m_pdf->printDialogs, 1);
+    if (qEnvironmentVariableIsSet("VK_PRINT_SHOTS")) {
+        const QString dir = qEnvironmentVariable("VK_PRINT_SHOTS");
+        preview()->grab().save(dir + QStringLiteral("/chart-preview.png"));
+        w->grab().save(dir + QStringLiteral("/chart-settings.png"));
+        renderPdf(pdfFile(), dir + QStringLiteral("/chart-printed"));
+    }
     w->close();
     QCoreApplication::processEvents();
     // Only the print path's own values may differ: presets, page values,
