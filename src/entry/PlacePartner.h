@@ -12,6 +12,7 @@
 // The places window keeps the partner only as long as partnerObject() lives.
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -52,6 +53,10 @@ public:
     virtual void resetSummerHours(bool hide) = 0;
     // After a hand-back: the place and zone fields are enabled and shown anew.
     virtual void placeHandedBack() { }
+    // The zone table window's hand-back: the universal time display
+    // ("hh:mm:ss") and the summer hours; a partner without them ignores them.
+    virtual void setUniversalTime(const QString& text) { Q_UNUSED(text); }
+    virtual void setSummerHours(const QString& text) { Q_UNUSED(text); }
     // The object whose life bounds the partner's.
     virtual QObject* partnerObject() = 0;
 };

@@ -2,7 +2,8 @@
 // A small database of the places tests: table Orte with a few German places
 // (two "Neustadt" with IDs 7 and 8) and "Zürich", the zones as the shipped
 // places store them ("CET -1"); Laender with three countries; ZeitZonen with
-// the rows of the shipped zone table that the windows use.
+// the rows of the shipped zone table that the windows use; TimeZones with
+// three zone names for DE and one for AT.
 
 #include "db/Datenbank.h"
 #include "db/SqlConnection.h"
@@ -75,6 +76,13 @@ inline bool create(SqlConnection& db, const QTemporaryDir& dir)
             && exec(db,
                 QStringLiteral("INSERT INTO ZeitZonen (ZeitZone, ZZBeschr, ZZGrenze, ZZStd, SZStd) VALUES (?, ?, ?, ?, ?)"),
                 {z[0], z[1], z[2], z[3], z[4]});
+    ok = ok && exec(db, QStringLiteral("DELETE FROM TimeZones"));
+    const QStringList zoneNames[] = {{"DE", "Europe/Berlin", "+01:00"}, {"DE", "Europe/Busingen", "+01:00"},
+        {"DE", "CET", "+01:00"}, {"AT", "Europe/Vienna", "+01:00"}};
+    for (const QStringList& z : zoneNames)
+        ok = ok
+            && exec(db, QStringLiteral("INSERT INTO TimeZones (CountryCode, TimeZoneID, UTC) VALUES (?, ?, ?)"),
+                {z[0], z[1], z[2]});
     return ok;
 }
 

@@ -160,13 +160,13 @@ void TestOrteFenster::opensModalAndAbbruchFocusesPlace()
     QCOMPARE(m1().windows.Fenster[WindowSlot::OrteFenster].data(), static_cast<QObject*>(w));
     QVERIFY(m1().windows.Flg_OrteWind);
     QVERIFY(m_context->windows().action(WindowSlot::OrteFenster)->isChecked());
-    // The birth-data place with the place found selected; the zone-name window is not built.
+    // The birth-data place with the place found selected.
     QCOMPARE(w->EditOrtName()->text(), QStringLiteral("München"));
     QCOMPARE(w->EditZZ()->text(), QStringLiteral("MEZ -1"));
     QCOMPARE(w->EditTZName()->text(), QStringLiteral("Europe/Berlin"));
     QCOMPARE(w->model()->text(selectedRow(w), 1), QStringLiteral("München"));
     QVERIFY(w->BtnOrtOk()->isEnabled());
-    QVERIFY(!w->BtnSuchTZN()->isEnabled());
+    QVERIFY(w->BtnSuchTZN()->isEnabled());
 
     QTest::mouseClick(w->BtnOrtAbbruch(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

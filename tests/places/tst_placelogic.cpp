@@ -8,6 +8,8 @@
 #include "places/PlaceExchange.h"
 #include "places/PlaceNameOrder.h"
 #include "places/PlaceRecords.h"
+#include "places/ZoneNames.h"
+#include "places/ZoneTable.h"
 #include "PlacesFixture.h"
 #include "StubPartner.h"
 
@@ -38,6 +40,14 @@ private slots:
     void newPlaceWithApostrophe();
     void refusedChangeIsRolledBack_data();
     void refusedChangeIsRolledBack();
+    void zoneWordAndCountry_data();
+    void zoneWordAndCountry();
+    void pickedZoneRow_data();
+    void pickedZoneRow();
+    void zoneTableHandBack();
+    void zoneNamesOfCountry();
+    void zoneNameClick_data();
+    void zoneNameClick();
 
 private:
     QTemporaryDir m_dir;
@@ -321,6 +331,169 @@ void TestPlaceLogic::refusedChangeIsRolledBack()
     QVERIFY(!m_db.inTransaction());
     QCOMPARE(PlacesFixture::count(m_db), before);
     QCOMPARE(PlacesFixture::nameOf(m_db, 7), QStringLiteral("Neustadt"));
+}
+
+void TestPlaceLogic::zoneWordAndCountry_data()
+{
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("land");
+    QTest::addColumn<QString>("country");
+    QTest::newRow("zone text") << "mez -1" << "MEZ" << "de" << "DE";
+    QTest::newRow("leading blank matches every row") << " MEZ -1" << "" << "D " << "D";
+    QTest::newRow("word alone") << "UT" << "UT" << "DEUX" << "DEU";
+    QTest::newRow("quote") << "O'X 3" << "O'X" << "" << "";
+}
+
+void TestPlaceLogic::zoneWordAndCountry()
+{
+    QFETCH(QString, zone);
+    QFETCH(QString, word);
+    QFETCH(QString, land);
+    QFETCH(QString, country);
+    QCOMPARE(ZoneTable::zoneWord(zone), word);
+    QCOMPARE(ZoneTable::countryCode(land), country);
+}
+
+void TestPlaceLogic::pickedZoneRow_data()
+{
+    QTest::addColumn<QString>("zeitZone");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("longitude");
+    QTest::addColumn<QString>("zzStd");
+    QTest::addColumn<QString>("szStd");
+    QTest::addColumn<QString>("utZeit"); // empty: none
+    // 16°22' East: 65.47 minutes before UT, 12:00:00 - 1:05:28 = 10:54:32.
+    QTest::newRow("local mean east") << "LMT" << "12:00:00" << "016.22.00 O" << "-1,0911" << "0" << "10:54:32";
+    QTest::newRow("local mean west") << "LMT" << "18:00:00" << "007.30.00 W" << "+,5" << "0" << "18:30:00";
+    QTest::newRow("local mean across midnight") << "MOZ" << "00:30:00" << "015.00.00 O" << "-1" << "0" << "23:30:00";
+    QTest::newRow("lower case word") << "lmt" << "12:00:00" << "015.00.00 W" << "+1" << "0" << "13:00:00";
+    // Equation of time on 21.06.1985 at 12:00 UT: -102.67 s (-1,0911 + 0,0285).
+    QTest::newRow("local true") << "LAT" << "12:00:00" << "016.22.00 O" << "-1,0626" << "0" << "";
+    QTest::newRow("stored zone") << "MEZ" << "12:00:00" << "016.22.00 O" << "-1" << "0" << "";
+}
+
+void TestPlaceLogic::pickedZoneRow()
+{
+    QFETCH(QString, zeitZone);
+    QFETCH(QString, time);
+    QFETCH(QString, longitude);
+    QFETCH(QString, zzStd);
+    QFETCH(QString, szStd);
+    QFETCH(QString, utZeit);
+    const ZoneTable::ZoneRow row {zeitZone, QStringLiteral("Beschreibung"), QString(), QStringLiteral("-1"),
+        QStringLiteral("0")};
+    const ZoneTable::Picked p
+        = ZoneTable::pickRow(row, {QStringLiteral("21.06.1985"), time}, longitude, QStringLiteral("48.12.00 N"));
+    QCOMPARE(p.fields.zeitZone, zeitZone);
+    QCOMPARE(p.fields.beschr, QStringLiteral("Beschreibung"));
+    QCOMPARE(p.fields.zzStd, zzStd);
+    QCOMPARE(p.fields.szStd, szStd);
+    QCOMPARE(p.utZeit.value_or(QString()), utZeit);
+}
+
+void TestPlaceLogic::zoneTableHandBack()
+{
+    StubPartner p(Road::BirthData);
+    ZoneTable::handBack({QStringLiteral("MEZ  "), QString(), QString(), QStringLiteral("-1"), QStringLiteral("0")}, p);
+    QCOMPARE(p.texts.value(Field::Zone), QStringLiteral("MEZ -1"));
+    QCOMPARE(m1().entry.Eing[EingField::ZZ], QStringLiteral("MEZ -1"));
+    QCOMPARE(p.focus, QList<Field> {Field::Zone});
+}
+
+void TestPlaceLogic::zoneNamesOfCountry()
+{
+    const std::optional<QList<CountryRow>> countries = ZoneNames::countriesByName(m_db);
+    QVERIFY(countries);
+    QStringList names;
+    for (const CountryRow& c : *countries)
+        names << c.land;
+    QCOMPARE(names, QStringList({"Deutschland", "Italien", "Österreich"}));
+    SqlTableModel model(nullptr, &m_db);
+    model.setTable(ZoneNames::kTable);
+    for (const auto& [code, rows] : {std::pair {"DE ", 3}, std::pair {"AT", 1}, std::pair {"IT", 0}}) {
+        QVERIFY(model.select(ZoneNames::zoneNamesQuery(), ZoneNames::zoneNamesParams(QString::fromUtf8(code))));
+        QCOMPARE(model.rowCount(), rows);
+    }
+    QCOMPARE(ZoneNames::windowHeight(3), 145);
+    QCOMPARE(ZoneNames::windowHeight(1), 119);
+    QCOMPARE(ZoneNames::windowHeight(0), 106);
+}
+
+namespace {
+
+// The places window as the zone-name window sees it.
+class StubZonePartner : public QObject, public ZoneNamePartner {
+public:
+    QString zoneCountry() const override { return country; }
+    void setZoneCountry(const QString& code) override { country = code; }
+    QString zoneLongitude() const override { return QStringLiteral("011.34.00 O"); }
+    QString zoneLatitude() const override { return QStringLiteral("48.08.00 N"); }
+    void setZoneNameField(const QString& name) override { nameField = name; }
+    void setZoneField(const QString& z) override { zone = z; }
+    bool hasPlaceRows() const override { return rows; }
+    std::optional<QString> storeZoneName(const QString& name) override
+    {
+        if (!selected)
+            return std::nullopt;
+        stored << name;
+        return refused ? QStringLiteral("Europe/Berlin") : name;
+    }
+    void focusNewPlace() override { ++focusNeu; }
+    QObject* zonePartnerObject() override { return this; }
+
+    QString country = QStringLiteral("at");
+    QString nameField;
+    QString zone = QStringLiteral("alt");
+    bool rows = true;
+    bool selected = true;
+    bool refused = false;
+    QStringList stored;
+    int focusNeu = 0;
+};
+
+}
+
+void TestPlaceLogic::zoneNameClick_data()
+{
+    QTest::addColumn<bool>("rows");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("consumed");
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("nameField");
+    QTest::newRow("stored with the selected place") << true << true << false << false << "CEST -2,0"
+                                                    << QStringList {"Europe/Vienna"} << "Europe/Vienna";
+    QTest::newRow("refused: the stored name shown") << true << true << true << false << "CEST -2,0"
+                                                    << QStringList {"Europe/Vienna"} << "Europe/Berlin";
+    QTest::newRow("no selected place: nothing stored")
+        << true << false << false << false << "CEST -2,0" << QStringList() << "Europe/Vienna";
+    QTest::newRow("no places: focus on Neu") << false << true << false << true << "alt" << QStringList()
+                                             << "Europe/Vienna";
+}
+
+void TestPlaceLogic::zoneNameClick()
+{
+    QFETCH(bool, rows);
+    QFETCH(bool, selected);
+    QFETCH(bool, refused);
+    QFETCH(bool, consumed);
+    QFETCH(QString, zone);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, nameField);
+    StubZonePartner p;
+    p.rows = rows;
+    p.selected = selected;
+    p.refused = refused;
+    QCOMPARE(ZoneNames::zoneNameClicked(p, QStringLiteral("Europe/Vienna"), QStringLiteral("AT"),
+                 [] { return QDateTime(QDate(2024, 7, 1), QTime(10, 0)); }),
+        consumed);
+    QCOMPARE(p.country, QStringLiteral("AT"));
+    QCOMPARE(p.zone, zone);
+    QCOMPARE(p.stored, stored);
+    QCOMPARE(p.nameField, nameField);
+    QCOMPARE(p.focusNeu, consumed ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestPlaceLogic)

@@ -59,6 +59,8 @@ public:
     std::optional<Moment> zoneMoment() const override;
     void resetSummerHours(bool hide) override;
     void placeHandedBack() override;
+    void setUniversalTime(const QString& text) override;
+    void setSummerHours(const QString& text) override;
     QObject* partnerObject() override { return this; }
 
     // Controls, named as in the window design.

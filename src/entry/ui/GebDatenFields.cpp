@@ -303,7 +303,19 @@ void GebDaten::BtnZZSuche_Action()
 {
     if (m_GebZeitZone->text().isEmpty())
         m_GebZeitZone->setText(QStringLiteral("UT 0"));
-    m_windows.open(WindowSlot::ZZFenster);
+    // The zone table window looks this window's zone up and hands the chosen one back here.
+    if (auto* zones = dynamic_cast<PlacePartnerClient*>(m_windows.open(WindowSlot::ZZFenster)))
+        zones->setPlacePartner(this);
+}
+
+void GebDaten::setUniversalTime(const QString& text)
+{
+    setText(m_UT_Zeit, text);
+}
+
+void GebDaten::setSummerHours(const QString& text)
+{
+    setText(m_GebSomZeit, text);
 }
 
 void GebDaten::SetLand(const QString& code)

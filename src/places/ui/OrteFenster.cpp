@@ -12,18 +12,17 @@
 #include "db/ui/ListBoxes.h"
 #include "places/PlaceNameOrder.h"
 #include "places/PlaceRecords.h"
+#include "places/ui/KeptListPosition.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFocusEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
 
@@ -35,6 +34,8 @@ constexpr int kMaxWidth = 740;
 // Columns of the place list that "Ändern" opens for editing: OrtName .. Modus.
 constexpr int kFirstEditColumn = 1;
 constexpr int kLastEditColumn = 5;
+// The column tzName.
+constexpr int kZoneNameColumn = 6;
 // Most characters typed into the country code field.
 constexpr int kLandTyping = 3;
 const QString kWindowKey = QStringLiteral("Ort suchen");
@@ -128,8 +129,6 @@ void OrteFenster::buildControls()
     m_OrteListe->verticalHeader()->hide();
     m_OrteListe->verticalHeader()->setMinimumSectionSize(1);
     m_OrteListe->verticalHeader()->setDefaultSectionSize(m_OrteListe->fontMetrics().height() + 4);
-    m_OrteListe->verticalScrollBar()->setSingleStep(1);
-    m_OrteListe->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     m_OrteListe->setSortingEnabled(true);
 
     QFont plain = m_GroupBox1->font();
@@ -262,8 +261,7 @@ void OrteFenster::connectHandlers()
     connect(m_BtnOrtAbbruch, &QPushButton::clicked, this, &OrteFenster::BtnOrtAbbruch_Action);
     connect(m_BtnOrtOk, &QPushButton::clicked, this, &OrteFenster::PruefenUndClose);
     connect(m_OrteListe, &QTableView::clicked, this, &OrteFenster::OrteListe_CellClick);
-    connect(m_OrteListe->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-        &OrteFenster::keepListPosition);
+    m_listPosition = new KeptListPosition(m_OrteListe);
 }
 
 bool OrteFenster::eventFilter(QObject* watched, QEvent* event)
@@ -398,17 +396,7 @@ void OrteFenster::OrteListe_CellClick(const QModelIndex& cell)
     m_BtnOrtChange->setEnabled(true);
     if (m_BtnOrtChange->isChecked())
         Datenbank::MakeCellEditableAt(m_OrteListe, m_OrteListe->visualRect(cell).center());
-    m_lastListPos = row - std::max(0, m_OrteListe->rowAt(0));
-}
-
-void OrteFenster::keepListPosition()
-{
-    const int row = selectedRow();
-    // A row being clicked stays under the mouse (the click is done on its release).
-    if (row < 0 || QGuiApplication::mouseButtons() != Qt::NoButton)
-        return;
-    // The selected row keeps the distance from the top the last clicked row had.
-    m_OrteListe->verticalScrollBar()->setValue(std::max(0, row - m_lastListPos));
+    m_listPosition->rowClicked(cell);
 }
 
 bool OrteFenster::PruefenUndClose()
@@ -548,4 +536,60 @@ bool OrteFenster::menuAction(const QString& itemName)
 void OrteFenster::enableMenuItems()
 {
     AblageMenuEnable();
+}
+
+int OrteFenster::lastListPos() const
+{
+    return m_listPosition->lastListPos();
+}
+
+QString OrteFenster::zoneCountry() const
+{
+    return m_EditLand->text();
+}
+
+void OrteFenster::setZoneCountry(const QString& code)
+{
+    setText(m_EditLand, code);
+}
+
+QString OrteFenster::zoneLongitude() const
+{
+    return m_EditOrtLaenge->text();
+}
+
+QString OrteFenster::zoneLatitude() const
+{
+    return m_EditOrtBreite->text();
+}
+
+void OrteFenster::setZoneNameField(const QString& name)
+{
+    setText(m_EditTZName, name);
+}
+
+void OrteFenster::setZoneField(const QString& zone)
+{
+    setText(m_EditZZ, zone);
+}
+
+bool OrteFenster::hasPlaceRows() const
+{
+    return model()->rowCount() > 0;
+}
+
+std::optional<QString> OrteFenster::storeZoneName(const QString& name)
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return std::nullopt;
+    // Written to the row of the place's ID; a refusal is shown and rolled back,
+    // and the cell keeps the stored name.
+    model()->writeCell(row, kZoneNameColumn, name);
+    return model()->text(row, kZoneNameColumn);
+}
+
+void OrteFenster::focusNewPlace()
+{
+    m_BtnOrtNeu->setFocus(Qt::OtherFocusReason);
 }

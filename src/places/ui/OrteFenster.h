@@ -14,9 +14,11 @@
 #include "entry/PlacePartner.h"
 #include "places/PlaceExchange.h"
 #include "places/PlaceFields.h"
+#include "places/ZoneNames.h"
 
 #include <QPointer>
 
+class KeptListPosition;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -28,7 +30,7 @@ class SqlTableModel;
 class WindowRegistry;
 struct AppContext;
 
-class OrteFenster : public AppWindow, public MenuCommandTarget, public PlacePartnerClient {
+class OrteFenster : public AppWindow, public MenuCommandTarget, public PlacePartnerClient, public ZoneNamePartner {
     Q_OBJECT
 public:
     explicit OrteFenster(AppContext& ctx);
@@ -61,6 +63,18 @@ public:
     bool menuAction(const QString& itemName) override;
     void enableMenuItems() override;
 
+    // The partner of the time-zone name window.
+    QString zoneCountry() const override;
+    void setZoneCountry(const QString& code) override;
+    QString zoneLongitude() const override;
+    QString zoneLatitude() const override;
+    void setZoneNameField(const QString& name) override;
+    void setZoneField(const QString& zone) override;
+    bool hasPlaceRows() const override;
+    std::optional<QString> storeZoneName(const QString& name) override;
+    void focusNewPlace() override;
+    QObject* zonePartnerObject() override { return this; }
+
     // Controls, named as in the window design.
     QTableView* OrteListe() const { return m_OrteListe; }
     SqlTableModel* model() const;
@@ -79,7 +93,7 @@ public:
     QPushButton* BtnOrtDelete() const { return m_BtnOrtDelete; }
     QPushButton* BtnOrtNeu() const { return m_BtnOrtNeu; }
     QPushButton* BtnOrtChange() const { return m_BtnOrtChange; }
-    int lastListPos() const { return m_lastListPos; }
+    int lastListPos() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -95,7 +109,6 @@ private:
     void fillFromRow(int row, bool withZone);
     int selectedRow() const;
     void setEditableRow(int row, bool editable);
-    void keepListPosition();
     QLineEdit* fieldOf(PlacePartner::Field field) const;
     SqlConnection& db() const;
 
@@ -119,7 +132,7 @@ private:
     QList<QLabel*> m_captions;
 
     QString m_TableName = QStringLiteral("Orte");
-    int m_lastListPos = 0;
+    KeptListPosition* m_listPosition = nullptr;
     PlacePartner* m_partner = nullptr;
     QPointer<QObject> m_partnerObject;
     PlaceExchange::Clock m_clock = PlaceExchange::systemClock();

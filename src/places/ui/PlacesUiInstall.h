@@ -1,5 +1,6 @@
 #pragma once
-// Registers the places window (slot OrteFenster) in the window registry.
+// Registers the places window (slot OrteFenster), the time-zone name window
+// (TZName) and the zone table window (ZZFenster) in the window registry.
 
 struct AppContext;
 

@@ -1,0 +1,358 @@
+// The time-zone name window and the zone table window offscreen, opened from
+// the places window and the birth-data window on a fixture database: the
+// countries and zone names, the zone name stored with the selected place
+// only, the local mean and true time rows, new rows and the hand-back.
+#include "app/ui/WindowRegistry.h"
+#include "core/ChartState.h"
+#include "core/MessageSink.h"
+#include "core/ui/LinkingLabel.h"
+#include "db/SqlTableModel.h"
+#include "entry/ui/EntryUiInstall.h"
+#include "entry/ui/GebDaten.h"
+#include "places/ui/OrteFenster.h"
+#include "places/ui/PlacesUiInstall.h"
+#include "places/ui/TZName.h"
+#include "places/ui/ZZFenster.h"
+#include "PlacesFixture.h"
+#include "support/TestContext.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QtTest>
+
+class TestZoneWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void zoneNamesOfTheCountry();
+    void zoneNameGoesToTheSelectedPlace();
+    void refusedZoneNameShowsStoredOne();
+    void zoneTableHandsBackTheZone();
+    void localTimeRows_data();
+    void localTimeRows();
+    void newZoneRowIsSelected();
+    void zoneWithQuoteIsNotFound();
+
+private:
+    GebDaten* openGebDaten(const QString& zone);
+    OrteFenster* openPlaces(GebDaten* gd);
+    TZName* openZoneNames(OrteFenster* places);
+    ZZFenster* openZoneTable(GebDaten* gd);
+    static void clickRow(QTableView* list, int row);
+    static int rowOf(const SqlTableModel* model, int column, const QString& text);
+    static int selectedRow(const QTableView* list);
+
+    std::unique_ptr<TestContext> m_context;
+    QTemporaryDir m_dir;
+    SqlConnection m_db;
+};
+
+void TestZoneWindows::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    QVERIFY(PlacesFixture::create(m_db, m_dir));
+    m_context = std::make_unique<TestContext>();
+}
+
+void TestZoneWindows::init()
+{
+    m_context->reset();
+    EntryUi::install(m_context->context());
+    PlacesUi::install(m_context->context());
+    m_context->useEngine(nullptr, &m_db);
+}
+
+void TestZoneWindows::cleanup()
+{
+    TestContext::closeWindows();
+}
+
+void TestZoneWindows::cleanupTestCase()
+{
+    m_context->useEngine(nullptr, nullptr);
+    m_context.reset();
+}
+
+// The birth-data window with a chart of 21.06.1985 12:00:00 at 16°22' East.
+GebDaten* TestZoneWindows::openGebDaten(const QString& zone)
+{
+    auto* gd = qobject_cast<GebDaten*>(m_context->windows().open(WindowSlot::GebDaten));
+    if (!gd)
+        return nullptr;
+    QApplication::setActiveWindow(gd);
+    gd->GebDatum()->setText(QStringLiteral("21.06.1985"));
+    gd->GebZeit()->setText(QStringLiteral("12:00:00"));
+    gd->GebLand()->setText(QStringLiteral("DE"));
+    gd->GebOrt()->setText(QStringLiteral("Neustadt"));
+    gd->GeoLaenge()->setText(QStringLiteral("016.22.00 O"));
+    gd->GeoBreite()->setText(QStringLiteral("48.12.00 N"));
+    gd->GebZeitZone()->setText(zone);
+    gd->GebTZN()->setText(QStringLiteral("Europe/Berlin"));
+    return gd;
+}
+
+OrteFenster* TestZoneWindows::openPlaces(GebDaten* gd)
+{
+    QTest::mouseClick(gd->BtnOrtSuche(), Qt::LeftButton);
+    return m_context->windows().find<OrteFenster>(WindowSlot::OrteFenster);
+}
+
+TZName* TestZoneWindows::openZoneNames(OrteFenster* places)
+{
+    if (!places->BtnSuchTZN()->isEnabled())
+        return nullptr;
+    QTest::mouseClick(places->BtnSuchTZN(), Qt::LeftButton);
+    auto* w = m_context->windows().find<TZName>(WindowSlot::TZName);
+    if (w)
+        w->setClock([] { return QDateTime(QDate(2024, 7, 1), QTime(10, 0)); });
+    return w;
+}
+
+ZZFenster* TestZoneWindows::openZoneTable(GebDaten* gd)
+{
+    QTest::mouseClick(gd->BtnZZSuche(), Qt::LeftButton);
+    return m_context->windows().find<ZZFenster>(WindowSlot::ZZFenster);
+}
+
+void TestZoneWindows::clickRow(QTableView* list, int row)
+{
+    int column = 0;
+    while (list->isColumnHidden(column))
+        ++column;
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, column)).center());
+}
+
+int TestZoneWindows::rowOf(const SqlTableModel* model, int column, const QString& text)
+{
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->text(r, column) == text)
+            return r;
+    return -1;
+}
+
+int TestZoneWindows::selectedRow(const QTableView* list)
+{
+    const QModelIndexList rows = list->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void TestZoneWindows::zoneNamesOfTheCountry()
+{
+    OrteFenster* places = openPlaces(openGebDaten(QStringLiteral("MEZ -1")));
+    QVERIFY(places);
+    places->EditLand()->setText(QStringLiteral("at"));
+    TZName* w = openZoneNames(places);
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->parentWidget(), places);
+    QCOMPARE(w->windowModality(), Qt::NonModal);
+    QVERIFY(m_context->windows().action(WindowSlot::TZName)->isChecked());
+    QCOMPARE(w->PopUpLaender()->currentText(), QStringLiteral("Österreich"));
+    QCOMPARE(places->EditLand()->text(), QStringLiteral("AT"));
+    QCOMPARE(w->model()->rowCount(), 1);
+    QCOMPARE(w->height(), 119);
+    QCOMPARE(selectedRow(w->LBTZNames()), 0);
+
+    w->PopUpLaender()->setCurrentIndex(w->PopUpLaender()->findText(QStringLiteral("Deutschland")));
+    QCOMPARE(places->EditLand()->text(), QStringLiteral("DE"));
+    QCOMPARE(w->model()->rowCount(), 3);
+    QCOMPARE(w->height(), 145);
+
+    // Closing the places window closes its zone-name window.
+    QTest::mouseClick(places->BtnOrtAbbruch(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m1().windows.isOpen(WindowSlot::TZName));
+    QVERIFY(!m_context->windows().action(WindowSlot::TZName)->isChecked());
+}
+
+void TestZoneWindows::zoneNameGoesToTheSelectedPlace()
+{
+    OrteFenster* places = openPlaces(openGebDaten(QStringLiteral("MEZ -1")));
+    QVERIFY(places);
+    const SqlTableModel* placeList = places->model();
+    int row8 = -1;
+    for (int r = 0; r < placeList->rowCount(); ++r)
+        if (placeList->id(r) == 8)
+            row8 = r;
+    QVERIFY(row8 >= 0);
+    QTest::mouseClick(places->OrteListe()->viewport(), Qt::LeftButton, {},
+        places->OrteListe()->visualRect(placeList->index(row8, 1)).center());
+    TZName* w = openZoneNames(places);
+    QVERIFY(w);
+    QCOMPARE(QApplication::activeModalWidget(), places);
+
+    // The zone-name window takes clicks while the places window is modal.
+    MessageSink::Recorder rec;
+    clickRow(w->LBTZNames(), rowOf(w->model(), 2, QStringLiteral("Europe/Busingen")));
+    QVERIFY(rec.shown.isEmpty());
+    QVERIFY(w->BtnOk()->isEnabled());
+    QCOMPARE(places->EditTZName()->text(), QStringLiteral("Europe/Busingen"));
+    QCOMPARE(places->EditZZ()->text(), QStringLiteral("CEST -2,0")); // the present moment's zone
+    QCOMPARE(placeList->text(row8, 6), QStringLiteral("Europe/Busingen"));
+    QCOMPARE(PlacesFixture::count(m_db, QStringLiteral("ID = 8 AND tzName = 'Europe/Busingen'")), 1);
+    QCOMPARE(PlacesFixture::count(m_db, QStringLiteral("ID = 7 AND tzName = 'Europe/Berlin'")), 1);
+
+    // Without a selected place nothing is stored.
+    places->OrteListe()->clearSelection();
+    clickRow(w->LBTZNames(), rowOf(w->model(), 2, QStringLiteral("CET")));
+    QCOMPARE(places->EditTZName()->text(), QStringLiteral("CET"));
+    QCOMPARE(PlacesFixture::count(m_db, QStringLiteral("tzName = 'CET'")), 0);
+
+    QTest::mouseClick(w->BtnOk(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m1().windows.isOpen(WindowSlot::TZName));
+    QVERIFY(m1().windows.isOpen(WindowSlot::OrteFenster));
+    QVERIFY(PlacesFixture::exec(m_db, QStringLiteral("UPDATE Orte SET tzName = 'Europe/Berlin' WHERE ID = 8")));
+}
+
+void TestZoneWindows::refusedZoneNameShowsStoredOne()
+{
+    OrteFenster* places = openPlaces(openGebDaten(QStringLiteral("MEZ -1")));
+    QVERIFY(places);
+    const int row = selectedRow(places->OrteListe());
+    QVERIFY(row >= 0);
+    const qint64 id = places->model()->id(row);
+    TZName* w = openZoneNames(places);
+    QVERIFY(w);
+    QVERIFY(PlacesFixture::refuse(m_db, QStringLiteral("UPDATE")));
+    MessageSink::Recorder rec;
+    clickRow(w->LBTZNames(), rowOf(w->model(), 2, QStringLiteral("Europe/Busingen")));
+    PlacesFixture::allow(m_db, QStringLiteral("UPDATE"));
+    QCOMPARE(rec.shown.size(), 1);
+    QVERIFY(rec.shown.first().contains(QStringLiteral("Orte ist gesperrt")));
+    QVERIFY(!m_db.inTransaction());
+    QCOMPARE(PlacesFixture::count(m_db, QStringLiteral("ID = ? AND tzName = 'Europe/Berlin'"), {id}), 1);
+    QCOMPARE(places->model()->text(row, 6), QStringLiteral("Europe/Berlin"));
+    QCOMPARE(places->EditTZName()->text(), QStringLiteral("Europe/Berlin"));
+}
+
+void TestZoneWindows::zoneTableHandsBackTheZone()
+{
+    GebDaten* gd = openGebDaten(QStringLiteral("MEZ -1"));
+    QVERIFY(gd);
+    ZZFenster* w = openZoneTable(gd);
+    QVERIFY(w);
+    QCOMPARE(w->windowModality(), Qt::NonModal);
+    QVERIFY(m1().windows.isOpen(WindowSlot::ZZFenster));
+    QVERIFY(m_context->windows().action(WindowSlot::ZZFenster)->isChecked());
+    QCOMPARE(w->model()->rowCount(), 1);
+    QCOMPARE(selectedRow(w->ZZListe()), 0);
+    QCOMPARE(w->EditZZ()->text(), QStringLiteral("MEZ"));
+    QCOMPARE(w->EditZZStd()->text(), QStringLiteral("-1"));
+    QVERIFY(w->BtnZZOk()->isEnabled());
+    QVERIFY(w->BtnNeu()->isHidden());
+    QVERIFY(w->Meldung()->isHidden());
+
+    gd->GebZeitZone()->setText(QStringLiteral("UT 0")); // "Ok" writes what the window holds
+    QTest::mouseClick(w->BtnZZOk(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m1().windows.isOpen(WindowSlot::ZZFenster));
+    QVERIFY(!m_context->windows().action(WindowSlot::ZZFenster)->isChecked());
+    QCOMPARE(gd->GebZeitZone()->text(), QStringLiteral("MEZ -1"));
+    QCOMPARE(m1().entry.Eing[EingField::ZZ], QStringLiteral("MEZ -1"));
+    QCOMPARE(gd->GebSomZeit()->text(), QStringLiteral("0"));
+    QCOMPARE(gd->focusWidget(), gd->GebZeitZone());
+}
+
+void TestZoneWindows::localTimeRows_data()
+{
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("longitude");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("utZeit");
+    QTest::addColumn<QString>("zzStd");
+    QTest::newRow("local mean east") << "12:00:00" << "016.22.00 O" << "LMT" << "10:54:32" << "-1,0911";
+    QTest::newRow("local mean west") << "18:00:00" << "007.30.00 W" << "LMT" << "18:30:00" << "+,5";
+    // The equation of time of 21.06.1985 (-102.67 s) added; the UT field stays.
+    QTest::newRow("local true") << "12:00:00" << "016.22.00 O" << "LAT" << "" << "-1,0626";
+}
+
+void TestZoneWindows::localTimeRows()
+{
+    QFETCH(QString, time);
+    QFETCH(QString, longitude);
+    QFETCH(QString, row);
+    QFETCH(QString, utZeit);
+    QFETCH(QString, zzStd);
+    GebDaten* gd = openGebDaten(QStringLiteral("MEZ -1"));
+    QVERIFY(gd);
+    gd->GebZeit()->setText(time);
+    gd->GeoLaenge()->setText(longitude);
+    ZZFenster* w = openZoneTable(gd);
+    QVERIFY(w);
+    QTest::mouseClick(w->BtnShowall(), Qt::LeftButton);
+    QCOMPARE(w->model()->rowCount(), 6);
+    gd->UT_Zeit()->setText(QStringLiteral("unverändert"));
+    clickRow(w->ZZListe(), rowOf(w->model(), 1, row));
+    QCOMPARE(w->EditZZ()->text(), row);
+    QCOMPARE(w->EditZZStd()->text(), zzStd);
+    QCOMPARE(w->EditSZStd()->text(), QStringLiteral("0"));
+    QCOMPARE(gd->UT_Zeit()->text(), utZeit.isEmpty() ? QStringLiteral("unverändert") : utZeit);
+}
+
+void TestZoneWindows::newZoneRowIsSelected()
+{
+    GebDaten* gd = openGebDaten(QStringLiteral("XYZ +3"));
+    QVERIFY(gd);
+    ZZFenster* w = openZoneTable(gd);
+    QVERIFY(w);
+    QCOMPARE(w->model()->rowCount(), 0);
+    QVERIFY(w->Meldung()->isVisible());
+    QVERIFY(w->BtnNeu()->isEnabled());
+    QVERIFY(!w->BtnZZOk()->isEnabled());
+    w->EditZZ()->clear();
+    QTest::keyClicks(w->EditZZ(), QStringLiteral("xyzw"));
+    QCOMPARE(w->EditZZ()->text(), QStringLiteral("XYZ"));
+    w->EditZZStd()->setText(QStringLiteral("+3"));
+    w->EditSZStd()->setText(QStringLiteral("0"));
+    MessageSink::Recorder rec;
+    QTest::mouseClick(w->BtnNeu(), Qt::LeftButton);
+    QVERIFY(rec.shown.isEmpty());
+    QCOMPARE(w->model()->rowCount(), 1);
+    QCOMPARE(selectedRow(w->ZZListe()), 0);
+    QCOMPARE(w->model()->text(0, 1), QStringLiteral("XYZ"));
+    QCOMPARE(w->model()->text(0, 4), QStringLiteral("+3"));
+    QVERIFY(!w->BtnZZOk()->isEnabled());
+    QVERIFY(PlacesFixture::exec(m_db, QStringLiteral("DELETE FROM ZeitZonen WHERE ZeitZone = 'XYZ'")));
+}
+
+void TestZoneWindows::zoneWithQuoteIsNotFound()
+{
+    GebDaten* gd = openGebDaten(QStringLiteral("O'X 3"));
+    QVERIFY(gd);
+    MessageSink::Recorder rec;
+    ZZFenster* w = openZoneTable(gd);
+    QVERIFY(w);
+    QVERIFY(rec.shown.isEmpty()); // no database error
+    QCOMPARE(w->Meldung()->text(),
+        QStringLiteral("Die Zeitzone O'X für DE wurde nicht gefunden!. Abbrechen oder manuell die SZ-Werte "
+                       "vervollständigen."));
+    QVERIFY(w->Meldung()->isVisible());
+    // A plain message: a click on it opens nothing.
+    QVERIFY(!qobject_cast<LinkingLabel*>(w->Meldung()));
+    QCOMPARE(w->Meldung()->textInteractionFlags(), Qt::NoTextInteraction);
+    QVERIFY(!w->Meldung()->openExternalLinks());
+    QCOMPARE(w->focusWidget(), w->BtnZZHelp());
+
+    QTest::mouseClick(w->BtnZZAbbruch(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m1().windows.isOpen(WindowSlot::ZZFenster));
+    QCOMPARE(gd->GebZeitZone()->text(), QStringLiteral("O'X 3"));
+    QCOMPARE(gd->focusWidget(), gd->GebZeitZone());
+}
+
+QTEST_MAIN(TestZoneWindows)
+#include "tst_zonewindows.moc"
