@@ -237,6 +237,10 @@ void read(const NamedStrings& prefs, ChartState& state)
     QString* const help[] = {&p.hilfeOrte, &p.hilfeZeitzonen, &p.hilfeSommerzeiten, &p.hilfeLaenderAbk};
     for (qsizetype i = 0; i < 4 && i < p.Pfade.size(); ++i)
         *help[i] = p.Pfade.at(i);
+    // Folders chosen with the folder chooser were once stored with each blank
+    // escaped for a shell ("-\ AAF/"); their readers need the plain path.
+    for (QString* folder : {&p.PfadAstroBackups, &p.Pfad_AAF})
+        folder->replace(QStringLiteral("\\ "), QStringLiteral(" "));
 }
 
 void store(NamedStrings& prefs, const ChartState& state)

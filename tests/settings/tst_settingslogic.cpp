@@ -5,8 +5,11 @@
 #include "app/PrefKeys.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
+#include "settings/AcClockPlace.h"
 #include "settings/ColourSwatches.h"
 #include "settings/DisplayChoices.h"
+#include "settings/FolderText.h"
+#include "settings/GlyphFont.h"
 #include "settings/OrbFields.h"
 #include "settings/SettingsEphemeris.h"
 #include "settings/SettingsPage.h"
@@ -38,6 +41,15 @@ private slots:
     void saveOrder_data();
     void saveOrder();
     void refusedPageChangesNothing();
+    void acClockCheck_data();
+    void acClockCheck();
+    void acuhrFieldsRoundTrip();
+    void glyphFieldsAgainstTables();
+    void fontRows();
+    void characterTable();
+    void chosenFolder_data();
+    void chosenFolder();
+    void escapedFolderReadsPlain();
 };
 
 namespace {
@@ -330,6 +342,147 @@ void TestSettingsLogic::refusedPageChangesNothing()
     QVERIFY(!SettingsSave::save({&display, &fonts, &orbs, &clockPage, &other}, s, loggingServices(log, true)));
     // Every page before the refusing one was asked; nothing stored, nothing written.
     QCOMPARE(log, (QStringList {"display?", "fonts?", "orbs?", "clockPage?"}));
+}
+
+void TestSettingsLogic::acClockCheck_data()
+{
+    QTest::addColumn<QString>("laenge");
+    QTest::addColumn<QString>("breite");
+    QTest::addColumn<QString>("zoneName");
+    QTest::addColumn<int>("field"); // -1: accepted
+    QTest::addColumn<QString>("message");
+    const QString letter = QStringLiteral("Es fehlt die O/W- bzw. N/S-Kennzeichnung.");
+    const QString range = QStringLiteral("Eingabefehler! Wertebereich überschritten.");
+    const QString wrong = QStringLiteral("Falsche Eingabe!");
+    QTest::newRow("typed place") << "013.24.38 O" << "52.41.28 N" << "Europe/Berlin" << -1 << QString();
+    // The start-up home place: two-digit degrees and two blanks before the letter.
+    QTest::newRow("start-up place") << "12.14.16  O" << "48.03.25  N" << "Europe/Berlin" << -1 << QString();
+    QTest::newRow("west and south") << "074.00.23 W" << "33.52.00 S" << "America/New_York" << -1 << QString();
+    QTest::newRow("latitude emptied") << "013.24.38 O" << "" << "Europe/Berlin" << int(AcClockPlace::Breite) << letter;
+    QTest::newRow("longitude without letter")
+        << "013.24.38" << "52.41.28 N" << "Europe/Berlin" << int(AcClockPlace::Laenge) << letter;
+    QTest::newRow("latitude short") << "013.24.38 O" << "52.41 N" << "Europe/Berlin" << int(AcClockPlace::Breite)
+                                    << letter;
+    QTest::newRow("latitude beyond the pole")
+        << "013.24.38 O" << "91.00.00 N" << "Europe/Berlin" << int(AcClockPlace::Breite) << range;
+    QTest::newRow("minutes of 60") << "013.60.00 O" << "52.41.28 N" << "Europe/Berlin" << int(AcClockPlace::Laenge)
+                                   << range;
+    QTest::newRow("longitude 180") << "180.00.00 O" << "52.41.28 N" << "Europe/Berlin" << int(AcClockPlace::Laenge)
+                                   << range;
+    QTest::newRow("misspelt zone") << "013.24.38 O" << "52.41.28 N" << "Europe/Berln" << int(AcClockPlace::ZoneName)
+                                   << wrong;
+    QTest::newRow("empty zone") << "013.24.38 O" << "52.41.28 N" << "" << int(AcClockPlace::ZoneName) << wrong;
+}
+
+void TestSettingsLogic::acClockCheck()
+{
+    QFETCH(QString, laenge);
+    QFETCH(QString, breite);
+    QFETCH(QString, zoneName);
+    QFETCH(int, field);
+    QFETCH(QString, message);
+    std::array<QString, AcClockPlace::kFieldCount> fields;
+    fields[AcClockPlace::Ort] = QStringLiteral("Berlin");
+    fields[AcClockPlace::Breite] = breite;
+    fields[AcClockPlace::Laenge] = laenge;
+    fields[AcClockPlace::Land] = QStringLiteral("DE");
+    fields[AcClockPlace::ZoneName] = zoneName;
+    const auto refusal = AcClockPlace::check(fields);
+    QCOMPARE(refusal.has_value(), field >= 0);
+    if (refusal) {
+        QCOMPARE(int(refusal->field), field);
+        QCOMPARE(refusal->message, message);
+    }
+}
+
+void TestSettingsLogic::acuhrFieldsRoundTrip()
+{
+    QStringList acuhr {"Geschehen", "Berlin", "52.31.00 N", "013.24.00 O", "DE", "CEST -2", "Europe/Berlin", "x"};
+    auto fields = AcClockPlace::fromAcuhr(acuhr);
+    QCOMPARE(fields[AcClockPlace::ZoneName], QStringLiteral("Europe/Berlin"));
+    fields[AcClockPlace::Ort] = QStringLiteral("Wien");
+    AcClockPlace::intoAcuhr(fields, acuhr);
+    // Element 0 and those from 7 up are not the page's.
+    QCOMPARE(acuhr,
+        (QStringList {"Geschehen", "Wien", "52.31.00 N", "013.24.00 O", "DE", "CEST -2", "Europe/Berlin", "x"}));
+    QStringList shortList {"Geschehen"};
+    AcClockPlace::intoAcuhr(fields, shortList);
+    QCOMPARE(shortList.size(), 7);
+    QCOMPARE(shortList.at(6), QStringLiteral("Europe/Berlin"));
+}
+
+void TestSettingsLogic::glyphFieldsAgainstTables()
+{
+    applyStartupValues(m1(), QDate(2024, 7, 1));
+    GlyphTables& t = m1().tables;
+    const QStringList texts = GlyphFont::fieldTexts(t);
+    QCOMPARE(texts.mid(0, 12), (QStringList {"N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y"}));
+    QCOMPARE(texts.mid(12, 12), (QStringList {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "n", "o"}));
+    QCOMPARE(texts.mid(24), (QStringList {"1", "4", "3", "5"}));
+
+    QStringList edited = texts;
+    edited[12] = QStringLiteral("z"); // the Sun
+    edited[11] = QStringLiteral("Yy"); // Pisces may hold more
+    edited[27] = QString(); // an emptied aspect field
+    const QString lilith = t.plz.value(12);
+    const QString konst0 = t.konstz.value(0);
+    GlyphFont::storeFieldTexts(edited, t);
+    QCOMPARE(GlyphFont::fieldTexts(t), edited);
+    QCOMPARE(t.plz.value(12), lilith);
+    QCOMPARE(t.konstz.value(0), konst0);
+}
+
+void TestSettingsLogic::fontRows()
+{
+    const QStringList rows = GlyphFont::fontRows({"DejaVu Sans", "PelvarinNormal", "DejaVu Serif"});
+    QCOMPARE(rows.first(), QStringLiteral("PelvarinNormal"));
+    // The built-in font is found in row 0, before the installed one.
+    QCOMPARE(GlyphFont::rowOf(rows, QStringLiteral("pelvarinnormal")), 0);
+    QCOMPARE(GlyphFont::rowOf(rows, QStringLiteral("DejaVu Serif")), 3);
+    QCOMPARE(GlyphFont::rowOf(rows, QStringLiteral("Nirgends")), -1);
+}
+
+void TestSettingsLogic::characterTable()
+{
+    const QString t = GlyphFont::characterTable();
+    QCOMPARE(t.size(), 65 + 1 + 30 + 128 + 1);
+    QCOMPARE(t.at(3), QChar(u'§'));
+    QCOMPARE(t.at(65), QChar(u'\n'));
+    QCOMPARE(t.mid(64, 3), QStringLiteral("`\na"));
+    // Mac Roman 0x80, 0xDB and 0xF0 stand after the 96 characters up to 0x7E.
+    const int upper = 65 + 1 + 30;
+    QCOMPARE(t.at(upper), QChar(u'Ä'));
+    QCOMPARE(t.at(upper + 0x5B), QChar(u'€'));
+    QCOMPARE(t.at(upper + 0x70), QChar(char16_t(0xF8FF)));
+    QCOMPARE(t.at(upper + 0x7F), QChar(u'ˇ'));
+    QVERIFY(t.endsWith(QLatin1Char('\n')));
+}
+
+void TestSettingsLogic::chosenFolder_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("blank in the name") << "/home/a/Documents/- AAF" << "/home/a/Documents/- AAF/";
+    QTest::newRow("ending in a slash") << "/home/a/Backups/" << "/home/a/Backups/";
+    QTest::newRow("backslash kept") << "/home/a/x\\ y" << "/home/a/x\\ y/";
+}
+
+void TestSettingsLogic::chosenFolder()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, stored);
+    QCOMPARE(FolderText::chosen(path), stored);
+}
+
+void TestSettingsLogic::escapedFolderReadsPlain()
+{
+    // A folder stored shell-escaped by an earlier version reads as the folder.
+    NamedStrings prefs;
+    prefs.Set(QStringLiteral("PfadAAF"), QStringLiteral("/home/a/Documents/-\\ AAF/"));
+    prefs.Set(QStringLiteral("PfadBackup"), QStringLiteral("/home/a/Vendrakollo\\ Doks/Backups/"));
+    PrefKeys::read(prefs, m1());
+    QCOMPARE(m1().paths.Pfad_AAF, QStringLiteral("/home/a/Documents/- AAF/"));
+    QCOMPARE(m1().paths.PfadAstroBackups, QStringLiteral("/home/a/Vendrakollo Doks/Backups/"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsLogic)

@@ -8,10 +8,14 @@
 #include "core/ChartState.h"
 #include "engine/ChartEngine.h"
 #include "settings/ui/ColourSwatch.h"
+#include "settings/ui/SettingsAcClockPage.h"
 #include "settings/ui/SettingsDisplayPage.h"
+#include "settings/ui/SettingsFontsPage.h"
 #include "settings/ui/SettingsOrbPage.h"
+#include "settings/ui/SettingsOtherPage.h"
 
 #include <QColorDialog>
+#include <QFileDialog>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -31,6 +35,18 @@ QColor FarbeSelect(const QColor& start, QWidget* parent)
 {
     const QColor c = QColorDialog::getColor(start, parent, QString());
     return c.isValid() ? c : start;
+}
+
+QString chooseFolder(const QString& title, const QString& prompt, const QString& startFolder, QWidget* parent)
+{
+    QFileDialog dialog(parent, title, startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Select"));
+    dialog.setLabelText(QFileDialog::LookIn, prompt);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 }
@@ -61,6 +77,8 @@ Einstellungen::Einstellungen(AppContext& ctx, const SettingsUi::Hooks& hooks)
     SettingsUi::Hooks picker = hooks;
     if (!picker.pickColour)
         picker.pickColour = &SettingsUi::FarbeSelect;
+    if (!picker.chooseFolder)
+        picker.chooseFolder = &SettingsUi::chooseFolder;
 
     m_central = new QWidget(this);
     setCentralWidget(m_central);
@@ -73,7 +91,16 @@ Einstellungen::Einstellungen(AppContext& ctx, const SettingsUi::Hooks& hooks)
     m_display = new SettingsDisplayPage(
         [this, pick = picker.pickColour](const QColor& start) { return pick(start, this); }, m_TabPanel1);
     m_orbs = new SettingsOrbPage(m_TabPanel1);
+    m_acClock = new SettingsAcClockPage(m_windows, m_TabPanel1);
+    m_fonts = new SettingsFontsPage(m_TabPanel1);
+    m_other = new SettingsOtherPage(
+        [this, choose = picker.chooseFolder](const QString& title, const QString& prompt, const QString& start) {
+            return choose(title, prompt, start, this);
+        },
+        m_TabPanel1);
     buildControls();
+    connect(m_acClock, &SettingsAcClockPage::showRequested, this,
+        [this] { m_TabPanel1->setCurrentWidget(m_acClock); });
 
     connect(m_display, &SettingsDisplayPage::windowColourChanged, this, [this] { paintWindowColour(m_central); });
     connect(m_BtnOk, &QPushButton::clicked, this, &Einstellungen::BtnOk_Action);
@@ -89,16 +116,11 @@ Einstellungen::~Einstellungen() = default;
 
 void Einstellungen::buildControls()
 {
-    auto emptyPage = [this](const char* name) {
-        auto* w = new QWidget(m_TabPanel1);
-        w->setObjectName(QLatin1String(name));
-        return w;
-    };
     m_TabPanel1->addTab(m_display, QStringLiteral("Darstellung"));
-    m_TabPanel1->addTab(emptyPage("AC-Uhr"), QStringLiteral("AC-Uhr"));
+    m_TabPanel1->addTab(m_acClock, QStringLiteral("AC-Uhr"));
     m_TabPanel1->addTab(m_orbs, QStringLiteral("Orbis"));
-    m_TabPanel1->addTab(emptyPage("Fonts"), QStringLiteral("Fonts"));
-    m_TabPanel1->addTab(emptyPage("Sonstiges"), QStringLiteral("Sonstiges"));
+    m_TabPanel1->addTab(m_fonts, QStringLiteral("Fonts"));
+    m_TabPanel1->addTab(m_other, QStringLiteral("Sonstiges"));
     m_TabPanel1->setCurrentIndex(0);
 
     m_BtnAbbrechen = new QPushButton(QStringLiteral("Abbruch"), m_central);
@@ -125,10 +147,13 @@ void Einstellungen::Event_Open()
         m_windows.close(WindowSlot::GSPInfo);
         m_windows.close(WindowSlot::GSPInfo2);
     }
+    m_acClock->load(s);
     // The popup keeps the row its own opening chose; a click on one of the
     // three labels brings it in line.
     s.tables.ephIndex = Java::Chk_SweEphe(s.tables.ephIndex);
     m_orbs->load(s.tables.orbis);
+    m_fonts->load(s);
+    m_other->load(s);
     if (ColourSwatch* first = m_display->swatch("FarbeRadPls"))
         first->setFocus(Qt::OtherFocusReason);
 }
@@ -137,10 +162,10 @@ bool Einstellungen::BtnOk_Action()
 {
     SettingsSave::Pages pages;
     pages.display = m_display;
-    pages.fonts = &m_fonts;
+    pages.fonts = m_fonts;
     pages.orbs = m_orbs;
-    pages.acClock = &m_acClock;
-    pages.other = &m_other;
+    pages.acClock = m_acClock;
+    pages.other = m_other;
     if (!SettingsSave::save(pages, m1(), m_services))
         return false;
     close();

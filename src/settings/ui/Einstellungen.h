@@ -18,8 +18,11 @@
 
 class QPushButton;
 class QTabWidget;
+class SettingsAcClockPage;
 class SettingsDisplayPage;
+class SettingsFontsPage;
 class SettingsOrbPage;
+class SettingsOtherPage;
 class WindowRegistry;
 struct AppContext;
 
@@ -43,6 +46,9 @@ public:
     QPushButton* BtnAbbrechen() const { return m_BtnAbbrechen; }
     SettingsDisplayPage* displayPage() const { return m_display; }
     SettingsOrbPage* orbPage() const { return m_orbs; }
+    SettingsAcClockPage* acClockPage() const { return m_acClock; }
+    SettingsFontsPage* fontsPage() const { return m_fonts; }
+    SettingsOtherPage* otherPage() const { return m_other; }
 
 private:
     void buildControls();
@@ -56,8 +62,7 @@ private:
     QPushButton* m_BtnOk = nullptr;
     SettingsDisplayPage* m_display = nullptr;
     SettingsOrbPage* m_orbs = nullptr;
-    // The pages whose fields are not built yet take nothing over.
-    SettingsPage m_acClock;
-    SettingsPage m_fonts;
-    SettingsPage m_other;
+    SettingsAcClockPage* m_acClock = nullptr;
+    SettingsFontsPage* m_fonts = nullptr;
+    SettingsOtherPage* m_other = nullptr;
 };

@@ -5,6 +5,8 @@
 
 #include <QColor>
 
+#include <QString>
+
 #include <functional>
 
 class QWidget;
@@ -19,10 +21,16 @@ struct Hooks {
     std::function<void()> runAcUhr;
     // Writes the preferences; false on failure. Default: Module1::PrefsSave.
     std::function<bool()> savePrefs;
+    // The folder chooser: the folder chosen, or an empty text when cancelled.
+    // Default: a QFileDialog for folders with the accept button "Select".
+    std::function<QString(const QString& title, const QString& prompt, const QString& startFolder, QWidget* parent)>
+        chooseFolder;
 };
 
 // The system colour picker preset to `start`, with an empty prompt; an
 // invalid result (cancelled) gives `start`.
 QColor FarbeSelect(const QColor& start, QWidget* parent);
+// The platform's folder chooser (see Hooks::chooseFolder).
+QString chooseFolder(const QString& title, const QString& prompt, const QString& startFolder, QWidget* parent);
 
 }
