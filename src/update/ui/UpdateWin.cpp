@@ -38,7 +38,7 @@ updateWin::updateWin(std::function<void()> startAttempt, QWidget* parent)
 
     auto* heading = new QLabel(QStringLiteral("Status:"), area);
     heading->setObjectName(QStringLiteral("StaticText1"));
-    heading->setGeometry(13, 0, 37, 20);
+    heading->setGeometry(13, 0, 80, 20); // wide enough for the colon in this font
     m_status = new QLabel(area);
     m_status->setObjectName(QStringLiteral("Status"));
     m_status->setTextFormat(Qt::PlainText);
