@@ -333,6 +333,10 @@ void TestOrteFenster::refusalLeavesBirthData()
     QVERIFY(m1().entry.Eing == eing);
     QCOMPARE(edit->palette().color(QPalette::Base), QColor::fromRgb(QRgb(m1().colors.ErrColor)));
     QCOMPARE(w->focusWidget(), edit);
+    if (edit == w->EditOrtName()) {
+        QTest::keyClicks(edit, QStringLiteral("Aachen"));
+        QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::white));
+    }
 }
 
 void TestOrteFenster::handBackGoesToTheOpener()

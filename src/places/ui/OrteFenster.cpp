@@ -248,6 +248,8 @@ void OrteFenster::connectHandlers()
             m_EditLand->setCursorPosition(cursor);
         }
     });
+    // A name refused on "Ok" loses its error colour when the user types.
+    connect(m_EditOrtName, &QLineEdit::textEdited, this, [this] { setBase(m_EditOrtName, Qt::white); });
     m_EditLand->installEventFilter(this);
     m_EditTZName->installEventFilter(this);
     m_OrteListe->installEventFilter(this);
