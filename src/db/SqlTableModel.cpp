@@ -111,6 +111,21 @@ bool SqlTableModel::select(const QString& query, const QVariantList& params)
     return ok;
 }
 
+void SqlTableModel::setRows(const QList<QStringList>& rows)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_rows.reserve(rows.size());
+    int fields = 0;
+    for (const QStringList& cells : rows) {
+        m_rows.append(Row {cells, {}});
+        fields = std::max(fields, int(cells.size()));
+    }
+    m_columns = std::max({m_columns, int(m_headings.size()), fields});
+    m_sortColumn = -1;
+    endResetModel();
+}
+
 void SqlTableModel::clearRows()
 {
     beginResetModel();

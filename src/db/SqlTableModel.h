@@ -52,6 +52,9 @@ public:
     // the model holds no rows and false is returned. The column count is the
     // larger of the headings and the query's fields.
     bool select(const QString& query, const QVariantList& params = {});
+    // Replaces the rows with rows read elsewhere (each the texts of one row,
+    // column 0 the ID), in one reset; no sort column afterwards.
+    void setRows(const QList<QStringList>& rows);
     void clearRows();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

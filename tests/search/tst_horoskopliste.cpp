@@ -554,9 +554,10 @@ void TestHoroskopListe::listFollowsItsSlot()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(agree(false));
 
-    // The special search is not part of the program yet: its toggle is off.
+    // The special search's toggle follows its window (slot registered).
     QTest::mouseClick(laden, Qt::LeftButton);
-    QVERIFY(!list()->BtnSucheSpezial()->isEnabled());
+    QVERIFY(list()->BtnSucheSpezial()->isEnabled());
+    QVERIFY(!list()->BtnSucheSpezial()->isChecked());
 }
 
 void TestHoroskopListe::comparisonReleasedThenChartMode()

@@ -1,7 +1,8 @@
 #pragma once
-// The horoscope list (slot SucheHoroskop) and the save dialog (slot
-// SaveHorDialog), and the menu command "Horoskope ..." that opens and closes
-// the list in chart mode.
+// The horoscope list (slot SucheHoroskop), the save dialog (slot
+// SaveHorDialog) and the special search (slot SucheSpezial), the menu command
+// "Horoskope ..." that opens and closes the list in chart mode and
+// "SucheSpezial" that opens the list and the special search.
 
 struct AppContext;
 

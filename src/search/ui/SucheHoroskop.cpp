@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -127,10 +128,8 @@ void SucheHoroskop::buildControls()
 
     m_BtnSucheSpezial = new QToolButton(c);
     m_BtnSucheSpezial->setObjectName(QStringLiteral("BtnSucheSpezial"));
-    // Pressed while the special search is open: the action of its slot
-    // (disabled while that window is not part of the program).
-    m_BtnSucheSpezial->setDefaultAction(m_windows.action(WindowSlot::SucheSpezial));
     m_BtnSucheSpezial->setText(QStringLiteral("SucheSpezial"));
+    m_BtnSucheSpezial->setCheckable(true);
     m_BtnSucheSpezial->setStyleSheet(QStringLiteral("QToolButton { background: #E7E9FF; font-style: italic; }"));
     m_Label2 = makeLabel(c, QStringLiteral("Such-Eingabe"), 9);
     m_SuchFeld = new QLineEdit(c);
@@ -230,6 +229,62 @@ void SucheHoroskop::moveEvent(QMoveEvent* event)
 {
     AppWindow::moveEvent(event);
     emit moved();
+    // Moved while the special search is closed: every stored horoscope
+    // again, once for all the moves of a drag.
+    if (!isOpen() || m_moveRefillPending || m_windows.find(WindowSlot::SucheSpezial))
+        return;
+    m_moveRefillPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_moveRefillPending = false;
+        if (!m_windows.find(WindowSlot::SucheSpezial))
+            listAll();
+    });
+}
+
+void SucheHoroskop::BtnSucheSpezial_Action(bool down)
+{
+    if (down) {
+        if (m_windows.open(WindowSlot::SucheSpezial))
+            emit dockRequested();
+    } else {
+        m_windows.close(WindowSlot::SucheSpezial);
+        listAll();
+    }
+    // The button shows the window's state, whatever happened.
+    const QSignalBlocker blocker(m_BtnSucheSpezial);
+    m_BtnSucheSpezial->setChecked(m_windows.find(WindowSlot::SucheSpezial) != nullptr);
+}
+
+void SucheHoroskop::specialSearchOpen(bool open)
+{
+    m_Beschrtxt->setFrame(open);
+    m_Beschrtxt->update();
+    for (QWidget* w : {static_cast<QWidget*>(m_BtnSuchen), static_cast<QWidget*>(m_SuchFeld),
+             static_cast<QWidget*>(m_FeldPopup)})
+        w->setEnabled(!open);
+}
+
+void SucheHoroskop::listAll()
+{
+    Datenbank::PopulateListBox1(m_LB2, kTable, kSelectAll, 1);
+    showRecordCount();
+}
+
+void SucheHoroskop::showRows(const QList<QStringList>& rows)
+{
+    m_LB2->clearSelection();
+    m_model->setRows(rows);
+    {
+        const QSignalBlocker blocker(m_LB2->horizontalHeader());
+        m_LB2->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    }
+    showRecordCount(QStringLiteral("    "));
+}
+
+void SucheHoroskop::setDescription(const QString& text)
+{
+    m_Beschrtxt->setText(text);
+    m_Beschrtxt->setCursorPosition(0);
 }
 
 void SucheHoroskop::connectHandlers()
@@ -245,6 +300,26 @@ void SucheHoroskop::connectHandlers()
     connect(m_BtnFirstR, &QPushButton::clicked, this, &SucheHoroskop::BtnFirstR_Action);
     connect(m_BtnLastR, &QPushButton::clicked, this, &SucheHoroskop::BtnLastR_Action);
     connect(m_BBHsVergleich, &QToolButton::clicked, this, &SucheHoroskop::BBHsVergleich_Action);
+    // "SucheSpezial" is pressed exactly while the special search is open (its
+    // slot's action, disabled while that window is not part of the program);
+    // a click docks it or closes it.
+    QAction* special = m_windows.action(WindowSlot::SucheSpezial);
+    const auto follow = [this, special] {
+        const QSignalBlocker blocker(m_BtnSucheSpezial);
+        m_BtnSucheSpezial->setChecked(special->isChecked());
+        m_BtnSucheSpezial->setEnabled(special->isEnabled());
+    };
+    connect(special, &QAction::changed, this, follow);
+    follow();
+    connect(m_BtnSucheSpezial, &QToolButton::clicked, this, &SucheHoroskop::BtnSucheSpezial_Action);
+    connect(&chartEvents(), &ChartEvents::windowOpened, this, [this](int slot) {
+        if (slot == WindowSlot::SucheSpezial)
+            specialSearchOpen(true);
+    });
+    connect(&chartEvents(), &ChartEvents::windowClosed, this, [this](int slot) {
+        if (slot == WindowSlot::SucheSpezial)
+            specialSearchOpen(false);
+    });
     connect(m_LB2->horizontalHeader(), &QHeaderView::sectionClicked, this, &SucheHoroskop::LB2_SortColumn);
     connect(m_LB2, &QTableView::doubleClicked, this, &SucheHoroskop::LB2_DoubleClick);
     connect(m_LB2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -315,9 +390,9 @@ void SucheHoroskop::BtnClear_Action()
     showRecordCount();
 }
 
-void SucheHoroskop::showRecordCount()
+void SucheHoroskop::showRecordCount(const QString& suffix)
 {
-    m_AnzahlRecs->setText(QStringLiteral("Records: ") + QString::number(m_model->rowCount()));
+    m_AnzahlRecs->setText(QStringLiteral("Records: ") + QString::number(m_model->rowCount()) + suffix);
 }
 
 void SucheHoroskop::refill()

@@ -46,8 +46,14 @@ public:
     // Every stored horoscope again, sorted by the last heading clicked, with
     // the same row index selected as before (after a save).
     void refill();
-    // "Records: " and the list's row count.
-    void showRecordCount();
+    // "Records: " and the list's row count, then `suffix`.
+    void showRecordCount(const QString& suffix = QString());
+    // Every stored horoscope, sorted by the record number (column 1).
+    void listAll();
+    // The rows of a special search (all columns, ID first) and the count.
+    void showRows(const QList<QStringList>& rows);
+    // The line describing the special search's criteria.
+    void setDescription(const QString& text);
 
     // "HsVgl ist aktiv" pressed and shown, or released and hidden.
     void setComparison(bool on) override;
@@ -78,6 +84,8 @@ public:
 signals:
     // The window moved (a docked panel follows it).
     void moved();
+    // "SucheSpezial" pressed: the special search docks below the list.
+    void dockRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -100,6 +108,9 @@ private:
     void BBHsVergleich_Action(bool down);
     void Event_Open();
     void enableRowButtons();
+    void BtnSucheSpezial_Action(bool down);
+    // The special search opened or closed: the column search is off while it is open.
+    void specialSearchOpen(bool open);
     void scrollToTop(int row);
 
     AppContext& m_ctx;
@@ -107,6 +118,8 @@ private:
     QString m_Feldname = QStringLiteral("NachName");
     int m_FeldIndex = 3;
     int m_lastListPos = 0;
+    // Moves of one event-loop turn relist once.
+    bool m_moveRefillPending = false;
 
     QWidget* m_central = nullptr;
     QWidget* m_RoundRectangle1 = nullptr;

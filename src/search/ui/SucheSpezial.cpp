@@ -1,0 +1,314 @@
+#include "search/ui/SucheSpezial.h"
+
+#include "app/AppContext.h"
+#include "app/ui/WindowRegistry.h"
+#include "chart/render/ChartFonts.h"
+#include "core/ChartState.h"
+#include "core/MessageSink.h"
+#include "db/Datenbank.h"
+#include "db/DisplayDatabaseError.h"
+#include "search/ui/SucheHoroskop.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace {
+
+constexpr int kWidth = 594;
+constexpr int kHeight = 95;
+const QString kWindowKey = QStringLiteral("SucheSpezial");
+
+QStringList houseNames()
+{
+    QStringList names;
+    for (int i = 1; i <= 12; ++i)
+        names << QStringLiteral("Hs%1").arg(i);
+    return names;
+}
+
+void setWhite(QLineEdit* field, QRgb colour = 0xFFFFFF)
+{
+    QPalette p = field->palette();
+    p.setColor(QPalette::Base, QColor::fromRgb(colour));
+    field->setPalette(p);
+}
+
+}
+
+SucheSpezial::SucheSpezial(AppContext& ctx)
+    : AppWindow(WindowSlot::SucheSpezial, kWindowKey)
+    , m_windows(*ctx.windows)
+{
+    setObjectName(QStringLiteral("SucheSpezial"));
+    setWindowTitle(QStringLiteral("{AppName}: SucheSpezial"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setDialogKeys(true);
+    auto* area = new QWidget(this);
+    setCentralWidget(area);
+    paintWindowColour(area);
+    setFixedSize(kWidth, kHeight);
+    buildControls();
+    fillPopups();
+    followList();
+}
+
+void SucheSpezial::buildControls()
+{
+    QWidget* c = centralWidget();
+    auto* group = new QGroupBox(QStringLiteral("Suchkriterien..."), c);
+    group->setObjectName(QStringLiteral("GroupBox1"));
+    QFont bold = group->font();
+    bold.setBold(true);
+    group->setFont(bold);
+    group->setGeometry(15, 7, 461, 70);
+    QFont plain = font();
+    plain.setBold(false);
+    // Controls of the group in window coordinates.
+    const auto place = [group](QWidget* w, int left, int top, int width, int height) {
+        w->setGeometry(left - 15, top - 7, width, height);
+    };
+
+    auto* heads = new QLabel(QStringLiteral("Objekt1") + QString(2, u' ') + QStringLiteral("oder") + QString(6, u' ')
+            + QStringLiteral("Grad") + QString(22, u' ') + QStringLiteral("in Haus") + QString(13, u' ')
+            + QStringLiteral("Konstell.") + QString(7, u' ') + QStringLiteral("Orbis") + QString(7, u' ')
+            + QStringLiteral("mit Objekt2"),
+        group);
+    QFont small = plain;
+    small.setPixelSize(10);
+    heads->setFont(small);
+    place(heads, 26, 30, 438, 14);
+
+    m_SObj1 = new QComboBox(group);
+    m_SObj1->setObjectName(QStringLiteral("SObj1"));
+    m_SObj2 = new QLineEdit(group);
+    m_SObj2->setObjectName(QStringLiteral("SObj2"));
+    m_SObj4 = new QComboBox(group);
+    m_SObj4->setObjectName(QStringLiteral("SObj4"));
+    m_SObj5 = new QComboBox(group);
+    m_SObj5->setObjectName(QStringLiteral("SObj5"));
+    m_SObj3 = new QLineEdit(group);
+    m_SObj3->setObjectName(QStringLiteral("SObj3"));
+    m_SObj3->setToolTip(QStringLiteral("nur gültig bei Konstell. mit Objekt2"));
+    m_SObj6 = new QComboBox(group);
+    m_SObj6->setObjectName(QStringLiteral("SObj6"));
+    m_SObj6->setToolTip(
+        QStringLiteral("Bei einer Suche von PlanetA zu PlanetB muß PlanetB 'hinter' PlanetA stehen, z.B. \n"
+                       "So mit ... zu Me -> ok\nMe mit ... zu So -> falsch"));
+    for (QWidget* w : {static_cast<QWidget*>(m_SObj1), static_cast<QWidget*>(m_SObj2),
+             static_cast<QWidget*>(m_SObj4), static_cast<QWidget*>(m_SObj3), static_cast<QWidget*>(m_SObj6)})
+        w->setFont(plain);
+    QFont glyphs(ChartFonts::kGlyphFamily);
+    glyphs.setPixelSize(24);
+    m_SObj5->setFont(glyphs);
+    setWhite(m_SObj2);
+    setWhite(m_SObj3);
+    place(m_SObj1, 26, 45, 70, 20);
+    place(m_SObj2, 106, 45, 80, 22);
+    place(m_SObj4, 198, 45, 72, 20);
+    place(m_SObj5, 279, 45, 54, 20);
+    place(m_SObj3, 344, 45, 36, 20);
+    place(m_SObj6, 392, 45, 72, 20);
+
+    m_BtnClear = new QPushButton(QStringLiteral("clear"), c);
+    m_BtnClear->setObjectName(QStringLiteral("BtnClear"));
+    m_BtnClear->setFont(small);
+    m_BtnClear->setAutoDefault(false);
+    m_BtnClear->setGeometry(494, 5, 80, 16);
+    m_BtnCancel = new QPushButton(QStringLiteral("schließen"), c);
+    m_BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    m_BtnCancel->setAutoDefault(false);
+    m_BtnCancel->setGeometry(494, 29, 80, 20);
+    m_BtnOk = new QPushButton(QStringLiteral("suchen"), c);
+    m_BtnOk->setObjectName(QStringLiteral("BtnOk"));
+    m_BtnOk->setDefault(true);
+    m_BtnOk->setGeometry(494, 55, 80, 20);
+
+    QWidget* order[] = {m_SObj1, m_SObj2, m_SObj4, m_SObj5, m_SObj3, m_SObj6, m_BtnClear, m_BtnCancel, m_BtnOk};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    using SpecialSearch::Control;
+    connect(m_SObj1, &QComboBox::currentIndexChanged, this, [this](int row) { change(Control::Objekt1, row); });
+    connect(m_SObj4, &QComboBox::currentIndexChanged, this, [this](int row) { change(Control::Haus, row); });
+    connect(m_SObj5, &QComboBox::currentIndexChanged, this, [this](int row) { change(Control::Konstell, row); });
+    connect(m_SObj6, &QComboBox::currentIndexChanged, this, [this](int row) { change(Control::Objekt2, row); });
+    connect(m_SObj2, &QLineEdit::textChanged, this, [this](const QString& t) { change(Control::Grad, -1, t); });
+    connect(m_SObj3, &QLineEdit::textChanged, this, [this](const QString& t) { change(Control::Orbis, -1, t); });
+    connect(m_BtnOk, &QPushButton::clicked, this, &SucheSpezial::BtnOk_Action);
+    connect(m_BtnClear, &QPushButton::clicked, this, &SucheSpezial::BtnClear_Action);
+    connect(m_BtnCancel, &QPushButton::clicked, this, &SucheSpezial::BtnCancel_Action);
+}
+
+void SucheSpezial::fillPopups()
+{
+    const GlyphTables& t = m1().tables;
+    // Filled without a choice: no popup has a selected row afterwards.
+    const auto fill = [](QComboBox* popup, const QStringList& rows) {
+        const QSignalBlocker blocker(popup);
+        popup->clear();
+        popup->addItem(QString());
+        popup->addItems(rows);
+        popup->setCurrentIndex(-1);
+    };
+    fill(m_SObj1, t.plzt);
+    fill(m_SObj4, houseNames());
+    fill(m_SObj5, t.konstz.mid(1, 4));
+    fill(m_SObj6, t.plzt + houseNames());
+}
+
+void SucheSpezial::change(SpecialSearch::Control control, int row, const QString& text)
+{
+    const SpecialSearch::Reduced r = SpecialSearch::reduce(m_criteria, {control, row, text});
+    m_criteria = r.criteria;
+    if (r.houseReset) {
+        const QSignalBlocker blocker(m_SObj4);
+        m_SObj4->setCurrentIndex(0);
+    }
+    if (r.houseEnabled)
+        m_SObj4->setEnabled(*r.houseEnabled);
+}
+
+void SucheSpezial::setOrbColour(bool error)
+{
+    setWhite(m_SObj3, error ? QRgb(m1().colors.ErrColor) : QRgb(0xFFFFFF));
+}
+
+SucheHoroskop* SucheSpezial::list() const
+{
+    return m_list ? m_list.data() : m_windows.find<SucheHoroskop>(WindowSlot::SucheHoroskop);
+}
+
+void SucheSpezial::followList()
+{
+    m_list = m_windows.find<SucheHoroskop>(WindowSlot::SucheHoroskop);
+    if (!m_list)
+        return;
+    connect(m_list, &SucheHoroskop::dockRequested, this, &SucheSpezial::dock);
+    // The moves of a drag dock the panel once.
+    connect(m_list, &SucheHoroskop::moved, this, [this] {
+        if (m_dockPending)
+            return;
+        m_dockPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_dockPending = false;
+            dock();
+        });
+    });
+}
+
+void SucheSpezial::dock()
+{
+    if (!m_list)
+        return;
+    const QRect g = m_list->geometry();
+    move(g.left(), g.top() + g.height() + 1);
+}
+
+bool SucheSpezial::BtnOk_Action()
+{
+    using namespace SpecialSearch;
+    // An aspect needs its orb.
+    if (m_criteria.sNr[5] > 0 && m_criteria.sCmd[3] == 0.0) {
+        setOrbColour(true);
+        m_SObj3->setFocus();
+        MessageSink::show(refusal(m_criteria));
+        return false;
+    }
+    setOrbColour(false);
+    const QString refused = refusal(m_criteria);
+    if (!refused.isEmpty()) {
+        MessageSink::show(refused);
+        return false;
+    }
+    const Criteria settled = settleOrb(m_criteria);
+    if (settled.sNr[3] == 0 && !m_SObj3->text().isEmpty()) {
+        // Without a degree or second object the orb has no meaning.
+        const QSignalBlocker blocker(m_SObj3);
+        m_SObj3->clear();
+    }
+    m_criteria = settled;
+
+    SucheHoroskop* target = list();
+    if (!target)
+        return false;
+    target->setDescription(describe(m_criteria.code(),
+        {m_SObj1->currentText(), m_SObj2->text(), m_SObj3->text(), m_SObj4->currentText(), m_SObj6->currentText(),
+            m_SObj5->currentIndex()}));
+
+    // One read pass in ID order; nothing is written.
+    SqlConnection& db = Datenbank::DuvirOV();
+    SqlStatement st = db.isOpen() ? db.prepare(QStringLiteral("SELECT * FROM Horoskope ORDER BY ID")) : SqlStatement();
+    if (!st.isValid()) {
+        Module1::DisplayDatabaseError(db, false);
+        return false;
+    }
+    QHash<QString, int> byName;
+    for (int c = 0; c < st.columnCount(); ++c)
+        byName.insert(st.columnName(c).toLower(), c);
+    static const char* const cuspNames[] = {"hs1", "hs2", "hs3", "hs4", "hs5", "hs6"};
+    static const char* const bodyNames[] = {"so", "mo", "me", "ve", "ma", "ju", "sa", "ur", "ne", "pl", "mk"};
+    std::array<int, 6> cuspColumn {};
+    std::array<int, 11> bodyColumn {};
+    for (size_t i = 0; i < cuspColumn.size(); ++i)
+        cuspColumn[i] = byName.value(QLatin1String(cuspNames[i]), -1);
+    for (size_t i = 0; i < bodyColumn.size(); ++i)
+        bodyColumn[i] = byName.value(QLatin1String(bodyNames[i]), -1);
+
+    QList<QStringList> hits;
+    while (st.next()) {
+        Positions p;
+        for (size_t i = 0; i < cuspColumn.size(); ++i)
+            if (cuspColumn[i] >= 0)
+                p.cusps[i] = readPosition(st.text(cuspColumn[i]));
+        for (size_t i = 0; i < bodyColumn.size(); ++i)
+            if (bodyColumn[i] >= 0)
+                p.bodies[i] = readPosition(st.text(bodyColumn[i]));
+        if (!match(m_criteria, p))
+            continue;
+        QStringList cells;
+        cells.reserve(st.columnCount());
+        for (int c = 0; c < st.columnCount(); ++c)
+            cells << st.text(c);
+        hits << cells;
+    }
+    if (st.lastStep() == SqlStatement::Step::Error) {
+        Module1::DisplayDatabaseError(db, false);
+        return false;
+    }
+    target->showRows(hits);
+    target->show();
+    return true;
+}
+
+void SucheSpezial::BtnClear_Action()
+{
+    {
+        const QSignalBlocker one(m_SObj2);
+        const QSignalBlocker two(m_SObj3);
+        m_SObj2->clear();
+        m_SObj3->clear();
+    }
+    fillPopups();
+    m_SObj4->setEnabled(true);
+    m_criteria = SpecialSearch::cleared();
+}
+
+void SucheSpezial::BtnCancel_Action()
+{
+    if (SucheHoroskop* target = list()) {
+        target->setDescription(QString());
+        target->listAll();
+    }
+    close();
+}
+
+void SucheSpezial::escapePressed()
+{
+    BtnCancel_Action();
+}
