@@ -37,6 +37,7 @@ TZName::TZName(AppContext&, ZoneNamePartner* partner, QWidget* parent)
     setWindowTitle(QStringLiteral("TimeZones"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
     setWindowModality(Qt::NonModal);
+    setCentredWhenNew(true);
     setDialogKeys(true);
     setCentralWidget(new QWidget(this));
     setMinimumSize(64, 64);
