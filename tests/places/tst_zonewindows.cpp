@@ -39,6 +39,7 @@ private slots:
     void zoneNameGoesToTheSelectedPlace();
     void refusedZoneNameShowsStoredOne();
     void zoneTableHandsBackTheZone();
+    void firstRowFillsFieldsWhenNoneSelected();
     void localTimeRows_data();
     void localTimeRows();
     void newZoneRowIsSelected();
@@ -265,6 +266,21 @@ void TestZoneWindows::zoneTableHandsBackTheZone()
     QCOMPARE(m1().entry.Eing[EingField::ZZ], QStringLiteral("MEZ -1"));
     QCOMPARE(gd->GebSomZeit()->text(), QStringLiteral("0"));
     QCOMPARE(gd->focusWidget(), gd->GebZeitZone());
+}
+
+void TestZoneWindows::firstRowFillsFieldsWhenNoneSelected()
+{
+    // "UT 0" finds UT and UTC (IDs 3 and 4), no row whose ID is the row count.
+    GebDaten* gd = openGebDaten(QString());
+    QVERIFY(gd);
+    ZZFenster* w = openZoneTable(gd);
+    QVERIFY(w);
+    QCOMPARE(gd->GebZeitZone()->text(), QStringLiteral("UT 0"));
+    QCOMPARE(w->model()->rowCount(), 2);
+    QCOMPARE(selectedRow(w->ZZListe()), 0);
+    QCOMPARE(w->EditZZ()->text(), QStringLiteral("UT"));
+    QCOMPARE(w->EditZZStd()->text(), QStringLiteral("0"));
+    QVERIFY(w->BtnZZOk()->isEnabled());
 }
 
 void TestZoneWindows::localTimeRows_data()
