@@ -13,6 +13,7 @@
 #include "chart/window/ActionButton.h"
 #include "chart/window/ChartCompanions.h"
 #include "chart/window/Horoskop.h"
+#include "chart/window/HoroskopCanvas.h"
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
@@ -116,7 +117,14 @@ void Horoskop::connectToolbar()
     for (auto signal : {&ChartEvents::chartChanged, &ChartEvents::displayChanged, &ChartEvents::derivedChartsCleared})
         connect(&chartEvents(), signal, this, checkDerivedMarks);
     checkDerivedMarks();
-    connect(m_BBTrans, &QToolButton::clicked, this, &Horoskop::SelTrans);
+    // "Trans" shows the overlay mode's shared action when the transits library
+    // put one; "< >" (time steps) is usable only while it is up.
+    if (QAction* trans = m_ctx.action(QStringLiteral("Flg_Trans"))) {
+        ActionButton::bind(m_BBTrans, trans, [this] { SelTrans(); });
+        connect(trans, &QAction::toggled, this, [this](bool on) { m_BBKorr->setEnabled(!on); });
+    } else {
+        connect(m_BBTrans, &QToolButton::clicked, this, &Horoskop::SelTrans);
+    }
     ActionButton::bind(m_BBKorr, m_windows.action(WindowSlot::Stepping1), [this] { BBKorr_Action(m_BBKorr->isChecked()); });
     ActionButton::bind(m_BBDruck, m_windows.action(WindowSlot::Vorschau), [this] { PreviewDrucken(); });
     connect(m_BBKomm, &QToolButton::clicked, this, &Horoskop::SelKomm);
@@ -234,6 +242,19 @@ void Horoskop::BBEphem_Clicked()
     m_windows.toggle(WindowSlot::Ephemeride2);
 }
 
+namespace {
+
+// Presses or releases "Trans" through the overlay mode's action when there is one.
+void pressTrans(const AppContext& ctx, QToolButton* button, bool on)
+{
+    if (QAction* trans = ctx.action(QStringLiteral("Flg_Trans")))
+        trans->setChecked(on);
+    else if (button)
+        button->setChecked(on);
+}
+
+}
+
 void Horoskop::SelTrans()
 {
     ChartState& s = m1();
@@ -245,23 +266,23 @@ void Horoskop::SelTrans()
         s.mode.flg_ShowActTr = false;
         s.mode.flg_ShowHorTr = false;
         ZeigeHoroskop();
-        m_BBTrans->setChecked(false);
+        pressTrans(m_ctx, m_BBTrans, false);
         m_BBKorr->setEnabled(true);
         disableMissingWindowButtons();
         return;
     }
     if (!openCompanion(WindowSlot::TransiteDlg)) {
-        m_BBTrans->setChecked(false);
+        pressTrans(m_ctx, m_BBTrans, false);
         return;
     }
-    m_BBTrans->setChecked(true);
+    pressTrans(m_ctx, m_BBTrans, true);
     m_BBKorr->setEnabled(false);
 }
 
 void Horoskop::SelTransP()
 {
     m1().mode.Flg_Trans = false;
-    m_BBTrans->setChecked(false);
+    pressTrans(m_ctx, m_BBTrans, false);
     openCompanion(WindowSlot::Transitpunkte1);
 }
 
@@ -276,7 +297,12 @@ void Horoskop::BBKorr_Action(bool down)
         return;
     // A tool window over the chart window: the toolbar stays usable.
     if (QWidget* step = openCompanion(WindowSlot::Stepping1); step && step->parentWidget() != this) {
+        const QPoint at = step->pos();
         step->setParent(this, step->windowFlags() | Qt::Tool);
+        // Where it was, unless it would cover the toolbar: then on the chart page.
+        const QRect toolbar(mapToGlobal(QPoint(0, 0)), QSize(width(), m_Canvas1->mapTo(this, QPoint(0, 0)).y()));
+        step->move(QRect(at, step->frameGeometry().size()).intersects(toolbar) ? m_Canvas1->mapToGlobal(QPoint(0, 0))
+                                                                                 : at);
         step->show();
     }
 }
@@ -328,6 +354,5 @@ void Horoskop::clearDerivedChartMarks()
     for (LinkingLabel* marker : {m_SeptX, m_PAxX, m_AeqX})
         if (marker)
             marker->hide();
-    if (m_BBTrans)
-        m_BBTrans->setChecked(false);
+    pressTrans(m_ctx, m_BBTrans, false);
 }

@@ -19,7 +19,8 @@ QListWidget* makeList(QWidget* in, const char* name, const QRect& place)
     l->setGeometry(place);
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     l->setStyleSheet(QStringLiteral("QListWidget { background: white; border: 1px solid #808080; }"
-                                    "QListWidget::item { border-bottom: 1px solid #C0C0C0; }"));
+                                    "QListWidget::item { border-bottom: 1px solid #C0C0C0; color: black; }"
+                                    "QListWidget::item:selected { background: #3875D7; color: white; }"));
     return l;
 }
 
