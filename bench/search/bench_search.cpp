@@ -1,7 +1,10 @@
 // The horoscope list over 100,000 stored horoscopes (the rows of the import
 // benchmark, surnames varied, every tenth comment RTF): opening the list, a
 // click on the heading "NachName" and the search "Mü", each timed and set
-// against the sqlcipher shell running the same select on the same file.
+// against the sqlcipher shell running the same select on the same file; then
+// two special searches (a body in a house with an aspect to another body, and
+// a body in a house) from "suchen" to the filled list, against the shell
+// reading the 17 position columns.
 
 #include "../db/HoroscopeRows.h"
 #include "app/AppContext.h"
@@ -12,8 +15,10 @@
 #include "db/SqlTableModel.h"
 #include "db/TableImport.h"
 #include "search/ui/SucheHoroskop.h"
+#include "search/ui/SucheSpezial.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
@@ -37,6 +42,9 @@ QStringList benchRow(int i)
         "Becker", "Mustermann", "Öhler", "Wagner", "Huber", "Mühlbauer"};
     QStringList f = horoscopeRow(i);
     f[2] = QString::fromUtf8(names[i % 13]) + QString::number(i % 997);
+    // Bodies spread over the circle (the generator's stand in one row).
+    for (int k = 0; k < 11; ++k)
+        f[18 + k] = QStringLiteral("%1,1234567 ").arg((i * 37 + k * 101 + i * k * 13) % 360, 3, 10, QLatin1Char('0'));
     if (i % 10 == 0)
         f[32] = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}\\f0\\fs24 Kommentar {\\b %1}\\par}").arg(i);
     return f;
@@ -117,9 +125,35 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     const qint64 searchMs = t.elapsed();
     const int found = list->model()->rowCount();
+
+    // Code 61: Sun in house 1 square the Moon, orb 5; code 9: Mars in house 10.
+    auto* panel = new SucheSpezial(ctx);
+    panel->show();
+    panel->SObj1()->setCurrentIndex(1);
+    panel->SObj4()->setCurrentIndex(1);
+    panel->SObj6()->setCurrentIndex(2);
+    panel->SObj5()->setCurrentIndex(3);
+    panel->SObj3()->setText(QStringLiteral("5"));
+    t.start();
+    panel->BtnOk_Action();
+    QCoreApplication::processEvents();
+    const qint64 code61Ms = t.elapsed();
+    const int code61 = panel->criteria().code();
+    const int hits61 = list->model()->rowCount();
+    panel->BtnClear_Action();
+    panel->SObj1()->setCurrentIndex(5);
+    panel->SObj4()->setCurrentIndex(10);
+    t.start();
+    panel->BtnOk_Action();
+    QCoreApplication::processEvents();
+    const qint64 code9Ms = t.elapsed();
+    const int code9 = panel->criteria().code();
+    const int hits9 = list->model()->rowCount();
+    panel->close();
     list->close();
     Datenbank::DuvirOV().close();
-    std::printf("listed %d rows, found %d rows\n", listed, found);
+    std::printf("listed %d rows, found %d rows; special search code %d: %d hits, code %d: %d hits\n", listed, found,
+        code61, hits61, code9, hits9);
 
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
     if (shell.isEmpty()) {
@@ -133,5 +167,10 @@ int main(int argc, char** argv)
         shellMs(shell, file, QStringLiteral("SELECT * FROM Horoskope ORDER BY NachName")));
     report("search Mü", searchMs,
         shellMs(shell, file, QStringLiteral("SELECT * FROM Horoskope WHERE NachName LIKE 'Mü%'")));
+    const QString positions = QStringLiteral(
+        "SELECT Hs1, Hs2, Hs3, Hs4, Hs5, Hs6, So, Mo, Me, Ve, Ma, Ju, Sa, Ur, Ne, Pl, Mk FROM Horoskope ORDER BY ID");
+    const qint64 positionsMs = shellMs(shell, file, positions);
+    report("special search code 61", code61Ms, positionsMs);
+    report("special search code 9", code9Ms, positionsMs);
     return 0;
 }

@@ -160,6 +160,19 @@ bool Obj_in_Hs(double x, int h, const std::array<double, 13>& cusps)
     return false;
 }
 
+Needs needs(const Criteria& c)
+{
+    Needs n;
+    const int object1 = int(c.sCmd[kObject1]);
+    const int object2 = int(c.sCmd[kObject2]);
+    n.cusps = c.sNr[kHouse] > 0 || (c.sNr[kObject2] > 0 && object2 >= kFirstCuspIndex);
+    if (c.sNr[kObject1] > 0 && object1 >= 0 && object1 <= kLastBodyIndex)
+        n.body1 = std::min(object1, 10);
+    if (c.sNr[kObject2] > 0 && object2 >= 0 && object2 <= kLastBodyIndex)
+        n.body2 = std::min(object2, 10);
+    return n;
+}
+
 bool match(const Criteria& c, const Positions& row)
 {
     const int code = c.code();

@@ -81,6 +81,16 @@ std::optional<double> readPosition(const QString& text);
 // a house whose two cusps are equal holds nothing.
 bool Obj_in_Hs(double x, int h, const std::array<double, 13>& cusps);
 
+// The positions the settled criteria test: the six cusps, and the bodies
+// (0..10, -1 for none) of the first and the second object. Only these need
+// reading from a row.
+struct Needs {
+    bool cusps = false;
+    int body1 = -1;
+    int body2 = -1;
+};
+Needs needs(const Criteria& criteria);
+
 // Whether a row matches the settled criteria (code table of the search);
 // false also when a position the criteria need is missing from the row.
 bool match(const Criteria& criteria, const Positions& row);

@@ -260,15 +260,21 @@ bool SucheSpezial::BtnOk_Action()
     for (size_t i = 0; i < bodyColumn.size(); ++i)
         bodyColumn[i] = byName.value(QLatin1String(bodyNames[i]), -1);
 
+    // Only the positions the criteria test are read from each row.
+    const Needs need = needs(m_criteria);
+    const auto column = [](const auto& columns, int index) { return index >= 0 ? columns[size_t(index)] : -1; };
+    const int body1 = column(bodyColumn, need.body1);
+    const int body2 = column(bodyColumn, need.body2);
     QList<QStringList> hits;
     while (st.next()) {
         Positions p;
-        for (size_t i = 0; i < cuspColumn.size(); ++i)
+        for (size_t i = 0; need.cusps && i < cuspColumn.size(); ++i)
             if (cuspColumn[i] >= 0)
                 p.cusps[i] = readPosition(st.text(cuspColumn[i]));
-        for (size_t i = 0; i < bodyColumn.size(); ++i)
-            if (bodyColumn[i] >= 0)
-                p.bodies[i] = readPosition(st.text(bodyColumn[i]));
+        if (body1 >= 0)
+            p.bodies[size_t(need.body1)] = readPosition(st.text(body1));
+        if (body2 >= 0)
+            p.bodies[size_t(need.body2)] = readPosition(st.text(body2));
         if (!match(m_criteria, p))
             continue;
         QStringList cells;
