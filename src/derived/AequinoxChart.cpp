@@ -37,8 +37,8 @@ std::optional<QString> degree(const QString& text)
 
 std::optional<QString> year(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("^([+-]?\\d{1,5})(?:\\s*jul)?$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(
+        QStringLiteral("^([+-]?\\d{1,5})(?:\\s*jul)?$"), QRegularExpression::CaseInsensitiveOption);
     const QString t = text.trimmed();
     if (t.isEmpty())
         return QString();

@@ -408,7 +408,8 @@ bool DerivedModes::SelAequinox()
         s.entry.HTypNr = 2;
     } else {
         e[EingField::NachName] = QStringLiteral("Ingress");
-        e[EingField::VorName] = s.tables.plzt.value(d.AequPl) + QLatin1Char(' ') + d.AequKl.trimmed() + QStringLiteral("º");
+        e[EingField::VorName]
+            = s.tables.plzt.value(d.AequPl) + QLatin1Char(' ') + d.AequKl.trimmed() + QStringLiteral("º");
         s.entry.HorArt = QStringLiteral("In");
         s.entry.HTypNr = 3;
     }

@@ -43,17 +43,50 @@ void TestDerivedCharts::engineMoment_data()
     QTest::addColumn<QString>("time");
     QTest::addColumn<QString>("wantDate"); // empty: refused
     QTest::addColumn<QString>("wantTime");
-    QTest::newRow("one-digit day after a blank") << " 4.06.1985" << "  21:03:44.1" << "04.06.1985" << "21:03:44";
-    QTest::newRow("fraction cut, not rounded") << "15.03.1969" << "16:29:51.9" << "15.03.1969" << "16:29:51";
-    QTest::newRow("one-digit hour") << "7.10.2023" << " 5:04:03" << "07.10.2023" << "05:04:03";
-    QTest::newRow("negative year") << "21.03.-0044" << "10:00:00" << "21.03.-0044" << "10:00:00";
-    QTest::newRow("none found") << "-" << "-" << "" << "";
-    QTest::newRow("truncated old column") << ",15.03.196" << "16:29:51" << "" << "";
-    QTest::newRow("31 April") << "31.04.2001" << "10:00:00" << "" << "";
-    QTest::newRow("29 February 1900 (Julian possible)") << "29.02.1900" << "10:00:00" << "29.02.1900" << "10:00:00";
-    QTest::newRow("year 0") << "01.01.0000" << "10:00:00" << "" << "";
-    QTest::newRow("hour 24") << "01.01.2000" << "24:00:00" << "" << "";
-    QTest::newRow("garbage") << "Warnung" << "x" << "" << "";
+    QTest::newRow("one-digit day after a blank") << " 4.06.1985"
+                                                 << "  21:03:44.1"
+                                                 << "04.06.1985"
+                                                 << "21:03:44";
+    QTest::newRow("fraction cut, not rounded") << "15.03.1969"
+                                               << "16:29:51.9"
+                                               << "15.03.1969"
+                                               << "16:29:51";
+    QTest::newRow("one-digit hour") << "7.10.2023"
+                                    << " 5:04:03"
+                                    << "07.10.2023"
+                                    << "05:04:03";
+    QTest::newRow("negative year") << "21.03.-0044"
+                                   << "10:00:00"
+                                   << "21.03.-0044"
+                                   << "10:00:00";
+    QTest::newRow("none found") << "-"
+                                << "-"
+                                << ""
+                                << "";
+    QTest::newRow("truncated old column") << ",15.03.196"
+                                          << "16:29:51"
+                                          << ""
+                                          << "";
+    QTest::newRow("31 April") << "31.04.2001"
+                              << "10:00:00"
+                              << ""
+                              << "";
+    QTest::newRow("29 February 1900 (Julian possible)") << "29.02.1900"
+                                                        << "10:00:00"
+                                                        << "29.02.1900"
+                                                        << "10:00:00";
+    QTest::newRow("year 0") << "01.01.0000"
+                            << "10:00:00"
+                            << ""
+                            << "";
+    QTest::newRow("hour 24") << "01.01.2000"
+                             << "24:00:00"
+                             << ""
+                             << "";
+    QTest::newRow("garbage") << "Warnung"
+                             << "x"
+                             << ""
+                             << "";
 }
 
 void TestDerivedCharts::engineMoment()
@@ -79,16 +112,16 @@ void TestDerivedCharts::bodyOnAngleCommand_data()
     QTest::addColumn<double>("latitude");
     QTest::addColumn<QString>("command");
     // 058.22.48 W, 34.36.00 S: -(58 + 22/60 + 48/3600) = -58.38, -34.6.
-    QTest::newRow("Moon MC, west and south") << 1 << 1 << "04.06.1985" << -58.38 << -34.6
-                                             << " -metr -p1 -b04.06.1985 -geopos-58.38,-34.6,0 -g,   -head";
+    QTest::newRow("Moon MC, west and south")
+        << 1 << 1 << "04.06.1985" << -58.38 << -34.6 << " -metr -p1 -b04.06.1985 -geopos-58.38,-34.6,0 -g,   -head";
     QTest::newRow("Venus DC, Berlin") << 3 << 2 << "04.06.1985" << 13.4 << 52.5
                                       << " -rise -p3 -b04.06.1985 -geopos13.4,52.5,0 -n2  -g,   -head -disccenter "
                                          "-norefrac";
     QTest::newRow("seven decimals at most") << 5 << 0 << "01.01.2000" << 16.366666666666667 << 48.2
                                             << " -rise -p5 -b01.01.2000 -geopos16.3666667,48.2,0 -n2  -g,   -head "
                                                "-disccenter -norefrac";
-    QTest::newRow("Julian radix keeps its mark") << 9 << 3 << "10.05.1700 jul" << 0.0 << 0.0
-                                                 << " -metr -p9 -b10.05.1700 jul -geopos0,0,0 -g,   -head";
+    QTest::newRow("Julian radix keeps its mark")
+        << 9 << 3 << "10.05.1700 jul" << 0.0 << 0.0 << " -metr -p9 -b10.05.1700 jul -geopos0,0,0 -g,   -head";
 }
 
 void TestDerivedCharts::bodyOnAngleCommand()
@@ -109,14 +142,22 @@ void TestDerivedCharts::bodyOnAngleReply_data()
     QTest::addColumn<QString>("date"); // empty: nothing usable
     QTest::addColumn<QString>("time");
     const QString metr = QStringLiteral("\nmtransit , 4.06.1985,  12:12:50.3    ,itransit , 5.06.1985,  00:35:10.0\n");
-    QTest::newRow("MC") << metr << 1 << "04.06.1985" << "12:12:50";
-    QTest::newRow("IC") << metr << 3 << "05.06.1985" << "00:35:10";
+    QTest::newRow("MC") << metr << 1 << "04.06.1985"
+                        << "12:12:50";
+    QTest::newRow("IC") << metr << 3 << "05.06.1985"
+                        << "00:35:10";
     QTest::newRow("MC missing that day")
-        << "\nmtransit ,         -,           -    ,itransit , 4.06.1985,  12:12:50.3\n" << 1 << "" << "";
-    QTest::newRow("empty reply") << "" << 0 << "" << "";
-    QTest::newRow("engine error text") << "error: date out of range\n" << 2 << "" << "";
+        << "\nmtransit ,         -,           -    ,itransit , 4.06.1985,  12:12:50.3\n"
+        << 1 << ""
+        << "";
+    QTest::newRow("empty reply") << "" << 0 << ""
+                                 << "";
+    QTest::newRow("engine error text") << "error: date out of range\n"
+                                       << 2 << ""
+                                       << "";
     QTest::newRow("old fixed columns do not matter")
-        << "\nrise     ,15.03.1960,  05:59:01.0    ,set      ,15.03.1960,  17:54:12.3\n" << 2 << "15.03.1960"
+        << "\nrise     ,15.03.1960,  05:59:01.0    ,set      ,15.03.1960,  17:54:12.3\n"
+        << 2 << "15.03.1960"
         << "17:54:12";
 }
 
@@ -158,29 +199,66 @@ void TestDerivedCharts::timeStep_data()
     QTest::addColumn<int>("unit"); // row of "Jahr", "Monat", "Tag", "Std", "Min", "Sek"
     QTest::addColumn<QString>("wantDate");
     QTest::addColumn<QString>("wantTime");
-    QTest::newRow("hour into a leap day") << "28.02.2000" << "23:30:00" << "1" << 3 << "29.02.2000" << "00:30:00";
-    QTest::newRow("day back, 1900 no leap year") << "01.03.1900" << "12:00:00" << "-1" << 2 << "28.02.1900"
+    QTest::newRow("hour into a leap day") << "28.02.2000"
+                                          << "23:30:00"
+                                          << "1" << 3 << "29.02.2000"
+                                          << "00:30:00";
+    QTest::newRow("day back, 1900 no leap year") << "01.03.1900"
+                                                 << "12:00:00"
+                                                 << "-1" << 2 << "28.02.1900"
                                                  << "12:00:00";
-    QTest::newRow("two months of 30 days") << "15.01.2021" << "12:00:00" << "2" << 1 << "16.03.2021" << "12:00:00";
-    QTest::newRow("year of 365 days across 29 February") << "15.01.1992" << "12:00:00" << "1" << 0 << "14.01.1993"
+    QTest::newRow("two months of 30 days") << "15.01.2021"
+                                           << "12:00:00"
+                                           << "2" << 1 << "16.03.2021"
+                                           << "12:00:00";
+    QTest::newRow("year of 365 days across 29 February") << "15.01.1992"
+                                                         << "12:00:00"
+                                                         << "1" << 0 << "14.01.1993"
                                                          << "12:00:00";
-    QTest::newRow("calendar reform forward") << "04.10.1582" << "12:00:00" << "1" << 2 << "15.10.1582" << "12:00:00";
-    QTest::newRow("calendar reform back") << "15.10.1582" << "12:00:00" << "-1" << 2 << "04.10.1582" << "12:00:00";
-    QTest::newRow("Julian mark after 1582 stays Julian") << "10.05.1700 jul" << "12:00:00" << "1" << 2
-                                                         << "11.05.1700 jul" << "12:00:00";
-    QTest::newRow("Julian leap day 1700") << "28.02.1700 jul" << "12:00:00" << "1" << 2 << "29.02.1700 jul"
+    QTest::newRow("calendar reform forward") << "04.10.1582"
+                                             << "12:00:00"
+                                             << "1" << 2 << "15.10.1582"
+                                             << "12:00:00";
+    QTest::newRow("calendar reform back") << "15.10.1582"
+                                          << "12:00:00"
+                                          << "-1" << 2 << "04.10.1582"
                                           << "12:00:00";
-    QTest::newRow("comma value: 90 minutes") << "01.01.2000" << "12:00:00" << "1,5" << 3 << "01.01.2000"
+    QTest::newRow("Julian mark after 1582 stays Julian") << "10.05.1700 jul"
+                                                         << "12:00:00"
+                                                         << "1" << 2 << "11.05.1700 jul"
+                                                         << "12:00:00";
+    QTest::newRow("Julian leap day 1700") << "28.02.1700 jul"
+                                          << "12:00:00"
+                                          << "1" << 2 << "29.02.1700 jul"
+                                          << "12:00:00";
+    QTest::newRow("comma value: 90 minutes") << "01.01.2000"
+                                             << "12:00:00"
+                                             << "1,5" << 3 << "01.01.2000"
                                              << "13:30:00";
-    QTest::newRow("minute into the new year") << "31.12.1999" << "23:59:30" << "1" << 4 << "01.01.2000" << "00:00:30";
-    QTest::newRow("second back into the old year") << "01.01.2000" << "00:00:00" << "-1" << 5 << "31.12.1999"
+    QTest::newRow("minute into the new year") << "31.12.1999"
+                                              << "23:59:30"
+                                              << "1" << 4 << "01.01.2000"
+                                              << "00:00:30";
+    QTest::newRow("second back into the old year") << "01.01.2000"
+                                                   << "00:00:00"
+                                                   << "-1" << 5 << "31.12.1999"
                                                    << "23:59:59";
-    QTest::newRow("0.4 s never moves") << "01.01.2000" << "12:00:00" << "0.4" << 5 << "01.01.2000" << "12:00:00";
-    QTest::newRow("0.6 s moves one second") << "01.01.2000" << "12:00:00" << "0.6" << 5 << "01.01.2000"
+    QTest::newRow("0.4 s never moves") << "01.01.2000"
+                                       << "12:00:00"
+                                       << "0.4" << 5 << "01.01.2000"
+                                       << "12:00:00";
+    QTest::newRow("0.6 s moves one second") << "01.01.2000"
+                                            << "12:00:00"
+                                            << "0.6" << 5 << "01.01.2000"
                                             << "12:00:01";
-    QTest::newRow("no number: same moment, normal form") << "01.01.2000" << "9:5:0" << "x" << 3 << "01.01.2000"
+    QTest::newRow("no number: same moment, normal form") << "01.01.2000"
+                                                         << "9:5:0"
+                                                         << "x" << 3 << "01.01.2000"
                                                          << "09:05:00";
-    QTest::newRow("unreadable date") << "" << "12:00:00" << "1" << 3 << "" << "";
+    QTest::newRow("unreadable date") << ""
+                                     << "12:00:00"
+                                     << "1" << 3 << ""
+                                     << "";
 }
 
 void TestDerivedCharts::timeStep()
@@ -291,13 +369,21 @@ void TestDerivedCharts::aequinoxCommand_data()
     QTest::addColumn<QString>("degree");
     QTest::addColumn<QString>("year");
     QTest::addColumn<QString>("command");
-    QTest::newRow("Jupiter 90 2001") << 5 << "90" << "2001"
+    QTest::newRow("Jupiter 90 2001") << 5 << "90"
+                                     << "2001"
                                      << "  -loc   -p5   -lon90   -b01.01.2001  -ut0   -N1  -fdtp";
-    QTest::newRow("start values, 54 characters") << 0 << "0" << "1980"
+    QTest::newRow("start values, 54 characters") << 0 << "0"
+                                                 << "1980"
                                                  << "  -loc   -p0   -lon0   -b01.01.1980  -ut0   -N1  -fdtp";
-    QTest::newRow("mean node") << 10 << "0" << "2000" << "  -loc   -pm   -lon0   -b01.01.2000  -ut0   -N1  -fdtp";
-    QTest::newRow("true node") << 11 << "0" << "2000" << "  -loc   -pt   -lon0   -b01.01.2000  -ut0   -N1  -fdtp";
-    QTest::newRow("Lilith") << 12 << "0" << "2000" << "  -loc   -pA   -lon0   -b01.01.2000  -ut0   -N1  -fdtp";
+    QTest::newRow("mean node") << 10 << "0"
+                               << "2000"
+                               << "  -loc   -pm   -lon0   -b01.01.2000  -ut0   -N1  -fdtp";
+    QTest::newRow("true node") << 11 << "0"
+                               << "2000"
+                               << "  -loc   -pt   -lon0   -b01.01.2000  -ut0   -N1  -fdtp";
+    QTest::newRow("Lilith") << 12 << "0"
+                            << "2000"
+                            << "  -loc   -pA   -lon0   -b01.01.2000  -ut0   -N1  -fdtp";
 }
 
 void TestDerivedCharts::aequinoxCommand()
@@ -314,20 +400,48 @@ void TestDerivedCharts::aequinoxInput_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("value"); // "refused": not taken
-    QTest::newRow("degree 0") << "degree" << "0" << "0";
-    QTest::newRow("degree with comma") << "degree" << " 15,5 " << "15,5";
-    QTest::newRow("degree with point") << "degree" << "359.9" << "359.9";
-    QTest::newRow("degree 360") << "degree" << "360" << "refused";
-    QTest::newRow("negative degree") << "degree" << "-1" << "refused";
-    QTest::newRow("degree with text") << "degree" << "90; x" << "refused";
-    QTest::newRow("empty degree") << "degree" << "" << "refused";
-    QTest::newRow("year") << "year" << "2001" << "2001";
-    QTest::newRow("empty year: the radix's") << "year" << "" << "";
-    QTest::newRow("negative year") << "year" << "-44" << "-44";
-    QTest::newRow("Julian year") << "year" << "1500 jul" << "1500";
-    QTest::newRow("year 0") << "year" << "0" << "refused";
-    QTest::newRow("year with text") << "year" << "2001 -p1" << "refused";
-    QTest::newRow("decimal year") << "year" << "2001.5" << "refused";
+    QTest::newRow("degree 0") << "degree"
+                              << "0"
+                              << "0";
+    QTest::newRow("degree with comma") << "degree"
+                                       << " 15,5 "
+                                       << "15,5";
+    QTest::newRow("degree with point") << "degree"
+                                       << "359.9"
+                                       << "359.9";
+    QTest::newRow("degree 360") << "degree"
+                                << "360"
+                                << "refused";
+    QTest::newRow("negative degree") << "degree"
+                                     << "-1"
+                                     << "refused";
+    QTest::newRow("degree with text") << "degree"
+                                      << "90; x"
+                                      << "refused";
+    QTest::newRow("empty degree") << "degree"
+                                  << ""
+                                  << "refused";
+    QTest::newRow("year") << "year"
+                          << "2001"
+                          << "2001";
+    QTest::newRow("empty year: the radix's") << "year"
+                                             << ""
+                                             << "";
+    QTest::newRow("negative year") << "year"
+                                   << "-44"
+                                   << "-44";
+    QTest::newRow("Julian year") << "year"
+                                 << "1500 jul"
+                                 << "1500";
+    QTest::newRow("year 0") << "year"
+                            << "0"
+                            << "refused";
+    QTest::newRow("year with text") << "year"
+                                    << "2001 -p1"
+                                    << "refused";
+    QTest::newRow("decimal year") << "year"
+                                  << "2001.5"
+                                  << "refused";
 }
 
 void TestDerivedCharts::aequinoxInput()
@@ -335,7 +449,8 @@ void TestDerivedCharts::aequinoxInput()
     QFETCH(QString, kind);
     QFETCH(QString, text);
     QFETCH(QString, value);
-    const std::optional<QString> got = kind == QLatin1String("degree") ? AequinoxChart::degree(text) : AequinoxChart::year(text);
+    const std::optional<QString> got
+        = kind == QLatin1String("degree") ? AequinoxChart::degree(text) : AequinoxChart::year(text);
     QCOMPARE(got.value_or(QStringLiteral("refused")), value);
 }
 
@@ -345,10 +460,14 @@ void TestDerivedCharts::aequinoxReply_data()
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("time");
     const QString head = QStringLiteral("-edir x -loc -p0 -lon0 -b01.01.2000 -ut0 -N1 -fdtp\n\n\n\n\n\n");
-    QTest::newRow("line 6") << head + QStringLiteral("20.03.2000, 07:35:15 UT\n") << "20.03.2000" << "07:35:15";
-    QTest::newRow("fewer than seven lines") << QStringLiteral("a\nb\n") << "" << "";
-    QTest::newRow("no comma") << head + QStringLiteral("20.03.2000 07:35:15\n") << "" << "";
-    QTest::newRow("garbage on line 6") << head + QStringLiteral("Warnung, nichts\n") << "" << "";
+    QTest::newRow("line 6") << head + QStringLiteral("20.03.2000, 07:35:15 UT\n") << "20.03.2000"
+                            << "07:35:15";
+    QTest::newRow("fewer than seven lines") << QStringLiteral("a\nb\n") << ""
+                                            << "";
+    QTest::newRow("no comma") << head + QStringLiteral("20.03.2000 07:35:15\n") << ""
+                              << "";
+    QTest::newRow("garbage on line 6") << head + QStringLiteral("Warnung, nichts\n") << ""
+                                       << "";
 }
 
 void TestDerivedCharts::aequinoxReply()

@@ -143,10 +143,11 @@ void TestDerivedEngines::equinoxAndIngress_data()
     QTest::addColumn<QDateTime>("moment"); // UT, +-1 s
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("field2");
-    QTest::newRow("Sun 0 2000") << 0 << "0" << "2000" << QDateTime(QDate(2000, 3, 20), QTime(7, 35, 15), Qt::UTC)
-                                << "Äquinoktium" << "2000";
-    QTest::newRow("Jupiter 90 2001") << 5 << "90" << "2001"
-                                     << QDateTime(QDate(2001, 7, 13), QTime(0, 2, 39), Qt::UTC) << "Ju 90º"
+    QTest::newRow("Sun 0 2000") << 0 << "0"
+                                << "2000" << QDateTime(QDate(2000, 3, 20), QTime(7, 35, 15), Qt::UTC) << "Äquinoktium"
+                                << "2000";
+    QTest::newRow("Jupiter 90 2001") << 5 << "90"
+                                     << "2001" << QDateTime(QDate(2001, 7, 13), QTime(0, 2, 39), Qt::UTC) << "Ju 90º"
                                      << "Ingress";
 }
 

@@ -124,8 +124,8 @@ void TestDerivedModes::bodyOnAngleShownAndReleased()
 
     QVERIFY(modes.SelPlMC(1, 0)); // Moon on the AC
     QCOMPARE(m_fake.swetestCalls,
-        QStringList {QStringLiteral(
-            " -rise -p1 -b04.06.1985 -geopos16.3666667,48.2,0 -n2  -g,   -head -disccenter -norefrac")});
+        QStringList {
+            QStringLiteral(" -rise -p1 -b04.06.1985 -geopos16.3666667,48.2,0 -n2  -g,   -head -disccenter -norefrac")});
     QCOMPARE(m_fake.clockStops, 1);
     const EingRecord& e = s.entry.Eing;
     QCOMPARE(e[EingField::GebDatum], QStringLiteral("04.06.1985"));
@@ -163,9 +163,15 @@ void TestDerivedModes::bodyOnAngleWithoutSearch_data()
     QTest::addColumn<QString>("time");
     QTest::addColumn<QString>("zone");
     QTest::addColumn<QString>("kind");
-    QTest::newRow("Sun on MC") << 0 << 1 << "12:00:00" << "WOZ" << "So MC";
-    QTest::newRow("Sun on IC") << 0 << 3 << "00:00:00" << "WOZ" << "So IC";
-    QTest::newRow("node on AC: the radix moment") << 10 << 0 << "14:30:00" << "MEZ -1" << "Mk AC";
+    QTest::newRow("Sun on MC") << 0 << 1 << "12:00:00"
+                               << "WOZ"
+                               << "So MC";
+    QTest::newRow("Sun on IC") << 0 << 3 << "00:00:00"
+                               << "WOZ"
+                               << "So IC";
+    QTest::newRow("node on AC: the radix moment") << 10 << 0 << "14:30:00"
+                                                  << "MEZ -1"
+                                                  << "Mk AC";
 }
 
 void TestDerivedModes::bodyOnAngleWithoutSearch()
@@ -194,8 +200,8 @@ void TestDerivedModes::failureLeavesEverything_data()
     QTest::addColumn<bool>("computeOk");
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("runner failed (it reported)") << QString() << true << QStringList();
-    QTest::newRow("no event in the reply") << QStringLiteral("\nrise ,  -,  -  ,set  ,  -,  -\n") << true
-                                           << QStringList {DerivedModes::noEventText()};
+    QTest::newRow("no event in the reply")
+        << QStringLiteral("\nrise ,  -,  -  ,set  ,  -,  -\n") << true << QStringList {DerivedModes::noEventText()};
     QTest::newRow("garbage") << QStringLiteral("Warnung: irgendwas\n") << true
                              << QStringList {DerivedModes::noEventText()};
     QTest::newRow("chart computation failed") << moonRise() << false << QStringList();
@@ -438,9 +444,21 @@ void TestDerivedModes::equinoxChart_data()
     QTest::addColumn<QString>("name"); // field 1
     QTest::addColumn<QString>("field2");
     QTest::addColumn<QString>("kind");
-    QTest::newRow("Sun at 90: still an equinox") << 0 << "90" << "" << "Äquinoktium" << "1985" << "Ae";
-    QTest::newRow("Mars 30 in 2024") << 4 << "30" << "2024" << "Ma 30º" << "Ingress" << "In";
-    QTest::newRow("Julian year") << 0 << "0" << "1500 jul" << "Äquinoktium" << "1500" << "Ae";
+    QTest::newRow("Sun at 90: still an equinox") << 0 << "90"
+                                                 << ""
+                                                 << "Äquinoktium"
+                                                 << "1985"
+                                                 << "Ae";
+    QTest::newRow("Mars 30 in 2024") << 4 << "30"
+                                     << "2024"
+                                     << "Ma 30º"
+                                     << "Ingress"
+                                     << "In";
+    QTest::newRow("Julian year") << 0 << "0"
+                                 << "1500 jul"
+                                 << "Äquinoktium"
+                                 << "1500"
+                                 << "Ae";
 }
 
 void TestDerivedModes::equinoxChart()

@@ -90,16 +90,19 @@ void Horoskop::connectToolbar()
     ActionButton::bind(m_BBSichern, m_windows.action(WindowSlot::SaveHorDialog), [this] { SelSichern(); });
     // A derived-chart mode's button shares the mode's action (pressed: its
     // chart is shown); without the derived-chart library it stays disabled.
-    m_BBSept->setToolTip(QStringLiteral("berechnet zum angezeigten Horoskop das 10.Septar. '*' zeigt an, daß bereits ein "
-                                        "Septar vorliegt und schaltet bei Klick zwischen diesem und dem Radix um."));
-    m_BBAequ->setToolTip(QStringLiteral("berechnet zum angezeigten Horoskop das Äquinoktium oder Ingress. '*' zeigt an, "
-                                        "daß bereits ein Äquinoktium/Ingress vorliegt und schaltet bei Klick zwischen "
-                                        "diesem und dem Radix um."));
-    m_BBPlMC->setToolTip(QStringLiteral("berechnet zum angezeigten Horoskop den Ingress eines Planeten auf einem "
-                                        "Kardinalpunkt. '*' zeigt an, daß bereits ein Ingress vorliegt und schaltet bei "
-                                        "Klick zwischen diesem und dem Radix um."));
-    for (const auto& [button, name] : {std::pair {m_BBSept, "BBSept"}, std::pair {m_BBPlMC, "BBPlMC"},
-             std::pair {m_BBAequ, "BBAequ"}}) {
+    m_BBSept->setToolTip(
+        QStringLiteral("berechnet zum angezeigten Horoskop das 10.Septar. '*' zeigt an, daß bereits ein "
+                       "Septar vorliegt und schaltet bei Klick zwischen diesem und dem Radix um."));
+    m_BBAequ->setToolTip(
+        QStringLiteral("berechnet zum angezeigten Horoskop das Äquinoktium oder Ingress. '*' zeigt an, "
+                       "daß bereits ein Äquinoktium/Ingress vorliegt und schaltet bei Klick zwischen "
+                       "diesem und dem Radix um."));
+    m_BBPlMC->setToolTip(
+        QStringLiteral("berechnet zum angezeigten Horoskop den Ingress eines Planeten auf einem "
+                       "Kardinalpunkt. '*' zeigt an, daß bereits ein Ingress vorliegt und schaltet bei "
+                       "Klick zwischen diesem und dem Radix um."));
+    for (const auto& [button, name] :
+        {std::pair {m_BBSept, "BBSept"}, std::pair {m_BBPlMC, "BBPlMC"}, std::pair {m_BBAequ, "BBAequ"}}) {
         if (QAction* mode = m_ctx.action(QLatin1String(name)))
             ActionButton::bind(button, mode);
         else
@@ -125,7 +128,8 @@ void Horoskop::connectToolbar()
     } else {
         connect(m_BBTrans, &QToolButton::clicked, this, &Horoskop::SelTrans);
     }
-    ActionButton::bind(m_BBKorr, m_windows.action(WindowSlot::Stepping1), [this] { BBKorr_Action(m_BBKorr->isChecked()); });
+    ActionButton::bind(
+        m_BBKorr, m_windows.action(WindowSlot::Stepping1), [this] { BBKorr_Action(m_BBKorr->isChecked()); });
     ActionButton::bind(m_BBDruck, m_windows.action(WindowSlot::Vorschau), [this] { PreviewDrucken(); });
     connect(m_BBKomm, &QToolButton::clicked, this, &Horoskop::SelKomm);
     connect(m_BBHsVergleich, &QToolButton::clicked, this, &Horoskop::SelHsV);
@@ -301,8 +305,8 @@ void Horoskop::BBKorr_Action(bool down)
         step->setParent(this, step->windowFlags() | Qt::Tool);
         // Where it was, unless it would cover the toolbar: then on the chart page.
         const QRect toolbar(mapToGlobal(QPoint(0, 0)), QSize(width(), m_Canvas1->mapTo(this, QPoint(0, 0)).y()));
-        step->move(QRect(at, step->frameGeometry().size()).intersects(toolbar) ? m_Canvas1->mapToGlobal(QPoint(0, 0))
-                                                                                 : at);
+        step->move(
+            QRect(at, step->frameGeometry().size()).intersects(toolbar) ? m_Canvas1->mapToGlobal(QPoint(0, 0)) : at);
         step->show();
     }
 }

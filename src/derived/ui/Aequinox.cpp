@@ -29,9 +29,9 @@ Aequinox::Aequinox(DerivedModes& modes, QWidget* parent)
     auto* title = new QLabel(QStringLiteral("Berechne Äquinoktium/Ingress"), area);
     title->setObjectName(QStringLiteral("Label4"));
     title->setGeometry(21, 12, 213, 20);
-    for (const auto& [name, text, rect] : {std::tuple {"Label1", "Planet", QRect(23, 36, 38, 20)},
-             std::tuple {"Label3", "Jahr", QRect(82, 36, 38, 20)},
-             std::tuple {"Label2", "TK-Grad", QRect(174, 36, 62, 20)}}) {
+    for (const auto& [name, text, rect] :
+        {std::tuple {"Label1", "Planet", QRect(23, 36, 38, 20)}, std::tuple {"Label3", "Jahr", QRect(82, 36, 38, 20)},
+            std::tuple {"Label2", "TK-Grad", QRect(174, 36, 62, 20)}}) {
         auto* l = new QLabel(QString::fromUtf8(text), area);
         l->setObjectName(QLatin1String(name));
         l->setGeometry(rect);
@@ -82,7 +82,8 @@ void Aequinox::markField(QWidget* field, bool error)
 {
     const Rgb c = error ? m1().colors.ErrColor : 0xFFFFFF;
     const char* kind = field == Jahr ? "QLineEdit" : "QComboBox";
-    field->setStyleSheet(QStringLiteral("%1 { background: #%2; }").arg(QLatin1String(kind)).arg(c, 6, 16, QLatin1Char('0')));
+    field->setStyleSheet(
+        QStringLiteral("%1 { background: #%2; }").arg(QLatin1String(kind)).arg(c, 6, 16, QLatin1Char('0')));
 }
 
 void Aequinox::BtnOk_Action()

@@ -68,7 +68,8 @@ Pl2MC::Pl2MC(DerivedModes& modes, QWidget* parent)
     LB_P = makeList(area, "LB_P", QRect(44, 53, 23, 243));
     LB_P->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LB_P->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const QString glyphFamily = s.tables.AstroFont.value(1).isEmpty() ? ChartFonts::kGlyphFamily : s.tables.AstroFont.value(1);
+    const QString glyphFamily
+        = s.tables.AstroFont.value(1).isEmpty() ? ChartFonts::kGlyphFamily : s.tables.AstroFont.value(1);
     QFont glyphs(ChartFonts::family(glyphFamily));
     glyphs.setPixelSize(18);
     LB_P->setFont(glyphs);

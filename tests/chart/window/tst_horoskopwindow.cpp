@@ -276,16 +276,19 @@ void TestHoroskopWindow::controlsNamedAsInDesign_data()
     row("BBTrans", "QToolButton", "Trans");
     row("BBKorr", "QToolButton", "< >");
     row("BBAequ", "QToolButton", "Äquin.",
-        "berechnet zum angezeigten Horoskop das Äquinoktium oder Ingress. '*' zeigt an, daß bereits ein Äquinoktium/Ingress vorliegt und schaltet bei Klick zwischen diesem und dem Radix um."); // set when it opens
+        "berechnet zum angezeigten Horoskop das Äquinoktium oder Ingress. '*' zeigt an, daß bereits ein "
+        "Äquinoktium/Ingress vorliegt und schaltet bei Klick zwischen diesem und dem Radix um."); // set when it opens
     row("AeqX", "LinkingLabel", "*");
     row("BBPlMC", "QToolButton", "Pl.MC",
-        "berechnet zum angezeigten Horoskop den Ingress eines Planeten auf einem Kardinalpunkt. '*' zeigt an, daß bereits ein Ingress vorliegt und schaltet bei Klick zwischen diesem und dem Radix um."); // set when it opens
+        "berechnet zum angezeigten Horoskop den Ingress eines Planeten auf einem Kardinalpunkt. '*' zeigt an, daß "
+        "bereits ein Ingress vorliegt und schaltet bei Klick zwischen diesem und dem Radix um."); // set when it opens
     row("PAxX", "LinkingLabel", "*");
     row("BBSuche", "QToolButton", "Laden");
     row("BBInfo", "QToolButton", "Infos");
     row("BBHsVergleich", "QToolButton", "HsVgl");
     row("BBSept", "QToolButton", "Septar",
-        "berechnet zum angezeigten Horoskop das 10.Septar. '*' zeigt an, daß bereits ein Septar vorliegt und schaltet bei Klick zwischen diesem und dem Radix um."); // set when it opens
+        "berechnet zum angezeigten Horoskop das 10.Septar. '*' zeigt an, daß bereits ein Septar vorliegt und schaltet "
+        "bei Klick zwischen diesem und dem Radix um."); // set when it opens
     row("SeptX", "LinkingLabel", "*");
     row("BBNeu", "QToolButton", "Neu");
     row("BBAusl", "QToolButton", "Ausl");
