@@ -14,7 +14,8 @@ QString family(const QString& programName)
     // face, and DejaVu Sans itself cuts a position such as 29º59'59" Waa R.
     if (programName.isEmpty() || programName.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("DejaVu Sans Condensed");
-    if (programName.compare(QLatin1String("Courier"), Qt::CaseInsensitive) == 0)
+    if (programName.compare(QLatin1String("Courier"), Qt::CaseInsensitive) == 0
+        || programName.compare(QLatin1String("Lucida Console"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("DejaVu Sans Mono");
     return programName;
 }

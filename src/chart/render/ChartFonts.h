@@ -14,7 +14,8 @@ inline const QString kGlyphFamily = QStringLiteral("PelvarinNormal");
 inline const QString kGlyphFileName = QStringLiteral("PelvarinNormal.ttf");
 
 // The installed family behind a program font name: "System" is DejaVu Sans
-// Condensed (Debian package fonts-dejavu-extra), "Courier" DejaVu Sans Mono;
+// Condensed (Debian package fonts-dejavu-extra), "Courier" and the monospaced
+// font of the data sheet, "Lucida Console", DejaVu Sans Mono;
 // other names are used as they stand.
 QString family(const QString& programName);
 

@@ -176,13 +176,21 @@ QString dragFolder(const QString& base)
 
 QString writeDragPicture(const QImage& picture, const QString& first, const QString& last, const QString& tempFolder)
 {
+    return writeDragFile(picture, exportFileName(first, last, QStringLiteral("jpg")), tempFolder);
+}
+
+QString writeDragFile(const QImage& picture, const QString& fileName, const QString& tempFolder)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    if (name.isEmpty())
+        return QString();
     const QString base = tempFolder.isEmpty() ? PlatformPaths::temp() : tempFolder;
     const QString dir = dragFolder(base);
     if (dir.isEmpty())
         return QString();
     // The program's own drag file: replaced on each drag (through a new file
     // that is renamed over it, so a link in its place is never followed).
-    const QString path = QDir(dir).filePath(exportFileName(first, last, QStringLiteral("jpg")));
+    const QString path = QDir(dir).filePath(name);
     return writeImage(picture, path, "JPEG") ? path : QString();
 }
 

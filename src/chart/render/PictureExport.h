@@ -56,5 +56,8 @@ bool SaveToJpg1(const ChartState& st, const ChartPage& page, QSize canvas, doubl
 // empty after a message.
 QString writeDragPicture(
     const QImage& picture, const QString& first, const QString& last, const QString& tempFolder = QString());
+// The same under a file name of the caller's ("HorDaten.jpg"); only its last
+// part is used.
+QString writeDragFile(const QImage& picture, const QString& fileName, const QString& tempFolder = QString());
 
 }

@@ -58,6 +58,10 @@ struct PrintJob {
     // Composed again on every preset choice (the chart page: its frame layout
     // may have changed meanwhile).
     bool recompose = false;
+    // A page scale in percent applied to the canvas after the start preset,
+    // with "Drucken" enabled and the preset left as it is (the data sheet
+    // prints at "90"); empty: the preset's own scale.
+    QString pageScale;
     PagePictures pictures;
 
     // Runs the job's producer at `prtscale`, then makes the page to print from

@@ -6,6 +6,9 @@
 #include "app/ui/WindowRegistry.h"
 #include "chart/render/PrintProducers.h"
 #include "core/ChartState.h"
+#include "print/DataSheet.h"
+#include "print/ui/DataSheetPage.h"
+#include "print/ui/HorDaten.h"
 #include "print/ui/Koordinaten.h"
 #include "print/ui/PrintSession.h"
 #include "print/ui/Vorschau.h"
@@ -22,6 +25,15 @@ void install(AppContext& ctx)
     windows->registerWindow(WindowSlot::Vorschau, [&ctx]() -> AppWindow* { return new Vorschau(ctx); });
     windows->registerWindow(WindowSlot::Wraster, [&ctx]() -> AppWindow* { return new Wraster(ctx); });
     windows->registerWindow(WindowSlot::Koordinaten, []() -> AppWindow* { return new Koordinaten(); });
+    windows->registerWindow(WindowSlot::HorDaten, [&ctx]() -> AppWindow* { return new HorDaten(ctx); });
+
+    // The data sheet as a print kind, drawn from the chart state of the moment.
+    PrintProducers::add(QStringLiteral("hordaten"), [](PagePictures& pictures, double prtscale) {
+        return PrintProducers::appendPair(pictures, DataSheet::kPageSize, prtscale, [prtscale](Graphics& g) {
+            DataSheetPage::draw(g, m1(), prtscale);
+            return true;
+        });
+    });
 
     PrintProducers::setOpener([windows](PrintJob job) {
         ChartState& st = m1();

@@ -128,6 +128,15 @@ void Wraster::startJob()
 {
     fillPresetList();
     DruckPrefs_Change();
+    // A scale of the printing window's own: shown and printable at once, the
+    // preset keeps its scale.
+    const QString scale = PrintSession::instance().job.pageScale;
+    if (scale.isEmpty())
+        return;
+    pagescale->setText(scale);
+    if (PageCanvas* c = canvas())
+        sizeCanvas(c);
+    BtnPrint->setEnabled(true);
 }
 
 void Wraster::fillPresetList()
