@@ -9,6 +9,7 @@
 #include "print/ui/PrintUiInstall.h"
 #include "search/ui/SearchUiInstall.h"
 #include "triggers/ui/TriggersUiInstall.h"
+#include "transits/ui/TransitsUiInstall.h"
 #include "settings/ui/SettingsUiInstall.h"
 #include "text/ui/TextUiInstall.h"
 #include "places/ui/PlacesUiInstall.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[])
     PrintUi::install(ctx);
     SearchUi::install(ctx);
     TriggersUi::install(ctx);
+    TransitsUi::install(ctx);
     SettingsUi::install(ctx);
     TextUi::install(ctx);
     PlacesUi::install(ctx);

@@ -1,0 +1,41 @@
+#pragma once
+// The result list of a transit search: the engines' reply turned into German
+// header lines and one row per found moment, ready to be appended to the text
+// window. Plain text functions; nothing global is read.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace TransitList {
+
+// What the list takes from the search window besides the reply.
+struct Context {
+    int mode = 0; // search mode 0..6
+    QString listHead; // "verwendete Ephemeride: " + name of the ephemeris in use
+    bool endDateSent = false; // the reply carries an end-date line
+    int bodyBRow = 0; // row of the body B list (constellation header)
+    QString angle; // angle text as the run left it
+    QString rdxObj; // row text last chosen as the reference in mode 1
+};
+
+// The text of the list head for an ephemeris name.
+QString listHead(const QString& ephemerisName);
+
+// Fields of a reply line: the pieces between runs of two or more blanks, then
+// one empty field.
+QStringList FillTdArray(const QString& line);
+
+// The zodiac text of a longitude in degrees: "09º51'24.7\" Was".
+QString zodiacText(double longitude);
+
+// The whole list for a reply (the engine's output as it came, line feeds
+// between its lines), ending with the closing empty line. Empty when a line or
+// field the list needs is not in the reply.
+std::optional<QString> build(const QString& reply, const Context& context);
+
+// Shown when the reply cannot be read as a list.
+QString unreadableReplyText();
+
+}
