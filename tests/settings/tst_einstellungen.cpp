@@ -3,7 +3,9 @@
 // clock, the chart and the ephemeris window, the ephemeris popup over
 // temporary data folders (with the start-up check and the birth-data window's
 // popup beside it), the colour swatches with a fake picker and the display
-// controls.
+// controls; the AC-clock page with its place search (a stand-in and the real
+// places window), the fonts page against a group-fate row, the help addresses,
+// folders and signature of the page "Sonstiges".
 #include "app/AppStrings.h"
 #include "app/NamedStrings.h"
 #include "app/PrefKeys.h"
@@ -19,14 +21,24 @@
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
+#include "db/Datenbank.h"
+#include "db/GlyphCodes.h"
 #include "db/SqlConnection.h"
+#include "db/SqlStatement.h"
+#include "db/SqlTableModel.h"
 #include "engine/AcClock.h"
 #include "engine/ChartEngine.h"
 #include "engine/FakeEphemerisEngine.h"
 #include "entry/ui/EntryUiInstall.h"
 #include "entry/ui/GebDaten.h"
+#include "places/PlacesFixture.h"
+#include "places/ui/OrteFenster.h"
+#include "places/ui/PlacesUiInstall.h"
 #include "settings/ui/ColourSwatch.h"
 #include "settings/ui/Einstellungen.h"
+#include "settings/ui/SettingsAcClockPage.h"
+#include "settings/ui/SettingsFontsPage.h"
+#include "settings/ui/SettingsOtherPage.h"
 #include "settings/ui/SettingsDisplayPage.h"
 #include "settings/ui/SettingsOrbPage.h"
 #include "settings/ui/SettingsUiInstall.h"
@@ -35,15 +47,20 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -61,6 +78,28 @@ public:
         connect(&chartEvents(), &ChartEvents::displayChanged, this, [this] { ++repaints; });
     }
     int repaints = 0;
+};
+
+// The places window's stand-in: keeps the partner handed in.
+class StubPlacesWindow : public AppWindow, public PlacePartnerClient {
+    Q_OBJECT
+public:
+    StubPlacesWindow()
+        : AppWindow(WindowSlot::OrteFenster, QString())
+    {
+        resize(200, 200);
+    }
+    void setPlacePartner(PlacePartner* p) override { partner = p; }
+    PlacePartner* partner = nullptr;
+};
+
+// Receives the addresses handed to the system's URL opener.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl& url) { opened << url.toString(); }
 };
 
 QColor backgroundOf(QWidget* w)
@@ -95,6 +134,21 @@ private slots:
     void pickedColourSurvivesCancel();
     void displayControls();
     void sizesWithoutRow();
+    void acClockFieldsTyping();
+    void acClockOpensWithZoneName();
+    void placeSearch_data();
+    void placeSearch();
+    void realPlacesWindowFillsThisPage();
+    void saveRefusesPlace_data();
+    void saveRefusesPlace();
+    void fontsOpen_data();
+    void fontsOpen();
+    void glyphLettersReachGroupFate();
+    void fontChoiceSurvivesCancel();
+    void characterTableSizes();
+    void webAddresses();
+    void folderRows();
+    void signatureAndDatabaseKey();
 
 private:
     Einstellungen* openWindow();
@@ -102,10 +156,10 @@ private:
     Horoskop* openChart();
     void installSets(const QStringList& sets);
     QString prefsText() const;
+    QString groupFateGlyphs() const;
 
     std::unique_ptr<TestContext> m_context;
     QTemporaryDir m_dir;
-    SqlConnection m_db;
     FakeEphemerisEngine m_fake;
     std::unique_ptr<QTemporaryDir> m_ephe;
     // Hooks of the window.
@@ -113,6 +167,8 @@ private:
     int m_pickerCalls = 0;
     int m_clockRuns = 0;
     bool m_prefsFail = false;
+    QStringList m_folders; // what the folder chooser answers, first first
+    QStringList m_folderTitles;
 };
 
 void TestEinstellungen::initTestCase()
@@ -120,9 +176,11 @@ void TestEinstellungen::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_dir.isValid());
     QVERIFY(ChartFonts::loadGlyphFont(VK_RESOURCE_DIR));
-    QVERIFY(m_db.open(m_dir.filePath("test.sdb"), "test-key", true));
-    QVERIFY(m_db.exec("CREATE TABLE GSP (ID INTEGER PRIMARY KEY, GSPGrad TEXT, GSPTKG TEXT, GSPHex TEXT, GSP TEXT, "
-                      "GSPText TEXT)"));
+    // The program's database: places for the places window, one group-fate
+    // row whose glyph text follows the body letters.
+    QVERIFY(PlacesFixture::create(Datenbank::DuvirOV(), m_dir));
+    QVERIFY(PlacesFixture::exec(Datenbank::DuvirOV(),
+        QStringLiteral("INSERT INTO GS (ID, GSDat, GSHex, GS, GSLand) VALUES (1, '1.1.2000', '0,1', 'a,b', 'DE')")));
     Menueleiste1();
     m_context = std::make_unique<TestContext>();
 }
@@ -131,9 +189,10 @@ void TestEinstellungen::init()
 {
     m_context->reset();
     AppContext& ctx = m_context->context();
-    m_context->useEngine(&m_fake, &m_db);
+    m_context->useEngine(&m_fake, &Datenbank::DuvirOV());
     ChartWindow::install(ctx);
     EntryUi::install(ctx);
+    PlacesUi::install(ctx);
     SettingsUi::Hooks hooks;
     hooks.pickColour = [this](const QColor& start, QWidget*) {
         ++m_pickerCalls;
@@ -141,12 +200,18 @@ void TestEinstellungen::init()
     };
     hooks.runAcUhr = [this] { ++m_clockRuns; };
     hooks.savePrefs = [this] { return m_prefsFail ? false : Module1::PrefsSave(); };
+    hooks.chooseFolder = [this](const QString& title, const QString&, const QString&, QWidget*) {
+        m_folderTitles << title;
+        return m_folders.isEmpty() ? QString() : m_folders.takeFirst();
+    };
     SettingsUi::install(ctx, hooks);
     m_context->windows().registerWindow(WindowSlot::Ephemeride2, [] { return new FakeEphemerisWindow(); });
     m_picks.clear();
     m_pickerCalls = 0;
     m_clockRuns = 0;
     m_prefsFail = false;
+    m_folders.clear();
+    m_folderTitles.clear();
 
     applyStartupValues(m1(), QDate(2024, 7, 1));
     m1().tables.Acuhr = QStringList {"", "Berlin", "52.31.00 N", "013.24.00 O", "DE", "", "Europe/Berlin"};
@@ -174,6 +239,7 @@ void TestEinstellungen::cleanupTestCase()
 {
     m_context->useEngine(nullptr, nullptr);
     m_context.reset();
+    Datenbank::DuvirOV() = SqlConnection();
 }
 
 // Empty "sepl_18.se1" files of the given sets in a fresh ephemeris folder,
@@ -200,6 +266,12 @@ Einstellungen* TestEinstellungen::openWindow()
 Horoskop* TestEinstellungen::openChart()
 {
     return qobject_cast<Horoskop*>(m_context->windows().open(WindowSlot::Horoskop));
+}
+
+QString TestEinstellungen::groupFateGlyphs() const
+{
+    SqlStatement st = Datenbank::DuvirOV().prepare(QStringLiteral("SELECT GS FROM GS WHERE ID = 1"));
+    return st.isValid() && st.next() ? st.text(0) : QStringLiteral("?");
 }
 
 QString TestEinstellungen::prefsText() const
@@ -605,6 +677,403 @@ void TestEinstellungen::sizesWithoutRow()
     QCOMPARE(s.sizes.P_Size, 31);
     QCOMPARE(s.sizes.HsNrnFntSize, 9);
     QCOMPARE(s.display.Flg_SetRahmen, 5);
+}
+
+void TestEinstellungen::acClockFieldsTyping()
+{
+    Einstellungen* w = openWindow();
+    QVERIFY(w);
+    w->TabPanel1()->setCurrentWidget(w->acClockPage());
+    SettingsAcClockPage* page = w->acClockPage();
+    QCOMPARE(page->GebLand()->text(), QStringLiteral("DE"));
+    page->GebLand()->clear();
+    QTest::keyClicks(page->GebLand(), QStringLiteral("atx"));
+    QCOMPARE(page->GebLand()->text(), QStringLiteral("AT"));
+
+    QLineEdit* laenge = page->GeoLaenge();
+    laenge->clear();
+    laenge->setFocus();
+    QTest::keyClicks(laenge, QStringLiteral("0132438"));
+    QTest::keyClicks(laenge, QStringLiteral("o"));
+    QCOMPARE(laenge->text(), QStringLiteral("013.24.38 O"));
+
+    // The hidden zone text takes nine characters in upper case; a stored longer
+    // one stays whole.
+    QVERIFY(page->GebZeitZone()->isHidden());
+    QCOMPARE(page->GebZeitZone()->text(), QString());
+    page->GebZeitZone()->setText(QStringLiteral("CEST -2,0 x"));
+    QCOMPARE(page->GebZeitZone()->text(), QStringLiteral("CEST -2,0 x"));
+}
+
+void TestEinstellungen::acClockOpensWithZoneName()
+{
+    m1().tables.Acuhr[6].clear();
+    Einstellungen* w = openWindow();
+    QVERIFY(w);
+    QCOMPARE(w->acClockPage()->GebTZN()->text(), QStringLiteral("Europe/Berlin"));
+    w->BtnAbbrechen()->click();
+    QCOMPARE(m1().tables.Acuhr.value(6), QStringLiteral("Europe/Berlin"));
+}
+
+void TestEinstellungen::placeSearch_data()
+{
+    QTest::addColumn<QString>("country");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("no country") << "" << false;
+    QTest::newRow("cancelled") << "DE" << false;
+    QTest::newRow("confirmed") << "DE" << true;
+}
+
+void TestEinstellungen::placeSearch()
+{
+    QFETCH(QString, country);
+    QFETCH(bool, confirmed);
+    m_context->windows().registerWindow(WindowSlot::OrteFenster, [] { return new StubPlacesWindow(); });
+    m1().entry.Eing[EingField::OrtName] = QStringLiteral("Hamburg");
+    Einstellungen* w = openWindow();
+    QVERIFY(w);
+    w->TabPanel1()->setCurrentWidget(w->acClockPage());
+    SettingsAcClockPage* page = w->acClockPage();
+    page->GebLand()->setText(country);
+    page->GebOrt()->setText(QStringLiteral("Wien"));
+    page->BtnOrtSuchen()->click();
+    auto* places = m_context->windows().find<StubPlacesWindow>(WindowSlot::OrteFenster);
+    if (country.isEmpty()) {
+        QVERIFY(!places);
+        QCOMPARE(w->focusWidget(), page->GebLand());
+        QCOMPARE(page->GeoBreite()->text(), QStringLiteral("52.31.00 N"));
+        QCOMPARE(m1().entry.Eing[EingField::OrtName], QStringLiteral("Hamburg"));
+        return;
+    }
+    QVERIFY(places);
+    QCOMPARE(places->partner, static_cast<PlacePartner*>(page));
+    // The places window starts from the page's place, without coordinates.
+    QCOMPARE(places->partner->placeText(PlacePartner::Field::Ort), QStringLiteral("Wien"));
+    QCOMPARE(places->partner->placeText(PlacePartner::Field::Breite), QString());
+    if (confirmed) {
+        using F = PlacePartner::Field;
+        places->partner->setPlaceText(F::Ort, QStringLiteral("Graz"));
+        places->partner->setPlaceText(F::Breite, QStringLiteral("47.04.00 N"));
+        places->partner->setPlaceText(F::Laenge, QStringLiteral("015.26.00 O"));
+        places->partner->setPlaceText(F::Land, QStringLiteral("at"));
+        places->partner->setPlaceText(F::ZoneName, QStringLiteral("Europe/Vienna"));
+        places->partner->setPlaceText(F::Zone, QStringLiteral("cet -1"));
+        places->partner->placeHandedBack();
+    }
+    places->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QStringList shown {page->GebOrt()->text(), page->GeoBreite()->text(), page->GeoLaenge()->text(),
+        page->GebLand()->text(), page->GebZeitZone()->text(), page->GebTZN()->text()};
+    if (confirmed)
+        QCOMPARE(shown, (QStringList {"Graz", "47.04.00 N", "015.26.00 O", "AT", "CET -1", "Europe/Vienna"}));
+    else
+        QCOMPARE(shown, (QStringList {"Wien", "52.31.00 N", "013.24.00 O", "DE", "", "Europe/Berlin"}));
+    // The chart being worked on keeps its place.
+    QCOMPARE(m1().entry.Eing[EingField::OrtName], QStringLiteral("Hamburg"));
+}
+
+void TestEinstellungen::realPlacesWindowFillsThisPage()
+{
+    auto* entry = qobject_cast<GebDaten*>(m_context->windows().open(WindowSlot::GebDaten));
+    QVERIFY(entry);
+    QStringList birthData;
+    for (const QLineEdit* e : entry->findChildren<QLineEdit*>())
+        birthData << e->text();
+    Einstellungen* w = openWindow();
+    QVERIFY(w);
+    SettingsAcClockPage* page = w->acClockPage();
+    page->GebOrt()->setText(QStringLiteral("Zwickau"));
+    page->BtnOrtSuchen()->click();
+    auto* places = m_context->windows().find<OrteFenster>(WindowSlot::OrteFenster);
+    QVERIFY(places);
+    QCOMPARE(places->EditOrtName()->text(), QStringLiteral("Zwickau"));
+    // The user clicks the place's row, then "Ok".
+    QTableView* list = places->OrteListe();
+    int row = -1;
+    for (int r = 0; r < places->model()->rowCount(); ++r)
+        if (places->model()->text(r, 1) == QStringLiteral("Zwickau"))
+            row = r;
+    QVERIFY(row >= 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(places->model()->index(row, 1)).center());
+    QTest::mouseClick(places->BtnOrtOk(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_context->windows().find(WindowSlot::OrteFenster));
+    QCOMPARE(page->GebOrt()->text(), QStringLiteral("Zwickau"));
+    QCOMPARE(page->GeoBreite()->text(), QStringLiteral("50.43.00 N"));
+    QCOMPARE(page->GeoLaenge()->text(), QStringLiteral("012.30.00 O"));
+    QCOMPARE(page->GebTZN()->text(), QStringLiteral("Europe/Berlin"));
+    QStringList after;
+    for (const QLineEdit* e : entry->findChildren<QLineEdit*>())
+        after << e->text();
+    QCOMPARE(after, birthData);
+}
+
+void TestEinstellungen::saveRefusesPlace_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // empty: saved
+    QTest::newRow("latitude emptied") << "GeoBreite" << "" << "Es fehlt die O/W- bzw. N/S-Kennzeichnung.";
+    QTest::newRow("longitude out of range") << "GeoLaenge" << "190.00.00 O" << "Eingabefehler! Wertebereich überschritten.";
+    QTest::newRow("misspelt zone") << "GebTZN" << "Europe/Berln" << "Falsche Eingabe!";
+    QTest::newRow("other zone") << "GebTZN" << "America/New_York" << "";
+}
+
+void TestEinstellungen::saveRefusesPlace()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    Einstellungen* w = openWindow();
+    QVERIFY(w);
+    const QStringList acuhr = m1().tables.Acuhr;
+    auto* e = w->acClockPage()->findChild<QLineEdit*>(field);
+    QVERIFY(e);
+    e->setText(text);
+    w->orbPage()->field(1)->setText(QStringLiteral("5"));
+    QCOMPARE(w->BtnOk_Action(), message.isEmpty());
+    if (message.isEmpty()) {
+        QCOMPARE(m1().tables.Acuhr.value(6), text);
+        QCOMPARE(m1().tables.orbis.value(1), 5.0);
+        return;
+    }
+    QVERIFY(w->isOpen());
+    QCOMPARE(w->TabPanel1()->currentWidget(), static_cast<QWidget*>(w->acClockPage()));
+    QCOMPARE(w->acClockPage()->err()->text(), message);
+    QCOMPARE(e->palette().color(QPalette::Base), QColor::fromRgb(QRgb(m1().colors.ErrColor)));
+    QCOMPARE(w->focusWidget(), e);
+    QCOMPARE(m1().tables.Acuhr, acuhr);
+    QCOMPARE(m1().tables.orbis.value(1), 7.0);
+    QVERIFY(!prefsText().contains(QStringLiteral("Orbis")));
+}
+
+void TestEinstellungen::fontsOpen_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<int>("row"); // -1: a row after the built-in one
+    QTest::newRow("built-in glyph font") << "PelvarinNormal" << 0;
+    QTest::newRow("installed font") << "DejaVu Serif" << -1;
+}
+
+void TestEinstellungen::fontsOpen()
+{
+    QFETCH(QString, font);
+    QFETCH(int, row);
+    m1().tables.AstroFont[1] = font;
+    Einstellungen* w = openWindow();
+    QVERIFY(w);
+    SettingsFontsPage* page = w->fontsPage();
+    QVERIFY(m1().windows.Flg_FontChanged);
+    QCOMPARE(page->SchriftMenu()->currentText(), font);
+    if (row >= 0)
+        QCOMPARE(page->SchriftMenu()->currentIndex(), row);
+    else
+        QVERIFY(page->SchriftMenu()->currentIndex() > 0);
+    // The fields show the glyph tables whatever the glyph font.
+    QStringList shown;
+    for (int i = 0; i < 12; ++i)
+        shown << page->EinTkz(i)->text();
+    for (int i = 0; i < 12; ++i)
+        shown << page->EinPlz(i)->text();
+    for (int i = 0; i < 4; ++i)
+        shown << page->EinKon(i)->text();
+    QCOMPARE(shown,
+        (QStringList {"N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "a", "b", "c", "d", "e", "f", "g",
+            "h", "i", "j", "n", "o", "1", "4", "3", "5"}));
+    QCOMPARE(page->EinTkz(0)->font().family(), row == 0 ? font : QStringLiteral("DejaVu Sans"));
+    QCOMPARE(page->Zeichensatz()->font().family(), font);
+
+    // An untouched "Speichern" keeps the tables and the group-fate glyphs.
+    const GlyphTables before = m1().tables;
+    QVERIFY(w->BtnOk_Action());
+    QCOMPARE(m1().tables.tkz, before.tkz);
+    QCOMPARE(m1().tables.plz, before.plz);
+    QCOMPARE(m1().tables.konstz, before.konstz);
+    QCOMPARE(groupFateGlyphs(), QStringLiteral("a,b"));
+}
+
+void TestEinstellungen::glyphLettersReachGroupFate()
+{
+    m1().tables.AstroFont[1] = QStringLiteral("DejaVu Serif");
+    Einstellungen* w = openWindow();
+    QVERIFY(w);
+    QLineEdit* sun = w->fontsPage()->EinPlz(0);
+    sun->selectAll();
+    QTest::keyClicks(sun, QStringLiteral("zq"));
+    QCOMPARE(sun->text(), QStringLiteral("z"));
+    QVERIFY(w->BtnOk_Action());
+    QCOMPARE(m1().tables.plz.value(0), QStringLiteral("z"));
+    QCOMPARE(groupFateGlyphs(), QStringLiteral("z,b"));
+    QVERIFY(PlacesFixture::exec(Datenbank::DuvirOV(), QStringLiteral("UPDATE GS SET GS = 'a,b' WHERE ID = 1")));
+}
+
+void TestEinstellungen::fontChoiceSurvivesCancel()
+{
+    Horoskop* chart = openChart();
+    QVERIFY(chart);
+    Einstellungen* w = openWindow();
+    QVERIFY(w);
+    SettingsFontsPage* page = w->fontsPage();
+    page->EinTkz(0)->setText(QStringLiteral("A"));
+    const int renders = chart->renderCount();
+    page->SchriftMenu()->setCurrentIndex(page->SchriftMenu()->findText(QStringLiteral("DejaVu Serif")));
+    QCOMPARE(m1().tables.AstroFont.value(1), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(chart->renderCount() - renders, 1);
+    QCOMPARE(page->Zeichensatz()->font().family(), QStringLiteral("DejaVu Serif"));
+    // Another font leaves the fields as they are; the built-in one refills them.
+    QCOMPARE(page->EinTkz(0)->text(), QStringLiteral("A"));
+    w->BtnAbbrechen()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m1().tables.AstroFont.value(1), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(m1().tables.tkz.value(0), QStringLiteral("N"));
+
+    // The reset button: the built-in font in row 0, the fields from the tables.
+    w = openWindow();
+    QVERIFY(w);
+    page = w->fontsPage();
+    page->EinTkz(0)->setText(QStringLiteral("A"));
+    page->BtnPelvarin()->click();
+    QCOMPARE(m1().tables.AstroFont.value(1), QStringLiteral("PelvarinNormal"));
+    QCOMPARE(page->SchriftMenu()->currentIndex(), 0);
+    QCOMPARE(page->EinTkz(0)->text(), QStringLiteral("N"));
+}
+
+void TestEinstellungen::characterTableSizes()
+{
+    Einstellungen* w = openWindow();
+    QVERIFY(w);
+    SettingsFontsPage* page = w->fontsPage();
+    QTextEdit* table = page->Zeichensatz();
+    QCOMPARE(table->toPlainText().at(3), QChar(u'§'));
+    QCOMPARE(page->GroesseMenue()->text(), QStringLiteral("20"));
+    QCOMPARE(page->GroesseMenue()->focusPolicy(), Qt::NoFocus);
+    const QList<QAction*> rows = page->GroesseMenue()->menu()->actions();
+    auto row = [&rows](const QString& text) {
+        for (QAction* a : rows)
+            if (a->text() == text)
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    // Without a selection nothing changes size but the caption.
+    row(QStringLiteral("12"))->trigger();
+    QCOMPARE(page->GroesseMenue()->text(), QStringLiteral("12"));
+    QTextCursor probe(table->document());
+    probe.setPosition(10);
+    QCOMPARE(probe.charFormat().font().pointSize(), 20);
+    table->selectAll();
+    row(QStringLiteral("36"))->trigger();
+    QCOMPARE(page->GroesseMenue()->text(), QStringLiteral("36"));
+    for (int position : {1, 50, 200}) {
+        QTextCursor c(table->document());
+        c.setPosition(position);
+        QCOMPARE(c.charFormat().fontPointSize(), 36.0);
+    }
+}
+
+void TestEinstellungen::webAddresses()
+{
+    UrlRecorder urls;
+    for (const char* scheme : {"http", "https", "file", "ftp", "mailto"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &urls, "open");
+    m1().paths.Pfade = QStringList {"https://example.org/", "file:Notiz.txt", "", "ftp://example.org/", "", "", ""};
+    m1().paths.hilfeOrte = m1().paths.Pfade[0];
+    m1().paths.hilfeZeitzonen = m1().paths.Pfade[1];
+    m1().paths.hilfeSommerzeiten = QStringLiteral("https://example.org/sommer");
+    m1().paths.hilfeLaenderAbk = m1().paths.Pfade[3];
+    Einstellungen* w = openWindow();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->TabPanel1()->setCurrentWidget(w->otherPage());
+    SettingsOtherPage* page = w->otherPage();
+    QCOMPARE(page->WebSommerZeiten()->text(), QString()); // the stored list, not the global
+
+    for (QPushButton* b : {page->BtnOrte(), page->BtnZZ(), page->BtnLand()})
+        b->click();
+    QCOMPARE(urls.opened, QStringList {QStringLiteral("https://example.org/")});
+    QCOMPARE(page->WebZeitZonen()->text(), QStringLiteral("file:Notiz.txt"));
+    QCOMPARE(m1().paths.hilfeZeitzonen, QStringLiteral("file:Notiz.txt"));
+    // "Sommerzeiten" opens its address and shows it in its field.
+    page->BtnSZ()->click();
+    QCOMPARE(urls.opened.size(), 2);
+    QCOMPARE(page->WebSommerZeiten()->text(), QStringLiteral("https://example.org/sommer"));
+    // An empty address opens nothing.
+    m1().paths.hilfeOrte.clear();
+    page->BtnOrte()->click();
+    QCOMPARE(urls.opened.size(), 2);
+
+    // Leaving the places address with more than ten characters moves on to its button.
+    page->WebOrte()->setFocus();
+    page->WebOrte()->setText(QStringLiteral("https://a.b"));
+    page->WebZeitZonen()->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(m1().paths.hilfeOrte, QStringLiteral("https://a.b"));
+    QCOMPARE(w->focusWidget(), page->BtnOrte());
+    for (const char* scheme : {"http", "https", "file", "ftp", "mailto"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+
+    // "Speichern": fields into globals and list.
+    QVERIFY(w->BtnOk_Action());
+    QCOMPARE(m1().paths.Pfade.mid(0, 4),
+        (QStringList {"https://a.b", "file:Notiz.txt", "https://example.org/sommer", "ftp://example.org/"}));
+    QCOMPARE(m1().paths.hilfeSommerzeiten, QStringLiteral("https://example.org/sommer"));
+}
+
+void TestEinstellungen::folderRows()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    m1().paths.PfadDuvirov = QStringLiteral("/daten/DuvirOV.sdb");
+    Einstellungen* w = openWindow();
+    QVERIFY(w);
+    SettingsOtherPage* page = w->otherPage();
+    QCOMPARE(page->DbPfad()->text(), QStringLiteral("/daten/DuvirOV.sdb"));
+    QVERIFY(!page->DbPfad()->isEnabled());
+    QVERIFY(!page->BtnDbPfad()->isEnabled());
+
+    m_folders = {documents + QStringLiteral("/- AAF")};
+    page->BtnAAFPfad()->click();
+    QCOMPARE(m_folderTitles, QStringList {QStringLiteral("AAF-Pfad")});
+    QCOMPARE(page->AAFPfad()->text(), documents + QStringLiteral("/- AAF/"));
+    QCOMPARE(m1().paths.Pfad_AAF, documents + QStringLiteral("/- AAF/"));
+    // A cancelled chooser changes nothing.
+    page->BtnBkpPfad()->click();
+    QCOMPARE(m_folderTitles.last(), QStringLiteral("Backup-Pfad"));
+    QCOMPARE(page->BkupPfad()->text(), m1().paths.PfadAstroBackups);
+
+    // A typed folder is kept as typed when the field is left.
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->TabPanel1()->setCurrentWidget(page);
+    page->AAFPfad()->setFocus();
+    page->AAFPfad()->setText(QStringLiteral("x/y"));
+    page->SignatureFld()->setFocus();
+    QCOMPARE(m1().paths.Pfad_AAF, QStringLiteral("x/y"));
+}
+
+void TestEinstellungen::signatureAndDatabaseKey()
+{
+    // A stored database key stays as it is; none is added.
+    for (const bool keyStored : {false, true}) {
+        const QString file = PreferenceX::PreferencesFile(QString::fromUtf8(PreferenceX::kAppName));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (keyStored)
+            f.write("DatenbankSchluessel\tgeheim\n");
+        f.close();
+        PreferenceX::ResetPrefs();
+        PreferenceX::Prefs();
+        Einstellungen* w = openWindow();
+        QVERIFY(w);
+        for (const QLineEdit* e : w->findChildren<QLineEdit*>())
+            QVERIFY(!e->text().contains(QStringLiteral("geheim")));
+        w->otherPage()->SignatureFld()->setText(QStringLiteral("a\tb"));
+        QVERIFY(w->BtnOk_Action());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!settings());
+        const QString written = prefsText();
+        QVERIFY(written.contains(QStringLiteral("Signatur\ta b\n")));
+        QCOMPARE(written.contains(QStringLiteral("DatenbankSchluessel")), keyStored);
+        if (keyStored)
+            QVERIFY(written.contains(QStringLiteral("DatenbankSchluessel\tgeheim\n")));
+    }
 }
 
 QTEST_MAIN(TestEinstellungen)
