@@ -5,11 +5,13 @@
 #include "text/CommentHeader.h"
 #include "text/PageFormat.h"
 #include "text/TextFiles.h"
+#include "text/TextSearch.h"
 #include "text/TextSink.h"
 
 #include <QFile>
 #include <QPageSize>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 class TstTextWindowLogic : public QObject {
@@ -24,6 +26,9 @@ private slots:
     void textBlock_data();
     void textBlock();
     void textSink();
+    void search_data();
+    void search();
+    void repairTable();
 };
 
 void TstTextWindowLogic::commentHeader()
@@ -138,6 +143,80 @@ void TstTextWindowLogic::textSink()
     QVERIFY(TextSink::append("Transite"));
     QCOMPARE(got, QStringList {"Transite"});
     TextSink::setAppender({});
+}
+
+void TstTextWindowLogic::search_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<bool>("exactCase");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    // An empty replacement column means: only find.
+    QTest::newRow("replacement holds the search") << "aaa" << "a" << "ba" << true << 0 << false << "bababa" << 3 << 0
+                                                  << 0;
+    QTest::newRow("from the middle") << "Mond mond MOND" << "mond" << "Sonne" << true << 4 << false
+                                     << "Mond Sonne Sonne" << 2 << 0 << 0;
+    QTest::newRow("second pass") << "Mond Sonne Sonne" << "mond" << "Sonne" << true << 0 << false
+                                 << "Sonne Sonne Sonne" << 1 << 0 << 0;
+    QTest::newRow("one replaced") << "ab ab" << "AB" << "x" << false << 0 << false << "x ab" << 1 << 1 << 0;
+    QTest::newRow("find at start") << "ab ab" << "ab" << "" << false << 0 << false << "ab ab" << 1 << 0 << 2;
+    QTest::newRow("find next") << "ab ab" << "ab" << "" << false << 1 << false << "ab ab" << 1 << 3 << 2;
+    QTest::newRow("find none: caret to start") << "ab ab" << "ab" << "" << false << 4 << false << "ab ab" << 0 << 0
+                                               << 0;
+    QTest::newRow("umlaut any case") << QString::fromUtf8("ÖL öl") << QString::fromUtf8("öl") << "x" << true << 0
+                                     << false << "x x" << 2 << 0 << 0;
+    QTest::newRow("exact case") << QString::fromUtf8("√Ñ") << QString::fromUtf8("√ñ") << "x" << true << 0 << true
+                                << QString::fromUtf8("√Ñ") << 0 << 0 << 0;
+    QTest::newRow("empty search") << "abc" << "" << "x" << true << 0 << false << "abc" << 0 << 0 << 0;
+}
+
+void TstTextWindowLogic::search()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, search);
+    QFETCH(QString, replacement);
+    QFETCH(bool, all);
+    QFETCH(int, from);
+    QFETCH(bool, exactCase);
+    QFETCH(QString, result);
+    QFETCH(int, count);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QTextDocument doc;
+    doc.setPlainText(text);
+    TextSearch::Request r;
+    r.search = search;
+    r.replacement = replacement;
+    r.replace = !replacement.isEmpty();
+    r.all = all;
+    r.from = from;
+    r.sensitivity = exactCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    TextSearch::Selection sel;
+    int shown = 0;
+    QCOMPARE(TextSearch::run(doc, r, sel, [&shown](const TextSearch::Selection&) { ++shown; }), count);
+    QCOMPARE(doc.toPlainText(), result);
+    QCOMPARE(shown, count);
+    QCOMPARE(sel.start, selStart);
+    QCOMPARE(sel.length, selLength);
+}
+
+void TstTextWindowLogic::repairTable()
+{
+    const auto pairs = TextSearch::repairPairs();
+    QCOMPARE(pairs.size(), 8);
+    QCOMPARE(pairs.at(0).first, (QString(QChar(0x221A)) + QChar(0x2202)));
+    QCOMPARE(pairs.at(0).second, QString(QChar(0xF6)));
+    QCOMPARE(pairs.at(4).first, (QString(QChar(0x221A)) + QChar(0xF1)));
+    QCOMPARE(pairs.at(4).second, QString(QChar(0xD6)));
+    QCOMPARE(pairs.at(7).first, (QString(QChar(0xAC)) + QChar(0x222B)));
+    QCOMPARE(pairs.at(7).second, QString(QChar(0xBA)));
+    QCOMPARE(TextSearch::repairRow(0).size(), 16);
 }
 
 QTEST_GUILESS_MAIN(TstTextWindowLogic)

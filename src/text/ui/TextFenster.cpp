@@ -18,6 +18,7 @@
 #include "text/TextCodec.h"
 #include "text/TextFiles.h"
 #include "text/ui/TextDialogs.h"
+#include "text/ui/TextFindenFenster.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -50,6 +51,20 @@ const QString kAskSaveExplanation = QStringLiteral("Wenn Sie nicht sichern, gehe
 constexpr int kDesignWidth = 768;
 constexpr int kDesignHeight = 542;
 constexpr int kStagger = 22;
+
+// Text windows, the one the user was in last at the front.
+QList<QPointer<TextFenster>>& activationOrder()
+{
+    static QList<QPointer<TextFenster>> order;
+    return order;
+}
+
+void noteActive(TextFenster* window)
+{
+    QList<QPointer<TextFenster>>& order = activationOrder();
+    order.removeIf([window](const QPointer<TextFenster>& w) { return !w || w == window; });
+    order.prepend(window);
+}
 
 QPointer<TextFenster>& lastFileWindow()
 {
@@ -145,7 +160,16 @@ TextFenster::TextFenster(AppContext& ctx, bool commentMode, QWidget* parent)
     resize(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height());
 }
 
-TextFenster::~TextFenster() = default;
+TextFenster::~TextFenster()
+{
+    // The text area and the tools are destroyed after this part of the
+    // window: what they signal on their way out must not reach it.
+    const QList<QObject*> parts = findChildren<QObject*>();
+    for (QObject* part : parts) {
+        part->blockSignals(true);
+        disconnect(part, nullptr, this, nullptr);
+    }
+}
 
 const QStringList& TextFenster::fontSizes()
 {
@@ -309,11 +333,28 @@ void TextFenster::resizeEvent(QResizeEvent* event)
     placeControls();
 }
 
+TextFenster* TextFenster::lastActive()
+{
+    for (const QPointer<TextFenster>& w : std::as_const(activationOrder()))
+        if (w && w->isOpen())
+            return w;
+    return nullptr;
+}
+
+void TextFenster::changeEvent(QEvent* event)
+{
+    AppWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        noteActive(this);
+}
+
 void TextFenster::showEvent(QShowEvent* event)
 {
     const bool first = !isOpen();
     AppWindow::showEvent(event);
     placeControls();
+    if (first)
+        noteActive(this);
     if (!first || m_comment)
         return;
     // File windows open staggered below and right of the previous one.
@@ -516,6 +557,26 @@ void TextFenster::appendText(const QString& text)
     QTextCursor end(m_text->document());
     end.movePosition(QTextCursor::End);
     end.insertText(text);
+}
+
+int TextFenster::Finden(const TextSearch::Request& request)
+{
+    TextSearch::Selection selection;
+    const auto select = [this](const TextSearch::Selection& s) {
+        QTextCursor c(m_text->document());
+        c.setPosition(s.start);
+        c.setPosition(s.start + s.length, QTextCursor::KeepAnchor);
+        m_text->setTextCursor(c);
+    };
+    const int found = TextSearch::run(*m_text->document(), request, selection, [&](const TextSearch::Selection& s) {
+        // Shown before it is replaced.
+        select(s);
+        m_text->repaint();
+        if (const auto& wait = TextFindenFenster::pause())
+            wait(100);
+    });
+    select(selection);
+    return found;
 }
 
 bool TextFenster::DateiSichern(const QString& givenName, bool saveAs, const QString& start)
@@ -767,6 +828,10 @@ bool TextFenster::menuAction(const QString& itemName)
         }
         return true;
     }
+    if (is("BearbeitenFinden") || is("BearbeitenErsetzen")) {
+        TextFindenFenster::open(is("BearbeitenFinden") ? 0 : 1);
+        return true;
+    }
     if (is("BearbeitenFensterschließen")) {
         close();
         return true;
@@ -784,9 +849,8 @@ void TextFenster::enableMenuItems()
     setItemEnabled(QStringLiteral("AblageSichernunter"), true);
     setItemEnabled(QStringLiteral("AblageSeitenformat"), true);
     setItemEnabled(QStringLiteral("AblageDrucken"), true);
-    // Find and replace come with their dialog.
-    setItemEnabled(QStringLiteral("BearbeitenFinden"), false);
-    setItemEnabled(QStringLiteral("BearbeitenErsetzen"), false);
+    setItemEnabled(QStringLiteral("BearbeitenFinden"), true);
+    setItemEnabled(QStringLiteral("BearbeitenErsetzen"), true);
     setItemEnabled(QStringLiteral("EditSelectAll"), true);
     setItemEnabled(QStringLiteral("AblageAstrologie"), m_ctx.windows && m_ctx.windows->isRegistered(WindowSlot::Horoskop));
 }

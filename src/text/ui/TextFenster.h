@@ -17,6 +17,7 @@
 #include "app/ui/AppWindow.h"
 #include "app/ui/MenuCommandTarget.h"
 #include "chart/window/ChartCompanions.h"
+#include "text/TextSearch.h"
 
 #include <QColor>
 #include <QPointer>
@@ -104,6 +105,12 @@ public:
     bool DateiSichern(const QString& name, bool saveAs, const QString& start);
     // Appends text at the end (lists of other windows).
     void appendText(const QString& text);
+    // Finds (and replaces) in the text as the find and replace dialog asks,
+    // showing each occurrence for a moment; the number found.
+    int Finden(const TextSearch::Request& request);
+    // The text window the user was in last (the newest one shown when none
+    // was activated since), or nullptr when none is open.
+    static TextFenster* lastActive();
 
     // The tools.
     void Schriftmenue_Change(const QString& family);
@@ -125,6 +132,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

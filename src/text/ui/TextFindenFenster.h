@@ -1,0 +1,64 @@
+#pragma once
+// The find and replace dialog of the text windows: one modeless instance that
+// works on the text window the user was in last. Page "Finden" selects the
+// next occurrence of a text; page "Ersetzen" replaces one or every occurrence
+// from the selection on and says how many, and its "Run" repairs German
+// letters whose UTF-8 bytes were read as Mac Roman, over the whole text.
+// Each occurrence found is shown for a moment before it is replaced.
+//
+// The dialog takes no registry slot: the slot the window numbering gives it is
+// the transit dialog's as well, and the registry would confuse the two.
+
+#include "app/ui/AppWindow.h"
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class TextFenster;
+
+class TextFindenFenster : public AppWindow {
+    Q_OBJECT
+public:
+    // The dialog (made when there is none) on page 0 "Finden" with the focus
+    // in its find field, or page 1 "Ersetzen" with the focus in its search field.
+    static TextFindenFenster* open(int page);
+    // The open dialog, or nullptr.
+    static TextFindenFenster* instance();
+    // How long an occurrence found is shown before the search goes on (100 ms;
+    // tests put in a function that does not wait).
+    static std::function<void(int ms)>& pause();
+
+    void FindeStr();
+    void ErsetzenBtn_Action();
+    void ErsetzeAlle();
+    void BtnSelect_Action();
+
+    QTabWidget* TabPanel2 = nullptr;
+    QLineEdit* FindenText = nullptr;
+    QPushButton* FindenBtn = nullptr;
+    QPushButton* AbbrechenBtn = nullptr;
+    QComboBox* PopUpSuchStrs = nullptr;
+    QPushButton* BtnSelect = nullptr;
+    QLineEdit* SuchText = nullptr;
+    QLineEdit* ErsetzeText = nullptr;
+    QLabel* Anzahl = nullptr;
+    QPushButton* ErsetzenAlleBtn = nullptr;
+    QPushButton* ErsetzenAbbrechen = nullptr;
+    QPushButton* ErsetzenBtn = nullptr;
+
+private:
+    TextFindenFenster();
+    void showPage(int page);
+    void pageChanged(int page);
+    // The text window to work on; nullptr after the message was shown.
+    TextFenster* windowBehind() const;
+    bool refuseEqualTexts() const;
+    // Replaces every occurrence from `from` on; the count of replacements.
+    int replaceAll(TextFenster* window, const QString& search, const QString& replacement, int from,
+        Qt::CaseSensitivity sensitivity);
+    void showCount(int count);
+};
