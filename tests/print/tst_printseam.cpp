@@ -36,6 +36,7 @@ class TestPrintSeam : public QObject {
 private slots:
     void init();
     void pdfBackendReadsFixedPage();
+    void platformPrinterAt300();
     void setupTextRoundTrip_data();
     void setupTextRoundTrip();
     void setupTextIgnoresForeignText();
@@ -72,6 +73,19 @@ void TestPrintSeam::pdfBackendReadsFixedPage()
     QVERIFY(qAbs(m1().print.DruckseiteH - 3508) <= 1);
     QCOMPARE(m1().print.DruckblattH, m1().print.DruckseiteH);
     QVERIFY(!m1().print.prtLandscape);
+    QCOMPARE(m1().sizes.prtscale, 300 / 72.0);
+}
+
+void TestPrintSeam::platformPrinterAt300()
+{
+    // Without a printer installed Qt prints to PDF, whose reported maximum (72)
+    // is no limit: the page values are read at 300 dpi.
+    PrintBackend platform;
+    const std::unique_ptr<QPrinter> printer = platform.makePrinter();
+    if (printer->outputFormat() != QPrinter::PdfFormat)
+        QSKIP("a printer is installed");
+    QCOMPARE(printer->resolution(), 300);
+    PrintSetup::readPageValues(*printer, m1());
     QCOMPARE(m1().sizes.prtscale, 300 / 72.0);
 }
 

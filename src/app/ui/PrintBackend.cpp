@@ -212,6 +212,9 @@ bool decode(const QString& text, QPrinter& printer)
 
 int printResolution(const QPrinter& printer)
 {
+    // A PDF file has no highest resolution (Qt reports 72 for it).
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return 300;
     const QList<int> supported = printer.supportedResolutions();
     const int highest = supported.isEmpty() ? 300 : *std::max_element(supported.begin(), supported.end());
     return std::min(300, highest > 0 ? highest : 300);

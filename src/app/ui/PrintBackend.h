@@ -82,7 +82,7 @@ QString encode(const QPrinter& printer);
 bool decode(const QString& text, QPrinter& printer);
 
 // The printer resolution the program prints at: min(300, the printer's
-// maximum) dpi.
+// maximum) dpi; 300 for a PDF file (also Qt's stand-in without printers).
 int printResolution(const QPrinter& printer);
 
 // The page values of `printer` into the chart state: printable area and
