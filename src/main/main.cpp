@@ -8,6 +8,7 @@
 #include "entry/ui/EntryUiInstall.h"
 #include "print/ui/PrintUiInstall.h"
 #include "search/ui/SearchUiInstall.h"
+#include "tables/ui/TablesUiInstall.h"
 #include "triggers/ui/TriggersUiInstall.h"
 #include "transits/ui/TransitsUiInstall.h"
 #include "settings/ui/SettingsUiInstall.h"
@@ -36,6 +37,7 @@ int main(int argc, char* argv[])
     TextUi::install(ctx);
     PlacesUi::install(ctx);
     EphemerisUi::install(ctx);
+    TablesUi::install(ctx);
     UpdateUi::install(ctx);
     if (const int failed = app.start(); failed != 0) {
         app.finish();

@@ -70,6 +70,8 @@ void showMessageBox(const QString& text, MessageSink::Kind kind)
         : kind == MessageSink::Kind::Warning                        ? QMessageBox::Warning
                                                                     : QMessageBox::Information;
     QMessageBox box(icon, QStringLiteral("Vendrakollo"), text, QMessageBox::Ok, QApplication::activeWindow());
+    // Messages are plain text: a file name between "<" and ">" is not markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -1,0 +1,88 @@
+#include "tables/AafExchange.h"
+
+#include "core/EntryRecord.h"
+#include "text/TextCodec.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace Aaf {
+
+Prepared fromEntry(const EingRecord& e)
+{
+    Prepared p;
+    AafRecord& r = p.record;
+    const auto take = [&p](const QString& text) {
+        if (!text.contains(u','))
+            return text;
+        p.commasReplaced = true;
+        return QString(text).replace(u',', u';');
+    };
+    r.NachName = take(e[EingField::NachName]);
+    r.VorName = take(e[EingField::VorName]);
+    r.Art = take(e[EingField::Art]);
+    r.GebDatum = take(e[EingField::GebDatum]);
+    r.GebZeit = take(e[EingField::GebZeit]);
+    r.OrtName = take(e[EingField::OrtName]);
+    r.Land = take(e[EingField::Land]);
+    r.JulDatum = e[EingField::JulDatum];
+    r.OrtBreite = e[EingField::OrtBreite];
+    r.OrtLaenge = e[EingField::OrtLaenge];
+    r.ZZ = e[EingField::ZZ];
+    r.SZ = e[EingField::SZ];
+    r.Kommentar = TextCodec::rtfPlainText(e[EingField::Kommentar]);
+    r.Quelle = e[EingField::Quelle];
+    return p;
+}
+
+void apply(const AafRecord& r, ChartState& s)
+{
+    EingRecord& e = s.entry.Eing;
+    e[EingField::NachName] = r.NachName;
+    e[EingField::VorName] = r.VorName;
+    e[EingField::Art] = r.Art;
+    e[EingField::GebDatum] = r.GebDatum;
+    e[EingField::GebZeit] = r.GebZeit;
+    e[EingField::OrtName] = r.OrtName;
+    e[EingField::Land] = r.Land;
+    e[EingField::JulDatum] = r.JulDatum;
+    e[EingField::OrtBreite] = r.OrtBreite;
+    e[EingField::OrtLaenge] = r.OrtLaenge;
+    e[EingField::ZZ] = r.ZZ;
+    e[EingField::SZ] = r.SZ;
+    e[EingField::Quelle] = r.Quelle;
+    e[EingField::Kommentar] = r.Kommentar;
+    for (const int f : {EingField::UTDatum, EingField::UTZeit, EingField::HTitel, EingField::Subtitle1,
+             EingField::Subtitle2, EingField::Subtitle3, EingField::ZoneName})
+        e[size_t(f)].clear();
+
+    // The calendar travels in the date text; the flag word follows it so that
+    // the birth-data window's decoding keeps it.
+    const QString date = r.GebDatum.trimmed();
+    s.entry.Flg_Jul = date.endsWith(QLatin1String("jul"), Qt::CaseInsensitive);
+    s.entry.Flg_BC = date.contains(u'-');
+    s.entry.HTypNr = 0;
+    s.entry.HFlags = Module1::HFlags_Encode();
+    e[EingField::Flags] = QString::number(s.entry.HFlags);
+
+    s.entry.HorRecNr = 0;
+    s.mode.flg_AAF_Read = !r.Kommentar.isEmpty();
+}
+
+QString startFolder(const QString& pfadAAF, const QString& documents)
+{
+    static const QString prefix = QStringLiteral("Documents/");
+    QString path;
+    if (pfadAAF.startsWith(prefix, Qt::CaseInsensitive))
+        path = QDir(documents).filePath(pfadAAF.mid(prefix.size()));
+    else if (QDir::isAbsolutePath(pfadAAF))
+        path = pfadAAF;
+    else
+        return QString();
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return QString();
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
+}

@@ -1,0 +1,132 @@
+#include "tables/ui/AafCommands.h"
+
+#include "app/FileTypes1.h"
+#include "app/ui/WindowRegistry.h"
+#include "core/ChartState.h"
+#include "core/MessageSink.h"
+#include "core/PlatformPaths.h"
+#include "tables/AafCodec.h"
+#include "tables/AafExchange.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace AafCommands {
+
+namespace {
+
+Dialogs& current()
+{
+    static Dialogs d = defaultDialogs();
+    return d;
+}
+
+}
+
+void prepareSaveDialog(QFileDialog& d, const QString& startFolder, const QString& suggestedName)
+{
+    d.setWindowTitle(QStringLiteral("AAF sichern"));
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setFileMode(QFileDialog::AnyFile);
+    d.setLabelText(QFileDialog::Accept, QStringLiteral("Sichern"));
+    d.setNameFilters(FileTypes1::dialogNameFilters(FileTypes1::Text().name));
+    d.setDefaultSuffix(QStringLiteral("AAF"));
+    if (!startFolder.isEmpty())
+        d.setDirectory(startFolder);
+    d.selectFile(suggestedName);
+}
+
+void prepareOpenDialog(QFileDialog& d, const QString& startFolder)
+{
+    d.setWindowTitle(QStringLiteral("AAF auswählen"));
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(QFileDialog::ExistingFile);
+    d.setNameFilters(FileTypes1::dialogNameFilters(FileTypes1::Text().name));
+    if (!startFolder.isEmpty())
+        d.setDirectory(startFolder);
+}
+
+Dialogs defaultDialogs()
+{
+    Dialogs d;
+    d.saveFile = [](QWidget* parent, const QString& start, const QString& suggested) {
+        QFileDialog dialog(parent);
+        prepareSaveDialog(dialog, start, suggested);
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        return dialog.selectedFiles().value(0);
+    };
+    d.openFile = [](QWidget* parent, const QString& start) {
+        QFileDialog dialog(parent);
+        prepareOpenDialog(dialog, start);
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        return dialog.selectedFiles().value(0);
+    };
+    return d;
+}
+
+void setDialogs(Dialogs dialogs)
+{
+    current() = (dialogs.saveFile || dialogs.openFile) ? std::move(dialogs) : defaultDialogs();
+}
+
+QString dialogFolder()
+{
+    return Aaf::startFolder(m1().paths.Pfad_AAF, PlatformPaths::documents());
+}
+
+bool AAF_Save(QWidget* parent)
+{
+    const ChartState& s = m1();
+    const Aaf::Prepared prepared = Aaf::fromEntry(s.entry.Eing);
+    const AafResult<QByteArray> bytes = Aaf::aafEncode(prepared.record);
+    if (!bytes) {
+        MessageSink::show(QStringLiteral("Das AAF kann nicht geschrieben werden: %1 ist fehlerhaft.")
+                              .arg(bytes.error->field),
+            MessageSink::Kind::Warning);
+        return true;
+    }
+    const QString path
+        = current().saveFile(parent, dialogFolder(), Aaf::fileName(prepared.record, s.entry.HorRecNr));
+    if (path.isEmpty())
+        return true;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.value) != bytes.value.size() || !file.commit()) {
+        MessageSink::show(QStringLiteral("Das Textfile kann nicht erstellt werden: ") + path, MessageSink::Kind::Error);
+        return true;
+    }
+    if (prepared.commasReplaced)
+        MessageSink::show(QStringLiteral("Kommas in Namen wurden durch ; ersetzt."));
+    return true;
+}
+
+bool AAF_Read(WindowRegistry& windows, QWidget* parent)
+{
+    const QString path = current().openFile(parent, dialogFolder());
+    if (path.isEmpty())
+        return true;
+    const QString name = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        MessageSink::show(QStringLiteral("Das File <%1> kann nicht gelesen werden.").arg(name), MessageSink::Kind::Warning);
+        return true;
+    }
+    // One byte more than the reader takes, so an oversized file shows as such.
+    const QByteArray bytes = file.read(Aaf::kMaxFileBytes + 1);
+    const AafResult<AafRecord> read = Aaf::aafDecode(bytes);
+    if (!read || file.error() != QFileDevice::NoError) {
+        MessageSink::show(QStringLiteral("Das File <%1> ist kein AAF-Textfile.").arg(name), MessageSink::Kind::Warning);
+        return true;
+    }
+    Aaf::apply(read.value, m1());
+    // The birth-data window fills its fields when it opens: an open one is
+    // opened anew over the record read.
+    windows.close(WindowSlot::GebDaten);
+    windows.open(WindowSlot::GebDaten);
+    return true;
+}
+
+}

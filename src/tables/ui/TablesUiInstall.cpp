@@ -1,0 +1,24 @@
+#include "tables/ui/TablesUiInstall.h"
+
+#include "app/AppContext.h"
+#include "app/ui/MenuDispatcher.h"
+#include "app/ui/WindowRegistry.h"
+#include "tables/ui/AafCommands.h"
+
+#include <QPointer>
+
+namespace TablesUi {
+
+void install(AppContext& ctx)
+{
+    Q_ASSERT(ctx.windows);
+    const QPointer<WindowRegistry> windows = ctx.windows;
+    MenuDispatcher& d = MenuDispatcher::instance();
+    d.setHandler(QStringLiteral("AblageAAFsichern"), [] { return AafCommands::AAF_Save(MenuDispatcher::frontWindow()); });
+    d.setHandler(QStringLiteral("AblageAAFlesen"), [windows] {
+        return windows && AafCommands::AAF_Read(*windows, MenuDispatcher::frontWindow());
+    });
+    d.updateMenuItems();
+}
+
+}

@@ -1,0 +1,42 @@
+// The AAF reader on any bytes, and the round trip: a file the reader accepts
+// is written again by the writer and reads back to the same record. The only
+// difference allowed is the Julian day's decimal comma of six-field files,
+// which the writer writes as a point.
+
+#include "tables/AafCodec.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const QByteArray& detail)
+{
+    std::fprintf(stderr, "%s\n%s\n", what, detail.constData());
+    std::abort();
+}
+
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const AafResult<AafRecord> first = Aaf::aafDecode(bytes);
+    if (!first)
+        return 0;
+    AafRecord expected = first.value;
+    expected.JulDatum.replace(u',', u'.');
+
+    const AafResult<QByteArray> written = Aaf::aafEncode(first.value);
+    if (!written)
+        fail("accepted record cannot be written", written.error->field.toUtf8());
+    const AafResult<AafRecord> second = Aaf::aafDecode(written.value);
+    if (!second)
+        fail("written file is not read back", written.value);
+    if (!(second.value == expected))
+        fail("record changed by write and read", written.value);
+    return 0;
+}

@@ -1,0 +1,372 @@
+// The AAF commands offscreen: "AAF sichern ..." writes the chart being worked
+// on (or says which field keeps it from being written), "AAF einlesen ..."
+// fills the entry record and opens the birth-data window, and a damaged file
+// changes nothing. The file dialogs are answered by the test.
+#include "app/PreferenceX.h"
+#include "app/ui/MenuDispatcher.h"
+#include "app/ui/Menueleiste.h"
+#include "app/ui/WindowRegistry.h"
+#include "chart/render/ChartFonts.h"
+#include "core/ChartState.h"
+#include "core/EntryRecord.h"
+#include "core/MessageSink.h"
+#include "core/ui/MenuRegistry.h"
+#include "db/Datenbank.h"
+#include "db/SqlConnection.h"
+#include "db/TableImport.h"
+#include "entry/ui/EntryUiInstall.h"
+#include "entry/ui/GebDaten.h"
+#include "support/TestContext.h"
+#include "tables/AafCodec.h"
+#include "tables/ui/AafCommands.h"
+#include "tables/ui/TablesUiInstall.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const QByteArray kAnnaFile = "#A93:Muster,Anna,19,05.03.1950,14:30:00,Berlin,DE\r"
+                             "#B93:2433346.0625,52n31:00,13e24:00,1he00,0\r"
+                             "#COM:\r#SRC:Geburtsurkunde\r#ZNAM:MEZ\r";
+
+const QByteArray kOldFile = "#A93:Beispiel,Karl,09,12.03.1500 jul,06:15:00,Augsburg,DE\r"
+                            "#B93:2269003,72986111,48n22:00,10e54:00,0he44,*\r"
+                            "#COM:Zeile eins\rZeile zwei\r#SRC:Kirchenbuch\r#ZNAM:LMT\r";
+
+// The chart shown before: Anna Muster, Gregorian, stored as record 17.
+void showAnna()
+{
+    ChartState& s = m1();
+    EingRecord& e = s.entry.Eing;
+    e = EingRecord();
+    e[EingField::Art] = QStringLiteral("19");
+    e[EingField::VorName] = QStringLiteral("Anna");
+    e[EingField::NachName] = QStringLiteral("Muster");
+    e[EingField::GebDatum] = QStringLiteral("05.03.1950");
+    e[EingField::GebZeit] = QStringLiteral("14:30:00");
+    e[EingField::OrtName] = QStringLiteral("Berlin");
+    e[EingField::OrtBreite] = QStringLiteral("52.31.00 N");
+    e[EingField::OrtLaenge] = QStringLiteral("13.24.00 O");
+    e[EingField::Land] = QStringLiteral("DE");
+    e[EingField::ZZ] = QStringLiteral("MEZ -1");
+    e[EingField::SZ] = QStringLiteral("0");
+    e[EingField::JulDatum] = QStringLiteral("2433346,0625");
+    e[EingField::UTZeit] = QStringLiteral("13:30:00");
+    e[EingField::HTitel] = QStringLiteral("Radix");
+    e[EingField::Quelle] = QStringLiteral("Geburtsurkunde");
+    e[EingField::ZoneName] = QStringLiteral("Europe/Berlin");
+    s.entry.Flg_Jul = false;
+    s.entry.Flg_BC = false;
+    s.entry.HTypNr = 0;
+    s.entry.HFlags = Module1::HFlags_Encode();
+    e[EingField::Flags] = QString::number(s.entry.HFlags);
+    s.entry.HorRecNr = 17;
+    s.mode.flg_AAF_Read = false;
+}
+
+}
+
+class TestAafCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void saveWritesTheChartShown();
+    void saveRefusalsWriteNothing();
+    void readOpensBirthDataWindow();
+    void damagedFileChangesNothing_data();
+    void damagedFileChangesNothing();
+    void dialogsShowAafFiles();
+
+private:
+    QString writeFile(const QString& name, const QByteArray& bytes);
+    void answerOpen(const QString& path);
+    GebDaten* gebDaten() { return m_context->windows().find<GebDaten>(WindowSlot::GebDaten); }
+
+    std::unique_ptr<TestContext> m_context;
+    QTemporaryDir m_dir;
+    SqlConnection m_db;
+    QString m_startFolder;
+    QString m_suggested;
+    int m_dialogs = 0;
+};
+
+void TestAafCommands::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    QVERIFY(ChartFonts::loadGlyphFont(VK_RESOURCE_DIR));
+    m_db = Datenbank::ConnectToDatabase(m_dir.filePath(QStringLiteral("DuvirOV.sdb")));
+    QVERIFY(m_db.isOpen());
+    QCOMPARE(Datenbank::ImportTxt2Table(
+                 m_db, QStringLiteral(VK_TEST_SOURCE_DIR "/../../resources/Laender.txt"), QStringLiteral("Laender"))
+                 .outcome,
+        Datenbank::ImportOutcome::Imported);
+    Menueleiste1();
+    m_context = std::make_unique<TestContext>();
+}
+
+void TestAafCommands::init()
+{
+    m_context->reset();
+    EntryUi::install(m_context->context());
+    TablesUi::install(m_context->context());
+    applyStartupValues(m1(), QDate(2024, 7, 1));
+    m1().tables.Acuhr = QStringList {"", "Berlin", "52.31.00 N", "013.24.00 O", "DE", "", "Europe/Berlin"};
+    // An empty preferences file: the birth-data window reads its position there.
+    PreferenceX::ResetPrefs();
+    const QString prefsFile = PreferenceX::PreferencesFile(QString::fromUtf8(PreferenceX::kAppName));
+    QVERIFY(QDir().mkpath(QFileInfo(prefsFile).absolutePath()));
+    QFile prefs(prefsFile);
+    QVERIFY(prefs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    prefs.close();
+    m_context->useEngine(nullptr, &m_db);
+    m_startFolder.clear();
+    m_suggested.clear();
+    m_dialogs = 0;
+    showAnna();
+}
+
+void TestAafCommands::cleanup()
+{
+    AafCommands::setDialogs({});
+    m_context->windows().close(WindowSlot::GebDaten);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestAafCommands::cleanupTestCase()
+{
+    m_context->useEngine(nullptr, nullptr);
+    m_context.reset();
+}
+
+QString TestAafCommands::writeFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = m_dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+void TestAafCommands::answerOpen(const QString& path)
+{
+    AafCommands::Dialogs d;
+    d.openFile = [this, path](QWidget*, const QString& start) {
+        ++m_dialogs;
+        m_startFolder = start;
+        return path;
+    };
+    AafCommands::setDialogs(d);
+}
+
+void TestAafCommands::saveWritesTheChartShown()
+{
+    m1().entry.HorRecNr = 0;
+    m1().paths.Pfad_AAF = m_dir.path() + u'/';
+    QString target = m_dir.filePath(QStringLiteral("gesichert.AAF"));
+    AafCommands::Dialogs d;
+    d.saveFile = [&](QWidget*, const QString& start, const QString& suggested) {
+        ++m_dialogs;
+        m_startFolder = start;
+        m_suggested = suggested;
+        return target;
+    };
+    AafCommands::setDialogs(d);
+    QAction* item = MenuRegistry::instance().action(QStringLiteral("AblageAAFsichern"));
+    QVERIFY(item && item->isEnabled());
+
+    {
+        MessageSink::Recorder rec;
+        QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFsichern")));
+        QCOMPARE(rec.shown, QStringList());
+    }
+    QCOMPARE(m_dialogs, 1);
+    QCOMPARE(m_suggested, QStringLiteral("Muster_Anna_0.AAF"));
+    QCOMPARE(m_startFolder, QDir::cleanPath(m_dir.path()));
+    QFile f(target);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), kAnnaFile);
+    f.close();
+
+    // A comma in a name: written as ";" and said once; the entry record keeps it.
+    m1().entry.Eing[EingField::VorName] = QStringLiteral("Anna, Maria");
+    m1().entry.Eing[EingField::OrtName] = QStringLiteral("Berlin, Mitte");
+    {
+        MessageSink::Recorder rec;
+        QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFsichern")));
+        QCOMPARE(rec.shown, QStringList {QStringLiteral("Kommas in Namen wurden durch ; ersetzt.")});
+    }
+    QCOMPARE(m1().entry.Eing[EingField::VorName], QStringLiteral("Anna, Maria"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().startsWith("#A93:Muster,Anna; Maria,19,05.03.1950,14:30:00,Berlin; Mitte,DE\r"));
+}
+
+void TestAafCommands::saveRefusalsWriteNothing()
+{
+    QString target;
+    AafCommands::Dialogs d;
+    d.saveFile = [&](QWidget*, const QString&, const QString&) {
+        ++m_dialogs;
+        return target;
+    };
+    AafCommands::setDialogs(d);
+    const auto run = [] {
+        MessageSink::Recorder rec;
+        MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFsichern"));
+        return rec.shown;
+    };
+
+    // A field that would not read back: no dialog, nothing written.
+    const EingRecord before = m1().entry.Eing;
+    m1().entry.Eing[EingField::OrtBreite] = QStringLiteral("52.31.00");
+    QCOMPARE(run(), QStringList {QStringLiteral("Das AAF kann nicht geschrieben werden: Breite ist fehlerhaft.")});
+    m1().entry.Eing = before;
+    m1().entry.Eing[EingField::ZZ] = QStringLiteral("MEZ");
+    QCOMPARE(run(), QStringList {QStringLiteral("Das AAF kann nicht geschrieben werden: Zeitzone ist fehlerhaft.")});
+    QCOMPARE(m_dialogs, 0);
+    m1().entry.Eing = before;
+
+    // Cancelled: nothing shown, nothing written.
+    QCOMPARE(run(), QStringList());
+    QCOMPARE(m_dialogs, 1);
+
+    // A file that cannot be created: the message names it, an existing file stays as it was.
+    target = m_dir.filePath(QStringLiteral("fehlt/x.AAF"));
+    QCOMPARE(run(), QStringList {QStringLiteral("Das Textfile kann nicht erstellt werden: ") + target});
+    QVERIFY(!QFile::exists(target));
+}
+
+void TestAafCommands::readOpensBirthDataWindow()
+{
+    const QString path = writeFile(QStringLiteral("Beispiel_Karl_0.AAF"), kOldFile);
+    QVERIFY(!path.isEmpty());
+    answerOpen(path);
+    QAction* item = MenuRegistry::instance().action(QStringLiteral("AblageAAFlesen"));
+    QVERIFY(item && item->isEnabled());
+    {
+        MessageSink::Recorder rec;
+        QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFlesen")));
+        QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'|')));
+    }
+    QCOMPARE(m_dialogs, 1);
+    const ChartState& s = m1();
+    const EingRecord& e = s.entry.Eing;
+    QCOMPARE(e[EingField::NachName], QStringLiteral("Beispiel"));
+    QCOMPARE(e[EingField::JulDatum], QStringLiteral("2269003,72986111"));
+    QCOMPARE(e[EingField::OrtBreite], QStringLiteral("48.22.00 N"));
+    QCOMPARE(e[EingField::OrtLaenge], QStringLiteral("10.54.00 O"));
+    QCOMPARE(e[EingField::ZZ], QStringLiteral("LMT -0,7333"));
+    QCOMPARE(e[EingField::SZ], QStringLiteral("0"));
+    QCOMPARE(e[EingField::Kommentar], QStringLiteral("Zeile eins\nZeile zwei"));
+    QCOMPARE(e[EingField::GebDatum], QStringLiteral("12.03.1500 jul"));
+    QCOMPARE(e[EingField::UTZeit], QString());
+    QCOMPARE(s.entry.HorRecNr, qint64(0));
+    QVERIFY(s.mode.flg_AAF_Read);
+
+    // The birth-data window over the record read: Julian calendar, kind Radix,
+    // the zone name of the AC-clock place as for new data.
+    GebDaten* w = gebDaten();
+    QVERIFY(w);
+    QVERIFY(w->BBjul()->isChecked());
+    QVERIFY(!w->Btn_BC()->isChecked());
+    QVERIFY(s.entry.Flg_Jul);
+    QCOMPARE(w->GebDatum()->text(), QStringLiteral("12.03.1500 jul"));
+    QCOMPARE(w->GebOrt()->text(), QStringLiteral("Augsburg"));
+    QCOMPARE(e[EingField::HTitel], QStringLiteral("Radix"));
+    QCOMPARE(e[EingField::ZoneName], QStringLiteral("Europe/Berlin"));
+
+    // Read again while the window is open: it shows the new record.
+    const QString anna = writeFile(QStringLiteral("anna.AAF"), kAnnaFile);
+    answerOpen(anna);
+    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFlesen")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = gebDaten();
+    QVERIFY(w);
+    QCOMPARE(w->GebDatum()->text(), QStringLiteral("05.03.1950"));
+    QVERIFY(!w->BBjul()->isChecked());
+    QVERIFY(!m1().entry.Flg_Jul);
+    QVERIFY(!m1().mode.flg_AAF_Read);
+    // A five-field file carries its Julian day.
+    QCOMPARE(m1().entry.Eing[EingField::JulDatum], QStringLiteral("2433346.0625"));
+}
+
+void TestAafCommands::damagedFileChangesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray a = "#A93:Muster,Anna,19,05.03.1950,14:30:00,Berlin,DE\r";
+    const QByteArray b = "#B93:2433346.0625,52n31:00,13e24:00,1he00,0\r";
+    const QByteArray rest = "#COM:\r#SRC:Geburtsurkunde\r#ZNAM:MEZ\r";
+    QTest::newRow("ends after its comment line") << "kurz.AAF" << a + b + "#COM:Notiz\r";
+    QTest::newRow("zone 1x00") << "zone.AAF" << a + QByteArray(b).replace("1he00", "1x00") + rest;
+    QTest::newRow("eight identity fields") << "acht.aaf" << QByteArray(a).replace("DE\r", "DE,X\r") + b + rest;
+    QTest::newRow("Latin-1 name") << "latin1.AAF" << QByteArray(a).replace("Muster", "M\xfcller") + b + rest;
+    QTest::newRow("1 MiB of #") << "<gross>.AAF" << QByteArray(1024 * 1024, '#');
+}
+
+void TestAafCommands::damagedFileChangesNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const QString path = writeFile(name, bytes);
+    QVERIFY(!path.isEmpty());
+    answerOpen(path);
+    const ChartState& s = m1();
+    const EingRecord before = s.entry.Eing;
+    const qint64 flags = s.entry.HFlags;
+    {
+        MessageSink::Recorder rec;
+        QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFlesen")));
+        QCOMPARE(rec.shown, QStringList {QStringLiteral("Das File <%1> ist kein AAF-Textfile.").arg(name)});
+    }
+    QVERIFY(s.entry.Eing == before);
+    QCOMPARE(s.entry.HFlags, flags);
+    QCOMPARE(s.entry.HorRecNr, qint64(17));
+    QVERIFY(!s.mode.flg_AAF_Read);
+    QVERIFY(!s.entry.Flg_Jul);
+    QVERIFY(!gebDaten());
+}
+
+void TestAafCommands::dialogsShowAafFiles()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFileDialog open;
+    AafCommands::prepareOpenDialog(open, dir.path());
+    QCOMPARE(open.windowTitle(), QStringLiteral("AAF auswählen"));
+    QCOMPARE(QDir(open.directory()).absolutePath(), QDir(dir.path()).absolutePath());
+    // The filter's patterns, matched with letter case as on this file system.
+    const QString filter = open.nameFilters().value(0);
+    const QRegularExpression inParens(QStringLiteral("\\(([^)]*)\\)"));
+    const QStringList patterns = inParens.match(filter).captured(1).split(u' ', Qt::SkipEmptyParts);
+    const auto shown = [&](const QString& file) {
+        for (const QString& p : patterns)
+            if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(p)).match(file).hasMatch())
+                return true;
+        return false;
+    };
+    QVERIFY2(shown(QStringLiteral("a.AAF")), qPrintable(filter));
+    QVERIFY2(shown(QStringLiteral("b.aaf")), qPrintable(filter));
+    QVERIFY(!shown(QStringLiteral("c.rtf")));
+
+    QFileDialog save;
+    AafCommands::prepareSaveDialog(save, dir.path(), QStringLiteral("Muster_Anna_0.AAF"));
+    QCOMPARE(save.windowTitle(), QStringLiteral("AAF sichern"));
+    QCOMPARE(save.acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(save.labelText(QFileDialog::Accept), QStringLiteral("Sichern"));
+    QCOMPARE(save.nameFilters(), open.nameFilters());
+}
+
+QTEST_MAIN(TestAafCommands)
+#include "tst_aafcommands.moc"
