@@ -524,6 +524,8 @@ void TestPrintWindows::positionDialog()
     QCOMPARE(dialog->EditField1->text(), QStringLiteral("10"));
     QCOMPARE(dialog->EditField2->text(), QStringLiteral("15"));
     QVERIFY(m1().windows.Fenster[WindowSlot::Koordinaten]);
+    if (qEnvironmentVariableIsSet("VK_PRINT_SHOTS"))
+        dialog->grab().save(qEnvironmentVariable("VK_PRINT_SHOTS") + QStringLiteral("/position.png"));
     dialog->EditField1->setText(x);
     dialog->EditField2->setText(y);
     (confirm ? dialog->BtnOk : dialog->BtnCancel)->click();
