@@ -196,7 +196,7 @@ bool SqlTableModel::setData(const QModelIndex& index, const QVariant& value, int
 
 void SqlTableModel::setCellEditable(int row, int column, bool editable)
 {
-    if (row < 0 || row >= m_rows.size() || column < 1 || column >= m_columns)
+    if (row < 0 || row >= m_rows.size() || column < (m_idEditable ? 0 : 1) || column >= m_columns)
         return;
     QSet<int>& cells = m_rows[row].editable;
     if (cells.contains(column) == editable)
@@ -226,7 +226,7 @@ int SqlTableModel::companionColumn(int column) const
 
 bool SqlTableModel::writeCell(int row, int column, const QString& value, const std::optional<QString>& companion)
 {
-    if (row < 0 || row >= m_rows.size() || column < 1 || column >= m_columns)
+    if (row < 0 || row >= m_rows.size() || column < (m_idEditable ? 0 : 1) || column >= m_columns)
         return false;
     const int next = companionColumn(column);
     const QString nextValue = next < 0 ? QString() : companion.value_or(text(row, next));
@@ -310,7 +310,9 @@ void SqlTableModel::sort(int column, Qt::SortOrder order)
     QList<int> perm(m_rows.size());
     std::iota(perm.begin(), perm.end(), 0);
     std::stable_sort(perm.begin(), perm.end(), [&](int x, int y) {
-        const int c = compare(m_rows.at(x).cells.value(column), m_rows.at(y).cells.value(column), column);
+        const int c = m_rowComparator
+            ? m_rowComparator(m_rows.at(x).cells, m_rows.at(y).cells, column)
+            : compare(m_rows.at(x).cells.value(column), m_rows.at(y).cells.value(column), column);
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
     });
 

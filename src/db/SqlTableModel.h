@@ -32,6 +32,9 @@ public:
 
     // Negative when a sorts before b, 0 when equal, positive after.
     using Comparator = std::function<int(const QString& a, const QString& b, int column)>;
+    // The same over whole rows (every cell of both rows, column 0 the ID), for
+    // rules that look at more than the sorted column. Takes precedence.
+    using RowComparator = std::function<int(const QStringList& a, const QStringList& b, int column)>;
 
     // db: the connection read and written; nullptr means the program's
     // connection Datenbank::DuvirOV() at the time of use.
@@ -69,8 +72,8 @@ public:
     QString text(int row, int column) const;
     qint64 id(int row) const;
 
-    // Cells are plain until made editable; the ID column never is. Selecting
-    // new rows makes every cell plain again.
+    // Cells are plain until made editable; the ID column only after
+    // setIdEditable(true). Selecting new rows makes every cell plain again.
     void setCellEditable(int row, int column, bool editable);
     bool isCellEditable(int row, int column) const;
 
@@ -84,6 +87,11 @@ public:
     int companionColumn(int column) const;
 
     void setComparator(Comparator comparator) { m_comparator = std::move(comparator); }
+    void setRowComparator(RowComparator comparator) { m_rowComparator = std::move(comparator); }
+    // Lets the ID column be edited and written like the other columns (a list
+    // that maintains the table itself); off by default.
+    void setIdEditable(bool on) { m_idEditable = on; }
+    bool idEditable() const { return m_idEditable; }
     void setSortKind(int column, SortKind kind);
     SortKind sortKind(int column) const;
     int sortColumn() const { return m_sortColumn; }
@@ -112,6 +120,8 @@ private:
     QList<Row> m_rows;
     int m_columns = 0;
     Comparator m_comparator;
+    RowComparator m_rowComparator;
+    bool m_idEditable = false;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

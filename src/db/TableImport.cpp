@@ -20,23 +20,30 @@ namespace {
 
 const QChar kPilcrow(0x00B6);
 
-// Splits at CR, LF or CR LF. Empty lines stay (they matter inside comments).
-QStringList splitLines(const QString& text)
+// Splits at CR, LF or CR LF; each line keeps the line end that closed it
+// (empty for the last line without one). Empty lines stay (they matter inside
+// comments).
+struct Line {
+    QString text;
+    QString end;
+};
+QList<Line> splitLines(const QString& text)
 {
-    QStringList lines;
+    QList<Line> lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines << text.mid(start, i - start);
+            const qsizetype endStart = i;
             if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
                 ++i;
+            lines << Line {text.mid(start, endStart - start), text.mid(endStart, i + 1 - endStart)};
             start = i + 1;
         }
     }
     if (start < n)
-        lines << text.mid(start);
+        lines << Line {text.mid(start), QString()};
     return lines;
 }
 
@@ -192,12 +199,13 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
     progress->setTo(QStringLiteral("von  ") + QString::number(maximum));
     progress->refresh();
 
-    const QStringList lines = splitLines(text);
+    const QList<Line> lines = splitLines(text);
     text.clear();
     int n = 0;
     qsizetype i = 0;
     while (i < lines.size()) {
-        QString record = lines.at(i++);
+        QString record = lines.at(i).text;
+        QString lineEnd = lines.at(i++).end;
         if (record.isEmpty())
             continue;
         if (progress->abortRequested()) {
@@ -213,8 +221,9 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
         if (isHoroskope && !record.contains(kPilcrow)) {
             bool closed = false;
             while (i < lines.size()) {
-                const QString& next = lines.at(i++);
-                record += QLatin1Char('\r') + next;
+                const QString& next = lines.at(i).text;
+                record += lineEnd + next;
+                lineEnd = lines.at(i++).end;
                 if (next.contains(kPilcrow)) {
                     closed = true;
                     break;

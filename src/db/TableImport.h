@@ -2,10 +2,12 @@
 // Import of a table text file: one database table as UTF-8 text, one record per
 // line (a line ends at CR, LF or CR LF), fields separated by TAB and taken
 // unchanged. The file carries no ID: field k fills the k-th column after ID.
-// Missing fields give empty text, further fields are ignored, empty lines are
-// passed over. Records of Horoskope close with the field "¶" (column dummy) and
-// continue over further lines while their comment holds line breaks; the
-// comment keeps those breaks as carriage returns.
+// Missing fields give empty text, further fields are ignored, empty lines
+// between records are passed over. Records of Horoskope close with the field
+// "¶" (column dummy) and continue over further lines while their comment holds
+// line breaks; the comment keeps those breaks exactly as the file has them
+// (CR, LF or CR LF) and its empty lines, so an exported table reads back the
+// same.
 
 #include <QString>
 #include <QStringList>

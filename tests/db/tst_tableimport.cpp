@@ -158,7 +158,7 @@ void TestTableImport::multiLineCommentKeepsEveryLineAndFlags()
     QCOMPARE(rows(m_db, QStringLiteral("SELECT HRecNr, VorName, NachName, Kommentar, dummy, Flags FROM Horoskope")),
         (QStringList {
             QStringLiteral("12|Anna|O'Hara|kurz|\u00b6|8"),
-            QStringLiteral("13|Beate|\"Bea\" Huber|Erste Zeile\rZweite Zeile\r\rVierte Zeile|\u00b6|65"),
+            QStringLiteral("13|Beate|\"Bea\" Huber|Erste Zeile\nZweite Zeile\n\nVierte Zeile|\u00b6|65"),
             QStringLiteral("14|Carl|Ohne||\u00b6|16"),
         }));
     QCOMPARE(scalar(m_db, QStringLiteral("SELECT Mk FROM Horoskope WHERE HRecNr = 13")), QStringLiteral("220,25 "));
@@ -176,7 +176,7 @@ void TestTableImport::unterminatedLastRecordIsStoredAndReported()
     QCOMPARE(rec.shown.size(), 1);
     QVERIFY(rec.shown.first().contains(QStringLiteral("horoskope_offen.txt")));
     QCOMPARE(rows(m_db, QStringLiteral("SELECT HRecNr, Kommentar, dummy, Flags FROM Horoskope ORDER BY ID")),
-        (QStringList {QStringLiteral("20|kurz|\u00b6|8"), QStringLiteral("21|Anfang\rMitte||")}));
+        (QStringList {QStringLiteral("20|kurz|\u00b6|8"), QStringLiteral("21|Anfang\r\nMitte||")}));
 }
 
 void TestTableImport::existingRecordNumber_data()

@@ -4,6 +4,7 @@
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/WindowRegistry.h"
 #include "tables/ui/AafCommands.h"
+#include "tables/ui/Dateien.h"
 
 #include <QPointer>
 
@@ -13,6 +14,7 @@ void install(AppContext& ctx)
 {
     Q_ASSERT(ctx.windows);
     const QPointer<WindowRegistry> windows = ctx.windows;
+    registerTableEditor(ctx);
     MenuDispatcher& d = MenuDispatcher::instance();
     d.setHandler(QStringLiteral("AblageAAFsichern"), [] { return AafCommands::AAF_Save(MenuDispatcher::frontWindow()); });
     d.setHandler(QStringLiteral("AblageAAFlesen"), [windows] {

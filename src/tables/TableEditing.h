@@ -1,0 +1,104 @@
+#pragma once
+// The table editor's work on the tables of the database, without widgets:
+// which tables it may touch, the order of its list, the live rules while a
+// cell is typed in, inserting, deleting and tidying rows, and the export and
+// import of table text files.
+//
+// The tables users and Variablen (letter case ignored) hold the program's own
+// data: every operation here refuses them, whatever name a caller passes.
+// Table and column names reach SQL only as the schema spells them, quoted;
+// every value and ID is a bound parameter.
+
+#include "db/SqlTableModel.h"
+#include "db/TableImport.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class SqlConnection;
+
+namespace TableEditor {
+
+// users and Variablen, letter case ignored.
+bool isProtectedTable(const QString& table);
+// The table's schema spelling when it exists and is not protected.
+std::optional<QString> editableTable(SqlConnection& db, const QString& table);
+// The tables the table popup offers, in the database's order: every table
+// whose name is not part of the text "usersVariablen" (letter case ignored).
+QStringList popupTables(SqlConnection& db);
+// "SELECT * FROM <quoted table>", or nothing for a table that may not be listed.
+std::optional<QString> listQuery(SqlConnection& db, const QString& table);
+
+// The list's column widths for the table: the ID column's ("60" shown, "0"
+// hidden) followed by the table's own; empty for a table without a width list.
+QList<int> columnWidths(const QString& table, bool showId);
+
+// The order of two rows of the table's list in a column (rows: every cell,
+// column 0 the ID): negative, 0 or positive, or nothing when the table has no
+// rule for the column.
+std::optional<int> compareRows(const QString& table, int column, const QStringList& a, const QStringList& b);
+// The list's comparator: compareRows, and the list's own text order where no
+// rule decides. Equal keys compare equal.
+SqlTableModel::RowComparator rowComparator(const QString& table);
+
+enum class LiveRule { None, UpperCase, GlyphColumn };
+// What typing in a cell does: upper case, or the glyph column after the code
+// column follows the typed codes.
+LiveRule liveRule(const QString& table, int column);
+// The code column of GS and GSP, or -1.
+int codeColumn(const QString& table);
+// The digit a glyph button appends (0..9, "A" for 10, "," for 11).
+QString glyphButtonText(int index);
+
+// Inserts a row whose column holds one blank, in its own transaction. Returns
+// the new row's ID, or nothing after a failure (shown to the user, rolled back)
+// or for a protected or unknown table or column.
+std::optional<qint64> insertRow(SqlConnection& db, const QString& table, const QString& column);
+
+struct DeleteResult {
+    int deleted = 0;
+    int failed = 0;
+};
+// Deletes the rows with these IDs, each in its own transaction. A refused
+// delete is shown (once per row), rolled back and not committed; the next row
+// follows. Nothing for a protected table.
+DeleteResult deleteRows(SqlConnection& db, const QString& table, const QList<qint64>& ids);
+// Deletes every row; a failure is shown. False for a protected table.
+bool deleteAllRows(SqlConnection& db, const QString& table);
+// Compacts the file and numbers the table's IDs from 1 (Datenbank::DBVacuum).
+bool tidyTable(SqlConnection& db, const QString& table);
+
+// Export of list rows (every cell, column 0 the ID) as a table text file:
+// columns 1 .. last joined by TAB, the Exportieren form with a TAB after every
+// field. A Horoskope record always carries "¶" as its dummy field.
+struct ExportRows {
+    QString table;
+    QStringList headings; // column names, "ID" first
+    QList<QStringList> rows;
+};
+// The refusal text when a row cannot be written so that it reads back the
+// same: a TAB or line break in a cell (a line break is allowed in
+// Horoskope.Kommentar), or a TAB or "¶" in that comment.
+std::optional<QString> exportRefusal(const ExportRows& rows);
+// One record's line (without its line end).
+QString exportLine(const ExportRows& rows, int row, bool tabAfterEveryField);
+
+class ExportProgress {
+public:
+    virtual ~ExportProgress() = default;
+    virtual void row(int index) = 0;
+};
+// Writes the rows into the file (replacing it only once everything is
+// written). Refuses a protected table, shows the refusal or
+// "Das Textfile kann nicht erstellt werden: " + path; false then, and no file.
+bool exportToFile(const QString& path, const ExportRows& rows, bool tabAfterEveryField, ExportProgress* progress = nullptr);
+
+// Imports a table text file into the table (Datenbank::ImportTxt2Table) and
+// sets the database flag from whether Orte holds rows. Refuses a protected
+// table (outcome UnknownTable).
+Datenbank::ImportResult importFile(SqlConnection& db, const QString& path, const QString& table);
+
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The table editor: lists one table of the program's database, sorts it by
+// column, edits its cells in place (each finished edit is written at once),
+// inserts, deletes and tidies rows, and exports and imports table text files.
+// Registry slot WindowSlot::Dateien, position key "Datenbank bearbeiten".
+// The work itself is TableEditor (tables/TableEditing.h); the window wires it
+// to the list and the buttons.
+
+#include "app/ui/AppWindow.h"
+
+#include <QList>
+#include <QPointer>
+#include <QRect>
+
+#include <functional>
+
+struct AppContext;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class SqlConnection;
+class SqlTableModel;
+
+class Dateien : public AppWindow {
+    Q_OBJECT
+public:
+    explicit Dateien(AppContext& ctx, QWidget* parent = nullptr);
+    ~Dateien() override;
+
+    // The file dialogs (tests answer them): the save dialog gets the suggested
+    // name, the open dialog its prompt; an empty answer is a cancel.
+    static std::function<QString(QWidget* parent, const QString& suggestedName)>& saveFileChooser();
+    static std::function<QString(QWidget* parent, const QString& prompt)>& openFileChooser();
+
+    // Lists the table (names compare without regard to letter case); a table
+    // the editor may not touch lists nothing.
+    void SelTable(const QString& table);
+    void ListeMitID(bool show);
+    void SetBBPls(bool visible);
+    void zeigen_id();
+
+    QString TableName() const { return m_tableName; }
+    qint64 recnr() const { return m_recnr; }
+    qint64 hrecnr() const { return m_hrecnr; }
+    int lastListPos() const { return m_lastListPos; }
+
+    QTableView* list() const { return LB1; }
+    SqlTableModel* model() const;
+    QComboBox* popup() const { return PopupMenu1; }
+    QLabel* recordsLabel() const { return AnzahlRecs; }
+    QPushButton* button(const QString& objectName) const;
+    QPushButton* glyphButton(int index) const { return m_bbpl.value(index); }
+    // The in-place editor open in the list, if any.
+    QLineEdit* openEditor() const;
+
+    // The handlers (buttons and list), callable from tests.
+    void cellClicked(int row);
+    void doubleClickAt(const QPoint& viewportPos);
+    void dropTextAt(const QPoint& viewportPos, const QString& text);
+    void BtnChange_Action();
+    void BtnInsert_Action();
+    void BBPl_Action(int index);
+    void BtnDelete_Action();
+    void DeleteAllRecs(const QString& table);
+    void BtnVacuum_Action();
+    void BtnExport_Action();
+    void BtnExportOne_Action();
+    void DatenImport1();
+    void scrollToFirst();
+    void scrollToLast();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum Anchor { Top = 1, Bottom = 2, Left = 4, Right = 8 };
+    void place(QWidget* w, const QRect& design, int anchors);
+    void buildControls();
+    void fillPopup();
+    void updateCount();
+    void selectionChanged();
+    void refill(const QString& query, int sortColumn);
+    SqlConnection& db() const;
+
+    AppContext& m_ctx;
+    QString m_tableName;
+    QString m_cmd;
+    qint64 m_recnr = 0;
+    qint64 m_hrecnr = 0;
+    int m_lastListPos = 0;
+
+    QWidget* m_area = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QComboBox* PopupMenu1 = nullptr;
+    QLabel* AnzahlRecs = nullptr;
+    QTableView* LB1 = nullptr;
+    QLabel* GSPHText = nullptr;
+    QList<QPushButton*> m_bbpl;
+    QPushButton* BtnImport = nullptr;
+    QPushButton* BtnID_zeigen = nullptr;
+
+    struct Placed {
+        QPointer<QWidget> widget;
+        QRect design;
+        int anchors;
+    };
+    QList<Placed> m_placed;
+};
+
+namespace TablesUi {
+// Registers the table editor for WindowSlot::Dateien.
+void registerTableEditor(AppContext& ctx);
+}
