@@ -36,7 +36,7 @@ double zoneHours(const QString& zoneText)
 // Runs the chart computation for the overlay with the engine moment
 // `utDate` at the UT of field 13, then puts the radix back. `localDate` and
 // `localTime` are what the overlay's record shows.
-bool run(const QString& utDate, const QString& localDate, const QString& localTime)
+bool run(const QString& utDate, const QString& localDate, const QString localTime)
 {
     ChartState& s = m1();
     EingRecord& e = s.entry.Eing;
@@ -89,14 +89,15 @@ bool fromNow(const QDateTime& nowUtc)
 
     Module1::EingToTmpT();
     EingRecord& e = s.entry.Eing;
-    e[EingField::GebZeit] = timeText(wall.time());
+    const QString localTime = timeText(wall.time());
+    e[EingField::GebZeit] = localTime;
     e[EingField::OrtBreite] = home.value(2);
     e[EingField::OrtLaenge] = home.value(3);
     e[EingField::Land] = home.value(4);
     e[EingField::ZZ] = home.value(5);
     e[EingField::SZ].clear();
     e[EingField::UTZeit] = timeText(utc.time());
-    return run(dateText(utc.date()), dateText(wall.date()), e[EingField::GebZeit]);
+    return run(dateText(utc.date()), dateText(wall.date()), localTime);
 }
 
 bool fromDate(const QString& date, const QString& time, QString* normalised)

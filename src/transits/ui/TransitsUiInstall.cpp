@@ -25,6 +25,7 @@ public:
         , m_windows(&windows)
         , m_trans(trans)
     {
+        setObjectName(QStringLiteral("transitsOverlayWatch"));
         connect(&chartEvents(), &ChartEvents::storedChartLoaded, this, [this] { m_waiting = false; });
         connect(&chartEvents(), &ChartEvents::windowClosed, this, [this](int slot) {
             if (slot == WindowSlot::SucheHoroskop && m_waiting)
@@ -63,9 +64,9 @@ void install(AppContext& ctx)
 {
     Q_ASSERT(ctx.windows);
     WindowRegistry& windows = *ctx.windows;
-    delete windows.findChild<StoredOverlayWatch*>(QString(), Qt::FindDirectChildrenOnly);
-    if (QAction* old = ctx.action(QStringLiteral("Flg_Trans")))
-        delete old;
+    // Installed again (a reset context): the earlier action and watch go.
+    for (const char* name : {"transitsOverlayWatch", "Flg_Trans"})
+        delete windows.findChild<QObject*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
 
     auto* trans = new QAction(QStringLiteral("Trans"), &windows);
     trans->setObjectName(QStringLiteral("Flg_Trans"));

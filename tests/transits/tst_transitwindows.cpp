@@ -1,0 +1,296 @@
+#include "../support/TestContext.h"
+
+#include "core/ChartEvents.h"
+#include "core/ChartState.h"
+#include "core/EntryRecord.h"
+#include "core/MessageSink.h"
+#include "engine/ChartComputation.h"
+#include "engine/ChartEngine.h"
+#include "engine/FakeEphemerisEngine.h"
+#include "text/TextSink.h"
+#include "transits/ui/TransiteDlg.h"
+#include "transits/ui/Transitpunkte1.h"
+#include "transits/ui/TransitsUiInstall.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <cmath>
+
+// The overlay dialog and the search window offscreen, with the real engines
+// of the resource folder or a fake one.
+class TestTransitWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void overlayNow();
+    void overlayMomentIsUniversalTime();
+    void overlayDateOnJulianChart();
+    void failedOverlayShowsNone();
+    void cancelAndCloseBox_data();
+    void cancelAndCloseBox();
+    void searchAppendsList();
+    void searchRefusedRunsNothing();
+
+private:
+    void useRealEngines();
+    void setRadix(const QString& date);
+    TransiteDlg* openDialog();
+    QAction* trans() { return m_t.context().action(QStringLiteral("Flg_Trans")); }
+
+    TestContext m_t;
+    FakeEphemerisEngine m_fake;
+    QStringList m_sink;
+};
+
+namespace {
+
+struct ChartSnapshot {
+    EingRecord eing;
+    std::array<double, 12> pl;
+    std::array<double, 18> hs;
+    std::array<double, 15> widths;
+    static ChartSnapshot take()
+    {
+        const ChartState& s = m1();
+        return {s.entry.Eing, s.chart.pl, s.chart.Hs, s.chart.hswidth};
+    }
+    bool operator==(const ChartSnapshot& o) const
+    {
+        return eing == o.eing && pl == o.pl && hs == o.hs && widths == o.widths;
+    }
+};
+
+QDateTime utc(int d, int m, int y, int h, int min, int s)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min, s), Qt::UTC);
+}
+
+}
+
+void TestTransitWindows::init()
+{
+    m_t.reset();
+    applyStartupValues(m1(), QDate(2025, 1, 1));
+    ChartState& s = m1();
+    s.tables.Acuhr[1] = QStringLiteral("Wien");
+    s.tables.Acuhr[2] = QStringLiteral("48.12.00 N");
+    s.tables.Acuhr[3] = QStringLiteral("016.22.00 O");
+    s.tables.Acuhr[4] = QStringLiteral("AT");
+    s.tables.Acuhr[5] = QStringLiteral("MEZ -1");
+    s.tables.Acuhr[6] = QStringLiteral("Europe/Vienna");
+    TransitsUi::install(m_t.context());
+    m_sink.clear();
+    TextSink::setAppender([this](const QString& text) { m_sink << text; });
+}
+
+void TestTransitWindows::cleanup()
+{
+    TestContext::closeWindows();
+    TransiteDlg::setClock({});
+    TextSink::setAppender({});
+    ChartEngine::setServices(ChartServices());
+}
+
+void TestTransitWindows::useRealEngines()
+{
+    ChartState& s = m1();
+    s.paths.PfadRsc = QStringLiteral(VK_RESOURCE_DIR);
+    s.paths.PfadEphe = QStringLiteral(VK_RESOURCE_DIR); // holds "DE431/"
+    s.tables.ephIndex = 3;
+    ChartServices services;
+    services.transitsProgram = QStringLiteral(VK_TRANSITS_PROGRAM);
+    ChartEngine::setServices(services);
+}
+
+void TestTransitWindows::setRadix(const QString& date)
+{
+    EingRecord& e = m1().entry.Eing;
+    e[EingField::Art] = QStringLiteral("19");
+    e[EingField::VorName] = QStringLiteral("Test");
+    e[EingField::GebDatum] = date;
+    e[EingField::GebZeit] = QStringLiteral("12:00:00");
+    e[EingField::OrtName] = QStringLiteral("Wien");
+    e[EingField::OrtBreite] = QStringLiteral("48.12.00 N");
+    e[EingField::OrtLaenge] = QStringLiteral("016.22.00 O");
+    e[EingField::Land] = QStringLiteral("AT");
+    e[EingField::ZZ] = QStringLiteral("MEZ -1");
+    e[EingField::SZ] = QStringLiteral("0");
+    QVERIFY(Module1::ShellAntwort(true));
+}
+
+TransiteDlg* TestTransitWindows::openDialog()
+{
+    trans()->setChecked(true); // as the chart window's "Trans" does
+    return qobject_cast<TransiteDlg*>(m_t.windows().open(WindowSlot::TransiteDlg));
+}
+
+void TestTransitWindows::overlayNow()
+{
+    useRealEngines();
+    setRadix(QStringLiteral("01.01.1980"));
+    const ChartSnapshot before = ChartSnapshot::take();
+    // 13:35:59 at the AC-clock place in "MEZ -1": the new moon of that day.
+    TransiteDlg::setClock([] { return utc(29, 1, 2025, 12, 35, 59); });
+    TransiteDlg* dlg = openDialog();
+    QVERIFY(dlg);
+    MessageSink::Recorder rec;
+    dlg->BtnAktuell->click();
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
+    const ChartState& s = m1();
+    QVERIFY(s.mode.Flg_Trans);
+    QVERIFY(s.mode.flg_ShowActTr);
+    QVERIFY(!s.mode.flg_TrNeu);
+    QVERIFY(trans()->isChecked());
+    QVERIFY2(std::fabs(s.chart.trpl[0] - 309.8568465) < 1e-4, qPrintable(QString::number(s.chart.trpl[0], 'f', 7)));
+    QVERIFY2(std::fabs(s.chart.trpl[1] - 309.8568317) < 1e-4, qPrintable(QString::number(s.chart.trpl[1], 'f', 7)));
+    QCOMPARE(s.entry.TrEing[EingField::Subtitle2], QStringLiteral("Transite: 29.01.2025"));
+    QCOMPARE(s.entry.TrEing[EingField::GebDatum], QStringLiteral("29.01.2025"));
+    QCOMPARE(s.entry.TrEing[EingField::GebZeit], QStringLiteral("13:35:59"));
+    QVERIFY(ChartSnapshot::take() == before);
+    QVERIFY(!m_t.windows().find(WindowSlot::TransiteDlg));
+}
+
+void TestTransitWindows::overlayMomentIsUniversalTime()
+{
+    m_t.useEngine(&m_fake, nullptr);
+    m_fake.enqueueOutput(QByteArray());
+    m_fake.clearCalls();
+    // Local 30.01.2025 00:30:00 in "MEZ -1" is 29.01.2025 23:30:00 UT.
+    TransiteDlg::setClock([] { return utc(29, 1, 2025, 23, 30, 0); });
+    TransiteDlg* dlg = openDialog();
+    QVERIFY(dlg);
+    MessageSink::Recorder rec;
+    dlg->BtnAktuell->click();
+    QCOMPARE(m_fake.calls().size(), 1);
+    const QString words = m_fake.calls().first().arguments.join(u' ');
+    QVERIFY2(words.contains(QLatin1String("-b29.01.2025 -ut23:30:00")), qPrintable(words));
+}
+
+void TestTransitWindows::overlayDateOnJulianChart()
+{
+    useRealEngines();
+    setRadix(QStringLiteral("01.01.1500 jul"));
+    QVERIFY(m1().entry.Flg_Jul);
+    const ChartSnapshot before = ChartSnapshot::take();
+    TransiteDlg* dlg = openDialog();
+    QVERIFY(dlg);
+    MessageSink::Recorder rec;
+    dlg->TrDatum->setText(QStringLiteral("15.06.2021"));
+    QVERIFY(dlg->BtnDatum->isEnabled());
+    QVERIFY(dlg->BtnDatum->isDefault());
+    QPointer<QLineEdit> field = dlg->TrDatum;
+    dlg->BtnDatum->click();
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
+    const ChartState& s = m1();
+    QVERIFY(s.mode.Flg_Trans);
+    QCOMPARE(s.entry.TrEing[EingField::GebDatum], QStringLiteral("15.06.2021"));
+    QCOMPARE(s.entry.TrEing[EingField::Subtitle2], QStringLiteral("Transite: 15.06.2021"));
+    if (field)
+        QCOMPARE(field->text(), QStringLiteral("15.06.2021"));
+    // Mid-June: the Sun near 84 degrees in the Gregorian calendar.
+    QVERIFY2(std::fabs(s.chart.trpl[0] - 84.2) < 1.0, qPrintable(QString::number(s.chart.trpl[0])));
+    QVERIFY(s.entry.Flg_Jul);
+    QVERIFY(ChartSnapshot::take() == before);
+}
+
+void TestTransitWindows::failedOverlayShowsNone()
+{
+    m_t.useEngine(&m_fake, nullptr);
+    m_fake.enqueueOutput(QByteArray("boom\n"), 1);
+    const ChartSnapshot before = ChartSnapshot::take();
+    TransiteDlg::setClock([] { return utc(29, 1, 2025, 12, 0, 0); });
+    TransiteDlg* dlg = openDialog();
+    QVERIFY(dlg);
+    MessageSink::Recorder rec;
+    dlg->BtnAktuell->click();
+    QVERIFY(!rec.shown.isEmpty());
+    const ChartState& s = m1();
+    QVERIFY(!s.mode.Flg_Trans);
+    QVERIFY(!s.mode.flg_ShowActTr);
+    QVERIFY(!trans()->isChecked());
+    QVERIFY(ChartSnapshot::take() == before);
+}
+
+void TestTransitWindows::cancelAndCloseBox_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Abbruch") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestTransitWindows::cancelAndCloseBox()
+{
+    QFETCH(bool, closeBox);
+    // Slot 29 belongs to the find window alone.
+    QWidget finder;
+    m1().windows.Fenster[WindowSlot::TextFindenFenster] = &finder;
+    TransiteDlg* dlg = openDialog();
+    QVERIFY(dlg);
+    QCOMPARE(m1().windows.Fenster[WindowSlot::TransiteDlg].data(), dlg);
+    if (closeBox)
+        dlg->close();
+    else
+        dlg->BtnCancel->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m1().windows.isOpen(WindowSlot::TransiteDlg));
+    QCOMPARE(m1().windows.Fenster[WindowSlot::TextFindenFenster].data(), &finder);
+    QVERIFY(!m1().mode.Flg_Trans);
+    QVERIFY(m1().mode.flg_TrNeu);
+    QVERIFY(!trans()->isChecked());
+    m1().windows.Fenster[WindowSlot::TextFindenFenster] = nullptr;
+}
+
+void TestTransitWindows::searchAppendsList()
+{
+    useRealEngines();
+    m1().entry.Eing[EingField::GebDatum] = QStringLiteral("01.01.2025");
+    auto* w = qobject_cast<Transitpunkte1*>(m_t.windows().open(WindowSlot::Transitpunkte1));
+    QVERIFY(w);
+    MessageSink::Recorder rec;
+    QVERIFY(w->BtnOk->isEnabled());
+    QCOMPARE(w->TrvonDatum->text(), QStringLiteral("01.01.2025"));
+    w->BtnTrAuswahl[3]->click();
+    QVERIFY(!w->TrPlaneten->isEnabled());
+    QCOMPARE(w->TrPlaneten1->currentText(), QStringLiteral("Mo"));
+    w->TrbisDatum->setText(QStringLiteral("01.02.2025"));
+    w->BtnOk->click();
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
+    QCOMPARE(m_sink.size(), 1);
+    QCOMPARE(m_sink.first(),
+        QStringLiteral("verwendete Ephemeride: DE431\n"
+                       "Konstellation von :    Sun zu Mond:  ± Winkel 0º\n"
+                       "            ab Datum :   01.01.2025, 00:00:00 UT\n"
+                       "           bis Datum :    01.02.2025, 00:00:00 UT\n"
+                       "\n"
+                       "Sun - Moon  am   29.01.2025, 12:35:59 UT  auf  09º51'24.7\" Was \n"
+                       "\n"));
+    QVERIFY(m_t.windows().find(WindowSlot::Transitpunkte1)); // stays open
+}
+
+void TestTransitWindows::searchRefusedRunsNothing()
+{
+    m_t.useEngine(&m_fake, nullptr);
+    m_fake.clearCalls();
+    auto* w = qobject_cast<Transitpunkte1*>(m_t.windows().open(WindowSlot::Transitpunkte1));
+    QVERIFY(w);
+    MessageSink::Recorder rec;
+    w->BtnTrAuswahl[1]->click();
+    w->TrGrad->setText(QStringLiteral("12$(id)"));
+    w->TrvonDatum->setText(QStringLiteral("1.1.2025"));
+    w->BtnOk->click();
+    QCOMPARE(w->err->text(), QStringLiteral("Falsche Eingabe!"));
+    QVERIFY(w->trcmd.isEmpty());
+    QVERIFY(m_fake.calls().isEmpty());
+    QVERIFY(m_sink.isEmpty());
+}
+
+QTEST_MAIN(TestTransitWindows)
+#include "tst_transitwindows.moc"
