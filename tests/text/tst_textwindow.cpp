@@ -138,6 +138,7 @@ private slots:
     void twoFileWindows();
     void sinkAppendsToNewestWindow();
     void acClockClosesEditedCommentFirst();
+    void templatesAppendAndFill();
 
 private:
     TextFenster* openFileWindow();
@@ -709,6 +710,40 @@ void TstTextWindow::pageSetupStaysWithWindow()
     };
     w->pageSetup();
     QCOMPARE(w->DruckformatStr(), before);
+}
+
+void TstTextWindow::templatesAppendAndFill()
+{
+    const QString texts = m_dir.filePath("Texte");
+    QVERIFY(QDir().mkpath(texts + "/Vorlagen"));
+    QVERIFY(writeBytes(texts + "/Vorlagen/d,e.txt", "Liste"));
+    QVERIFY(writeBytes(texts + "/Vorlagen/Verbund.rtf", "{\\rtf1\\ansi Sonne im {\\b \\\\vb_00}. Haus}"));
+    QVERIFY(writeBytes(texts + "/Vorlagen/weg.txt", "x"));
+    m1().paths.PfadAstroTexte = texts;
+    TextFenster* w = openFileWindow();
+    auto* popup = w->findChild<QComboBox*>("Vorlagen0");
+    QVERIFY(popup->isEnabled());
+    QCOMPARE(popup->count(), 3);
+    QCOMPARE(popup->itemText(0), QStringLiteral("d,e.txt"));
+    QVERIFY(QFile::remove(texts + "/Vorlagen/weg.txt"));
+
+    typeAtEnd(w, QStringLiteral("Anfang "));
+    w->Vorlagen0_Change(QStringLiteral("d,e.txt"));
+    QCOMPARE(w->textfeld()->toPlainText(), QStringLiteral("Anfang Liste"));
+    MessageSink::Recorder recorder;
+    w->Vorlagen0_Change(QStringLiteral("weg.txt"));
+    QCOMPARE(recorder.shown, QStringList {"Fehler beim Einlesen des Textes."});
+    QCOMPARE(w->textfeld()->toPlainText(), QStringLiteral("Anfang Liste"));
+
+    // Filled from the chart on screen (the Sun at 95 degrees, equal houses
+    // from 0 Aries: house 4), the template's bold kept.
+    ChartWindowFixture::openWindow();
+    w->Vorlagen0_Change(QStringLiteral("Verbund.rtf"));
+    QCOMPARE(w->textfeld()->toPlainText(), QStringLiteral("Anfang ListeSonne im 4. Haus"));
+    QCOMPARE(m1().texts.vb[0], QStringLiteral("4"));
+    QTextCursor at(w->textfeld()->document());
+    at.setPosition(int(QStringLiteral("Anfang ListeSonne im 4").size()));
+    QCOMPARE(at.charFormat().fontWeight(), int(QFont::Bold));
 }
 
 QTEST_MAIN(TstTextWindow)

@@ -1,16 +1,20 @@
 // The plain parts of the text windows: the comment header, the names of saved
-// styled texts, the atomic write, where printed text goes and the text sink.
+// styled texts, the atomic write, where printed text goes, the text sink,
+// the search, and the templates.
 
 #include "core/ChartState.h"
 #include "text/CommentHeader.h"
 #include "text/PageFormat.h"
 #include "text/TextFiles.h"
 #include "text/TextSearch.h"
+#include "text/TextTemplates.h"
 #include "text/TextSink.h"
 
 #include <QFile>
 #include <QPageSize>
+#include <QDir>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -29,7 +33,35 @@ private slots:
     void search_data();
     void search();
     void repairTable();
+    void verbundValues();
+    void houseOf_data();
+    void houseOf();
+    void placeholdersFilledInPlace();
+    void templateList();
+    void templateFolder();
 };
+
+namespace {
+
+// Cusps 1..12 (entry 12 repeats cusp 1) and the widths of the houses.
+void setCusps(const std::array<double, 12>& cusps, std::array<double, 18>& hs, std::array<double, 15>& width)
+{
+    hs = {};
+    width = {};
+    for (size_t i = 0; i < 12; ++i)
+        hs[i] = cusps[i];
+    hs[12] = cusps[0];
+    for (size_t i = 0; i < 12; ++i)
+        width[i] = std::fmod(cusps[(i + 1) % 12] - cusps[i] + 360.0, 360.0);
+    width[12] = width[0];
+    width[13] = width[1];
+}
+
+const QStringList kBodies = {"So", "Mo", "Me", "Ve", "Ma", "Ju", "Sa", "Ur", "Ne", "Pl", "MK", "Li"};
+const QStringList kSigns
+    = {"", "Wid", "Sti", "Zwi", "Kre", QString::fromUtf8("Löw"), "Jun", "Waa", "Sko", "Sch", "Ste", "Was", "Fis", ""};
+
+}
 
 void TstTextWindowLogic::commentHeader()
 {
@@ -217,6 +249,105 @@ void TstTextWindowLogic::repairTable()
     QCOMPARE(pairs.at(7).first, (QString(QChar(0xAC)) + QChar(0x222B)));
     QCOMPARE(pairs.at(7).second, QString(QChar(0xBA)));
     QCOMPARE(TextSearch::repairRow(0).size(), 16);
+}
+
+void TstTextWindowLogic::verbundValues()
+{
+    // 15.08.1990 10:30 UT, 10.0 E, 53.55 N, Placidus, from swetest.
+    const std::array<double, 12> pl = {142.3453180, 75.9285869, 169.3525666, 121.8525657, 51.3491678, 119.3859117,
+        289.8651785, 275.9727048, 282.1945272, 225.0870154, 0, 0};
+    std::array<double, 18> hs;
+    std::array<double, 15> width;
+    setCusps({208.1057772, 234.9078105, 269.1685136, 308.6474528, 342.8053776, 8.6704692, 28.1057772, 54.9078105,
+                 89.1685136, 128.6474528, 162.8053776, 188.6704692},
+        hs, width);
+    const std::array<QString, 19> vb = TextTemplates::verbundValues(pl, hs, width, kBodies, kSigns);
+    const QStringList expected = {"10", "Kre", QString::fromUtf8("Löw"), "Jun", "9", "11", "Mo", "8", "Zwi", "So", "10",
+        QString::fromUtf8("Löw"), "Me", "11", "Jun", QString::fromUtf8("Löw"), "So", "10", QString::fromUtf8("Löw")};
+    QCOMPARE(QStringList(vb.begin(), vb.end()), expected);
+
+    // The Sun at 200 degrees and the MC at 15 Capricorn.
+    std::array<double, 12> other = pl;
+    other[0] = 200;
+    setCusps({100, 130, 160, 195, 225, 255, 280, 310, 340, 15, 45, 75}, hs, width);
+    hs[9] = 285;
+    const std::array<QString, 19> vb2 = TextTemplates::verbundValues(other, hs, width, kBodies, kSigns);
+    QCOMPARE(QStringList({vb2[1], vb2[2], vb2[3], vb2[6], vb2[15], vb2[16]}),
+        QStringList({"Sch", "Sko", "Waa", "Ju", "Ste", "Sa"}));
+}
+
+void TstTextWindowLogic::houseOf_data()
+{
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<int>("house");
+    QTest::newRow("inside 0 Aries") << 5.0 << 12;
+    QTest::newRow("on cusp 1") << 20.0 << 1;
+    QTest::newRow("before cusp 12") << 349.9 << 11;
+    QTest::newRow("last degree") << 359.5 << 12;
+    QTest::newRow("outside the circle") << 400.0 << 14;
+}
+
+void TstTextWindowLogic::houseOf()
+{
+    QFETCH(double, longitude);
+    QFETCH(int, house);
+    std::array<double, 18> hs;
+    std::array<double, 15> width;
+    setCusps({20, 50, 80, 110, 140, 170, 200, 230, 260, 290, 320, 350}, hs, width);
+    QCOMPARE(TextTemplates::houseOf(longitude, hs, width), house);
+}
+
+void TstTextWindowLogic::placeholdersFilledInPlace()
+{
+    std::array<QString, 21> vb;
+    vb[0] = QStringLiteral("10");
+    vb[7] = QStringLiteral("sieben");
+    vb[16] = QStringLiteral("So");
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat plain;
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    c.insertText(QStringLiteral("\\vb_00. Haus|"), plain);
+    c.insertText(QStringLiteral("\\AP_16"), bold);
+    c.insertText(QStringLiteral("|\\vb_7|\\vb_20."), plain);
+    QCOMPARE(TextTemplates::fillPlaceholders(doc, vb), 3);
+    QCOMPARE(doc.toPlainText(), QStringLiteral("10. Haus|So|\\vb_7|."));
+    const auto weightAt = [&doc](int position) {
+        QTextCursor at(&doc);
+        at.setPosition(position);
+        return at.charFormat().fontWeight();
+    };
+    QCOMPARE(weightAt(11), int(QFont::Bold)); // in "So"
+    QCOMPARE(weightAt(2), int(QFont::Normal));
+    QCOMPARE(weightAt(14), int(QFont::Normal));
+}
+
+void TstTextWindowLogic::templateList()
+{
+    QTemporaryDir dir;
+    for (const char* name : {"a.txt", "B.RTF", "c.pdf", ".x.txt", "d,e.txt"}) {
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir(dir.path()).mkdir("f.txt")); // a folder, not a template
+    QCOMPARE(TextTemplates::templateNames(dir.path()), (QStringList {"a.txt", "B.RTF", "d,e.txt"}));
+    QVERIFY(TextTemplates::templateNames(dir.filePath("fehlt")).isEmpty());
+}
+
+void TstTextWindowLogic::templateFolder()
+{
+    QTemporaryDir dir;
+    QCOMPARE(TextTemplates::interpretationFolder(QString(), dir.path()),
+        dir.filePath("VendrakolloDoks/AstroTextFiles"));
+    QCOMPARE(TextTemplates::interpretationFolder("/eigene/Texte", dir.path()), QStringLiteral("/eigene/Texte"));
+    // Made beneath an absolute folder that exists, never elsewhere.
+    QCOMPARE(TextTemplates::subFolder(dir.path(), "Vorlagen"), QDir(dir.path()).filePath("Vorlagen"));
+    QVERIFY(QFileInfo(dir.filePath("Vorlagen")).isDir());
+    QCOMPARE(TextTemplates::subFolder(dir.filePath("fehlt"), "Vorlagen"), QString());
+    QVERIFY(!QFileInfo::exists(dir.filePath("fehlt")));
+    QCOMPARE(TextTemplates::subFolder(QString(), "Konstellationen"), QString());
+    QCOMPARE(TextTemplates::subFolder("relativ", "Konstellationen"), QString());
 }
 
 QTEST_GUILESS_MAIN(TstTextWindowLogic)

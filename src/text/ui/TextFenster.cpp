@@ -17,6 +17,7 @@
 #include "text/RtfTextDocument.h"
 #include "text/TextCodec.h"
 #include "text/TextFiles.h"
+#include "text/TextTemplates.h"
 #include "text/ui/TextDialogs.h"
 #include "text/ui/TextFindenFenster.h"
 
@@ -245,12 +246,21 @@ void TextFenster::buildControls()
     m_BtnFarbe->setFocusPolicy(Qt::StrongFocus);
     label(QStringLiteral("Label2"), QStringLiteral("Farbe"), 301, 32, 43, 16);
 
-    // The text modules are filled from the template folder; until then the
-    // popup stays off.
+    // The text modules: the templates of the folder as it is now; a window
+    // made later lists what was added since.
     m_Vorlagen0 = new QComboBox(m_area);
     m_Vorlagen0->setObjectName(QStringLiteral("Vorlagen0"));
     m_Vorlagen0->setGeometry(357, 11, 89, 21);
-    m_Vorlagen0->setEnabled(false);
+    QFont rows = m_Vorlagen0->font();
+    rows.setPointSize(10);
+    m_Vorlagen0->setFont(rows);
+    m_templateFolder = TextTemplates::subFolder(
+        TextTemplates::interpretationFolder(
+            m1().paths.PfadAstroTexte, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)),
+        QStringLiteral("Vorlagen"));
+    m_Vorlagen0->addItems(TextTemplates::templateNames(m_templateFolder));
+    m_Vorlagen0->setCurrentIndex(-1);
+    m_Vorlagen0->setEnabled(m_Vorlagen0->count() > 0);
     // Wider than the design's 52 points: the label's face is wider than the design's.
     QLabel* modules = label(QStringLiteral("Label5"), QStringLiteral("TextModule"), 361, 32, 80, 14);
     QFont nine = small;
@@ -300,6 +310,7 @@ void TextFenster::buildControls()
     });
     connect(m_Schriftmenue, &QComboBox::textActivated, this, &TextFenster::Schriftmenue_Change);
     connect(m_Groessemenue, &QComboBox::activated, this, &TextFenster::Groessemenue_Change);
+    connect(m_Vorlagen0, &QComboBox::textActivated, this, &TextFenster::Vorlagen0_Change);
     connect(m_BtnFett, &QToolButton::clicked, this, &TextFenster::BtnFett_Action);
     connect(m_BtnKursiv, &QToolButton::clicked, this, &TextFenster::BtnKursiv_Action);
     connect(m_BtnUnterstrichen, &QToolButton::clicked, this, &TextFenster::BtnUnterstrichen_Action);
@@ -557,6 +568,37 @@ void TextFenster::appendText(const QString& text)
     QTextCursor end(m_text->document());
     end.movePosition(QTextCursor::End);
     end.insertText(text);
+}
+
+void TextFenster::Vorlagen0_Change(const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    const QString path = QDir(m_templateFolder).filePath(name);
+    const std::optional<QString> text
+        = m_templateFolder.isEmpty() || !QFileInfo(path).isFile() ? std::nullopt : TextFiles::readText(path);
+    if (!text) {
+        MessageSink::show(QStringLiteral("Fehler beim Einlesen des Textes."));
+    } else {
+        // The template goes to the end, an RTF template with its own styles.
+        QTextCursor end(m_text->document());
+        end.movePosition(QTextCursor::End);
+        end.beginEditBlock();
+        if (name.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive) && TextCodec::isRtf(*text))
+            RtfTextDocument::insert(end, RtfReader::read(*text));
+        else
+            end.insertText(*text);
+        end.endEditBlock();
+    }
+    // "Verbund" is filled from the chart on screen.
+    if (name.compare(QLatin1String("Verbund.rtf"), Qt::CaseInsensitive) != 0
+        || !(m_ctx.windows && m_ctx.windows->find(WindowSlot::Horoskop)))
+        return;
+    ChartState& s = m1();
+    const std::array<QString, 19> values
+        = TextTemplates::verbundValues(s.chart.pl, s.chart.Hs, s.chart.hswidth, s.tables.plzt, s.tables.tkzt);
+    std::copy(values.begin(), values.end(), s.texts.vb.begin());
+    TextTemplates::fillPlaceholders(*m_text->document(), s.texts.vb);
 }
 
 int TextFenster::Finden(const TextSearch::Request& request)

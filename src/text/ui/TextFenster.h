@@ -112,6 +112,11 @@ public:
     // was activated since), or nullptr when none is open.
     static TextFenster* lastActive();
 
+    // Appends the template of that name; "Verbund.rtf" is then filled from
+    // the chart while the chart window is open.
+    void Vorlagen0_Change(const QString& name);
+    QString templateFolder() const { return m_templateFolder; }
+
     // The tools.
     void Schriftmenue_Change(const QString& family);
     void Groessemenue_Change(int row);
@@ -156,6 +161,7 @@ private:
     bool m_saveOffered = false; // the save dialog was shown for the text as it is
     QString m_file;
     QString m_pageFormat;
+    QString m_templateFolder;
     QColor m_textColour = Qt::black;
 
     QWidget* m_area = nullptr;
