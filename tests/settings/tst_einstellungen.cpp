@@ -55,6 +55,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -973,8 +974,14 @@ void TestEinstellungen::characterTableSizes()
 void TestEinstellungen::webAddresses()
 {
     UrlRecorder urls;
-    for (const char* scheme : {"http", "https", "file", "ftp", "mailto"})
+    static const char* const schemes[] = {"http", "https", "file", "ftp", "mailto"};
+    for (const char* scheme : schemes)
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &urls, "open");
+    // The handlers go with the recorder, also when a check fails.
+    const auto unset = qScopeGuard([] {
+        for (const char* scheme : schemes)
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    });
     m1().paths.Pfade = QStringList {"https://example.org/", "file:Notiz.txt", "", "ftp://example.org/", "", "", ""};
     m1().paths.hilfeOrte = m1().paths.Pfade[0];
     m1().paths.hilfeZeitzonen = m1().paths.Pfade[1];
@@ -1008,8 +1015,6 @@ void TestEinstellungen::webAddresses()
     QCoreApplication::processEvents();
     QCOMPARE(m1().paths.hilfeOrte, QStringLiteral("https://a.b"));
     QCOMPARE(w->focusWidget(), page->BtnOrte());
-    for (const char* scheme : {"http", "https", "file", "ftp", "mailto"})
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 
     // "Speichern": fields into globals and list.
     QVERIFY(w->BtnOk_Action());
