@@ -32,6 +32,7 @@ QLabel* makeLabel(const QString& text, QWidget* parent, const char* name, QRect 
     label->setGeometry(place);
     QFont f = label->font();
     f.setPointSize(points);
+    f.setBold(false); // under the bold group caption
     label->setFont(f);
     return label;
 }

@@ -125,7 +125,7 @@ void Transitpunkte1::build()
     for (int i = 0; i < 7; ++i) {
         auto* b = new QRadioButton(QString::fromUtf8(kModeCaptions[i]), modes);
         b->setObjectName(QStringLiteral("BtnTrAuswahl%1").arg(i));
-        b->setGeometry(10, 8 + i * 23, 360, 20);
+        b->setGeometry(10, 8 + i * 23, i < 5 ? 476 : 356, 20);
         m_modes->addButton(b, i);
         BtnTrAuswahl[i] = b;
     }
