@@ -3,10 +3,8 @@
 #include "core/ChartState.h"
 #include "core/Conversions.h"
 #include "core/LocalTime.h"
-#include "core/MessageSink.h"
 #include "core/TextHelpers.h"
-#include "db/Datenbank.h"
-#include "db/SqlConnection.h"
+#include "places/TableWrite.h"
 
 #include <cmath>
 
@@ -106,32 +104,9 @@ QString handBackText(const ZoneRow& fields)
 
 std::optional<qint64> insertZone(SqlConnection& db, const ZoneRow& fields)
 {
-    if (!db.begin()) {
-        Datenbank::reportDatabaseError(db);
-        return std::nullopt;
-    }
-    QString error;
-    qint64 id = 0;
-    {
-        SqlStatement st = db.prepare(
-            QStringLiteral("INSERT INTO ZeitZonen (ZeitZone, ZZBeschr, ZZGrenze, ZZStd, SZStd) VALUES (?, ?, ?, ?, ?)"));
-        bool done = st.isValid();
-        int index = 1;
-        for (const QString& value : {fields.zeitZone, fields.beschr, fields.grenze, fields.zzStd, fields.szStd})
-            done = done && st.bind(index++, value);
-        done = done && st.exec();
-        if (!done)
-            error = Datenbank::databaseErrorText(db);
-        id = db.lastInsertId();
-    }
-    if (error.isEmpty() && !db.commit())
-        error = Datenbank::databaseErrorText(db);
-    if (!error.isEmpty()) {
-        db.rollback();
-        MessageSink::show(error, MessageSink::Kind::Error);
-        return std::nullopt;
-    }
-    return id;
+    return TableWrite::insert(db,
+        QStringLiteral("INSERT INTO ZeitZonen (ZeitZone, ZZBeschr, ZZGrenze, ZZStd, SZStd) VALUES (?, ?, ?, ?, ?)"),
+        {fields.zeitZone, fields.beschr, fields.grenze, fields.zzStd, fields.szStd});
 }
 
 void handBack(const ZoneRow& fields, PlacePartner& partner)
