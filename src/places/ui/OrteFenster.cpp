@@ -13,6 +13,7 @@
 #include "places/PlaceNameOrder.h"
 #include "places/PlaceRecords.h"
 #include "places/ui/KeptListPosition.h"
+#include "places/ui/PlaceControls.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -103,12 +104,7 @@ OrteFenster::OrteFenster(AppContext& ctx)
     Datenbank::FieldNamesToHeaders(db(), m_OrteListe, m_TableName);
     SqlTableModel* list = model();
     list->setComparator(PlaceNameOrder::listComparator(list));
-    for (int c = 0; c < int(std::size(PlaceRecords::kColumnWidths)); ++c) {
-        const int width = PlaceRecords::kColumnWidths[c];
-        m_OrteListe->setColumnHidden(c, width == 0);
-        if (width > 0)
-            m_OrteListe->setColumnWidth(c, width);
-    }
+    PlaceControls::setColumnWidths(m_OrteListe, PlaceRecords::kColumnWidths);
 }
 
 OrteFenster::~OrteFenster() = default;
@@ -239,15 +235,7 @@ void OrteFenster::connectHandlers()
     // Any change of these texts, also one the window makes, offers "Neu".
     for (QLineEdit* e : {m_EditOrtName, m_EditOrtBreite, m_EditOrtLaenge, m_EditLand, m_EditTZName})
         connect(e, &QLineEdit::textChanged, m_BtnOrtNeu, [this] { m_BtnOrtNeu->setEnabled(true); });
-    // Typed letters of the country code become capitals, at most three of them.
-    connect(m_EditLand, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString shaped = text.toUpper().left(kLandTyping);
-        if (shaped != text) {
-            const int cursor = std::min(m_EditLand->cursorPosition(), int(shaped.size()));
-            m_EditLand->setText(shaped);
-            m_EditLand->setCursorPosition(cursor);
-        }
-    });
+    PlaceControls::capitalsWhileTyping(m_EditLand, kLandTyping);
     // A name refused on "Ok" loses its error colour when the user types.
     connect(m_EditOrtName, &QLineEdit::textEdited, this, [this] { setBase(m_EditOrtName, Qt::white); });
     m_EditLand->installEventFilter(this);

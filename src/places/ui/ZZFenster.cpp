@@ -8,6 +8,7 @@
 #include "db/SqlTableModel.h"
 #include "db/ui/ListBoxes.h"
 #include "places/ui/KeptListPosition.h"
+#include "places/ui/PlaceControls.h"
 
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -59,23 +60,10 @@ ZZFenster::ZZFenster(AppContext&)
     buildControls();
 
     Datenbank::FieldNamesToHeaders(db(), m_ZZListe, ZoneTable::kTable);
-    for (int c = 0; c < int(std::size(ZoneTable::kColumnWidths)); ++c) {
-        const int width = ZoneTable::kColumnWidths[c];
-        m_ZZListe->setColumnHidden(c, width == 0);
-        if (width > 0)
-            m_ZZListe->setColumnWidth(c, width);
-    }
+    PlaceControls::setColumnWidths(m_ZZListe, ZoneTable::kColumnWidths);
     m_listPosition = new KeptListPosition(m_ZZListe);
 
-    // Typed letters of the zone word become capitals, at most three of them.
-    connect(m_EditZZ, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString shaped = text.toUpper().left(kZoneTyping);
-        if (shaped != text) {
-            const int cursor = std::min(m_EditZZ->cursorPosition(), int(shaped.size()));
-            m_EditZZ->setText(shaped);
-            m_EditZZ->setCursorPosition(cursor);
-        }
-    });
+    PlaceControls::capitalsWhileTyping(m_EditZZ, kZoneTyping);
     connect(m_ZZListe, &QTableView::clicked, this, &ZZFenster::ZZListe_CellClick);
     connect(m_BtnNeu, &QPushButton::clicked, this, &ZZFenster::BtnNeu_Action);
     connect(m_BtnShowall, &QPushButton::clicked, this, &ZZFenster::BtnShowall_Action);
