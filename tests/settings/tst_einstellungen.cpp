@@ -960,14 +960,14 @@ void TestEinstellungen::characterTableSizes()
     QCOMPARE(page->GroesseMenue()->text(), QStringLiteral("12"));
     QTextCursor probe(table->document());
     probe.setPosition(10);
-    QCOMPARE(probe.charFormat().font().pointSize(), 20);
+    QCOMPARE(probe.charFormat().font().pixelSize(), 20);
     table->selectAll();
     row(QStringLiteral("36"))->trigger();
     QCOMPARE(page->GroesseMenue()->text(), QStringLiteral("36"));
     for (int position : {1, 50, 200}) {
         QTextCursor c(table->document());
         c.setPosition(position);
-        QCOMPARE(c.charFormat().fontPointSize(), 36.0);
+        QCOMPARE(c.charFormat().font().pixelSize(), 36);
     }
 }
 

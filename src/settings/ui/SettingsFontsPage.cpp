@@ -21,7 +21,7 @@ namespace {
 // The "System" font of the design.
 const QString kSystemFont = QStringLiteral("DejaVu Sans");
 constexpr int kGlyphSize = 20;
-constexpr int kTableSize = 20; // points
+constexpr int kTableSize = 20; // design points, used as pixels
 
 QFont glyphFieldFont(const QString& family)
 {
@@ -130,7 +130,7 @@ SettingsFontsPage::SettingsFontsPage(QWidget* parent)
     p.setColor(QPalette::Text, Qt::black);
     m_Zeichensatz->setPalette(p);
     QFont tableFont(kSystemFont);
-    tableFont.setPointSize(kTableSize);
+    tableFont.setPixelSize(kTableSize);
     m_Zeichensatz->setFont(tableFont);
     m_Zeichensatz->setPlainText(GlyphFont::characterTable());
     m_Zeichensatz->moveCursor(QTextCursor::Start);
@@ -255,7 +255,7 @@ void SettingsFontsPage::GroesseMenue_Action(const QString& row)
     QTextCursor selection = m_Zeichensatz->textCursor();
     if (selection.hasSelection()) {
         QTextCharFormat format;
-        format.setFontPointSize(row.toDouble());
+        format.setProperty(QTextFormat::FontPixelSize, row.toInt());
         selection.mergeCharFormat(format);
     }
     SettingsSave::redrawChart(m1());
