@@ -36,6 +36,8 @@ private slots:
     void failedOverlayShowsNone();
     void cancelAndCloseBox_data();
     void cancelAndCloseBox();
+    void storedChartOverlay_data();
+    void storedChartOverlay();
     void searchAppendsList();
     void searchRefusedRunsNothing();
 
@@ -246,6 +248,36 @@ void TestTransitWindows::cancelAndCloseBox()
     QVERIFY(m1().mode.flg_TrNeu);
     QVERIFY(!trans()->isChecked());
     m1().windows.Fenster[WindowSlot::TextFindenFenster] = nullptr;
+}
+
+void TestTransitWindows::storedChartOverlay_data()
+{
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("a row loaded") << true;
+    QTest::newRow("list closed without a row") << false;
+}
+
+void TestTransitWindows::storedChartOverlay()
+{
+    QFETCH(bool, loaded);
+    // A stand-in for the horoscope list.
+    m_t.windows().registerWindow(WindowSlot::SucheHoroskop,
+        [] { return new AppWindow(WindowSlot::SucheHoroskop, QStringLiteral("SucheHoroskop")); });
+    TransiteDlg* dlg = openDialog();
+    QVERIFY(dlg);
+    dlg->BtnHoroskop->click();
+    AppWindow* list = m_t.windows().find(WindowSlot::SucheHoroskop);
+    QVERIFY(list);
+    QVERIFY(m1().mode.Flg_Trans);
+    QVERIFY(!m1().mode.flg_ShowActTr);
+    QVERIFY(trans()->isChecked());
+    if (loaded)
+        emit chartEvents().storedChartLoaded();
+    list->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m1().mode.Flg_Trans, loaded);
+    QCOMPARE(trans()->isChecked(), loaded);
+    QVERIFY(m1().mode.flg_TrNeu);
 }
 
 void TestTransitWindows::searchAppendsList()
