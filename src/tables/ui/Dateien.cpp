@@ -539,7 +539,8 @@ void Dateien::selectionChanged()
 void Dateien::doubleClickAt(const QPoint& viewportPos)
 {
     const int column = LB1->columnAt(viewportPos.x());
-    if (column >= 0 && column == TableEditor::codeColumn(m_tableName) + 1) {
+    const int code = TableEditor::codeColumn(m_tableName);
+    if (code >= 0 && column == code + 1) {
         Datenbank::MakeCellNotEditableAt(LB1, viewportPos);
         return;
     }

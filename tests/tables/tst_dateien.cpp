@@ -1,0 +1,449 @@
+// The table editor window offscreen over a fresh database file per test: its
+// registry slot, listing, in-place edits written to the edited row, inserting,
+// deleting, the live typing rules and the file exchange through its buttons.
+
+#include "app/ui/AppWindow.h"
+#include "app/ui/Menueleiste.h"
+#include "app/ui/WindowRegistry.h"
+#include "core/ChartState.h"
+#include "core/MessageSink.h"
+#include "db/Datenbank.h"
+#include "db/DbSchema.h"
+#include "db/GlyphCodes.h"
+#include "db/SqlConnection.h"
+#include "db/SqlTableModel.h"
+#include "support/TestContext.h"
+#include "tables/TableEditing.h"
+#include "tables/ui/Dateien.h"
+#include "tables/ui/TablesUiInstall.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+SqlConnection& db()
+{
+    return Datenbank::DuvirOV();
+}
+
+QStringList rows(const QString& sql)
+{
+    QStringList out;
+    SqlStatement st = db().prepare(sql);
+    while (st.isValid() && st.next()) {
+        QStringList cells;
+        for (int i = 0; i < st.columnCount(); ++i)
+            cells << st.text(i);
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+class StandIn : public AppWindow {
+public:
+    explicit StandIn(int slot)
+        : AppWindow(slot, QString())
+    {
+    }
+};
+
+}
+
+class TestDateien : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowFollowsItsSlot();
+    void popupAndListing();
+    void databaseWithoutHoroskope();
+    void finishedEditGoesToItsOwnRow();
+    void takenIdIsRefusedAndTheRowStaysDeletable();
+    void insertOpensTheNewRow();
+    void insertRejectedListsNothing();
+    void deleteGoesOnAfterARefusedRow();
+    void typingRules_data();
+    void typingRules();
+    void glyphButtons();
+    void exportAndImportThroughTheButtons();
+
+private:
+    Dateien* open();
+    int rowOfId(Dateien* w, qint64 id) const;
+    QPoint cellCentre(Dateien* w, int row, int column) const;
+
+    QTemporaryDir m_dir;
+    int m_file = 0;
+    std::unique_ptr<TestContext> m_context;
+};
+
+void TestDateien::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    Menueleiste1();
+    m_context = std::make_unique<TestContext>();
+}
+
+void TestDateien::init()
+{
+    m_context->reset();
+    TablesUi::install(m_context->context());
+    m_context->windows().registerWindow(WindowSlot::SucheHoroskop, [] { return new StandIn(WindowSlot::SucheHoroskop); });
+    db() = Datenbank::ConnectToDatabase(m_dir.filePath(QStringLiteral("db%1.sdb").arg(++m_file)));
+    QVERIFY(db().isOpen());
+}
+
+void TestDateien::cleanup()
+{
+    TestContext::closeWindows();
+    db().close();
+}
+
+Dateien* TestDateien::open()
+{
+    auto* w = qobject_cast<Dateien*>(m_context->windows().open(WindowSlot::Dateien));
+    if (w)
+        (void)QTest::qWaitForWindowExposed(w);
+    return w;
+}
+
+int TestDateien::rowOfId(Dateien* w, qint64 id) const
+{
+    for (int r = 0; r < w->model()->rowCount(); ++r) {
+        if (w->model()->id(r) == id)
+            return r;
+    }
+    return -1;
+}
+
+QPoint TestDateien::cellCentre(Dateien* w, int row, int column) const
+{
+    w->list()->scrollTo(w->model()->index(row, column));
+    return w->list()->visualRect(w->model()->index(row, column)).center();
+}
+
+void TestDateien::windowFollowsItsSlot()
+{
+    QAction* action = m_context->windows().action(WindowSlot::Dateien);
+    QVERIFY(action && action->isEnabled());
+    m_context->windows().open(WindowSlot::SucheHoroskop);
+    action->trigger();
+    auto* w = m_context->windows().find<Dateien>(WindowSlot::Dateien);
+    QVERIFY(w);
+    QCOMPARE(m1().windows.Fenster[WindowSlot::Dateien].data(), static_cast<QObject*>(w));
+    QTRY_VERIFY(!m_context->windows().find(WindowSlot::SucheHoroskop));
+    QVERIFY(w->windowTitle().endsWith(QStringLiteral(": Datenbank")));
+
+    // Loading a backup closes it.
+    m_context->context().backupDialogs.closeDatabaseWindows();
+    QTRY_VERIFY(!m1().windows.Fenster[WindowSlot::Dateien]);
+    QVERIFY(!m_context->windows().find(WindowSlot::Dateien));
+}
+
+void TestDateien::popupAndListing()
+{
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO GS (GSDat, GSHex, GS, GSLand) VALUES ('02/04', '1', 'b', 'DE'), "
+                                     "('15/03', '2', 'c', 'DE'), ('30/12', '3', 'd', 'AT')")));
+    Dateien* w = open();
+    QVERIFY(w);
+    QStringList offered;
+    for (int i = 0; i < w->popup()->count(); ++i)
+        offered << w->popup()->itemText(i);
+    QCOMPARE(offered,
+        (QStringList {QStringLiteral("Orte"), QStringLiteral("ZeitZonen"), QStringLiteral("GS"), QStringLiteral("GSP"),
+            QStringLiteral("Horoskope"), QStringLiteral("Laender"), QStringLiteral("TimeZones")}));
+    QCOMPARE(w->popup()->currentText(), QStringLiteral("Horoskope"));
+    QCOMPARE(w->TableName(), QStringLiteral("Horoskope"));
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 0"));
+    QVERIFY(w->list()->isColumnHidden(0));
+    QVERIFY(!w->glyphButton(0)->isVisible());
+
+    w->popup()->setCurrentText(QStringLiteral("GS"));
+    QCOMPARE(w->TableName(), QStringLiteral("GS"));
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 3"));
+    QVERIFY(w->glyphButton(0)->isVisible() && w->glyphButton(10)->isVisible());
+    QVERIFY(!w->glyphButton(11)->isVisible());
+    // Sorted on GSDat: by country, then month and day.
+    QCOMPARE((QStringList {w->model()->text(0, 1), w->model()->text(1, 1), w->model()->text(2, 1)}),
+        (QStringList {QStringLiteral("30/12"), QStringLiteral("15/03"), QStringLiteral("02/04")}));
+    QCOMPARE(w->model()->data(w->model()->index(0, 3), Qt::FontRole).value<QFont>().pointSize(), 18);
+    QVERIFY(!w->model()->data(w->model()->index(0, 2), Qt::FontRole).isValid());
+
+    w->zeigen_id();
+    QVERIFY(!w->list()->isColumnHidden(0));
+    QCOMPARE(w->button(QStringLiteral("BtnID_zeigen"))->text(), QStringLiteral("IDs ausbl."));
+    w->popup()->setCurrentText(QStringLiteral("Laender"));
+    QVERIFY(w->list()->isColumnHidden(0));
+    QVERIFY(w->list()->isColumnHidden(3)); // L_Kfz
+    QVERIFY(!w->glyphButton(0)->isVisible());
+}
+
+void TestDateien::databaseWithoutHoroskope()
+{
+    QVERIFY(db().exec(QStringLiteral("DROP TABLE Horoskope")));
+    Dateien* w = open();
+    QVERIFY(w);
+    QCOMPARE(w->popup()->currentIndex(), -1);
+    QCOMPARE(w->model()->rowCount(), 0);
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 0"));
+    w->popup()->setCurrentText(QStringLiteral("Orte"));
+    QCOMPARE(w->TableName(), QStringLiteral("Orte"));
+}
+
+void TestDateien::finishedEditGoesToItsOwnRow()
+{
+    for (int i = 1; i <= 6; ++i)
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO Orte (OrtName, Land) VALUES ('Ort %1', 'DE')").arg(i)));
+    Dateien* w = open();
+    w->popup()->setCurrentText(QStringLiteral("Orte"));
+    const int row2 = rowOfId(w, 2);
+    QVERIFY(row2 >= 0);
+    QTest::mouseClick(w->list()->viewport(), Qt::LeftButton, {}, cellCentre(w, row2, 1));
+    w->doubleClickAt(cellCentre(w, row2, 1));
+    QLineEdit* edit = w->openEditor();
+    QVERIFY(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("O'Brien"));
+    // A click on another row ends the edit.
+    QTest::mouseClick(w->list()->viewport(), Qt::LeftButton, {}, cellCentre(w, rowOfId(w, 5), 1));
+    QTRY_VERIFY(!w->openEditor());
+    QCOMPARE(rows(QStringLiteral("SELECT ID, OrtName FROM Orte WHERE ID IN (2, 5) ORDER BY ID")),
+        (QStringList {QStringLiteral("2|O'Brien"), QStringLiteral("5|Ort 5")}));
+    QCOMPARE(w->recnr(), 5);
+}
+
+void TestDateien::takenIdIsRefusedAndTheRowStaysDeletable()
+{
+    for (int i = 1; i <= 5; ++i)
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO Orte (OrtName) VALUES ('Ort %1')").arg(i)));
+    Dateien* w = open();
+    w->popup()->setCurrentText(QStringLiteral("Orte"));
+    w->zeigen_id();
+    const int row = rowOfId(w, 4);
+    w->list()->selectRow(row);
+    w->doubleClickAt(cellCentre(w, row, 0));
+    QLineEdit* edit = w->openEditor();
+    QVERIFY(edit);
+    MessageSink::Recorder rec(0);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("5"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_VERIFY(!w->openEditor());
+    QCOMPARE(rec.shown.size(), 1);
+    QVERIFY(rec.shown.first().startsWith(QStringLiteral("Database Fehler: ")));
+    QCOMPARE(w->model()->text(row, 0), QStringLiteral("4"));
+    QCOMPARE(w->model()->data(w->model()->index(row, 1), SqlTableModel::IdRole).toLongLong(), 4);
+
+    w->list()->selectRow(row);
+    w->BtnDelete_Action();
+    QCOMPARE(rec.asked.size(), 1);
+    QCOMPARE(rows(QStringLiteral("SELECT OrtName FROM Orte ORDER BY ID")),
+        (QStringList {QStringLiteral("Ort 1"), QStringLiteral("Ort 2"), QStringLiteral("Ort 3"),
+            QStringLiteral("Ort 5")}));
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 4"));
+}
+
+void TestDateien::insertOpensTheNewRow()
+{
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO GS (ID, GSDat, GSLand) VALUES (1, '01/03', 'DE'), "
+                                     "(2, '02/03', 'DE'), (3, '03/03', 'DE'), (5, '05/03', 'DE')")));
+    const QStringList before = rows(QStringLiteral("SELECT * FROM GS ORDER BY ID"));
+    Dateien* w = open();
+    w->popup()->setCurrentText(QStringLiteral("GS"));
+    QCOMPARE(w->model()->sortColumn(), 1);
+    MessageSink::Recorder rec;
+    w->BtnInsert_Action();
+    QCOMPARE(w->model()->rowCount(), 1);
+    QCOMPARE(w->model()->id(0), 6);
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 1"));
+    QLineEdit* edit = w->openEditor();
+    QVERIFY(edit);
+    QCOMPARE(w->list()->currentIndex(), w->model()->index(0, 1));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("01/01"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_VERIFY(!w->openEditor());
+    QCOMPARE(rows(QStringLiteral("SELECT * FROM GS WHERE ID <> 6 ORDER BY ID")), before);
+    QCOMPARE(rows(QStringLiteral("SELECT GSDat FROM GS WHERE ID = 6")), QStringList {QStringLiteral("01/01")});
+    QVERIFY(rec.shown.isEmpty());
+}
+
+void TestDateien::insertRejectedListsNothing()
+{
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Orte (OrtName) VALUES ('A'), ('B')")));
+    Dateien* w = open();
+    w->popup()->setCurrentText(QStringLiteral("Orte"));
+    w->model()->sort(0);
+    MessageSink::Recorder rec;
+    w->BtnInsert_Action();
+    QCOMPARE(rec.shown.size(), 1);
+    QVERIFY(rec.shown.first().contains(QStringLiteral("datatype mismatch")));
+    QCOMPARE(w->model()->rowCount(), 2);
+    QVERIFY(!w->openEditor());
+    QCOMPARE(DbSchema::rowCount(db(), QStringLiteral("Orte")), 2);
+}
+
+void TestDateien::deleteGoesOnAfterARefusedRow()
+{
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Laender (ID, Land) VALUES (1, 'A'), (2, 'B'), (3, 'C'), "
+                                     "(4, 'D'), (5, 'E')")));
+    QVERIFY(db().exec(QStringLiteral("CREATE TRIGGER keep3 BEFORE DELETE ON Laender WHEN old.ID = 3 "
+                                     "BEGIN SELECT RAISE(ABORT, 'bleibt'); END")));
+    Dateien* w = open();
+    w->popup()->setCurrentText(QStringLiteral("Laender"));
+    w->list()->clearSelection();
+    for (const qint64 id : {2, 3, 4}) {
+        w->list()->selectionModel()->select(w->model()->index(rowOfId(w, id), 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    MessageSink::Recorder rec(0);
+    w->BtnDelete_Action();
+    QCOMPARE(rec.shown.size(), 1);
+    QVERIFY(rec.shown.first().contains(QStringLiteral("bleibt")));
+    QVERIFY(!db().inTransaction());
+    QCOMPARE(rows(QStringLiteral("SELECT Land FROM Laender ORDER BY ID")),
+        (QStringList {QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("E")}));
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 3"));
+    QCOMPARE(w->model()->rowCount(), 3);
+
+    // "Abbruch" deletes nothing.
+    MessageSink::Recorder cancel(1);
+    w->list()->selectRow(0);
+    w->BtnDelete_Action();
+    QCOMPARE(DbSchema::rowCount(db(), QStringLiteral("Laender")), 3);
+}
+
+void TestDateien::typingRules_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Laender L_Iso") << "Laender" << 2 << "de" << "DE";
+    QTest::newRow("Orte Land") << "Orte" << 4 << "ch" << "CH";
+    QTest::newRow("ZeitZonen ZeitZone") << "ZeitZonen" << 1 << "cet" << "CET";
+    QTest::newRow("Orte OrtName as typed") << "Orte" << 1 << "bern" << "bern";
+    QTest::newRow("GS codes") << "GS" << 2 << "3a,1" << "3a,1";
+}
+
+void TestDateien::typingRules()
+{
+    QFETCH(QString, table);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    m1().tables.plz = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m"};
+    const QStringList columns = DbSchema::columnNames(db(), table);
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES ('x')").arg(table, columns.at(1))));
+    Dateien* w = open();
+    w->popup()->setCurrentText(table);
+    w->doubleClickAt(cellCentre(w, 0, column));
+    QLineEdit* edit = w->openEditor();
+    QVERIFY(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    const bool codes = TableEditor::codeColumn(table) == column;
+    if (codes) // the glyph column keeps step with the typing
+        QCOMPARE(w->model()->data(w->model()->index(0, column + 1)).toString(), QStringLiteral("dk,b"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_VERIFY(!w->openEditor());
+    QStringList expected(columns.size(), QString());
+    expected[0] = QStringLiteral("1");
+    expected[1] = QStringLiteral("x");
+    expected[column] = stored;
+    if (codes)
+        expected[column + 1] = QStringLiteral("dk,b");
+    QCOMPARE(rows(QStringLiteral("SELECT * FROM %1").arg(table)), QStringList {expected.join(QLatin1Char('|'))});
+}
+
+void TestDateien::glyphButtons()
+{
+    m1().tables.plz = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m"};
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO GSP (GSPGrad, GSPHex) VALUES ('10', '1')")));
+    Dateien* w = open();
+    w->popup()->setCurrentText(QStringLiteral("GSP"));
+    // No open cell: ignored.
+    w->BBPl_Action(3);
+    QVERIFY(!w->openEditor());
+    // The glyph column stays closed.
+    w->doubleClickAt(cellCentre(w, 0, 4));
+    QVERIFY(!w->openEditor());
+    w->doubleClickAt(cellCentre(w, 0, 3));
+    QLineEdit* edit = w->openEditor();
+    QVERIFY(edit);
+    edit->setCursorPosition(0);
+    w->BBPl_Action(10);
+    w->BBPl_Action(11);
+    w->BBPl_Action(2);
+    QCOMPARE(edit->text(), QStringLiteral("1A,2"));
+    QCOMPARE(w->model()->data(w->model()->index(0, 4)).toString(), QStringLiteral("bk,c"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_VERIFY(!w->openEditor());
+    QCOMPARE(rows(QStringLiteral("SELECT GSPHex, GSP FROM GSP")), QStringList {QStringLiteral("1A,2|bk,c")});
+}
+
+void TestDateien::exportAndImportThroughTheButtons()
+{
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Laender (Land, L_Iso) VALUES ('DE', 'DEU'), ('AT', 'AUT'), "
+                                     "('CH', 'CHE')")));
+    Dateien* w = open();
+    w->popup()->setCurrentText(QStringLiteral("Laender"));
+    const QString all = m_dir.filePath(QStringLiteral("alle.txt"));
+    const QString one = m_dir.filePath(QStringLiteral("einer.txt"));
+    QStringList suggested;
+    const auto savedSave = Dateien::saveFileChooser();
+    const auto savedOpen = Dateien::openFileChooser();
+    const auto restore = qScopeGuard([&] {
+        Dateien::saveFileChooser() = savedSave;
+        Dateien::openFileChooser() = savedOpen;
+    });
+    Dateien::saveFileChooser() = [&](QWidget*, const QString& name) {
+        suggested << name;
+        return suggested.size() == 1 ? all : one;
+    };
+    Dateien::openFileChooser() = [&](QWidget*, const QString&) { return all; };
+    MessageSink::Recorder rec;
+
+    w->BtnExport_Action(); // in list order: sorted by Land
+    const int fields = int(DbSchema::columnNames(db(), QStringLiteral("Laender")).size()) - 1;
+    const auto line = [fields](const char* land, const char* iso, bool tabAfterEveryField) {
+        QByteArray l = QByteArray(land) + '\t' + iso + QByteArray(fields - 2, '\t');
+        return (tabAfterEveryField ? l + '\t' : l) + '\n';
+    };
+    QFile f(all);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), line("AT", "AUT", true) + line("CH", "CHE", true) + line("DE", "DEU", true));
+
+    // Nothing clicked yet: "Einz. Export." does nothing.
+    w->BtnExportOne_Action();
+    QCOMPARE(suggested, QStringList {QStringLiteral("Laender.txt")});
+    const int row = 1;
+    QTest::mouseClick(w->list()->viewport(), Qt::LeftButton, {}, cellCentre(w, row, 1));
+    w->BtnExportOne_Action();
+    QCOMPARE(suggested.last(), QStringLiteral("Laender%1.txt").arg(w->model()->id(row)));
+    QFile g(one);
+    QVERIFY(g.open(QIODevice::ReadOnly));
+    QCOMPARE(g.readAll(), line("CH", "CHE", false));
+
+    w->DatenImport1();
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 6"));
+    QCOMPARE(DbSchema::rowCount(db(), QStringLiteral("Laender")), 6);
+    QVERIFY(rec.shown.isEmpty() || !rec.shown.join(QString()).contains(QStringLiteral("Fehler")));
+}
+
+QTEST_MAIN(TestDateien)
+#include "tst_dateien.moc"
