@@ -14,6 +14,7 @@
 #include "core/ui/SpellCheck.h"
 #include "text/TextFiles.h"
 #include "text/TextSink.h"
+#include "text/ui/Info.h"
 #include "text/ui/TextDialogs.h"
 #include "text/ui/TextFenster.h"
 #include "text/ui/TextUiInstall.h"
@@ -26,6 +27,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -139,6 +141,7 @@ private slots:
     void sinkAppendsToNewestWindow();
     void acClockClosesEditedCommentFirst();
     void templatesAppendAndFill();
+    void infoBrowserBesideChart();
 
 private:
     TextFenster* openFileWindow();
@@ -744,6 +747,63 @@ void TstTextWindow::templatesAppendAndFill()
     QTextCursor at(w->textfeld()->document());
     at.setPosition(int(QStringLiteral("Anfang ListeSonne im 4").size()));
     QCOMPARE(at.charFormat().fontWeight(), int(QFont::Bold));
+}
+
+void TstTextWindow::infoBrowserBesideChart()
+{
+    const QString texts = m_dir.filePath("Infos");
+    QVERIFY(QDir().mkpath(texts + "/Konstellationen/Mond"));
+    QVERIFY(writeBytes(texts + "/Konstellationen/Sonne.txt", "Sonne im Haus"));
+    QVERIFY(writeBytes(texts + "/Konstellationen/Mond/Mond.txt", "Mond"));
+    QVERIFY(writeBytes(texts + "/Konstellationen/.versteckt.txt", "x"));
+    m1().paths.PfadAstroTexte = texts;
+    Horoskop* chart = ChartWindowFixture::openWindow();
+    chart->move(40, 30);
+    chart->resize(1000, 720);
+    QToolButton* infos = ctl<QToolButton>(chart, "BBInfo");
+    QVERIFY(infos->isEnabled());
+
+    infos->click();
+    QCoreApplication::processEvents();
+    auto* info = ChartWindowFixture::context().windows().find<Info>(WindowSlot::Info);
+    QVERIFY(info && info->isOpen());
+    QVERIFY(m1().windows.Flg_Info);
+    QVERIFY(infos->isChecked());
+    QCOMPARE(info->pos(), QPoint(1042, 30));
+    QCOMPARE(info->height(), 720);
+
+    QTreeWidget* list = info->arrayList;
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Mond"));
+    QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("Sonne.txt"));
+    list->expandItem(list->topLevelItem(0));
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QCOMPARE(list->topLevelItem(0)->childCount(), 1);
+    QCOMPARE(list->topLevelItem(0)->child(0)->text(0), QStringLiteral("Mond.txt"));
+
+    // A double-click opens the text in a new text window.
+    emit list->itemDoubleClicked(list->topLevelItem(1), 0);
+    auto* text = ChartWindowFixture::context().windows().find<TextFenster>(WindowSlot::TextFenster);
+    QVERIFY(text);
+    QCOMPARE(text->textfeld()->toPlainText(), QStringLiteral("Sonne im Haus"));
+    QCOMPARE(text->windowTitle(), QStringLiteral("Sonne.txt"));
+
+    // "«" closes it: the flag, the button and the slot agree.
+    info->BtnClose_Action();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m1().windows.isOpen(WindowSlot::Info));
+    QVERIFY(!m1().windows.Flg_Info);
+    QVERIFY(!infos->isChecked());
+
+    // The menu command opens it again; closing the chart window closes it.
+    MenuDispatcher::instance().dispatch("ExtrasInfoFenster", chart);
+    QCoreApplication::processEvents();
+    QVERIFY(m1().windows.isOpen(WindowSlot::Info));
+    QVERIFY(infos->isChecked());
+    ChartWindowFixture::closeChartWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m1().windows.isOpen(WindowSlot::Info));
+    QVERIFY(!m1().windows.Flg_Info);
 }
 
 QTEST_MAIN(TstTextWindow)

@@ -4,6 +4,7 @@
 
 #include "core/ChartState.h"
 #include "text/CommentHeader.h"
+#include "text/InfoListing.h"
 #include "text/PageFormat.h"
 #include "text/TextFiles.h"
 #include "text/TextSearch.h"
@@ -39,6 +40,11 @@ private slots:
     void placeholdersFilledInPlace();
     void templateList();
     void templateFolder();
+    void sizeTexts_data();
+    void sizeTexts();
+    void dateTexts_data();
+    void dateTexts();
+    void folderLevel();
 };
 
 namespace {
@@ -348,6 +354,82 @@ void TstTextWindowLogic::templateFolder()
     QVERIFY(!QFileInfo::exists(dir.filePath("fehlt")));
     QCOMPARE(TextTemplates::subFolder(QString(), "Konstellationen"), QString());
     QCOMPARE(TextTemplates::subFolder("relativ", "Konstellationen"), QString());
+}
+
+void TstTextWindowLogic::sizeTexts_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0") << qint64(0) << "0 bytes";
+    QTest::newRow("999") << qint64(999) << "999 bytes";
+    QTest::newRow("1000") << qint64(1000) << "1K";
+    QTest::newRow("1999") << qint64(1999) << "1K";
+    QTest::newRow("999999") << qint64(999999) << "999K";
+    QTest::newRow("1000000") << qint64(1000000) << "1MB";
+    QTest::newRow("1500000") << qint64(1500000) << "1.5MB";
+    QTest::newRow("1009999") << qint64(1009999) << "1.00MB";
+    QTest::newRow("12345678") << qint64(12345678) << "12.34MB";
+}
+
+void TstTextWindowLogic::sizeTexts()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(InfoListing::sizeText(bytes), text);
+}
+
+void TstTextWindowLogic::dateTexts_data()
+{
+    QTest::addColumn<QDate>("modified");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("today") << QDate(2024, 1, 1) << "heute";
+    QTest::newRow("yesterday over the year") << QDate(2023, 12, 31) << "gestern";
+    QTest::newRow("older") << QDate(2023, 12, 30) << "30.12.2023";
+    QTest::newRow("future") << QDate(2024, 1, 2) << "02.01.2024";
+}
+
+void TstTextWindowLogic::dateTexts()
+{
+    QFETCH(QDate, modified);
+    QFETCH(QString, text);
+    QCOMPARE(InfoListing::dateText(modified, QDate(2024, 1, 1)), text);
+}
+
+void TstTextWindowLogic::folderLevel()
+{
+    QTemporaryDir dir;
+    QDir d(dir.path());
+    QVERIFY(d.mkpath("versteckt/.nur"));
+    QVERIFY(d.mkdir("Planeten"));
+    QFile hidden(dir.filePath("versteckt/.x.txt"));
+    QVERIFY(hidden.open(QIODevice::WriteOnly));
+    QFile text(dir.filePath("Sonne.txt"));
+    QVERIFY(text.open(QIODevice::WriteOnly) && text.write("12345") == 5);
+    text.close();
+
+    // Only hidden entries: nothing listed, no error.
+    const InfoListing::Level empty = InfoListing::readLevel(dir.filePath("versteckt"), QDate::currentDate());
+    QVERIFY(empty.entries.isEmpty());
+    QVERIFY(empty.error.isEmpty());
+
+    const InfoListing::Level top = InfoListing::readLevel(dir.path(), QDate::currentDate());
+    QVERIFY(top.error.isEmpty());
+    QStringList rows;
+    for (const InfoListing::Entry& e : top.entries)
+        rows << QStringLiteral("%1|%2|%3|%4|%5").arg(e.name, e.kind, e.size, e.date, e.path);
+    QCOMPARE(rows,
+        QStringList({"Planeten|Folder|-|heute|" + d.absoluteFilePath("Planeten") + "/",
+            "Sonne.txt|Document|5 bytes|heute|" + d.absoluteFilePath("Sonne.txt"),
+            "versteckt|Folder|-|heute|" + d.absoluteFilePath("versteckt") + "/"}));
+
+    // A link that leads nowhere ends the level with the index of the entry.
+    QVERIFY(QFile::link(dir.filePath("fehlt"), dir.filePath("Planeten/b_kaputt")));
+    QVERIFY(QFile::link(dir.filePath("Sonne.txt"), dir.filePath("Planeten/a_link")));
+    const InfoListing::Level broken = InfoListing::readLevel(dir.filePath("Planeten"), QDate::currentDate());
+    QCOMPARE(broken.entries.size(), 1);
+    QCOMPARE(broken.entries.first().path, d.absoluteFilePath("Sonne.txt"));
+    QCOMPARE(broken.error, QStringLiteral("Fehler: 1"));
+    QCOMPARE(InfoListing::readLevel(dir.filePath("gibtsnicht"), QDate()).error, QStringLiteral("Fehler: 0"));
 }
 
 QTEST_GUILESS_MAIN(TstTextWindowLogic)

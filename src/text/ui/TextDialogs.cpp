@@ -22,6 +22,15 @@ TextDialogs TextDialogs::platform()
         return QFileDialog::getSaveFileName(parent, QStringLiteral("Text sichern"), proposed,
             FileTypes1::dialogNameFilters(typeName).join(QStringLiteral(";;")));
     };
+    d.chooseFolder = [](QWidget* parent, const QString& start) {
+        QFileDialog dialog(parent, QStringLiteral("Ordnerauswahl"), start);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Auswählen"));
+        dialog.setToolTip(QStringLiteral("NUR den gewünschten Ordner selektieren"));
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                       : QString();
+    };
     d.chooseColour = [](QWidget* parent, const QColor& current) -> std::optional<QColor> {
         const QColor chosen = QColorDialog::getColor(current, parent);
         if (!chosen.isValid())

@@ -19,6 +19,8 @@ struct TextDialogs {
     // "text/plain"). Empty when cancelled.
     std::function<QString(QWidget* parent, const QString& start, const QString& name, const QString& typeName)>
         chooseSaveFile;
+    // A folder, chosen starting at `start`; empty when cancelled.
+    std::function<QString(QWidget* parent, const QString& start)> chooseFolder;
     // The colour picker opened at `current`; nothing when cancelled.
     std::function<std::optional<QColor>(QWidget* parent, const QColor& current)> chooseColour;
 

@@ -650,6 +650,12 @@ bool TextFenster::DateiSichern(const QString& givenName, bool saveAs, const QStr
         return false;
     setWindowTitle(QFileInfo(target).fileName());
     m_file = target;
+    // The text-info browser lists the folders afresh.
+    if (m_ctx.windows && m_ctx.windows->find(WindowSlot::Info)) {
+        m_ctx.windows->close(WindowSlot::Info);
+        if (AppWindow* info = m_ctx.windows->open(WindowSlot::Info))
+            info->update();
+    }
     setChanged(false);
     return true;
 }

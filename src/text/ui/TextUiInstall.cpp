@@ -6,6 +6,7 @@
 #include "chart/render/ChartFonts.h"
 #include "core/ChartState.h"
 #include "text/TextSink.h"
+#include "text/ui/Info.h"
 #include "text/ui/TextFenster.h"
 
 #include <QFont>
@@ -34,6 +35,7 @@ void install(AppContext& ctx)
     if (ctx.windows) {
         ctx.windows->registerWindow(WindowSlot::Kommentar, [&ctx] { return new TextFenster(ctx, true); });
         ctx.windows->registerWindow(WindowSlot::TextFenster, [&ctx] { return new TextFenster(ctx, false); });
+        ctx.windows->registerWindow(WindowSlot::Info, [&ctx] { return new Info(ctx); });
     }
     if (ctx.app)
         ctx.app->openTextWindow = [&ctx](const QString& path) { TextFenster::fileToNewTextfenster(ctx, path); };
