@@ -175,7 +175,7 @@ Command build(const Options& o)
         cmd = (mode == LunarEclipses ? QStringLiteral("  -lunecl  -") + o.lunarKind
                                      : QStringLiteral("  -solecl  -") + o.solarKind)
             + f3 + f7 + f5.toLower();
-        c.toEphemerisEngine = true;
+        c.eclipses = true;
         break;
     default:
         cmd = f0 + f1 + f3 + f4 + f2 + f5 + f7 + QStringLiteral("  -fndtp");

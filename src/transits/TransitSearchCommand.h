@@ -3,8 +3,8 @@
 // checks, and the command line the engines get for them.
 //
 // Search modes: 0 body over body, 1 body over degree, 2 stations, 3 new moons,
-// 4 full moons (both Sun over Moon), 5 lunar eclipses, 6 solar eclipses.
-// Modes 0 to 4 go to the transits engine, 5 and 6 to the ephemeris engine.
+// 4 full moons (both Sun over Moon), 5 lunar eclipses, 6 solar eclipses. The
+// transits engine answers all of them.
 
 #include <QDate>
 #include <QString>
@@ -53,7 +53,7 @@ struct Options {
 struct Command {
     bool ok = false;
     QString trcmd; // normalised: every word behind one TAB
-    bool toEphemerisEngine = false; // modes 5 and 6
+    bool eclipses = false; // modes 5 and 6: eclipse words, no bodies
     bool degreeSent = false; // the degree went out as the longitude: the angle field is emptied
     bool endDateSent = false;
     // A refusal: the field to mark and focus, the text for the message line,

@@ -144,7 +144,7 @@ void TestTransitSearch::command()
     QVERIFY(!c.trcmd.contains(u' '));
     QCOMPARE(words(c.trcmd), expected);
     QCOMPARE(c.degreeSent, degreeSent);
-    QCOMPARE(c.toEphemerisEngine, options.mode >= LunarEclipses);
+    QCOMPARE(c.eclipses, options.mode >= LunarEclipses);
     QVERIFY(rec.shown.isEmpty());
 }
 

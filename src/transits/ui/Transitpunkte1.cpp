@@ -403,7 +403,8 @@ void Transitpunkte1::BtnOk_Action()
     list.rdxObj = rdxObj;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    antwortStr = c.toEphemerisEngine ? Java::CallAndGetSwetestResult1(trcmd) : Java::CallAndGetTransitsResult1(trcmd);
+    // The transits engine answers every mode, the eclipses included.
+    antwortStr = Java::CallAndGetTransitsResult1(trcmd);
     QApplication::restoreOverrideCursor();
     if (antwortStr.isEmpty()) {
         MessageSink::show(QStringLiteral("Fehlerhafte Eingabewerte.\n"));
