@@ -150,6 +150,16 @@ void DerivedModes::finishShown()
     ChartEngine::redraw();
 }
 
+void DerivedModes::radixBack(bool newUT)
+{
+    ChartState& s = m1();
+    s.entry.HorRecNr = RxHorRecNr;
+    s.mode.Flg_Komment = Rx;
+    s.entry.HorArt = QStringLiteral("Ra");
+    m_run.compute(newUT);
+    finishShown();
+}
+
 void DerivedModes::click(DerivedMode mode)
 {
     if (isShown(mode))
@@ -192,13 +202,9 @@ void DerivedModes::release(DerivedMode mode)
         Module1::Tmp2Eing();
     }
     setShown(mode, false);
-    s.entry.HorRecNr = RxHorRecNr;
-    s.mode.Flg_Komment = Rx;
-    s.entry.HorArt = QStringLiteral("Ra");
     // The body-on-angle chart may have changed the zone text: universal time
     // from the radix's zone again.
-    m_run.compute(mode == DerivedMode::PlMC);
-    finishShown();
+    radixBack(mode == DerivedMode::PlMC);
 }
 
 void DerivedModes::cancel(DerivedMode mode)
@@ -220,15 +226,10 @@ void DerivedModes::cancel(DerivedMode mode)
         emit chartEvents().displayChanged();
         return;
     }
-    for (DerivedMode m : {DerivedMode::Septar, DerivedMode::Aequinox, DerivedMode::PlMC})
-        setShown(m, false);
+    allOff();
     if (radixAvailable())
         Module1::Tmp2Eing();
-    s.entry.HorRecNr = RxHorRecNr;
-    s.mode.Flg_Komment = Rx;
-    s.entry.HorArt = QStringLiteral("Ra");
-    m_run.compute(false);
-    finishShown();
+    radixBack(false);
 }
 
 void DerivedModes::allOff()

@@ -116,6 +116,10 @@ private:
     void leaveRadix();
     void stopClock();
     void finishShown();
+    // The radix in the entry record is shown again: its record number and
+    // comment state back, kind "Ra", computed (newUT: universal time from its
+    // zone anew).
+    void radixBack(bool newUT);
     void allOff();
     // The chart computed with the engine's moment, Flg_Jul cleared meanwhile:
     // the transits engine writes Gregorian dates after 1582.
