@@ -37,10 +37,10 @@
 #include "settings/ui/ColourSwatch.h"
 #include "settings/ui/Einstellungen.h"
 #include "settings/ui/SettingsAcClockPage.h"
-#include "settings/ui/SettingsFontsPage.h"
-#include "settings/ui/SettingsOtherPage.h"
 #include "settings/ui/SettingsDisplayPage.h"
+#include "settings/ui/SettingsFontsPage.h"
 #include "settings/ui/SettingsOrbPage.h"
+#include "settings/ui/SettingsOtherPage.h"
 #include "settings/ui/SettingsUiInstall.h"
 #include "support/TestContext.h"
 
@@ -60,9 +60,9 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -469,12 +469,12 @@ void TestEinstellungen::ephemerisSets_data()
     QTest::addColumn<int>("chosen");
     QTest::addColumn<int>("used");
     QTest::addColumn<QString>("message");
-    QTest::newRow("DE406 with DE431 only")
-        << QStringList {"DE431"} << 1 << 3 << "Die Ephemeride DE406 ist nicht installiert. Es wird die DE431 verwendet.";
+    QTest::newRow("DE406 with DE431 only") << QStringList {
+        "DE431"} << 1 << 3 << "Die Ephemeride DE406 ist nicht installiert. Es wird die DE431 verwendet.";
     QTest::newRow("Moshier with DE431 only") << QStringList {"DE431"} << 0 << 0 << QString();
     QTest::newRow("DE431 with DE422 and DE431") << QStringList {"DE422", "DE431"} << 3 << 3 << QString();
-    QTest::newRow("DE431 with none")
-        << QStringList {} << 3 << 0 << "Die Ephemeride DE431 ist nicht installiert. Es wird Moshier verwendet.";
+    QTest::newRow("DE431 with none") << QStringList {} << 3 << 0
+                                     << "Die Ephemeride DE431 ist nicht installiert. Es wird Moshier verwendet.";
 }
 
 void TestEinstellungen::ephemerisSets()
@@ -814,10 +814,18 @@ void TestEinstellungen::saveRefusesPlace_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message"); // empty: saved
-    QTest::newRow("latitude emptied") << "GeoBreite" << "" << "Es fehlt die O/W- bzw. N/S-Kennzeichnung.";
-    QTest::newRow("longitude out of range") << "GeoLaenge" << "190.00.00 O" << "Eingabefehler! Wertebereich überschritten.";
-    QTest::newRow("misspelt zone") << "GebTZN" << "Europe/Berln" << "Falsche Eingabe!";
-    QTest::newRow("other zone") << "GebTZN" << "America/New_York" << "";
+    QTest::newRow("latitude emptied") << "GeoBreite"
+                                      << ""
+                                      << "Es fehlt die O/W- bzw. N/S-Kennzeichnung.";
+    QTest::newRow("longitude out of range") << "GeoLaenge"
+                                            << "190.00.00 O"
+                                            << "Eingabefehler! Wertebereich überschritten.";
+    QTest::newRow("misspelt zone") << "GebTZN"
+                                   << "Europe/Berln"
+                                   << "Falsche Eingabe!";
+    QTest::newRow("other zone") << "GebTZN"
+                                << "America/New_York"
+                                << "";
 }
 
 void TestEinstellungen::saveRefusesPlace()

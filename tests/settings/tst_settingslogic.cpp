@@ -112,13 +112,20 @@ void TestSettingsLogic::orbText_data()
     QTest::addColumn<double>("orb");
     QTest::addColumn<QString>("german");
     QTest::addColumn<QString>("english");
-    QTest::newRow("start-up trigger orb") << 0.3 << "0,3" << "0.3";
-    QTest::newRow("whole number") << 7.0 << "7" << "7";
-    QTest::newRow("half") << 3.5 << "3,5" << "3.5";
-    QTest::newRow("two decimals") << 0.25 << "0,25" << "0.25";
-    QTest::newRow("beyond what may be typed") << 12.75 << "12,75" << "12.75";
-    QTest::newRow("no group separator") << 1234.5 << "1234,5" << "1234.5";
-    QTest::newRow("zero") << 0.0 << "0" << "0";
+    QTest::newRow("start-up trigger orb") << 0.3 << "0,3"
+                                          << "0.3";
+    QTest::newRow("whole number") << 7.0 << "7"
+                                  << "7";
+    QTest::newRow("half") << 3.5 << "3,5"
+                          << "3.5";
+    QTest::newRow("two decimals") << 0.25 << "0,25"
+                                  << "0.25";
+    QTest::newRow("beyond what may be typed") << 12.75 << "12,75"
+                                              << "12.75";
+    QTest::newRow("no group separator") << 1234.5 << "1234,5"
+                                        << "1234.5";
+    QTest::newRow("zero") << 0.0 << "0"
+                          << "0";
 }
 
 void TestSettingsLogic::orbText()
@@ -209,8 +216,8 @@ void TestSettingsLogic::ephemerisChoice_data()
     QTest::newRow("DE406 with DE422 only")
         << 1 << false << true << false << 2
         << "Die Ephemeride DE406 ist nicht installiert. Es wird die DE422 verwendet.";
-    QTest::newRow("DE431 with none")
-        << 3 << false << false << false << 0 << "Die Ephemeride DE431 ist nicht installiert. Es wird Moshier verwendet.";
+    QTest::newRow("DE431 with none") << 3 << false << false << false << 0
+                                     << "Die Ephemeride DE431 ist nicht installiert. Es wird Moshier verwendet.";
 }
 
 void TestSettingsLogic::ephemerisChoice()
@@ -288,20 +295,21 @@ void TestSettingsLogic::saveOrder_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<int>("messages");
     const QStringList asked {"display?", "fonts?", "orbs?", "clockPage?", "other?"};
-    QTest::newRow("clock running")
-        << true << int(WindowSlot::Horoskop) << true << true
-        << asked + QStringList {"display", "fonts", "glyphs", "orbs", "clockPage", "other", "prefs", "clock", "file"}
-        << 0;
-    QTest::newRow("chart window open")
-        << false << int(WindowSlot::Horoskop) << true << true
-        << asked + QStringList {"display", "fonts", "glyphs", "orbs", "clockPage", "other", "prefs", "refresh", "file"}
-        << 0;
+    QTest::newRow("clock running") << true << int(WindowSlot::Horoskop) << true << true
+                                   << asked
+            + QStringList {"display", "fonts", "glyphs", "orbs", "clockPage", "other", "prefs", "clock", "file"}
+                                   << 0;
+    QTest::newRow("chart window open") << false << int(WindowSlot::Horoskop) << true << true
+                                       << asked
+            + QStringList {"display", "fonts", "glyphs", "orbs", "clockPage", "other", "prefs", "refresh", "file"}
+                                       << 0;
     QTest::newRow("ephemeris window open")
         << false << int(WindowSlot::Ephemeride2) << false << true
         << asked + QStringList {"display", "fonts", "orbs", "clockPage", "other", "prefs", "refresh", "file"} << 0;
-    QTest::newRow("nothing open")
-        << false << 0 << false << true
-        << asked + QStringList {"display", "fonts", "orbs", "clockPage", "other", "prefs", "file"} << 0;
+    QTest::newRow("nothing open") << false << 0 << false << true
+                                  << asked
+            + QStringList {"display", "fonts", "orbs", "clockPage", "other", "prefs", "file"}
+                                  << 0;
     QTest::newRow("preferences not written")
         << false << 0 << false << false
         << asked + QStringList {"display", "fonts", "orbs", "clockPage", "other", "prefs", "file"} << 1;
@@ -354,24 +362,40 @@ void TestSettingsLogic::acClockCheck_data()
     const QString letter = QStringLiteral("Es fehlt die O/W- bzw. N/S-Kennzeichnung.");
     const QString range = QStringLiteral("Eingabefehler! Wertebereich überschritten.");
     const QString wrong = QStringLiteral("Falsche Eingabe!");
-    QTest::newRow("typed place") << "013.24.38 O" << "52.41.28 N" << "Europe/Berlin" << -1 << QString();
+    QTest::newRow("typed place") << "013.24.38 O"
+                                 << "52.41.28 N"
+                                 << "Europe/Berlin" << -1 << QString();
     // The start-up home place: two-digit degrees and two blanks before the letter.
-    QTest::newRow("start-up place") << "12.14.16  O" << "48.03.25  N" << "Europe/Berlin" << -1 << QString();
-    QTest::newRow("west and south") << "074.00.23 W" << "33.52.00 S" << "America/New_York" << -1 << QString();
-    QTest::newRow("latitude emptied") << "013.24.38 O" << "" << "Europe/Berlin" << int(AcClockPlace::Breite) << letter;
-    QTest::newRow("longitude without letter")
-        << "013.24.38" << "52.41.28 N" << "Europe/Berlin" << int(AcClockPlace::Laenge) << letter;
-    QTest::newRow("latitude short") << "013.24.38 O" << "52.41 N" << "Europe/Berlin" << int(AcClockPlace::Breite)
-                                    << letter;
-    QTest::newRow("latitude beyond the pole")
-        << "013.24.38 O" << "91.00.00 N" << "Europe/Berlin" << int(AcClockPlace::Breite) << range;
-    QTest::newRow("minutes of 60") << "013.60.00 O" << "52.41.28 N" << "Europe/Berlin" << int(AcClockPlace::Laenge)
-                                   << range;
-    QTest::newRow("longitude 180") << "180.00.00 O" << "52.41.28 N" << "Europe/Berlin" << int(AcClockPlace::Laenge)
-                                   << range;
-    QTest::newRow("misspelt zone") << "013.24.38 O" << "52.41.28 N" << "Europe/Berln" << int(AcClockPlace::ZoneName)
-                                   << wrong;
-    QTest::newRow("empty zone") << "013.24.38 O" << "52.41.28 N" << "" << int(AcClockPlace::ZoneName) << wrong;
+    QTest::newRow("start-up place") << "12.14.16  O"
+                                    << "48.03.25  N"
+                                    << "Europe/Berlin" << -1 << QString();
+    QTest::newRow("west and south") << "074.00.23 W"
+                                    << "33.52.00 S"
+                                    << "America/New_York" << -1 << QString();
+    QTest::newRow("latitude emptied") << "013.24.38 O"
+                                      << ""
+                                      << "Europe/Berlin" << int(AcClockPlace::Breite) << letter;
+    QTest::newRow("longitude without letter") << "013.24.38"
+                                              << "52.41.28 N"
+                                              << "Europe/Berlin" << int(AcClockPlace::Laenge) << letter;
+    QTest::newRow("latitude short") << "013.24.38 O"
+                                    << "52.41 N"
+                                    << "Europe/Berlin" << int(AcClockPlace::Breite) << letter;
+    QTest::newRow("latitude beyond the pole") << "013.24.38 O"
+                                              << "91.00.00 N"
+                                              << "Europe/Berlin" << int(AcClockPlace::Breite) << range;
+    QTest::newRow("minutes of 60") << "013.60.00 O"
+                                   << "52.41.28 N"
+                                   << "Europe/Berlin" << int(AcClockPlace::Laenge) << range;
+    QTest::newRow("longitude 180") << "180.00.00 O"
+                                   << "52.41.28 N"
+                                   << "Europe/Berlin" << int(AcClockPlace::Laenge) << range;
+    QTest::newRow("misspelt zone") << "013.24.38 O"
+                                   << "52.41.28 N"
+                                   << "Europe/Berln" << int(AcClockPlace::ZoneName) << wrong;
+    QTest::newRow("empty zone") << "013.24.38 O"
+                                << "52.41.28 N"
+                                << "" << int(AcClockPlace::ZoneName) << wrong;
 }
 
 void TestSettingsLogic::acClockCheck()
@@ -403,8 +427,8 @@ void TestSettingsLogic::acuhrFieldsRoundTrip()
     fields[AcClockPlace::Ort] = QStringLiteral("Wien");
     AcClockPlace::intoAcuhr(fields, acuhr);
     // Element 0 and those from 7 up are not the page's.
-    QCOMPARE(acuhr,
-        (QStringList {"Geschehen", "Wien", "52.31.00 N", "013.24.00 O", "DE", "CEST -2", "Europe/Berlin", "x"}));
+    QCOMPARE(
+        acuhr, (QStringList {"Geschehen", "Wien", "52.31.00 N", "013.24.00 O", "DE", "CEST -2", "Europe/Berlin", "x"}));
     QStringList shortList {"Geschehen"};
     AcClockPlace::intoAcuhr(fields, shortList);
     QCOMPARE(shortList.size(), 7);
@@ -462,9 +486,12 @@ void TestSettingsLogic::chosenFolder_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("blank in the name") << "/home/a/Documents/- AAF" << "/home/a/Documents/- AAF/";
-    QTest::newRow("ending in a slash") << "/home/a/Backups/" << "/home/a/Backups/";
-    QTest::newRow("backslash kept") << "/home/a/x\\ y" << "/home/a/x\\ y/";
+    QTest::newRow("blank in the name") << "/home/a/Documents/- AAF"
+                                       << "/home/a/Documents/- AAF/";
+    QTest::newRow("ending in a slash") << "/home/a/Backups/"
+                                       << "/home/a/Backups/";
+    QTest::newRow("backslash kept") << "/home/a/x\\ y"
+                                    << "/home/a/x\\ y/";
 }
 
 void TestSettingsLogic::chosenFolder()

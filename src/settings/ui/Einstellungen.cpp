@@ -93,14 +93,11 @@ Einstellungen::Einstellungen(AppContext& ctx, const SettingsUi::Hooks& hooks)
     m_orbs = new SettingsOrbPage(m_TabPanel1);
     m_acClock = new SettingsAcClockPage(m_windows, m_TabPanel1);
     m_fonts = new SettingsFontsPage(m_TabPanel1);
-    m_other = new SettingsOtherPage(
-        [this, choose = picker.chooseFolder](const QString& title, const QString& prompt, const QString& start) {
-            return choose(title, prompt, start, this);
-        },
+    m_other = new SettingsOtherPage([this, choose = picker.chooseFolder](const QString& title, const QString& prompt,
+                                        const QString& start) { return choose(title, prompt, start, this); },
         m_TabPanel1);
     buildControls();
-    connect(m_acClock, &SettingsAcClockPage::showRequested, this,
-        [this] { m_TabPanel1->setCurrentWidget(m_acClock); });
+    connect(m_acClock, &SettingsAcClockPage::showRequested, this, [this] { m_TabPanel1->setCurrentWidget(m_acClock); });
 
     connect(m_display, &SettingsDisplayPage::windowColourChanged, this, [this] { paintWindowColour(m_central); });
     connect(m_BtnOk, &QPushButton::clicked, this, &Einstellungen::BtnOk_Action);
@@ -181,4 +178,3 @@ void Einstellungen::RedrawHoroskop()
 {
     SettingsSave::redrawChart(m1());
 }
-

@@ -70,8 +70,8 @@ SettingsAcClockPage::SettingsAcClockPage(WindowRegistry& windows, QWidget* paren
     const int captionLeft = kBoxLeft + 16, captionWidth = 120, fieldLeft = captionLeft + captionWidth + 6;
 
     makeCaption(this, QStringLiteral("Land :"))->setGeometry(captionLeft, kBoxTop + 24, captionWidth, 22);
-    m_GebLand = makeField(this, "GebLand", QStringLiteral("DE"),
-        QStringLiteral("Die ISO2-Kennung des Landes; z.B. DE, AT, CH etc."));
+    m_GebLand = makeField(
+        this, "GebLand", QStringLiteral("DE"), QStringLiteral("Die ISO2-Kennung des Landes; z.B. DE, AT, CH etc."));
     m_GebLand->setGeometry(fieldLeft, kBoxTop + 24, 34, 22);
     auto* needed = new QLabel(QStringLiteral("notwendig !"), this);
     setPixelSize(needed, 10);

@@ -93,8 +93,8 @@ void SettingsDisplayPage::buildControls()
     place(m_Label59, 173, 203, 73, 20);
     m_PopupP_Size = makePopup(this, "PopupP_Size");
     place(m_PopupP_Size, 78, 231, 45, 21);
-    m_Label71 = makeLabel(
-        this, "Label71", QStringLiteral("Planetengröße"), QStringLiteral("Planetengröße im Horoskop"), 12);
+    m_Label71
+        = makeLabel(this, "Label71", QStringLiteral("Planetengröße"), QStringLiteral("Planetengröße im Horoskop"), 12);
     place(m_Label71, 130, 231, 86, 20);
 
     m_ChkboxPlsFakt = makeCheckBox(this, "ChkboxPlsFakt", QStringLiteral("Planeten Auslös."),
@@ -225,8 +225,7 @@ void SettingsDisplayPage::swatchPressed(ColourSwatch* swatch)
     // The press repaints the chart window (the ephemeris window for
     // "EphemKreuz") and the release redraws the chart page. A modal picker
     // takes the release, so both are done here, as one redraw.
-    const bool ephemeris
-        = what == ColourSwatches::Repaints::Ephemeris && s.windows.isOpen(WindowSlot::Ephemeride2);
+    const bool ephemeris = what == ColourSwatches::Repaints::Ephemeris && s.windows.isOpen(WindowSlot::Ephemeride2);
     if (ephemeris || s.windows.isOpen(WindowSlot::Horoskop))
         emit chartEvents().displayChanged();
 }

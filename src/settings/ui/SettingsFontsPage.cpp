@@ -81,8 +81,8 @@ SettingsFontsPage::SettingsFontsPage(QWidget* parent)
         e->setGeometry(left + i * 39, 32, 38, 28);
         m_EinTkz << e;
     }
-    makeCaptionRow(this, QStringLiteral("Son   Mon  Mer  Ven   Mar   Jup   Sat   Ura   Nep   Plu   Mkn  sMKn"),
-        left + 2, 72, 360);
+    makeCaptionRow(
+        this, QStringLiteral("Son   Mon  Mer  Ven   Mar   Jup   Sat   Ura   Nep   Plu   Mkn  sMKn"), left + 2, 72, 360);
     for (int i = 0; i < GlyphFont::kBodies; ++i) {
         QLineEdit* e = makeGlyphField(this, QStringLiteral("EinPlz_%1").arg(i), 1);
         e->setGeometry(left + i * 29, 90, 28, 28);

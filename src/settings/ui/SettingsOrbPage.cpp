@@ -44,8 +44,7 @@ SettingsOrbPage::SettingsOrbPage(QWidget* parent)
         e->setPlaceholderText(QString::fromUtf8(f.placeholder));
         // Typing: one digit, a decimal mark and one or two digits (no input
         // mask: a mask would make the mark a fixed character).
-        e->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(OrbFields::typingPattern(f.decimals)), e));
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(OrbFields::typingPattern(f.decimals)), e));
         QPalette p = e->palette();
         p.setColor(QPalette::Base, Qt::white);
         p.setColor(QPalette::Text, Qt::black);

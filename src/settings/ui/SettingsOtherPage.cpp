@@ -27,12 +27,11 @@ const QString kWebTip = QStringLiteral(
     "Mit dem BrowserDialog die gewünschte Webseite auswählen, die Webadresse kopieren und dann hier eintragen.");
 
 // The help address settings of the four web rows.
-QString PathSettings::*const kWebGlobals[] = {
-    &PathSettings::hilfeOrte, &PathSettings::hilfeZeitzonen, &PathSettings::hilfeSommerzeiten,
-    &PathSettings::hilfeLaenderAbk};
+QString PathSettings::*const kWebGlobals[] = {&PathSettings::hilfeOrte, &PathSettings::hilfeZeitzonen,
+    &PathSettings::hilfeSommerzeiten, &PathSettings::hilfeLaenderAbk};
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& tip,
-    const QString& colour)
+QPushButton* makeButton(
+    QWidget* parent, const char* name, const QString& caption, const QString& tip, const QString& colour)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
@@ -212,7 +211,8 @@ void SettingsOtherPage::chooseInto(
 void SettingsOtherPage::BtnBkpPfad_Action()
 {
     chooseInto(m_BkupPfad, m1().paths.PfadAstroBackups, QStringLiteral("Backup-Pfad"),
-        QStringLiteral("Wo soll das Backup hin?"), QDir(documents()).filePath(QStringLiteral("VendrakolloDoks/Backups")));
+        QStringLiteral("Wo soll das Backup hin?"),
+        QDir(documents()).filePath(QStringLiteral("VendrakolloDoks/Backups")));
 }
 
 void SettingsOtherPage::BtnAAFPfad_Action()

@@ -60,8 +60,8 @@ protected:
 
 private:
     void webField_LostFocus(int index);
-    void chooseInto(QLineEdit* field, QString& setting, const QString& title, const QString& prompt,
-        const QString& start);
+    void chooseInto(
+        QLineEdit* field, QString& setting, const QString& title, const QString& prompt, const QString& start);
 
     ChooseFolder m_chooseFolder;
     QList<QLineEdit*> m_web;
