@@ -332,7 +332,8 @@ void TestEntryLogic::coveredYears_data()
     QTest::addColumn<int>("last");
     QTest::newRow("one block") << QStringList {"sepl_18", "semo_18"} << 1800 << 2399;
     QTest::newRow("around year 0") << QStringList {"sepl_18", "semo_18", "sepl_12", "semo_12", "sepl_06", "semo_06",
-        "sepl_00", "semo_00", "seplm06", "semom06"} << -600 << 2399;
+        "sepl_00", "semo_00", "seplm06", "semom06"}
+                                   << -600 << 2399;
     QTest::newRow("planets without Moon end the run")
         << QStringList {"sepl_18", "semo_18", "sepl_24", "semo_24", "sepl_30"} << 1800 << 2999;
     QTest::newRow("a gap ends the run") << QStringList {"sepl_18", "semo_18", "sepl_30", "semo_30"} << 1800 << 2399;
