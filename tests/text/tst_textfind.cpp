@@ -63,10 +63,14 @@ void TstTextFind::cleanup()
     if (TextFindenFenster* d = TextFindenFenster::instance())
         delete d;
     TestContext::closeWindows();
-    // Older text windows hold no slot.
+    // Older text windows hold no slot. (Deleting one deletes top-level parts
+    // of it, the popups: collect the windows first.)
+    QList<QPointer<TextFenster>> left;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<TextFenster*>(w))
-            delete w;
+        if (auto* text = qobject_cast<TextFenster*>(w))
+            left << text;
+    for (const QPointer<TextFenster>& w : left)
+        delete w.data();
 }
 
 void TstTextFind::setCaret(TextFenster* w, int position)
