@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -79,6 +80,7 @@ private slots:
     void typingRules();
     void glyphButtons();
     void exportAndImportThroughTheButtons();
+    void scrollingAndDroppedText();
 
 private:
     Dateien* open();
@@ -443,6 +445,51 @@ void TestDateien::exportAndImportThroughTheButtons()
     QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 6"));
     QCOMPARE(DbSchema::rowCount(db(), QStringLiteral("Laender")), 6);
     QVERIFY(rec.shown.isEmpty() || !rec.shown.join(QString()).contains(QStringLiteral("Fehler")));
+}
+
+void TestDateien::scrollingAndDroppedText()
+{
+    QVERIFY(db().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 80) "
+                                     "INSERT INTO Orte (OrtName) SELECT printf('Ort %03d', i) FROM n")));
+    Dateien* w = open();
+    w->popup()->setCurrentText(QStringLiteral("Orte"));
+    QScrollBar* bar = w->list()->verticalScrollBar();
+    w->list()->selectRow(3);
+    w->scrollToLast();
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(bar->value() > 0);
+    w->scrollToFirst();
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(w->list()->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(w->list()->selectionModel()->selectedRows().first().row(), 3);
+
+    // A row clicked five rows below the top, then a row above it chosen by
+    // the keyboard: the list does not scroll above its first row.
+    QTest::mouseClick(w->list()->viewport(), Qt::LeftButton, {}, cellCentre(w, 5, 1));
+    QCOMPARE(w->lastListPos(), 5);
+    QTest::keyClick(w->list(), Qt::Key_Up);
+    QTest::keyClick(w->list(), Qt::Key_Up);
+    QCOMPARE(bar->value(), 0);
+    // Further down the selection keeps the clicked row's place.
+    w->list()->selectRow(40);
+    QCOMPARE(bar->value(), 35);
+
+    // Dropped text goes into the cell under the pointer, which opens.
+    w->scrollToFirst();
+    w->dropTextAt(cellCentre(w, 0, 1), QStringLiteral("Zürich"));
+    QLineEdit* edit = w->openEditor();
+    QVERIFY(edit);
+    QCOMPARE(edit->text(), QStringLiteral("Zürich"));
+    const qint64 id = w->model()->id(0);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_VERIFY(!w->openEditor());
+    QCOMPARE(rows(QStringLiteral("SELECT OrtName FROM Orte WHERE ID = %1").arg(id)), QStringList {QStringLiteral("Zürich")});
+    // Below the last row nothing opens.
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Laender (Land) VALUES ('DE')")));
+    w->popup()->setCurrentText(QStringLiteral("Laender"));
+    w->dropTextAt(QPoint(5, w->list()->viewport()->height() - 2), QStringLiteral("x"));
+    QVERIFY(!w->openEditor());
+    QCOMPARE(rows(QStringLiteral("SELECT Land FROM Laender")), QStringList {QStringLiteral("DE")});
 }
 
 QTEST_MAIN(TestDateien)
