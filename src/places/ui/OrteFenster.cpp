@@ -98,10 +98,9 @@ OrteFenster::OrteFenster(AppContext& ctx)
 
     ChartState& s = m1();
     s.windows.Flg_OrteWind = true;
-    m_TableName = PlaceRecords::kTable;
     // The time-zone name of the chart until a hand-in or a place found replaces it.
     setText(m_EditTZName, s.entry.Eing[EingField::ZoneName]);
-    Datenbank::FieldNamesToHeaders(db(), m_OrteListe, m_TableName);
+    Datenbank::FieldNamesToHeaders(db(), m_OrteListe, PlaceRecords::kTable);
     SqlTableModel* list = model();
     list->setComparator(PlaceNameOrder::listComparator(list));
     PlaceControls::setColumnWidths(m_OrteListe, PlaceRecords::kColumnWidths);
@@ -348,7 +347,8 @@ void OrteFenster::Fill_OrteListe()
     options.params = PlaceRecords::countryParams(m_EditLand->text());
     options.ortName = m_EditOrtName->text();
     options.db = &db();
-    const int row = Datenbank::PopulateListBox1(m_OrteListe, m_TableName, PlaceRecords::countryQuery(), 1, options);
+    const int row
+        = Datenbank::PopulateListBox1(m_OrteListe, PlaceRecords::kTable, PlaceRecords::countryQuery(), 1, options);
     // A failed query leaves the list empty: nothing found.
     if (row >= 0 && row < model()->rowCount()) {
         fillFromRow(row, true);
@@ -492,7 +492,6 @@ void OrteFenster::BtnOrtChange_Action()
 
 void OrteFenster::BtnOrtDelete_Action()
 {
-    m_TableName = PlaceRecords::kTable;
     const int row = selectedRow();
     if (row >= 0 && Datenbank::ConfirmDelete(QStringLiteral("Einen Record"))) {
         const int sortColumn = model()->sortColumn();
@@ -500,7 +499,8 @@ void OrteFenster::BtnOrtDelete_Action()
             Datenbank::PopulateOptions options;
             options.ortName = m_EditOrtName->text();
             options.db = &db();
-            Datenbank::PopulateListBox1(m_OrteListe, m_TableName, PlaceRecords::allQuery(), sortColumn, options);
+            Datenbank::PopulateListBox1(
+                m_OrteListe, PlaceRecords::kTable, PlaceRecords::allQuery(), sortColumn, options);
         }
     }
     m_BtnOrtDelete->setChecked(false);

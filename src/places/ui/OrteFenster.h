@@ -131,7 +131,6 @@ private:
     QPushButton* m_BtnOrtOk = nullptr;
     QList<QLabel*> m_captions;
 
-    QString m_TableName = QStringLiteral("Orte");
     KeptListPosition* m_listPosition = nullptr;
     PlacePartner* m_partner = nullptr;
     QPointer<QObject> m_partnerObject;
