@@ -37,6 +37,13 @@ private:
     QString m_last;
 };
 
+// The log row of a status line the attempt cannot go on with.
+QString unexpectedStatusRow(int status)
+{
+    return QStringLiteral("     Unerwartete HTTP-Antwort: ") + QString::number(status)
+        + QStringLiteral(". Vorgang abgebrochen.");
+}
+
 // "Empfange" → "Empfange." → "Empfange.." → "Empfange..." → "Empfange".
 QString nextReceivingStatus(const QString& status)
 {
@@ -212,10 +219,7 @@ void versioncheck::onHeaders()
             kServerError, {QStringLiteral("     Server reports 404: File nicht gefunden! Download nicht möglich!")}, true);
         return;
     default:
-        serverRefusal(kServerError,
-            {QStringLiteral("     Unerwartete HTTP-Antwort: ") + QString::number(status)
-                + QStringLiteral(". Vorgang abgebrochen.")},
-            true);
+        serverRefusal(kServerError, {unexpectedStatusRow(status)}, true);
         return;
     }
 }
@@ -224,10 +228,7 @@ void versioncheck::followRedirect(int status)
 {
     const std::optional<QUrl> target = UpdateRules::redirectTarget(m_requestUrl, m_reply->rawHeader("Location"));
     if (!target) {
-        serverRefusal(kServerError,
-            {QStringLiteral("     Unerwartete HTTP-Antwort: ") + QString::number(status)
-                + QStringLiteral(". Vorgang abgebrochen.")},
-            true);
+        serverRefusal(kServerError, {unexpectedStatusRow(status)}, true);
         return;
     }
     if (!UpdateRules::isAllowedRedirect(m_requestUrl, *target)) {
