@@ -114,6 +114,17 @@ Result PfadeInstall(const FolderLocations& loc)
         }
     }
 
+    // The interpretation texts: the shipped files where they are missing (a
+    // user's edited file stays), and the two folders the text windows list.
+    if (isDir(p.PfadAstroDoks) && QDir::isAbsolutePath(p.PfadAstroDoks)) {
+        const QString texts = p.PfadAstroDoks + QLatin1Char('/') + lit(kAstroTextsFolderName);
+        const QString textsTemplate = docsTemplate + QLatin1Char('/') + lit(kAstroTextsFolderName);
+        if (isDir(textsTemplate))
+            copyTreeKeepExisting(textsTemplate, texts);
+        for (const char* sub : {"Vorlagen", "Konstellationen"})
+            QDir().mkpath(texts + QLatin1Char('/') + lit(sub));
+    }
+
     // "Vendrakollo" and "ephe"; a failure shows up as the DE431 message below.
     QDir().mkpath(p.PfadEphe);
 

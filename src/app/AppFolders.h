@@ -3,6 +3,7 @@
 // copied from the templates of the resource folder at start-up:
 //   <preferences>/Vendrakollo3 Preferences2.txt   from "Vendrakollo Preferences.txt"
 //   <documents>/VendrakolloDoks/Backups          template folder "VendrakolloDoks", else made
+//   <documents>/VendrakolloDoks/AstroTextFiles   its files where missing, on every start
 //   <application data>/ephe/DE431                from the resource folder's "DE431"
 // Messages go through MessageSink; nothing here needs a window.
 
@@ -31,6 +32,7 @@ inline constexpr const char* kPrefsFileName = "Vendrakollo3 Preferences2.txt";
 inline constexpr const char* kPrefsTemplateName = "Vendrakollo Preferences.txt";
 inline constexpr const char* kDocsFolderName = "VendrakolloDoks";
 inline constexpr const char* kBackupsFolderName = "Backups";
+inline constexpr const char* kAstroTextsFolderName = "AstroTextFiles"; // in VendrakolloDoks
 inline constexpr const char* kEpheFolderName = "ephe";
 inline constexpr const char* kDataSetName = "DE431";
 inline constexpr const char* kDatabaseFileName = "DuvirOV.sdb";
