@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -182,7 +183,7 @@ void TestDateien::popupAndListing()
     // Sorted on GSDat: by country, then month and day.
     QCOMPARE((QStringList {w->model()->text(0, 1), w->model()->text(1, 1), w->model()->text(2, 1)}),
         (QStringList {QStringLiteral("30/12"), QStringLiteral("15/03"), QStringLiteral("02/04")}));
-    QCOMPARE(w->model()->data(w->model()->index(0, 3), Qt::FontRole).value<QFont>().pointSize(), 18);
+    QCOMPARE(w->model()->data(w->model()->index(0, 3), Qt::FontRole).value<QFont>().pixelSize(), 18);
     QVERIFY(!w->model()->data(w->model()->index(0, 2), Qt::FontRole).isValid());
 
     w->zeigen_id();

@@ -33,6 +33,7 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QToolButton>
 
 #include <algorithm>
 #include <memory>
@@ -75,7 +76,9 @@ public:
         }
         if (role == Qt::FontRole && index.isValid() && index.column() > 0
             && index.column() == TableEditor::codeColumn(table()) + 1) {
-            return QFont(m1().tables.AstroFont.value(1), 18);
+            QFont glyphs(m1().tables.AstroFont.value(1));
+            glyphs.setPixelSize(18); // design points are pixels
+            return glyphs;
         }
         return SqlTableModel::data(index, role);
     }
@@ -240,7 +243,7 @@ void Dateien::buildControls()
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     QFont bold14 = GroupBox2->font();
     bold14.setBold(true);
-    bold14.setPointSize(14);
+    bold14.setPixelSize(14);
     GroupBox2->setFont(bold14);
     place(GroupBox2, QRect(27, 11, 653, 559), Top | Bottom | Left | Right);
     // The children keep the system font, not the group's heading font.
@@ -282,7 +285,7 @@ void Dateien::buildControls()
     LB1->horizontalHeader()->setSortIndicatorShown(true);
     LB1->setSortingEnabled(true);
     QFont listFont = plain;
-    listFont.setPointSize(11);
+    listFont.setPixelSize(11);
     LB1->setFont(listFont);
     LB1->viewport()->setAcceptDrops(true);
     LB1->viewport()->installEventFilter(this);
@@ -293,16 +296,18 @@ void Dateien::buildControls()
         "So=0", "Mo=1", "Me=2", "Ve=3", "Ma=4", "Ju=5", "Sa=6", "Ur=7", "Ne=8", "Pl=9", "Mk=A", "sMk=m"};
     static const int lefts[] = {47, 84, 122, 158, 194, 230, 267, 302, 338, 374, 410, 448};
     for (int i = 0; i < 12; ++i) {
-        auto* b = new QPushButton(QLatin1String(captions[i]), m_area);
+        auto* b = new QToolButton(m_area);
+        b->setText(QLatin1String(captions[i]));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setObjectName(QStringLiteral("BBPl%1").arg(i));
         QFont f = plain;
-        f.setPointSize(10);
+        f.setPixelSize(10);
         f.setBold(i == 11);
         b->setFont(f);
         b->setFocusPolicy(Qt::NoFocus); // the open cell keeps its editor
         place(b, QRect(lefts[i], 384, i == 1 || i == 10 ? 36 : (i == 11 ? 46 : 34), 17), Bottom | Left);
         b->setVisible(i != 11);
-        connect(b, &QPushButton::clicked, this, [this, i] { BBPl_Action(i); });
+        connect(b, &QToolButton::clicked, this, [this, i] { BBPl_Action(i); });
         m_bbpl << b;
     }
     QPushButton* chge = pushButton("ChgeDB2DE431", QStringLiteral("DB->431"), QRect(578, 384, 80, 20), Top | Left);
@@ -312,7 +317,7 @@ void Dateien::buildControls()
     GSPHText = new QLabel(m_area);
     GSPHText->setObjectName(QStringLiteral("GSPHText"));
     QFont f10 = plain;
-    f10.setPointSize(10);
+    f10.setPixelSize(10);
     GSPHText->setFont(f10);
     place(GSPHText, QRect(47, 407, 618, 18), Bottom | Left);
 
@@ -440,7 +445,10 @@ void Dateien::SelTable(const QString& table)
 void Dateien::refill(const QString& query, int sortColumn)
 {
     Datenbank::PopulateOptions options;
-    options.whenEmpty = [this] { BtnImport->setFocus(); };
+    // While the window opens, an empty table puts the focus on the import
+    // (a new database); later listings leave the focus where the user has it.
+    if (!isOpen())
+        options.whenEmpty = [this] { BtnImport->setFocus(); };
     Datenbank::PopulateListBox1(LB1, m_tableName, query, sortColumn, options);
 }
 

@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QToolButton;
 class SqlConnection;
 class SqlTableModel;
 
@@ -52,7 +53,7 @@ public:
     QComboBox* popup() const { return PopupMenu1; }
     QLabel* recordsLabel() const { return AnzahlRecs; }
     QPushButton* button(const QString& objectName) const;
-    QPushButton* glyphButton(int index) const { return m_bbpl.value(index); }
+    QToolButton* glyphButton(int index) const { return m_bbpl.value(index); }
     // The in-place editor open in the list, if any.
     QLineEdit* openEditor() const;
 
@@ -99,7 +100,7 @@ private:
     QLabel* AnzahlRecs = nullptr;
     QTableView* LB1 = nullptr;
     QLabel* GSPHText = nullptr;
-    QList<QPushButton*> m_bbpl;
+    QList<QToolButton*> m_bbpl;
     QPushButton* BtnImport = nullptr;
     QPushButton* BtnID_zeigen = nullptr;
 
