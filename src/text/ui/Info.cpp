@@ -55,7 +55,7 @@ Info::Info(AppContext& ctx, QWidget* parent)
     selectFolderDialogBtn = new QPushButton(QStringLiteral("SelectFolderDialog"), area);
     selectFolderDialogBtn->setObjectName(QStringLiteral("selectFolderDialogBtn"));
     QFont twelve = selectFolderDialogBtn->font();
-    twelve.setPointSize(12);
+    twelve.setPixelSize(12);
     selectFolderDialogBtn->setFont(twelve);
 
     arrayList = new QTreeWidget(area);
@@ -64,14 +64,14 @@ Info::Info(AppContext& ctx, QWidget* parent)
     arrayList->setHeaderHidden(true);
     arrayList->setSelectionMode(QAbstractItemView::SingleSelection);
     QFont eleven = arrayList->font();
-    eleven.setPointSize(11);
+    eleven.setPixelSize(11);
     arrayList->setFont(eleven);
 
     BtnClose = new QToolButton(area);
     BtnClose->setObjectName(QStringLiteral("BtnClose"));
     BtnClose->setText(QString::fromUtf8("«"));
     QFont fourteen = BtnClose->font();
-    fourteen.setPointSize(14);
+    fourteen.setPixelSize(14);
     BtnClose->setFont(fourteen);
 
     BtnZeigeText = new QPushButton(QStringLiteral("anzeigen"), area);

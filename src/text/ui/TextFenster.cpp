@@ -187,7 +187,7 @@ void TextFenster::buildControls()
     paintWindowColour(m_area);
 
     QFont small = font();
-    small.setPointSize(10);
+    small.setPixelSize(10);
     const auto label = [this, &small](const QString& name, const QString& text, int x, int y, int w, int h) {
         auto* l = new QLabel(text, m_area);
         l->setObjectName(name);
@@ -203,7 +203,7 @@ void TextFenster::buildControls()
     m_Schriftmenue->addItems(QFontDatabase::families());
     m_Schriftmenue->setGeometry(12, 11, 156, 21);
     QFont popupFont(QStringLiteral("Lucida Grande"));
-    popupFont.setPointSize(11);
+    popupFont.setPixelSize(11);
     m_Schriftmenue->setFont(popupFont);
     label(QStringLiteral("Label3"), QStringLiteral("Schrift"), 68, 32, 45, 16);
 
@@ -212,7 +212,7 @@ void TextFenster::buildControls()
     m_Groessemenue->addItems(fontSizes());
     m_Groessemenue->setGeometry(180, 11, 49, 21);
     QFont sizeFont = m_Groessemenue->font();
-    sizeFont.setPointSize(11);
+    sizeFont.setPixelSize(11);
     m_Groessemenue->setFont(sizeFont);
     label(QStringLiteral("Label1"), QStringLiteral("Größe"), 180, 32, 43, 16);
 
@@ -252,7 +252,7 @@ void TextFenster::buildControls()
     m_Vorlagen0->setObjectName(QStringLiteral("Vorlagen0"));
     m_Vorlagen0->setGeometry(357, 11, 89, 21);
     QFont rows = m_Vorlagen0->font();
-    rows.setPointSize(10);
+    rows.setPixelSize(10);
     m_Vorlagen0->setFont(rows);
     m_templateFolder = TextTemplates::subFolder(
         TextTemplates::interpretationFolder(
@@ -264,7 +264,7 @@ void TextFenster::buildControls()
     // Wider than the design's 52 points: the label's face is wider than the design's.
     QLabel* modules = label(QStringLiteral("Label5"), QStringLiteral("TextModule"), 361, 32, 80, 14);
     QFont nine = small;
-    nine.setPointSize(9);
+    nine.setPixelSize(9);
     modules->setFont(nine);
 
     m_text = new Textfeld(this, m_area);

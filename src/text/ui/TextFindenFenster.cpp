@@ -86,7 +86,7 @@ TextFindenFenster::TextFindenFenster()
     setCentralWidget(area);
     paintWindowColour(area);
     QFont twelve = font();
-    twelve.setPointSize(12);
+    twelve.setPixelSize(12);
 
     TabPanel2 = new QTabWidget(area);
     TabPanel2->setObjectName(QStringLiteral("TabPanel2"));
@@ -97,28 +97,30 @@ TextFindenFenster::TextFindenFenster()
     TabPanel2->addTab(ersetzen, QStringLiteral("Ersetzen"));
     // The design places the controls in window points; the pages begin below
     // the tab row.
-    const QPoint page(10, 8 + TabPanel2->tabBar()->sizeHint().height());
+    const QPoint page(11, 9 + TabPanel2->tabBar()->sizeHint().height());
     const auto at = [&page](int x, int y, int w, int h) { return QRect(QPoint(x, y) - page, QSize(w, h)); };
 
-    makeLabel(finden, "Label1", QStringLiteral("Suchen nach:"), at(23, 70, 84, 16))->setFont(twelve);
+    makeLabel(finden, "Label1", QStringLiteral("Suchen nach:"), at(13, 70, 98, 20), Qt::AlignRight | Qt::AlignVCenter)
+        ->setFont(twelve);
     FindenText = makeField(finden, "FindenText", at(114, 70, 204, 22));
     FindenBtn = makeButton(finden, "FindenBtn", QStringLiteral("Finden"), at(245, 143, 70, 57));
     FindenBtn->setDefault(true);
     FindenBtn->setEnabled(false);
     AbbrechenBtn = makeButton(finden, "AbbrechenBtn", QStringLiteral("Abbrechen"), at(142, 180, 85, 20));
 
-    makeLabel(ersetzen, "Label4", QStringLiteral("alte Suchtexte: "), at(23, 51, 97, 19))->setFont(twelve);
+    // Labels a little wider than the design's: their face is wider.
+    makeLabel(ersetzen, "Label4", QStringLiteral("alte Suchtexte: "), at(23, 48, 160, 19))->setFont(twelve);
     PopUpSuchStrs = new QComboBox(ersetzen);
     PopUpSuchStrs->setObjectName(QStringLiteral("PopUpSuchStrs"));
     PopUpSuchStrs->setGeometry(at(64, 70, 201, 20));
     PopUpSuchStrs->addItems({TextSearch::repairRow(0), TextSearch::repairRow(1)});
     PopUpSuchStrs->setCurrentIndex(0);
     BtnSelect = makeButton(ersetzen, "BtnSelect", QStringLiteral("Run"), at(277, 71, 42, 20));
-    makeLabel(ersetzen, "Label2", QStringLiteral("Suche nach:"), at(23, 110, 84, 19), Qt::AlignRight | Qt::AlignVCenter)
+    makeLabel(ersetzen, "Label2", QStringLiteral("Suche nach:"), at(13, 110, 98, 19), Qt::AlignRight | Qt::AlignVCenter)
         ->setFont(twelve);
     SuchText = makeField(ersetzen, "SuchText", at(114, 109, 204, 22));
     SuchText->setToolTip(QStringLiteral("unterscheidet Groß-/Kleinschreibung"));
-    makeLabel(ersetzen, "Label3", QStringLiteral("Ersetze durch:"), at(23, 137, 84, 22),
+    makeLabel(ersetzen, "Label3", QStringLiteral("Ersetze durch:"), at(13, 137, 98, 22),
         Qt::AlignRight | Qt::AlignVCenter)
         ->setFont(twelve);
     ErsetzeText = makeField(ersetzen, "ErsetzeText", at(114, 137, 204, 22));
