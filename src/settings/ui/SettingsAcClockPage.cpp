@@ -146,26 +146,30 @@ SettingsAcClockPage::SettingsAcClockPage(WindowRegistry& windows, QWidget* paren
 void SettingsAcClockPage::load(ChartState& state)
 {
     QStringList& acuhr = state.tables.Acuhr;
-    const auto fields = AcClockPlace::fromAcuhr(acuhr);
+    auto fields = AcClockPlace::fromAcuhr(acuhr);
     m_GebOrt->setText(fields[AcClockPlace::Ort]);
     m_GeoBreite->setText(fields[AcClockPlace::Breite]);
     m_GeoLaenge->setText(fields[AcClockPlace::Laenge]);
     m_GebLand->setText(fields[AcClockPlace::Land].toUpper());
     m_GebZeitZone->setText(fields[AcClockPlace::Zone].toUpper());
     if (fields[AcClockPlace::ZoneName].isEmpty()) {
-        while (acuhr.size() <= AcClockPlace::kFieldCount)
-            acuhr.append(QString());
-        acuhr[AcClockPlace::ZoneName + 1] = AcClockPlace::defaultZoneName();
+        fields[AcClockPlace::ZoneName] = AcClockPlace::defaultZoneName();
+        AcClockPlace::intoAcuhr(fields, acuhr);
     }
-    m_GebTZN->setText(acuhr.value(AcClockPlace::ZoneName + 1));
+    m_GebTZN->setText(fields[AcClockPlace::ZoneName]);
 }
 
-bool SettingsAcClockPage::canStore()
+std::array<QString, AcClockPlace::kFieldCount> SettingsAcClockPage::fieldTexts() const
 {
     std::array<QString, AcClockPlace::kFieldCount> fields;
     for (int i = 0; i < AcClockPlace::kFieldCount; ++i)
         fields[size_t(i)] = fieldOf(Field(i))->text();
-    const auto refusal = AcClockPlace::check(fields);
+    return fields;
+}
+
+bool SettingsAcClockPage::canStore()
+{
+    const auto refusal = AcClockPlace::check(fieldTexts());
     if (!refusal)
         return true;
     QLineEdit* field = fieldOf(Field(refusal->field));
@@ -178,10 +182,7 @@ bool SettingsAcClockPage::canStore()
 
 void SettingsAcClockPage::store(ChartState& state)
 {
-    std::array<QString, AcClockPlace::kFieldCount> fields;
-    for (int i = 0; i < AcClockPlace::kFieldCount; ++i)
-        fields[size_t(i)] = fieldOf(Field(i))->text();
-    AcClockPlace::intoAcuhr(fields, state.tables.Acuhr);
+    AcClockPlace::intoAcuhr(fieldTexts(), state.tables.Acuhr);
 }
 
 QLineEdit* SettingsAcClockPage::fieldOf(Field field) const

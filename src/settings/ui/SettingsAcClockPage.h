@@ -10,10 +10,12 @@
 // being worked on is not touched.
 
 #include "entry/PlacePartner.h"
+#include "settings/AcClockPlace.h"
 #include "settings/SettingsPage.h"
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class QLabel;
@@ -67,6 +69,8 @@ protected:
 
 private:
     QLineEdit* fieldOf(Field field) const;
+    // The texts of the six fields in the order of AcClockPlace::Field.
+    std::array<QString, AcClockPlace::kFieldCount> fieldTexts() const;
     void placesWindowClosed();
 
     WindowRegistry& m_windows;
