@@ -210,15 +210,10 @@ void SettingsFontsPage::SetFontTo(const QString& font)
         m_SchriftMenu->setCurrentIndex(row);
     }
     bool& changed = m1().windows.Flg_FontChanged;
-    if (m_fontindex > 0) {
-        QStringList& fonts = m1().tables.AstroFont;
-        while (fonts.size() < 2)
-            fonts.append(QString());
-        fonts[1] = font;
+    if (m_fontindex > 0)
         changed = ChgeFontTo(m_SchriftMenu->itemText(m_fontindex));
-    } else {
+    else
         changed = true;
-    }
 }
 
 void SettingsFontsPage::FillinAstroSigns(const QString& font)
