@@ -155,6 +155,17 @@ void TestDateien::windowFollowsItsSlot()
     m_context->context().backupDialogs.closeDatabaseWindows();
     QTRY_VERIFY(!m1().windows.Fenster[WindowSlot::Dateien]);
     QVERIFY(!m_context->windows().find(WindowSlot::Dateien));
+
+    // "schließen" ends it and frees the slot; the next opening is a fresh one.
+    w = open();
+    QVERIFY(w);
+    QPointer<Dateien> first = w;
+    w->zeigen_id();
+    QTest::mouseClick(w->button(QStringLiteral("BtnOk")), Qt::LeftButton);
+    QTRY_VERIFY(!first);
+    QVERIFY(!m1().windows.Fenster[WindowSlot::Dateien]);
+    w = open();
+    QCOMPARE(w->button(QStringLiteral("BtnID_zeigen"))->text(), QStringLiteral("IDs einbl."));
 }
 
 void TestDateien::popupAndListing()
