@@ -5,12 +5,12 @@
 #include "core/ChartState.h"
 #include "core/ui/FieldChecker.h"
 #include "settings/AcClockPlace.h"
+#include "settings/ui/SettingsLayout.h"
 #include "settings/ui/TypingLimit.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 
 #include <array>
@@ -19,7 +19,6 @@ namespace {
 
 // The white rounded rectangle holding the controls, in page points.
 constexpr int kBoxLeft = 40, kBoxTop = 30, kBoxWidth = 420, kBoxHeight = 330;
-constexpr int kRadius = 8; // corners 16 wide and 16 high
 
 void setPixelSize(QWidget* w, int size)
 {
@@ -263,9 +262,5 @@ void SettingsAcClockPage::placesWindowClosed()
 void SettingsAcClockPage::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(kBoxLeft + 0.5, kBoxTop + 0.5, kBoxWidth, kBoxHeight), kRadius, kRadius);
+    SettingsLayout::paintBox(this, QRect(kBoxLeft, kBoxTop, kBoxWidth, kBoxHeight));
 }

@@ -4,6 +4,7 @@
 // kPageLeft to the right of and kPageTop below the window's corner (the tab
 // panel's place, its frame and its tab bar).
 
+#include <QPainter>
 #include <QRect>
 #include <QWidget>
 
@@ -16,6 +17,17 @@ inline constexpr int kPageTop = 34;
 inline void place(QWidget* w, int left, int top, int width, int height)
 {
     w->setGeometry(left - kPageLeft, top - kPageTop, width, height);
+}
+
+// The white rounded rectangle that holds a page's controls (a black line,
+// corners 16 wide and 16 high), `box` in page points; from a paint event.
+inline void paintBox(QWidget* page, const QRect& box)
+{
+    QPainter p(page);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(box.left() + 0.5, box.top() + 0.5, box.width(), box.height()), 8, 8);
 }
 
 }

@@ -2,10 +2,10 @@
 
 #include "core/ChartState.h"
 #include "settings/OrbFields.h"
+#include "settings/ui/SettingsLayout.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
@@ -13,7 +13,6 @@ namespace {
 
 // The table inside the white rounded rectangle, in page points.
 constexpr int kBoxLeft = 70, kBoxTop = 50, kBoxWidth = 340, kBoxHeight = 230;
-constexpr int kRadius = 8; // corners 16 wide and 16 high
 
 QLabel* makeCaption(QWidget* parent, const QString& text, bool bold, Qt::Alignment align)
 {
@@ -101,9 +100,5 @@ void SettingsOrbPage::store(ChartState& state)
 void SettingsOrbPage::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(kBoxLeft + 0.5, kBoxTop + 0.5, kBoxWidth, kBoxHeight), kRadius, kRadius);
+    SettingsLayout::paintBox(this, QRect(kBoxLeft, kBoxTop, kBoxWidth, kBoxHeight));
 }
