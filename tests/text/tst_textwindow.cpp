@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -172,6 +173,7 @@ void TstTextWindow::init()
     };
     d.chooseOpenFile = [](QWidget*, const QString&) { return QString(); };
     d.chooseColour = [this](QWidget*, const QColor&) { return m_colour; };
+    d.chooseFolder = [](QWidget*, const QString&) { return QString(); };
 }
 
 TextFenster* TstTextWindow::openFileWindow()
@@ -787,6 +789,22 @@ void TstTextWindow::infoBrowserBesideChart()
     QVERIFY(text);
     QCOMPARE(text->textfeld()->toPlainText(), QStringLiteral("Sonne im Haus"));
     QCOMPARE(text->windowTitle(), QStringLiteral("Sonne.txt"));
+
+    // Another folder for as long as it is open; a cancelled choice keeps the list.
+    info->selectFolderDialogBtn_Action();
+    QCOMPARE(list->topLevelItemCount(), 2);
+    textDialogs().chooseFolder = [&texts](QWidget*, const QString&) { return texts + "/Konstellationen/Mond"; };
+    info->selectFolderDialogBtn_Action();
+    QCOMPARE(info->selectFolderDialogBtn->text(), QStringLiteral("Mond"));
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Mond.txt"));
+    QVERIFY(m1().paths.PfadAstroTexte == texts);
+    {
+        MessageSink::Recorder recorder;
+        info->opentxtfile(texts + "/Konstellationen/Alt.rtfd");
+        QCOMPARE(recorder.shown.size(), 1);
+        QVERIFY(recorder.shown.first().startsWith(QStringLiteral("Fehler beim Einlesen des Textfiles:\n")));
+    }
 
     // "«" closes it: the flag, the button and the slot agree.
     info->BtnClose_Action();
