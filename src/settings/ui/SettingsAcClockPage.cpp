@@ -15,17 +15,12 @@
 
 #include <array>
 
+using SettingsLayout::setPixelSize;
+
 namespace {
 
 // The white rounded rectangle holding the controls, in page points.
 constexpr int kBoxLeft = 40, kBoxTop = 30, kBoxWidth = 420, kBoxHeight = 330;
-
-void setPixelSize(QWidget* w, int size)
-{
-    QFont f = w->font();
-    f.setPixelSize(size);
-    w->setFont(f);
-}
 
 QLabel* makeCaption(QWidget* parent, const QString& text, int size = 12)
 {
@@ -45,10 +40,7 @@ QLineEdit* makeField(QWidget* parent, const char* name, const QString& placehold
     e->setPlaceholderText(placeholder);
     e->setToolTip(tip);
     setPixelSize(e, 12);
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Text, Qt::black);
-    e->setPalette(p);
+    SettingsLayout::whiteField(e);
     return e;
 }
 

@@ -23,15 +23,9 @@
 #include <utility>
 
 using SettingsLayout::place;
+using SettingsLayout::setPixelSize;
 
 namespace {
-
-void setPixelSize(QWidget* w, int size)
-{
-    QFont f = w->font();
-    f.setPixelSize(size);
-    w->setFont(f);
-}
 
 QComboBox* makePopup(QWidget* parent, const char* name, const QString& tip = QString())
 {

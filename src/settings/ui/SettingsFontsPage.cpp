@@ -3,6 +3,7 @@
 #include "core/ChartState.h"
 #include "settings/GlyphFont.h"
 #include "settings/SettingsSave.h"
+#include "settings/ui/SettingsLayout.h"
 #include "settings/ui/TypingLimit.h"
 
 #include <QComboBox>
@@ -33,9 +34,7 @@ QFont glyphFieldFont(const QString& family)
 QLabel* makeCaptionRow(QWidget* parent, const QString& text, int left, int top, int width)
 {
     auto* l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setPixelSize(11);
-    l->setFont(f);
+    SettingsLayout::setPixelSize(l, 11);
     l->setEnabled(false);
     l->setGeometry(left, top, width, 16);
     return l;
@@ -47,10 +46,7 @@ QLineEdit* makeGlyphField(QWidget* parent, const QString& name, int maxLength)
     e->setObjectName(name);
     e->setAlignment(Qt::AlignCenter);
     e->setFont(glyphFieldFont(kSystemFont));
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Text, Qt::black);
-    e->setPalette(p);
+    SettingsLayout::whiteField(e);
     if (maxLength > 0)
         TypingLimit::apply(e, maxLength);
     return e;
@@ -111,9 +107,7 @@ SettingsFontsPage::SettingsFontsPage(QWidget* parent)
     }
     m_GroesseMenue->setMenu(sizes);
     auto* note = new QLabel(QStringLiteral("(nur zum Azeigen)"), this);
-    QFont small = note->font();
-    small.setPixelSize(9);
-    note->setFont(small);
+    SettingsLayout::setPixelSize(note, 9);
     note->setGeometry(left + 120, 188, 100, 18);
     makeRightLabel(this, QStringLiteral("Reset:"), left, 222, 60);
     m_BtnPelvarin = new QPushButton(QStringLiteral("Pelvarin"), this);
@@ -125,10 +119,7 @@ SettingsFontsPage::SettingsFontsPage(QWidget* parent)
     m_Zeichensatz->setGeometry(left + 240, 140, 233, 188);
     m_Zeichensatz->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_Zeichensatz->setAcceptRichText(false);
-    QPalette p = m_Zeichensatz->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Text, Qt::black);
-    m_Zeichensatz->setPalette(p);
+    SettingsLayout::whiteField(m_Zeichensatz);
     QFont tableFont(kSystemFont);
     tableFont.setPixelSize(kTableSize);
     m_Zeichensatz->setFont(tableFont);

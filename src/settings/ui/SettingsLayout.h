@@ -1,8 +1,8 @@
 #pragma once
-// Placement of the settings window's controls. Positions of the design are
-// window points (72 per inch, used as pixels); a page of the tab panel starts
-// kPageLeft to the right of and kPageTop below the window's corner (the tab
-// panel's place, its frame and its tab bar).
+// Placement and look of the settings window's controls. Positions of the
+// design are window points (72 per inch, used as pixels); a page of the tab
+// panel starts kPageLeft to the right of and kPageTop below the window's
+// corner (the tab panel's place, its frame and its tab bar).
 
 #include <QPainter>
 #include <QRect>
@@ -17,6 +17,23 @@ inline constexpr int kPageTop = 34;
 inline void place(QWidget* w, int left, int top, int width, int height)
 {
     w->setGeometry(left - kPageLeft, top - kPageTop, width, height);
+}
+
+// The control's font at `size` pixels (design points used as pixels).
+inline void setPixelSize(QWidget* w, int size)
+{
+    QFont f = w->font();
+    f.setPixelSize(size);
+    w->setFont(f);
+}
+
+// Black text on white, the look of the window's text fields.
+inline void whiteField(QWidget* w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    w->setPalette(p);
 }
 
 // The white rounded rectangle that holds a page's controls (a black line,

@@ -44,10 +44,7 @@ SettingsOrbPage::SettingsOrbPage(QWidget* parent)
         // Typing: one digit, a decimal mark and one or two digits (no input
         // mask: a mask would make the mark a fixed character).
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(OrbFields::typingPattern(f.decimals)), e));
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, Qt::white);
-        p.setColor(QPalette::Text, Qt::black);
-        e->setPalette(p);
+        SettingsLayout::whiteField(e);
         m_fields << e;
     }
     m_fields[1]->setToolTip(QStringLiteral("7,5"));

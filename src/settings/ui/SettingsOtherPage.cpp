@@ -3,6 +3,7 @@
 #include "core/ChartState.h"
 #include "core/ui/LinkingLabel.h"
 #include "settings/FolderText.h"
+#include "settings/ui/SettingsLayout.h"
 #include "settings/ui/TypingLimit.h"
 
 #include <QDesktopServices>
@@ -47,19 +48,14 @@ QLineEdit* makeField(QWidget* parent, const char* name, const QString& placehold
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setPlaceholderText(placeholder);
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Text, Qt::black);
-    e->setPalette(p);
+    SettingsLayout::whiteField(e);
     return e;
 }
 
 QLabel* makeLabel(QWidget* parent, const QString& text)
 {
     auto* l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setPixelSize(11);
-    l->setFont(f);
+    SettingsLayout::setPixelSize(l, 11);
     return l;
 }
 
