@@ -13,6 +13,7 @@
 #include "engine/ChartEngine.h"
 #include "ephemeris/EphemerisSizing.h"
 #include "ephemeris/ui/EphemerisCanvas.h"
+#include "triggers/ui/TriggersUiInstall.h"
 
 #include <QAction>
 #include <QApplication>
@@ -227,10 +228,8 @@ void Ephemeride2::openEvent()
         st.display.cb.append(true);
     chkLBCheckboxes();
     // The group-fate texts of the chart window close while this window is open.
-    if (st.windows.isOpen(WindowSlot::Horoskop) && m_ctx.windows) {
-        m_ctx.windows->close(WindowSlot::GSPInfo);
-        m_ctx.windows->close(WindowSlot::GSPInfo2);
-    }
+    if (m_ctx.windows)
+        TriggersUi::chkGSPInfoOpen(*m_ctx.windows);
     paintWindowColour();
     {
         const QSignalBlocker block(m_BtnAxes);
