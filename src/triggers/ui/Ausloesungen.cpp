@@ -13,8 +13,7 @@
 #include "engine/AcClock.h"
 #include "engine/AgePoint.h"
 #include "engine/ChartComputation.h"
-#include "triggers/GroupFateTexts.h"
-#include "triggers/ui/RegistryGroupFateWindows.h"
+#include "triggers/ui/TriggersUiInstall.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -231,8 +230,7 @@ void Ausloesungen::closeEvent(QCloseEvent* event)
     t.flg_ready = false;
     m_opened = false;
     // "Ausl" and the menu item's mark follow the slot's action.
-    RegistryGroupFateWindows windows(m_windows);
-    GroupFateTexts::chkGSPInfoOpen(windows);
+    TriggersUi::chkGSPInfoOpen(m_windows);
     AppWindow::closeEvent(event);
 }
 
