@@ -166,6 +166,9 @@ struct ModeFlags {
     bool flg_TrNeu = false;
     bool flg_ShowActTr = false;
     bool flg_ShowHorTr = false;
+    // The overlay waits for the row the horoscope list is to load: until then
+    // the page shows no overlay (its bodies are those of an earlier one).
+    bool flg_TrWait = false;
     bool Flg_ACUhr = false;
     int Timerflag = 0; // 2 while the AC clock runs, 0 when stopped
     bool Flg_Komment = false;
@@ -179,6 +182,9 @@ struct ModeFlags {
     bool Flg_Ephem = false;
     bool flg_horprt = false;
     bool Flg_Nackt = false;
+
+    // Whether the page shows the transit overlay.
+    bool transitsShown() const { return Flg_Trans && !flg_TrWait; }
 };
 
 // Window registry and window coordination flags.

@@ -150,6 +150,7 @@ void loadChart(const HoroskopCodec::StoredChart& row, const QString& zoneName)
 void loadTransit(const HoroskopCodec::StoredChart& row, const QStringList& cells)
 {
     ChartState& s = m1();
+    s.mode.flg_TrWait = false; // the overlay waited for this row
     for (size_t i = 0; i < row.bodies.size(); ++i)
         s.chart.trpl[i] = row.bodies[i];
     s.chart.trpl[11] = Java::fmod360(s.chart.trpl[10] + 180.0);

@@ -42,6 +42,7 @@ bool run(const QString& utDate, const QString& localDate, const QString localTim
     EingRecord& e = s.entry.Eing;
     e[EingField::Subtitle2] = subtitle(localDate);
     s.mode.Flg_Trans = true;
+    s.mode.flg_TrWait = false;
     s.mode.flg_ShowActTr = true;
     s.mode.flg_TrNeu = true;
     // The moment's date is read in its own calendar, not the radix's.
@@ -146,6 +147,7 @@ void awaitStoredChart()
     ModeFlags& m = m1().mode;
     m.flg_TrNeu = true;
     m.Flg_Trans = true;
+    m.flg_TrWait = true; // no overlay drawn until the list loads a row
     m.flg_ShowActTr = false;
     m.flg_ShowHorTr = true;
 }
@@ -155,6 +157,7 @@ void cancel()
     ModeFlags& m = m1().mode;
     m.flg_TrNeu = true;
     m.Flg_Trans = false;
+    m.flg_TrWait = false;
     m.flg_ShowHorTr = false;
 }
 

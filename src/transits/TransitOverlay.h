@@ -30,7 +30,8 @@ bool fromDate(const QString& date, const QString& time, QString* normalised = nu
 // when it cannot be read.
 QString normaliseDate(const QString& date);
 
-// "Horoskop": the next row loaded from the horoscope list becomes the overlay.
+// "Horoskop": the next row loaded from the horoscope list becomes the overlay;
+// until then the page shows none.
 void awaitStoredChart();
 
 // "Abbruch" (also a list closed without a row): no overlay.

@@ -1,5 +1,9 @@
+#include "../chart/render/tst_pagefixture.h"
 #include "../support/TestContext.h"
 
+#include "chart/render/ChartPage.h"
+#include "chart/render/RecordingGraphics.h"
+#include "chart/render/WheelView.h"
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"
@@ -7,6 +11,7 @@
 #include "engine/ChartComputation.h"
 #include "engine/ChartEngine.h"
 #include "engine/FakeEphemerisEngine.h"
+#include "search/StoredChartLoader.h"
 #include "text/TextSink.h"
 #include "transits/ui/TransiteDlg.h"
 #include "transits/ui/Transitpunkte1.h"
@@ -20,6 +25,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 // The overlay dialog and the search window offscreen, with the real engines
@@ -73,6 +79,20 @@ struct ChartSnapshot {
 QDateTime utc(int d, int m, int y, int h, int min, int s)
 {
     return QDateTime(QDate(y, m, d), QTime(h, min, s), Qt::UTC);
+}
+
+// The lines the chart page draws now in the overlay's colour: the ticks and
+// pointers of the overlay's ring.
+qsizetype overlayLines()
+{
+    WheelView view;
+    FixedGroupFate groupFate;
+    ChartPage page(m1(), view, &groupFate);
+    RecordingGraphics g;
+    page.DrawAll(g, 1);
+    const QColor overlay = QColor(QRgb(m1().colors.ColorTransPls));
+    const QList<DrawOp> lines = g.lines();
+    return std::count_if(lines.begin(), lines.end(), [&](const DrawOp& op) { return op.color == overlay; });
 }
 
 }
@@ -260,6 +280,8 @@ void TestTransitWindows::storedChartOverlay_data()
 void TestTransitWindows::storedChartOverlay()
 {
     QFETCH(bool, loaded);
+    // A chart whose state still holds the bodies of an earlier overlay.
+    fillFixtureChart(m1());
     // A stand-in for the horoscope list.
     m_t.windows().registerWindow(WindowSlot::SucheHoroskop,
         [] { return new AppWindow(WindowSlot::SucheHoroskop, QStringLiteral("SucheHoroskop")); });
@@ -271,13 +293,20 @@ void TestTransitWindows::storedChartOverlay()
     QVERIFY(m1().mode.Flg_Trans);
     QVERIFY(!m1().mode.flg_ShowActTr);
     QVERIFY(trans()->isChecked());
-    if (loaded)
+    // Until a row is loaded the page shows no overlay, not the earlier one.
+    QCOMPARE(overlayLines(), 0);
+    if (loaded) {
+        HoroskopCodec::StoredChart row;
+        row.bodies = {200, 12, 40, 300, 150, 260, 80, 120, 20, 330, 100};
+        StoredChartLoader::loadTransit(row, {});
         emit chartEvents().storedChartLoaded();
+    }
     list->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(m1().mode.Flg_Trans, loaded);
     QCOMPARE(trans()->isChecked(), loaded);
     QVERIFY(m1().mode.flg_TrNeu);
+    QCOMPARE(overlayLines() > 0, loaded);
 }
 
 void TestTransitWindows::searchAppendsList()

@@ -51,7 +51,7 @@ void ChartPage::DrawAll(Graphics& g, double s, const PageContent& content) const
 {
     const ChartState& st = m_st;
     const int layout = st.display.Flg_SetRahmen;
-    const bool transits = st.mode.Flg_Trans;
+    const bool transits = st.mode.transitsShown();
     const bool houses = st.display.Flg_ShowHSer;
     const int cx = truncToInt(m_view.xcenter * s);
     const int cy = truncToInt(m_view.ycenter * s);

@@ -55,7 +55,7 @@ PageContent PageContent::compute(
 {
     PageContent c;
     const int layout = st.display.Flg_SetRahmen;
-    const bool transits = st.mode.Flg_Trans;
+    const bool transits = st.mode.transitsShown();
     const bool houses = st.display.Flg_ShowHSer;
 
     // The wheel.

@@ -121,10 +121,10 @@ std::array<QString, 3> subtitles(const ChartState& st, std::array<QString, 3> cu
         }
         current[0] = QStringLiteral("      (") + replaceFirst(date, Y, plainNumber(from)) + QStringLiteral(" - ")
             + replaceFirst(date, Y, plainNumber(to)) + QLatin1Char(')');
-    } else if (!st.mode.Flg_Trans) {
+    } else if (!st.mode.transitsShown()) {
         current[0].clear();
     }
-    if (!st.mode.Flg_Trans)
+    if (!st.mode.transitsShown())
         current[1].clear();
     if (!st.trigger.Flg_Aktp)
         current[2].clear();

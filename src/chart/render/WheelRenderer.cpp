@@ -154,7 +154,7 @@ void WheelRenderer::DrawHoroskop(Graphics& g, int xc, int yc)
         }
     }
 
-    if (m_st.mode.Flg_Trans || m_st.mode.Flg_HsV)
+    if (m_st.mode.transitsShown() || m_st.mode.Flg_HsV)
         DrawTransite(g, cx, cy);
     if (m_st.display.flg_GSP)
         DrawAllGSPs(g, cx, cy);
