@@ -35,8 +35,6 @@
 
 namespace {
 
-constexpr int kListFolded = 20; // the body list's height while folded
-
 QFont labelFont(const QWidget* w)
 {
     // Design sizes are points of 72 per inch, used as pixels.

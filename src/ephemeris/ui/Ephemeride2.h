@@ -118,6 +118,7 @@ protected:
 
 private:
     friend class EphemerisCanvas;
+    static constexpr int kListFolded = 20; // the body list's height while folded
     void buildControls();
     void openEvent();
     void redrawGraph();

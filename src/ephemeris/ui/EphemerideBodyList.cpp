@@ -15,7 +15,6 @@
 namespace {
 
 const QString kPlaneten = QStringLiteral("Planeten");
-constexpr int kListFolded = 20;
 constexpr int kListOpen = 220;
 
 }
