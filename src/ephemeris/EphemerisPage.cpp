@@ -215,7 +215,8 @@ void drawPlanLines(Builder& b, const EphemerisPageInput& in, double s)
         const double ax = wp / in.ephtyp;
         const double strip = in.ephtyp * ax;
         const int t = std::max(1, int(cut(strip / 12)));
-        for (int p = 0; p <= s; ++p) {
+        const int passes = EphemerisGraph::passCount(s);
+        for (int p = 0; p < passes; ++p) {
             for (int body = 0; body < EphemerisCalc::kBodies; ++body) {
                 if (!in.cb.value(body + 1, true))
                     continue;
