@@ -1,5 +1,7 @@
 #include "ephemeris/EphemerisSizing.h"
 
+#include "ephemeris/EphemerisPage.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -32,7 +34,7 @@ QRect SetWindSize(const QRect& wanted, const QRect& available)
 
 double scaleOf(int height, double vmaxValue)
 {
-    return std::min(vmaxValue, double(height - kControlStrip) / double(kRefHeight - 40));
+    return std::min(vmaxValue, double(height - kControlStrip) / double(EphemerisGraph::kPageHeight));
 }
 
 int canvas2WindowTop(double s)
