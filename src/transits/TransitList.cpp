@@ -34,12 +34,6 @@ QString replaceFirst(const QString& line, const QString& find, const QString& by
     return line.left(p) + by + line.mid(p + find.size());
 }
 
-QString after(const QString& text, const QString& separator)
-{
-    const qsizetype p = text.indexOf(separator, 0, Qt::CaseInsensitive);
-    return p < 0 ? QString() : text.mid(p + separator.size());
-}
-
 QString zodiacOfField(const QString& field)
 {
     return zodiacText(TextHelpers::leadingNumber(field));
@@ -70,8 +64,10 @@ QString degreeHeader(QStringList& lines, const Context& c, int s)
 
     QString reference = replaceFirst(
         at(lines, 5 - s), QStringLiteral("Reference point:"), QStringLiteral("        auf Transitgrad :"));
-    const QStringList oldParts = after(reference, QStringLiteral("Transitgrad : ")).split(QStringLiteral("  "));
-    const QStringList degreeParts = after(reference, QStringLiteral("Transitgrad :")).split(QStringLiteral("  "));
+    const QStringList oldParts
+        = StringHelpers::After(reference, QStringLiteral("Transitgrad : ")).split(QStringLiteral("  "));
+    const QStringList degreeParts
+        = StringHelpers::After(reference, QStringLiteral("Transitgrad :")).split(QStringLiteral("  "));
     const QString oldText = at(oldParts, 1);
     const QString newText = zodiacOfField(at(degreeParts, 1)) + QStringLiteral(" (") + c.rdxObj + u')';
     lines[5 - s] = replaceFirst(reference, oldText, newText);
