@@ -435,8 +435,3 @@ void Transitpunkte1::showEvent(QShowEvent* event)
         AcClock::instance().StopAcUhr();
     BtnTrAuswahl[0]->setFocus();
 }
-
-void Transitpunkte1::closeEvent(QCloseEvent* event)
-{
-    AppWindow::closeEvent(event);
-}

@@ -55,7 +55,6 @@ public:
 protected:
     void escapePressed() override;
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void build();
