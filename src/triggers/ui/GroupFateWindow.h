@@ -49,6 +49,4 @@ private:
     int m_textHeight = 0;
     bool m_growsDown = false;
     QList<Anchored> m_buttons;
-
-    friend class GSPInfo;
 };
