@@ -316,7 +316,7 @@ void Transitpunkte1::markField(QLineEdit* field, bool error)
 void Transitpunkte1::TrWinkel_TextChange()
 {
     if (TextHelpers::leadingNumber(TrWinkel->text()) < 0) {
-        err->setText(QStringLiteral("Falsche Eingabe!"));
+        err->setText(wrongNumberText());
         markField(TrWinkel, true);
         TrWinkel->setFocus();
         return;
