@@ -3,23 +3,15 @@
 // difference allowed is the Julian day's decimal comma of six-field files,
 // which the writer writes as a point.
 
+#include "FuzzInput.h"
+
 #include "tables/AafCodec.h"
 
 #include <QByteArray>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
-namespace {
-
-[[noreturn]] void fail(const char* what, const QByteArray& detail)
-{
-    std::fprintf(stderr, "%s\n%s\n", what, detail.constData());
-    std::abort();
-}
-
-}
+using FuzzInput::fail;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -32,11 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const AafResult<QByteArray> written = Aaf::aafEncode(first.value);
     if (!written)
-        fail("accepted record cannot be written", written.error->field.toUtf8());
+        fail("accepted record cannot be written", written.error->field);
     const AafResult<AafRecord> second = Aaf::aafDecode(written.value);
     if (!second)
-        fail("written file is not read back", written.value);
+        fail("written file is not read back", QString::fromUtf8(written.value));
     if (!(second.value == expected))
-        fail("record changed by write and read", written.value);
+        fail("record changed by write and read", QString::fromUtf8(written.value));
     return 0;
 }
