@@ -2,6 +2,7 @@
 
 #include "core/Angles.h"
 #include "core/TextHelpers.h"
+#include "search/StoredChartLoader.h"
 
 #include <cmath>
 
@@ -188,13 +189,13 @@ bool match(const Criteria& c, const Positions& row)
     const bool cuspObject2 = c.sNr[kObject2] > 0 && object2 >= kFirstCuspIndex;
     std::array<double, 13> cusps {};
     if (usesHouse || cuspObject2) {
-        for (size_t i = 0; i < 6; ++i) {
+        std::array<double, 6> stored {};
+        for (size_t i = 0; i < stored.size(); ++i) {
             if (!row.cusps[i])
                 return false;
-            cusps[i] = *row.cusps[i];
-            cusps[i + 6] = Java::fmod360(cusps[i] + 180.0);
+            stored[i] = *row.cusps[i];
         }
-        cusps[12] = cusps[0];
+        cusps = StoredChartLoader::allCusps(stored);
     }
 
     // P1: the first body, or the degree; P2: the second body or cusp.
