@@ -386,8 +386,7 @@ void SucheHoroskop::BtnSuchen_Action()
 void SucheHoroskop::BtnClear_Action()
 {
     m_SuchFeld->clear();
-    Datenbank::PopulateListBox1(m_LB2, kTable, kSelectAll, 1);
-    showRecordCount();
+    listAll();
 }
 
 void SucheHoroskop::showRecordCount(const QString& suffix)
