@@ -81,7 +81,7 @@ bool makePageToPrint(PagePictures& pictures, QSize canvas, double scale)
 {
     if (pictures.PictGross.isEmpty())
         return false;
-    const QSize size(ChartAccess::roundToInt(canvas.width() * scale), ChartAccess::roundToInt(canvas.height() * scale));
+    const QSize size = PrintGeometry::windowPictureSize(canvas, scale);
     QImage page = size.isEmpty() ? QImage() : PainterGraphics::newPicture(size.width(), size.height());
     if (page.isNull()) {
         pictures.fensterpicture = QImage();
