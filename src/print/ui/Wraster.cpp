@@ -1,7 +1,6 @@
 #include "print/ui/Wraster.h"
 
 #include "app/AppContext.h"
-#include "app/PreferenceX.h"
 #include "app/PrefKeys.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
@@ -231,7 +230,6 @@ void Wraster::BtnTakePrefs_Action()
 void Wraster::BtnPBReset_Action()
 {
     m1().print.prtModi = PrintPresets::resetList();
-    PreferenceX::Prefs().Set(QStringLiteral("DruckModi"), m1().print.prtModi);
     Module1::PrefsSave();
 }
 
