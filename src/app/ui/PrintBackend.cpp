@@ -135,16 +135,11 @@ QString encode(const QPrinter& printer)
         paper = QPageSize::key(size.id());
     }
     const QMarginsF m = layout.margins(QPageLayout::Millimeter);
-    QString text = QStringLiteral("printer=%1;paper=%2;orientation=%3;margins=%4,%5,%6,%7")
-                       .arg(escaped(printer.printerName()), escaped(paper),
-                           layout.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape")
-                                                                          : QStringLiteral("portrait"),
-                           number(m.left()), number(m.top()), number(m.right()), number(m.bottom()));
-    // Stays one line whatever a platform name holds; the store refuses TAB and CR.
-    text.replace(QLatin1Char('\t'), QStringLiteral("    "));
-    text.remove(QLatin1Char('\r'));
-    text.remove(QLatin1Char('\n'));
-    return text;
+    // The names are escaped, so the text stays one line whatever a platform name holds.
+    return QStringLiteral("printer=%1;paper=%2;orientation=%3;margins=%4,%5,%6,%7")
+        .arg(escaped(printer.printerName()), escaped(paper),
+            layout.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"),
+            number(m.left()), number(m.top()), number(m.right()), number(m.bottom()));
 }
 
 bool decode(const QString& text, QPrinter& printer)
