@@ -20,28 +20,9 @@
 #include <QLayout>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <QUrl>
-
-namespace {
-
-// Sets a flag for its lifetime and clears it again, also when the computation throws.
-class FlagOn {
-public:
-    explicit FlagOn(bool& flag)
-        : m_flag(flag)
-    {
-        m_flag = true;
-    }
-    ~FlagOn() { m_flag = false; }
-    FlagOn(const FlagOn&) = delete;
-    FlagOn& operator=(const FlagOn&) = delete;
-
-private:
-    bool& m_flag;
-};
-
-}
 
 HorDaten::HorDaten(AppContext& ctx)
     : AppWindow(WindowSlot::HorDaten, QStringLiteral("HorDaten"))
@@ -80,7 +61,7 @@ void HorDaten::showEvent(QShowEvent* event)
 void HorDaten::calcAllNew()
 {
     {
-        FlagOn textOnly(m1().mode.Flg_HorText);
+        const QScopedValueRollback textOnly(m1().mode.Flg_HorText, true);
         AcClock::instance().StopAcUhr();
         Module1::ShellAntwort(true);
         QThread::msleep(5);
