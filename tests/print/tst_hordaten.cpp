@@ -18,11 +18,11 @@
 #include "print/ui/PrintUiInstall.h"
 #include "print/ui/Vorschau.h"
 #include "print/ui/Wraster.h"
+#include "support/PdfPages.h"
 
 #include <QAction>
 #include <QImageReader>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 
 class TestHorDaten : public QObject {
@@ -107,18 +107,9 @@ void TestHorDaten::printingKeepsPresets()
     QCOMPARE(m1().print.prtModi, presets);
 
     // The four tables at 90 % inside the canvas, on the printed page at 72 dpi.
-    QProcess p;
-    const QString prefix = m_dir.filePath(QStringLiteral("daten"));
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
-                                            QStringLiteral("-singlefile"), m_pdf->pdfFile, prefix});
-    QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
-    const QImage page(prefix + QStringLiteral(".pgm"));
+    const QImage page = VkTest::renderPdf(m_pdf->pdfFile, m_dir.filePath(QStringLiteral("daten")), 72);
     QVERIFY(!page.isNull());
-    QRect ink;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x)
-            if (qGray(page.pixel(x, y)) < 128)
-                ink |= QRect(x, y, 1, 1);
+    const QRect ink = VkTest::darkBox(page);
     QVERIFY(!ink.isEmpty());
     QVERIFY2(QRect(10, 15, 558, 450).contains(ink), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
     // The first label row starts near the top of the first table (14 × 0.9 below the canvas top).

@@ -4,32 +4,14 @@
 #include "chart/render/PrintProducers.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
+#include "support/PdfPages.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
-
-namespace {
-
-// Pages of a PDF file as pdfinfo reports them; -1 when it cannot be read.
-int pdfPages(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {file});
-    if (!p.waitForFinished(20000))
-        return -1;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    }
-    return -1;
-}
-
-}
 
 class TestPrintSeam : public QObject {
     Q_OBJECT
@@ -230,7 +212,7 @@ void TestPrintSeam::printDocumentPaginates()
 
     QCOMPARE(printDocument(doc, *printer), pages);
     QCOMPARE(doc.toPlainText(), before);
-    QCOMPARE(pdfPages(file), pages);
+    QCOMPARE(VkTest::pdfPages(file), pages);
 }
 
 void TestPrintSeam::producerAppendsPairAndPageToPrint()

@@ -14,39 +14,14 @@
 #include "print/ui/PrintUiInstall.h"
 #include "print/ui/Vorschau.h"
 #include "print/ui/Wraster.h"
+#include "support/PdfPages.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
 
 namespace {
-
-// The page of a PDF file at 300 dpi in grey (pdftoppm); null when it cannot be read.
-QImage renderPdf(const QString& pdf, const QString& prefix)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
-                                            QStringLiteral("-singlefile"), pdf, prefix});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QImage();
-    return QImage(prefix + QStringLiteral(".pgm"));
-}
-
-// The smallest rectangle holding every dark pixel.
-QRect darkBox(const QImage& image)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* line = image.constScanLine(y);
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.format() == QImage::Format_Grayscale8 ? line[x] < 128 : qGray(image.pixel(x, y)) < 128)
-                box |= QRect(x, y, 1, 1);
-        }
-    }
-    return box;
-}
 
 // A producer drawing its page black where `paint` says; counts its calls and
 // keeps the frame layout of each call.
@@ -175,9 +150,9 @@ void TestPrintWindows::pagePlacedOnPaper()
     w->BtnPrint->click();
     QCOMPARE(m_pdf->printDialogs, 1);
 
-    const QImage page = renderPdf(pdfFile(), m_dir.filePath(QStringLiteral("seite")));
+    const QImage page = VkTest::renderPdf(pdfFile(), m_dir.filePath(QStringLiteral("seite")), 300);
     QVERIFY(!page.isNull());
-    const QRect box = darkBox(page);
+    const QRect box = VkTest::darkBox(page);
     QVERIFY2(qAbs(box.left() - 54) <= 1 && qAbs(box.top() - 79) <= 1, qPrintable(QStringLiteral("%1,%2").arg(box.left()).arg(box.top())));
     QVERIFY2(qAbs(box.width() - 1908) <= 1 && qAbs(box.height() - 1320) <= 1,
         qPrintable(QStringLiteral("%1 x %2").arg(box.width()).arg(box.height())));
@@ -420,9 +395,9 @@ void TestPrintWindows::choosingRecomposesAndSecondPrintWins()
     w->pagescale->setText(QStringLiteral("50"));
     w->BtnTakePrefs->click();
     w->BtnPrint->click();
-    const QImage page = renderPdf(pdfFile(), m_dir.filePath(QStringLiteral("zweite")));
+    const QImage page = VkTest::renderPdf(pdfFile(), m_dir.filePath(QStringLiteral("zweite")), 300);
     QVERIFY(!page.isNull());
-    const QRect box = darkBox(page);
+    const QRect box = VkTest::darkBox(page);
     // 634 points at 50 %, a quarter of it dark: about 80 points, not the whole page.
     QVERIFY2(box.height() < 400, qPrintable(QString::number(box.height())));
     QVERIFY(box.height() > 300);
@@ -565,7 +540,7 @@ void TestPrintWindows::chartPrintLeavesChartState()
         const QString dir = qEnvironmentVariable("VK_PRINT_SHOTS");
         preview()->grab().save(dir + QStringLiteral("/chart-preview.png"));
         w->grab().save(dir + QStringLiteral("/chart-settings.png"));
-        renderPdf(pdfFile(), dir + QStringLiteral("/chart-printed"));
+        VkTest::renderPdf(pdfFile(), dir + QStringLiteral("/chart-printed"), 300);
     }
     w->close();
     QCoreApplication::processEvents();
