@@ -150,7 +150,6 @@ void loadChart(const HoroskopCodec::StoredChart& row, const QString& zoneName)
 void loadTransit(const HoroskopCodec::StoredChart& row, const QStringList& cells)
 {
     ChartState& s = m1();
-    s.mode.flg_TrWait = false; // the overlay waited for this row
     for (size_t i = 0; i < row.bodies.size(); ++i)
         s.chart.trpl[i] = row.bodies[i];
     s.chart.trpl[11] = Java::fmod360(s.chart.trpl[10] + 180.0);
@@ -179,6 +178,7 @@ Mode load(const QStringList& cells, SqlConnection& db, GroupFateSource& groupFat
     ChartState& s = m1();
     const HoroskopCodec::StoredChart row = HoroskopCodec::decodeRow(cells);
     const Mode mode = modeOf(s.mode);
+    s.mode.flg_TrWait = false; // any row loaded ends the overlay's wait for one
     if (mode == Mode::Chart) {
         loadChart(row, zoneNameOfCountry(db, row.eing[EingField::Land]));
     } else {

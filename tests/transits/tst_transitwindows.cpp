@@ -8,6 +8,7 @@
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"
 #include "core/MessageSink.h"
+#include "db/SqlConnection.h"
 #include "engine/ChartComputation.h"
 #include "engine/ChartEngine.h"
 #include "engine/FakeEphemerisEngine.h"
@@ -296,9 +297,13 @@ void TestTransitWindows::storedChartOverlay()
     // Until a row is loaded the page shows no overlay, not the earlier one.
     QCOMPARE(overlayLines(), 0);
     if (loaded) {
-        HoroskopCodec::StoredChart row;
-        row.bodies = {200, 12, 40, 300, 150, 260, 80, 120, 20, 330, 100};
-        StoredChartLoader::loadTransit(row, {});
+        // What the list does with the chosen row.
+        QStringList cells(HoroskopCodec::Column::Count);
+        for (int i = 0; i <= HoroskopCodec::Column::Mk - HoroskopCodec::Column::So; ++i)
+            cells[HoroskopCodec::Column::So + i] = QString::number(20 + 29 * i);
+        SqlConnection noDatabase;
+        FixedGroupFate groupFate;
+        QCOMPARE(StoredChartLoader::load(cells, noDatabase, groupFate), StoredChartLoader::Mode::Transit);
         emit chartEvents().storedChartLoaded();
     }
     list->close();
