@@ -418,15 +418,6 @@ void Ephemeride2::DrawCanvas1(Graphics& g, double scale, bool withRuler) const
     EphemerisGraph::paintItems(g, pageModel(scale, withRuler).items, m1());
 }
 
-void Ephemeride2::DrawCanvas2(Graphics& g, double scale) const
-{
-    if (!m_flgAsp)
-        return;
-    const EphemerisPageInput in = pageInput();
-    EphemerisGraph::paintItems(
-        g, EphemerisGraph::moveAsp(m_xx, m_yy, scale, m_ephtyp, in.rulerColor, true, in.screenScale), m1());
-}
-
 void Ephemeride2::redrawGraph()
 {
     const double s = m1().sizes.skalfaktor_e;

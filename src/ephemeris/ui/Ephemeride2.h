@@ -59,8 +59,6 @@ public:
     // `withRuler`; changes nothing.
     EphemerisPage pageModel(double scale, bool withRuler) const;
     void DrawCanvas1(Graphics& g, double scale, bool withRuler = false) const;
-    // The placed ruler alone on a picture or page at `scale`.
-    void DrawCanvas2(Graphics& g, double scale) const;
     void SetPopupEphTyp(int spread);
     void SetzeFensterWerte();
 

@@ -29,8 +29,7 @@ QImage Ephemeride2::highResolutionPicture() const
     QImage pic = PainterGraphics::newPicture(
         int(std::round(EphemerisGraph::kPictWidth * s)), int(std::round(EphemerisGraph::kPictHeight * s)));
     PainterGraphics g(&pic);
-    DrawCanvas1(g, s, false);
-    DrawCanvas2(g, s); // the placed ruler
+    DrawCanvas1(g, s, true); // with the placed ruler
     return pic;
 }
 
@@ -68,8 +67,7 @@ bool Ephemeride2::producePage(PagePictures& pictures, double prtscale) const
 {
     return PrintProducers::appendPair(pictures, QSize(EphemerisGraph::kPageWidth, EphemerisGraph::kPageHeight),
         prtscale, [this, prtscale](Graphics& g) {
-            DrawCanvas1(g, prtscale, false);
-            DrawCanvas2(g, prtscale);
+            DrawCanvas1(g, prtscale, true);
             return true;
         });
 }
