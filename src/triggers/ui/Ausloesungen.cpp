@@ -46,16 +46,6 @@ std::function<QDate()>& todayClock()
     return clock;
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& text, QRect place, int pixelSize = 11)
-{
-    auto* l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setPixelSize(pixelSize);
-    l->setFont(f);
-    l->setGeometry(place);
-    return l;
-}
-
 QComboBox* makePopup(QWidget* parent, const char* name, QRect place)
 {
     auto* c = new QComboBox(parent);
@@ -99,6 +89,16 @@ void Ausloesungen::setCalcAusl(CalcAusl calc)
 void Ausloesungen::setToday(std::function<QDate()> today)
 {
     todayClock() = std::move(today);
+}
+
+QLabel* Ausloesungen::makeLabel(QWidget* parent, const QString& text, QRect place, int pixelSize)
+{
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setPixelSize(pixelSize);
+    l->setFont(f);
+    l->setGeometry(place);
+    return l;
 }
 
 QDate Ausloesungen::today() const

@@ -22,6 +22,7 @@
 #include "chart/window/ChartCompanions.h"
 
 #include <QDate>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -72,6 +73,8 @@ protected:
     void escapePressed() override;
 
 private:
+    // A label of the design, its font `pixelSize` pixels high.
+    static QLabel* makeLabel(QWidget* parent, const QString& text, QRect place, int pixelSize = 11);
     void buildControls();
     void buildDateControls();
     void connectControls();

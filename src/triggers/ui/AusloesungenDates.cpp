@@ -74,16 +74,6 @@ UpDownArrows* makeArrows(QWidget* parent, const char* name, QRect place)
     return a;
 }
 
-QLabel* makeLetter(QWidget* parent, const QString& letter, int left)
-{
-    auto* l = new QLabel(letter, parent);
-    QFont f = l->font();
-    f.setPixelSize(11);
-    l->setFont(f);
-    l->setGeometry(left, 59, 8, 14);
-    return l;
-}
-
 }
 
 void Ausloesungen::buildDateControls()
@@ -92,14 +82,8 @@ void Ausloesungen::buildDateControls()
     const QString hint = QStringLiteral("00.00.0000");
     m_aktPDatum = makeField(c, "aktPDatum", hint, {92, 74, 90, 22});
     m_aktPDatum1 = makeField(c, "aktPDatum1", hint, {92, 73, 90, 22});
-    auto* txt = new QLabel(QStringLiteral("zu Datum"), c);
-    auto* txt1 = new QLabel(QStringLiteral("zu Datum"), c);
-    for (QLabel* l : {txt, txt1}) {
-        QFont f = l->font();
-        f.setPixelSize(11);
-        l->setFont(f);
-        l->setGeometry(95, 59, 66, 14);
-    }
+    QLabel* txt = makeLabel(c, QStringLiteral("zu Datum"), {95, 59, 66, 14});
+    QLabel* txt1 = makeLabel(c, QStringLiteral("zu Datum"), {95, 59, 66, 14});
     m_aktuell = new QPushButton(QStringLiteral("aktuell"), c);
     m_aktuell->setObjectName(QStringLiteral("aktuell"));
     m_aktuell1 = new QPushButton(QStringLiteral("aktuell"), c);
@@ -116,8 +100,8 @@ void Ausloesungen::buildDateControls()
     const QString letters[] = {QStringLiteral("T"), QStringLiteral("M"), QStringLiteral("J")};
     const int lefts[] = {43, 60, 78};
     for (int i = 0; i < 3; ++i) {
-        m_page0 << makeLetter(c, letters[i], lefts[i]);
-        m_page1 << makeLetter(c, letters[i], lefts[i]);
+        m_page0 << makeLabel(c, letters[i], {lefts[i], 59, 8, 14});
+        m_page1 << makeLabel(c, letters[i], {lefts[i], 59, 8, 14});
     }
     m_page0 << m_aktPDatum << txt << m_aktuell << m_UpDownTag << m_UpDownMonat << m_UpDownJahr;
     m_page1 << m_aktPDatum1 << txt1 << m_aktuell1 << m_UpDownTag1 << m_UpDownMonat1 << m_UpDownJahr1;
