@@ -10,31 +10,17 @@
 #include "chart/render/ChartPrint.h"
 #include "core/ChartEvents.h"
 #include "core/MessageSink.h"
+#include "support/PdfPages.h"
 #include "triggers/ui/GSPInfo.h"
 #include "triggers/ui/GSPInfo2.h"
 #include "triggers/ui/TriggersUiInstall.h"
 
 #include <QFile>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QPushButton>
 #include <QTextEdit>
 
 namespace {
-
-// Pages of a PDF file as pdfinfo reports them; -1 when it cannot be read.
-int pdfPages(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {file});
-    if (!p.waitForFinished(20000))
-        return -1;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    }
-    return -1;
-}
 
 QString numberedLines(int count)
 {
@@ -216,7 +202,7 @@ void TestGSPInfo::printsEveryPage()
     // A page setup, then the print dialog, then the text.
     QCOMPARE(pdf.pageSetupDialogs, 1);
     QCOMPARE(pdf.printDialogs, 1);
-    const int pages = pdfPages(pdf.pdfFile);
+    const int pages = VkTest::pdfPages(pdf.pdfFile);
     if (severalPages)
         QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
     else
