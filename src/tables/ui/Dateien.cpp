@@ -16,7 +16,6 @@
 #include "triggers/ui/TriggersUiInstall.h"
 
 #include <QComboBox>
-#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFrame>
@@ -27,7 +26,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -157,9 +155,6 @@ public:
 private:
     mutable QPointer<QLineEdit> m_editor;
 };
-
-const char* const kButtonNames[] = {"BtnImport", "BtnDelAll", "BtnChange", "BtnExport", "BtnExportOne", "BtnInsert",
-    "BtnID_zeigen", "BtnVacuum", "BtnShowall", "BtnDelete", "BtnOk", "BtnFirstR1", "BtnLastR1", "ChgeDB2DE431"};
 
 }
 
@@ -434,7 +429,6 @@ void Dateien::SelTable(const QString& table)
              "BtnInsert", "BtnID_zeigen", "BtnVacuum"}) {
         button(QLatin1String(name))->setEnabled(query.has_value());
     }
-    m_cmd = m_tableName;
     if (TextHelpers::sameText(m_tableName, u"GSP") || TextHelpers::sameText(m_tableName, u"GS"))
         SetBBPls(true);
     if (query)

@@ -89,7 +89,6 @@ private:
 
     AppContext& m_ctx;
     QString m_tableName;
-    QString m_cmd;
     qint64 m_recnr = 0;
     qint64 m_hrecnr = 0;
     int m_lastListPos = 0;
