@@ -1,7 +1,9 @@
 #include "core/TextHelpers.h"
 
+#include <QByteArrayView>
 #include <QLocale>
 #include <QThread>
+#include <QVarLengthArray>
 #include <QtDebug>
 
 #include <cmath>
@@ -11,53 +13,57 @@ namespace TextHelpers {
 
 double leadingNumber(QStringView text, bool* found)
 {
+    // The number's characters in C form ("." as the decimal mark), on the
+    // stack: the lists call this for both cells of every comparison they sort by.
+    QVarLengthArray<char, 64> digits;
+    const auto isDigit = [&text](qsizetype k) { return text[k].isDigit() && text[k].unicode() < 128; };
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && (text[i] == u' ' || text[i] == u'\t'))
         ++i;
-    QString digits;
     if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        digits += text[i++];
+        digits.append(char(text[i++].unicode()));
     bool any = false;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-        digits += text[i++];
+    while (i < n && isDigit(i)) {
+        digits.append(char(text[i++].unicode()));
         any = true;
     }
     if (i < n && (text[i] == u'.' || text[i] == u',')) {
         const qsizetype point = i++;
+        const qsizetype mark = digits.size();
+        digits.append('.');
         bool frac = false;
-        QString fracDigits;
-        while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-            fracDigits += text[i++];
+        while (i < n && isDigit(i)) {
+            digits.append(char(text[i++].unicode()));
             frac = true;
         }
         if (frac || any) {
-            digits += u'.';
-            digits += fracDigits;
-            any = any || frac;
+            any = true;
         } else {
             i = point;
+            digits.resize(mark);
         }
     }
     if (any && i < n && (text[i] == u'e' || text[i] == u'E')) {
+        const qsizetype mark = digits.size();
         qsizetype j = i + 1;
-        QString exp = QStringLiteral("e");
+        digits.append('e');
         if (j < n && (text[j] == u'+' || text[j] == u'-'))
-            exp += text[j++];
+            digits.append(char(text[j++].unicode()));
         bool expDigits = false;
-        while (j < n && text[j].isDigit() && text[j].unicode() < 128) {
-            exp += text[j++];
+        while (j < n && isDigit(j)) {
+            digits.append(char(text[j++].unicode()));
             expDigits = true;
         }
-        if (expDigits)
-            digits += exp;
+        if (!expDigits)
+            digits.resize(mark);
     }
     if (found)
         *found = any;
     if (!any)
         return 0.0;
     bool ok = false;
-    const double v = digits.toDouble(&ok);
+    const double v = QByteArrayView(digits.constData(), digits.size()).toDouble(&ok);
     return ok && std::isfinite(v) ? v : 0.0;
 }
 
