@@ -429,7 +429,8 @@ void Dateien::SelTable(const QString& table)
              "BtnInsert", "BtnID_zeigen", "BtnVacuum"}) {
         button(QLatin1String(name))->setEnabled(query.has_value());
     }
-    if (TextHelpers::sameText(m_tableName, u"GSP") || TextHelpers::sameText(m_tableName, u"GS"))
+    // The tables with a code column get the glyph buttons.
+    if (TableEditor::codeColumn(m_tableName) >= 0)
         SetBBPls(true);
     if (query)
         refill(*query, 1);
