@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(AafRecord)
+
 namespace {
 
 // The birth record of the writer's reference file.
@@ -405,8 +407,6 @@ void TestAafCodec::startFolder()
     QCOMPARE(Aaf::startFolder(aaf + u'/', QStringLiteral("/nirgends")), aaf);
     QCOMPARE(Aaf::startFolder(docs.filePath(QStringLiteral("fehlt/")), docs.path()), QString());
 }
-
-Q_DECLARE_METATYPE(AafRecord)
 
 QTEST_GUILESS_MAIN(TestAafCodec)
 #include "tst_aafcodec.moc"
