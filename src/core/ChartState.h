@@ -127,6 +127,7 @@ struct ChartResults {
     double eklyptic = 0.0; // obliquity, degrees
     double deltaT = 0.0;
     double lilith = 0.0; // degrees
+    double trueNode = 0.0; // true lunar node, degrees (mean node for a stored chart)
     QString HTTPantwort; // whole text of the last engine reply
     QString jdDate; // working date text of the chart computation
     QString ACGSP, GS, MCGSP, SoGSP; // group-fate texts

@@ -73,6 +73,7 @@ bool assemble(bool transitPath)
         std::copy_n(p.values.hs.begin(), 18, c.Hs.begin());
         std::copy_n(p.values.plr.begin(), 12, c.plr.begin());
         c.lilith = p.values.lilith;
+        c.trueNode = p.values.trueNode;
         c.nutation = p.values.nutation;
         c.eklyptic = p.values.eklyptic;
         c.deltaT = p.values.deltaT;

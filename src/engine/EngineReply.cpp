@@ -153,6 +153,9 @@ ParsedReply parseChart(const QString& reply, double retrograd, double stationaer
     }
     v.pl[11] = Java::fmod360(v.pl[10] + 180.0);
     v.plr[11] = QStringLiteral("R");
+    // The true node has no place in pl; a reply without it gives the mean node.
+    const auto trueNode = field(11, 0);
+    v.trueNode = trueNode && *trueNode >= 0.0 && *trueNode <= 360.0 ? *trueNode : v.pl[10];
 
     // Lilith is a longitude, nutation and obliquity are angles: no engine
     // writes them outside a circle. Delta T (seconds) only has to be a number.

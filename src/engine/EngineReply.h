@@ -14,6 +14,7 @@ struct ChartValues {
     QList<double> pl; // 12 longitudes in degrees: Sun..Pluto, mean node, opposite node
     QList<double> hs; // 18: cusps 1-12 at 0-11, cusp 1 again at 12, zeros at 13-17
     QStringList plr; // 12 motion marks: "R" retrograde, "D" stationary, " " direct
+    double trueNode = 0; // true lunar node, degrees (the mean node when the reply has none)
     double lilith = 0; // osculating lunar apogee, degrees
     double nutation = 0; // degrees
     double eklyptic = 0; // obliquity of the ecliptic, degrees

@@ -137,6 +137,7 @@ void loadChart(const HoroskopCodec::StoredChart& row, const QString& zoneName)
     for (size_t i = 0; i < row.bodies.size(); ++i)
         c.pl[i] = row.bodies[i];
     c.pl[11] = Java::fmod360(c.pl[10] + 180.0);
+    c.trueNode = c.pl[10]; // a stored chart keeps only the mean node
     for (size_t i = 0; i < row.marks.size(); ++i)
         c.plr[i] = row.marks[i];
     copyInto(c.pl_dist, HouseGeometry::Calc_PlFakt(c.pl, s.trigger.rhythmus, c.Hs, c.hswidth));

@@ -189,6 +189,7 @@ void TestChartComputation::matchesSwetest()
     }
     for (int i = 0; i < 12; ++i)
         QVERIFY2(std::fabs(c.Hs[size_t(i)] - n[17 + i][0]) < kTol, qPrintable(QStringLiteral("cusp %1").arg(i + 1)));
+    QVERIFY(std::fabs(c.trueNode - n[11][0]) < kTol);
     QVERIFY(std::fabs(c.lilith - n[13][0]) < kTol);
     QVERIFY(std::fabs(c.nutation - n[14][0]) < kTol);
     QVERIFY(std::fabs(c.eklyptic - n[15][0]) < kTol);

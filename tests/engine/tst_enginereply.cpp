@@ -52,6 +52,7 @@ void TestEngineReply::recordedChart()
     QVERIFY(qAbs(v.hs[9] - 278.0986978) < kEps);
     for (int i = 13; i < 18; ++i)
         QCOMPARE(v.hs[i], 0.0);
+    QVERIFY(qAbs(v.trueNode - 123.9562935) < kEps);
     QVERIFY(qAbs(v.lilith - 252.9275018) < kEps);
     QVERIFY(qAbs(v.nutation - -0.0038699) < kEps);
     QVERIFY(qAbs(v.eklyptic - 23.4376770) < kEps);

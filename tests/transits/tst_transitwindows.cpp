@@ -47,6 +47,7 @@ private slots:
     void storedChartOverlay();
     void searchAppendsList();
     void searchRefusedRunsNothing();
+    void degreeOfTheTrueNodeIsTheCharts();
 
 private:
     void useRealEngines();
@@ -356,6 +357,26 @@ void TestTransitWindows::searchRefusedRunsNothing()
     QVERIFY(w->trcmd.isEmpty());
     QVERIFY(m_fake.calls().isEmpty());
     QVERIFY(m_sink.isEmpty());
+}
+
+void TestTransitWindows::degreeOfTheTrueNodeIsTheCharts()
+{
+    // The chart's true node, even after another engine run (the ephemeris
+    // window's) has replaced the last reply.
+    m1().chart.pl[10] = 125.0428524;
+    m1().chart.trueNode = 123.9562935;
+    m1().chart.lilith = 252.9275018;
+    m1().chart.HTTPantwort = QStringLiteral("1.0,0.1\n2.0,0.1\n3.0,0.1\n4.0,0.1\n5.0,0.1\n6.0,0.1\n7.0,0.1\n"
+                                            "8.0,0.1\n9.0,0.1\n10.0,0.1\n11.0,0.1\n12.0,0.1\n");
+    auto* w = qobject_cast<Transitpunkte1*>(m_t.windows().open(WindowSlot::Transitpunkte1));
+    QVERIFY(w);
+    w->BtnTrAuswahl[1]->click();
+    w->TrPlaneten1->setCurrentIndex(12);
+    QCOMPARE(w->TrGrad->text(), QStringLiteral("123.95629"));
+    w->TrPlaneten1->setCurrentIndex(13);
+    QCOMPARE(w->TrGrad->text(), QStringLiteral("252.92750"));
+    w->TrPlaneten1->setCurrentIndex(11);
+    QCOMPARE(w->TrGrad->text(), QStringLiteral("125.04285"));
 }
 
 QTEST_MAIN(TestTransitWindows)

@@ -7,7 +7,6 @@
 #include "core/ui/FieldChecker.h"
 #include "engine/AcClock.h"
 #include "engine/ChartEngine.h"
-#include "engine/EngineReply.h"
 #include "engine/EngineRuns.h"
 #include "core/TextHelpers.h"
 #include "text/TextSink.h"
@@ -47,16 +46,6 @@ const char* const kModeCaptions[7] = {
 QString longitudeText(double degrees)
 {
     return QString::number(degrees, 'f', 5);
-}
-
-// The true node of the chart: line 11 of the chart's engine reply; the mean
-// node where that reply cannot say it.
-double trueNode(const ChartState& s)
-{
-    const QStringList lines = EngineReply::splitLines(s.chart.HTTPantwort).data;
-    bool found = false;
-    const double node = lines.size() > 11 ? TextHelpers::leadingNumber(lines[11], &found) : 0.0;
-    return found && node >= 0.0 && node < 360.0 ? node : s.chart.pl[10];
 }
 
 // The count field leaves the end date out once it is left with a count.
@@ -299,7 +288,7 @@ void Transitpunkte1::TrPlaneten1_Change()
     if (k < 11) {
         TrGrad->setText(longitudeText(s.chart.pl[size_t(k)]));
     } else if (row == 12) {
-        TrGrad->setText(longitudeText(trueNode(s)));
+        TrGrad->setText(longitudeText(s.chart.trueNode));
     } else if (row == 13) {
         TrGrad->setText(longitudeText(s.chart.lilith));
     } else if (row >= kFirstHouseRow && row < kBodyBRows) {

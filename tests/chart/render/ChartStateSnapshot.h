@@ -113,7 +113,7 @@ inline Fields take(const ChartState& st)
     VK_SNAPSHOT(f, "entry", st.entry, Eing, TrEing, tmp_Eing, tmpA_Eing, TmpS_Eing, tmpP_Eing, TmpT_Eing, HFlags,
         HorArt, HTyp, HsSystem, Flg_Jul, Flg_BC, HTypNr, HorRecNr, Src_Art, Src_Qu);
     VK_SNAPSHOT(f, "chart", st.chart, pl, Hs, hswidth, pl_dist, plr, trpl, plasp, trasp, ramc, sternzeit, nutation,
-        eklyptic, deltaT, lilith, HTTPantwort, jdDate, ACGSP, GS, MCGSP, SoGSP, position, calcmannor, retrograd,
+        eklyptic, deltaT, lilith, trueNode, HTTPantwort, jdDate, ACGSP, GS, MCGSP, SoGSP, position, calcmannor, retrograd,
         stationaer);
     VK_SNAPSHOT(f, "trigger", st.trigger, rhythmus, auslfaktor, AuslFaktorChr, RhPos, offsGrad, AuslP, aktuell, auslAsp,
         AuslStrs, rhList, AuslDatum, aktDate, AuslOffs, aktP, aktP1, aktStartpGr, aktStartpRh, Flg_GradproJahr,
