@@ -92,7 +92,7 @@ TextFenster* TstTextFind::windowWith(const QString& text, int caret)
 void TstTextFind::findGoesOnFromSelection()
 {
     TextFenster* w = windowWith(QStringLiteral("ab ab"), 0);
-    TextFindenFenster* d = TextFindenFenster::open(0);
+    TextFindenFenster* d = TextFindenFenster::open(m_context.windows(), 0);
     d->FindenText->setText(QStringLiteral("ab"));
     QList<int> starts;
     for (int i = 0; i < 4; ++i) {
@@ -113,7 +113,7 @@ void TstTextFind::findGoesOnFromSelection()
 void TstTextFind::replaceAllFromCaret()
 {
     TextFenster* w = windowWith(QStringLiteral("Mond mond MOND"), 5);
-    TextFindenFenster* d = TextFindenFenster::open(1);
+    TextFindenFenster* d = TextFindenFenster::open(m_context.windows(), 1);
     d->SuchText->setText(QStringLiteral("mond"));
     d->ErsetzeText->setText(QStringLiteral("Sonne"));
     d->ErsetzeAlle();
@@ -141,7 +141,7 @@ void TstTextFind::repairOverWholeText()
 {
     const QString broken = QString::fromUtf8("√ñl, √Ñpfel, Gr√∂√üe");
     TextFenster* w = windowWith(broken, int(broken.size()));
-    TextFindenFenster* d = TextFindenFenster::open(1);
+    TextFindenFenster* d = TextFindenFenster::open(m_context.windows(), 1);
     d->PopUpSuchStrs->setCurrentIndex(1);
     d->BtnSelect_Action();
     QCOMPARE(w->textfeld()->toPlainText(), broken);
@@ -165,7 +165,7 @@ void TstTextFind::equalTextsRefused()
     QFETCH(QString, search);
     QFETCH(QString, replacement);
     TextFenster* w = windowWith(QStringLiteral("Mond"), 0);
-    TextFindenFenster* d = TextFindenFenster::open(1);
+    TextFindenFenster* d = TextFindenFenster::open(m_context.windows(), 1);
     d->SuchText->setText(search);
     d->ErsetzeText->setText(replacement);
     MessageSink::Recorder recorder;
@@ -180,7 +180,7 @@ void TstTextFind::equalTextsRefused()
 void TstTextFind::noTextWindow()
 {
     QPointer<TextFenster> w = windowWith(QStringLiteral("Mond"), 0);
-    TextFindenFenster* d = TextFindenFenster::open(1);
+    TextFindenFenster* d = TextFindenFenster::open(m_context.windows(), 1);
     d->SuchText->setText(QStringLiteral("Mond"));
     d->ErsetzeText->setText(QStringLiteral("Sonne"));
     w->BtnCancel_Action();
@@ -199,6 +199,9 @@ void TstTextFind::menuOpensPage()
     QVERIFY(w->menuAction("BearbeitenErsetzen"));
     TextFindenFenster* d = TextFindenFenster::instance();
     QVERIFY(d && d->isVisible());
+    // The one dialog is the window of its registry slot.
+    QCOMPARE(m_context.windows().find(WindowSlot::TextFindenFenster), d);
+    QVERIFY(m1().windows.isOpen(WindowSlot::TextFindenFenster));
     QCOMPARE(d->TabPanel2->currentIndex(), 1);
     d->SuchText->setText(QStringLiteral("Mond"));
     QVERIFY(w->menuAction("BearbeitenFinden"));

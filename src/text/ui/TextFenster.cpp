@@ -877,7 +877,8 @@ bool TextFenster::menuAction(const QString& itemName)
         return true;
     }
     if (is("BearbeitenFinden") || is("BearbeitenErsetzen")) {
-        TextFindenFenster::open(is("BearbeitenFinden") ? 0 : 1);
+        if (m_ctx.windows)
+            TextFindenFenster::open(*m_ctx.windows, is("BearbeitenFinden") ? 0 : 1);
         return true;
     }
     if (is("BearbeitenFensterschließen")) {

@@ -1,5 +1,7 @@
 #include "text/ui/TextFindenFenster.h"
 
+#include "app/ui/WindowRegistry.h"
+#include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "text/TextSearch.h"
 #include "text/ui/TextFenster.h"
@@ -60,11 +62,11 @@ TextFindenFenster* TextFindenFenster::instance()
     return current().data();
 }
 
-TextFindenFenster* TextFindenFenster::open(int page)
+TextFindenFenster* TextFindenFenster::open(WindowRegistry& windows, int page)
 {
-    if (!current())
-        current() = new TextFindenFenster();
-    TextFindenFenster* dialog = current();
+    auto* dialog = qobject_cast<TextFindenFenster*>(windows.open(WindowSlot::TextFindenFenster));
+    if (!dialog)
+        return nullptr;
     dialog->showPage(page);
     dialog->show();
     dialog->raise();
@@ -74,8 +76,9 @@ TextFindenFenster* TextFindenFenster::open(int page)
 }
 
 TextFindenFenster::TextFindenFenster()
-    : AppWindow(AppWindow::kNoSlot, QStringLiteral("TextfindenDialog"))
+    : AppWindow(WindowSlot::TextFindenFenster, QStringLiteral("TextfindenDialog"))
 {
+    current() = this;
     setObjectName(QStringLiteral("TextFindenFenster"));
     setWindowTitle(QStringLiteral("Finden und Ersetzen"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);

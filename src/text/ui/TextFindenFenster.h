@@ -5,9 +5,7 @@
 // from the selection on and says how many, and its "Run" repairs German
 // letters whose UTF-8 bytes were read as Mac Roman, over the whole text.
 // Each occurrence found is shown for a moment before it is replaced.
-//
-// The dialog takes no registry slot: the slot the window numbering gives it is
-// the transit dialog's as well, and the registry would confuse the two.
+// It is the window of registry slot TextFindenFenster.
 
 #include "app/ui/AppWindow.h"
 
@@ -19,13 +17,17 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class TextFenster;
+class WindowRegistry;
 
 class TextFindenFenster : public AppWindow {
     Q_OBJECT
 public:
-    // The dialog (made when there is none) on page 0 "Finden" with the focus
-    // in its find field, or page 1 "Ersetzen" with the focus in its search field.
-    static TextFindenFenster* open(int page);
+    TextFindenFenster();
+
+    // The dialog of the registry (made when there is none) on page 0 "Finden"
+    // with the focus in its find field, or page 1 "Ersetzen" with the focus in
+    // its search field. nullptr while the text library is not installed.
+    static TextFindenFenster* open(WindowRegistry& windows, int page);
     // The open dialog, or nullptr.
     static TextFindenFenster* instance();
     // How long an occurrence found is shown before the search goes on (100 ms;
@@ -51,7 +53,6 @@ public:
     QPushButton* ErsetzenBtn = nullptr;
 
 private:
-    TextFindenFenster();
     void showPage(int page);
     void pageChanged(int page);
     // The text window to work on; nullptr after the message was shown.

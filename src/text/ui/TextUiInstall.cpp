@@ -8,6 +8,7 @@
 #include "text/TextSink.h"
 #include "text/ui/Info.h"
 #include "text/ui/TextFenster.h"
+#include "text/ui/TextFindenFenster.h"
 
 #include <QFont>
 
@@ -36,6 +37,7 @@ void install(AppContext& ctx)
         ctx.windows->registerWindow(WindowSlot::Kommentar, [&ctx] { return new TextFenster(ctx, true); });
         ctx.windows->registerWindow(WindowSlot::TextFenster, [&ctx] { return new TextFenster(ctx, false); });
         ctx.windows->registerWindow(WindowSlot::Info, [&ctx] { return new Info(ctx); });
+        ctx.windows->registerWindow(WindowSlot::TextFindenFenster, [] { return new TextFindenFenster(); });
     }
     if (ctx.app)
         ctx.app->openTextWindow = [&ctx](const QString& path) { TextFenster::fileToNewTextfenster(ctx, path); };
