@@ -764,11 +764,15 @@ void TstTextWindow::infoBrowserBesideChart()
     chart->resize(1000, 720);
     QToolButton* infos = ctl<QToolButton>(chart, "BBInfo");
     QVERIFY(infos->isEnabled());
+    // An open group-fate text window closes when the browser opens.
+    ChartWindowFixture::addCompanion(WindowSlot::GSPInfo);
+    QVERIFY(ChartWindowFixture::context().windows().open(WindowSlot::GSPInfo));
 
     infos->click();
     QCoreApplication::processEvents();
     auto* info = ChartWindowFixture::context().windows().find<Info>(WindowSlot::Info);
     QVERIFY(info && info->isOpen());
+    QVERIFY(!m1().windows.isOpen(WindowSlot::GSPInfo));
     QVERIFY(m1().windows.Flg_Info);
     QVERIFY(infos->isChecked());
     QCOMPARE(info->pos(), QPoint(1042, 30));
