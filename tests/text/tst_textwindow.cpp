@@ -18,6 +18,7 @@
 #include "text/ui/TextDialogs.h"
 #include "text/ui/TextFenster.h"
 #include "text/ui/TextUiInstall.h"
+#include "triggers/ui/TriggersUiInstall.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -765,6 +766,7 @@ void TstTextWindow::infoBrowserBesideChart()
     QToolButton* infos = ctl<QToolButton>(chart, "BBInfo");
     QVERIFY(infos->isEnabled());
     // An open group-fate text window closes when the browser opens.
+    TriggersUi::install(ChartWindowFixture::context().context());
     ChartWindowFixture::addCompanion(WindowSlot::GSPInfo);
     QVERIFY(ChartWindowFixture::context().windows().open(WindowSlot::GSPInfo));
 

@@ -43,6 +43,8 @@ private slots:
     void followAgePointDrawings();
     void chartPrintLeavesThemAlone();
     void takersCloseThem();
+    void openingTakerClosesThem_data();
+    void openingTakerClosesThem();
     void textAreasFollowTheWindow_data();
     void textAreasFollowTheWindow();
     void helpText();
@@ -134,6 +136,30 @@ void TestGSPInfo::takersCloseThem()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m1().windows.isOpen(WindowSlot::GSPInfo));
     QVERIFY(!m1().windows.isOpen(WindowSlot::GSPInfo2));
+}
+
+void TestGSPInfo::openingTakerClosesThem_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("ephemeris window") << WindowSlot::Ephemeride2 << true;
+    QTest::newRow("table editor") << WindowSlot::Dateien << true;
+    QTest::newRow("text-info browser") << WindowSlot::Info << true;
+    QTest::newRow("another window") << WindowSlot::HorDaten << false;
+}
+
+void TestGSPInfo::openingTakerClosesThem()
+{
+    QFETCH(int, slot);
+    QFETCH(bool, closes);
+    ChartWindowFixture::openWindow();
+    drawn(QStringLiteral("5º Bergsturz"), QStringLiteral("17º Messe"));
+    QVERIFY(m1().windows.isOpen(WindowSlot::GSPInfo));
+    ChartWindowFixture::addCompanion(slot);
+    QVERIFY(ChartWindowFixture::context().windows().open(slot));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m1().windows.isOpen(WindowSlot::GSPInfo), !closes);
+    QCOMPARE(m1().windows.isOpen(WindowSlot::GSPInfo2), !closes);
 }
 
 void TestGSPInfo::textAreasFollowTheWindow_data()

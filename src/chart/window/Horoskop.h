@@ -33,6 +33,7 @@
 // (running point and AC-clock button).
 
 #include "app/ui/AppWindow.h"
+#include "app/ui/ChartCompanions.h"
 #include "app/ui/MenuCommandTarget.h"
 #include "chart/render/WheelView.h"
 #include "chart/window/ArrowKeyTracker.h"
@@ -60,7 +61,7 @@ class UpDownArrows;
 class WindowRegistry;
 struct PagePictures;
 
-class Horoskop : public AppWindow, public MenuCommandTarget {
+class Horoskop : public AppWindow, public MenuCommandTarget, public ChartWindowControl {
     Q_OBJECT
 public:
     // Made by the registry's factory; shows itself with the chart page drawn.
@@ -92,12 +93,9 @@ public:
     void SelHsV(); // house comparison on or off
     // Leaving a derived chart: its markers hidden, "Trans" released.
     void clearDerivedChartMarks();
-    // Trigger points of the chart shown, for the reference date AuslDatum.
-    void Calc_Aktp();
-    // The trigger dialog's choice of rhythm row: the rhythm popup set to `row`
-    // (a changed row runs the popup's change as a user's choice does), enabled
-    // when `enable`, and repainted at once.
-    void setRhythmRow(int row, bool enable);
+    // ChartWindowControl
+    void Calc_Aktp() override;
+    void setRhythmRow(int row, bool enable) override;
 
     // What the AC clock shows on the window (HoroskopClockView).
     void setAcClockPressed(bool pressed);

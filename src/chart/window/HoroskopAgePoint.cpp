@@ -7,7 +7,7 @@
 #include "app/ui/WindowRegistry.h"
 #include "chart/render/PageFrames.h"
 #include "chart/window/ActionButton.h"
-#include "chart/window/ChartCompanions.h"
+#include "app/ui/ChartCompanions.h"
 #include "chart/window/Horoskop.h"
 #include "chart/window/RhythmChoice.h"
 #include "core/ChartState.h"

@@ -3,7 +3,7 @@
 // chart as a second ring.
 
 #include "app/ui/WindowRegistry.h"
-#include "chart/window/ChartCompanions.h"
+#include "app/ui/ChartCompanions.h"
 #include "chart/window/Horoskop.h"
 #include "core/ChartState.h"
 #include "core/ui/MenuRegistry.h"

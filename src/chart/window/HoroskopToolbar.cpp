@@ -11,7 +11,7 @@
 #include "app/AppContext.h"
 #include "app/ui/WindowRegistry.h"
 #include "chart/window/ActionButton.h"
-#include "chart/window/ChartCompanions.h"
+#include "app/ui/ChartCompanions.h"
 #include "chart/window/Horoskop.h"
 #include "chart/window/HoroskopCanvas.h"
 #include "core/ChartEvents.h"

@@ -1,9 +1,9 @@
 #include "derived/ui/DerivedUiInstall.h"
 
 #include "app/AppContext.h"
+#include "app/ui/ChartCompanions.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/WindowRegistry.h"
-#include "chart/window/Horoskop.h"
 #include "derived/DerivedModes.h"
 #include "derived/ui/Aequinox.h"
 #include "derived/ui/Pl2MC.h"
@@ -70,7 +70,7 @@ DerivedModes& modes(WindowRegistry& windows)
         DerivedModes::Runners runners;
         QPointer<WindowRegistry> w(&windows);
         runners.calcAktp = [w] {
-            if (Horoskop* chart = w ? w->find<Horoskop>(WindowSlot::Horoskop) : nullptr)
+            if (auto* chart = dynamic_cast<ChartWindowControl*>(w ? w->find(WindowSlot::Horoskop) : nullptr))
                 chart->Calc_Aktp();
         };
         m->setRunners(runners);

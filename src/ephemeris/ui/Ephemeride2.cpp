@@ -13,7 +13,6 @@
 #include "engine/ChartEngine.h"
 #include "ephemeris/EphemerisSizing.h"
 #include "ephemeris/ui/EphemerisCanvas.h"
-#include "triggers/ui/TriggersUiInstall.h"
 
 #include <QAction>
 #include <QApplication>
@@ -225,9 +224,6 @@ void Ephemeride2::openEvent()
     while (st.display.cb.size() < 12)
         st.display.cb.append(true);
     chkLBCheckboxes();
-    // The group-fate texts of the chart window close while this window is open.
-    if (m_ctx.windows)
-        TriggersUi::chkGSPInfoOpen(*m_ctx.windows);
     paintWindowColour();
     {
         const QSignalBlocker block(m_BtnAxes);

@@ -13,7 +13,7 @@
 // another window. Positions are points of the design, used as pixels.
 
 #include "app/ui/AppWindow.h"
-#include "chart/window/ChartCompanions.h"
+#include "app/ui/ChartCompanions.h"
 
 #include <QStringList>
 

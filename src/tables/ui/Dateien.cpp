@@ -13,7 +13,6 @@
 #include "db/ui/ListBoxes.h"
 #include "engine/AcClock.h"
 #include "tables/TableEditing.h"
-#include "triggers/ui/TriggersUiInstall.h"
 
 #include <QComboBox>
 #include <QDropEvent>
@@ -165,8 +164,6 @@ Dateien::Dateien(AppContext& ctx, QWidget* parent)
     setWindowTitle(QStringLiteral("{AppName}: Datenbank"));
     buildControls();
     connect(this, &AppWindow::opened, this, [this] {
-        if (m_ctx.windows)
-            TriggersUi::chkGSPInfoOpen(*m_ctx.windows);
         if (m1().mode.Flg_ACUhr || AcClock::instance().isRunning())
             AcClock::instance().StopAcUhr();
         if (m_ctx.windows && m_ctx.windows->find(WindowSlot::SucheHoroskop))

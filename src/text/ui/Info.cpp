@@ -8,7 +8,6 @@
 #include "text/TextTemplates.h"
 #include "text/ui/TextDialogs.h"
 #include "text/ui/TextFenster.h"
-#include "triggers/ui/TriggersUiInstall.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -99,8 +98,6 @@ Info::Info(AppContext& ctx, QWidget* parent)
     });
     connect(this, &AppWindow::opened, this, [this] {
         m1().windows.Flg_Info = true;
-        if (m_ctx.windows)
-            TriggersUi::chkGSPInfoOpen(*m_ctx.windows);
         // Beside the chart window; whoever opened it may place it again.
         if (AppWindow* chart = m_ctx.windows ? m_ctx.windows->find(WindowSlot::Horoskop) : nullptr)
             move(chart->x() + chart->width() + 2, chart->y());

@@ -16,7 +16,7 @@
 
 #include "app/ui/AppWindow.h"
 #include "app/ui/MenuCommandTarget.h"
-#include "chart/window/ChartCompanions.h"
+#include "app/ui/ChartCompanions.h"
 #include "text/TextSearch.h"
 
 #include <QColor>

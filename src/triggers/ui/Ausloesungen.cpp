@@ -3,7 +3,6 @@
 #include "app/AppContext.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
-#include "chart/window/Horoskop.h"
 #include "chart/window/RhythmChoice.h"
 #include "chart/window/UpDownArrows.h"
 #include "core/ChartEvents.h"
@@ -272,7 +271,7 @@ void Ausloesungen::DoAusl()
 
 void Ausloesungen::setChartRhythmRow(int row, bool enable)
 {
-    if (Horoskop* chart = m_windows.find<Horoskop>(WindowSlot::Horoskop))
+    if (auto* chart = dynamic_cast<ChartWindowControl*>(m_windows.find(WindowSlot::Horoskop)))
         chart->setRhythmRow(row, enable);
 }
 

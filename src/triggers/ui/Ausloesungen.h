@@ -19,7 +19,7 @@
 
 #include "app/ui/AppWindow.h"
 #include "app/ui/MenuCommandTarget.h"
-#include "chart/window/ChartCompanions.h"
+#include "app/ui/ChartCompanions.h"
 
 #include <QDate>
 #include <QRect>

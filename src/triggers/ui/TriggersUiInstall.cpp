@@ -38,6 +38,15 @@ void install(AppContext& ctx)
             const TriggerState& t = m1().trigger;
             GroupFateTexts::AuslTexte(t.aktuell[8], t.aktuell[9], groupFate);
         });
+    // The windows that take over from the chart window (ephemeris, table
+    // editor, text-info browser) close the group-fate texts as they open.
+    static QMetaObject::Connection takeOver;
+    QObject::disconnect(takeOver);
+    takeOver = QObject::connect(
+        &chartEvents(), &ChartEvents::windowOpened, &windows, [w = QPointer<WindowRegistry>(&windows)](int slot) {
+            if (w && (slot == WindowSlot::Ephemeride2 || slot == WindowSlot::Dateien || slot == WindowSlot::Info))
+                chkGSPInfoOpen(*w);
+        });
 }
 
 void chkGSPInfoOpen(WindowRegistry& windows)

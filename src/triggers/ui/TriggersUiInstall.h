@@ -3,7 +3,8 @@
 // trigger dialog (WindowSlot::Ausloesungen) and the group-fate windows
 // (GSPInfo, GSPInfo2), makes the menu item "Auslösungen ..." the action of the
 // dialog's slot (the chart window's "Ausl" shares it), and lets the group-fate
-// windows follow each screen drawing of the age point.
+// windows follow each screen drawing of the age point and close when the
+// ephemeris window, the table editor or the text-info browser opens.
 //
 // Call after ChartWindow::install and before the chart window is made.
 
@@ -14,8 +15,7 @@ namespace TriggersUi {
 
 void install(AppContext& ctx);
 
-// Closes both group-fate windows while the chart window is open; for the
-// windows that take over from the chart (settings, list loading, preview).
+// Closes both group-fate windows while the chart window is open.
 void chkGSPInfoOpen(WindowRegistry& windows);
 
 }

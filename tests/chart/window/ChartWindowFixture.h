@@ -14,7 +14,7 @@
 #include "app/ui/AppWindow.h"
 #include "app/ui/WindowRegistry.h"
 #include "chart/render/ChartFonts.h"
-#include "chart/window/ChartCompanions.h"
+#include "app/ui/ChartCompanions.h"
 #include "chart/window/ChartWindow.h"
 #include "chart/window/Horoskop.h"
 #include "core/ChartState.h"
