@@ -11,7 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/FileTypes1.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestFileTypes : public QObject {
     Q_OBJECT

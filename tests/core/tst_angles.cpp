@@ -1,6 +1,6 @@
 #include "core/Angles.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TstAngles : public QObject {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #include "core/Calendar.h"
 #include "core/ChartState.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #include "core/ChartState.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TstChartState : public QObject {
     Q_OBJECT

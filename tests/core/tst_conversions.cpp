@@ -1,7 +1,7 @@
 #include "core/ChartState.h"
 #include "core/Conversions.h"
 
-#include <QtTest>
+#include <QTest>
 
 static constexpr double kDegTolerance = 1e-5;
 

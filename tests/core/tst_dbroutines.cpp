@@ -6,7 +6,7 @@
 #include "db/Datenbank.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // Invented fixture rows; only the shape of table Laender matters here.
 static const char* const kLaender

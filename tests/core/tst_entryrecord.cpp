@@ -1,7 +1,8 @@
 #include "core/EntryRecord.h"
 #include "core/ChartEvents.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 class TstEntryRecord : public QObject {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #include "core/FieldChecks.h"
 #include "core/MessageSink.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Looks in the tables: 0 = unchanged, 1 = white, 2 = error colour.
 static int lookCode(FieldLook look)

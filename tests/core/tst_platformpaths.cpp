@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 class TestPlatformPaths : public QObject {
     Q_OBJECT

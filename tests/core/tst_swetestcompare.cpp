@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 // Julian days and the equation of time against the real swetest program
 // (Debian package libswe; its output is the outside reference here).

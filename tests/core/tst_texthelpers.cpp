@@ -1,6 +1,6 @@
 #include "core/TextHelpers.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TstTextHelpers : public QObject {
     Q_OBJECT

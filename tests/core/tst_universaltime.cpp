@@ -5,7 +5,7 @@
 #include "core/MessageSink.h"
 #include "core/UniversalTime.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Zone answers come from the system tzdata (Debian package tzdata).
 class TstUniversalTime : public QObject {

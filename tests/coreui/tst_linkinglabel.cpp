@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 #include <QEnterEvent>
 #include <QMouseEvent>
-#include <QtTest>
+#include <QTest>
 
 // Receives the addresses QDesktopServices would hand to the system.
 class UrlRecorder : public QObject {

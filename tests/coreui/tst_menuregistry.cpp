@@ -1,7 +1,7 @@
 #include "core/ui/MenuRegistry.h"
 
 #include <QAction>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 #include <vector>

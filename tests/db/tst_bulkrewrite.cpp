@@ -5,7 +5,7 @@
 #include "db/Datenbank.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestBulkRewrite : public QObject {
     Q_OBJECT

@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestDbUi : public QObject {
     Q_OBJECT

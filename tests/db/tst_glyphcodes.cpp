@@ -5,7 +5,7 @@
 #include "db/GlyphCodes.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // Glyph letters of Sun .. Pluto, node, opposite node, Lilith.

@@ -7,7 +7,7 @@
 #include "db/HoroskopRecord.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "db/SqlTableModel.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestHoroskopSort : public QObject {
     Q_OBJECT

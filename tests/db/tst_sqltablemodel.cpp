@@ -12,7 +12,7 @@
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using Kind = SqlTableModel::SortKind;
 Q_DECLARE_METATYPE(SqlTableModel::SortKind)

@@ -7,7 +7,7 @@
 #include "db/TableImport.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kData = QStringLiteral(VK_TEST_DATA_DIR "/db/");

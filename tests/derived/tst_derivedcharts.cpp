@@ -5,7 +5,7 @@
 #include "derived/TimeStep.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 // The engine commands and reply readers of the derived charts and the time
 // step, without an engine.

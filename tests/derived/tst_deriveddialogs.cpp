@@ -26,7 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 // The derived-chart dialogs and the mode buttons of the chart window,
 // offscreen, with a fake engine answering every run with a recorded chart.

@@ -6,7 +6,7 @@
 #include "engine/ChartComputation.h"
 #include "engine/ChartEngine.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "derived/DerivedModes.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 // The derived-chart modes on the chart state with fake engine runs: what each
 // step puts into the entry record, the radix's record number and comment, the

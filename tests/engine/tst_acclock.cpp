@@ -5,7 +5,7 @@
 #include "engine/FakeEphemerisEngine.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 // Records what the clock asks of the chart window.
 class RecordingView : public AcClockView {

@@ -1,7 +1,7 @@
 #include "core/ChartState.h"
 #include "engine/AgePoint.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

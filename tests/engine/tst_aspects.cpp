@@ -1,6 +1,6 @@
 #include "engine/Aspects.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "engine/EngineReply.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 class TestEngineReply : public QObject {
     Q_OBJECT

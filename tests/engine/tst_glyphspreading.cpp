@@ -1,6 +1,6 @@
 #include "engine/GlyphSpreading.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "engine/GroupFate.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestGroupFate : public QObject {
     Q_OBJECT

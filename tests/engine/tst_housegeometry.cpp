@@ -1,6 +1,6 @@
 #include "engine/HouseGeometry.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -13,7 +13,7 @@
 #include "entry/EntryZone.h"
 
 #include <QTimeZone>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

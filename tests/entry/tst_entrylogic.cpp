@@ -9,7 +9,7 @@
 #include "entry/EntryZone.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestEntryLogic : public QObject {
     Q_OBJECT

@@ -25,7 +25,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
-#include <QtTest>
+#include <QTest>
 
 using Field = PlacePartner::Field;
 

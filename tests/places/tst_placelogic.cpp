@@ -13,7 +13,7 @@
 #include "PlacesFixture.h"
 #include "StubPartner.h"
 
-#include <QtTest>
+#include <QTest>
 
 using Field = PlacePartner::Field;
 using Road = PlacePartner::Road;

@@ -2,7 +2,7 @@
 #include "core/ChartState.h"
 #include "print/DataSheet.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestDataSheet : public QObject {
     Q_OBJECT

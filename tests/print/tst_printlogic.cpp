@@ -1,7 +1,7 @@
 #include "print/PrintPlacement.h"
 #include "print/PrintPresets.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestPrintLogic : public QObject {
     Q_OBJECT

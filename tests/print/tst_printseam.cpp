@@ -11,7 +11,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <QtTest>
+#include <QTest>
 
 class TestPrintSeam : public QObject {
     Q_OBJECT

@@ -12,7 +12,7 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QTimeZone>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <optional>

@@ -4,7 +4,7 @@
 
 #include "search/SpecialSearch.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace SpecialSearch;
 

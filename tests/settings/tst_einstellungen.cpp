@@ -63,7 +63,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

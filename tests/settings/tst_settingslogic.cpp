@@ -17,7 +17,7 @@
 
 #include <QObject>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // The tolerance comparison of the tests: what passes, and what a miss prints.
 #include "support/FuzzyCompare.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <limits>
 

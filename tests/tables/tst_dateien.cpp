@@ -27,7 +27,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 #include "text/RtfWriter.h"
 #include "text/TextCodec.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TstRtfCodec : public QObject {
     Q_OBJECT

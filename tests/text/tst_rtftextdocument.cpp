@@ -6,7 +6,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
-#include <QtTest>
+#include <QTest>
 
 class TstRtfTextDocument : public QObject {
     Q_OBJECT

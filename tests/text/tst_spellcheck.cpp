@@ -12,7 +12,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

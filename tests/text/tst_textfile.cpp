@@ -1,6 +1,6 @@
 #include "text/TextCodec.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TstTextFile : public QObject {
     Q_OBJECT

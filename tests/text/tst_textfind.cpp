@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextCursor>
-#include <QtTest>
+#include <QTest>
 
 class TstTextFind : public QObject {
     Q_OBJECT

@@ -17,7 +17,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QtTest>
+#include <QTest>
 
 class TstTextWindowLogic : public QObject {
     Q_OBJECT

@@ -3,7 +3,7 @@
 #include "transits/TransitList.h"
 #include "transits/TransitSearchCommand.h"
 
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(TransitSearch::Options)
 Q_DECLARE_METATYPE(TransitList::Context)

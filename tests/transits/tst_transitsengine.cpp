@@ -5,7 +5,7 @@
 #include "transits/engine/TransitsProgram.h"
 #include "transits/engine/TransitsReply.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <swephexp.h>
 

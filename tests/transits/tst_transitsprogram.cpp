@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The program "transits" as it runs: under different locales, through the
 // application's engine runner, and found by the start-up.

@@ -7,7 +7,7 @@
 
 #include <QMap>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

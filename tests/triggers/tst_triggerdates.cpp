@@ -5,7 +5,7 @@
 #include "core/ChartState.h"
 #include "triggers/TriggerDates.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestTriggerDates : public QObject {
     Q_OBJECT

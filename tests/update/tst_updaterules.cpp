@@ -7,7 +7,7 @@
 #include "update/UpdateRules.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestUpdateRules : public QObject {
     Q_OBJECT

@@ -17,7 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

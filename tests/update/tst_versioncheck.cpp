@@ -12,7 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/ChartState.h"
 #include "engine/Aspects.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <span>
 

@@ -17,7 +17,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestExport : public QObject {
     Q_OBJECT

@@ -7,7 +7,7 @@
 #include "db/SqlConnection.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

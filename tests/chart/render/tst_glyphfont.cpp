@@ -5,7 +5,7 @@
 #include <QProcess>
 #include <QRawFont>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kFontFile = QStringLiteral(VK_RESOURCE_DIR "/PelvarinNormal.ttf");

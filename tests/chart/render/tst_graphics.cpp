@@ -4,7 +4,7 @@
 
 #include <QBuffer>
 #include <QPdfWriter>
-#include <QtTest>
+#include <QTest>
 
 class TestGraphics : public QObject {
     Q_OBJECT

@@ -19,7 +19,7 @@
 #include "chart/render/WheelView.h"
 #include "core/ChartState.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include "chart/render/RecordingGraphics.h"
 #include "core/ChartState.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestPageFrames : public QObject {
     Q_OBJECT

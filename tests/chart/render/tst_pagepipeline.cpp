@@ -11,7 +11,7 @@
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestPagePipeline : public QObject {
     Q_OBJECT

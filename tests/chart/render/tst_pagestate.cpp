@@ -23,7 +23,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

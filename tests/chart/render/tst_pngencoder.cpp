@@ -7,7 +7,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

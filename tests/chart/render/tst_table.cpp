@@ -10,7 +10,7 @@
 #include "chart/render/TableRenderer.h"
 #include "core/ChartState.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

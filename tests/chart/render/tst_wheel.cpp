@@ -12,7 +12,7 @@
 #include "core/MessageSink.h"
 #include "engine/GroupFateSource.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <memory>

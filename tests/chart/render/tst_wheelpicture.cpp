@@ -20,7 +20,7 @@
 #include "engine/ProcessEphemerisEngine.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

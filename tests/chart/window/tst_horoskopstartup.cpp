@@ -19,7 +19,7 @@
 
 #include <QMenuBar>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 class TestHoroskopStartup : public QObject {
     Q_OBJECT
