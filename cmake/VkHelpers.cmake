@@ -16,10 +16,16 @@ function(vk_target_setup target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 
+# A library compiles its sources in batches of eight (unity build): Qt's headers,
+# most of what a compile costs, are then read once per batch instead of once per
+# file. -DVK_UNITY=OFF compiles file by file.
+option(VK_UNITY "Compile each library in batches of sources" ON)
+
 function(vk_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(vk_${name} STATIC ${ARG_SOURCES})
   vk_target_setup(vk_${name})
+  set_target_properties(vk_${name} PROPERTIES UNITY_BUILD ${VK_UNITY} UNITY_BUILD_BATCH_SIZE 8)
   target_link_libraries(vk_${name} PUBLIC ${ARG_LIBS})
   set_property(GLOBAL APPEND PROPERTY VK_LIBRARIES vk_${name})
 endfunction()
