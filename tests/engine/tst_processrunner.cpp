@@ -68,6 +68,8 @@ void TestProcessRunner::fakeEngineExitCodes()
 {
     QFETCH(int, code);
     QFETCH(bool, ok);
+    // A merged run reads no separate channel, so Qt has nothing to warn about.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     const QString reply = writeReply(QStringLiteral("reply.txt"), "1.0, 2.0\n");
     QVERIFY(!reply.isEmpty());
     QProcessEnvironment env;
@@ -141,6 +143,7 @@ void TestProcessRunner::timeOutKillsTheEnginesChildren()
 
 void TestProcessRunner::separateChannels()
 {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     const QString reply = writeReply(QStringLiteral("reply2.txt"), "15.03.1969 16:29:51 UT\n");
     QVERIFY(!reply.isEmpty());
     QProcessEnvironment env;
