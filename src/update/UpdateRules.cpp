@@ -127,8 +127,14 @@ QString md5Hex(const QByteArray& data)
 
 bool md5Matches(const QByteArray& data, const QString& expected)
 {
+    return digestMatches(QCryptographicHash::hash(data, QCryptographicHash::Md5), expected);
+}
+
+bool digestMatches(const QByteArray& digest, const QString& expected)
+{
     static const QRegularExpression hex32(QStringLiteral("^[0-9A-Fa-f]{32}$"));
-    return hex32.match(expected).hasMatch() && expected.compare(md5Hex(data), Qt::CaseInsensitive) == 0;
+    return hex32.match(expected).hasMatch()
+        && expected.compare(QString::fromLatin1(digest.toHex()), Qt::CaseInsensitive) == 0;
 }
 
 QString freeFileName(const QString& folder, const QString& name)

@@ -4,6 +4,7 @@
 #include "update/UpdateView.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -134,6 +135,7 @@ void versioncheck::get(const QUrl& url, const QString& targetPath, const QByteAr
     }
     m_requestUrl = url;
     m_received = 0;
+    m_md5.reset();
     m_headersSeen = false;
     m_replyFailing = false;
 
@@ -263,6 +265,7 @@ void versioncheck::onReadyRead()
         serverRefusal(QStringLiteral("Fehler!"), {}, true);
         return;
     }
+    m_md5.addData(data);
     m_received += data.size();
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     receiveProgress(m_received, length.isValid() ? length.toLongLong() : -1);
@@ -446,11 +449,10 @@ bool versioncheck::verifyMD5()
 {
     UpdateView* v = view();
     v->appendLog(QStringLiteral("Fileverifikation wird geprüft."));
-    QFile file(QDir(workFolder()).filePath(upgradename));
-    const bool readable = file.open(QIODevice::ReadOnly);
-    const QByteArray data = readable ? file.readAll() : QByteArray();
-    file.close();
-    const bool ok = readable && UpdateRules::md5Matches(data, updInfo[UpdateFile::Md5Sum]);
+    // The sum was taken of each block as it was written; the whole file is
+    // never read back into memory.
+    const bool written = QFileInfo(QDir(workFolder()).filePath(upgradename)).size() == m_received;
+    const bool ok = written && UpdateRules::digestMatches(m_md5.result(), updInfo[UpdateFile::Md5Sum]);
     v->appendLog(ok ? QStringLiteral("     File ist geprüft!") : QStringLiteral("     File ist nicht geprüft."));
     return ok;
 }
