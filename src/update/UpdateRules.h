@@ -57,6 +57,8 @@ bool md5Matches(const QByteArray& data, const QString& expected);
 bool digestMatches(const QByteArray& digest, const QString& expected);
 
 // `name` in `folder`, or, when taken, "name (1).ext", "name (2).ext" ...
+// (the extension is the text after the last dot; ".tar.gz" and the like count
+// as one).
 QString freeFileName(const QString& folder, const QString& name);
 
 }

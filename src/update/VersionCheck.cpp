@@ -31,7 +31,6 @@ public:
     void closeView() override {}
     void message(const QString&) override {}
     bool askOkCancel(const QString&, const QString&) override { return false; }
-    bool askYesNo(const QString&, const QString&) override { return false; }
 
 private:
     QString m_status;
@@ -463,28 +462,34 @@ bool versioncheck::handOver()
     QDir().mkpath(m_setup.desktop);
     const QString target = UpdateRules::freeFileName(m_setup.desktop, upgradename);
     if (!QFile::rename(source, target)) {
-        view()->message(QStringLiteral("Das Update konnte nicht auf dem Schreibtisch gesichert werden: ") + target);
+        UpdateView* v = view();
+        v->setStatus(QStringLiteral("Download fehlgeschlagen: nicht gesichert und gelöscht."));
+        v->setProgress(0, 100);
+        v->message(QStringLiteral("Das Update konnte nicht auf dem Schreibtisch gesichert werden: ") + target);
         return false;
     }
     UpdateView* v = view();
     v->setStatus(QStringLiteral("Neue Version ist auf dem Schreibtisch gesichert"));
     v->appendLog(QStringLiteral("Update wurde nicht installiert. File auf Schreibtisch gesichert."));
-    v->message(QStringLiteral("Das Update wurde auf Ihrem Rechner gesichert"));
+    // The program never runs a download: the box says where it is, and that
+    // the user installs it from there. The name may carry a counter.
+    v->message(QStringLiteral("Das Update wurde auf Ihrem Rechner gesichert:\n") + QDir::toNativeSeparators(target)
+        + QStringLiteral("\nInstallieren Sie es von dort."));
     return true;
 }
 
 void versioncheck::launchUpdate()
 {
     // The sum is always checked, whatever CHECKMD5 says: a download without a
-    // matching MD5SUM never leaves the attempt's folder.
+    // matching MD5SUM never leaves the attempt's folder, which goes at the end.
     if (!verifyMD5()) {
-        view()->message(QStringLiteral("Das File ist nicht verifiziert!"));
-    } else {
         UpdateView* v = view();
-        v->setStatus(QStringLiteral("Vollständig"));
-        // Either answer leaves the file on the Desktop: nothing downloaded is run.
-        v->askYesNo(QStringLiteral("Download vollständig. Soll das Update gestartet werden?"),
-            QStringLiteral("Download komplett"));
+        v->setStatus(QStringLiteral("Download fehlgeschlagen: nicht verifiziert und gelöscht."));
+        v->setProgress(0, 100);
+        v->appendLog(QStringLiteral("Download gelöscht."));
+        v->message(QStringLiteral("Das File ist nicht verifiziert!"));
+    } else {
+        view()->setStatus(QStringLiteral("Vollständig"));
         handOver();
     }
     UpdateView* v = view();
