@@ -24,6 +24,10 @@ int importReferenceData(SqlConnection& db, const QString& resourceDir)
         const Datenbank::ImportResult r = Datenbank::ImportTxt2Table(db, file, QString::fromLatin1(ref.table));
         if (r.outcome == Datenbank::ImportOutcome::Imported)
             ++imported;
+        // The database refused (a full disk): said once; the next tables would
+        // fail the same way and say it again. A later start imports them.
+        if (r.outcome == Datenbank::ImportOutcome::Failed)
+            break;
     }
     return imported;
 }
@@ -59,14 +63,16 @@ StartupServices startup(const FolderLocations& locations, std::function<void()> 
         QString key;
         if (PreferenceX::Prefs().Get(QString::fromLatin1(kDatabaseKeyPreference), key) && !key.isEmpty())
             Datenbank::setFileKey(key.toUtf8());
-        SqlConnection db = Datenbank::ConnectToDatabase(file);
+        // A damaged file is reported, and the newest sound backup offered in its place.
+        bool ended = false;
+        SqlConnection db = Datenbank::ConnectCheckedDatabase(file, m1().paths.PfadAstroBackups, &ended);
         if (!db.isOpen())
-            return false;
+            return ended ? DatabaseOpen::Ended : DatabaseOpen::Failed;
         if (!db.isReadOnly())
             importReferenceData(db, resources);
         Datenbank::DuvirOV() = std::move(db);
         Module1::installLaenderLookup();
-        return true;
+        return DatabaseOpen::Connected;
     };
     s.readPreferences = [] { Module1::PrefsGet(); };
     s.checkDbEmpty = [openTableEditor] { return Datenbank::CheckDbEmpty(openTableEditor); };

@@ -33,7 +33,8 @@ inline constexpr const char* kDatabaseKeyPreference = "DatenbankSchluessel";
 // Fills each reference table that holds no row from its file in the resource
 // folder, each in a transaction of its own; files that are missing are passed
 // over. A failed or cancelled import is reported and leaves the table empty, so
-// the next start tries again. Returns the number of files imported.
+// the next start tries again; after an import the database refused (a full
+// disk) the rest wait for that start too. Returns the number of files imported.
 int importReferenceData(SqlConnection& db, const QString& resourceDir);
 
 // Hooks for the start-up; openTableEditor is offered when table Orte is empty.

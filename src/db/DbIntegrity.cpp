@@ -1,0 +1,74 @@
+#include "db/DbIntegrity.h"
+
+#include "db/Datenbank.h"
+#include "db/SqlConnection.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace Datenbank {
+
+namespace {
+
+// Rows of the check shown to the user at most; a badly damaged file gives many.
+constexpr int kShownRows = 5;
+
+}
+
+IntegrityReport quickCheck(SqlConnection& db)
+{
+    IntegrityReport report;
+    SqlStatement st = db.prepare(QStringLiteral("PRAGMA quick_check"));
+    if (!st.isValid()) {
+        report.ok = false;
+        report.detail = db.errorMessage();
+        return report;
+    }
+    QStringList rows;
+    for (;;) {
+        const SqlStatement::Step step = st.step();
+        if (step == SqlStatement::Step::Done)
+            break;
+        if (step == SqlStatement::Step::Error) {
+            // A page that cannot be read (or, encrypted, fails its check sum)
+            // stops the check with an error instead of a row.
+            rows << db.errorMessage();
+            break;
+        }
+        const QString row = st.text(0);
+        if (rows.size() < kShownRows)
+            rows << row;
+        else if (rows.size() == kShownRows)
+            rows << QStringLiteral("...");
+    }
+    report.ok = rows == QStringList {QStringLiteral("ok")};
+    report.detail = rows.join(QLatin1Char('\n'));
+    return report;
+}
+
+bool fileIsSound(const QString& file)
+{
+    const QFileInfo info(file);
+    if (!info.isFile() || info.size() == 0 || !holdsDatabaseSchema(file))
+        return false;
+    SqlConnection db;
+    return db.open(file, fileKey()) && quickCheck(db).ok;
+}
+
+QString newestSoundBackup(const QString& folder)
+{
+    const QFileInfoList files
+        = QDir(folder).entryInfoList({QStringLiteral("*.sdb")}, QDir::Files | QDir::Readable, QDir::Time);
+    for (const QFileInfo& f : files)
+        if (fileIsSound(f.absoluteFilePath()))
+            return f.absoluteFilePath();
+    return QString();
+}
+
+QString damagedText(const QString& file, const IntegrityReport& report)
+{
+    return QStringLiteral("Die Datenbank %1 ist beschädigt.\n\nDie Prüfung meldet:\n%2")
+        .arg(QDir::toNativeSeparators(file), report.detail);
+}
+
+}
