@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringDecoder>
 
 #include <cmath>
 
@@ -99,6 +100,25 @@ qint64 leadingNumber(const QString& text)
     return negative ? -value : value;
 }
 
+bool isTextData(const QByteArray& bytes)
+{
+    if (bytes.contains('\0'))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(bytes);
+    Q_UNUSED(decoded)
+    if (!utf8.hasError())
+        return true;
+    // Not UTF-8: a text of an 8-bit code page has no control characters but
+    // TAB, LF, FF and CR.
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 0x20 && b != '\t' && b != '\n' && b != '\f' && b != '\r') || b == 0x7F)
+            return false;
+    }
+    return true;
+}
+
 ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QString& table, const ImportOptions& options)
 {
     ImportResult result;
@@ -122,8 +142,18 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
         result.outcome = ImportOutcome::FileNotOpened;
         return result;
     }
-    QString text = QString::fromUtf8(in.readAll());
+    const QByteArray bytes = in.readAll();
     in.close();
+    // A binary file would give thousands of garbage rows: refused before the
+    // table is touched.
+    if (!isTextData(bytes)) {
+        MessageSink::show(QStringLiteral("Die Datei %1 ist keine Textdatei.").arg(info.fileName()),
+            MessageSink::Kind::Error);
+        progress->close();
+        result.outcome = ImportOutcome::NotText;
+        return result;
+    }
+    QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
 
