@@ -226,18 +226,6 @@ bool endsComment(const QString& line)
     return false;
 }
 
-// The Julian day text of a moment ("2433346.0625"): six decimals at most,
-// trailing zeros dropped.
-QString julianDayText(double jd)
-{
-    QString t = QString::number(jd, 'f', 6);
-    while (t.endsWith(u'0'))
-        t.chop(1);
-    if (t.endsWith(u'.'))
-        t.chop(1);
-    return t;
-}
-
 }
 
 std::optional<QString> zoneField(const QString& zoneText)
@@ -536,7 +524,8 @@ AafResult<AafRecord> aafDecode(const QByteArray& bytes, int* records)
         const UTResult ut = Module1::computeUniversalTime(in);
         if (!ut.ok)
             return refuse(badValue(lineB, kFieldJd, pos.at(0)));
-        r.JulDatum = julianDayText(ut.jd);
+        // Six decimals (a tenth of a second), with the writer's decimal point.
+        r.JulDatum = TextHelpers::formatNumber(ut.jd, u"0.######").replace(u',', u'.');
     }
     out.value = r;
     return out;
