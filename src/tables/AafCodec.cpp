@@ -380,8 +380,11 @@ AafResult<AafRecord> aafDecode(const QByteArray& bytes, int* records)
         e.text = QStringLiteral("Die Datei ist größer als %1 MB.").arg(kMaxReadBytes / (1024 * 1024));
         return refuse(e);
     }
-    if (bytes.contains('\0'))
-        return refuse(fault(0, kFieldDatei));
+    if (bytes.contains('\0')) {
+        AafError e = fault(0, kFieldDatei);
+        e.text = QStringLiteral("Die Datei ist keine Textdatei.");
+        return refuse(e);
+    }
     const QStringList lines = splitLines(TextCodec::decodeTextFile(bytes));
     const auto isRemark = [](const QString& l) { return startsWithTag(l, kTagRemark); };
     const auto isBlank = [](const QString& l) { return l.trimmed().isEmpty(); };

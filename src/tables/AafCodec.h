@@ -51,7 +51,7 @@ struct AafRecord {
 // The first fault found: line number in the file (1 = its first line; 0 = the
 // file as a whole), the German name of the field ("Breite", "Zeitzone") and,
 // from the reader, the sentence for the user ("Zeile 2: Breite „91n00“ ist
-// ungültig."), empty when the file does not look like an AAF file at all.
+// ungültig."), empty for a text file that does not begin as an AAF file.
 struct AafError {
     int line = 0;
     QString field;

@@ -430,6 +430,8 @@ void TestAafCodec::filesOfOtherPrograms_data()
                                                    << "Zeile 1: 8 Felder statt 7.";
     QTest::newRow("position line first") << annaB + anna << 0 << "Zeile 1: Die Zeile „#A93:“ fehlt.";
     QTest::newRow("no AAF file") << QByteArray("Name: Anna\rGeboren: 05.03.1950\r") << 0 << QString();
+    QTest::newRow("AAF tags and NUL bytes") << anna + QByteArray(3, '\0') + annaB << 0
+                                            << "Die Datei ist keine Textdatei.";
 }
 
 void TestAafCodec::filesOfOtherPrograms()
