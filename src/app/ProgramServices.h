@@ -30,6 +30,13 @@ inline constexpr ReferenceFile kReferenceFiles[] = {
 // and without it the built-in key is used.
 inline constexpr const char* kDatabaseKeyPreference = "DatenbankSchluessel";
 
+// The database file's stamp (path, size, time) as the program left it after a
+// passing check at quit, kept in "DatenbankGeprueft.txt" of the application
+// data folder (not in the preferences: their save may already have failed at
+// quit). Empty when there is none; a failed write leaves the next start to check.
+QString storedDatabaseStamp();
+void storeDatabaseStamp(const QString& stamp);
+
 // Fills each reference table that holds no row from its file in the resource
 // folder, each in a transaction of its own; files that are missing are passed
 // over. A failed or cancelled import is reported and leaves the table empty, so

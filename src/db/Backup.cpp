@@ -235,12 +235,14 @@ bool offerBackupForDamaged(const QString& file, const IntegrityReport& report, c
     return true;
 }
 
-SqlConnection ConnectCheckedDatabase(const QString& file, const QString& backupsDir, bool* ended)
+SqlConnection ConnectCheckedDatabase(
+    const QString& file, const QString& backupsDir, bool* ended, const QString& soundStamp)
 {
     if (ended)
         *ended = false;
     IntegrityReport damage;
-    SqlConnection db = ConnectToDatabase(file, &damage);
+    const bool knownSound = !soundStamp.isEmpty() && soundStamp == fileStamp(file);
+    SqlConnection db = ConnectToDatabase(file, &damage, knownSound);
     if (db.isOpen() || damage.ok)
         return db;
     if (!offerBackupForDamaged(file, damage, backupsDir)) {
@@ -249,6 +251,22 @@ SqlConnection ConnectCheckedDatabase(const QString& file, const QString& backups
         return SqlConnection();
     }
     return ConnectToDatabase(file);
+}
+
+QString checkOnLeaving(const QString& file)
+{
+    SqlConnection db;
+    if (!db.open(file, fileKey()))
+        return QString();
+    const IntegrityReport check = quickCheck(db);
+    db.close();
+    if (!check.ok) {
+        MessageSink::show(damagedText(file, check)
+                + QStringLiteral("\n\nBeim nächsten Start wird das neueste fehlerfreie Backup angeboten."),
+            MessageSink::Kind::Error);
+        return QString();
+    }
+    return fileStamp(file);
 }
 
 bool BackupGet()

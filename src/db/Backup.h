@@ -62,7 +62,14 @@ QString setAsideName(const QString& file);
 
 // ConnectToDatabase with the damage handling of the start: a damaged file is
 // replaced by the backup the user agreed to and opened; `ended` is set when the
-// user chose to end (or no backup could be put in place; said).
-SqlConnection ConnectCheckedDatabase(const QString& file, const QString& backupsDir, bool* ended);
+// user chose to end (or no backup could be put in place; said). `soundStamp`:
+// the stamp (fileStamp) of the file as the program last left it checked; when
+// the file still has it, the check is left out.
+SqlConnection ConnectCheckedDatabase(
+    const QString& file, const QString& backupsDir, bool* ended, const QString& soundStamp = QString());
+
+// Checks the closed file as the program leaves it: its stamp when sound, else
+// an empty text after telling the user (the next start then offers a backup).
+QString checkOnLeaving(const QString& file);
 
 }

@@ -117,7 +117,7 @@ bool hasProgramTable(SqlConnection& db)
 
 }
 
-SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage)
+SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bool knownSound)
 {
     SqlConnection db;
     state().kAppSchemaVersion = DbSchema::kCurrentVersion;
@@ -154,7 +154,7 @@ SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage)
     if (!db.open(file, fileKey()))
         return SqlConnection();
     // A damaged file is given up before anything is written into it.
-    const IntegrityReport check = quickCheck(db);
+    const IntegrityReport check = knownSound ? IntegrityReport {} : quickCheck(db);
     if (!check.ok) {
         db.close();
         if (damage)

@@ -62,8 +62,9 @@ SqlConnection& DuvirOV();
 // read-only file without any change; each is said once.
 // An existing file must pass the quick check (DbIntegrity.h) first: a damaged
 // one is closed untouched and a closed connection returned; what the check
-// found goes into `damage` when given, else it is shown.
-SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage = nullptr);
+// found goes into `damage` when given, else it is shown. `knownSound` leaves
+// the check out for a file whose stamp shows it untouched since it passed.
+SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage = nullptr, bool knownSound = false);
 
 // True when the file opens with the key and holds the program's tables (a
 // file to restore from); false for a file of zero bytes, another key, no

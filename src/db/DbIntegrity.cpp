@@ -3,6 +3,7 @@
 #include "db/Datenbank.h"
 #include "db/SqlConnection.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -63,6 +64,17 @@ QString newestSoundBackup(const QString& folder)
         if (fileIsSound(f.absoluteFilePath()))
             return f.absoluteFilePath();
     return QString();
+}
+
+QString fileStamp(const QString& file)
+{
+    const QFileInfo info(file);
+    if (!info.exists())
+        return QString();
+    return QStringLiteral("%1|%2|%3")
+        .arg(info.canonicalFilePath())
+        .arg(info.size())
+        .arg(info.lastModified().toMSecsSinceEpoch());
 }
 
 QString damagedText(const QString& file, const IntegrityReport& report)

@@ -28,6 +28,11 @@ bool fileIsSound(const QString& file);
 // there is none.
 QString newestSoundBackup(const QString& folder);
 
+// The file's path, size and modification time as one text. The program keeps
+// the stamp of its file as it left it after a passing check; a file with the
+// same stamp at the next start has not been touched since.
+QString fileStamp(const QString& file);
+
 // The German text telling that `file` is damaged, with what the check found.
 QString damagedText(const QString& file, const IntegrityReport& report);
 

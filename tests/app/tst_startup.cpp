@@ -3,6 +3,8 @@
 
 #include "app/AppFolders.h"
 #include "app/PreferenceX.h"
+#include "app/ProgramServices.h"
+#include "app/QuitSequence.h"
 #include "app/StartupSequence.h"
 #include "app/AppContext.h"
 #include "app/ui/App.h"
@@ -11,6 +13,7 @@
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
 #include "db/Datenbank.h"
+#include "db/DbIntegrity.h"
 #include "db/ProgressReporter.h"
 #include "db/SqlConnection.h"
 
@@ -446,7 +449,12 @@ void TestStartup::damagedDatabaseOffersTheBackup()
         MessageSink::Recorder rec;
         QCOMPARE(start(), 0);
     }
-    Datenbank::DuvirOV().close();
+    // The quit checks the file and keeps its stamp; the stamp does not hide a
+    // change made afterwards.
+    const QuitServices quit = ProgramServices::quit();
+    quit.closeDatabase();
+    QCOMPARE(ProgramServices::storedDatabaseStamp(), Datenbank::fileStamp(dbFile()));
+    QTest::qSleep(20);
     const QString docs = home() + QStringLiteral("/Documents/VendrakolloDoks");
     const QString backup = docs + QStringLiteral("/Backups/DuvirOV-Sicherung.sdb");
     QVERIFY(QFile::copy(dbFile(), backup));

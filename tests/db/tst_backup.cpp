@@ -271,7 +271,11 @@ void TestBackup::damagedFileIsReportedAndBackupOffered()
     if (!withBackup)
         QVERIFY(damageMiddlePage(older));
     const QString damagedCopy = m_backups + QStringLiteral("/DuvirOV-kaputt.sdb");
+    // The stamp of the file as last checked: a page written afterwards changes it.
+    const QString stamp = Datenbank::fileStamp(work);
+    QTest::qSleep(20);
     QVERIFY(damageMiddlePage(work));
+    QVERIFY(Datenbank::fileStamp(work) != stamp);
     QVERIFY(QFile::copy(work, damagedCopy));
     const QByteArray damaged = readFile(work);
     const QByteArray good = readFile(newest);
@@ -292,7 +296,7 @@ void TestBackup::damagedFileIsReportedAndBackupOffered()
         return answer;
     });
     bool ended = false;
-    SqlConnection db = Datenbank::ConnectCheckedDatabase(work, m_backups, &ended);
+    SqlConnection db = Datenbank::ConnectCheckedDatabase(work, m_backups, &ended, stamp);
     const QString aside = m_dir.filePath(QStringLiteral("doks%1/DuvirOV-beschädigt.sdb").arg(m_n));
     const QString said = (rec.asked + rec.shown).join(QLatin1Char('\n'));
     QVERIFY2(said.startsWith(QStringLiteral("Die Datenbank %1 ist beschädigt.").arg(QDir::toNativeSeparators(work))),
