@@ -115,33 +115,31 @@ void DateienListe::startDrag(Qt::DropActions)
     drag->exec(Qt::MoveAction);
 }
 
+bool DateienListe::acceptRowDrag(QDropEvent* event) const
+{
+    if (draggedRows(event->mimeData()).isEmpty())
+        return false;
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    return true;
+}
+
 void DateienListe::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!draggedRows(event->mimeData()).isEmpty()) {
-        event->setDropAction(Qt::MoveAction);
-        event->accept();
-        return;
-    }
-    QTableView::dragEnterEvent(event);
+    if (!acceptRowDrag(event))
+        QTableView::dragEnterEvent(event);
 }
 
 void DateienListe::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!draggedRows(event->mimeData()).isEmpty()) {
-        event->setDropAction(Qt::MoveAction);
-        event->accept();
-        return;
-    }
-    QTableView::dragMoveEvent(event);
+    if (!acceptRowDrag(event))
+        QTableView::dragMoveEvent(event);
 }
 
 void DateienListe::dropEvent(QDropEvent* event)
 {
-    if (!draggedRows(event->mimeData()).isEmpty()) {
+    if (acceptRowDrag(event))
         dropRowsAt(event->position().toPoint(), event->mimeData());
-        event->setDropAction(Qt::MoveAction);
-        event->accept();
-        return;
-    }
-    QTableView::dropEvent(event);
+    else
+        QTableView::dropEvent(event);
 }

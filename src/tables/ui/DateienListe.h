@@ -37,5 +37,7 @@ protected:
 
 private:
     QList<int> draggedRows(const QMimeData* data) const;
+    // Takes a row drag of this list (true); other drags go to the table view.
+    bool acceptRowDrag(QDropEvent* event) const;
     void restoreRowOrder();
 };
