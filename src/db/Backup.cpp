@@ -162,14 +162,17 @@ bool BackupGet(SqlConnection& db, const QString& name, const QString& backupsDir
     // Open and check the chosen file before the working connection is given up.
     // A file without the program's tables (zero bytes, an empty database) would
     // otherwise be made into a new, empty database.
+    // A damaged one is refused too, said in the same box.
     SqlConnection replacement;
+    IntegrityReport damage;
     if (holdsDatabaseSchema(chosen))
-        replacement = ConnectToDatabase(chosen);
+        replacement = ConnectToDatabase(chosen, &damage);
     if (!replacement.isOpen()) {
         MessageSink::show(QStringLiteral(" Backup konnte nicht geladen werden!\n\n")
-                + QStringLiteral("Die Datei %1 ist keine Datenbank dieses Programms oder nicht lesbar.\n\n")
-                      .arg(QDir::toNativeSeparators(chosen))
-                + QStringLiteral("Die originale Datenbank wird wieder benützt"),
+                + (damage.ok ? QStringLiteral("Die Datei %1 ist keine Datenbank dieses Programms oder nicht lesbar.")
+                                   .arg(QDir::toNativeSeparators(chosen))
+                             : damagedText(chosen, damage))
+                + QStringLiteral("\n\nDie originale Datenbank wird wieder benützt"),
             MessageSink::Kind::Error);
         return false;
     }

@@ -185,18 +185,29 @@ void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("table"); // made with the key when not empty
-    QTest::newRow("text") << QByteArray("kein SQLite, nur Text") << QString();
-    QTest::newRow("zero bytes") << QByteArray() << QString();
-    QTest::newRow("database without the program's tables") << QByteArray() << QStringLiteral("Fremd");
+    QTest::addColumn<bool>("damaged"); // a copy of the working file, a page overwritten
+    QTest::newRow("text") << QByteArray("kein SQLite, nur Text") << QString() << false;
+    QTest::newRow("zero bytes") << QByteArray() << QString() << false;
+    QTest::newRow("database without the program's tables") << QByteArray() << QStringLiteral("Fremd") << false;
+    QTest::newRow("damaged copy of the database") << QByteArray() << QString() << true;
 }
 
 void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, table);
+    QFETCH(bool, damaged);
     MessageSink::Recorder rec;
     m_openAnswer = m_backups + QStringLiteral("/kaputt.sdb");
     QVERIFY(writeFile(m_openAnswer, content));
+    if (damaged) {
+        QVERIFY(m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                                         "INSERT INTO Laender (Land) SELECT printf('L%04d', i) FROM n")));
+        QVERIFY(QFile::remove(m_openAnswer));
+        QVERIFY(QFile::copy(m_db.fileName(), m_openAnswer));
+        QVERIFY(damageMiddlePage(m_openAnswer));
+        content = readFile(m_openAnswer);
+    }
     if (!table.isEmpty()) {
         SqlConnection other;
         QVERIFY(other.open(m_openAnswer, Datenbank::fileKey()));
@@ -211,6 +222,7 @@ void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection()
     QCOMPARE(rec.shown.size(), 2);
     QVERIFY(rec.shown.last().startsWith(QStringLiteral(" Backup konnte nicht geladen werden!")));
     QVERIFY(rec.shown.last().endsWith(QStringLiteral("Die originale Datenbank wird wieder benützt")));
+    QCOMPARE(rec.shown.last().contains(QStringLiteral(" ist beschädigt.")), damaged);
     QCOMPARE(readFile(m_openAnswer), content);
 }
 
