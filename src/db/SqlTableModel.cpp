@@ -82,6 +82,75 @@ std::vector<qint64> germanRanks(const std::vector<QString>& texts)
     return ranks;
 }
 
+// The sort keys of one column, a cell at a time by slot.
+class KeyBuilder {
+public:
+    using SortKey = SqlTableModel::SortKey;
+    using SortRule = SqlTableModel::SortRule;
+
+    explicit KeyBuilder(SortRule rule)
+        : m_rule(rule)
+    {
+    }
+    void add(qsizetype slot, const QString& text)
+    {
+        if (slot >= m_keys.size())
+            m_keys.resize(slot + 1);
+        SortKey& k = m_keys[slot];
+        switch (m_rule) {
+        case SortRule::Numbers: {
+            const double v = TextHelpers::leadingNumber(text);
+            k.number = std::isnan(v) ? 0.0 : v + 0.0; // -0 equals 0
+            break;
+        }
+        case SortRule::WholeNumbers:
+            k.a = TextHelpers::leadingInt(text);
+            break;
+        case SortRule::Dates:
+            if (const auto date = dateKey(text)) {
+                k.number = 1; // after every text that is no date
+                std::tie(k.a, k.b, k.c) = *date;
+            } else {
+                k.a = nameIndex(text);
+            }
+            break;
+        case SortRule::Names:
+            k.a = nameIndex(text);
+            break;
+        }
+    }
+    // The keys of slots 0 .. n - 1; names ranked among the column's texts.
+    QList<SortKey> finish(qsizetype n)
+    {
+        m_keys.resize(n);
+        if (!m_texts.empty()) {
+            const std::vector<qint64> ranks = germanRanks(m_texts);
+            for (SortKey& k : m_keys) {
+                if (k.number == 0)
+                    k.a = ranks[size_t(k.a)];
+            }
+        }
+        return std::move(m_keys);
+    }
+
+private:
+    // Names: each distinct text once, ranked at the end.
+    qint64 nameIndex(const QString& text)
+    {
+        auto it = m_distinct.constFind(text);
+        if (it == m_distinct.constEnd()) {
+            it = m_distinct.insert(text, int(m_texts.size()));
+            m_texts.push_back(text);
+        }
+        return *it;
+    }
+
+    SortRule m_rule;
+    QList<SortKey> m_keys;
+    QHash<QString, int> m_distinct;
+    std::vector<QString> m_texts;
+};
+
 // The table name of "SELECT * FROM <table> [WHERE|ORDER BY|LIMIT ...]", or
 // nothing for any other query (joins, compounds, column lists).
 std::optional<QString> selectAllTable(const QString& query)
@@ -181,10 +250,12 @@ void SqlTableModel::resetRows()
     invalidateKeys();
 }
 
-bool SqlTableModel::select(const QString& query, const QVariantList& params)
+bool SqlTableModel::select(const QString& query, const QVariantList& params, int keyColumn)
 {
     QList<qint64> ids;
     QList<QStringList> rows;
+    KeyBuilder keys(sortRule(std::max(keyColumn, 0)));
+    bool withKeys = false;
     bool byId = false;
     int fields = 0;
     bool ok = false;
@@ -202,11 +273,19 @@ bool SqlTableModel::select(const QString& query, const QVariantList& params)
                 byId = st.columnName(j).compare(m_headings.at(j), Qt::CaseInsensitive) == 0;
         }
         if (ok && byId) {
-            SqlStatement idsOnly = db.prepare(QStringLiteral("SELECT %1 FROM (%2)")
-                                                  .arg(DbSchema::quoteIdentifier(m_headings.at(0)), withoutSemicolon(query)));
+            // The IDs, and the sort keys of keyColumn in the same pass.
+            withKeys = keyColumn >= 0 && keyColumn < fields && !m_comparator && !m_rowComparator;
+            const QString id = DbSchema::quoteIdentifier(m_headings.at(0));
+            SqlStatement idsOnly = db.prepare(QStringLiteral("SELECT %1, %2 FROM (%3)")
+                                                  .arg(id,
+                                                      withKeys ? DbSchema::quoteIdentifier(m_headings.at(keyColumn)) : id,
+                                                      withoutSemicolon(query)));
             ok = bindAll(idsOnly, params);
-            while (ok && idsOnly.next())
+            while (ok && idsOnly.next()) {
+                if (withKeys)
+                    keys.add(ids.size(), idsOnly.text(1));
                 ids.append(idsOnly.int64(0));
+            }
             ok = ok && idsOnly.lastStep() != SqlStatement::Step::Error;
         } else if (ok) {
             while (st.next()) {
@@ -229,6 +308,10 @@ bool SqlTableModel::select(const QString& query, const QVariantList& params)
         m_params = byId ? params : QVariantList();
         m_order.resize(byId ? m_ids.size() : m_cells.size());
         std::iota(m_order.begin(), m_order.end(), 0);
+        if (byId && withKeys) {
+            m_keys = keys.finish(m_ids.size());
+            m_keyColumn = keyColumn;
+        }
     }
     m_columns = std::max({m_columns, int(m_headings.size()), ok ? fields : 0});
     endResetModel();
@@ -395,53 +478,9 @@ bool SqlTableModel::readKeys(int column)
 {
     if (m_keyColumn == column && m_keys.size() == m_order.size())
         return true;
-    const qsizetype n = m_order.size();
-    QList<SortKey> keys(n);
-    // Names: each distinct text once, ranked afterwards.
-    QHash<QString, int> distinct;
-    std::vector<QString> texts;
-    const auto nameIndex = [&](const QString& text) {
-        auto it = distinct.constFind(text);
-        if (it == distinct.constEnd()) {
-            it = distinct.insert(text, int(texts.size()));
-            texts.push_back(text);
-        }
-        return *it;
-    };
-    const SortRule rule = sortRule(column);
-    readColumn(column, [&](int slot, const QString& text) {
-        SortKey& k = keys[size_t(slot)];
-        switch (rule) {
-        case SortRule::Numbers: {
-            const double v = TextHelpers::leadingNumber(text);
-            k.number = std::isnan(v) ? 0.0 : v + 0.0; // -0 equals 0
-            break;
-        }
-        case SortRule::WholeNumbers:
-            k.a = TextHelpers::leadingInt(text);
-            break;
-        case SortRule::Dates:
-            if (const auto date = dateKey(text)) {
-                k.number = 1; // after every text that is no date
-                std::tie(k.a, k.b, k.c) = *date;
-            } else {
-                k.a = nameIndex(text);
-            }
-            break;
-        case SortRule::Names:
-            k.a = nameIndex(text);
-            break;
-        }
-    });
-    if (rule == SortRule::Names || rule == SortRule::Dates) {
-        const std::vector<qint64> ranks = germanRanks(texts);
-        distinct.clear();
-        for (SortKey& k : keys) {
-            if (k.number == 0 && !texts.empty())
-                k.a = ranks[size_t(k.a)];
-        }
-    }
-    m_keys = std::move(keys);
+    KeyBuilder keys(sortRule(column));
+    readColumn(column, [&keys](int slot, const QString& text) { keys.add(slot, text); });
+    m_keys = keys.finish(m_order.size());
     m_keyColumn = column;
     return true;
 }

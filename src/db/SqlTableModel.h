@@ -74,8 +74,9 @@ public:
     // Runs the query with its "?" parameters bound in order and replaces the
     // rows with its result. When the query cannot run or fails while reading,
     // the model holds no rows and false is returned. The column count is the
-    // larger of the headings and the query's fields.
-    bool select(const QString& query, const QVariantList& params = {});
+    // larger of the headings and the query's fields. keyColumn: a column the
+    // rows are sorted by next, whose sort keys are read in the same pass.
+    bool select(const QString& query, const QVariantList& params = {}, int keyColumn = -1);
     // Replaces the rows with rows read elsewhere (each the texts of one row,
     // column 0 the ID), in one reset; no sort column afterwards.
     void setRows(const QList<QStringList>& rows);

@@ -154,6 +154,17 @@ void TestListPages::everyHeadingSorts()
         ids << model.id(r);
     }
     QCOMPARE(ids, expectedIds);
+
+    // The same with the keys read along with the IDs.
+    SqlTableModel along;
+    along.setTable(QStringLiteral("Horoskope"));
+    along.setSortRules(HoroskopSort::listRule);
+    QVERIFY(along.select(QStringLiteral("SELECT * FROM Horoskope"), {}, column));
+    along.sort(column, order);
+    QList<qint64> alongIds;
+    for (int r = 0; r < kRows; ++r)
+        alongIds << along.id(r);
+    QCOMPARE(alongIds, expectedIds);
     // A sort reads no cells: the cells of a row come with its page.
     QCOMPARE(model.pagesHeld(), 0);
     QCOMPARE(model.text(kRows - 1, column), expected.last().at(column));

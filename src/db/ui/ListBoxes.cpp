@@ -71,7 +71,7 @@ int PopulateListBox1(
     model->setConnection(options.db);
     if (!TextHelpers::sameText(model->table(), table) || model->headings().isEmpty())
         model->setTable(table);
-    if (!model->select(query, options.params))
+    if (!model->select(query, options.params, sortColumn))
         return 0;
     const int count = model->rowCount();
 
