@@ -1,3 +1,4 @@
+#include "../support/ChildProcess.h"
 #include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "engine/EngineRuns.h"
@@ -9,7 +10,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <signal.h>
 
 // Waiting for an outside program on the window's thread: the event loop turns,
 // a wait over a second gets the progress display, whose "Abbruch" kills the
@@ -53,19 +53,6 @@ ProcessResult runSleeper(int sleepMs, int limitMs, const QString& childPidFile =
     if (!childPidFile.isEmpty())
         env.insert(QStringLiteral("VK_FAKE_CHILD_PID_OUT"), childPidFile);
     return ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), {}, limitMs, env);
-}
-
-// True once the process is gone (or a zombie waiting for its new parent).
-bool processGone(qint64 pid)
-{
-    if (::kill(pid_t(pid), 0) != 0)
-        return true;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close > 0 && text.mid(close + 2, 1) == "Z";
 }
 
 // The engine seam on the fake program, sleeping; `limitMs` stands in for the
@@ -143,11 +130,9 @@ void TestLongWait::abortKillsTheGroupAtOnce()
     QVERIFY(!r.timedOut);
     QVERIFY(!r.ok());
     QVERIFY(r.errorText.isEmpty());
-    QFile f(pidFile);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const qint64 child = f.readAll().trimmed().toLongLong();
+    const qint64 child = ChildProcess::idFrom(pidFile);
     QVERIFY(child > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(processGone(child), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(ChildProcess::gone(child), 2000);
 }
 
 void TestLongWait::timeOutIsTheOnlyMessage_data()

@@ -1,3 +1,4 @@
+#include "../support/ChildProcess.h"
 #include "../support/TestContext.h"
 
 #include "app/PreferenceX.h"
@@ -23,7 +24,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <signal.h>
 
 // A long transit search in the search window, offscreen: the fake engine
 // program stands in for the transits program and sleeps, the search's 60 s
@@ -74,18 +74,6 @@ ProgressAnzeige1* shownProgressWindow()
         if (auto* p = qobject_cast<ProgressAnzeige1*>(w); p && p->isVisible())
             return p;
     return nullptr;
-}
-
-bool processGone(qint64 pid)
-{
-    if (::kill(pid_t(pid), 0) != 0)
-        return true;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close > 0 && text.mid(close + 2, 1) == "Z";
 }
 
 }
@@ -184,11 +172,9 @@ void TestTransitWait::abbruchEndsTheSearchAndItsChildren()
     QVERIFY2(returnedAt - pressedAt < 2000, qPrintable(QString::number(returnedAt - pressedAt)));
     QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
     QVERIFY(m_sink.isEmpty());
-    QFile f(engine.childPidFile);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const qint64 child = f.readAll().trimmed().toLongLong();
+    const qint64 child = ChildProcess::idFrom(engine.childPidFile);
     QVERIFY(child > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(processGone(child), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(ChildProcess::gone(child), 2000);
     QTRY_VERIFY(!shownProgressWindow());
     QVERIFY(m_t.windows().find(WindowSlot::Transitpunkte1)); // the search window stays
 }
