@@ -11,7 +11,7 @@ namespace Datenbank {
 
 namespace {
 
-// Rows of the check shown to the user at most; a badly damaged file gives many.
+// Lines of the check shown to the user at most; a badly damaged file gives many.
 constexpr int kShownRows = 5;
 
 }
@@ -36,14 +36,17 @@ IntegrityReport quickCheck(SqlConnection& db)
             rows << db.errorMessage();
             break;
         }
-        const QString row = st.text(0);
-        if (rows.size() < kShownRows)
-            rows << row;
-        else if (rows.size() == kShownRows)
-            rows << QStringLiteral("...");
+        rows << st.text(0);
     }
     report.ok = rows == QStringList {QStringLiteral("ok")};
-    report.detail = rows.join(QLatin1Char('\n'));
+    // One row may hold many findings, a line each: the first few are shown.
+    QStringList lines = rows.join(QLatin1Char('\n')).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() > kShownRows) {
+        const qsizetype more = lines.size() - kShownRows;
+        lines = lines.mid(0, kShownRows);
+        lines << QStringLiteral("… (%1 weitere Meldungen)").arg(more);
+    }
+    report.detail = lines.join(QLatin1Char('\n'));
     return report;
 }
 

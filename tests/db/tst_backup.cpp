@@ -297,6 +297,8 @@ void TestBackup::damagedFileIsReportedAndBackupOffered()
     }();
     QVERIFY(!check.ok);
     QVERIFY(!check.detail.isEmpty());
+    // The box shows a few of the findings, not every page.
+    QVERIFY(check.detail.count(QLatin1Char('\n')) <= 5);
     QVERIFY(!Datenbank::fileIsSound(damagedCopy));
     QCOMPARE(Datenbank::newestSoundBackup(m_backups), withBackup ? newest : QString());
 
