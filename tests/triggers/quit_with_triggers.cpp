@@ -2,30 +2,15 @@
 // group-fate windows are open. Run offscreen with DISPLAY naming a display
 // that is not there: the quit must end with exit code 0, touching no display.
 #include "app/AppContext.h"
-#include "app/ProgramDatabase.h"
 #include "app/ui/App.h"
-#include "app/ui/AppUiInstall.h"
+#include "app/ui/MenuBarModel.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
-#include "app/ui/MenuBarModel.h"
 #include "app/ui/WindowRegistry.h"
-#include "chart/window/ChartWindow.h"
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
-#include "db/ui/DbUiInstall.h"
-#include "derived/ui/DerivedUiInstall.h"
-#include "entry/ui/EntryUiInstall.h"
-#include "ephemeris/ui/EphemerisUiInstall.h"
-#include "places/ui/PlacesUiInstall.h"
-#include "print/ui/PrintUiInstall.h"
-#include "search/ui/SearchUiInstall.h"
-#include "settings/ui/SettingsUiInstall.h"
-#include "tables/ui/TablesUiInstall.h"
-#include "text/ui/TextUiInstall.h"
-#include "transits/ui/TransitsUiInstall.h"
-#include "triggers/ui/TriggersUiInstall.h"
-#include "update/ui/UpdateUiInstall.h"
+#include "main/ProgramParts.h"
 
 #include <QAction>
 #include <QTimer>
@@ -38,22 +23,7 @@ int main(int argc, char* argv[])
     App app(argc, argv);
     AppContext ctx;
     fillFromProgram(ctx);
-    ProgramDatabase::install();
-    AppUi::install(ctx);
-    DbUi::install(ctx);
-    ChartWindow::install(ctx);
-    EntryUi::install(ctx);
-    DerivedUi::install(ctx);
-    PrintUi::install(ctx);
-    SearchUi::install(ctx);
-    TriggersUi::install(ctx);
-    TransitsUi::install(ctx);
-    SettingsUi::install(ctx);
-    TextUi::install(ctx);
-    PlacesUi::install(ctx);
-    EphemerisUi::install(ctx);
-    TablesUi::install(ctx);
-    UpdateUi::install(ctx);
+    installProgramParts(ctx);
     // No box waits for an answer: every question (missing folders, a new
     // database, the backup) is answered with its first button.
     MessageSink::Recorder answers(0);
