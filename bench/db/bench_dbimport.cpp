@@ -1,7 +1,11 @@
-// Imports 5,000 place rows and 100,000 horoscope rows into a new database file
-// and prints rows per second, then lets the sqlcipher shell insert the same rows
-// in one transaction for comparison.
+// The import of a table text file of generated horoscope rows (the row count
+// the first argument, 100,000 unless given) into a new database file, beside
+// the sqlcipher shell importing the same text (".import" into a table of the
+// 35 fields, then an INSERT ... SELECT into Horoskope). Both run as their own
+// process, alternately, at least five times each; printed are the medians,
+// their ratio and the peak memory of our import.
 
+#include "BenchSupport.h"
 #include "HoroscopeRows.h"
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
@@ -9,46 +13,38 @@
 #include "db/TableImport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTextStream>
-
-#include <cstdio>
 
 namespace {
 
-QStringList placeRow(int i)
-{
-    return {QStringLiteral("Ort %1").arg(i),
-        QStringLiteral("%1.%2.00 N").arg(40 + i % 15, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')),
-        QStringLiteral("%1.%2.00 O").arg(i % 30, 3, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')),
-        QStringLiteral("DE"), QString(), QStringLiteral("Europe/Berlin"), QStringLiteral("Bayern"), QString(),
-        QString(), QString(), QString::number(2800000 + i)};
-}
+const QByteArray kKey = QByteArrayLiteral("bench");
 
-QString sqlText(const QString& value)
-{
-    return QLatin1Char('\'') + Datenbank::EscapeSQLData(value) + QLatin1Char('\'');
-}
-
-bool writeRows(const QString& path, int count, QStringList (*row)(int))
+bool writeRows(const QString& path, int count)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    QTextStream out(&f);
     for (int i = 1; i <= count; ++i)
-        out << row(i).join(QLatin1Char('\t')) << "\r\n";
+        f.write(horoscopeRow(i).join(QLatin1Char('\t')).toUtf8() + "\r\n");
     return true;
 }
 
-void report(const char* what, int rows, qint64 ms)
+// Child process: imports `text` into the new database `file`, prints the
+// records stored and its peak memory.
+int importChild(const QString& text, const QString& file)
 {
-    std::printf("%-34s %7d rows %8lld ms %10.0f rows/s\n", what, rows, static_cast<long long>(ms),
-        ms > 0 ? rows * 1000.0 / double(ms) : 0.0);
+    MessageSink::setShowHandler(
+        [](const QString& message, MessageSink::Kind) { std::fprintf(stderr, "%s\n", qPrintable(message)); });
+    Datenbank::setFileKey(kKey);
+    SqlConnection db = Datenbank::ConnectToDatabase(file);
+    if (!db.isOpen())
+        return 1;
+    const auto r = Datenbank::ImportTxt2Table(db, text, QStringLiteral("Horoskope"));
+    db.close();
+    std::printf("%d %.1f\n", r.records, BenchSupport::peakMb());
+    return r.outcome == Datenbank::ImportOutcome::Imported ? 0 : 1;
 }
 
 }
@@ -56,66 +52,62 @@ void report(const char* what, int rows, qint64 ms)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--import")
+        return importChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+
+    const int rows = BenchSupport::rowCount(argc, argv, 100000);
+    const int runs = BenchSupport::runs(argc, argv);
     QTemporaryDir dir;
-    const int places = 5000;
-    const int horoscopes = 100000;
-    const QString placesFile = dir.filePath(QStringLiteral("Orte5000.txt"));
-    const QString horoscopesFile = dir.filePath(QStringLiteral("Horoskope.txt"));
-    if (!writeRows(placesFile, places, placeRow) || !writeRows(horoscopesFile, horoscopes, horoscopeRow))
+    const QString text = dir.filePath(QStringLiteral("Horoskope.txt"));
+    if (!writeRows(text, rows))
         return 1;
-
-    MessageSink::setShowHandler(
-        [](const QString& text, MessageSink::Kind) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
-    SqlConnection db = Datenbank::ConnectToDatabase(dir.filePath(QStringLiteral("bench.sdb")));
-    if (!db.isOpen())
-        return 1;
-
-    QElapsedTimer timer;
-    timer.start();
-    auto r = Datenbank::ImportTxt2Table(db, placesFile, QStringLiteral("Orte"));
-    report("ImportTxt2Table Orte", r.records, timer.elapsed());
-    timer.start();
-    r = Datenbank::ImportTxt2Table(db, horoscopesFile, QStringLiteral("Horoskope"));
-    report("ImportTxt2Table Horoskope", r.records, timer.elapsed());
-    db.close();
-
-    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
-    if (shell.isEmpty()) {
+    std::printf("import of %d horoscope rows (%.1f MB of text)\n", rows, double(QFileInfo(text).size()) / 1048576.0);
+    BenchSupport::printMachine();
+    if (BenchSupport::shell().isEmpty()) {
         std::printf("sqlcipher shell not found\n");
         return 0;
     }
-    // The shell gets a key of its own for its own file.
-    const auto runShell = [&](const char* what, const QString& table, int count, QStringList (*row)(int)) {
-        const QString script = dir.filePath(table + QStringLiteral(".sql"));
-        const QString file = dir.filePath(table + QStringLiteral("_shell.sdb"));
-        {
-            QFile f(script);
-            if (!f.open(QIODevice::WriteOnly))
-                return;
-            QTextStream out(&f);
-            out << "PRAGMA key = 'bench';\n";
-            for (const QString& create : DbSchema::createStatements())
-                out << create << ";\n";
-            out << "BEGIN;\n";
-            for (int i = 1; i <= count; ++i) {
-                QStringList values;
-                for (const QString& v : row(i))
-                    values << sqlText(v);
-                out << "INSERT INTO " << table << " VALUES (NULL," << values.join(QLatin1Char(',')) << ");\n";
-            }
-            out << "COMMIT;\n";
-        }
-        QProcess p;
-        p.setStandardInputFile(script);
-        timer.start();
-        p.start(shell, {file});
-        p.waitForFinished(-1);
-        const qint64 ms = timer.elapsed();
-        if (p.exitCode() != 0)
-            std::printf("%s\n", p.readAllStandardError().constData());
-        report(what, count, ms);
-    };
-    runShell("sqlcipher shell Orte", QStringLiteral("Orte"), places, placeRow);
-    runShell("sqlcipher shell Horoskope", QStringLiteral("Horoskope"), horoscopes, horoscopeRow);
+
+    // The shell: the schema, the text into a table of its fields, then the rows.
+    const QStringList columns = DbSchema::horoskopeColumns().mid(1);
+    QByteArray script;
+    for (const QString& create : DbSchema::createStatements())
+        script += create.toUtf8() + ";\n";
+    script += "CREATE TABLE Eingang (" + columns.join(QLatin1String(" TEXT, ")).toUtf8() + " TEXT);\n";
+    script += ".mode tabs\n.import '" + text.toUtf8() + "' Eingang\n";
+    script += "INSERT INTO Horoskope (" + columns.join(QLatin1Char(',')).toUtf8() + ") SELECT * FROM Eingang;\n";
+    script += "DROP TABLE Eingang;\n";
+
+    const QString ours = dir.filePath(QStringLiteral("ours.sdb"));
+    const QString theirs = dir.filePath(QStringLiteral("shell.sdb"));
+    double peak = 0;
+    int stored = 0;
+    BenchSupport::compare(
+        "import Horoskope", runs,
+        [&] {
+            QFile::remove(ours);
+            QProcess child;
+            QElapsedTimer t;
+            t.start();
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--import"), text, ours});
+            child.waitForFinished(-1);
+            const qint64 ms = t.elapsed();
+            const QList<QByteArray> out = child.readAllStandardOutput().trimmed().split(' ');
+            stored = out.value(0).toInt();
+            peak = std::max(peak, out.value(1).toDouble());
+            return ms;
+        },
+        [&] {
+            QFile::remove(theirs);
+            return BenchSupport::shellMs(theirs, kKey, script);
+        });
+    QProcess count;
+    count.start(BenchSupport::shell(), {theirs});
+    count.waitForStarted();
+    count.write("PRAGMA key = '" + kKey + "';\nSELECT count(*) FROM Horoskope;\n");
+    count.closeWriteChannel();
+    count.waitForFinished(-1);
+    std::printf("rows stored: ours %d, the shell's %s; peak memory of our import %.1f MB\n", stored,
+        count.readAllStandardOutput().trimmed().constData(), peak);
     return 0;
 }

@@ -1,8 +1,11 @@
-// Times one ephemeris run of a year in daily steps (n 365: run and reading of
-// the reply) and the graph page of that run (model and painting at scale 1),
-// each against a bare run of the engine with the same arguments, interleaved
-// so that all three see the same machine load.
-// Usage: vk_bench_ephemeris [runs]
+// Times the ephemeris graph of 5,400 days against the bare engine run with the
+// same arguments: the run and reading of the reply, the page model, its
+// painting at scale 1 into the window's picture, and the whole (run, read,
+// model and paint). The bare run and the whole graph alternate, several times;
+// medians are printed. By default the run has 2,700 steps of two days (-n2701
+// -s2), the most rows of the thirteen bodies the engine gives: it stops after
+// 36,525 lines, so daily steps over 5,400 days (70,200 lines) are cut short.
+// Usage: vk_bench_ephemeris [runs] [days] [steps]
 #include "chart/render/ChartFonts.h"
 #include "chart/render/PainterGraphics.h"
 #include "core/ChartState.h"
@@ -16,13 +19,34 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+double msSince(const QElapsedTimer& t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+}
 
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 50;
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    const int days = argc > 2 ? std::max(60, atoi(argv[2])) : 5400;
+    const int n = argc > 3 ? std::max(2, atoi(argv[3])) : 2700;
     MessageSink::setShowHandler(
         [](const QString& text, MessageSink::Kind) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); });
     resetChartState();
@@ -32,9 +56,8 @@ int main(int argc, char* argv[])
     EnginePaths paths;
     paths.pfadRsc = QStringLiteral(VK_RESOURCE_DIR);
     paths.pfadEphe = QStringLiteral(VK_RESOURCE_DIR);
-    const int n = 365;
     const QString arguments
-        = EphemerisCalc::arguments(QStringLiteral("07.03.2021"), QStringLiteral("11:00:00"), 365, n); // -s1
+        = EphemerisCalc::arguments(QStringLiteral("07.03.2021"), QStringLiteral("11:00:00"), days, n);
     const QString program = paths.pfadRsc + QStringLiteral("/rev20");
     const QStringList bareArgs = EngineRuns::swetestArguments(arguments, EngineCommand::kDE431, paths);
     ProcessEphemerisEngine engine;
@@ -51,34 +74,57 @@ int main(int argc, char* argv[])
         return 1;
     }
     EphemerisPageInput in;
-    in.table = first.table;
     in.cb = QVector<bool>(12, true);
     in.tkz = m1().tables.tkz;
     in.glyphFont = m1().tables.AstroFont.value(1);
     in.dates = QStringList(25, QStringLiteral("07.03.2021"));
 
-    qint64 bareNs = 0, runNs = 0, pageNs = 0;
+    std::vector<double> bare, run, model, paint, whole;
     QElapsedTimer t;
+    qsizetype items = 0;
     for (int i = 0; i < runs; ++i) {
         t.start();
         ProcessRunner::run(program, bareArgs);
-        bareNs += t.nsecsElapsed();
+        bare.push_back(msSince(t));
+
+        QElapsedTimer all;
+        all.start();
         t.start();
-        runAndRead();
-        runNs += t.nsecsElapsed();
+        const EphemerisReply reply = runAndRead();
+        run.push_back(msSince(t));
+        in.table = reply.table;
+        t.start();
+        const EphemerisPage page = EphemerisGraph::buildPage(in, 1.0);
+        model.push_back(msSince(t));
         t.start();
         QImage pic = PainterGraphics::newPicture(840, 610);
         {
             PainterGraphics g(&pic);
-            EphemerisGraph::paintItems(g, EphemerisGraph::buildPage(in, 1.0).items, m1());
+            EphemerisGraph::paintItems(g, page.items, m1());
         }
-        pageNs += t.nsecsElapsed();
+        paint.push_back(msSince(t));
+        whole.push_back(msSince(all));
+        items = page.items.size();
     }
-    const double bare = double(bareNs) / runs / 1e6;
-    const double run = double(runNs) / runs / 1e6;
-    const double page = double(pageNs) / runs / 1e6;
-    std::printf("runs: %d\nbare engine run (n 366, s 1): %.3f ms\nrun and read:                 %.3f ms  ratio %.3f\n"
-                "model and paint at s 1:       %.3f ms  ratio %.3f\n",
-        runs, bare, run, run / bare, page, page / bare);
+    // The reading of the reply alone, from the text of one run.
+    int ephIndex = EngineCommand::kDE431;
+    const QString replyText = EngineRuns::CallAndGetSwetestResult1(engine, arguments, ephIndex, paths);
+    std::vector<double> read;
+    for (int i = 0; i < runs; ++i) {
+        t.start();
+        EphemerisCalc::parseReply(replyText, n);
+        read.push_back(msSince(t));
+    }
+    const double b = median(bare);
+    std::printf(
+        "ephemeris graph of %d days in %d steps (%s), %lld page items; medians of %d alternate runs, %d cores\n", days,
+        n, qPrintable(bareArgs.filter(QStringLiteral("-n")).join(u' ')), static_cast<long long>(items), runs,
+        QThread::idealThreadCount());
+    std::printf("bare engine run:        %8.2f ms\n", b);
+    std::printf("run and read:           %8.2f ms  ratio %.3f\n", median(run), median(run) / b);
+    std::printf("  of which reading:     %8.2f ms\n", median(read));
+    std::printf("page model:             %8.2f ms  ratio %.3f\n", median(model), median(model) / b);
+    std::printf("paint at scale 1:       %8.2f ms  ratio %.3f\n", median(paint), median(paint) / b);
+    std::printf("whole graph:            %8.2f ms  ratio %.3f (at most 1.5)\n", median(whole), median(whole) / b);
     return 0;
 }

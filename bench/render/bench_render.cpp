@@ -1,8 +1,14 @@
-// Times one render of the whole chart page at factor 1 (916 × 636, the
-// window's picture), its drawing at factor 8 (7328 × 5088) and the picture
-// export at factor 8 (drawn and written as PNG), and prints export ÷ drawing,
-// which the PNG settings keep at 3 or below. Usage: vk_bench_render [runs at
-// factor 1]
+// Times the chart page: one render at factor 1 (916 × 636, the window's
+// picture), and at factor 8 (7328 × 5088) the whole picture export, from the
+// call to the closed file, against the drawing of the same page into a picture
+// that exists already (made and touched before its timer starts). The export as
+// it was (a fresh picture each time, drawn, then written) runs beside them for
+// comparison. The three run alternately, several times, and the medians are
+// printed with the CPU time and the peak memory each needed beyond what the
+// process held before, first with the machine's cores, then pinned to one
+// core. The first export, which makes the picture later exports reuse, is
+// timed on its own before.
+// Usage: vk_bench_render [runs at factor 8] [runs at factor 1]
 #include "tst_pagefixture.h"
 
 #include "chart/render/ChartFonts.h"
@@ -19,18 +25,92 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <sched.h>
+#include <sys/resource.h>
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+// kB of a line of /proc/self/status ("VmRSS", "VmHWM").
+long statusKb(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Resets the peak resident size to the present one.
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// CPU time of the process so far (all its threads), ms.
+double cpuMs()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+struct Sample {
+    double ms = 0;
+    double cpu = 0; // CPU time of all threads
+    double peakMb = 0; // peak resident size beyond the size before
+};
+
+Sample measure(const std::function<void()>& work)
+{
+    const long before = statusKb("VmRSS");
+    resetPeak();
+    const double cpuBefore = cpuMs();
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    Sample s;
+    s.ms = timer.nsecsElapsed() / 1e6;
+    s.cpu = cpuMs() - cpuBefore;
+    s.peakMb = (statusKb("VmHWM") - before) / 1024.0;
+    return s;
+}
+
+struct Medians {
+    double draw = 0, exportMs = 0, exportMb = 0, wholeMs = 0, wholeMb = 0;
+    double drawCpu = 0, exportCpu = 0, wholeCpu = 0;
+};
+
+}
 
 int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 50;
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    const int pageRuns = argc > 2 ? std::max(1, atoi(argv[2])) : 20;
     MessageSink::setShowHandler(
         [](const QString& text, MessageSink::Kind) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); });
+    MessageSink::setAskHandler([](const QString&, const QStringList&, const QString&) { return 1; });
     if (!ChartFonts::loadGlyphFont(QStringLiteral(VK_RESOURCE_DIR)))
         std::fprintf(stderr, "glyph font not found in %s\n", VK_RESOURCE_DIR);
 
@@ -46,40 +126,76 @@ int main(int argc, char* argv[])
     pipeline.ZeigeHoroskop(QSize(916, 636)); // Fonts and glyph caches warm
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < runs; ++i)
+    for (int i = 0; i < pageRuns; ++i)
         pipeline.ZeigeHoroskop(QSize(916, 636));
-    const double pageMs = timer.nsecsElapsed() / 1e6 / runs;
-    std::printf("page at factor 1 (916 x 636): %.2f ms per render (%d runs)\n", pageMs, runs);
+    std::printf("page at factor 1 (916 x 636): %.2f ms per render (%d runs)\n", timer.nsecsElapsed() / 1e6 / pageRuns,
+        pageRuns);
 
-    // Best of three, as other work on the machine only ever adds time.
-    constexpr int kTries = 3;
-    double drawMs = 0;
-    for (int i = 0; i < kTries; ++i) {
-        QImage big = PainterGraphics::newPicture(7328, 5088);
-        timer.restart();
-        {
-            PainterGraphics g(&big);
-            page.DrawAll(g, 8);
-        }
-        const double ms = timer.nsecsElapsed() / 1e6;
-        drawMs = i == 0 ? ms : std::min(drawMs, ms);
-    }
-    std::printf("page at factor 8, drawing only: %.0f ms\n", drawMs);
-
+    const QSize canvas(916, 636);
+    const QSize size = PictureExport::exportSize(canvas, 8);
     QTemporaryDir desktop;
-    double exportMs = 0;
-    for (int i = 0; i < kTries; ++i) {
-        QFile::remove(
-            desktop.filePath(PictureExport::exportFileName(QStringLiteral("Anna"), QStringLiteral("Muster"))));
-        timer.restart();
-        PictureExport::SaveToJpg1(st, page, QSize(916, 636), 8, desktop.path());
-        const double ms = timer.nsecsElapsed() / 1e6;
-        exportMs = i == 0 ? ms : std::min(exportMs, ms);
-    }
-    const QFileInfo file(
-        desktop.filePath(PictureExport::exportFileName(QStringLiteral("Anna"), QStringLiteral("Muster"))));
-    std::printf(
-        "export at factor 8 (7328 x 5088, drawn and written as PNG, %.1f MB): %.0f ms\n", file.size() / 1e6, exportMs);
-    std::printf("export / drawing at factor 8: %.2f (at most 3)\n", exportMs / drawMs);
+    const QString path
+        = desktop.filePath(PictureExport::exportFileName(QStringLiteral("Anna"), QStringLiteral("Muster")));
+    QImage existing = PainterGraphics::newPicture(size.width(), size.height());
+
+    // The first export makes the export picture, which later exports reuse.
+    QFile::remove(path);
+    const Sample cold = measure([&] { PictureExport::SaveToJpg1(st, page, canvas, 8, desktop.path()); });
+    std::printf("first export at factor 8 (its picture made): %.0f ms (cpu %.0f), peak memory %.0f MB\n", cold.ms,
+        cold.cpu, cold.peakMb);
+
+    auto round = [&](const char* title) {
+        std::vector<double> draw, exportMs, exportMb, wholeMs, wholeMb, drawCpu, exportCpu, wholeCpu;
+        for (int i = 0; i < runs; ++i) {
+            existing.fill(Qt::white);
+            const Sample d = measure([&] {
+                PainterGraphics g(&existing);
+                page.DrawAll(g, 8);
+            });
+            draw.push_back(d.ms);
+            drawCpu.push_back(d.cpu);
+            QFile::remove(path);
+            const Sample e = measure([&] { PictureExport::SaveToJpg1(st, page, canvas, 8, desktop.path()); });
+            exportMs.push_back(e.ms);
+            exportMb.push_back(e.peakMb);
+            exportCpu.push_back(e.cpu);
+            QFile::remove(path);
+            // The export as it was: a fresh whole picture, drawn, then written.
+            const Sample w = measure([&] {
+                QImage picture = PainterGraphics::newPicture(size.width(), size.height());
+                if (PageDrawing::run([&] {
+                        PainterGraphics g(&picture);
+                        page.DrawAll(g, 8);
+                    }))
+                    PictureExport::SavePict(picture, QStringLiteral("Anna"), QStringLiteral("Muster"), desktop.path());
+            });
+            wholeMs.push_back(w.ms);
+            wholeMb.push_back(w.peakMb);
+            wholeCpu.push_back(w.cpu);
+        }
+        Medians m {median(draw), median(exportMs), median(exportMb), median(wholeMs), median(wholeMb), median(drawCpu),
+            median(exportCpu), median(wholeCpu)};
+        std::printf("\n%s: %d threads (one drawing, then one per core compressing), medians of %d alternate runs\n",
+            title, QThread::idealThreadCount(), runs);
+        std::printf("  drawing into an existing picture:          %7.0f ms (cpu %5.0f)\n", m.draw, m.drawCpu);
+        std::printf(
+            "  export, call to closed file (%.1f MB PNG): %7.0f ms (cpu %5.0f)  ratio %.2f  peak memory %.0f MB\n",
+            QFileInfo(path).size() / 1e6, m.exportMs, m.exportCpu, m.exportMs / m.draw, m.exportMb);
+        std::printf(
+            "  whole picture at once (export as it was):  %7.0f ms (cpu %5.0f)  ratio %.2f  peak memory %.0f MB\n",
+            m.wholeMs, m.wholeCpu, m.wholeMs / m.draw, m.wholeMb);
+        std::printf("  export peak memory / whole picture's:      %.2f\n", m.exportMb / m.wholeMb);
+        return m;
+    };
+
+    const Medians cores = round("factor 8 (7328 x 5088) with the machine's cores");
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(std::max(0, sched_getcpu()), &one);
+    if (sched_setaffinity(0, sizeof(one), &one) != 0)
+        std::fprintf(stderr, "could not pin to one core\n");
+    const Medians pinned = round("factor 8 pinned to one core");
+    std::printf("\nexport / drawing: %.2f with the cores (at most 3), %.2f pinned to one core (at most 6)\n",
+        cores.exportMs / cores.draw, pinned.exportMs / pinned.draw);
     return 0;
 }

@@ -1,11 +1,14 @@
-// The horoscope list over 100,000 stored horoscopes (the rows of the import
-// benchmark, surnames varied, every tenth comment RTF): opening the list, a
-// click on the heading "NachName" and the search "Mü", each timed and set
-// against the sqlcipher shell running the same select on the same file; then
-// two special searches (a body in a house with an aspect to another body, and
-// a body in a house) from "suchen" to the filled list, against the shell
-// reading the 17 position columns.
+// The horoscope list over N stored horoscopes (the first argument: 10000,
+// 100000 or 1000000; 100,000 unless given), the file built by the program's
+// own import in a process of its own: opening the list (the window shown, its
+// first screen painted and "Records: n" right), a click on the heading
+// "NachName", the search "Mü" and two special searches (a body in a house with
+// an aspect to another body, and a body in a house), each set against the
+// sqlcipher shell running the equivalent select on the same file. Ours and the
+// shell's run alternately, at least five times each; printed are the medians,
+// each ratio, the memory with the list open and the peak memory.
 
+#include "../db/BenchSupport.h"
 #include "../db/HoroscopeRows.h"
 #include "app/AppContext.h"
 #include "app/ui/WindowRegistry.h"
@@ -19,21 +22,15 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
-#include <QFile>
+#include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTextStream>
-
-#include <cstdio>
 
 namespace {
 
-constexpr int kRows = 100000;
 const QByteArray kKey = QByteArrayLiteral("bench");
 
 QStringList benchRow(int i)
@@ -50,25 +47,51 @@ QStringList benchRow(int i)
     return f;
 }
 
-// Milliseconds of the shell running `sql` on the file, its output discarded.
-qint64 shellMs(const QString& shell, const QString& file, const QString& sql)
+// Child process: writes the rows as a table text file and imports them into
+// the new database `file`; prints the records stored and its peak memory.
+int buildChild(const QString& dir, const QString& file, int rows)
 {
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(shell, {file});
-    p.waitForStarted();
-    p.write("PRAGMA key = '" + kKey + "';\n" + sql.toUtf8() + ";\n");
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    return t.elapsed();
+    MessageSink::setShowHandler(
+        [](const QString& text, MessageSink::Kind) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
+    const QString text = QDir(dir).filePath(QStringLiteral("Horoskope.txt"));
+    {
+        QFile f(text);
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        for (int i = 1; i <= rows; ++i)
+            f.write(benchRow(i).join(QLatin1Char('\t')).toUtf8() + "\r\n");
+    }
+    Datenbank::setFileKey(kKey);
+    SqlConnection db = Datenbank::ConnectToDatabase(file);
+    const auto imported = Datenbank::ImportTxt2Table(db, text, QStringLiteral("Horoskope"));
+    db.close();
+    QFile::remove(text);
+    std::printf("%d %.1f\n", imported.records, BenchSupport::peakMb());
+    return imported.outcome == Datenbank::ImportOutcome::Imported ? 0 : 1;
 }
 
-void report(const char* what, qint64 ours, qint64 shell)
+// Paints the list's visible rows, as the screen would.
+void paintList(SucheHoroskop* list)
 {
-    std::printf("%-28s %7lld ms   shell %7lld ms   ratio %6.2f\n", what, static_cast<long long>(ours),
-        static_cast<long long>(shell), shell > 0 ? double(ours) / double(shell) : 0.0);
+    QCoreApplication::processEvents();
+    list->LB2()->viewport()->grab();
+}
+
+// The list as the user opens it, sorted by the record number.
+SucheHoroskop* openList(AppContext& ctx)
+{
+    m1().windows.sSortColumn = 1;
+    auto* list = new SucheHoroskop(ctx);
+    list->show();
+    paintList(list);
+    return list;
+}
+
+void closeWindow(QWidget* w)
+{
+    w->close();
+    delete w;
+    QCoreApplication::processEvents();
 }
 
 }
@@ -78,99 +101,129 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
+    if (argc == 5 && QByteArray(argv[1]) == "--build")
+        return buildChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
+
+    const int rows = BenchSupport::rowCount(argc, argv, 100000);
+    const int runs = BenchSupport::runs(argc, argv);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bench.sdb"));
+    {
+        QProcess child;
+        QElapsedTimer t;
+        t.start();
+        child.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--build"), dir.path(), file, QString::number(rows)});
+        child.waitForFinished(-1);
+        const QList<QByteArray> out = child.readAllStandardOutput().trimmed().split(' ');
+        std::printf("%s rows stored by the program's import in %lld ms (text written too), its peak %s MB\n",
+            out.value(0).constData(), static_cast<long long>(t.elapsed()), out.value(1).constData());
+    }
+    BenchSupport::printMachine();
+    std::printf("memory before the list: %.1f MB\n", BenchSupport::residentMb());
+
     MessageSink::setShowHandler(
         [](const QString& text, MessageSink::Kind) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
-    QTemporaryDir dir;
-    const QString rowsFile = dir.filePath(QStringLiteral("Horoskope.txt"));
-    {
-        QFile f(rowsFile);
-        if (!f.open(QIODevice::WriteOnly))
-            return 1;
-        QTextStream out(&f);
-        for (int i = 1; i <= kRows; ++i)
-            out << benchRow(i).join(QLatin1Char('\t')) << "\r\n";
-    }
-    // A key of the benchmark's own, so that the shell can open the same file.
     Datenbank::setFileKey(kKey);
-    const QString file = dir.filePath(QStringLiteral("bench.sdb"));
     Datenbank::DuvirOV() = Datenbank::ConnectToDatabase(file);
     if (!Datenbank::DuvirOV().isOpen())
         return 1;
-    const auto imported = Datenbank::ImportTxt2Table(Datenbank::DuvirOV(), rowsFile, QStringLiteral("Horoskope"));
-    std::printf("%d rows stored\n", imported.records);
-
     resetChartState();
     AppContext ctx;
     fillFromProgram(ctx);
     WindowRegistry windows;
     ctx.windows = &windows;
+    const bool shell = !BenchSupport::shell().isEmpty();
+    if (!shell)
+        std::printf("sqlcipher shell not found: our side only\n");
+    const auto shellMs = [&](const char* sql) {
+        return shell ? BenchSupport::shellMs(file, kKey, QByteArray(sql) + ";") : 0;
+    };
+    const QString records = QStringLiteral("Records: %1").arg(rows);
 
-    QElapsedTimer t;
-    t.start();
-    auto* list = new SucheHoroskop(ctx);
-    list->show();
-    QCoreApplication::processEvents();
-    const qint64 openMs = t.elapsed();
-    const int listed = list->model()->rowCount();
+    double listOpenMb = 0;
+    BenchSupport::compare(
+        "open the list", runs,
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            auto* list = openList(ctx);
+            const qint64 ms = t.elapsed();
+            if (list->AnzahlRecs()->text() != records || list->model()->text(0, 3).isEmpty())
+                std::printf("list not filled: %s\n", qPrintable(list->AnzahlRecs()->text()));
+            listOpenMb = std::max(listOpenMb, BenchSupport::residentMb());
+            closeWindow(list);
+            return ms;
+        },
+        [&] { return shellMs("SELECT * FROM Horoskope"); });
 
-    QHeaderView* header = list->LB2()->horizontalHeader();
-    t.start();
-    emit header->sectionClicked(3);
-    QCoreApplication::processEvents();
-    const qint64 sortMs = t.elapsed();
+    BenchSupport::compare(
+        "sort by NachName", runs,
+        [&] {
+            auto* list = openList(ctx);
+            QElapsedTimer t;
+            t.start();
+            emit list->LB2()->horizontalHeader()->sectionClicked(3);
+            paintList(list);
+            const qint64 ms = t.elapsed();
+            closeWindow(list);
+            return ms;
+        },
+        [&] { return shellMs("SELECT * FROM Horoskope ORDER BY NachName"); });
 
-    list->SuchFeld()->setText(QStringLiteral("Mü"));
-    t.start();
-    list->BtnSuchen_Action();
-    QCoreApplication::processEvents();
-    const qint64 searchMs = t.elapsed();
-    const int found = list->model()->rowCount();
+    int found = 0;
+    BenchSupport::compare(
+        "search Mü", runs,
+        [&] {
+            auto* list = openList(ctx);
+            list->SuchFeld()->setText(QStringLiteral("Mü"));
+            QElapsedTimer t;
+            t.start();
+            list->BtnSuchen_Action();
+            paintList(list);
+            const qint64 ms = t.elapsed();
+            found = list->model()->rowCount();
+            closeWindow(list);
+            return ms;
+        },
+        [&] { return shellMs("SELECT * FROM Horoskope WHERE NachName LIKE 'Mü%'"); });
 
+    const char* positions
+        = "SELECT Hs1, Hs2, Hs3, Hs4, Hs5, Hs6, So, Mo, Me, Ve, Ma, Ju, Sa, Ur, Ne, Pl, Mk FROM Horoskope ORDER BY ID";
     // Code 61: Sun in house 1 square the Moon, orb 5; code 9: Mars in house 10.
-    auto* panel = new SucheSpezial(ctx);
-    panel->show();
-    panel->SObj1()->setCurrentIndex(1);
-    panel->SObj4()->setCurrentIndex(1);
-    panel->SObj6()->setCurrentIndex(2);
-    panel->SObj5()->setCurrentIndex(3);
-    panel->SObj3()->setText(QStringLiteral("5"));
-    t.start();
-    panel->BtnOk_Action();
-    QCoreApplication::processEvents();
-    const qint64 code61Ms = t.elapsed();
-    const int code61 = panel->criteria().code();
-    const int hits61 = list->model()->rowCount();
-    panel->BtnClear_Action();
-    panel->SObj1()->setCurrentIndex(5);
-    panel->SObj4()->setCurrentIndex(10);
-    t.start();
-    panel->BtnOk_Action();
-    QCoreApplication::processEvents();
-    const qint64 code9Ms = t.elapsed();
-    const int code9 = panel->criteria().code();
-    const int hits9 = list->model()->rowCount();
-    panel->close();
-    list->close();
-    Datenbank::DuvirOV().close();
-    std::printf("listed %d rows, found %d rows; special search code %d: %d hits, code %d: %d hits\n", listed, found,
-        code61, hits61, code9, hits9);
-
-    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
-    if (shell.isEmpty()) {
-        std::printf("sqlcipher shell not found\n");
-        return 0;
+    int hits[2] = {0, 0};
+    for (const int code : {61, 9}) {
+        BenchSupport::compare(
+            code == 61 ? "special search code 61" : "special search code 9", runs,
+            [&] {
+                auto* list = openList(ctx);
+                auto* panel = new SucheSpezial(ctx);
+                panel->show();
+                if (code == 61) {
+                    panel->SObj1()->setCurrentIndex(1);
+                    panel->SObj4()->setCurrentIndex(1);
+                    panel->SObj6()->setCurrentIndex(2);
+                    panel->SObj5()->setCurrentIndex(3);
+                    panel->SObj3()->setText(QStringLiteral("5"));
+                } else {
+                    panel->SObj1()->setCurrentIndex(5);
+                    panel->SObj4()->setCurrentIndex(10);
+                }
+                QElapsedTimer t;
+                t.start();
+                panel->BtnOk_Action();
+                paintList(list);
+                const qint64 ms = t.elapsed();
+                hits[code == 61 ? 0 : 1] = list->model()->rowCount();
+                closeWindow(panel);
+                closeWindow(list);
+                return ms;
+            },
+            [&] { return shellMs(positions); });
     }
-    const qint64 start = shellMs(shell, file, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    std::printf("shell start and key: %lld ms\n", static_cast<long long>(start));
-    report("open list", openMs, shellMs(shell, file, QStringLiteral("SELECT * FROM Horoskope")));
-    report("sort by NachName", sortMs,
-        shellMs(shell, file, QStringLiteral("SELECT * FROM Horoskope ORDER BY NachName")));
-    report("search Mü", searchMs,
-        shellMs(shell, file, QStringLiteral("SELECT * FROM Horoskope WHERE NachName LIKE 'Mü%'")));
-    const QString positions = QStringLiteral(
-        "SELECT Hs1, Hs2, Hs3, Hs4, Hs5, Hs6, So, Mo, Me, Ve, Ma, Ju, Sa, Ur, Ne, Pl, Mk FROM Horoskope ORDER BY ID");
-    const qint64 positionsMs = shellMs(shell, file, positions);
-    report("special search code 61", code61Ms, positionsMs);
-    report("special search code 9", code9Ms, positionsMs);
+    Datenbank::DuvirOV().close();
+    std::printf("found %d rows for Mü; special search code 61: %d hits, code 9: %d hits\n", found, hits[0], hits[1]);
+    std::printf("memory with the list open: %.1f MB resident; peak of the whole run %.1f MB\n", listOpenMb,
+        BenchSupport::peakMb());
     return 0;
 }

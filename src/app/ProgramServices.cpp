@@ -3,6 +3,7 @@
 #include "app/PrefKeys.h"
 #include "app/PreferenceX.h"
 #include "core/ChartState.h"
+#include "core/PlatformPaths.h"
 #include "db/Backup.h"
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
@@ -10,7 +11,10 @@
 #include "db/TableImport.h"
 #include "engine/ChartEngine.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace ProgramServices {
 
@@ -24,8 +28,36 @@ int importReferenceData(SqlConnection& db, const QString& resourceDir)
         const Datenbank::ImportResult r = Datenbank::ImportTxt2Table(db, file, QString::fromLatin1(ref.table));
         if (r.outcome == Datenbank::ImportOutcome::Imported)
             ++imported;
+        // The database refused (a full disk): said once; the next tables would
+        // fail the same way and say it again. A later start imports them.
+        if (r.outcome == Datenbank::ImportOutcome::Failed)
+            break;
     }
     return imported;
+}
+
+namespace {
+
+QString stampFile()
+{
+    return QDir(PlatformPaths::applicationSupport()).filePath(QStringLiteral("DatenbankGeprueft.txt"));
+}
+
+}
+
+QString storedDatabaseStamp()
+{
+    QFile f(stampFile());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+}
+
+void storeDatabaseStamp(const QString& stamp)
+{
+    QSaveFile f(stampFile());
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(stamp.toUtf8());
+        f.commit();
+    }
 }
 
 StartupServices startup(const FolderLocations& locations, std::function<void()> openTableEditor)
@@ -59,14 +91,19 @@ StartupServices startup(const FolderLocations& locations, std::function<void()> 
         QString key;
         if (PreferenceX::Prefs().Get(QString::fromLatin1(kDatabaseKeyPreference), key) && !key.isEmpty())
             Datenbank::setFileKey(key.toUtf8());
-        SqlConnection db = Datenbank::ConnectToDatabase(file);
+        // A damaged file is reported, and the newest sound backup offered in its
+        // place. The check is left out for a file untouched since the program
+        // checked it at its last quit.
+        bool ended = false;
+        SqlConnection db = Datenbank::ConnectCheckedDatabase(
+            file, m1().paths.PfadAstroBackups, &ended, storedDatabaseStamp());
         if (!db.isOpen())
-            return false;
+            return ended ? DatabaseOpen::Ended : DatabaseOpen::Failed;
         if (!db.isReadOnly())
             importReferenceData(db, resources);
         Datenbank::DuvirOV() = std::move(db);
         Module1::installLaenderLookup();
-        return true;
+        return DatabaseOpen::Connected;
     };
     s.readPreferences = [] { Module1::PrefsGet(); };
     s.checkDbEmpty = [openTableEditor] { return Datenbank::CheckDbEmpty(openTableEditor); };
@@ -86,8 +123,12 @@ QuitServices quit()
     q.prefsSave = [] { Module1::PrefsSave(); };
     q.offerBackup = [] { Datenbank::BackupSave(); };
     q.closeDatabase = [] {
-        if (Datenbank::DuvirOV().isOpen())
-            Datenbank::DuvirOV().close();
+        if (!Datenbank::DuvirOV().isOpen())
+            return;
+        const QString file = Datenbank::DuvirOV().fileName();
+        Datenbank::DuvirOV().close();
+        // Checked as it is left; the stamp spares the next start the check.
+        storeDatabaseStamp(Datenbank::checkOnLeaving(file));
     };
     q.saveStore = [] { PreferenceX::Prefs().Save(); };
     return q;

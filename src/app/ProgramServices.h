@@ -30,10 +30,18 @@ inline constexpr ReferenceFile kReferenceFiles[] = {
 // and without it the built-in key is used.
 inline constexpr const char* kDatabaseKeyPreference = "DatenbankSchluessel";
 
+// The database file's stamp (path, size, time) as the program left it after a
+// passing check at quit, kept in "DatenbankGeprueft.txt" of the application
+// data folder (not in the preferences: their save may already have failed at
+// quit). Empty when there is none; a failed write leaves the next start to check.
+QString storedDatabaseStamp();
+void storeDatabaseStamp(const QString& stamp);
+
 // Fills each reference table that holds no row from its file in the resource
 // folder, each in a transaction of its own; files that are missing are passed
 // over. A failed or cancelled import is reported and leaves the table empty, so
-// the next start tries again. Returns the number of files imported.
+// the next start tries again; after an import the database refused (a full
+// disk) the rest wait for that start too. Returns the number of files imported.
 int importReferenceData(SqlConnection& db, const QString& resourceDir);
 
 // Hooks for the start-up; openTableEditor is offered when table Orte is empty.

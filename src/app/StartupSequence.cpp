@@ -111,8 +111,13 @@ StartupResult run(const StartupServices& s)
             MessageSink::Kind::Warning);
         dbFile = s.chooseDatabaseFile ? s.chooseDatabaseFile(dbFile) : QString();
     }
-    const bool connected = !dbFile.isEmpty() && s.connectDatabase && s.connectDatabase(dbFile);
-    if (!connected) {
+    const DatabaseOpen opened
+        = !dbFile.isEmpty() && s.connectDatabase ? s.connectDatabase(dbFile) : DatabaseOpen::Failed;
+    if (opened == DatabaseOpen::Ended) {
+        r.exitCode = kExitStartFailed;
+        return r;
+    }
+    if (opened != DatabaseOpen::Connected) {
         MessageSink::show(QStringLiteral(" Kein Zugriff auf die Daten möglich wegen falscher oder nicht "
                                          "vorhandener Datenbank! \nDas Programm wird beendet."),
             MessageSink::Kind::Error);

@@ -16,6 +16,13 @@
 
 #include <functional>
 
+// What became of the database step.
+enum class DatabaseOpen {
+    Connected,
+    Failed, // cannot be opened: the start says so and ends
+    Ended, // the user chose to end (already told why)
+};
+
 struct StartupServices {
     FolderLocations locations = FolderLocations::fromPlatform();
     // Clock of the trigger reference date; tests fix it.
@@ -27,7 +34,7 @@ struct StartupServices {
     std::function<void()> initValues; // built-in defaults
     std::function<void()> checkEphemerisSets; // ephIndex = Chk_SweEphe(ephIndex)
     std::function<QString(const QString& expected)> chooseDatabaseFile; // file dialog; empty = cancelled
-    std::function<bool(const QString& file)> connectDatabase; // open or create; true when connected
+    std::function<DatabaseOpen(const QString& file)> connectDatabase; // open or create
     std::function<void()> readPreferences; // PrefsGet
     std::function<bool()> checkDbEmpty; // true when table Orte holds rows
     std::function<void()> runAcUhr; // chart of the current moment

@@ -178,6 +178,9 @@ struct ModeFlags {
     bool flg_PAx = false;
     bool Flg_HsV = false;
     bool flg_AAF_Read = false;
+    // A one-line note on the AAF file just read ("only the first of 3
+    // records"), shown once by the birth-data window when it opens.
+    QString aafNote;
     bool Flg_Stepp = false;
     bool Flg_HorText = false;
     bool Flg_Ephem = false;

@@ -71,6 +71,14 @@ static QString signAbbreviation(int sign)
     return QString::fromUtf16(fallback[index]);
 }
 
+QString degreeInSignText(double longitude, QStringView pattern)
+{
+    if (!std::isfinite(longitude))
+        return QString();
+    const qint64 tenths = std::llround(Java::fmod360(longitude) * 10.0) % 3600;
+    return formatNumber(double(tenths % 300) / 10.0, pattern);
+}
+
 QString RealToGradTK(double longitude, int mode)
 {
     if (!std::isfinite(longitude))
@@ -78,32 +86,43 @@ QString RealToGradTK(double longitude, int mode)
     double x = Java::fmod360(longitude);
     if (x >= 360.0)
         x = 0.0;
-    const int sign = int(std::trunc(x)) / 30;
-    const int deg = int(std::trunc(x - sign * 30));
-    const double fs = (x - std::floor(x)) * 3600.0;
-    const int min = int(std::trunc(fs / 60.0));
-    const double sec = (fs / 60.0 - min) * 60.0;
-    const QString abbr = signAbbreviation(sign);
     const QString degMark = QStringLiteral("º");
 
+    // The position is rounded once, to the last unit shown, and carried from
+    // there: 59.5 seconds are the next minute, 29º59'59.5" the next sign.
+    if (mode == 8)
+        return degreeInSignText(x, u"00.0") + degMark + QStringLiteral("  ")
+            + signAbbreviation(int(std::llround(x * 10.0) % 3600 / 300));
+    qint64 unitsPerSecond = 0;
     switch (mode) {
     case 0:
-        return formatNumber(deg, u"00") + degMark + formatNumber(min, u"00") + QLatin1Char('\'')
-            + formatNumber(sec, u"00") + QLatin1Char('"') + QLatin1Char(' ') + abbr;
-    case 3:
-        return formatNumber(deg, u"00") + degMark + formatNumber(min, u"00") + QLatin1Char('\'')
-            + formatNumber(sec, u"00.0") + QLatin1Char('"') + QLatin1Char(' ') + abbr;
-    case 4:
-        return formatNumber(std::floor(x), u"00") + QLatin1Char('h') + formatNumber(min, u"00") + QLatin1Char('m')
-            + formatNumber(sec, u"00.0") + QLatin1Char('s');
     case 5:
-        return formatNumber(deg, u"00") + degMark + formatNumber(min, u"00") + QLatin1Char('\'')
-            + formatNumber(sec, u"00") + QLatin1Char('"');
-    case 8:
-        return formatNumber(Java::fmod(x, 30.0), u"00.0") + degMark + QStringLiteral("  ") + abbr;
+        unitsPerSecond = 1;
+        break;
+    case 3:
+    case 4:
+        unitsPerSecond = 10;
+        break;
     default:
         return QString();
     }
+    const qint64 unitsPerDegree = 3600 * unitsPerSecond;
+    qint64 units = std::llround(x * double(unitsPerDegree));
+    // Sidereal time (mode 4) is a time of day, a longitude goes round the circle.
+    units %= (mode == 4 && x < 24.0 ? 24 : 360) * unitsPerDegree;
+    const qint64 whole = units / unitsPerDegree;
+    const qint64 min = units % unitsPerDegree / (60 * unitsPerSecond);
+    const qint64 sec = units % (60 * unitsPerSecond);
+    const QString minutes = formatNumber(double(min), u"00");
+    if (mode == 4)
+        return formatNumber(double(whole), u"00") + QLatin1Char('h') + minutes + QLatin1Char('m')
+            + formatNumber(double(sec) / 10.0, u"00.0") + QLatin1Char('s');
+    const QString seconds = mode == 3 ? formatNumber(double(sec) / 10.0, u"00.0") : formatNumber(double(sec), u"00");
+    const QString text
+        = formatNumber(double(whole % 30), u"00") + degMark + minutes + QLatin1Char('\'') + seconds + QLatin1Char('"');
+    if (mode == 5)
+        return text;
+    return text + QLatin1Char(' ') + signAbbreviation(int(whole / 30));
 }
 
 QString RealToGeo(double x, QStringView kind)

@@ -24,8 +24,14 @@ double GradStrToReal(QStringView text);
 // Zodiac position texts of a longitude (tkzt from the shared state, or the
 // default sign abbreviations when it is not filled):
 //   0 15º30'45" Sti   3 15º30'45,0" Sti   4 05h30m45,0s   5 15º30'45"   8 15,5º  Sti
-// Any other mode, or a longitude that is not a finite number, gives an empty text.
+// The position is rounded once, to the last unit shown, and carried into the
+// minutes, degrees and sign (29º59'59.5" Wid is 00º00'00" Sti; sidereal time
+// wraps at 24h). Any other mode, or a longitude that is not a finite number,
+// gives an empty text.
 QString RealToGradTK(double longitude, int mode);
+// The degree within its sign to a tenth, written with `pattern` ("00.0",
+// "#0.0"): rounded once and carried, so 29.96 within a sign is 0.0 of the next.
+QString degreeInSignText(double longitude, QStringView pattern);
 
 // Degrees -> coordinate text; kind "B" latitude, "L" longitude, else empty.
 QString RealToGeo(double degrees, QStringView kind);

@@ -4,8 +4,10 @@
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
 #include "db/Datenbank.h"
+#include "db/DbIntegrity.h"
 #include "db/SqlConnection.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -101,6 +103,18 @@ bool BackupSave(SqlConnection& db, const QString& name, bool backupDue, const QS
     const QString source = db.isOpen()
         ? db.fileName()
         : QDir(PlatformPaths::documents()).filePath(QStringLiteral("VendrakolloDoks/") + name);
+    // A damaged file is never copied: it would replace a good backup.
+    IntegrityReport check;
+    if (db.isOpen())
+        check = quickCheck(db);
+    else if (!fileIsSound(source))
+        check = IntegrityReport {false, QStringLiteral("Die Datei kann nicht geöffnet oder gelesen werden.")};
+    if (!check.ok) {
+        MessageSink::show(damagedText(source, check)
+                + QStringLiteral("\n\nEs wird kein Backup geschrieben, damit kein gutes Backup ersetzt wird."),
+            MessageSink::Kind::Error);
+        return false;
+    }
     const QString target = dialogs().chooseSaveFile ? dialogs().chooseSaveFile(QStringLiteral("Datenbank Backup"),
                                QStringLiteral("Backup von Duvirov sichern"), backupsDir, name)
                                                     : QString();
@@ -148,20 +162,114 @@ bool BackupGet(SqlConnection& db, const QString& name, const QString& backupsDir
     // Open and check the chosen file before the working connection is given up.
     // A file without the program's tables (zero bytes, an empty database) would
     // otherwise be made into a new, empty database.
+    // A damaged one is refused too, said in the same box.
     SqlConnection replacement;
+    IntegrityReport damage;
     if (holdsDatabaseSchema(chosen))
-        replacement = ConnectToDatabase(chosen);
+        replacement = ConnectToDatabase(chosen, &damage);
     if (!replacement.isOpen()) {
         MessageSink::show(QStringLiteral(" Backup konnte nicht geladen werden!\n\n")
-                + QStringLiteral("Die Datei %1 ist keine Datenbank dieses Programms oder nicht lesbar.\n\n")
-                      .arg(QDir::toNativeSeparators(chosen))
-                + QStringLiteral("Die originale Datenbank wird wieder benützt"),
+                + (damage.ok ? QStringLiteral("Die Datei %1 ist keine Datenbank dieses Programms oder nicht lesbar.")
+                                   .arg(QDir::toNativeSeparators(chosen))
+                             : damagedText(chosen, damage))
+                + QStringLiteral("\n\nDie originale Datenbank wird wieder benützt"),
             MessageSink::Kind::Error);
         return false;
     }
     db = std::move(replacement);
     MessageSink::show(QStringLiteral(" Die gewählte Db ist jetzt aktiv"));
     return true;
+}
+
+QString setAsideName(const QString& file)
+{
+    const QFileInfo info(file);
+    const QDir dir = info.absoluteDir();
+    const QString base = info.completeBaseName() + QStringLiteral("-beschädigt");
+    const QString ext = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    QString candidate = base + ext;
+    for (int n = 2; dir.exists(candidate); ++n)
+        candidate = base + QStringLiteral("-%1").arg(n) + ext;
+    return dir.filePath(candidate);
+}
+
+bool offerBackupForDamaged(const QString& file, const IntegrityReport& report, const QString& backupsDir)
+{
+    const QString damaged = damagedText(file, report);
+    const QString backup = backupsDir.isEmpty() ? QString() : newestSoundBackup(backupsDir);
+    if (backup.isEmpty()) {
+        MessageSink::show(damaged
+                + QStringLiteral("\n\nIm Ordner %1 wurde kein fehlerfreies Backup gefunden. Das Programm wird "
+                                 "beendet; die Datei bleibt unverändert.")
+                      .arg(QDir::toNativeSeparators(backupsDir)),
+            MessageSink::Kind::Error);
+        return false;
+    }
+    // Through a link the file it points to is set aside and replaced; the link stays.
+    const QFileInfo info(file);
+    const QString target = info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath();
+    const QString aside = setAsideName(target);
+    const QFileInfo from(backup);
+    const int answer = MessageSink::ask(damaged
+            + QStringLiteral("\n\nDas neueste fehlerfreie Backup ist %1 vom %2.\n\n„Backup laden“ legt die "
+                             "beschädigte Datei als %3 beiseite und arbeitet mit einer Kopie des Backups weiter.")
+                  .arg(QDir::toNativeSeparators(backup),
+                      from.lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+                      QDir::toNativeSeparators(aside)),
+        {QStringLiteral("Backup laden"), QStringLiteral("Beenden")});
+    if (answer != 0)
+        return false;
+    // The damaged file is kept: moved aside, never overwritten or removed.
+    if (!QFile::rename(target, aside)) {
+        MessageSink::show(QStringLiteral("Die beschädigte Datei %1 konnte nicht beiseite gelegt werden. Das "
+                                         "Programm wird beendet.")
+                              .arg(QDir::toNativeSeparators(target)),
+            MessageSink::Kind::Error);
+        return false;
+    }
+    QString error;
+    if (copyDatabaseFile(backup, target, &error) != CopyOutcome::Copied) {
+        QFile::rename(aside, target);
+        MessageSink::show(QStringLiteral("Das Backup konnte nicht geladen werden.\n\n") + error
+                + QStringLiteral("\n\nDas Programm wird beendet."),
+            MessageSink::Kind::Error);
+        return false;
+    }
+    return true;
+}
+
+SqlConnection ConnectCheckedDatabase(
+    const QString& file, const QString& backupsDir, bool* ended, const QString& soundStamp)
+{
+    if (ended)
+        *ended = false;
+    IntegrityReport damage;
+    const bool knownSound = !soundStamp.isEmpty() && soundStamp == fileStamp(file);
+    SqlConnection db = ConnectToDatabase(file, &damage, knownSound);
+    if (db.isOpen() || damage.ok)
+        return db;
+    if (!offerBackupForDamaged(file, damage, backupsDir)) {
+        if (ended)
+            *ended = true;
+        return SqlConnection();
+    }
+    return ConnectToDatabase(file);
+}
+
+QString checkOnLeaving(const QString& file)
+{
+    SqlConnection db;
+    if (!db.open(file, fileKey()))
+        return QString();
+    const IntegrityReport check = quickCheck(db);
+    db.close();
+    if (!check.ok) {
+        MessageSink::show(damagedText(file, check)
+                + QStringLiteral("\n\nBeim nächsten Start wird das neueste fehlerfreie Backup angeboten."),
+            MessageSink::Kind::Error);
+        return QString();
+    }
+    return fileStamp(file);
 }
 
 bool BackupGet()

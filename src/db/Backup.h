@@ -4,11 +4,11 @@
 // from the window layer through BackupDialogs; questions and messages go
 // through MessageSink.
 
+#include "db/SqlConnection.h"
+
 #include <QString>
 
 #include <functional>
-
-class SqlConnection;
 
 namespace Datenbank {
 
@@ -31,9 +31,9 @@ enum class CopyOutcome { Copied, SameFile, SourceMissing, Failed };
 // file. Refuses to copy a file onto itself.
 CopyOutcome copyDatabaseFile(const QString& source, const QString& destination, QString* error = nullptr);
 
-// Offers a backup when one is due: asks, lets the user choose the file (first
-// folder backupsDir, suggested name `name`) and copies the file of the open
-// connection there. True when a backup was written, or was wanted and the save
+// Offers a backup when one is due: asks, checks the file of the open connection
+// (a damaged one is said and never copied), lets the user choose the file (first
+// folder backupsDir, suggested name `name`) and copies it there. True when a backup was written, or was wanted and the save
 // dialog cancelled; false when none was due or wanted, or the copy failed
 // (reported).
 bool BackupSave(SqlConnection& db, const QString& name, bool backupDue, const QString& backupsDir);
@@ -47,5 +47,29 @@ bool BackupSave();
 bool BackupGet(SqlConnection& db, const QString& name, const QString& backupsDir);
 // With the program's state; sets Flg_DbChanged after a switch.
 bool BackupGet();
+
+struct IntegrityReport;
+
+// The program's database file failed the quick check: tells the user what the
+// check found and offers the newest sound backup of backupsDir ("Backup laden" /
+// "Beenden"; without one, says so and ends). "Backup laden" moves the damaged
+// file aside ("DuvirOV-beschädigt.sdb", never removed) and copies the backup
+// in its place. True when the backup is in place.
+bool offerBackupForDamaged(const QString& file, const IntegrityReport& report, const QString& backupsDir);
+// Where the damaged `file` is moved: "<name>-beschädigt.sdb" beside it, or
+// "<name>-beschädigt-2.sdb" ... when taken.
+QString setAsideName(const QString& file);
+
+// ConnectToDatabase with the damage handling of the start: a damaged file is
+// replaced by the backup the user agreed to and opened; `ended` is set when the
+// user chose to end (or no backup could be put in place; said). `soundStamp`:
+// the stamp (fileStamp) of the file as the program last left it checked; when
+// the file still has it, the check is left out.
+SqlConnection ConnectCheckedDatabase(
+    const QString& file, const QString& backupsDir, bool* ended, const QString& soundStamp = QString());
+
+// Checks the closed file as the program leaves it: its stamp when sound, else
+// an empty text after telling the user (the next start then offers a backup).
+QString checkOnLeaving(const QString& file);
 
 }

@@ -1,6 +1,7 @@
 #include "db/Datenbank.h"
 
 #include "core/MessageSink.h"
+#include "db/DbIntegrity.h"
 #include "db/DbSchema.h"
 #include "db/DisplayDatabaseError.h"
 #include "db/SchemaUpgrade.h"
@@ -116,7 +117,7 @@ bool hasProgramTable(SqlConnection& db)
 
 }
 
-SqlConnection ConnectToDatabase(const QString& file)
+SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bool knownSound)
 {
     SqlConnection db;
     state().kAppSchemaVersion = DbSchema::kCurrentVersion;
@@ -152,6 +153,16 @@ SqlConnection ConnectToDatabase(const QString& file)
 
     if (!db.open(file, fileKey()))
         return SqlConnection();
+    // A damaged file is given up before anything is written into it.
+    const IntegrityReport check = knownSound ? IntegrityReport {} : quickCheck(db);
+    if (!check.ok) {
+        db.close();
+        if (damage)
+            *damage = check;
+        else
+            MessageSink::show(damagedText(file, check), MessageSink::Kind::Error);
+        return SqlConnection();
+    }
     const QString shown = QDir::toNativeSeparators(file);
     state().kDbSchemaVersion = ReadDatabaseVariable(db, QStringLiteral("schema_version"));
     if (state().kDbSchemaVersion > state().kAppSchemaVersion) {

@@ -19,6 +19,8 @@
 
 namespace Datenbank {
 
+struct IntegrityReport;
+
 // Module state of the database subsystem (one set for the whole run).
 struct State {
     bool DBisOk = false;
@@ -58,7 +60,11 @@ SqlConnection& DuvirOV();
 // link is opened through, never created, replaced or removed.
 // A file of a newer program version is opened without upgrade steps, a
 // read-only file without any change; each is said once.
-SqlConnection ConnectToDatabase(const QString& file);
+// An existing file must pass the quick check (DbIntegrity.h) first: a damaged
+// one is closed untouched and a closed connection returned; what the check
+// found goes into `damage` when given, else it is shown. `knownSound` leaves
+// the check out for a file whose stamp shows it untouched since it passed.
+SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage = nullptr, bool knownSound = false);
 
 // True when the file opens with the key and holds the program's tables (a
 // file to restore from); false for a file of zero bytes, another key, no

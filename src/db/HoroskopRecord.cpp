@@ -152,12 +152,31 @@ std::optional<qint64> maxHRecNr(SqlConnection& db)
     return st.isNull(0) ? 0 : std::max<qint64>(0, st.int64(0));
 }
 
-qint64 countHRecNr(SqlConnection& db, qint64 nr)
+QString StoredNames::display() const
 {
-    SqlStatement st = db.prepare(QStringLiteral("SELECT COUNT(*) FROM Horoskope WHERE HRecNr = ?"));
-    if (!st.isValid() || !st.bind(1, nr) || !st.next())
-        return -1;
-    return st.int64(0);
+    return (vorName.trimmed() + QLatin1Char(' ') + nachName.trimmed()).trimmed();
+}
+
+bool StoredNames::samePerson(const QString& otherVorName, const QString& otherNachName) const
+{
+    return vorName.trimmed().compare(otherVorName.trimmed(), Qt::CaseInsensitive) == 0
+        && nachName.trimmed().compare(otherNachName.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<QList<StoredNames>> namesOfHRecNr(SqlConnection& db, qint64 nr)
+{
+    SqlStatement st = db.prepare(QStringLiteral("SELECT VorName, NachName FROM Horoskope WHERE HRecNr = ? ORDER BY ID"));
+    if (!st.isValid() || !st.bind(1, nr))
+        return std::nullopt;
+    QList<StoredNames> names;
+    for (;;) {
+        const SqlStatement::Step step = st.step();
+        if (step == SqlStatement::Step::Error)
+            return std::nullopt;
+        if (step == SqlStatement::Step::Done)
+            return names;
+        names.append(StoredNames {st.text(0), st.text(1)});
+    }
 }
 
 }

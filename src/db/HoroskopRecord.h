@@ -40,7 +40,17 @@ bool SaveHorRecord1(qint64 nr);
 // The highest record number stored (HRecNr read as a whole number; 0 for an
 // empty table or one without numbers); nothing when the select fails.
 std::optional<qint64> maxHRecNr(SqlConnection& db);
-// How many rows carry record number nr; -1 when the select fails.
-qint64 countHRecNr(SqlConnection& db, qint64 nr);
+// First and last name of a stored row.
+struct StoredNames {
+    QString vorName;
+    QString nachName;
+    // "Erika Muster": both names, blanks trimmed.
+    QString display() const;
+    // Same person: both names equal, blanks at the ends and letter case aside.
+    bool samePerson(const QString& otherVorName, const QString& otherNachName) const;
+};
+// The names of every row carrying record number nr, in table order; nothing
+// when the select fails.
+std::optional<QList<StoredNames>> namesOfHRecNr(SqlConnection& db, qint64 nr);
 
 }

@@ -43,13 +43,30 @@ std::optional<int> compareCells(int column, const QString& a, const QString& b)
     }
 }
 
+SqlTableModel::SortRule listRule(int column)
+{
+    using Rule = SqlTableModel::SortRule;
+    switch (column) {
+    case kID:
+    case kHRecNr:
+        return Rule::WholeNumbers;
+    case kGebDatum:
+        return Rule::Dates;
+    default:
+        break;
+    }
+    // Cusps and bodies ("123,456789R") and the flag word are numbers.
+    if ((column >= kFirstCusp && column <= kLastBody) || column == kFlags)
+        return Rule::Numbers;
+    return Rule::Names;
+}
+
 SqlTableModel::Comparator listComparator()
 {
     return [](const QString& a, const QString& b, int column) {
         if (const std::optional<int> c = compareCells(column, a, b))
             return *c;
-        // Cusps and bodies ("123,456789R") and the flag word are numbers.
-        if ((column >= kFirstCusp && column <= kLastBody) || column == kFlags)
+        if (listRule(column) == SqlTableModel::SortRule::Numbers)
             return SqlTableModel::compareNumbers(a, b);
         return SqlTableModel::compareNames(a, b);
     };

@@ -26,9 +26,12 @@ int compareWholeNumbers(const QString& a, const QString& b);
 // a rule of its own (the caller's own order decides).
 std::optional<int> compareCells(int column, const QString& a, const QString& b);
 
-// The comparator of the horoscope list: compareCells, and for the other
+// The rule of each list column: the rules of compareCells, and for the other
 // columns the order of their declared type (cusps, bodies and Flags as
-// numbers, the texts in German collation).
+// numbers, the texts in German collation). The horoscope list sorts by it.
+SqlTableModel::SortRule listRule(int column);
+
+// The same order as a comparator of two cells.
 SqlTableModel::Comparator listComparator();
 
 }

@@ -6,9 +6,12 @@
 #include "db/DisplayDatabaseError.h"
 #include "db/TableImport.h"
 
+#include <QCollator>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <tuple>
 
@@ -45,6 +48,142 @@ SqlTableModel::SortKind kindOfType(const QString& declared)
     return SqlTableModel::SortKind::Text;
 }
 
+// German rules whatever the machine's locale: umlauts beside their base
+// letters, letter case and accents only breaking ties.
+const QCollator& germanCollator()
+{
+    static const QCollator german = [] {
+        QCollator c {QLocale(QLocale::German, QLocale::Germany)};
+        c.setNumericMode(false);
+        return c;
+    }();
+    return german;
+}
+
+// The rank of each distinct text among all of them in German collation;
+// texts the collation holds equal share a rank.
+std::vector<qint64> germanRanks(const std::vector<QString>& texts)
+{
+    const QCollator& german = germanCollator();
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(texts.size());
+    for (const QString& t : texts)
+        keys.push_back(german.sortKey(t));
+    std::vector<int> order(texts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&keys](int x, int y) { return keys[size_t(x)].compare(keys[size_t(y)]) < 0; });
+    std::vector<qint64> ranks(texts.size());
+    qint64 rank = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && keys[size_t(order[i - 1])].compare(keys[size_t(order[i])]) != 0)
+            ++rank;
+        ranks[size_t(order[i])] = rank;
+    }
+    return ranks;
+}
+
+// The sort keys of one column, a cell at a time by slot.
+class KeyBuilder {
+public:
+    using SortKey = SqlTableModel::SortKey;
+    using SortRule = SqlTableModel::SortRule;
+
+    explicit KeyBuilder(SortRule rule)
+        : m_rule(rule)
+    {
+    }
+    void add(qsizetype slot, const QString& text)
+    {
+        if (slot >= m_keys.size())
+            m_keys.resize(slot + 1);
+        SortKey& k = m_keys[slot];
+        switch (m_rule) {
+        case SortRule::Numbers: {
+            const double v = TextHelpers::leadingNumber(text);
+            k.number = std::isnan(v) ? 0.0 : v + 0.0; // -0 equals 0
+            break;
+        }
+        case SortRule::WholeNumbers:
+            k.a = TextHelpers::leadingInt(text);
+            break;
+        case SortRule::Dates:
+            if (const auto date = dateKey(text)) {
+                k.number = 1; // after every text that is no date
+                std::tie(k.a, k.b, k.c) = *date;
+            } else {
+                k.a = nameIndex(text);
+            }
+            break;
+        case SortRule::Names:
+            k.a = nameIndex(text);
+            break;
+        }
+    }
+    // The keys of slots 0 .. n - 1; names ranked among the column's texts.
+    QList<SortKey> finish(qsizetype n)
+    {
+        m_keys.resize(n);
+        if (!m_texts.empty()) {
+            const std::vector<qint64> ranks = germanRanks(m_texts);
+            for (SortKey& k : m_keys) {
+                if (k.number == 0)
+                    k.a = ranks[size_t(k.a)];
+            }
+        }
+        return std::move(m_keys);
+    }
+
+private:
+    // Names: each distinct text once, ranked at the end.
+    qint64 nameIndex(const QString& text)
+    {
+        auto it = m_distinct.constFind(text);
+        if (it == m_distinct.constEnd()) {
+            it = m_distinct.insert(text, int(m_texts.size()));
+            m_texts.push_back(text);
+        }
+        return *it;
+    }
+
+    SortRule m_rule;
+    QList<SortKey> m_keys;
+    QHash<QString, int> m_distinct;
+    std::vector<QString> m_texts;
+};
+
+// The table name of "SELECT * FROM <table> [WHERE|ORDER BY|LIMIT ...]", or
+// nothing for any other query (joins, compounds, column lists).
+std::optional<QString> selectAllTable(const QString& query)
+{
+    static const QRegularExpression form(
+        QStringLiteral(R"(^\s*SELECT\s+\*\s+FROM\s+("[^"]+"|\[[^\]]+\]|`[^`]+`|\w+)(\s+(WHERE|ORDER|LIMIT)\b.*)?\s*;?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression compound(
+        QStringLiteral(R"(\b(UNION|INTERSECT|EXCEPT|JOIN|GROUP|SELECT)\b)"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = form.match(query);
+    if (!m.hasMatch() || compound.match(m.captured(2)).hasMatch())
+        return std::nullopt;
+    QString name = m.captured(1);
+    if (name.startsWith(QLatin1Char('"')) || name.startsWith(QLatin1Char('[')) || name.startsWith(QLatin1Char('`')))
+        name = name.mid(1, name.size() - 2);
+    return name;
+}
+
+QString withoutSemicolon(QString query)
+{
+    while (!query.isEmpty() && (query.back().isSpace() || query.back() == QLatin1Char(';')))
+        query.chop(1);
+    return query;
+}
+
+bool bindAll(SqlStatement& st, const QVariantList& params)
+{
+    bool ok = st.isValid();
+    for (int i = 0; ok && i < params.size(); ++i)
+        ok = st.bind(i + 1, params.at(i));
+    return ok;
+}
+
 }
 
 SqlTableModel::SqlTableModel(QObject* parent, SqlConnection* db)
@@ -62,51 +201,119 @@ void SqlTableModel::setTable(const QString& table)
 {
     SqlConnection& db = connection();
     const QStringList headings = Module1::FieldNamesToHeaders(db, table);
-    // The declared types, in the same column order.
+    // The declared types, in the same column order, and whether ID is the
+    // table's integer primary key (so a row is found again by its ID).
     QList<SortKind> kinds;
-    if (const auto stored = headings.isEmpty() ? std::nullopt : DbSchema::tableName(db, table)) {
-        SqlStatement st = db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(DbSchema::quoteIdentifier(*stored)));
-        while (st.isValid() && st.next()) // cid, name, type, ...
+    QString stored;
+    bool integerId = false;
+    if (const auto name = headings.isEmpty() ? std::nullopt : DbSchema::tableName(db, table)) {
+        stored = *name;
+        SqlStatement st = db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(DbSchema::quoteIdentifier(stored)));
+        while (st.isValid() && st.next()) { // cid, name, type, notnull, dflt_value, pk
+            if (kinds.isEmpty())
+                integerId = st.text(2).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0 && st.int64(5) == 1;
+            else if (st.int64(5) != 0)
+                integerId = false; // a primary key over more columns
             kinds << kindOfType(st.text(2));
+        }
     }
     beginResetModel();
     m_table = table;
     m_headings = headings;
     m_kinds = kinds;
+    m_storedTable = stored;
+    m_integerId = integerId;
     if (!m_headings.isEmpty())
         m_columns = int(m_headings.size());
-    for (Row& row : m_rows)
-        row.editable.clear();
+    m_editable.clear();
+    invalidateKeys();
     endResetModel();
 }
 
-bool SqlTableModel::select(const QString& query, const QVariantList& params)
+bool SqlTableModel::tableHasIntegerId() const
 {
-    QList<Row> rows;
+    return m_integerId && !m_storedTable.isEmpty();
+}
+
+void SqlTableModel::resetRows()
+{
+    m_order.clear();
+    m_ids.clear();
+    m_ids.squeeze();
+    m_cells.clear();
+    m_query.clear();
+    m_params.clear();
+    m_editable.clear();
+    m_pages.clear();
+    m_byId = false;
+    m_sortColumn = -1;
+    invalidateKeys();
+}
+
+bool SqlTableModel::select(const QString& query, const QVariantList& params, int keyColumn)
+{
+    QList<qint64> ids;
+    QList<QStringList> rows;
+    KeyBuilder keys(sortRule(std::max(keyColumn, 0)));
+    bool withKeys = false;
+    bool byId = false;
     int fields = 0;
     bool ok = false;
     SqlConnection& db = connection();
     if (db.isOpen()) {
         SqlStatement st = db.prepare(query);
-        ok = st.isValid();
-        for (int i = 0; ok && i < params.size(); ++i)
-            ok = st.bind(i + 1, params.at(i));
+        ok = bindAll(st, params);
         if (ok) {
             fields = st.columnCount();
+            // Listed by reference when the rows are the table's own rows with
+            // all its columns in order.
+            const auto from = tableHasIntegerId() ? selectAllTable(query) : std::nullopt;
+            byId = from && from->compare(m_storedTable, Qt::CaseInsensitive) == 0 && fields == m_headings.size();
+            for (int j = 0; byId && j < fields; ++j)
+                byId = st.columnName(j).compare(m_headings.at(j), Qt::CaseInsensitive) == 0;
+        }
+        if (ok && byId) {
+            // The IDs, and the sort keys of keyColumn in the same pass.
+            withKeys = keyColumn >= 0 && keyColumn < fields && !m_comparator && !m_rowComparator;
+            const QString id = DbSchema::quoteIdentifier(m_headings.at(0));
+            SqlStatement idsOnly = db.prepare(QStringLiteral("SELECT %1, %2 FROM (%3)")
+                                                  .arg(id,
+                                                      withKeys ? DbSchema::quoteIdentifier(m_headings.at(keyColumn)) : id,
+                                                      withoutSemicolon(query)));
+            ok = bindAll(idsOnly, params);
+            while (ok && idsOnly.next()) {
+                if (withKeys)
+                    keys.add(ids.size(), idsOnly.text(1));
+                ids.append(idsOnly.int64(0));
+            }
+            ok = ok && idsOnly.lastStep() != SqlStatement::Step::Error;
+        } else if (ok) {
             while (st.next()) {
-                Row row;
-                row.cells.reserve(fields);
+                QStringList cells;
+                cells.reserve(fields);
                 for (int j = 0; j < fields; ++j)
-                    row.cells << st.text(j);
-                rows << row;
+                    cells << st.text(j);
+                rows << cells;
             }
             ok = st.lastStep() != SqlStatement::Step::Error;
         }
     }
     beginResetModel();
-    m_rows = ok ? std::move(rows) : QList<Row>();
+    resetRows();
+    if (ok) {
+        m_byId = byId;
+        m_ids = std::move(ids);
+        m_cells = std::move(rows);
+        m_query = byId ? withoutSemicolon(query) : QString();
+        m_params = byId ? params : QVariantList();
+        m_order.resize(byId ? m_ids.size() : m_cells.size());
+        std::iota(m_order.begin(), m_order.end(), 0);
+        if (byId && withKeys) {
+            m_keys = keys.finish(m_ids.size());
+            m_keyColumn = keyColumn;
+        }
+    }
     m_columns = std::max({m_columns, int(m_headings.size()), ok ? fields : 0});
-    m_sortColumn = -1;
     endResetModel();
     return ok;
 }
@@ -114,28 +321,42 @@ bool SqlTableModel::select(const QString& query, const QVariantList& params)
 void SqlTableModel::setRows(const QList<QStringList>& rows)
 {
     beginResetModel();
-    m_rows.clear();
-    m_rows.reserve(rows.size());
+    resetRows();
+    m_cells = rows;
     int fields = 0;
-    for (const QStringList& cells : rows) {
-        m_rows.append(Row {cells, {}});
+    for (const QStringList& cells : rows)
         fields = std::max(fields, int(cells.size()));
-    }
+    m_order.resize(m_cells.size());
+    std::iota(m_order.begin(), m_order.end(), 0);
     m_columns = std::max({m_columns, int(m_headings.size()), fields});
-    m_sortColumn = -1;
     endResetModel();
+}
+
+bool SqlTableModel::setRowIds(const QList<qint64>& ids)
+{
+    beginResetModel();
+    resetRows();
+    const bool ok = tableHasIntegerId();
+    if (ok) {
+        m_byId = true;
+        m_ids = ids;
+        m_order.resize(m_ids.size());
+        std::iota(m_order.begin(), m_order.end(), 0);
+    }
+    endResetModel();
+    return ok;
 }
 
 void SqlTableModel::clearRows()
 {
     beginResetModel();
-    m_rows.clear();
+    resetRows();
     endResetModel();
 }
 
 int SqlTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_order.size());
 }
 
 int SqlTableModel::columnCount(const QModelIndex& parent) const
@@ -143,16 +364,146 @@ int SqlTableModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : m_columns;
 }
 
+void SqlTableModel::dropPages() const
+{
+    m_pages.clear();
+}
+
+const QStringList& SqlTableModel::rowCells(int row) const
+{
+    static const QStringList none;
+    if (row < 0 || row >= m_order.size())
+        return none;
+    if (!m_byId)
+        return m_cells.at(m_order[size_t(row)]);
+
+    const int page = row / kPageRows;
+    auto it = m_pages.find(page);
+    if (it == m_pages.end()) {
+        if (m_pages.size() >= kPagesKept) {
+            auto oldest = m_pages.begin();
+            for (auto p = m_pages.begin(); p != m_pages.end(); ++p) {
+                if (p->used < oldest->used)
+                    oldest = p;
+            }
+            m_pages.erase(oldest);
+        }
+        const int first = page * kPageRows;
+        const int count = std::min(kPageRows, int(m_order.size()) - first);
+        QHash<qint64, QStringList> byId;
+        SqlConnection& db = connection();
+        if (db.isOpen()) {
+            QStringList marks;
+            for (int i = 0; i < count; ++i)
+                marks << QStringLiteral("?");
+            SqlStatement st = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)")
+                                             .arg(DbSchema::quoteIdentifier(m_storedTable),
+                                                 DbSchema::quoteIdentifier(m_headings.at(0)), marks.join(QLatin1Char(','))));
+            bool ok = st.isValid();
+            for (int i = 0; ok && i < count; ++i)
+                ok = st.bind(i + 1, m_ids[size_t(m_order[size_t(first + i)])]);
+            while (ok && st.next()) {
+                QStringList cells;
+                cells.reserve(st.columnCount());
+                for (int j = 0; j < st.columnCount(); ++j)
+                    cells << st.text(j);
+                byId.insert(st.int64(0), cells);
+            }
+        }
+        Page fresh;
+        fresh.rows.reserve(count);
+        for (int i = 0; i < count; ++i)
+            fresh.rows << byId.value(m_ids[size_t(m_order[size_t(first + i)])]);
+        it = m_pages.insert(page, fresh);
+    }
+    it->used = ++m_pageClock;
+    return it->rows.at(row - page * kPageRows);
+}
+
 QString SqlTableModel::text(int row, int column) const
 {
-    if (row < 0 || row >= m_rows.size())
-        return QString();
-    return m_rows.at(row).cells.value(column);
+    return rowCells(row).value(column);
 }
 
 qint64 SqlTableModel::id(int row) const
 {
+    if (m_byId)
+        return row >= 0 && row < m_order.size() ? m_ids[size_t(m_order[size_t(row)])] : 0;
     return Datenbank::leadingNumber(text(row, 0));
+}
+
+void SqlTableModel::readColumn(int column, const std::function<void(int slot, const QString& text)>& cell) const
+{
+    if (!m_byId) {
+        for (int slot = 0; slot < m_cells.size(); ++slot)
+            cell(slot, m_cells.at(slot).value(column));
+        return;
+    }
+    SqlConnection& db = connection();
+    if (!db.isOpen() || column < 0 || column >= m_headings.size())
+        return;
+    const QString id = DbSchema::quoteIdentifier(m_headings.at(0));
+    const QString from = m_query.isEmpty() ? DbSchema::quoteIdentifier(m_storedTable)
+                                           : QStringLiteral("(%1)").arg(m_query);
+    SqlStatement st = db.prepare(QStringLiteral("SELECT %1, %2 FROM %3")
+                                     .arg(id, DbSchema::quoteIdentifier(m_headings.at(column)), from));
+    if (!bindAll(st, m_query.isEmpty() ? QVariantList() : m_params))
+        return;
+    // The rows come back in the order they were listed unless the table
+    // changed since; then each ID is looked up.
+    std::vector<std::pair<qint64, int>> sorted;
+    qsizetype next = 0;
+    while (st.next()) {
+        const qint64 rowId = st.int64(0);
+        int slot = -1;
+        if (next < m_ids.size() && m_ids[next] == rowId) {
+            slot = int(next++);
+        } else {
+            if (sorted.empty()) {
+                sorted.reserve(m_ids.size());
+                for (qsizetype s = 0; s < m_ids.size(); ++s)
+                    sorted.emplace_back(m_ids[s], int(s));
+                std::sort(sorted.begin(), sorted.end());
+            }
+            const auto found = std::lower_bound(sorted.begin(), sorted.end(), std::make_pair(rowId, -1));
+            if (found == sorted.end() || found->first != rowId)
+                continue;
+            slot = found->second;
+        }
+        cell(slot, st.text(1));
+    }
+}
+
+bool SqlTableModel::readKeys(int column)
+{
+    if (m_keyColumn == column && m_keys.size() == m_order.size())
+        return true;
+    KeyBuilder keys(sortRule(column));
+    readColumn(column, [&keys](int slot, const QString& text) { keys.add(slot, text); });
+    m_keys = keys.finish(m_order.size());
+    m_keyColumn = column;
+    return true;
+}
+
+int SqlTableModel::findRow(int column, const std::function<bool(const QString&)>& match) const
+{
+    if (!m_byId) {
+        for (int row = 0; row < rowCount(); ++row) {
+            if (match(text(row, column)))
+                return row;
+        }
+        return -1;
+    }
+    std::vector<int> rowOfSlot(m_order.size());
+    for (qsizetype row = 0; row < m_order.size(); ++row)
+        rowOfSlot[size_t(m_order[row])] = int(row);
+    int best = -1;
+    readColumn(column, [&](int slot, const QString& text) {
+        const int row = rowOfSlot[size_t(slot)];
+        if ((best < 0 || row < best) && match(text))
+            best = row;
+    });
+    return best;
 }
 
 QVariant SqlTableModel::data(const QModelIndex& index, int role) const
@@ -196,22 +547,29 @@ bool SqlTableModel::setData(const QModelIndex& index, const QVariant& value, int
 
 void SqlTableModel::setCellEditable(int row, int column, bool editable)
 {
-    if (row < 0 || row >= m_rows.size() || column < (m_idEditable ? 0 : 1) || column >= m_columns)
+    if (row < 0 || row >= m_order.size() || column < (m_idEditable ? 0 : 1) || column >= m_columns)
         return;
-    QSet<int>& cells = m_rows[row].editable;
-    if (cells.contains(column) == editable)
+    const int slot = m_order[size_t(row)];
+    if (m_editable.value(slot).contains(column) == editable)
         return;
-    if (editable)
-        cells.insert(column);
-    else
+    if (editable) {
+        m_editable[slot].insert(column);
+    } else {
+        QSet<int>& cells = m_editable[slot];
         cells.remove(column);
+        if (cells.isEmpty())
+            m_editable.remove(slot);
+    }
     const QModelIndex i = index(row, column);
     emit dataChanged(i, i, {});
 }
 
 bool SqlTableModel::isCellEditable(int row, int column) const
 {
-    return row >= 0 && row < m_rows.size() && m_rows.at(row).editable.contains(column);
+    if (row < 0 || row >= m_order.size())
+        return false;
+    const auto it = m_editable.constFind(m_order[size_t(row)]);
+    return it != m_editable.constEnd() && it->contains(column);
 }
 
 int SqlTableModel::companionColumn(int column) const
@@ -226,7 +584,7 @@ int SqlTableModel::companionColumn(int column) const
 
 bool SqlTableModel::writeCell(int row, int column, const QString& value, const std::optional<QString>& companion)
 {
-    if (row < 0 || row >= m_rows.size() || column < (m_idEditable ? 0 : 1) || column >= m_columns)
+    if (row < 0 || row >= m_order.size() || column < (m_idEditable ? 0 : 1) || column >= m_columns)
         return false;
     const int next = companionColumn(column);
     const QString nextValue = next < 0 ? QString() : companion.value_or(text(row, next));
@@ -234,14 +592,43 @@ bool SqlTableModel::writeCell(int row, int column, const QString& value, const s
             next < 0 ? QString() : m_headings.value(next), nextValue)) {
         return false;
     }
-    Row& r = m_rows[row];
-    while (r.cells.size() < m_columns)
-        r.cells << QString();
-    r.cells[column] = value;
-    if (next >= 0)
-        r.cells[next] = nextValue;
+    // The cells held show the new values; a page read later reads them.
+    QStringList* cells = nullptr;
+    if (!m_byId) {
+        cells = &m_cells[m_order[size_t(row)]];
+    } else if (auto page = m_pages.find(row / kPageRows); page != m_pages.end()) {
+        cells = &page->rows[row % kPageRows];
+    }
+    if (cells) {
+        while (cells->size() < m_columns)
+            *cells << QString();
+        (*cells)[column] = value;
+        if (next >= 0)
+            (*cells)[next] = nextValue;
+    }
+    if (m_keyColumn == column || (next >= 0 && m_keyColumn == next))
+        invalidateKeys();
     emit dataChanged(index(row, column), index(row, next < 0 ? column : next), {Qt::DisplayRole, Qt::EditRole});
     return true;
+}
+
+void SqlTableModel::setComparator(Comparator comparator)
+{
+    m_comparator = std::move(comparator);
+    invalidateKeys();
+}
+
+void SqlTableModel::setRowComparator(RowComparator comparator, ColumnsRead columnsRead)
+{
+    m_rowComparator = std::move(comparator);
+    m_rowComparatorColumns = std::move(columnsRead);
+    invalidateKeys();
+}
+
+void SqlTableModel::setSortRules(SortRules rules)
+{
+    m_rules = std::move(rules);
+    invalidateKeys();
 }
 
 void SqlTableModel::setSortKind(int column, SortKind kind)
@@ -251,11 +638,27 @@ void SqlTableModel::setSortKind(int column, SortKind kind)
     while (m_kinds.size() <= column)
         m_kinds << SortKind::Text;
     m_kinds[column] = kind;
+    invalidateKeys();
 }
 
 SqlTableModel::SortKind SqlTableModel::sortKind(int column) const
 {
     return m_kinds.value(column, SortKind::Text);
+}
+
+SqlTableModel::SortRule SqlTableModel::sortRule(int column) const
+{
+    if (m_rules)
+        return m_rules(column);
+    switch (sortKind(column)) {
+    case SortKind::Number:
+        return SortRule::Numbers;
+    case SortKind::Date:
+        return SortRule::Dates;
+    case SortKind::Text:
+        break;
+    }
+    return SortRule::Names;
 }
 
 int SqlTableModel::compareNumbers(const QString& a, const QString& b)
@@ -276,29 +679,7 @@ int SqlTableModel::compareDates(const QString& a, const QString& b)
 
 int SqlTableModel::compareNames(const QString& a, const QString& b)
 {
-    // German rules whatever the machine's locale: umlauts beside their base
-    // letters, letter case and accents only breaking ties.
-    static const QCollator german = [] {
-        QCollator c {QLocale(QLocale::German, QLocale::Germany)};
-        c.setNumericMode(false);
-        return c;
-    }();
-    return german.compare(a, b);
-}
-
-int SqlTableModel::compare(const QString& a, const QString& b, int column) const
-{
-    if (m_comparator)
-        return m_comparator(a, b, column);
-    switch (sortKind(column)) {
-    case SortKind::Number:
-        return compareNumbers(a, b);
-    case SortKind::Date:
-        return compareDates(a, b);
-    case SortKind::Text:
-        break;
-    }
-    return compareNames(a, b);
+    return germanCollator().compare(a, b);
 }
 
 void SqlTableModel::sort(int column, Qt::SortOrder order)
@@ -307,31 +688,63 @@ void SqlTableModel::sort(int column, Qt::SortOrder order)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
 
-    QList<int> perm(m_rows.size());
-    std::iota(perm.begin(), perm.end(), 0);
-    std::stable_sort(perm.begin(), perm.end(), [&](int x, int y) {
-        const int c = m_rowComparator
-            ? m_rowComparator(m_rows.at(x).cells, m_rows.at(y).cells, column)
-            : compare(m_rows.at(x).cells.value(column), m_rows.at(y).cells.value(column), column);
-        return order == Qt::AscendingOrder ? c < 0 : c > 0;
-    });
-
-    QList<Row> sorted;
-    sorted.reserve(m_rows.size());
-    QList<int> newRowOf(m_rows.size());
-    for (int i = 0; i < perm.size(); ++i) {
-        sorted << m_rows.at(perm.at(i));
-        newRowOf[perm.at(i)] = i;
+    const bool ascending = order == Qt::AscendingOrder;
+    QList<int> sorted = m_order;
+    if (m_rowComparator) {
+        // Whole rows, or the cells the comparator reads, for this sort only.
+        QList<QStringList> rows;
+        if (!m_byId && !m_rowComparatorColumns) {
+            rows = m_cells;
+        } else {
+            rows.resize(qsizetype(m_order.size()));
+            QList<int> read;
+            if (m_rowComparatorColumns) {
+                read = m_rowComparatorColumns(column);
+            } else {
+                for (int c = 0; c < m_columns; ++c)
+                    read << c;
+            }
+            for (const int c : read) {
+                readColumn(c, [&](int slot, const QString& text) {
+                    QStringList& cells = rows[slot];
+                    while (cells.size() <= c)
+                        cells << QString();
+                    cells[c] = text;
+                });
+            }
+        }
+        std::stable_sort(sorted.begin(), sorted.end(), [&](int x, int y) {
+            const int c = m_rowComparator(rows.at(x), rows.at(y), column);
+            return ascending ? c < 0 : c > 0;
+        });
+    } else if (m_comparator) {
+        std::vector<QString> texts(m_order.size());
+        readColumn(column, [&texts](int slot, const QString& text) { texts[size_t(slot)] = text; });
+        std::stable_sort(sorted.begin(), sorted.end(), [&](int x, int y) {
+            const int c = m_comparator(texts[size_t(x)], texts[size_t(y)], column);
+            return ascending ? c < 0 : c > 0;
+        });
+    } else {
+        readKeys(column);
+        std::stable_sort(sorted.begin(), sorted.end(), [&](int x, int y) {
+            return ascending ? m_keys[size_t(x)] < m_keys[size_t(y)] : m_keys[size_t(y)] < m_keys[size_t(x)];
+        });
     }
-    m_rows = std::move(sorted);
-    m_sortColumn = column;
-    m_sortOrder = order;
 
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
-    to.reserve(from.size());
-    for (const QModelIndex& i : from)
-        to << index(newRowOf.at(i.row()), i.column());
+    if (!from.isEmpty()) {
+        std::vector<int> rowOfSlot(sorted.size());
+        for (qsizetype row = 0; row < sorted.size(); ++row)
+            rowOfSlot[size_t(sorted[row])] = int(row);
+        to.reserve(from.size());
+        for (const QModelIndex& i : from)
+            to << index(rowOfSlot[size_t(m_order[size_t(i.row())])], i.column());
+    }
+    m_order = std::move(sorted);
+    m_pages.clear();
+    m_sortColumn = column;
+    m_sortOrder = order;
     changePersistentIndexList(from, to);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

@@ -4,13 +4,22 @@
 // with a SELECT * column 0 holding the ID), the headings are the table's column
 // names, and an edited cell is written back to its table row at once.
 //
+// A query "SELECT * FROM <table> ..." over the table set with setTable (whose
+// ID is its integer primary key) is listed by reference: the model keeps per
+// row only the ID and, once sorted, the sort key of that column; the cells of
+// the rows on screen are read when asked for, a page of rows at a time by ID
+// with bound parameters, and pages out of use are dropped again. Any other
+// query, and rows handed in by setRows, are held as texts.
+//
 // Sorting goes through a comparator hook; the default compares by the column's
-// kind (numbers as numbers, dates by signed year, month and day, texts in
-// German collation), with the kinds taken from the declared column types unless
-// set by the caller. Rows that compare equal keep their order.
+// rule (numbers as numbers, dates by signed year, month and day, texts in
+// German collation), with the rules taken from the declared column types unless
+// set by the caller. The rules work on a key made once per row and column;
+// a comparator hook is asked for every comparison. Rows that compare equal keep
+// their order.
 
 #include <QAbstractTableModel>
-#include <QCollator>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QStringList>
@@ -29,12 +38,24 @@ public:
     static constexpr int IdRole = Qt::UserRole + 1;
 
     enum class SortKind { Text, Number, Date };
+    // The rules a column can sort by: German collation, the number at the
+    // start of the text, the same cut to a whole number, a date.
+    enum class SortRule { Names, Numbers, WholeNumbers, Dates };
+    using SortRules = std::function<SortRule(int column)>;
 
     // Negative when a sorts before b, 0 when equal, positive after.
     using Comparator = std::function<int(const QString& a, const QString& b, int column)>;
     // The same over whole rows (every cell of both rows, column 0 the ID), for
     // rules that look at more than the sorted column. Takes precedence.
     using RowComparator = std::function<int(const QStringList& a, const QStringList& b, int column)>;
+    // The columns a row comparator reads when sorting by `column`; the others
+    // reach it empty. Without it a sort hands it every cell of every row.
+    using ColumnsRead = std::function<QList<int>(int column)>;
+
+    // Rows of one page of cells read together.
+    static constexpr int kPageRows = 128;
+    // Pages kept; the one used longest ago is dropped for a new one.
+    static constexpr int kPagesKept = 24;
 
     // db: the connection read and written; nullptr means the program's
     // connection Datenbank::DuvirOV() at the time of use.
@@ -53,11 +74,16 @@ public:
     // Runs the query with its "?" parameters bound in order and replaces the
     // rows with its result. When the query cannot run or fails while reading,
     // the model holds no rows and false is returned. The column count is the
-    // larger of the headings and the query's fields.
-    bool select(const QString& query, const QVariantList& params = {});
+    // larger of the headings and the query's fields. keyColumn: a column the
+    // rows are sorted by next, whose sort keys are read in the same pass.
+    bool select(const QString& query, const QVariantList& params = {}, int keyColumn = -1);
     // Replaces the rows with rows read elsewhere (each the texts of one row,
     // column 0 the ID), in one reset; no sort column afterwards.
     void setRows(const QList<QStringList>& rows);
+    // Replaces the rows with the table's rows of these IDs, in this order, in
+    // one reset; no sort column afterwards. False (and no rows) when the model
+    // has no table with an integer ID.
+    bool setRowIds(const QList<qint64>& ids);
     void clearRows();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -71,6 +97,15 @@ public:
 
     QString text(int row, int column) const;
     qint64 id(int row) const;
+    // The first row whose cell in `column` matches, -1 for none; reads the
+    // column once rather than every row's page.
+    int findRow(int column, const std::function<bool(const QString&)>& match) const;
+
+    // Whether the rows are listed by reference (cells read on demand).
+    bool readsOnDemand() const { return m_byId; }
+    // Pages of cells held now; dropPages() lets go of all of them.
+    int pagesHeld() const { return int(m_pages.size()); }
+    void dropPages() const;
 
     // Cells are plain until made editable; the ID column only after
     // setIdEditable(true). Selecting new rows makes every cell plain again.
@@ -86,14 +121,17 @@ public:
     // The column after `column` that is written with it, or -1.
     int companionColumn(int column) const;
 
-    void setComparator(Comparator comparator) { m_comparator = std::move(comparator); }
-    void setRowComparator(RowComparator comparator) { m_rowComparator = std::move(comparator); }
+    void setComparator(Comparator comparator);
+    void setRowComparator(RowComparator comparator, ColumnsRead columnsRead = {});
+    // Rules by column, in place of those of the declared types.
+    void setSortRules(SortRules rules);
     // Lets the ID column be edited and written like the other columns (a list
     // that maintains the table itself); off by default.
     void setIdEditable(bool on) { m_idEditable = on; }
     bool idEditable() const { return m_idEditable; }
     void setSortKind(int column, SortKind kind);
     SortKind sortKind(int column) const;
+    SortRule sortRule(int column) const;
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
 
@@ -106,22 +144,69 @@ public:
     // Names in German collation, letter case only breaking ties.
     static int compareNames(const QString& a, const QString& b);
 
-private:
-    struct Row {
-        QStringList cells;
-        QSet<int> editable;
+    // A sort key of one cell under a rule: keys compare as the rule compares
+    // their texts. Names are ranked among the column's texts by the model.
+    struct SortKey {
+        double number = 0;
+        qint64 a = 0;
+        qint64 b = 0;
+        qint64 c = 0;
+        friend bool operator<(const SortKey& x, const SortKey& y)
+        {
+            if (x.number != y.number)
+                return x.number < y.number;
+            if (x.a != y.a)
+                return x.a < y.a;
+            if (x.b != y.b)
+                return x.b < y.b;
+            return x.c < y.c;
+        }
     };
-    int compare(const QString& a, const QString& b, int column) const;
+
+private:
+    struct Page {
+        QList<QStringList> rows;
+        quint64 used = 0;
+    };
+    void resetRows();
+    const QStringList& rowCells(int row) const;
+    // Calls cell(slot, text) for the cell of every listed row in `column`.
+    void readColumn(int column, const std::function<void(int slot, const QString& text)>& cell) const;
+    bool readKeys(int column);
+    void invalidateKeys() { m_keys.clear(), m_keyColumn = -1; }
+    bool tableHasIntegerId() const;
 
     SqlConnection* m_db = nullptr;
     QString m_table;
     QStringList m_headings;
     QList<SortKind> m_kinds;
-    QList<Row> m_rows;
     int m_columns = 0;
     Comparator m_comparator;
     RowComparator m_rowComparator;
+    ColumnsRead m_rowComparatorColumns;
+    SortRules m_rules;
     bool m_idEditable = false;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+
+    // The table's stored name and whether its column 0 is the integer primary key.
+    QString m_storedTable;
+    bool m_integerId = false;
+
+    // A row is a slot: its place in the order the rows were listed in.
+    // m_order[display row] is the slot shown there.
+    QList<int> m_order;
+    bool m_byId = false;
+    QList<qint64> m_ids; // by reference: the slot's ID
+    QList<QStringList> m_cells; // held as texts: the slot's cells
+    QString m_query; // by reference: the query the IDs came from (empty: setRowIds)
+    QVariantList m_params;
+    QHash<int, QSet<int>> m_editable; // slot -> editable columns
+
+    // By reference: pages of cells by display page, and the sort keys of one
+    // column by slot.
+    mutable QHash<int, Page> m_pages;
+    mutable quint64 m_pageClock = 0;
+    int m_keyColumn = -1;
+    QList<SortKey> m_keys;
 };

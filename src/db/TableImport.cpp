@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringDecoder>
 
 #include <cmath>
 
@@ -20,32 +21,100 @@ namespace {
 
 const QChar kPilcrow(0x00B6);
 
-// Splits at CR, LF or CR LF; each line keeps the line end that closed it
-// (empty for the last line without one). Empty lines stay (they matter inside
-// comments).
-struct Line {
-    QString text;
-    QString end;
+// Bytes of the file read at a time: memory stays the same whatever its size.
+constexpr qint64 kChunkBytes = 1 << 20;
+
+// Whether the bytes fed so far are a text file (see isTextData), and the
+// progress maximum of their text, one chunk at a time.
+class TextScan {
+public:
+    explicit TextScan(bool horoskope)
+        : m_horoskope(horoskope)
+    {
+    }
+    void feed(const QByteArray& bytes)
+    {
+        if (bytes.contains('\0'))
+            m_nul = true;
+        for (const char c : bytes) {
+            const auto b = static_cast<unsigned char>(c);
+            if ((b < 0x20 && b != '\t' && b != '\n' && b != '\f' && b != '\r') || b == 0x7F)
+                m_control = true;
+        }
+        m_maximum += importProgressMaximum(m_utf8.decode(bytes), m_horoskope);
+    }
+    bool isText() const { return !m_nul && (!m_utf8.hasError() || !m_control); }
+    int maximum() const { return m_maximum; }
+
+private:
+    bool m_horoskope;
+    QStringDecoder m_utf8 {QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom};
+    bool m_nul = false;
+    bool m_control = false;
+    int m_maximum = 0;
 };
-QList<Line> splitLines(const QString& text)
-{
-    QList<Line> lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            const qsizetype endStart = i;
-            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            lines << Line {text.mid(start, endStart - start), text.mid(endStart, i + 1 - endStart)};
-            start = i + 1;
+
+// The lines of a UTF-8 file, read a chunk at a time: split at CR, LF or
+// CR LF, each with the line end that closed it (empty for the last line
+// without one). Empty lines stay (they matter inside comments); a byte order
+// mark at the start is dropped.
+class LineReader {
+public:
+    explicit LineReader(QIODevice& in)
+        : m_in(in)
+    {
+    }
+    bool next(QString& text, QString& end)
+    {
+        for (;;) {
+            for (; m_scan < m_buffer.size(); ++m_scan) {
+                const QChar c = m_buffer.at(m_scan);
+                if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+                    continue;
+                // A CR at the end of the chunk may be the start of CR LF.
+                if (c == QLatin1Char('\r') && m_scan + 1 == m_buffer.size() && !m_atEnd)
+                    break;
+                const qsizetype endLength
+                    = c == QLatin1Char('\r') && m_scan + 1 < m_buffer.size() && m_buffer.at(m_scan + 1) == QLatin1Char('\n')
+                    ? 2
+                    : 1;
+                text = m_buffer.mid(m_start, m_scan - m_start);
+                end = m_buffer.mid(m_scan, endLength);
+                m_scan += endLength;
+                m_start = m_scan;
+                return true;
+            }
+            if (m_atEnd) {
+                if (m_start >= m_buffer.size())
+                    return false;
+                text = m_buffer.mid(m_start);
+                end.clear();
+                m_start = m_scan = m_buffer.size();
+                return true;
+            }
+            m_buffer.remove(0, m_start);
+            m_scan -= m_start;
+            m_start = 0;
+            const QByteArray bytes = m_in.read(kChunkBytes);
+            m_atEnd = bytes.isEmpty();
+            m_buffer += m_utf8.decode(bytes);
+            if (m_first && !m_buffer.isEmpty()) {
+                m_first = false;
+                if (m_buffer.startsWith(QChar(0xFEFF)))
+                    m_buffer.remove(0, 1);
+            }
         }
     }
-    if (start < n)
-        lines << Line {text.mid(start), QString()};
-    return lines;
-}
+
+private:
+    QIODevice& m_in;
+    QStringDecoder m_utf8 {QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom};
+    QString m_buffer;
+    qsizetype m_start = 0; // the line being read
+    qsizetype m_scan = 0; // where the search for its end goes on
+    bool m_atEnd = false;
+    bool m_first = true;
+};
 
 bool parseWholeNumber(const QString& text, qint64* value)
 {
@@ -99,6 +168,13 @@ qint64 leadingNumber(const QString& text)
     return negative ? -value : value;
 }
 
+bool isTextData(const QByteArray& bytes)
+{
+    TextScan scan(false);
+    scan.feed(bytes);
+    return scan.isText();
+}
+
 ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QString& table, const ImportOptions& options)
 {
     ImportResult result;
@@ -122,12 +198,27 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
         result.outcome = ImportOutcome::FileNotOpened;
         return result;
     }
-    QString text = QString::fromUtf8(in.readAll());
-    in.close();
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-
+    // A first pass checks the bytes and counts the records for the progress;
+    // the import then reads the file again, line by line.
     const auto tableName = DbSchema::tableName(db, table);
+    const bool isHoroskope = tableName && tableName->compare(QLatin1String("Horoskope"), Qt::CaseInsensitive) == 0;
+    TextScan scan(isHoroskope);
+    while (!in.atEnd()) {
+        const QByteArray bytes = in.read(kChunkBytes);
+        if (bytes.isEmpty())
+            break;
+        scan.feed(bytes);
+    }
+    // A binary file would give thousands of garbage rows: refused before the
+    // table is touched.
+    if (!scan.isText() || !in.seek(0)) {
+        MessageSink::show(QStringLiteral("Die Datei %1 ist keine Textdatei.").arg(info.fileName()),
+            MessageSink::Kind::Error);
+        progress->close();
+        result.outcome = ImportOutcome::NotText;
+        return result;
+    }
+
     if (!tableName) {
         MessageSink::show(
             QStringLiteral("Die Tabelle \"%1\" gibt es in der Datenbank nicht.").arg(table), MessageSink::Kind::Error);
@@ -135,14 +226,13 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
         result.outcome = ImportOutcome::UnknownTable;
         return result;
     }
-    const bool isHoroskope = tableName->compare(QLatin1String("Horoskope"), Qt::CaseInsensitive) == 0;
     const bool isGS = tableName->compare(QLatin1String("GS"), Qt::CaseInsensitive) == 0;
     const bool isGSP = tableName->compare(QLatin1String("GSP"), Qt::CaseInsensitive) == 0;
     const QStringList plz = options.plz ? *options.plz : m1().tables.plz;
 
     progress->setTitle(QStringLiteral("Datensätze importieren..."));
     progress->setInfo(*tableName + QStringLiteral(" importieren"));
-    const int maximum = importProgressMaximum(text, isHoroskope);
+    const int maximum = scan.maximum();
     progress->setMaximum(maximum);
 
     auto fail = [&](ImportOutcome outcome) {
@@ -199,13 +289,13 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
     progress->setTo(QStringLiteral("von  ") + QString::number(maximum));
     progress->refresh();
 
-    const QList<Line> lines = splitLines(text);
-    text.clear();
+    LineReader lines(in);
+    QString record;
+    QString lineEnd;
+    QString next;
+    QString nextEnd;
     int n = 0;
-    qsizetype i = 0;
-    while (i < lines.size()) {
-        QString record = lines.at(i).text;
-        QString lineEnd = lines.at(i++).end;
+    while (lines.next(record, lineEnd)) {
         if (record.isEmpty())
             continue;
         if (progress->abortRequested()) {
@@ -220,10 +310,9 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
         ++n;
         if (isHoroskope && !record.contains(kPilcrow)) {
             bool closed = false;
-            while (i < lines.size()) {
-                const QString& next = lines.at(i).text;
+            while (lines.next(next, nextEnd)) {
                 record += lineEnd + next;
-                lineEnd = lines.at(i++).end;
+                lineEnd = nextEnd;
                 if (next.contains(kPilcrow)) {
                     closed = true;
                     break;

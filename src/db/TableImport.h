@@ -33,6 +33,7 @@ enum class ImportOutcome {
     Imported,
     FileUnreadable,
     FileNotOpened,
+    NotText, // NUL bytes, or neither UTF-8 nor an 8-bit text: nothing written
     UnknownTable,
     Failed, // an insert or the preparation failed: rolled back
     Aborted, // "Abbruch": rolled back
@@ -50,6 +51,10 @@ struct ImportResult {
 // caller holds no transaction open on the connection.
 ImportResult ImportTxt2Table(
     SqlConnection& db, const QString& file, const QString& table, const ImportOptions& options = ImportOptions());
+
+// True for the bytes of a text file: no NUL byte, and either valid UTF-8 or,
+// read as an 8-bit code page, free of control characters but TAB, LF, FF, CR.
+bool isTextData(const QByteArray& bytes);
 
 // The progress maximum of a file: the carriage returns in it, or for table
 // Horoskope the "¶" characters (one per record).

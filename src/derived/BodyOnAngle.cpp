@@ -33,7 +33,9 @@ QString command(int body, int angle, const QString& date, double longitude, doub
         return QStringLiteral(" -rise -p%1 -b%2 -geopos%3,0 -n2  -g,   -head -disccenter -norefrac")
             .arg(body)
             .arg(date, place);
-    return QStringLiteral(" -metr -p%1 -b%2 -geopos%3,0 -g,   -head").arg(body).arg(date, place);
+    // One line holds the day's upper and lower transit; when the lower one
+    // comes first the line has no upper one, so two lines are asked for.
+    return QStringLiteral(" -metr -p%1 -b%2 -geopos%3,0 -n2 -g,   -head").arg(body).arg(date, place);
 }
 
 std::optional<EngineMoment> readReply(const QString& reply, int angle)

@@ -9,8 +9,12 @@
 #include "derived/BodyOnAngle.h"
 #include "derived/SeptarChart.h"
 #include "engine/AcClock.h"
+#include "engine/AgePoint.h"
 #include "engine/ChartComputation.h"
 #include "engine/ChartEngine.h"
+
+#include <algorithm>
+#include <cmath>
 
 QString DerivedModes::badRadixDateText()
 {
@@ -84,7 +88,7 @@ bool DerivedModes::radixAvailable()
 DerivedModes::Snapshot DerivedModes::snapshot() const
 {
     const ChartState& s = m1();
-    return Snapshot {s.entry, s.chart, s.mode, s.derived, m_shown, RxHorRecNr, Rx, RxBBKommValue};
+    return Snapshot {s.entry, s.chart, s.mode, s.derived, s.trigger, m_shown, RxHorRecNr, Rx, RxBBKommValue};
 }
 
 void DerivedModes::rollback(const Snapshot& snap)
@@ -100,6 +104,7 @@ void DerivedModes::rollback(const Snapshot& snap)
     s.mode.Flg_ACUhr = clock;
     s.mode.Timerflag = timer;
     s.derived = snap.derived;
+    s.trigger = snap.trigger;
     RxHorRecNr = snap.rxHorRecNr;
     Rx = snap.rx;
     RxBBKommValue = snap.rxBBKommValue;
@@ -356,10 +361,26 @@ bool DerivedModes::SelSept()
     s.entry.HorArt = QStringLiteral("Se");
     s.entry.HTypNr = 4;
     showOnly(DerivedMode::Septar);
+    septarTriggers();
     if (!computeFromTransitMoment())
         return fail(QString());
     finishShown();
     return true;
+}
+
+void DerivedModes::septarTriggers()
+{
+    ChartState& s = m1();
+    TriggerState& t = s.trigger;
+    // The row the chart window's rhythm popup shows (a stored row past a
+    // shorter list shows the last one).
+    if (t.rhList.isEmpty())
+        return;
+    const int row = std::clamp(t.RhPos, 0, int(t.rhList.size()) - 1);
+    if (TextHelpers::leadingNumber(t.rhList.at(row)) == 0.0)
+        return;
+    AgePoint::RhythmSel(t, t.rhList, row);
+    AgePoint::Calc_Ausl(t.AuslDatum, s.chart.pl, s.chart.Hs, t.rhythmus, int(std::trunc(t.AuslOffs)), -1);
 }
 
 bool DerivedModes::SelAequinox()

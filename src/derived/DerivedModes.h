@@ -101,6 +101,7 @@ private:
         ChartResults chart;
         ModeFlags mode;
         DerivedParams derived;
+        TriggerState trigger;
         std::array<bool, 3> shown {};
         qint64 rxHorRecNr = 0;
         bool rx = false;
@@ -121,6 +122,11 @@ private:
     // zone anew).
     void radixBack(bool newUT);
     void allOff();
+    // Before the Septar chart is computed: the rhythm of the chart window's
+    // popup (unless its number is 0) and the trigger table for the Septar's
+    // date from the radix's bodies and cusps, whether the age point is shown
+    // or not (shown, it is computed again for the Septar chart afterwards).
+    void septarTriggers();
     // The chart computed with the engine's moment, Flg_Jul cleared meanwhile:
     // the transits engine writes Gregorian dates after 1582.
     bool computeFromTransitMoment();

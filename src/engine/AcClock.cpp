@@ -2,7 +2,7 @@
 
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"
-#include "core/MessageSink.h"
+#include "core/LongWork.h"
 #include "core/TextHelpers.h"
 #include "core/UniversalTime.h"
 #include "engine/ChartComputation.h"
@@ -62,16 +62,11 @@ AcClock& AcClock::instance()
     return *clock;
 }
 
-QString acClockStoppedText()
-{
-    return QStringLiteral("Die AC-Uhr wurde angehalten, weil die Berechnung fehlgeschlagen ist.");
-}
-
 void AcClock::RunACUhr()
 {
-    // A tick (or a click) while the engine is still being waited for starts
-    // no second run.
-    if (m_computing)
+    // A tick (or a click) while the engine is still being waited for, or
+    // while other work holds the windows, starts no second run.
+    if (m_computing || LongWork::waiting())
         return;
     m_computing = true;
     ChartState& s = m1();
@@ -103,12 +98,11 @@ void AcClock::RunACUhr()
     Module1::EingToTmp();
     const bool computed = Module1::ShellAntwort(true);
     m_computing = false;
-    // The failure has shown its message; without the stop, the next tick would
-    // wait for the same broken engine again.
-    if (!computed && s.mode.Flg_ACUhr) {
+    // The failure has shown its one message (a run ended with "Abbruch" none);
+    // without the stop, the next tick would wait for the same broken engine
+    // again. The released button shows that the clock stands.
+    if (!computed && s.mode.Flg_ACUhr)
         StopAcUhr();
-        MessageSink::show(acClockStoppedText(), MessageSink::Kind::Warning);
-    }
 }
 
 void AcClock::StopAcUhr()

@@ -45,7 +45,8 @@ public:
     // Starts the clock when it is stopped, then computes the chart of the
     // present moment (Module1.RunACUhr). Nothing while a run of the clock is
     // still going. A failed run (the engine timed out or gave no usable
-    // reply) stops the clock and says so, so a broken engine costs one wait.
+    // reply) stops the clock after its one message, so a broken engine costs
+    // one wait.
     void RunACUhr();
     // Stops the clock and redraws; the last chart stays (Module1.StopAcUhr).
     void StopAcUhr();
@@ -63,6 +64,3 @@ private:
     std::function<QDateTime()> m_now;
     bool m_computing = false; // a run of the clock is going on
 };
-
-// Shown when a failed run stopped the clock.
-QString acClockStoppedText();

@@ -5,6 +5,7 @@
 #include "core/TextHelpers.h"
 
 #include <cmath>
+#include <optional>
 
 namespace AgePoint {
 
@@ -18,6 +19,17 @@ double at(std::span<const double> v, int i)
 QString rightAligned10(const QString& text)
 {
     return text.size() >= 10 ? text.right(10) : QString(10 - text.size(), u' ') + text;
+}
+
+// The reference date as the age was read from it ("dd.MM.yyyy", " jul" kept);
+// empty when it holds no day, month and year.
+std::optional<QString> referenceDate(const QString& datum, const QDate& today)
+{
+    const Module1::SimpleDate d = Module1::StringToDate(datum, today);
+    if (d.day < 1 || d.day > 31 || d.month < 1 || d.month > 12 || d.year == 0)
+        return std::nullopt;
+    const bool julian = datum.trimmed().endsWith(QLatin1String("jul"), Qt::CaseInsensitive);
+    return Module1::formatDate(d.day, d.month, d.year, julian);
 }
 
 int validStart(int start)
@@ -49,21 +61,23 @@ double AlterAusGrad(double x, std::span<const double> hs, std::span<const double
     for (; j < 12; ++j) {
         const double from = c[size_t(j)];
         const double to = c[size_t(j) + 1];
+        // A degree on a cusp belongs to the house that begins there.
         if (from > to) {
-            if (x > from && x < to + 360.0)
+            if (x >= from && x < to + 360.0)
                 break;
-            if (x + 360.0 > from && x < to) {
+            if (x + 360.0 >= from && x < to) {
                 x += 360.0;
                 break;
             }
-        } else if (x > from && x < to) {
+        } else if (x >= from && x < to) {
             break;
         }
     }
     const int s = validStart(start);
     if (gradProJahr)
         return std::fabs(x - startLongitude(pl, hs, lilith, s));
-    // A degree on a cusp lies in no house above: it counts from cusp 1.
+    // A degree in no house (cusps that do not go round the circle) counts
+    // from cusp 1.
     const int house = j < 12 ? j : 12;
     const double width = at(hswidth, house);
     const int m = ((house + 12 - s) % 12 + 12) % 12;
@@ -117,8 +131,15 @@ AgePointResult Calc_Ausl(const AgePointInput& in)
     auto dateAt = [&b](double age) { return Module1::DateFromAge(b, age).value_or(QString()); };
     const QString two = QStringLiteral("  ");
     const QString& unit = in.unit;
+    // The date of the age: the reference date itself when the age was read
+    // from one. The age counts months of a twelfth and days of a 365th of a
+    // year, so the way back through Julian years can miss it by a day.
+    std::optional<QString> reference;
+    if (in.degree < 0.0)
+        reference = referenceDate(in.datum, in.today);
+    const QString dateOfAge = reference ? *reference : dateAt(r.age - n);
 
-    r.aktuell[1] = rightAligned10(TextHelpers::formatNumber(r.age, u"###0.0") + unit + two) + dateAt(r.age - n);
+    r.aktuell[1] = rightAligned10(TextHelpers::formatNumber(r.age, u"###0.0") + unit + two) + dateOfAge;
     QString label;
     if (!in.gradProJahr) {
         const QString tn = TextHelpers::formatNumber(Java::fmod(w - r.age, in.rhythm), u"0.0");
@@ -129,11 +150,11 @@ AgePointResult Calc_Ausl(const AgePointInput& in)
         r.aktuell[3] = u' ' + tn + unit + two + tl + unit + two + QString(10, u' ');
     } else {
         label = QStringLiteral("1 G/2") + unit + two;
-        r.aktuell[2] = rightAligned10(TextHelpers::formatNumber(r.age, u"-###0.0") + unit + two) + dateAt(r.age - n);
+        r.aktuell[2] = rightAligned10(TextHelpers::formatNumber(r.age, u"-###0.0") + unit + two) + dateOfAge;
         r.aktuell[3] = QString(10, u' ');
     }
     r.aktuell[0] = rightAligned10(label) + two + b;
-    r.subtitle3 = QStringLiteral("Aktuell: ") + dateAt(r.age - n);
+    r.subtitle3 = QStringLiteral("Aktuell: ") + dateOfAge;
     r.auslAsp = Aspects::Calc_AuslAsp(in.pl, r.AuslP, 0, in.aspwert, in.orbis);
     return r;
 }

@@ -150,7 +150,13 @@ bool ShellAntwort(bool newUT)
 
     const QString arguments = EngineCommand::kBodyLetters
         + EngineCommand::prepareSweCmd(s.chart.jdDate, moment->time, e[EingField::OrtLaenge], e[EingField::OrtBreite]);
-    s.chart.HTTPantwort = Java::CallAndGetSwetestResult1(arguments);
+    bool failureReported = false;
+    s.chart.HTTPantwort = Java::CallAndGetSwetestResult1(arguments, &failureReported);
+    if (failureReported) {
+        // The run has told its failure (or the user ended it): one box is enough.
+        restoreRadixRecord(s);
+        return false;
+    }
 
     if (s.mode.Flg_Trans && s.mode.flg_TrNeu) {
         if (s.chart.HTTPantwort.isEmpty())

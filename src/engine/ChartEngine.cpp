@@ -75,16 +75,16 @@ void redraw()
 
 namespace Java {
 
-QString CallAndGetSwetestResult1(const QString& arguments)
+QString CallAndGetSwetestResult1(const QString& arguments, bool* failureReported)
 {
     return EngineRuns::CallAndGetSwetestResult1(
-        ChartEngine::engine(), arguments, m1().tables.ephIndex, ChartEngine::paths());
+        ChartEngine::engine(), arguments, m1().tables.ephIndex, ChartEngine::paths(), failureReported);
 }
 
-QString CallAndGetTransitsResult1(const QString& arguments)
+QString CallAndGetTransitsResult1(const QString& arguments, bool* failureReported)
 {
     return EngineRuns::CallAndGetTransitsResult1(
-        ChartEngine::engine(), arguments, m1().tables.ephIndex, ChartEngine::paths());
+        ChartEngine::engine(), arguments, m1().tables.ephIndex, ChartEngine::paths(), failureReported);
 }
 
 int Chk_SweEphe(int current)

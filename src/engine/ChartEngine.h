@@ -39,8 +39,9 @@ void redraw();
 
 namespace Java {
 // The engine runs on the shared state: ephIndex, pfad, PfadRsc, PfadEphe.
-QString CallAndGetSwetestResult1(const QString& arguments);
-QString CallAndGetTransitsResult1(const QString& arguments);
+// `failureReported` as for EngineRuns.
+QString CallAndGetSwetestResult1(const QString& arguments, bool* failureReported = nullptr);
+QString CallAndGetTransitsResult1(const QString& arguments, bool* failureReported = nullptr);
 // Sets the file flags below and returns the ephemeris choice to use:
 // ephIndex = Chk_SweEphe(ephIndex).
 int Chk_SweEphe(int current);

@@ -15,7 +15,7 @@ enum class Outcome { Ok, Warning, Failed };
 // The reason a run failed, shown in front of the engine's own words.
 QString failureText(const ProcessResult& r)
 {
-    if (r.timedOut || r.tooMuchOutput)
+    if (r.tooMuchOutput)
         return r.errorText + u'\n';
     int code = r.exitCode;
     if (!r.started)
@@ -30,8 +30,16 @@ QString failureText(const ProcessResult& r)
 // code, and is shown from its first line on.
 Outcome judgeSwetest(const ProcessResult& r, const QString& output)
 {
+    if (r.cancelled)
+        return Outcome::Failed; // the user's own "Abbruch": nothing to tell
+    if (r.timedOut) {
+        // Whatever the engine printed before it was stopped says nothing
+        // about the time-out.
+        MessageSink::show(r.errorText, MessageSink::Kind::Error);
+        return Outcome::Failed;
+    }
     const qsizetype warn = r.started ? EngineReply::warningPosition(output) : -1;
-    if (warn >= 0 && !r.timedOut && !r.tooMuchOutput) {
+    if (warn >= 0 && !r.tooMuchOutput) {
         MessageSink::show(clipForMessage(output.mid(warn)), MessageSink::Kind::Warning);
         return Outcome::Warning;
     }
@@ -44,6 +52,12 @@ Outcome judgeSwetest(const ProcessResult& r, const QString& output)
 // The transits engine: its reply on stdout, its words on stderr.
 Outcome judgeTransits(const ProcessResult& r)
 {
+    if (r.cancelled)
+        return Outcome::Failed;
+    if (r.timedOut) {
+        MessageSink::show(r.errorText, MessageSink::Kind::Error);
+        return Outcome::Failed;
+    }
     const QString errors = QString::fromUtf8(r.errorOutput);
     if (r.ok()) {
         if (!errors.contains(QLatin1String("Warnung")))
@@ -86,13 +100,16 @@ QStringList swetestArguments(const QString& arguments, int ephIndex, const Engin
     return EngineCommand::splitArguments(text);
 }
 
-QString CallAndGetSwetestResult1(
-    EphemerisEngine& engine, const QString& arguments, int& ephIndex, const EnginePaths& paths)
+QString CallAndGetSwetestResult1(EphemerisEngine& engine, const QString& arguments, int& ephIndex,
+    const EnginePaths& paths, bool* failureReported)
 {
     const QStringList args = swetestArguments(arguments, ephIndex, paths);
     const ProcessResult r = engine.run(paths.pfadRsc + QStringLiteral("/rev20"), args);
     const QString output = QString::fromUtf8(r.output);
-    switch (judgeSwetest(r, output)) {
+    const Outcome outcome = judgeSwetest(r, output);
+    if (failureReported)
+        *failureReported = outcome == Outcome::Failed;
+    switch (outcome) {
     case Outcome::Warning:
         ephIndex = EngineCommand::kMoshier;
         return output;
@@ -104,9 +121,11 @@ QString CallAndGetSwetestResult1(
     return QString();
 }
 
-QString CallAndGetTransitsResult1(
-    EphemerisEngine& engine, const QString& arguments, int ephIndex, const EnginePaths& paths)
+QString CallAndGetTransitsResult1(EphemerisEngine& engine, const QString& arguments, int ephIndex,
+    const EnginePaths& paths, bool* failureReported)
 {
+    if (failureReported)
+        *failureReported = true;
     if (paths.transitsProgram.isEmpty()) {
         MessageSink::show(QStringLiteral("Shell-Fehler code: 127\nEs ist kein Transitprogramm eingerichtet."),
             MessageSink::Kind::Error);
@@ -127,7 +146,10 @@ QString CallAndGetTransitsResult1(
     options.separateStderr = true;
     options.timeoutMs = kTransitsTimeoutMs;
     const ProcessResult r = engine.run(paths.transitsProgram, args, options);
-    return judgeTransits(r) == Outcome::Failed ? QString() : QString::fromUtf8(r.output);
+    const bool failed = judgeTransits(r) == Outcome::Failed;
+    if (failureReported)
+        *failureReported = failed;
+    return failed ? QString() : QString::fromUtf8(r.output);
 }
 
 int Chk_SweEphe(int current, const QString& pfadEphe, EphemerisFiles& files)

@@ -51,20 +51,23 @@ QStringList swetestArguments(const QString& arguments, int ephIndex, const Engin
 // Runs the ephemeris engine. Returns its whole output, or the empty text after
 // a failed run (exit code other than 0, not started, timed out, more than
 // 1 MiB of output), which is reported as "Shell-Fehler code: ..." (or the
-// time-out or output text) with the output. A warning of the engine
+// output text) with the output; a time-out is reported by its own text alone,
+// a run the user ended with "Abbruch" not at all. A warning of the engine
 // ("warning:" or "Warnung") is shown from its first line to the end, switches
 // `ephIndex` to Moshier (0) and the output is still returned.
-QString CallAndGetSwetestResult1(
-    EphemerisEngine& engine, const QString& arguments, int& ephIndex, const EnginePaths& paths);
+// `failureReported` (optional) is set true after a failed run: the failure has
+// been dealt with, the caller adds no message of its own.
+QString CallAndGetSwetestResult1(EphemerisEngine& engine, const QString& arguments, int& ephIndex,
+    const EnginePaths& paths, bool* failureReported = nullptr);
 
 // The same for the transits engine, which answers on standard output and
 // reports on standard error: exit code 0 with "Warnung" on standard error shows
 // standard error and returns standard output; any other exit code is reported
 // as "Shell-Fehler code: " with the code and standard error, and gives the
 // empty text. A warning leaves the ephemeris choice alone. Each run has
-// kTransitsTimeoutMs.
-QString CallAndGetTransitsResult1(
-    EphemerisEngine& engine, const QString& arguments, int ephIndex, const EnginePaths& paths);
+// kTransitsTimeoutMs; time-out and "Abbruch" as for the ephemeris engine.
+QString CallAndGetTransitsResult1(EphemerisEngine& engine, const QString& arguments, int ephIndex,
+    const EnginePaths& paths, bool* failureReported = nullptr);
 
 // The ephemeris that computes for a choice (0 Moshier .. 3 DE431) with the
 // data sets installed: a choice whose set is installed stays (Moshier always);

@@ -1,7 +1,10 @@
 #include "engine/ProcessRunner.h"
 
+#include "core/LongWork.h"
+
 #include <QLocale>
 #include <QProcess>
+#include <QTimer>
 
 #include <signal.h>
 #include <unistd.h>
@@ -15,6 +18,38 @@ void killGroup(QProcess& proc)
     if (pid > 0)
         ::kill(-pid_t(pid), SIGKILL);
     proc.kill();
+}
+
+// Waits for the program while the event loop turns (windows paint, timers
+// fire, input waits); after a second a progress window offers "Abbruch",
+// which kills the group at once. Returns false when the time limit ended the
+// wait; `cancelled` tells an "Abbruch".
+bool waitTurningEventLoop(QProcess& proc, int timeoutMs, bool& cancelled)
+{
+    if (proc.state() == QProcess::NotRunning)
+        return true;
+    LongWork::Wait wait(QStringLiteral("Berechnung"), QStringLiteral("Die Berechnung läuft."));
+    bool limitReached = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&] {
+        limitReached = true;
+        wait.finish();
+    });
+    const QMetaObject::Connection done = QObject::connect(
+        &proc, &QProcess::finished, [&wait] { wait.finish(); });
+    wait.onAbort([&proc] { killGroup(proc); });
+    limit.start(timeoutMs);
+    // The output limit may have ended the program while it was being watched.
+    if (proc.state() == QProcess::NotRunning)
+        wait.finish();
+    cancelled = !wait.exec();
+    QObject::disconnect(done);
+    if (cancelled) {
+        proc.waitForFinished(5000);
+        return true;
+    }
+    return !limitReached || proc.state() == QProcess::NotRunning;
 }
 
 }
@@ -64,13 +99,17 @@ ProcessResult ProcessRunner::run(const QString& program, const QStringList& argu
     }
     result.started = true;
     proc.closeWriteChannel();
-    const bool finished = proc.waitForFinished(timeoutMs);
+    const bool finished = LongWork::Wait::canTurnEventLoop()
+        ? waitTurningEventLoop(proc, timeoutMs, result.cancelled)
+        : proc.waitForFinished(timeoutMs);
     if (!finished) {
         killGroup(proc);
         proc.waitForFinished(5000);
     }
     take(result.output, proc.readAllStandardOutput());
-    take(result.errorOutput, proc.readAllStandardError());
+    // A merged run has no standard error of its own to read (Qt warns when asked).
+    if (channels == Channels::Separate)
+        take(result.errorOutput, proc.readAllStandardError());
 
     if (result.tooMuchOutput) {
         if (proc.state() != QProcess::NotRunning) {
@@ -80,6 +119,10 @@ ProcessResult ProcessRunner::run(const QString& program, const QStringList& argu
         result.errorText = QStringLiteral("Das Programm %1 hat mehr als %2 MiB ausgegeben und wurde beendet.")
                                .arg(program)
                                .arg(kMaxOutputBytes / (1024 * 1024));
+        return result;
+    }
+    if (result.cancelled) {
+        // The user ended the run; nothing to tell.
         return result;
     }
     if (!finished) {

@@ -7,6 +7,11 @@
 // The program runs in a process group of its own: when it does not answer in
 // time, or prints more than kMaxOutputBytes, the whole group is killed, so that
 // children it started do not stay behind.
+//
+// On a thread with an event loop (the program's window thread) the wait turns
+// that loop through LongWork::Wait: the windows keep painting, input waits,
+// and a run longer than a second shows a progress window whose "Abbruch" kills
+// the group at once (ProcessResult::cancelled). Elsewhere the wait blocks.
 
 #include <QByteArray>
 #include <QProcessEnvironment>
@@ -18,11 +23,12 @@ struct ProcessResult {
     bool timedOut = false; // killed after the time limit
     bool crashed = false; // ended by a signal
     bool tooMuchOutput = false; // killed after more than kMaxOutputBytes of output
+    bool cancelled = false; // killed at the user's "Abbruch"; errorText stays empty
     int exitCode = -1;
     QByteArray output; // stdout, with stderr merged in unless read separately
     QByteArray errorOutput; // stderr when it was read separately, else empty
     QString errorText; // why it failed to start or finish, in German
-    bool ok() const { return started && !timedOut && !crashed && !tooMuchOutput && exitCode == 0; }
+    bool ok() const { return started && !timedOut && !crashed && !tooMuchOutput && !cancelled && exitCode == 0; }
 };
 
 class ProcessRunner {

@@ -141,23 +141,73 @@ QString zoneHoursMessage()
     return QStringLiteral("Es fehlt die Zeitdifferenz zur UT, z.B. MEZ -1");
 }
 
-QString canonicalCoordinate(const QString& text, bool longitude)
+namespace {
+
+// Degrees, minutes and optional seconds separated by points, then the
+// hemisphere letter of the kind; the degrees as many digits as typed.
+struct CoordinateParts {
+    bool matched = false;
+    int degreeDigits = 0;
+    qint64 deg = 0;
+    int min = 0;
+    int sec = 0;
+    QString letter;
+};
+
+CoordinateParts readCoordinate(const QString& text, bool longitude)
 {
     static const QRegularExpression lat(
-        QStringLiteral("^\\s*(\\d{1,2})\\.(\\d{1,2})(?:\\.(\\d{1,2}))?\\.?\\s*([NnSs])\\s*$"));
+        QStringLiteral("^\\s*(\\d{1,9})\\.(\\d{1,2})(?:\\.(\\d{1,2}))?\\.?\\s*([NnSs])\\s*$"));
     static const QRegularExpression lon(
-        QStringLiteral("^\\s*(\\d{1,3})\\.(\\d{1,2})(?:\\.(\\d{1,2}))?\\.?\\s*([OoWw])\\s*$"));
+        QStringLiteral("^\\s*(\\d{1,9})\\.(\\d{1,2})(?:\\.(\\d{1,2}))?\\.?\\s*([OoWw])\\s*$"));
     const QRegularExpressionMatch m = (longitude ? lon : lat).match(text);
+    CoordinateParts p;
     if (!m.hasMatch())
+        return p;
+    p.matched = true;
+    p.degreeDigits = int(m.capturedLength(1));
+    p.deg = m.captured(1).toLongLong();
+    p.min = m.captured(2).toInt();
+    p.sec = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+    p.letter = m.captured(4).toUpper();
+    return p;
+}
+
+int maxDegrees(bool longitude)
+{
+    return longitude ? 180 : 90;
+}
+
+bool degreesInRange(const CoordinateParts& p, bool longitude)
+{
+    const int maxDeg = maxDegrees(longitude);
+    return p.deg < maxDeg || (p.deg == maxDeg && p.min == 0 && p.sec == 0);
+}
+
+// A coordinate written right but lying beyond the pole or the date line
+// ("95.00.00 N", "181.00.00 O").
+bool beyondRange(const QString& text, bool longitude)
+{
+    const CoordinateParts p = readCoordinate(text, longitude);
+    return p.matched && p.min < 60 && p.sec < 60 && !degreesInRange(p, longitude);
+}
+
+}
+
+QString coordinateRangeMessage(bool longitude)
+{
+    return longitude ? QStringLiteral("geo.Länge muss zwischen 180 W und 180 O liegen.")
+                     : QStringLiteral("geo.Breite muss zwischen 90 S und 90 N liegen.");
+}
+
+QString canonicalCoordinate(const QString& text, bool longitude)
+{
+    const CoordinateParts p = readCoordinate(text, longitude);
+    if (!p.matched || p.degreeDigits > (longitude ? 3 : 2) || p.min >= 60 || p.sec >= 60
+        || !degreesInRange(p, longitude))
         return QString();
-    const int deg = m.captured(1).toInt();
-    const int min = m.captured(2).toInt();
-    const int sec = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
-    const int maxDeg = longitude ? 180 : 90;
-    if (min >= 60 || sec >= 60 || deg > maxDeg || (deg == maxDeg && (min > 0 || sec > 0)))
-        return QString();
-    return padLeft(QString::number(deg), longitude ? 3 : 2) + u'.' + padLeft(QString::number(min), 2) + u'.'
-        + padLeft(QString::number(sec), 2) + u' ' + m.captured(4).toUpper();
+    return padLeft(QString::number(p.deg), longitude ? 3 : 2) + u'.' + padLeft(QString::number(p.min), 2) + u'.'
+        + padLeft(QString::number(p.sec), 2) + u' ' + p.letter;
 }
 
 Check check(const EntryForm& form, const EphemerisFiles& files, bool flgAeq)
@@ -177,10 +227,12 @@ Check check(const EntryForm& form, const EphemerisFiles& files, bool flgAeq)
         return refuse(Field::Ort, placeMessage(), Shown::Box);
     const QString breite = canonicalCoordinate(form.breite, false);
     if (breite.isEmpty())
-        return refuse(Field::Breite, placeMessage(), Shown::Box);
+        return refuse(Field::Breite,
+            beyondRange(form.breite, false) ? coordinateRangeMessage(false) : placeMessage(), Shown::Box);
     const QString laenge = canonicalCoordinate(form.laenge, true);
     if (laenge.isEmpty())
-        return refuse(Field::Laenge, placeMessage(), Shown::Box);
+        return refuse(Field::Laenge,
+            beyondRange(form.laenge, true) ? coordinateRangeMessage(true) : placeMessage(), Shown::Box);
 
     const QString typedZone = form.zone.trimmed();
     QString zone;

@@ -50,6 +50,9 @@ struct Check {
 QString placeMessage();
 // "Es fehlt die Zeitdifferenz zur UT, z.B. MEZ -1"
 QString zoneHoursMessage();
+// A coordinate beyond the pole or the date line: "geo.Breite muss zwischen 90 S
+// und 90 N liegen.", "geo.Länge muss zwischen 180 W und 180 O liegen."
+QString coordinateRangeMessage(bool longitude);
 
 // Checks the form. The date check may show its own message or question
 // through MessageSink; nothing else is shown and no state is changed.

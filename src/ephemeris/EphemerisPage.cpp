@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -48,11 +49,10 @@ struct Builder {
 
     Item& add(Item::Kind kind)
     {
-        Item it;
+        Item& it = page.items.emplace_back();
         it.kind = kind;
         it.layer = layer;
-        page.items.append(it);
-        return page.items.last();
+        return it;
     }
     Item& line(double x1, double y1, double x2, double y2)
     {
@@ -198,6 +198,53 @@ void drawTKRahmen(
     }
 }
 
+// Walks the body lines in drawing order: per pass p and body b drawn, the
+// segment of every two steps (`line(body, pass, x1, y1, x2, y2)`, pixels of
+// the plot) and every 220th step the body's glyph (`glyph(body, pass, x, y)`).
+// A segment across the strip's seam is drawn twice, once on either side.
+template <class Line, class Glyph>
+void forEachBodySegment(const EphemerisPageInput& in, double s, Line line, Glyph glyph)
+{
+    const double w = 756, h = 436;
+    const double wp = rnd(w * s), hp = rnd(h * s);
+    const int n = in.table.lastStep();
+    if (n < 2)
+        return;
+    // Row n is the end of the period and lies on the plot's bottom edge.
+    const double ay = hp / n;
+    const double ax = wp / in.ephtyp;
+    const double strip = in.ephtyp * ax;
+    const int t = std::max(1, int(cut(strip / 12)));
+    const int passes = EphemerisGraph::passCount(s);
+    for (int p = 0; p < passes; ++p) {
+        for (int body = 0; body < EphemerisCalc::kBodies; ++body) {
+            if (!in.cb.value(body + 1, true))
+                continue;
+            const QList<double>& lon = in.table.epls.at(body);
+            for (int k = 0; k < n; k += 2) {
+                const int k2 = std::min(k + 2, n); // an odd n ends with one step
+                const double x1 = Java::fmod(rnd(lon.at(k) * ax) + p, strip);
+                const double x2 = Java::fmod(rnd(lon.at(k2) * ax) + p, strip);
+                const double y1 = k * ay;
+                const double y2 = rnd(k2 * ay);
+                const int q1 = int(cut(x1)) / t;
+                const int q2 = int(cut(x2)) / t;
+                if (q1 > 7 && q2 < 5) {
+                    line(body, p, x1, y1, x2 + strip, y2);
+                    line(body, p, x1 - strip, y1, x2, y2);
+                } else if (q1 < 2 && q2 > 10) {
+                    line(body, p, x1, y1, x2 - strip, y2);
+                    line(body, p, x1 + strip, y1, x2, y2);
+                } else {
+                    line(body, p, x1, y1, x2, y2);
+                }
+                if ((k + 10 * body) % 220 == 0)
+                    glyph(body, p, cut(x1), cut(y1));
+            }
+        }
+    }
+}
+
 void drawPlanLines(Builder& b, const EphemerisPageInput& in, double s)
 {
     const double x = 1, y = 69, w = 756, h = 436;
@@ -208,54 +255,27 @@ void drawPlanLines(Builder& b, const EphemerisPageInput& in, double s)
     clip.y1 = y0;
     clip.x2 = wp;
     clip.y2 = hp;
-    const int n = in.table.lastStep();
-    if (n >= 2) {
-        // Row n is the end of the period and lies on the plot's bottom edge.
-        const double ay = hp / n;
-        const double ax = wp / in.ephtyp;
-        const double strip = in.ephtyp * ax;
-        const int t = std::max(1, int(cut(strip / 12)));
-        const int passes = EphemerisGraph::passCount(s);
-        for (int p = 0; p < passes; ++p) {
-            for (int body = 0; body < EphemerisCalc::kBodies; ++body) {
-                if (!in.cb.value(body + 1, true))
-                    continue;
+    int colourOf = -1;
+    forEachBodySegment(
+        in, s,
+        [&](int body, int p, double a1, double b1, double a2, double b2) {
+            if (body != colourOf) {
                 b.color = EphemerisGraph::bodyColor(body);
-                b.pen = 1;
-                for (int k = 0; k < n; k += 2) {
-                    const int k2 = std::min(k + 2, n); // an odd n ends with one step
-                    const double x1 = Java::fmod(rnd(in.table.at(body, k) * ax) + p, strip);
-                    const double x2 = Java::fmod(rnd(in.table.at(body, k2) * ax) + p, strip);
-                    const double y1 = k * ay;
-                    const double y2 = rnd(k2 * ay);
-                    const int q1 = int(cut(x1)) / t;
-                    const int q2 = int(cut(x2)) / t;
-                    auto seg = [&](double a1, double b1, double a2, double b2) {
-                        Item& it = b.line(a1, b1, a2, b2);
-                        it.ox = x0;
-                        it.oy = y0;
-                        it.body = body;
-                        it.pass = p;
-                    };
-                    if (q1 > 7 && q2 < 5) {
-                        seg(x1, y1, x2 + strip, y2);
-                        seg(x1 - strip, y1, x2, y2);
-                    } else if (q1 < 2 && q2 > 10) {
-                        seg(x1, y1, x2 - strip, y2);
-                        seg(x1 + strip, y1, x2, y2);
-                    } else {
-                        seg(x1, y1, x2, y2);
-                    }
-                    if ((k + 10 * body) % 220 == 0) {
-                        Item& gl = b.glyph(body, cut(x1), cut(y1), 18, true, s);
-                        gl.ox = x0;
-                        gl.oy = y0;
-                        gl.pass = p;
-                    }
-                }
+                colourOf = body;
             }
-        }
-    }
+            b.pen = 1;
+            Item& it = b.line(a1, b1, a2, b2);
+            it.ox = x0;
+            it.oy = y0;
+            it.body = body;
+            it.pass = p;
+        },
+        [&](int body, int p, double gx, double gy) {
+            Item& gl = b.glyph(body, gx, gy, 18, true, s);
+            gl.ox = x0;
+            gl.oy = y0;
+            gl.pass = p;
+        });
     b.add(Item::Kind::ClearClip);
     b.color = kBlack;
 }
@@ -443,6 +463,16 @@ EphemerisPage buildPage(const EphemerisPageInput& input, double s)
     if (in.ephtyp != 90 && in.ephtyp != 45)
         in.ephtyp = 360;
     Builder b;
+    // The page's items counted first, so that it takes them all at once: the
+    // body lines (tens of thousands for a long period) exactly, the other
+    // layers (a few hundred, the mirror axes' dashes up to a thousand) at most.
+    qsizetype bodyItems = 0;
+    forEachBodySegment(
+        in, s, [&](int, int, double, double, double, double) { ++bodyItems; },
+        [&](int, int, double, double) { ++bodyItems; });
+    constexpr qsizetype kOtherItems = 600;
+    const qsizetype mirrorAxes = in.mirror && in.axes ? 11 * qsizetype(437 * s / std::max(1.0, cut(6 * s)) + 4) : 0;
+    b.page.items.reserve(bodyItems + kOtherItems + mirrorAxes);
     const double penP = rnd(std::max(1.0, s));
     b.pen = penP;
     drawHorDaten(b, in, s);
@@ -464,22 +494,42 @@ EphemerisPage buildPage(const EphemerisPageInput& input, double s)
 void paintItems(Graphics& g, const QList<EphemerisItem>& items, const ChartState& state)
 {
     QPainter* painter = nullptr;
+    PainterGraphics* pg = dynamic_cast<PainterGraphics*>(&g);
     bool smooth = false;
-    if (auto* pg = dynamic_cast<PainterGraphics*>(&g)) {
+    if (pg) {
         painter = pg->painter();
         smooth = painter->testRenderHint(QPainter::Antialiasing);
     }
-    for (const EphemerisItem& it : items) {
+    // Runs of lines one pixel wide in one colour (the body lines) go to the
+    // painter in one call each, as the painter draws such lines one by one
+    // anyway; the buffer serves every run.
+    std::vector<QLineF> run;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const EphemerisItem& it = items.at(i);
         switch (it.kind) {
-        case EphemerisItem::Kind::Line:
+        case EphemerisItem::Kind::Line: {
             if (painter)
                 painter->setRenderHint(QPainter::Antialiasing, false);
             g.setColor(it.color);
             g.setPenWidth(it.pen);
-            g.drawLine(it.x1 + it.ox, it.y1 + it.oy, it.x2 + it.ox, it.y2 + it.oy);
+            if (pg && it.pen <= 1) {
+                run.clear();
+                qsizetype j = i;
+                for (; j < items.size(); ++j) {
+                    const EphemerisItem& l = items.at(j);
+                    if (l.kind != EphemerisItem::Kind::Line || l.pen > 1 || l.color != it.color)
+                        break;
+                    run.emplace_back(l.x1 + l.ox, l.y1 + l.oy, l.x2 + l.ox, l.y2 + l.oy);
+                }
+                pg->drawLines(run.data(), qsizetype(run.size()));
+                i = j - 1;
+            } else {
+                g.drawLine(it.x1 + it.ox, it.y1 + it.oy, it.x2 + it.ox, it.y2 + it.oy);
+            }
             if (painter)
                 painter->setRenderHint(QPainter::Antialiasing, smooth);
             break;
+        }
         case EphemerisItem::Kind::Shape:
             g.drawShape(it.shape, it.ox, it.oy);
             break;

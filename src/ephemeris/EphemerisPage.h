@@ -75,6 +75,8 @@ struct EphemerisItem {
     double scale = 1; // Glyph
 };
 
+Q_DECLARE_TYPEINFO(EphemerisItem, Q_RELOCATABLE_TYPE);
+
 struct EphemerisPage {
     QList<EphemerisItem> items;
     QList<EphemerisItem> layer(EphemerisItem::Layer l) const;

@@ -5,7 +5,9 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace EphemerisCalc {
 
@@ -54,6 +56,33 @@ std::optional<QString> universalTime(const UTInput& chart, const QString& startT
     return r.utTime;
 }
 
+namespace {
+
+// A number as the engine writes it ("229.3113762", "-0.0012345"), read
+// without the locale's machinery, which takes most of the time of a long
+// reply; anything else (a sign "+", an exponent too large) is left to
+// QLocale. Both round to the nearest double.
+std::optional<double> plainNumber(QStringView text)
+{
+    char digits[64];
+    if (text.isEmpty() || text.size() >= qsizetype(sizeof(digits)))
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text.at(i).unicode();
+        if (!((ch >= u'0' && ch <= u'9') || ch == u'.' || ch == u'-' || ch == u'e' || ch == u'E'))
+            return std::nullopt;
+        digits[i] = char(ch);
+    }
+    double v = 0;
+    const char* end = digits + text.size();
+    const auto [at, error] = std::from_chars(digits, end, v);
+    if (error != std::errc() || at != end)
+        return std::nullopt;
+    return v;
+}
+
+}
+
 EphemerisReply parseReply(const QString& reply, int n)
 {
     EphemerisReply out;
@@ -74,10 +103,16 @@ EphemerisReply parseReply(const QString& reply, int n)
     QList<double> values;
     values.reserve(kLinesPerStep * (n + 1));
     for (const QString& line : lines.data) {
-        bool ok = false;
-        const double v = c.toDouble(line.trimmed(), &ok);
-        if (ok && std::isfinite(v))
-            values.append(v);
+        const QStringView text = QStringView(line).trimmed();
+        std::optional<double> v = plainNumber(text);
+        if (!v) {
+            bool ok = false;
+            v = c.toDouble(text, &ok);
+            if (!ok)
+                continue;
+        }
+        if (std::isfinite(*v))
+            values.append(*v);
     }
     const qsizetype wanted = qsizetype(kLinesPerStep) * (n + 1);
     if (values.size() != wanted) {

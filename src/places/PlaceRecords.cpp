@@ -1,7 +1,9 @@
 #include "places/PlaceRecords.h"
 
+#include "core/FieldChecks.h"
 #include "db/Datenbank.h"
 #include "db/SqlConnection.h"
+#include "entry/BirthAcceptance.h"
 #include "places/TableWrite.h"
 
 namespace PlaceRecords {
@@ -29,6 +31,52 @@ QVariantList nameParams(const QString& name)
 QString allQuery()
 {
     return QStringLiteral("SELECT * FROM Orte");
+}
+
+namespace {
+
+std::optional<QString> refusedCoordinate(const QString& text, GeoKind kind)
+{
+    const bool longitude = kind == GeoKind::Longitude;
+    if (!BirthAcceptance::canonicalCoordinate(text, longitude).isEmpty())
+        return std::nullopt;
+    // The message the field itself gives when it is left with this text.
+    FieldModel field;
+    field.text = text;
+    bool errFlg = false;
+    Module1::chkGeoLostFocus(field, kind, errFlg);
+    if (field.look == FieldLook::Error && !field.label.isEmpty())
+        return field.label;
+    return FieldMessages::range();
+}
+
+}
+
+std::optional<QString> refusedCell(int column, const QString& text)
+{
+    switch (column) {
+    case kNameColumn:
+        if (text.trimmed().isEmpty())
+            return QStringLiteral("fehlender Ortsname!");
+        return std::nullopt;
+    case kLatitudeColumn:
+        return refusedCoordinate(text, GeoKind::Latitude);
+    case kLongitudeColumn:
+        return refusedCoordinate(text, GeoKind::Longitude);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<Refusal> refusedPlace(const PlaceFields& fields)
+{
+    const std::pair<int, const QString*> checked[]
+        = {{kNameColumn, &fields.ortName}, {kLatitudeColumn, &fields.breite}, {kLongitudeColumn, &fields.laenge}};
+    for (const auto& [column, text] : checked) {
+        if (std::optional<QString> message = refusedCell(column, *text))
+            return Refusal {column, *message};
+    }
+    return std::nullopt;
 }
 
 std::optional<qint64> insertPlace(SqlConnection& db, const PlaceFields& fields)

@@ -72,7 +72,9 @@ QString rowText(const QString& e)
 
 QString entry(const QString& name, int frame, int x, int y, const QString& scale)
 {
-    return QStringLiteral("%1#%2#%3#%4#%5").arg(name).arg(frame).arg(x).arg(y).arg(scale);
+    // One arg() for all: a name or scale holding "%2" stays as it was typed.
+    return QStringLiteral("%1#%2#%3#%4#%5")
+        .arg(name, QString::number(frame), QString::number(x), QString::number(y), scale);
 }
 
 bool isValidName(const QString& name)

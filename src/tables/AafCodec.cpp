@@ -1,10 +1,12 @@
 #include "tables/AafCodec.h"
 
+#include "core/Calendar.h"
 #include "core/Conversions.h"
 #include "core/TextHelpers.h"
+#include "core/UniversalTime.h"
+#include "text/TextCodec.h"
 
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QStringList>
 
 #include <cmath>
@@ -18,6 +20,7 @@ const QString kTagB = QStringLiteral("#B93:");
 const QString kTagCom = QStringLiteral("#COM:");
 const QString kTagSrc = QStringLiteral("#SRC:");
 const QString kTagZnam = QStringLiteral("#ZNAM:");
+const QString kTagRemark = QStringLiteral("#:");
 
 // Line numbers of the file as the writer lays it out (the comment may add lines).
 constexpr int kLineA = 1;
@@ -35,6 +38,8 @@ const QString kFieldSz = QStringLiteral("Sommerzeit");
 const QString kFieldKommentar = QStringLiteral("Kommentar");
 const QString kFieldQuelle = QStringLiteral("Quelle");
 const QString kFieldZoneName = QStringLiteral("Zonenname");
+const QString kFieldDatum = QStringLiteral("Datum");
+const QString kFieldZeit = QStringLiteral("Zeit");
 
 // Field names of the identity line in file order.
 const std::array<QString, 7> kIdentityNames = {QStringLiteral("Nachname"), QStringLiteral("Vorname"),
@@ -114,21 +119,26 @@ std::optional<Dms> entryCoordinate(const QString& text, const QString& words, do
     return Dms {m.captured(1), m.captured(2), m.captured(3), m.captured(4)};
 }
 
-// "52n31:00" -> "52.31.00 N"; letters: the two hemisphere letters of the file,
-// words: the entry record's word for each.
+// "52n31:00", "52N31", "6e54", "010E56:10", "43n" -> "52.31.00 N": degrees of
+// at least two digits, minutes and seconds of two (missing ones are 00).
+// letters: the two hemisphere letters of the file (either case), words: the
+// entry record's word for each.
 std::optional<QString> fileCoordinate(const QString& field, QChar first, QChar second, const QString& firstWord,
     const QString& secondWord, double maxDegrees)
 {
-    static const QRegularExpression re(QStringLiteral("^(\\d{1,3})(\\D)(\\d{1,2}):(\\d{1,2})$"));
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,3})(\\D)(?:(\\d{1,2})(?::(\\d{1,2}))?)?$"));
     const QRegularExpressionMatch m = re.match(field);
     if (!m.hasMatch())
         return std::nullopt;
     const QChar letter = m.captured(2).at(0).toLower();
     if (letter != first && letter != second)
         return std::nullopt;
-    if (m.captured(3).toInt() >= 60 || m.captured(4).toInt() >= 60)
+    const int minutes = m.captured(3).toInt();
+    const int seconds = m.captured(4).toInt();
+    if (minutes >= 60 || seconds >= 60)
         return std::nullopt;
-    const QString text = m.captured(1) + u'.' + m.captured(3) + u'.' + m.captured(4) + u' '
+    const auto pad = [](const QString& digits) { return digits.rightJustified(2, u'0'); };
+    const QString text = pad(m.captured(1)) + u'.' + pad(m.captured(3)) + u'.' + pad(m.captured(4)) + u' '
         + (letter == first ? firstWord : secondWord);
     if (std::abs(Module1::GeoToReal(text)) > maxDegrees)
         return std::nullopt;
@@ -147,7 +157,73 @@ std::optional<double> summerHours(const QString& text)
 
 AafError fault(int line, const QString& field)
 {
-    return AafError {line, field};
+    return AafError {line, field, QString()};
+}
+
+// "Zeile 2: Breite „91n00“ ist ungültig."
+AafError badValue(int line, const QString& field, const QString& value)
+{
+    return AafError {line, field,
+        QStringLiteral("Zeile %1: %2 „%3“ ist ungültig.").arg(line).arg(field, value.left(40))};
+}
+
+AafError missingLine(int line, const QString& tag)
+{
+    return AafError {line, kFieldKennung, QStringLiteral("Zeile %1: Die Zeile „%2“ fehlt.").arg(line).arg(tag)};
+}
+
+AafError fieldCount(int line, qsizetype found, const QString& wanted)
+{
+    return AafError {
+        line, kFieldFelder, QStringLiteral("Zeile %1: %2 Felder statt %3.").arg(line).arg(found).arg(wanted)};
+}
+
+// A date "d.m.y" (year with a minus sign before Christ, " jul" for the Julian
+// calendar) that exists in its calendar, as "dd.MM.yyyy".
+std::optional<QString> fileDate(const QString& field)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(-?\\d{1,4})( +jul)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(field.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int day = m.captured(1).toInt();
+    const int month = m.captured(2).toInt();
+    const int year = m.captured(3).toInt();
+    const bool mark = m.hasCaptured(4);
+    if (year == 0 || month < 1 || month > 12 || day < 1)
+        return std::nullopt; // there is no year 0
+    const bool julian = mark || Module1::isBeforeReform(day, month, year);
+    if (day > Module1::DaysOfMonth(month, year, julian))
+        return std::nullopt;
+    return Module1::formatDate(day, month, year, mark);
+}
+
+// A time "h:m[:s]" of one day as "hh:mm:ss".
+std::optional<QString> fileTime(const QString& field)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?$"));
+    const QRegularExpressionMatch m = re.match(field.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int h = m.captured(1).toInt();
+    const int min = m.captured(2).toInt();
+    const int sec = m.captured(3).toInt();
+    if (h > 23 || min > 59 || sec > 59)
+        return std::nullopt;
+    return QStringLiteral("%1:%2:%3")
+        .arg(h, 2, 10, QLatin1Char('0'))
+        .arg(min, 2, 10, QLatin1Char('0'))
+        .arg(sec, 2, 10, QLatin1Char('0'));
+}
+
+// Lines that end a comment: they begin a line of their own in the reader.
+bool endsComment(const QString& line)
+{
+    for (const QString* tag : {&kTagA, &kTagB, &kTagSrc, &kTagZnam, &kTagRemark})
+        if (startsWithTag(line, *tag))
+            return true;
+    return false;
 }
 
 }
@@ -168,7 +244,7 @@ std::optional<QString> zoneField(const QString& zoneText)
         hours += 1;
         minutes = 0;
     }
-    if (hours >= 100)
+    if (hours * 60 + minutes > qint64(Module1::kMaxZoneHours) * 60)
         return std::nullopt;
     return QString::number(hours) + (h < 0 ? QStringLiteral("he") : QStringLiteral("hw"))
         + QStringLiteral("%1").arg(minutes, 2, 10, QLatin1Char('0'));
@@ -176,21 +252,27 @@ std::optional<QString> zoneField(const QString& zoneText)
 
 std::optional<QString> zoneOffset(const QString& field)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^(\\d{1,2})h([ew])(\\d{1,2})$"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = re.match(field);
+    // Hours, "h" (left out by some writers), "e" or "w", minutes (60 in files
+    // of older versions), ":" and seconds; minutes and seconds may be missing.
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,2})h?([ew])(?:(\\d{1,2})(?::(\\d{1,2}))?)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(field.trimmed());
     if (!m.hasMatch())
         return std::nullopt;
     const int minutes = m.captured(3).toInt();
-    if (minutes > 60)
+    const int seconds = m.captured(4).toInt();
+    if (minutes > 60 || seconds >= 60 || (minutes == 60 && seconds > 0))
         return std::nullopt;
-    double h = m.captured(1).toInt() + minutes / 60.0;
-    if (m.captured(2).compare(QLatin1String("e"), Qt::CaseInsensitive) == 0)
+    // To the minute: the writer writes whole minutes, so a file read and
+    // written again keeps its zone.
+    const qint64 total = m.captured(1).toInt() * 60 + qint64(std::llround(minutes + seconds / 60.0));
+    if (total > qint64(Module1::kMaxZoneHours) * 60)
+        return std::nullopt;
+    double h = double(total) / 60.0;
+    if (total != 0 && m.captured(2).compare(QLatin1String("e"), Qt::CaseInsensitive) == 0)
         h = -h; // east of Greenwich: subtract to get universal time
     // At most four decimals, at least two when there is a fraction.
     const double r = std::round(h * 10000.0) / 10000.0;
-    if (std::abs(r) >= 100.0) // the writer's hours are below 100
-        return std::nullopt;
     if (r == std::trunc(r))
         return TextHelpers::formatNumber(r, u"0");
     return TextHelpers::formatNumber(r, u"0.00##");
@@ -250,7 +332,7 @@ AafResult<QByteArray> aafEncode(const AafRecord& r)
 
     const QStringList comment = splitLines(r.Kommentar, true);
     for (qsizetype i = 1; i < comment.size(); ++i) {
-        if (startsWithTag(comment.at(i), kTagSrc)) {
+        if (endsComment(comment.at(i))) {
             out.error = fault(kLineCom + int(i), kFieldKommentar);
             return out;
         }
@@ -284,116 +366,146 @@ AafResult<QByteArray> aafEncode(const AafRecord& r)
     return out;
 }
 
-AafResult<AafRecord> aafDecode(const QByteArray& bytes)
+AafResult<AafRecord> aafDecode(const QByteArray& bytes, int* records)
 {
     AafResult<AafRecord> out;
-    if (bytes.size() > kMaxFileBytes) {
-        out.error = fault(0, kFieldDatei);
+    if (records)
+        *records = 0;
+    const auto refuse = [&out](AafError e) {
+        out.error = std::move(e);
         return out;
+    };
+    if (bytes.size() > kMaxReadBytes) {
+        AafError e = fault(0, kFieldDatei);
+        e.text = QStringLiteral("Die Datei ist größer als %1 MB.").arg(kMaxReadBytes / (1024 * 1024));
+        return refuse(e);
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        out.error = fault(0, kFieldDatei);
-        return out;
+    if (bytes.contains('\0')) {
+        AafError e = fault(0, kFieldDatei);
+        e.text = QStringLiteral("Die Datei ist keine Textdatei.");
+        return refuse(e);
     }
-    const QStringList lines = splitLines(text);
-    const auto line = [&](qsizetype i) { return lines.value(i); };
-    const auto after = [](const QString& l, const QString& tag) { return l.mid(tag.size()); };
+    const QStringList lines = splitLines(TextCodec::decodeTextFile(bytes));
+    const auto isRemark = [](const QString& l) { return startsWithTag(l, kTagRemark); };
+    const auto isBlank = [](const QString& l) { return l.trimmed().isEmpty(); };
 
-    if (!startsWithTag(line(0), kTagA)) {
-        out.error = fault(1, kFieldKennung);
-        return out;
+    // Remarks and empty lines may stand before the first record.
+    qsizetype first = 0;
+    while (first < lines.size() && (isRemark(lines.at(first)) || isBlank(lines.at(first))))
+        ++first;
+    const QString head = lines.value(first);
+    if (!startsWithTag(head, kTagA)) {
+        const bool tagged = startsWithTag(head, kTagB) || startsWithTag(head, kTagCom)
+            || startsWithTag(head, kTagSrc) || startsWithTag(head, kTagZnam);
+        if (tagged)
+            return refuse(missingLine(int(first) + 1, kTagA));
+        return refuse(fault(int(first) + 1, kFieldKennung));
     }
-    if (!startsWithTag(line(1), kTagB)) {
-        out.error = fault(2, kFieldKennung);
-        return out;
+    if (records) {
+        for (qsizetype k = first; k < lines.size(); ++k)
+            *records += startsWithTag(lines.at(k), kTagA) ? 1 : 0;
     }
-    if (!startsWithTag(line(2), kTagCom)) {
-        out.error = fault(3, kFieldKennung);
-        return out;
-    }
-    // The comment runs up to the first line beginning with "#SRC:".
-    QStringList comment {after(line(2), kTagCom)};
-    qsizetype i = 3;
-    while (i < lines.size() && !startsWithTag(lines.at(i), kTagSrc))
-        comment << lines.at(i++);
-    if (i >= lines.size()) {
-        out.error = fault(int(i) + 1, kFieldKennung);
-        return out;
-    }
-    const qsizetype srcIndex = i;
-    if (!startsWithTag(line(srcIndex + 1), kTagZnam)) {
-        out.error = fault(int(srcIndex) + 2, kFieldKennung);
-        return out;
-    }
-    for (qsizetype k = srcIndex + 2; k < lines.size(); ++k) {
-        if (!lines.at(k).isEmpty()) {
-            out.error = fault(int(k) + 1, kFieldFelder);
-            return out;
+
+    // The lines of the first record, up to the next identity line. The
+    // comment runs from "#COM:" up to the next line of a record tag.
+    const int lineA = int(first) + 1;
+    qsizetype posIndex = -1, srcIndex = -1, znamIndex = -1;
+    QStringList comment;
+    bool inComment = false;
+    for (qsizetype k = first + 1; k < lines.size(); ++k) {
+        const QString& l = lines.at(k);
+        if (startsWithTag(l, kTagA))
+            break;
+        if (isRemark(l))
+            continue;
+        if (inComment && !endsComment(l)) {
+            comment << l;
+            continue;
         }
+        inComment = false;
+        if (startsWithTag(l, kTagB)) {
+            if (posIndex >= 0)
+                return refuse(AafError {int(k) + 1, kFieldKennung,
+                    QStringLiteral("Zeile %1: Die Zeile „%2“ steht doppelt.").arg(k + 1).arg(kTagB)});
+            posIndex = k;
+        } else if (startsWithTag(l, kTagCom) && comment.isEmpty()) {
+            comment << l.mid(kTagCom.size());
+            inComment = true;
+        } else if (startsWithTag(l, kTagSrc) && srcIndex < 0) {
+            srcIndex = k;
+        } else if (startsWithTag(l, kTagZnam) && znamIndex < 0) {
+            znamIndex = k;
+        }
+        // Anything else (other tags, stray text) is passed over.
     }
+    // A comment that runs to the end of the record loses the empty lines
+    // that end it.
+    while (inComment && comment.size() > 1 && comment.last().isEmpty())
+        comment.removeLast();
+    if (posIndex < 0)
+        return refuse(missingLine(lineA + 1, kTagB));
+    const int lineB = int(posIndex) + 1;
+    const auto after = [&lines](qsizetype index, const QString& tag) {
+        return index < 0 ? QString() : lines.at(index).mid(tag.size());
+    };
 
     AafRecord r;
-    const QStringList id = after(line(0), kTagA).split(u',');
-    if (id.size() != 7) {
-        out.error = fault(1, kFieldFelder);
-        return out;
-    }
+    const QStringList id = lines.at(first).mid(kTagA.size()).split(u',');
+    if (id.size() != 7)
+        return refuse(fieldCount(lineA, id.size(), QStringLiteral("7")));
     const auto ids = identity(r);
     for (size_t k = 0; k < ids.size(); ++k)
         *ids[k] = id.at(qsizetype(k));
+    const auto date = fileDate(r.GebDatum);
+    if (!date)
+        return refuse(badValue(lineA, kFieldDatum, r.GebDatum));
+    r.GebDatum = *date;
+    const auto time = fileTime(r.GebZeit);
+    if (!time)
+        return refuse(badValue(lineA, kFieldZeit, r.GebZeit));
+    r.GebZeit = *time;
 
-    const QStringList pos = after(line(1), kTagB).split(u',');
-    if (pos.size() != 5 && pos.size() != 6) {
-        out.error = fault(2, kFieldFelder);
-        return out;
-    }
+    QStringList pos = after(posIndex, kTagB).split(u',');
+    for (QString& f : pos)
+        f = f.trimmed();
+    if (pos.size() != 5 && pos.size() != 6)
+        return refuse(fieldCount(lineB, pos.size(), QStringLiteral("5")));
     const qsizetype k = pos.size() == 6 ? 1 : 0;
+    bool jdFromDate = false;
     if (k == 1) {
         static const QRegularExpression whole(QStringLiteral("^-?\\d+$"));
         static const QRegularExpression digits(QStringLiteral("^\\d+$"));
-        if (!whole.match(pos.at(0)).hasMatch() || !digits.match(pos.at(1)).hasMatch()) {
-            out.error = fault(2, kFieldJd);
-            return out;
-        }
+        if (!whole.match(pos.at(0)).hasMatch() || !digits.match(pos.at(1)).hasMatch())
+            return refuse(badValue(lineB, kFieldJd, pos.at(0) + u',' + pos.at(1)));
         r.JulDatum = pos.at(0) + u',' + pos.at(1);
+    } else if (pos.at(0).isEmpty() || pos.at(0) == u'*') {
+        jdFromDate = true; // worked out below, once the zone is known
     } else {
         static const QRegularExpression number(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
-        if (!number.match(pos.at(0)).hasMatch()) {
-            out.error = fault(2, kFieldJd);
-            return out;
-        }
+        if (!number.match(pos.at(0)).hasMatch())
+            return refuse(badValue(lineB, kFieldJd, pos.at(0)));
         r.JulDatum = pos.at(0);
     }
     const auto lat = fileCoordinate(pos.at(k + 1), u'n', u's', QStringLiteral("N"), QStringLiteral("S"), 90.0);
-    if (!lat) {
-        out.error = fault(2, kFieldBreite);
-        return out;
-    }
+    if (!lat)
+        return refuse(badValue(lineB, kFieldBreite, pos.at(k + 1)));
     const auto lon = fileCoordinate(pos.at(k + 2), u'e', u'w', QStringLiteral("O"), QStringLiteral("W"), 180.0);
-    if (!lon) {
-        out.error = fault(2, kFieldLaenge);
-        return out;
-    }
+    if (!lon)
+        return refuse(badValue(lineB, kFieldLaenge, pos.at(k + 2)));
     const auto offset = zoneOffset(pos.at(k + 3));
-    if (!offset) {
-        out.error = fault(2, kFieldZone);
-        return out;
-    }
-    const QString zoneName = after(line(srcIndex + 1), kTagZnam).trimmed();
-    if (zoneName.isEmpty() || zoneWords(zoneName).size() != 1) {
-        out.error = fault(int(srcIndex) + 2, kFieldZoneName);
-        return out;
-    }
+    if (!offset)
+        return refuse(badValue(lineB, kFieldZone, pos.at(k + 3)));
+    // A zone name of several words keeps them joined, so that the zone text
+    // stays one word and its hours.
+    QString zoneName = zoneWords(after(znamIndex, kTagZnam)).join(u'-');
+    if (zoneName.isEmpty())
+        zoneName = defaultZoneName();
     const QString& last = pos.at(k + 4);
     double sz = 0.0;
     if (last != u'*') {
         const auto v = summerHours(last);
-        if (!v) {
-            out.error = fault(2, kFieldSz);
-            return out;
-        }
+        if (!v)
+            return refuse(badValue(lineB, kFieldSz, last));
         // Local-time zones have no summer hours; the writer marks them "*".
         sz = isLocalTimeZone(zoneName) ? 0.0 : *v;
     }
@@ -403,7 +515,21 @@ AafResult<AafRecord> aafDecode(const QByteArray& bytes)
     r.ZZ = zoneName + u' ' + *offset;
     r.SZ = TextHelpers::formatNumber(sz, u"0.####");
     r.Kommentar = comment.join(u'\n');
-    r.Quelle = after(line(srcIndex), kTagSrc);
+    r.Quelle = after(srcIndex, kTagSrc);
+    if (jdFromDate) {
+        UTInput in;
+        in.date = r.GebDatum;
+        in.time = r.GebZeit;
+        in.latitude = r.OrtBreite;
+        in.longitude = r.OrtLaenge;
+        in.zone = r.ZZ;
+        in.summer = r.SZ;
+        const UTResult ut = Module1::computeUniversalTime(in);
+        if (!ut.ok)
+            return refuse(badValue(lineB, kFieldJd, pos.at(0)));
+        // Six decimals (a tenth of a second), with the writer's decimal point.
+        r.JulDatum = TextHelpers::formatNumber(ut.jd, u"0.######").replace(u',', u'.');
+    }
     out.value = r;
     return out;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // AAF exchange files: the birth data of one chart as a small UTF-8 text file.
 //
-// Five lines, each ended by CR, in this order:
+// The writer's five lines, each ended by CR, in this order:
 //   #A93:NachName,VorName,Art,GebDatum,GebZeit,OrtName,Land
 //   #B93:JulDatum,52n31:00,13e24:00,1he00,<summer hours or "*">
 //   #COM:<first comment line>      further comment lines follow as lines of their own
@@ -10,6 +10,12 @@
 // Fields are separated by "," and nothing is quoted. The Julian day is written
 // with a decimal point; files of older versions carry it with a decimal comma,
 // so their position line has six fields.
+//
+// Files of other programs are read as they come: several records (the first is
+// read), "*" or nothing for the Julian day (worked out from date, time and
+// zone), coordinates without minutes or seconds and hemisphere letters in
+// either case, zones "1he", "1E", "0e21:48", no comment, source or zone name
+// line, "#:" remark lines anywhere, CR, LF or CR LF, UTF-8 or Mac Roman.
 //
 // AafRecord holds the file's content in the form of the entry record (fields
 // named as there): aafDecode reads a file into it, aafEncode writes it back.
@@ -42,11 +48,14 @@ struct AafRecord {
     bool operator==(const AafRecord&) const = default;
 };
 
-// The first fault found: line number in the file (1 = identity line; 0 = the
-// file as a whole) and the German name of the field ("Breite", "Zeitzone").
+// The first fault found: line number in the file (1 = its first line; 0 = the
+// file as a whole), the German name of the field ("Breite", "Zeitzone") and,
+// from the reader, the sentence for the user ("Zeile 2: Breite „91n00“ ist
+// ungültig."), empty for a text file that does not begin as an AAF file.
 struct AafError {
     int line = 0;
     QString field;
+    QString text;
 };
 
 template <class T>
@@ -58,31 +67,50 @@ struct AafResult {
 
 namespace Aaf {
 
-// Largest file the reader takes, in bytes.
+// Largest file the writer writes, in bytes.
 constexpr qsizetype kMaxFileBytes = 64 * 1024;
+// Largest file the reader takes (a file of many records), in bytes.
+constexpr qsizetype kMaxReadBytes = 4 * 1024 * 1024;
+// Zone name of a file without a zone name line.
+inline QString defaultZoneName()
+{
+    return QStringLiteral("Zone");
+}
 
 // The file's bytes (UTF-8 without BOM, every line ended by CR), or the field
 // that cannot be written so that it reads back: a "," or line break in an
 // identity field, a line break in the source, a coordinate not "DD.MM.SS N",
 // minutes or seconds of 60 and more, a zone text without a numeric second
-// word, a comment line after the first beginning with "#SRC:", more than
+// word or beyond 14 hours, a comment line after the first that reads as a
+// line of its own ("#A93:", "#B93:", "#SRC:", "#ZNAM:", "#:"), more than
 // kMaxFileBytes in all.
 AafResult<QByteArray> aafEncode(const AafRecord& record);
 
-// The record of a file, or the first fault: not valid UTF-8 or larger than
-// kMaxFileBytes; tags not "#A93:", "#B93:", "#COM:", comment lines up to a line
-// beginning with "#SRC:", "#ZNAM:"; not exactly 7 identity fields or 5 or 6
-// position fields; the Julian day not a number; coordinates not
-// DD[ns]MM:SS / DDD[ew]MM:SS with minutes and seconds below 60; the zone not
-// H "he"/"hw" M (M up to 60); summer hours above 24; no zone name; anything
-// but empty lines after the zone name line.
-AafResult<AafRecord> aafDecode(const QByteArray& bytes);
+// The first record of a file, or the first fault of it. `records` gets the
+// number of records in the file (lines beginning with "#A93:").
+//
+// Read: remark lines "#:" and empty lines anywhere but inside the comment; one
+// "#A93:" line of 7 fields, date d.m.y (" jul" kept, written "dd.MM.yyyy"),
+// time h:m[:s] (written "hh:mm:ss"); one "#B93:" line of 5 fields, or 6 when
+// the Julian day holds a decimal comma; "*" or an empty Julian day gives the
+// moment of date, time and zone; coordinates D[D[D]] letter [M[M][:S[S]]];
+// zones H[h](e|w)[M[M][:S[S]]] to the minute; "#COM:" with its continuation
+// lines, "#SRC:" and "#ZNAM:", each optional; lines of other tags are passed
+// over. The record ends at the next "#A93:" line.
+// Refused, naming the line: no "#A93:" line first, a missing "#B93:" line,
+// field counts, a date that does not exist, a time past 23:59:59, a latitude
+// over 90° or longitude over 180°, minutes or seconds of 60, a zone beyond
+// 14 hours, summer hours above 24, a file over kMaxReadBytes or holding NUL
+// bytes.
+AafResult<AafRecord> aafDecode(const QByteArray& bytes, int* records = nullptr);
 
 // The zone field of the position line for a zone text ("MEZ -1" -> "1he00");
-// nullopt when its second word is not a number of hours below 100.
+// nullopt when its second word is not a number of hours within 14.
 std::optional<QString> zoneField(const QString& zoneText);
 // The zone hours of a zone field, entry-record form: "1he00" -> "-1",
-// "5hw30" -> "5,50", "5he20" -> "-5,3333"; nullopt when malformed.
+// "5hw30" -> "5,50", "5he20" -> "-5,3333", "1E" -> "-1", "0e21:48" -> "-0,3667"
+// (read to the minute, as the writer writes it); nullopt when malformed or
+// beyond 14 hours.
 std::optional<QString> zoneOffset(const QString& field);
 
 // Suggested file name: NachName_VorName_HorRecNr.AAF, "/" made "-".

@@ -130,6 +130,16 @@ SqlTableModel::RowComparator rowComparator(const QString& table)
     };
 }
 
+SqlTableModel::ColumnsRead rowComparatorColumns(const QString& table)
+{
+    return [table](int column) {
+        // gsKey: the date (1) and the country (4).
+        if (isTable(table, u"GS") && column == 1)
+            return QList<int> {1, 4};
+        return QList<int> {column};
+    };
+}
+
 LiveRule liveRule(const QString& table, int column)
 {
     if (column == codeColumn(table))

@@ -43,6 +43,9 @@ std::optional<int> compareRows(const QString& table, int column, const QStringLi
 // The list's comparator: compareRows, and the list's own text order where no
 // rule decides. Equal keys compare equal.
 SqlTableModel::RowComparator rowComparator(const QString& table);
+// The cells rowComparator reads when sorting by a column: that column, for
+// the GS dates also the country (the list reads only these for a sort).
+SqlTableModel::ColumnsRead rowComparatorColumns(const QString& table);
 
 enum class LiveRule { None, UpperCase, GlyphColumn };
 // What typing in a cell does: upper case, or the glyph column after the code

@@ -1,21 +1,25 @@
 #include "text/RtfReader.h"
 
+#include "text/CodePage.h"
 #include "text/TextCodec.h"
 
 #include <QHash>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace {
 
 enum class Word {
-    Ansi, Ansicpg, B, Bin, Blue, Bullet, Cf, Colortbl, Deff, Emdash, Emspace, Endash,
-    Enspace, F, Fcharset, Fonttbl, Fs, Green, I, Ldblquote, Line, Lquote, Mac, Par,
-    Pard, Pc, Pca, Plain, Qmspace, Rdblquote, Red, Rquote, Skip, Tab, U, Uc, Ul,
-    Ulnone,
+    Ansi, Ansicpg, B, Bin, Blue, Bullet, Cell, Cf, Colortbl, Cpg, Deff, Emdash, Emspace,
+    Endash, Enspace, F, Fcharset, Fonttbl, Fs, Green, I, Ldblquote, Line, Lquote, Mac,
+    NestRow, NestTableProps, Page, Par, Pard, Pc, Pca, Plain, Qmspace, Rdblquote, Red, Row, Rquote, Skip, Tab, U,
+    Uc, Ul, Ulnone,
 };
 
 struct WordName {
@@ -32,9 +36,11 @@ constexpr std::array kWords {
     WordName {u"bin", Word::Bin},
     WordName {u"blue", Word::Blue},
     WordName {u"bullet", Word::Bullet},
+    WordName {u"cell", Word::Cell},
     WordName {u"cf", Word::Cf},
     WordName {u"colorschememapping", Word::Skip},
     WordName {u"colortbl", Word::Colortbl},
+    WordName {u"cpg", Word::Cpg},
     WordName {u"datastore", Word::Skip},
     WordName {u"deff", Word::Deff},
     WordName {u"emdash", Word::Emdash},
@@ -66,8 +72,13 @@ constexpr std::array kWords {
     WordName {u"listtable", Word::Skip},
     WordName {u"lquote", Word::Lquote},
     WordName {u"mac", Word::Mac},
+    WordName {u"nestcell", Word::Cell},
+    WordName {u"nestrow", Word::NestRow},
+    WordName {u"nesttableprops", Word::NestTableProps},
+    WordName {u"nonesttables", Word::Skip},
     WordName {u"nonshppict", Word::Skip},
     WordName {u"object", Word::Skip},
+    WordName {u"page", Word::Page},
     WordName {u"par", Word::Par},
     WordName {u"pard", Word::Pard},
     WordName {u"pc", Word::Pc},
@@ -79,8 +90,10 @@ constexpr std::array kWords {
     WordName {u"rdblquote", Word::Rdblquote},
     WordName {u"red", Word::Red},
     WordName {u"revtbl", Word::Skip},
+    WordName {u"row", Word::Row},
     WordName {u"rquote", Word::Rquote},
     WordName {u"rsidtbl", Word::Skip},
+    WordName {u"sect", Word::Page},
     WordName {u"stylesheet", Word::Skip},
     WordName {u"tab", Word::Tab},
     WordName {u"themedata", Word::Skip},
@@ -125,14 +138,18 @@ struct GroupState {
     bool italic = false;
     bool underline = false;
     int unicodeSkip = 1; // \uc
+    // Inside {\*\nesttableprops}: skipped, but its \nestrow ends a row of a nested table.
+    bool nestTableProps = false;
 };
 
 struct FontEntry {
     QString name;
-    bool macRoman = false; // \fcharset77
+    int charset = -1; // \fcharset; -1: none given
+    int codePage = 0; // \cpg; 0: none given
 };
 
 constexpr int kMaxFonts = 4096;
+constexpr int kMaxCodePages = 32;
 constexpr int kMaxColors = 4096;
 constexpr qsizetype kMaxFontName = 256;
 constexpr qint64 kMaxParameter = 0x7FFFFFFF;
@@ -160,8 +177,11 @@ int hexValue(QChar c)
 
 class Parser {
 public:
-    explicit Parser(QStringView in)
+    // rawBytes: the characters of `in` are the bytes of the data (Latin-1), so
+    // those from 0x80 on are text bytes of the current code page.
+    Parser(QStringView in, bool rawBytes)
         : m_in(in)
+        , m_rawBytes(rawBytes)
     {
     }
 
@@ -199,6 +219,7 @@ public:
 private:
     void openGroup()
     {
+        m_lead = -1;
         if (m_stack.size() >= RtfReader::kMaxDepth) {
             ++m_overflowDepth;
             return;
@@ -208,6 +229,7 @@ private:
 
     void closeGroup()
     {
+        m_lead = -1;
         if (m_overflowDepth > 0) {
             --m_overflowDepth;
             return;
@@ -253,7 +275,11 @@ private:
         case '\\':
         case '{':
         case '}':
-            appendChar(c);
+            // Also the second byte of a double-byte character.
+            if (m_lead >= 0)
+                byte(uchar(c.unicode()));
+            else
+                appendChar(c);
             break;
         case '\r':
         case '\n': // Cocoa: a backslash before a line break is a paragraph end
@@ -275,6 +301,7 @@ private:
 
     void controlWord()
     {
+        m_lead = -1;
         const qsizetype start = m_pos;
         while (m_pos < m_in.size() && isAsciiLetter(m_in[m_pos]))
             ++m_pos;
@@ -303,7 +330,19 @@ private:
                 m_pos = std::min(m_in.size(), m_pos + parameter);
             return;
         }
-        if (consumeSkip() || !word || m_state.destination == Destination::Skip)
+        if (consumeSkip() || !word)
+            return;
+        if (word == Word::NestTableProps) {
+            m_state.nestTableProps = m_state.destination == Destination::Skip && !m_stack.isEmpty()
+                && m_stack.last().destination == Destination::Text;
+            m_state.destination = Destination::Skip;
+            return;
+        }
+        if (word == Word::NestRow && m_state.nestTableProps) {
+            endRow(true);
+            return;
+        }
+        if (m_state.destination == Destination::Skip)
             return;
         apply(*word, hasParameter, parameter);
     }
@@ -325,15 +364,20 @@ private:
             m_colorParts = {};
             return;
         case Word::Ansi:
+            m_codePage = CodePage::kWindowsLatin1;
+            return;
         case Word::Pc:
+            m_codePage = 437;
+            return;
         case Word::Pca:
-            m_macRoman = false;
+            m_codePage = 850;
             return;
         case Word::Mac:
-            m_macRoman = true;
+            m_codePage = CodePage::kMacRoman;
             return;
         case Word::Ansicpg:
-            m_macRoman = hasParameter && parameter == 10000;
+            if (hasParameter && parameter > 0)
+                m_codePage = parameter;
             return;
         case Word::Deff:
             if (hasParameter)
@@ -357,9 +401,12 @@ private:
             if (word == Word::F && hasParameter) {
                 commitFont();
                 m_tableFont = parameter;
-            } else if (word == Word::Fcharset && hasParameter && m_tableFont >= 0
+            } else if ((word == Word::Fcharset || word == Word::Cpg) && hasParameter && m_tableFont >= 0
                        && (m_fonts.contains(m_tableFont) || m_fonts.size() < kMaxFonts)) {
-                m_fonts[m_tableFont].macRoman = parameter == 77;
+                if (word == Word::Fcharset)
+                    m_fonts[m_tableFont].charset = parameter;
+                else
+                    m_fonts[m_tableFont].codePage = parameter;
             }
             return;
         }
@@ -386,6 +433,19 @@ private:
             break;
         case Word::Tab:
             mark(QLatin1Char('\t'));
+            break;
+        case Word::Cell:
+            // The tab goes in before the next cell's text: the row's end
+            // takes the place of the last one.
+            if (m_state.destination == Destination::Text)
+                ++m_pendingCells;
+            break;
+        case Word::Row:
+        case Word::NestRow:
+            endRow(false);
+            break;
+        case Word::Page:
+            mark(QLatin1Char('\n'));
             break;
         case Word::Plain:
             m_state.font = -1;
@@ -470,6 +530,20 @@ private:
     // A character written as it stands: ';' ends an entry of the font and colour tables.
     void literal(QChar c)
     {
+        // The second byte of a double-byte character may be any ASCII character.
+        if (m_lead >= 0 && c.unicode() < 0x80 && c != QLatin1Char(';')) {
+            byte(uchar(c.unicode()));
+            return;
+        }
+        if (m_rawBytes && c.unicode() >= 0x80) {
+            byte(uchar(c.unicode()));
+            return;
+        }
+        if (c.unicode() >= 0x20 && m_state.destination == Destination::Text
+            && codePageOf(currentFontNumber()) == CodePage::kSymbol) {
+            appendChar(CodePage::symbolChar(fontName(currentFontNumber()), c.unicode()));
+            return;
+        }
         if (c == QLatin1Char(';')) {
             if (m_state.destination == Destination::FontTable) {
                 commitFont();
@@ -483,14 +557,83 @@ private:
         appendChar(c);
     }
 
+    // A byte of text in the code page of the current font (of the font being
+    // named in the font table); a lead byte waits for the byte after it.
     void byte(uchar b)
     {
-        bool mac = m_macRoman;
-        if (m_state.destination == Destination::FontTable)
-            mac = mac || m_fonts.value(m_tableFont).macRoman;
-        else if (!mac)
-            mac = m_fonts.value(currentFontNumber()).macRoman;
-        appendChar(mac ? TextCodec::macRomanChar(b) : TextCodec::cp1252Char(b));
+        const bool table = m_state.destination == Destination::FontTable;
+        const int fontNumber = table ? m_tableFont : currentFontNumber();
+        int number = codePageOf(fontNumber);
+        if (number == CodePage::kSymbol && !table) {
+            m_lead = -1;
+            appendChar(CodePage::symbolChar(fontName(fontNumber), b));
+            return;
+        }
+        if (number == CodePage::kSymbol || !CodePage::isKnown(number))
+            number = CodePage::kWindowsLatin1;
+        if (number == CodePage::kWindowsLatin1 || number == CodePage::kMacRoman) {
+            m_lead = -1;
+            appendChar(number == CodePage::kMacRoman ? TextCodec::macRomanChar(b) : TextCodec::cp1252Char(b));
+            return;
+        }
+        CodePage* page = codePage(number);
+        if (!page) {
+            m_lead = -1;
+            appendChar(TextCodec::cp1252Char(b));
+            return;
+        }
+        if (page->isDoubleByte()) {
+            if (m_lead >= 0) {
+                const uchar lead = uchar(m_lead);
+                m_lead = -1;
+                appendText(page->decode(lead, b));
+                return;
+            }
+            if (page->isLeadByte(b)) {
+                m_lead = b;
+                return;
+            }
+        }
+        m_lead = -1;
+        appendText(page->decode(b));
+    }
+
+    void appendText(const QString& text)
+    {
+        for (const QChar c : text)
+            appendChar(c);
+    }
+
+    // The code page of a font (CodePage::kSymbol for a symbol font): its \cpg,
+    // else its charset's, else the document's. Mac writers mark their fonts
+    // ANSI (0): in a Mac document that is Mac Roman.
+    int codePageOf(int fontNumber) const
+    {
+        const auto it = m_fonts.constFind(fontNumber);
+        if (it == m_fonts.cend() || (it->codePage <= 0 && (it->charset < 0 || it->charset == 1)))
+            return m_codePage;
+        if (it->codePage > 0)
+            return it->codePage;
+        if (it->charset == 0)
+            return m_codePage == CodePage::kMacRoman ? m_codePage : CodePage::kWindowsLatin1;
+        const int number = CodePage::ofCharset(it->charset);
+        return number == 0 ? m_codePage : number;
+    }
+
+    QString fontName(int fontNumber) const
+    {
+        const auto it = m_fonts.constFind(fontNumber);
+        return it == m_fonts.cend() ? QString() : it->name;
+    }
+
+    CodePage* codePage(int number)
+    {
+        const auto it = m_codePages.constFind(number);
+        if (it != m_codePages.cend())
+            return it->get();
+        if (m_codePages.size() >= kMaxCodePages)
+            return nullptr;
+        return m_codePages.insert(number, std::make_shared<CodePage>(number))->get();
     }
 
     void unicode(int parameter)
@@ -498,7 +641,10 @@ private:
         const int value = parameter < 0 ? parameter + 0x10000 : parameter;
         if (value < 0)
             return;
-        if (value <= 0xFFFF) {
+        if (value >= 0xF020 && value <= 0xF0FF && m_state.destination == Destination::Text
+            && codePageOf(currentFontNumber()) == CodePage::kSymbol) {
+            appendChar(CodePage::symbolChar(fontName(currentFontNumber()), char16_t(value)));
+        } else if (value <= 0xFFFF) {
             appendChar(QChar(char16_t(value)));
         } else if (value <= 0x10FFFF) {
             const char32_t cp = char32_t(value);
@@ -526,6 +672,18 @@ private:
         default:
             break;
         }
+    }
+
+    // The end of a table row ends the paragraph of its last cell; a row ending
+    // right after a nested table's row (the cell that held it) adds no empty one.
+    void endRow(bool nested)
+    {
+        m_pendingCells = 0;
+        if (m_rowEnded && !nested)
+            return;
+        flushHighSurrogate();
+        put(QLatin1Char('\n'));
+        m_rowEnded = true;
     }
 
     // A paragraph end, line break or tab.
@@ -573,6 +731,12 @@ private:
 
     void put(QChar c)
     {
+        m_rowEnded = false;
+        if (m_pendingCells > 0) {
+            const int cells = std::exchange(m_pendingCells, 0);
+            for (int i = 0; i < cells; ++i)
+                put(QLatin1Char('\t'));
+        }
         if (m_doc.length() >= RtfReader::kMaxText) {
             m_ended = true;
             return;
@@ -627,6 +791,7 @@ private:
     }
 
     QStringView m_in;
+    const bool m_rawBytes;
     qsizetype m_pos = 0;
     bool m_ended = false;
 
@@ -635,7 +800,11 @@ private:
     int m_overflowDepth = 0;
     int m_skipCount = 0; // characters still to skip after \uN
 
-    bool m_macRoman = false;
+    int m_codePage = CodePage::kWindowsLatin1; // the document's
+    QHash<int, std::shared_ptr<CodePage>> m_codePages;
+    int m_lead = -1; // the first byte of a double-byte character
+    int m_pendingCells = 0; // cells ended since the last text
+    bool m_rowEnded = false; // nothing since the end of a table row
     int m_defaultFont = 0;
     QHash<int, FontEntry> m_fonts;
     int m_tableFont = -1;
@@ -658,5 +827,16 @@ private:
 
 RtfDocument RtfReader::read(QStringView rtf)
 {
-    return Parser(rtf).run();
+    return Parser(rtf, false).run();
+}
+
+RtfDocument RtfReader::read(QByteArrayView rtf)
+{
+    // Data in UTF-8 (some programs write their text so) is read as such text.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(rtf);
+    if (!utf8.hasError())
+        return read(QStringView(text));
+    const QString bytes = QString::fromLatin1(rtf);
+    return Parser(bytes, true).run();
 }

@@ -7,6 +7,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QFontInfo>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -33,12 +34,14 @@ QTextCharFormat charFormat(const RtfFormat& f)
     return c;
 }
 
-RtfFormat runFormat(const QTextCharFormat& c)
+// A run without a font of its own (text typed after loading, say) is shown in
+// the document's default font: that font is named, so that another program
+// shows the run in it too.
+RtfFormat runFormat(const QTextCharFormat& c, const QString& defaultFamily)
 {
     RtfFormat f;
     const QStringList families = c.fontFamilies().toStringList();
-    if (!families.isEmpty())
-        f.font = families.first();
+    f.font = families.isEmpty() || families.first().isEmpty() ? defaultFamily : families.first();
     if (c.hasProperty(QTextFormat::FontPointSize) && c.fontPointSize() > 0)
         f.halfPoints = std::clamp(int(std::lround(c.fontPointSize() * 2)), 1, 3276);
     f.bold = c.fontWeight() > QFont::Medium;
@@ -78,13 +81,15 @@ QTextDocumentFragment fragment(const RtfDocument& doc)
 RtfDocument fromTextDocument(const QTextDocument& document)
 {
     RtfDocument doc;
+    // The face the default font resolves to: an alias such as "Sans Serif" means nothing elsewhere.
+    const QString defaultFamily = QFontInfo(document.defaultFont()).family();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block != document.begin())
-            doc.append(QLatin1Char('\n'), runFormat(block.charFormat()));
+            doc.append(QLatin1Char('\n'), runFormat(block.charFormat(), defaultFamily));
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment part = it.fragment();
             if (part.isValid())
-                doc.append(part.text(), runFormat(part.charFormat()));
+                doc.append(part.text(), runFormat(part.charFormat(), defaultFamily));
         }
     }
     return doc;

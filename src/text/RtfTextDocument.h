@@ -16,7 +16,8 @@ namespace RtfTextDocument {
 void insert(QTextCursor& cursor, const RtfDocument& doc);
 // The runs as a fragment of their own.
 QTextDocumentFragment fragment(const RtfDocument& doc);
-// The styled text of a document as runs; blocks are separated by '\n'.
+// The styled text of a document as runs; blocks are separated by '\n'. Text
+// without a font of its own gets the face of the document's default font.
 RtfDocument fromTextDocument(const QTextDocument& document);
 
 // RTF data (or plain text, see TextCodec::isRtf) replacing the document's content.

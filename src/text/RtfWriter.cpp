@@ -65,13 +65,16 @@ void appendText(QString& out, const QString& text)
 
 QString RtfWriter::write(const RtfDocument& doc)
 {
-    // Fonts and colours in the order of first use, with their table indices.
+    // Named fonts and colours in the order of first use, with their table
+    // indices. The table holds no entry without a name: a run in the default
+    // font (no name) refers to the number after the table's last, which a
+    // reader takes as its own default font.
     QStringList fonts;
     QHash<QString, qsizetype> fontIndex;
     QList<quint32> colors;
     QHash<quint32, qsizetype> colorIndex; // 1-based: \cf0 is the default colour
     for (const RtfRun& run : doc.runs()) {
-        if (!fontIndex.contains(run.format.font)) {
+        if (!run.format.font.isEmpty() && !fontIndex.contains(run.format.font)) {
             fontIndex.insert(run.format.font, fonts.size());
             fonts.append(run.format.font);
         }
@@ -92,6 +95,7 @@ QString RtfWriter::write(const RtfDocument& doc)
         out += QLatin1Char('}');
     }
     out += QLatin1Char('\n');
+    fontIndex.insert(QString(), fonts.size());
 
     // What a reader has at the start: the default font \f0, 12 pt, default colour.
     RtfFormat current;

@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <optional>
 
 namespace TextCodec {
 
@@ -37,6 +38,75 @@ constexpr char16_t kCp1252[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+
+// UTF-16 without a byte-order mark: text of mostly Latin characters has a NUL
+// in every other byte. Little-endian when the odd bytes are NUL in at least
+// two pairs of five and the even ones almost never; big-endian the other way.
+std::optional<QStringConverter::Encoding> utf16Pattern(QByteArrayView bytes)
+{
+    const qsizetype pairs = std::min<qsizetype>(bytes.size(), 1 << 16) / 2;
+    if (pairs == 0)
+        return std::nullopt;
+    qsizetype evenNul = 0;
+    qsizetype oddNul = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        evenNul += bytes[2 * i] == 0;
+        oddNul += bytes[2 * i + 1] == 0;
+    }
+    if (oddNul * 5 >= pairs * 2 && evenNul * 20 <= pairs)
+        return QStringConverter::Utf16LE;
+    if (evenNul * 5 >= pairs * 2 && oddNul * 20 <= pairs)
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
+// A letter of a word (not a modifier letter such as the circumflex U+02C6).
+bool isWordLetter(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isWordByte(char b)
+{
+    const auto u = uchar(b);
+    return u >= 0x80 || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
+
+// True when 8-bit text is plainly Windows text: every byte is defined in
+// Windows-1252, and of the bytes from 0x80 up that stand inside a word
+// (letters or such bytes on both sides) at least one is a letter in
+// Windows-1252 and a sign in Mac Roman (ä ö ü Ä Ö Ü at their Windows places),
+// and none a letter in Mac Roman and a sign in Windows-1252 (ß Ä Ö Ü at their
+// Mac places).
+bool isWindowsText(QByteArrayView bytes)
+{
+    int windows = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = uchar(bytes[i]);
+        if (b < 0x80)
+            continue;
+        const QChar w = cp1252Char(b);
+        if (w.unicode() >= 0x80 && w.unicode() < 0xA0)
+            return false; // 81, 8D, 8F, 90, 9D: nothing in Windows-1252
+        if (i == 0 || i + 1 >= bytes.size() || !isWordByte(bytes[i - 1]) || !isWordByte(bytes[i + 1]))
+            continue;
+        const bool windowsLetter = isWordLetter(w);
+        const bool macLetter = isWordLetter(macRomanChar(b));
+        if (macLetter && !windowsLetter)
+            return false;
+        if (windowsLetter && !macLetter)
+            ++windows;
+    }
+    return windows > 0;
+}
 
 bool isParagraphEnd(QChar c)
 {
@@ -71,6 +141,22 @@ bool TestRtfEmpty(const QString& text)
 
 QString decodeTextFile(const QByteArray& bytes)
 {
+    std::optional<QStringConverter::Encoding> utf16;
+    QByteArrayView data(bytes);
+    if (bytes.startsWith("\xFF\xFE"))
+        utf16 = QStringConverter::Utf16LE;
+    else if (bytes.startsWith("\xFE\xFF"))
+        utf16 = QStringConverter::Utf16BE;
+    if (utf16)
+        data = data.sliced(2);
+    else
+        utf16 = utf16Pattern(data);
+    if (utf16) {
+        QStringDecoder decoder(*utf16, QStringConverter::Flag::Stateless);
+        // A last odd byte (a character cut in two) gives U+FFFD.
+        return decoder.decode(data);
+    }
+
     static const QByteArray bom("\xEF\xBB\xBF");
     const bool hasBom = bytes.startsWith(bom);
     const QByteArrayView body = hasBom ? QByteArrayView(bytes).sliced(bom.size()) : QByteArrayView(bytes);
@@ -80,10 +166,11 @@ QString decodeTextFile(const QByteArray& bytes)
     if (hasBom || !utf8.hasError())
         return text;
 
+    const bool windows = isWindowsText(bytes);
     text.clear();
     text.reserve(bytes.size());
     for (const char b : bytes)
-        text += macRomanChar(uchar(b));
+        text += windows ? cp1252Char(uchar(b)) : macRomanChar(uchar(b));
     return text;
 }
 

@@ -17,8 +17,15 @@ QString rtfPlainText(const QString& text);
 // paragraph ends, or the empty text. Blanks count as content.
 bool TestRtfEmpty(const QString& text);
 
-// The text of a text file: UTF-8 when the bytes are valid UTF-8 (a leading BOM
-// dropped; with a BOM the file is taken as UTF-8 in any case), otherwise Mac Roman.
+// The text of a text file, the first that fits of:
+//   UTF-16 with a byte-order mark (FF FE little-, FE FF big-endian; the mark dropped);
+//   UTF-16 without a mark, when every other byte is NUL (text of Latin characters);
+//   UTF-8 when the bytes are valid UTF-8 (a leading BOM dropped; with a BOM the
+//     file is taken as UTF-8 in any case);
+//   Windows-1252 when the bytes are plainly Windows text: all of them defined
+//     there, and the bytes inside words (ä ö ü ...) letters in Windows-1252 that
+//     Mac Roman reads as signs, never the other way round;
+//   Mac Roman otherwise.
 QString decodeTextFile(const QByteArray& bytes);
 // The bytes of a text file: UTF-8 without BOM.
 QByteArray encodeTextFile(const QString& text);

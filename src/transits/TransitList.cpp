@@ -157,11 +157,13 @@ QString buildList(QStringList lines, const Context& c)
         break;
     }
     // The last element (behind the reply's final line feed) is never a row.
+    bool found = false;
     for (qsizetype i = 0; i < lines.size() - 1; ++i) {
         if (mode == 5) {
             if (i % 2 == 1) {
                 const QStringList f = fieldsOf(reduceBlanks(lines[i]), u' ');
                 list += QStringLiteral("     ") + rightAligned(at(f, 0), 10) + TAB + at(f, 3) + TAB + at(f, 4) + EOL;
+                found = true;
             }
         } else if (mode == 6) {
             if (i % 3 == 1) {
@@ -171,11 +173,17 @@ QString buildList(QStringList lines, const Context& c)
                 const QStringList third = fieldsOf(at(lines, i), TAB);
                 list += TAB + leftAligned13(at(third, 1)) + TAB + rightAligned(at(third, 2), 13) + TAB + at(third, 3)
                     + EOL;
+                found = true;
             }
         } else if (i >= 7 - s && !lines[i].isEmpty()) {
             list += mode == 2 ? lines[i] + EOL : transitRow(lines[i], mode);
+            found = found || !lines[i].trimmed().isEmpty();
         }
     }
+    // A search that reached its end (or its count) without a moment says so
+    // under its header instead of ending in silence.
+    if (!found)
+        list += noEventText() + EOL;
     return list + EOL;
 }
 
@@ -184,6 +192,11 @@ QString buildList(QStringList lines, const Context& c)
 QString listHead(const QString& ephemerisName)
 {
     return QStringLiteral("verwendete Ephemeride: ") + ephemerisName;
+}
+
+QString noEventText()
+{
+    return QStringLiteral("Kein Ereignis gefunden.");
 }
 
 QString unreadableReplyText()

@@ -31,9 +31,13 @@ QStringList FillTdArray(const QString& line);
 QString zodiacText(double longitude);
 
 // The whole list for a reply (the engine's output as it came, line feeds
-// between its lines), ending with the closing empty line. Empty when a line or
-// field the list needs is not in the reply.
+// between its lines), ending with the closing empty line; a reply without a
+// found moment gets the line noEventText() under its header. Empty when a line
+// or field the list needs is not in the reply.
 std::optional<QString> build(const QString& reply, const Context& context);
+
+// "Kein Ereignis gefunden."
+QString noEventText();
 
 // Shown when the reply cannot be read as a list.
 QString unreadableReplyText();

@@ -1,5 +1,6 @@
 #include "transits/TransitSearchCommand.h"
 
+#include "core/Calendar.h"
 #include "core/FieldChecks.h"
 
 #include <QRegularExpression>
@@ -101,8 +102,9 @@ QString normalise(const QString& command)
 
 QString defaultEndDate(const QDate& today)
 {
+    // Written as the date check reads it: day and month at fixed places.
     const QDate d = today.addYears(1);
-    return QStringLiteral("%1.%2.%3").arg(d.day()).arg(d.month()).arg(d.year());
+    return Module1::formatDate(d.day(), d.month(), d.year());
 }
 
 Command build(const Options& o)

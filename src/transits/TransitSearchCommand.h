@@ -72,7 +72,7 @@ Command build(const Options& options);
 QString normalise(const QString& command);
 
 // End date proposed when the window opens: `today` one year on (28.2. for a
-// 29.2.), without leading zeros ("5.3.2026").
+// 29.2.), written "dd.MM.yyyy" ("05.03.2026") as the date check reads it.
 QString defaultEndDate(const QDate& today);
 
 // Error texts of the checks.

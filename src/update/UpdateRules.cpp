@@ -127,8 +127,14 @@ QString md5Hex(const QByteArray& data)
 
 bool md5Matches(const QByteArray& data, const QString& expected)
 {
+    return digestMatches(QCryptographicHash::hash(data, QCryptographicHash::Md5), expected);
+}
+
+bool digestMatches(const QByteArray& digest, const QString& expected)
+{
     static const QRegularExpression hex32(QStringLiteral("^[0-9A-Fa-f]{32}$"));
-    return hex32.match(expected).hasMatch() && expected.compare(md5Hex(data), Qt::CaseInsensitive) == 0;
+    return hex32.match(expected).hasMatch()
+        && expected.compare(QString::fromLatin1(digest.toHex()), Qt::CaseInsensitive) == 0;
 }
 
 QString freeFileName(const QString& folder, const QString& name)
@@ -136,11 +142,22 @@ QString freeFileName(const QString& folder, const QString& name)
     const QDir dir(folder);
     if (!dir.exists(name))
         return dir.filePath(name);
-    const QFileInfo info(name);
-    const QString base = info.baseName();
-    const QString ext = info.completeSuffix();
+    // The counter goes before the extension, never into a version number:
+    // "Vendrakollo-3.6.zip" -> "Vendrakollo-3.6 (1).zip"; a packed tar keeps
+    // both its extensions ("x.tar.gz" -> "x (1).tar.gz").
+    QString base = name;
+    QString ext;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0) {
+        base = name.left(dot);
+        ext = name.mid(dot);
+        if (base.endsWith(QLatin1String(".tar"), Qt::CaseInsensitive) && base.size() > 4) {
+            base.chop(4);
+            ext.prepend(QLatin1String(".tar"));
+        }
+    }
     for (int n = 1;; ++n) {
-        const QString candidate = base + QStringLiteral(" (%1)").arg(n) + (ext.isEmpty() ? QString() : QLatin1Char('.') + ext);
+        const QString candidate = base + QStringLiteral(" (%1)").arg(n) + ext;
         if (!dir.exists(candidate))
             return dir.filePath(candidate);
     }

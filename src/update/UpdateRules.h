@@ -52,8 +52,13 @@ QString md5Hex(const QByteArray& data);
 // True when `expected` is 32 hex digits equal (in any letter case) to the
 // digest of `data`.
 bool md5Matches(const QByteArray& data, const QString& expected);
+// The same for an MD5 digest (16 bytes) computed elsewhere, e.g. block by
+// block while a download arrives.
+bool digestMatches(const QByteArray& digest, const QString& expected);
 
 // `name` in `folder`, or, when taken, "name (1).ext", "name (2).ext" ...
+// (the extension is the text after the last dot; ".tar.gz" and the like count
+// as one).
 QString freeFileName(const QString& folder, const QString& name);
 
 }

@@ -29,9 +29,8 @@ public:
 
     // A message box with one button.
     virtual void message(const QString& text) = 0;
-    // Question boxes: true for OK, respectively Yes.
+    // A question box: true for OK.
     virtual bool askOkCancel(const QString& text, const QString& title) = 0;
-    virtual bool askYesNo(const QString& text, const QString& title) = 0;
 
     // The user pressed "Abbruch": set by the window, cleared by each request.
     bool cancel = false;

@@ -4,6 +4,7 @@
 #include "update/UpdateView.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -30,7 +31,6 @@ public:
     void closeView() override {}
     void message(const QString&) override {}
     bool askOkCancel(const QString&, const QString&) override { return false; }
-    bool askYesNo(const QString&, const QString&) override { return false; }
 
 private:
     QString m_status;
@@ -134,6 +134,7 @@ void versioncheck::get(const QUrl& url, const QString& targetPath, const QByteAr
     }
     m_requestUrl = url;
     m_received = 0;
+    m_md5.reset();
     m_headersSeen = false;
     m_replyFailing = false;
 
@@ -263,6 +264,7 @@ void versioncheck::onReadyRead()
         serverRefusal(QStringLiteral("Fehler!"), {}, true);
         return;
     }
+    m_md5.addData(data);
     m_received += data.size();
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     receiveProgress(m_received, length.isValid() ? length.toLongLong() : -1);
@@ -446,11 +448,10 @@ bool versioncheck::verifyMD5()
 {
     UpdateView* v = view();
     v->appendLog(QStringLiteral("Fileverifikation wird geprüft."));
-    QFile file(QDir(workFolder()).filePath(upgradename));
-    const bool readable = file.open(QIODevice::ReadOnly);
-    const QByteArray data = readable ? file.readAll() : QByteArray();
-    file.close();
-    const bool ok = readable && UpdateRules::md5Matches(data, updInfo[UpdateFile::Md5Sum]);
+    // The sum was taken of each block as it was written; the whole file is
+    // never read back into memory.
+    const bool written = QFileInfo(QDir(workFolder()).filePath(upgradename)).size() == m_received;
+    const bool ok = written && UpdateRules::digestMatches(m_md5.result(), updInfo[UpdateFile::Md5Sum]);
     v->appendLog(ok ? QStringLiteral("     File ist geprüft!") : QStringLiteral("     File ist nicht geprüft."));
     return ok;
 }
@@ -461,28 +462,34 @@ bool versioncheck::handOver()
     QDir().mkpath(m_setup.desktop);
     const QString target = UpdateRules::freeFileName(m_setup.desktop, upgradename);
     if (!QFile::rename(source, target)) {
-        view()->message(QStringLiteral("Das Update konnte nicht auf dem Schreibtisch gesichert werden: ") + target);
+        UpdateView* v = view();
+        v->setStatus(QStringLiteral("Download fehlgeschlagen: nicht gesichert und gelöscht."));
+        v->setProgress(0, 100);
+        v->message(QStringLiteral("Das Update konnte nicht auf dem Schreibtisch gesichert werden: ") + target);
         return false;
     }
     UpdateView* v = view();
     v->setStatus(QStringLiteral("Neue Version ist auf dem Schreibtisch gesichert"));
     v->appendLog(QStringLiteral("Update wurde nicht installiert. File auf Schreibtisch gesichert."));
-    v->message(QStringLiteral("Das Update wurde auf Ihrem Rechner gesichert"));
+    // The program never runs a download: the box says where it is, and that
+    // the user installs it from there. The name may carry a counter.
+    v->message(QStringLiteral("Das Update wurde auf Ihrem Rechner gesichert:\n") + QDir::toNativeSeparators(target)
+        + QStringLiteral("\nInstallieren Sie es von dort."));
     return true;
 }
 
 void versioncheck::launchUpdate()
 {
     // The sum is always checked, whatever CHECKMD5 says: a download without a
-    // matching MD5SUM never leaves the attempt's folder.
+    // matching MD5SUM never leaves the attempt's folder, which goes at the end.
     if (!verifyMD5()) {
-        view()->message(QStringLiteral("Das File ist nicht verifiziert!"));
-    } else {
         UpdateView* v = view();
-        v->setStatus(QStringLiteral("Vollständig"));
-        // Either answer leaves the file on the Desktop: nothing downloaded is run.
-        v->askYesNo(QStringLiteral("Download vollständig. Soll das Update gestartet werden?"),
-            QStringLiteral("Download komplett"));
+        v->setStatus(QStringLiteral("Download fehlgeschlagen: nicht verifiziert und gelöscht."));
+        v->setProgress(0, 100);
+        v->appendLog(QStringLiteral("Download gelöscht."));
+        v->message(QStringLiteral("Das File ist nicht verifiziert!"));
+    } else {
+        view()->setStatus(QStringLiteral("Vollständig"));
         handOver();
     }
     UpdateView* v = view();

@@ -7,12 +7,14 @@
 //
 // Safety: only https addresses (http only to the loopback host) are fetched,
 // redirects are followed by hand (five at most, never from https to http),
+// the download's MD5 sum is summed up block by block while it arrives,
 // each attempt works in a private temporary folder that is removed at its
 // end, and only a download whose MD5 sum matches reaches the Desktop. Nothing
 // downloaded is opened or run.
 
 #include "update/UpdateFile.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QObject>
 #include <QPointer>
@@ -90,6 +92,9 @@ private:
     std::unique_ptr<QTemporaryDir> m_work;
     QPointer<QNetworkReply> m_reply;
     QFile m_target;
+    // The sum of what was written to m_target, block by block as it arrived,
+    // so the check needs no second read of the file.
+    QCryptographicHash m_md5 {QCryptographicHash::Md5};
     QUrl m_requestUrl;
     qint64 m_received = 0;
     bool m_headersSeen = false;

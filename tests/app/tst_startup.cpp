@@ -3,6 +3,8 @@
 
 #include "app/AppFolders.h"
 #include "app/PreferenceX.h"
+#include "app/ProgramServices.h"
+#include "app/QuitSequence.h"
 #include "app/StartupSequence.h"
 #include "app/AppContext.h"
 #include "app/ui/App.h"
@@ -11,6 +13,7 @@
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
 #include "db/Datenbank.h"
+#include "db/DbIntegrity.h"
 #include "db/ProgressReporter.h"
 #include "db/SqlConnection.h"
 
@@ -74,6 +77,7 @@ private slots:
     void zeroByteDatabaseBecomesTheNewDatabase();
     void danglingLinkIsReportedAndKept();
     void readOnlyDatabaseIsSaidOnce();
+    void damagedDatabaseOffersTheBackup();
 
 private:
     // A resource folder: the build's data files, engine and ephemeris links, and
@@ -359,6 +363,9 @@ void TestStartup::laterStartImportsWhatTheFirstCouldNot()
         QVERIFY(!App::instance()->startupResult().dbIsOk);
         QVERIFY(anyContains(rec.shown,
             fullDisk ? QStringLiteral("database or disk is full") : QStringLiteral("Der Import wurde abgebrochen.")));
+        // One failure, one box.
+        if (fullDisk)
+            QCOMPARE(rec.shown.filter(QStringLiteral("disk is full")).size(), 1);
         QVERIFY(fullDisk ? vfs.refusedWrites() > 0 : true);
     }
     PreferenceX::ResetPrefs();
@@ -432,6 +439,58 @@ void TestStartup::readOnlyDatabaseIsSaidOnce()
         QCOMPARE(rec.shown.filter(QStringLiteral("schreibgeschützt")).size(), 1);
         QVERIFY(!anyContains(rec.shown, QStringLiteral("Database Fehler")));
         Datenbank::DuvirOV().close();
+    }
+}
+
+void TestStartup::damagedDatabaseOffersTheBackup()
+{
+    makeResources();
+    {
+        MessageSink::Recorder rec;
+        QCOMPARE(start(), 0);
+    }
+    // The quit checks the file and keeps its stamp; the stamp does not hide a
+    // change made afterwards.
+    const QuitServices quit = ProgramServices::quit();
+    quit.closeDatabase();
+    QCOMPARE(ProgramServices::storedDatabaseStamp(), Datenbank::fileStamp(dbFile()));
+    QTest::qSleep(20);
+    const QString docs = home() + QStringLiteral("/Documents/VendrakolloDoks");
+    const QString backup = docs + QStringLiteral("/Backups/DuvirOV-Sicherung.sdb");
+    QVERIFY(QFile::copy(dbFile(), backup));
+    // 1 KiB of garbage in a page in the middle of a copy of the working file.
+    QByteArray bytes = readFile(dbFile());
+    const qsizetype page = 4096;
+    QVERIFY(bytes.size() > 8 * page);
+    bytes.replace((bytes.size() / page / 2) * page + 100, 1024, QByteArray(1024, '\x5A'));
+    QVERIFY(QFile::remove(dbFile()));
+    QVERIFY(writeFile(dbFile(), bytes));
+
+    // First "Beenden": the start ends without a further message and writes
+    // nothing; then "Backup laden".
+    for (const int answer : {1, 0}) {
+        PreferenceX::ResetPrefs();
+        resetChartState();
+        MessageSink::Recorder rec(answer);
+        const int code = start();
+        QCOMPARE(rec.asked.size(), 1);
+        QVERIFY(rec.asked.first().startsWith(QStringLiteral("Die Datenbank %1 ist beschädigt.").arg(dbFile())));
+        QVERIFY(rec.asked.first().contains(backup));
+        QVERIFY(!anyContains(rec.shown, QStringLiteral("Kein Zugriff")));
+        const StartupResult& r = App::instance()->startupResult();
+        if (answer == 1) {
+            QCOMPARE(code, Startup::kExitStartFailed);
+            QVERIFY(!r.running);
+            QVERIFY(!r.steps.contains(QStringLiteral("preferences")));
+            QCOMPARE(readFile(dbFile()), bytes);
+        } else {
+            // The damaged file is set aside, the start goes on with the backup.
+            QCOMPARE(code, 0);
+            QVERIFY(r.running);
+            QVERIFY(Datenbank::DuvirOV().isOpen());
+            QCOMPARE(readFile(docs + QStringLiteral("/DuvirOV-beschädigt.sdb")), bytes);
+            QVERIFY(r.dbIsOk);
+        }
     }
 }
 

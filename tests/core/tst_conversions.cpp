@@ -18,6 +18,8 @@ private slots:
     void realToGradTK_data();
     void realToGradTK();
     void realToGradTKWithoutTables();
+    void degreeInSignText_data();
+    void degreeInSignText();
     void realToGeo_data();
     void realToGeo();
     void geoToReal_data();
@@ -102,11 +104,23 @@ void TstConversions::realToGradTK_data()
     QTest::newRow("360 is Aries") << 360.0 << 0 << QString("00º00'00" + q + " Wid");
     QTest::newRow("-30 is Pisces") << -30.0 << 0 << QString("00º00'00" + q + " Fis");
     QTest::newRow("Leo umlaut") << 125.0 << 0 << QString("05º00'00" + q + " Löw");
-    // Seconds round by their pattern without carrying into the minutes.
-    QTest::newRow("59.5 seconds show 60") << (10 + 30.0 / 60 + 59.6 / 3600) << 0 << QString("10º30'60" + q + " Wid");
-    QTest::newRow("59.96 seconds show 60,0")
-        << (10 + 30.0 / 60 + 59.96 / 3600) << 3 << QString("10º30'60,0" + q + " Wid");
-    QTest::newRow("mode 8 end of sign") << 59.96 << 8 << QStringLiteral("30,0º  Sti");
+    // Rounded once to the last unit shown and carried.
+    const auto at = [](double deg, double min, double sec) { return deg + min / 60 + sec / 3600; };
+    QTest::newRow("59.4 seconds") << at(10, 30, 59.4) << 0 << QString("10º30'59" + q + " Wid");
+    QTest::newRow("59.5 seconds: next minute") << at(10, 30, 59.5) << 0 << QString("10º31'00" + q + " Wid");
+    QTest::newRow("59.6 seconds, no sign") << at(10, 30, 59.6) << 5 << QString("10º31'00" + q);
+    QTest::newRow("59'59.5: next degree") << at(23, 59, 59.5) << 0 << QString("24º00'00" + q + " Wid");
+    QTest::newRow("29º59'59.5: next sign") << at(29, 59, 59.5) << 0 << QString("00º00'00" + q + " Sti");
+    QTest::newRow("29º59'59.4 stays") << at(29, 59, 59.4) << 0 << QString("29º59'59" + q + " Wid");
+    QTest::newRow("end of Pisces: Aries") << at(359, 59, 59.5) << 5 << QString("00º00'00" + q);
+    QTest::newRow("59.96 seconds: next minute, tenths")
+        << at(10, 30, 59.96) << 3 << QString("10º31'00,0" + q + " Wid");
+    QTest::newRow("59.94 seconds, tenths") << at(10, 30, 59.94) << 3 << QString("10º30'59,9" + q + " Wid");
+    QTest::newRow("29º59'59.96 Sti: Zwi, tenths") << at(59, 59, 59.96) << 3 << QString("00º00'00,0" + q + " Zwi");
+    QTest::newRow("sidereal time 23h59m59.96s") << at(23, 59, 59.96) << 4 << QStringLiteral("00h00m00,0s");
+    QTest::newRow("sidereal time 10h59m59.96s") << at(10, 59, 59.96) << 4 << QStringLiteral("11h00m00,0s");
+    QTest::newRow("mode 8 end of sign: next sign") << 59.96 << 8 << QStringLiteral("00,0º  Zwi");
+    QTest::newRow("mode 8 29.94") << 59.94 << 8 << QStringLiteral("29,9º  Sti");
     QTest::newRow("unknown mode") << 10.0 << 7 << QString();
 }
 
@@ -124,6 +138,31 @@ void TstConversions::realToGradTKWithoutTables()
     resetChartState();
     QCOMPARE(Module1::RealToGradTK(345, 5), QStringLiteral("15º00'00\""));
     QVERIFY(Module1::RealToGradTK(345, 0).endsWith(QStringLiteral(" Fis")));
+}
+
+void TstConversions::degreeInSignText_data()
+{
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("cusp label") << 45.26 << "#0.0"
+                                << "15,3";
+    QTest::newRow("29.96: next sign") << 59.96 << "#0.0"
+                                      << "0,0";
+    QTest::newRow("29.94 stays") << 59.94 << "#0.0"
+                                 << "29,9";
+    QTest::newRow("end of Pisces") << 359.97 << "00.0"
+                                   << "00,0";
+    QTest::newRow("negative longitude") << -0.04 << "00.0"
+                                        << "00,0";
+}
+
+void TstConversions::degreeInSignText()
+{
+    QFETCH(double, longitude);
+    QFETCH(QString, pattern);
+    QFETCH(QString, text);
+    QCOMPARE(Module1::degreeInSignText(longitude, pattern), text);
 }
 
 void TstConversions::realToGeo_data()

@@ -3,11 +3,37 @@
 #include "core/MessageSink.h"
 #include "db/Backup.h"
 #include "db/Datenbank.h"
+#include "db/DbIntegrity.h"
 #include "db/DbSchema.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// Overwrites 1 KiB in a page in the middle of the file, as a failing disk or
+// a stray write would.
+bool damageMiddlePage(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    constexpr qint64 kPage = 4096;
+    const qint64 pages = f.size() / kPage;
+    if (pages < 3 || !f.seek((pages / 2) * kPage + 100))
+        return false;
+    return f.write(QByteArray(1024, '\xA5')) == 1024;
+}
+
+bool setModified(const QString& file, const QDateTime& when)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(when, QFileDevice::FileModificationTime);
+}
+
+}
 
 class TestBackup : public QObject {
     Q_OBJECT
@@ -24,6 +50,9 @@ private slots:
     void restoreOfNonDatabaseKeepsTheOldConnection_data();
     void restoreOfNonDatabaseKeepsTheOldConnection();
     void restoreCancelledOrMissing();
+    void damagedFileIsReportedAndBackupOffered_data();
+    void damagedFileIsReportedAndBackupOffered();
+    void damagedFileNeverReplacesABackup();
 
 private:
     QTemporaryDir m_dir;
@@ -156,18 +185,29 @@ void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("table"); // made with the key when not empty
-    QTest::newRow("text") << QByteArray("kein SQLite, nur Text") << QString();
-    QTest::newRow("zero bytes") << QByteArray() << QString();
-    QTest::newRow("database without the program's tables") << QByteArray() << QStringLiteral("Fremd");
+    QTest::addColumn<bool>("damaged"); // a copy of the working file, a page overwritten
+    QTest::newRow("text") << QByteArray("kein SQLite, nur Text") << QString() << false;
+    QTest::newRow("zero bytes") << QByteArray() << QString() << false;
+    QTest::newRow("database without the program's tables") << QByteArray() << QStringLiteral("Fremd") << false;
+    QTest::newRow("damaged copy of the database") << QByteArray() << QString() << true;
 }
 
 void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, table);
+    QFETCH(bool, damaged);
     MessageSink::Recorder rec;
     m_openAnswer = m_backups + QStringLiteral("/kaputt.sdb");
     QVERIFY(writeFile(m_openAnswer, content));
+    if (damaged) {
+        QVERIFY(m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                                         "INSERT INTO Laender (Land) SELECT printf('L%04d', i) FROM n")));
+        QVERIFY(QFile::remove(m_openAnswer));
+        QVERIFY(QFile::copy(m_db.fileName(), m_openAnswer));
+        QVERIFY(damageMiddlePage(m_openAnswer));
+        content = readFile(m_openAnswer);
+    }
     if (!table.isEmpty()) {
         SqlConnection other;
         QVERIFY(other.open(m_openAnswer, Datenbank::fileKey()));
@@ -182,6 +222,7 @@ void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection()
     QCOMPARE(rec.shown.size(), 2);
     QVERIFY(rec.shown.last().startsWith(QStringLiteral(" Backup konnte nicht geladen werden!")));
     QVERIFY(rec.shown.last().endsWith(QStringLiteral("Die originale Datenbank wird wieder benützt")));
+    QCOMPARE(rec.shown.last().contains(QStringLiteral(" ist beschädigt.")), damaged);
     QCOMPARE(readFile(m_openAnswer), content);
 }
 
@@ -210,6 +251,119 @@ void TestBackup::restoreCancelledOrMissing()
     }
     QCOMPARE(m_db.fileName(), live);
     QVERIFY(m_db.isOpen());
+}
+
+void TestBackup::damagedFileIsReportedAndBackupOffered_data()
+{
+    QTest::addColumn<bool>("withBackup");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Backup laden") << true << 0;
+    QTest::newRow("Beenden") << true << 1;
+    QTest::newRow("no sound backup") << false << 0;
+}
+
+void TestBackup::damagedFileIsReportedAndBackupOffered()
+{
+    QFETCH(bool, withBackup);
+    QFETCH(int, answer);
+    // Enough places for many pages; the backups are copies made now.
+    QVERIFY(m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                     "INSERT INTO Orte (OrtName, Land) SELECT printf('Ort %05d', i), 'DE' FROM n")));
+    const QString work = m_db.fileName();
+    m_db.close();
+    const QString older = m_backups + QStringLiteral("/DuvirOV-alt.sdb");
+    const QString newest = m_backups + QStringLiteral("/DuvirOV-neu.sdb");
+    QVERIFY(QFile::copy(work, older));
+    QVERIFY(setModified(older, QDateTime::currentDateTime().addDays(-3)));
+    if (withBackup) {
+        // The newest backup is sound, an even newer one holds the same damage.
+        QVERIFY(QFile::copy(work, newest));
+        QVERIFY(setModified(newest, QDateTime::currentDateTime().addDays(-1)));
+    }
+    if (!withBackup)
+        QVERIFY(damageMiddlePage(older));
+    const QString damagedCopy = m_backups + QStringLiteral("/DuvirOV-kaputt.sdb");
+    // The stamp of the file as last checked: a page written afterwards changes it.
+    const QString stamp = Datenbank::fileStamp(work);
+    QTest::qSleep(20);
+    QVERIFY(damageMiddlePage(work));
+    QVERIFY(Datenbank::fileStamp(work) != stamp);
+    QVERIFY(QFile::copy(work, damagedCopy));
+    const QByteArray damaged = readFile(work);
+    const QByteArray good = readFile(newest);
+    const Datenbank::IntegrityReport check = [&] {
+        SqlConnection raw;
+        return raw.open(work, Datenbank::fileKey()) ? Datenbank::quickCheck(raw) : Datenbank::IntegrityReport {};
+    }();
+    QVERIFY(!check.ok);
+    QVERIFY(!check.detail.isEmpty());
+    // The box shows a few of the findings, not every page.
+    QVERIFY(check.detail.count(QLatin1Char('\n')) <= 5);
+    QVERIFY(!Datenbank::fileIsSound(damagedCopy));
+    QCOMPARE(Datenbank::newestSoundBackup(m_backups), withBackup ? newest : QString());
+
+    MessageSink::Recorder rec;
+    QStringList buttons;
+    MessageSink::setAskHandler([&](const QString& text, const QStringList& b, const QString&) {
+        rec.asked << text;
+        buttons = b;
+        return answer;
+    });
+    bool ended = false;
+    SqlConnection db = Datenbank::ConnectCheckedDatabase(work, m_backups, &ended, stamp);
+    const QString aside = m_dir.filePath(QStringLiteral("doks%1/DuvirOV-beschädigt.sdb").arg(m_n));
+    const QString said = (rec.asked + rec.shown).join(QLatin1Char('\n'));
+    QVERIFY2(said.startsWith(QStringLiteral("Die Datenbank %1 ist beschädigt.").arg(QDir::toNativeSeparators(work))),
+        qPrintable(said));
+    if (!withBackup) {
+        QVERIFY(rec.asked.isEmpty());
+        QCOMPARE(rec.shown.size(), 1);
+        QVERIFY(rec.shown.first().contains(QStringLiteral("kein fehlerfreies Backup gefunden")));
+    } else {
+        QCOMPARE(rec.asked.size(), 1);
+        QCOMPARE(buttons, QStringList({QStringLiteral("Backup laden"), QStringLiteral("Beenden")}));
+        QVERIFY(rec.asked.first().contains(QDir::toNativeSeparators(newest)));
+        QVERIFY(rec.asked.first().contains(QDir::toNativeSeparators(aside)));
+        QCOMPARE(rec.shown, QStringList());
+    }
+    if (withBackup && answer == 0) {
+        // The damaged file is kept aside; the program goes on with the backup's copy.
+        QVERIFY(db.isOpen());
+        QVERIFY(!ended);
+        QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Orte")), 3001);
+        db.close();
+        QCOMPARE(readFile(aside), damaged);
+        QVERIFY(Datenbank::fileIsSound(work));
+        QCOMPARE(readFile(newest), good);
+    } else {
+        // Nothing changed: the file stays as found, for a rescue elsewhere.
+        QVERIFY(!db.isOpen());
+        QVERIFY(ended);
+        QCOMPARE(readFile(work), damaged);
+        QVERIFY(!QFile::exists(aside));
+    }
+}
+
+void TestBackup::damagedFileNeverReplacesABackup()
+{
+    QVERIFY(m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                     "INSERT INTO Orte (OrtName) SELECT printf('Ort %05d', i) FROM n")));
+    const QString work = m_db.fileName();
+    m_saveAnswer = m_backups + QStringLiteral("/DuvirOV.sdb");
+    QVERIFY(QFile::copy(work, m_saveAnswer));
+    const QByteArray good = readFile(m_saveAnswer);
+    // Damaged while the program works on it.
+    m_db.close();
+    QVERIFY(damageMiddlePage(work));
+    QVERIFY(m_db.open(work, Datenbank::fileKey()));
+    MessageSink::Recorder rec(0); // "Ja"
+    QVERIFY(!Datenbank::BackupSave(m_db, QStringLiteral("DuvirOV.sdb"), true, m_backups));
+    QCOMPARE(rec.shown.size(), 1);
+    QVERIFY(rec.shown.first().contains(QStringLiteral("ist beschädigt")));
+    QVERIFY(rec.shown.first().endsWith(QStringLiteral("Es wird kein Backup geschrieben, damit kein gutes Backup ersetzt wird.")));
+    QCOMPARE(m_dialogs, QStringList()); // no save dialog
+    QCOMPARE(readFile(m_saveAnswer), good);
+    QVERIFY(Datenbank::fileIsSound(m_saveAnswer));
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

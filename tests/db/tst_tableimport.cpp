@@ -6,6 +6,7 @@
 #include "db/DbSchema.h"
 #include "db/TableImport.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +37,8 @@ private slots:
     void beforeImportRunsInTheSameTransaction();
     void leadingNumber_data();
     void leadingNumber();
+    void binaryFileIsRefused_data();
+    void binaryFileIsRefused();
 
 private:
     QTemporaryDir m_dir;
@@ -325,6 +328,42 @@ void TestTableImport::leadingNumber()
     QFETCH(QString, text);
     QFETCH(qint64, value);
     QCOMPARE(Datenbank::leadingNumber(text), value);
+}
+
+void TestTableImport::binaryFileIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("text");
+    QByteArray noise(4096, Qt::Uninitialized);
+    QRandomGenerator random(13);
+    for (char& c : noise)
+        c = char(random.bounded(1, 256)); // no NUL byte: the control bytes give it away
+    QTest::newRow("UTF-8 with umlauts") << QByteArray("Bad T\xc3\xb6lz\t47.45.41 N\r\n") << true;
+    QTest::newRow("8-bit code page (Latin-1)") << QByteArray("Bad T\xf6lz\t47.45.41 N\r\n") << true;
+    QTest::newRow("UTF-8 with a form feed") << QByteArray("a\fb\n") << true;
+    QTest::newRow("empty file") << QByteArray() << true;
+    QTest::newRow("one NUL byte in text") << QByteArray("Linz\t48\0.18 N\n", 15) << false;
+    QTest::newRow("random bytes without NUL") << noise << false;
+    QTest::newRow("Latin-1 with a control byte") << QByteArray("Bad T\xf6lz\x02\n") << false;
+}
+
+void TestTableImport::binaryFileIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, text);
+    QCOMPARE(Datenbank::isTextData(bytes), text);
+    if (text)
+        return;
+    const qint64 before = DbSchema::rowCount(m_db, QStringLiteral("ZeitZonen"));
+    ProgressCapture progress;
+    MessageSink::Recorder rec;
+    const QString path = file(bytes);
+    const auto result = Datenbank::ImportTxt2Table(m_db, path, QStringLiteral("ZeitZonen"));
+    QCOMPARE(result.outcome, Datenbank::ImportOutcome::NotText);
+    QCOMPARE(rec.shown, QStringList {QStringLiteral("Die Datei %1 ist keine Textdatei.").arg(QFileInfo(path).fileName())});
+    QCOMPARE(DbSchema::rowCount(m_db, QStringLiteral("ZeitZonen")), before);
+    QVERIFY(!m_db.inTransaction());
+    QCOMPARE(progress.log.closed, 1);
 }
 
 QTEST_GUILESS_MAIN(TestTableImport)

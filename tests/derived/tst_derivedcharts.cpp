@@ -113,7 +113,7 @@ void TestDerivedCharts::bodyOnAngleCommand_data()
     QTest::addColumn<QString>("command");
     // 058.22.48 W, 34.36.00 S: -(58 + 22/60 + 48/3600) = -58.38, -34.6.
     QTest::newRow("Moon MC, west and south")
-        << 1 << 1 << "04.06.1985" << -58.38 << -34.6 << " -metr -p1 -b04.06.1985 -geopos-58.38,-34.6,0 -g,   -head";
+        << 1 << 1 << "04.06.1985" << -58.38 << -34.6 << " -metr -p1 -b04.06.1985 -geopos-58.38,-34.6,0 -n2 -g,   -head";
     QTest::newRow("Venus DC, Berlin") << 3 << 2 << "04.06.1985" << 13.4 << 52.5
                                       << " -rise -p3 -b04.06.1985 -geopos13.4,52.5,0 -n2  -g,   -head -disccenter "
                                          "-norefrac";
@@ -121,7 +121,7 @@ void TestDerivedCharts::bodyOnAngleCommand_data()
                                             << " -rise -p5 -b01.01.2000 -geopos16.3666667,48.2,0 -n2  -g,   -head "
                                                "-disccenter -norefrac";
     QTest::newRow("Julian radix keeps its mark")
-        << 9 << 3 << "10.05.1700 jul" << 0.0 << 0.0 << " -metr -p9 -b10.05.1700 jul -geopos0,0,0 -g,   -head";
+        << 9 << 3 << "10.05.1700 jul" << 0.0 << 0.0 << " -metr -p9 -b10.05.1700 jul -geopos0,0,0 -n2 -g,   -head";
 }
 
 void TestDerivedCharts::bodyOnAngleCommand()
@@ -150,6 +150,13 @@ void TestDerivedCharts::bodyOnAngleReply_data()
         << "\nmtransit ,         -,           -    ,itransit , 4.06.1985,  12:12:50.3\n"
         << 1 << ""
         << "";
+    // Mars on 12.05.1980 at 13.4 E, 52.5 N: the lower transit comes first.
+    const QString lowerFirst = QStringLiteral("\nmtransit ,         -,           -    ,itransit ,12.05.1980,  06:06:02.9\n"
+                                              "mtransit ,12.05.1980,  18:04:41.4    ,itransit ,13.05.1980,  06:03:20.3\n");
+    QTest::newRow("MC from the second line") << lowerFirst << 1 << "12.05.1980"
+                                             << "18:04:41";
+    QTest::newRow("IC from the first line") << lowerFirst << 3 << "12.05.1980"
+                                            << "06:06:02";
     QTest::newRow("empty reply") << "" << 0 << ""
                                  << "";
     QTest::newRow("engine error text") << "error: date out of range\n"

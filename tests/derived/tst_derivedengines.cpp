@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <swephexp.h>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -20,12 +22,15 @@ private slots:
     void cleanup();
     void sunOnAngle_data();
     void sunOnAngle();
+    void bodyOnMeridian_data();
+    void bodyOnMeridian();
     void septar();
     void equinoxAndIngress_data();
     void equinoxAndIngress();
 
 private:
-    void setRadix(const QString& date, const QString& time, const QString& zone);
+    void setRadix(const QString& date, const QString& time, const QString& zone,
+        const QString& latitude = QStringLiteral("48.12.00 N"), const QString& longitude = QStringLiteral("016.22.00 O"));
 };
 
 namespace {
@@ -61,7 +66,8 @@ void TestDerivedEngines::cleanup()
     ChartEngine::setServices(ChartServices());
 }
 
-void TestDerivedEngines::setRadix(const QString& date, const QString& time, const QString& zone)
+void TestDerivedEngines::setRadix(
+    const QString& date, const QString& time, const QString& zone, const QString& latitude, const QString& longitude)
 {
     EingRecord& e = m1().entry.Eing;
     e[EingField::Art] = QStringLiteral("19");
@@ -70,8 +76,8 @@ void TestDerivedEngines::setRadix(const QString& date, const QString& time, cons
     e[EingField::GebDatum] = date;
     e[EingField::GebZeit] = time;
     e[EingField::OrtName] = QStringLiteral("Wien");
-    e[EingField::OrtBreite] = QStringLiteral("48.12.00 N");
-    e[EingField::OrtLaenge] = QStringLiteral("016.22.00 O");
+    e[EingField::OrtBreite] = latitude;
+    e[EingField::OrtLaenge] = longitude;
     e[EingField::Land] = QStringLiteral("AT");
     e[EingField::ZZ] = zone;
     e[EingField::SZ] = QStringLiteral("0");
@@ -113,6 +119,60 @@ void TestDerivedEngines::sunOnAngle()
         QVERIFY2(std::fabs(TextHelpers::leadingNumber(zone.mid(4)) - -1.0626) < 0.0001, qPrintable(zone));
         QCOMPARE(s.entry.Eing[EingField::GebZeit], QStringLiteral("12:00:00"));
     }
+}
+
+void TestDerivedEngines::bodyOnMeridian_data()
+{
+    QTest::addColumn<int>("body");
+    QTest::addColumn<int>("angle");
+    QTest::addColumn<QString>("date");
+    // At 13.4 E, 52.5 N. On these days the lower transit comes first (the
+    // engine's first line has no upper transit), or the upper one does (no
+    // lower transit left on the first line's day for IC).
+    QTest::newRow("Mars MC, lower transit first") << 4 << 1 << "12.05.1980";
+    QTest::newRow("Moon MC, lower transit first") << 1 << 1 << "01.04.1985";
+    QTest::newRow("Moon MC, next day") << 1 << 1 << "01.08.1985";
+    QTest::newRow("Jupiter MC, lower transit first") << 5 << 1 << "15.10.1985";
+    QTest::newRow("Moon MC, upper transit first") << 1 << 1 << "08.01.1985";
+    QTest::newRow("Mars IC, lower transit first") << 4 << 3 << "08.01.1985";
+    QTest::newRow("Moon IC, upper transit first") << 1 << 3 << "08.01.1985";
+    QTest::newRow("Moon IC, next day") << 1 << 3 << "22.03.1985";
+}
+
+// The moment of the chart against the library's meridian transit from 0 h UT
+// of the radix date.
+void TestDerivedEngines::bodyOnMeridian()
+{
+    QFETCH(int, body);
+    QFETCH(int, angle);
+    QFETCH(QString, date);
+    MessageSink::Recorder rec;
+    setRadix(date, QStringLiteral("12:00:00"), QStringLiteral("UT 0"), QStringLiteral("52.30.00 N"),
+        QStringLiteral("013.24.00 O"));
+    DerivedModes modes;
+    QVERIFY(modes.SelPlMC(body, angle));
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
+
+    swe_set_ephe_path(const_cast<char*>(VK_RESOURCE_DIR "/DE431"));
+    const QDate d = QDate::fromString(date, QStringLiteral("dd.MM.yyyy"));
+    const double from = swe_julday(d.year(), d.month(), d.day(), 0.0, SE_GREG_CAL);
+    double geopos[3] = {13.4, 52.5, 0.0};
+    double moment = 0.0;
+    char serr[AS_MAXCH] = {};
+    const int flag = angle == 1 ? SE_CALC_MTRANSIT : SE_CALC_ITRANSIT;
+    QCOMPARE(swe_rise_trans(from, body, nullptr, SEFLG_SWIEPH, flag, geopos, 0.0, 0.0, &moment, serr), 0);
+    const QDateTime expected = QDateTime(QDate(2000, 1, 1), QTime(12, 0), Qt::UTC)
+                                   .addMSecs(qint64(std::llround((moment - 2451545.0) * 86400000.0)));
+
+    const EingRecord& e = m1().entry.Eing;
+    QCOMPARE(e[EingField::ZZ], QStringLiteral("UT 0"));
+    const QDateTime got = QDateTime(QDate::fromString(e[EingField::GebDatum], QStringLiteral("dd.MM.yyyy")),
+        QTime::fromString(e[EingField::GebZeit], QStringLiteral("HH:mm:ss")), Qt::UTC);
+    // The engine writes tenths of a second, the chart cuts the seconds.
+    const qint64 ms = got.msecsTo(expected);
+    QVERIFY2(got.isValid() && ms > -100 && ms < 1100,
+        qPrintable(e[EingField::GebDatum] + u' ' + e[EingField::GebZeit] + QStringLiteral(" against ")
+            + expected.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss.zzz"))));
 }
 
 void TestDerivedEngines::septar()

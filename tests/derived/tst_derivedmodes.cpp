@@ -3,6 +3,7 @@
 #include "core/EntryRecord.h"
 #include "core/MessageSink.h"
 #include "derived/DerivedModes.h"
+#include "engine/AgePoint.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -27,6 +28,8 @@ private slots:
     void emptyRadixCopyRunsNothing();
     void septarEquinoxAndBack();
     void transitMomentIsGregorian();
+    void septarTriggerTable_data();
+    void septarTriggerTable();
     void transitsFailureLeavesEverything_data();
     void transitsFailureLeavesEverything();
     void equinoxChart_data();
@@ -389,6 +392,83 @@ void TestDerivedModes::transitMomentIsGregorian()
     QVERIFY(modes.SelSept());
     QCOMPARE(m_fake.julianAtCompute.last(), false);
     QVERIFY(m1().entry.Flg_Jul);
+}
+
+void TestDerivedModes::septarTriggerTable_data()
+{
+    QTest::addColumn<bool>("agePointShown");
+    QTest::addColumn<QString>("rhythmRow");
+    QTest::addColumn<double>("rhythm"); // 0: the table is left alone
+    QTest::addColumn<double>("p1");
+    QTest::addColumn<double>("p2");
+    // 35 years at 7 years a house: five houses on from cusp 1 either way.
+    QTest::newRow("age point off: from the radix") << false << "  7 J" << 7.0 << 150.0 << 210.0;
+    QTest::newRow("age point on: from the Septar") << true << "  7 J" << 7.0 << 160.0 << 220.0;
+    QTest::newRow("rhythm row without a number") << false << "  0 J" << 0.0 << 0.0 << 0.0;
+}
+
+// Before the Septar chart is computed the rhythm of the chart window's popup
+// and the trigger table for the Septar's date are set from the radix; with the
+// age point shown the table is then that of the Septar chart.
+void TestDerivedModes::septarTriggerTable()
+{
+    QFETCH(bool, agePointShown);
+    QFETCH(QString, rhythmRow);
+    QFETCH(double, rhythm);
+    QFETCH(double, p1);
+    QFETCH(double, p2);
+    DerivedModes modes;
+    install(modes);
+    DerivedModes::Runners r;
+    // Equal houses from 0 Aries for the radix, from 10 Aries for the Septar.
+    r.compute = [this](bool newUT) {
+        m_fake.computeCalls << newUT;
+        if (newUT && !m_fake.computeOk)
+            return false;
+        ChartResults& c = m1().chart;
+        for (size_t i = 0; i < c.Hs.size(); ++i)
+            c.Hs[i] = std::fmod((newUT ? 10.0 : 0.0) + 30.0 * double(i % 12), 360.0);
+        std::fill(c.hswidth.begin(), c.hswidth.end(), 30.0);
+        c.pl[0] = 354.91628055;
+        return true;
+    };
+    r.transits = [](const QString&) { return QStringLiteral("04.06.1994 10:00:00 UT\n"); };
+    r.stopClock = [] {};
+    r.calcAktp = [] {
+        ChartState& s = m1();
+        AgePoint::Calc_Ausl(s.trigger.AuslDatum, s.chart.pl, s.chart.Hs, s.trigger.rhythmus,
+            int(std::trunc(s.trigger.AuslOffs)), -1);
+    };
+    modes.setRunners(r);
+    TriggerState& t = m1().trigger;
+    t.Flg_Aktp = agePointShown;
+    t.rhList[t.RhPos] = rhythmRow;
+    t.rhythmus = 5.0;
+    t.AuslDatum = QStringLiteral("04.06.2020");
+
+    QVERIFY(modes.SelSept());
+    QCOMPARE(m_fake.computeCalls, (QList<bool> {false, true}));
+    QCOMPARE(m1().entry.Eing[EingField::HTitel], QStringLiteral("10.Septar"));
+    if (rhythm == 0.0) {
+        QCOMPARE(t.rhythmus, 5.0);
+        QCOMPARE(t.AuslP, (std::array<double, 4> {}));
+        QVERIFY(m1().entry.Eing[EingField::Subtitle3].isEmpty());
+        return;
+    }
+    QCOMPARE(t.rhythmus, rhythm);
+    QCOMPARE(t.AuslFaktorChr, QStringLiteral("J"));
+    QVERIFY2(std::fabs(t.AuslP[1] - p1) < 1e-6, qPrintable(QString::number(t.AuslP[1], 'f', 9)));
+    QVERIFY2(std::fabs(t.AuslP[2] - p2) < 1e-6, qPrintable(QString::number(t.AuslP[2], 'f', 9)));
+    QCOMPARE(m1().entry.Eing[EingField::Subtitle3], QStringLiteral("Aktuell: 04.06.2020"));
+    QVERIFY(t.aktuell[1].startsWith(QLatin1String("   35,0J  ")));
+
+    // A Septar chart that cannot be computed leaves the table as it was.
+    const std::array<double, 4> points = t.AuslP;
+    t.rhythmus = 5.0;
+    m_fake.computeOk = false;
+    QVERIFY(!modes.SelSept());
+    QCOMPARE(t.rhythmus, 5.0);
+    QCOMPARE(t.AuslP, points);
 }
 
 void TestDerivedModes::transitsFailureLeavesEverything_data()

@@ -235,8 +235,8 @@ void TestAcClock::failedRunStopsClock_data()
     QTest::newRow("engine times out on the first run") << true << 1;
 }
 
-// An engine that stops answering costs one wait: the clock stops itself and
-// says so; no later tick calls the engine again.
+// An engine that stops answering costs one wait and one box, the time-out's
+// own: the clock stops itself; no later tick calls the engine again.
 void TestAcClock::failedRunStopsClock()
 {
     QFETCH(bool, firstRunFails);
@@ -264,9 +264,7 @@ void TestAcClock::failedRunStopsClock()
     QVERIFY(!m1().mode.Flg_ACUhr);
     QCOMPARE(m1().mode.Timerflag, 0);
     QVERIFY(m_view.log.contains(QStringLiteral("ac 0")));
-    QVERIFY(!rec.shown.isEmpty());
-    QCOMPARE(rec.shown.last(), acClockStoppedText());
-    QVERIFY(rec.shown.join(u'\n').contains(hung.errorText));
+    QCOMPARE(rec.shown, QStringList {hung.errorText});
 }
 
 QTEST_GUILESS_MAIN(TestAcClock)

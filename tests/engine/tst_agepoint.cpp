@@ -17,6 +17,10 @@ private slots:
     void degreePerYear();
     void lilithStart();
     void degreeGiven();
+    void degreeOnCusp_data();
+    void degreeOnCusp();
+    void referenceDateDrawn_data();
+    void referenceDateDrawn();
     void rhythmSel_data();
     void rhythmSel();
     void rhythmChangeIgnoresZeroRow();
@@ -107,7 +111,7 @@ void TestAgePoint::absurdRhythm()
     const AgePointResult r = AgePoint::Calc_Ausl(in);
     for (int i = 0; i < 3; ++i)
         QVERIFY(r.AuslP[size_t(i)] >= 0.0 && r.AuslP[size_t(i)] < 360.0);
-    QCOMPARE(r.subtitle3, QStringLiteral("Aktuell: 02.01.2000")); // 50 years of 365.25 days
+    QCOMPARE(r.subtitle3, QStringLiteral("Aktuell: 01.01.2000")); // the reference date
     if (rhythm > 1.0)
         QCOMPARE(r.aktuell[2].size(), 10); // 12 periods of 1e300 years: no date
 }
@@ -147,6 +151,99 @@ void TestAgePoint::degreeGiven()
     QCOMPARE(r.AuslP[0], 75.0);
     QVERIFY(std::fabs(r.age - 17.5) < kEps); // two houses and a half of 7 years
     QVERIFY(std::fabs(r.AuslP[1] - 75.0) < kEps);
+}
+
+void TestAgePoint::degreeOnCusp_data()
+{
+    QTest::addColumn<double>("degree");
+    QTest::addColumn<double>("age");
+    // Cusps 10, 35, 70, 100, 130, ...; rhythm 6, start at cusp 1.
+    QTest::newRow("on cusp 4") << 100.0 << 18.0;
+    QTest::newRow("1 degree before cusp 4") << 99.0 << 12.0 + 29.0 / 5;
+    QTest::newRow("1 degree after cusp 4") << 101.0 << 18.0 + 1.0 / 5;
+    QTest::newRow("on cusp 1") << 10.0 << 0.0;
+    QTest::newRow("on cusp 12") << 340.0 << 66.0;
+    QTest::newRow("house 12 across 0 Aries") << 5.0 << 66.0 + 25.0 / 5;
+    QTest::newRow("0 Aries in house 12") << 0.0 << 66.0 + 20.0 / 5;
+}
+
+// A degree on a cusp belongs to the house that begins there.
+void TestAgePoint::degreeOnCusp()
+{
+    QFETCH(double, degree);
+    QFETCH(double, age);
+    const QList<double> cusps {10, 35, 70, 100, 130, 160, 190, 215, 250, 280, 310, 340, 10};
+    const QList<double> widths {25, 35, 30, 30, 30, 30, 25, 35, 30, 30, 30, 30, 25, 35};
+    const double got = AgePoint::AlterAusGrad(degree, cusps, widths, kBodies, 0.0, 6.0, 0, 1.0, false);
+    QVERIFY2(std::fabs(got - age) < kEps, qPrintable(QString::number(got, 'f', 9)));
+}
+
+void TestAgePoint::referenceDateDrawn_data()
+{
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("chartKind");
+    QTest::addColumn<QString>("datum");
+    QTest::addColumn<QString>("drawn");
+    QTest::newRow("1 June") << "01.03.1950"
+                            << "Radix"
+                            << "01.06.2020"
+                            << "01.06.2020";
+    QTest::newRow("15 August") << "01.03.1950"
+                               << "Radix"
+                               << "15.08.2021"
+                               << "15.08.2021";
+    QTest::newRow("29 February") << "12.05.1980"
+                                 << "Radix"
+                                 << "29.02.2024"
+                                 << "29.02.2024";
+    QTest::newRow("31 December") << "01.01.2000"
+                                 << "Radix"
+                                 << "31.12.2019"
+                                 << "31.12.2019";
+    QTest::newRow("before the birth") << "12.05.1980"
+                                      << "Radix"
+                                      << "01.03.1975"
+                                      << "01.03.1975";
+    QTest::newRow("typed without zeros") << "01.03.1950"
+                                         << "Radix"
+                                         << "1.6.2020"
+                                         << "01.06.2020";
+    QTest::newRow("Julian by its date") << "01.03.1500"
+                                        << "Radix"
+                                        << "01.06.1520"
+                                        << "01.06.1520";
+    QTest::newRow("Julian-calendar chart after 1582") << "10.05.1700 jul"
+                                                      << "Radix"
+                                                      << "10.05.1750"
+                                                      << "10.05.1750";
+    QTest::newRow("Septar chart") << "04.06.1994"
+                                  << "10.Septar"
+                                  << "01.06.2020"
+                                  << "01.06.2020";
+    QTest::newRow("empty: today") << "01.01.2000"
+                                  << "Radix"
+                                  << ""
+                                  << "01.01.2020";
+}
+
+// The date drawn for a reference date is that date, on both pages.
+void TestAgePoint::referenceDateDrawn()
+{
+    QFETCH(QString, birth);
+    QFETCH(QString, chartKind);
+    QFETCH(QString, datum);
+    QFETCH(QString, drawn);
+    for (const bool degrees : {false, true}) {
+        AgePointInput in = input(datum);
+        in.birthDate = birth;
+        in.chartKind = chartKind;
+        in.gradProJahr = degrees;
+        const AgePointResult r = AgePoint::Calc_Ausl(in);
+        QCOMPARE(r.subtitle3, QStringLiteral("Aktuell: ") + drawn);
+        QCOMPARE(r.aktuell[1].mid(10), drawn);
+        if (degrees)
+            QCOMPARE(r.aktuell[2].mid(10), drawn);
+    }
 }
 
 void TestAgePoint::rhythmSel_data()

@@ -310,10 +310,14 @@ void TestChartComputation::failedRepliesKeepChart()
     MessageSink::Recorder rec;
     m_fake.enqueueOutput(reply, exitCode);
     QVERIFY(!Module1::ShellAntwort(true));
-    QVERIFY(rec.shown.join(u'\n').contains(shownPart));
-    QVERIFY(rec.shown.join(u'\n').contains(
-        QStringLiteral("Fehler im Berechnungsteil. Eine Neuberechnung ist im Moment nicht möglich.\n"
-                       "Das Programm funktioniert trotzdem.")));
+    // One failure, one box: a failed run tells its own failure, a reply that
+    // cannot be read gets the computation's text with the reason.
+    QCOMPARE(rec.shown.size(), 1);
+    QVERIFY(rec.shown.first().contains(shownPart));
+    if (exitCode == 0)
+        QVERIFY(rec.shown.first().contains(
+            QStringLiteral("Fehler im Berechnungsteil. Eine Neuberechnung ist im Moment nicht möglich.\n"
+                           "Das Programm funktioniert trotzdem.")));
     const ChartResults& after = m1().chart;
     QCOMPARE(after.pl, before.pl);
     QCOMPARE(after.Hs, before.Hs);
@@ -548,7 +552,9 @@ void TestChartComputation::transitFailureRestoresRecord()
     MessageSink::Recorder rec;
     m_fake.enqueueOutput(reply, exitCode);
     QVERIFY(!Module1::ShellAntwort(false));
-    QVERIFY(rec.shown.join(u'\n').contains(QLatin1String("Fehler im Berechnungsteil")));
+    QCOMPARE(rec.shown.size(), 1);
+    QVERIFY(rec.shown.first().contains(
+        exitCode == 0 ? QLatin1String("Fehler im Berechnungsteil") : QLatin1String("Shell-Fehler code")));
     for (int i = 0; i < 22; ++i)
         QCOMPARE(m1().entry.Eing[size_t(i)], radixRecord[size_t(i)]);
     QCOMPARE(m1().chart.trpl, radix.trpl);

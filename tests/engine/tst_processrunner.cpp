@@ -1,3 +1,4 @@
+#include "../support/ChildProcess.h"
 #include "engine/ProcessRunner.h"
 
 #include <QElapsedTimer>
@@ -5,7 +6,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <signal.h>
 
 class TestProcessRunner : public QObject {
     Q_OBJECT
@@ -68,6 +68,8 @@ void TestProcessRunner::fakeEngineExitCodes()
 {
     QFETCH(int, code);
     QFETCH(bool, ok);
+    // A merged run reads no separate channel, so Qt has nothing to warn about.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     const QString reply = writeReply(QStringLiteral("reply.txt"), "1.0, 2.0\n");
     QVERIFY(!reply.isEmpty());
     QProcessEnvironment env;
@@ -110,19 +112,6 @@ void TestProcessRunner::hungEngineTimesOut()
     QVERIFY(r.errorText.contains(QStringLiteral("nicht geantwortet")));
 }
 
-// True once the process is gone (or a zombie waiting for its new parent).
-static bool processGone(qint64 pid)
-{
-    if (::kill(pid_t(pid), 0) != 0)
-        return true;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close > 0 && text.mid(close + 2, 1) == "Z";
-}
-
 void TestProcessRunner::timeOutKillsTheEnginesChildren()
 {
     // The engine starts a child that sleeps for a minute, then hangs itself.
@@ -132,15 +121,14 @@ void TestProcessRunner::timeOutKillsTheEnginesChildren()
     env.insert(QStringLiteral("VK_FAKE_SLEEP_MS"), QStringLiteral("30000"));
     const ProcessResult r = ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), {}, 1000, env);
     QVERIFY(r.timedOut);
-    QFile f(pidFile);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const qint64 child = f.readAll().trimmed().toLongLong();
+    const qint64 child = ChildProcess::idFrom(pidFile);
     QVERIFY(child > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(processGone(child), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(ChildProcess::gone(child), 5000);
 }
 
 void TestProcessRunner::separateChannels()
 {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     const QString reply = writeReply(QStringLiteral("reply2.txt"), "15.03.1969 16:29:51 UT\n");
     QVERIFY(!reply.isEmpty());
     QProcessEnvironment env;

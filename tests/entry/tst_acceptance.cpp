@@ -34,6 +34,7 @@ private slots:
     void refusals();
     void canonicalTexts_data();
     void canonicalTexts();
+    void coordinatesAtTheirBounds();
     void ephemerisFallsBackOnlyForMissingData();
     void ephemerisRangeFromFiles();
     void birthsMatchSwetest_data();
@@ -130,8 +131,19 @@ void TestAcceptance::refusals_data()
                                     << "" << Field::Breite << place << Shown::Box;
     QTest::newRow("latitude without hemisphere") << "breite"
                                                  << "52.31.28" << Field::Breite << place << Shown::Box;
+    // A coordinate written right but beyond the pole or the date line names its field and range.
+    const QString latRange = QStringLiteral("geo.Breite muss zwischen 90 S und 90 N liegen.");
+    const QString longRange = QStringLiteral("geo.Länge muss zwischen 180 W und 180 O liegen.");
     QTest::newRow("latitude 91") << "breite"
-                                 << "91.00.00 N" << Field::Breite << place << Shown::Box;
+                                 << "91.00.00 N" << Field::Breite << latRange << Shown::Box;
+    QTest::newRow("latitude 95 from a stored place") << "breite"
+                                                     << "95.00.00 N" << Field::Breite << latRange << Shown::Box;
+    QTest::newRow("latitude 90 and a minute south") << "breite"
+                                                    << "90.01.00 S" << Field::Breite << latRange << Shown::Box;
+    QTest::newRow("latitude of three digits") << "breite"
+                                              << "120.00.00 N" << Field::Breite << latRange << Shown::Box;
+    QTest::newRow("longitude 181 west") << "laenge"
+                                        << "181.00.00 W" << Field::Laenge << longRange << Shown::Box;
     QTest::newRow("empty longitude") << "laenge"
                                      << "" << Field::Laenge << place << Shown::Box;
     QTest::newRow("longitude with a latitude letter") << "laenge"
@@ -270,6 +282,21 @@ void TestAcceptance::canonicalTexts()
     QCOMPARE(c.plan.zone, zoneAfter);
     QCOMPARE(c.plan.breite, QStringLiteral("52.31.28 N"));
     QCOMPARE(c.plan.laenge, QStringLiteral("013.24.38 O"));
+}
+
+// The poles and the date line are places; a degree of the wrong kind or past them is none.
+void TestAcceptance::coordinatesAtTheirBounds()
+{
+    const struct {
+        const char* text;
+        bool longitude;
+        const char* canonical;
+    } cases[] = {{"90.00.00 S", false, "90.00.00 S"}, {"180.00.00 W", true, "180.00.00 W"},
+        {"5.3 n", false, "05.03.00 N"}, {"95.00.00 N", false, ""}, {"180.00.01 O", true, ""},
+        {"013.24.38 N", true, ""}};
+    for (const auto& c : cases)
+        QCOMPARE(BirthAcceptance::canonicalCoordinate(QString::fromUtf8(c.text), c.longitude),
+            QString::fromUtf8(c.canonical));
 }
 
 void TestAcceptance::ephemerisFallsBackOnlyForMissingData()

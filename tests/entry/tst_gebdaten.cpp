@@ -293,6 +293,10 @@ void TestGebDaten::refusalKeepsChartAndText_data()
     QTest::newRow("malformed longitude") << "GeoLaenge"
                                          << "13 Ost"
                                          << "" << place << true;
+    QTest::newRow("latitude of a place beyond the pole")
+        << "GeoBreite"
+        << "95.00.00 N"
+        << "" << QStringLiteral("geo.Breite muss zwischen 90 S und 90 N liegen.") << true;
     QTest::newRow("zone without hours") << "GebZeitZone"
                                         << "MEZ" << BirthAcceptance::zoneHoursMessage() << "" << true;
     QTest::newRow("T is no universal word") << "GebZeitZone"

@@ -77,6 +77,7 @@ private slots:
     void stepCount();
 
     void parseRecordedReply();
+    void numbersReadAsTheLocaleReads();
     void failedReplies_data();
     void failedReplies();
 
@@ -103,6 +104,8 @@ private slots:
     void mirrorPoints_data();
     void mirrorPoints();
     void gridPixels();
+    void linesPaintedAsOneByOne_data();
+    void linesPaintedAsOneByOne();
 
     void realEngineEndOfPeriod();
 };
@@ -178,6 +181,31 @@ void TestEphemerisLogic::parseRecordedReply()
     QVERIFY(qAbs(r.table.at(0, 0) - 347.0903182) < kTol);
     QVERIFY(qAbs(r.table.at(10, 0) - 75.3920896) < kTol); // mean node
     QVERIFY(qAbs(r.table.at(0, 1) - 348.0022492) < kTol);
+}
+
+void TestEphemerisLogic::numbersReadAsTheLocaleReads()
+{
+    // Every form of number a reply may hold reads as QLocale's C locale reads
+    // it, to the last bit; lines that are no number are passed over.
+    const QStringList numbers
+        = {" 229.3113762 ", "+12.5", "1.5e2", "-0.0000001", "359.99999999999994", "7.", "0", "\t73.0109671"};
+    QStringList lines = numbers;
+    lines << "12a"
+          << "-"
+          << "nan";
+    for (int i = int(numbers.size()); i < 13; ++i)
+        lines << "1.0";
+    for (int i = 0; i < 13; ++i)
+        lines << "2.0";
+    const EphemerisReply r = EphemerisCalc::parseReply(lines.join(u'\n'), 1);
+    QVERIFY2(r.ok, qPrintable(r.message));
+    for (int b = 0; b < int(numbers.size()); ++b) {
+        bool ok = false;
+        const double expected = QLocale::c().toDouble(numbers[b].trimmed(), &ok);
+        QVERIFY(ok);
+        QVERIFY2(r.table.at(b, 0) == expected, qPrintable(numbers[b]));
+    }
+    QCOMPARE(r.table.at(10, 1), 2.0);
 }
 
 void TestEphemerisLogic::failedReplies_data()
@@ -522,6 +550,39 @@ void TestEphemerisLogic::gridPixels()
     QCOMPARE(QColor(pic.pixel(126, 250)), QColor(0xE5, 0xE5, 0xE5));
     QCOMPARE(QColor(pic.pixel(42, 250)), QColor(0xF5, 0xF5, 0xF5));
     QCOMPARE(QColor(pic.pixel(50, 250)), QColor(Qt::white));
+}
+
+void TestEphemerisLogic::linesPaintedAsOneByOne_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::newRow("s 1, one-pixel lines") << 1.0;
+    QTest::newRow("s 2.5, wider pens and three passes") << 2.5;
+}
+
+void TestEphemerisLogic::linesPaintedAsOneByOne()
+{
+    // The body lines go to the painter in runs; the pixels are those of each
+    // item painted on its own, across the seam, mirror axes and glyphs too.
+    QFETCH(double, scale);
+    EphemerisPageInput in = baseInput();
+    in.table
+        = EphemerisCalc::parseReply(syntheticReply(600, {350, 10, 100, 200, 300, 5, 15, 25, 35, 45, 355}), 600).table;
+    in.mirror = true;
+    in.axes = true;
+    const QList<EphemerisItem> items = EphemerisGraph::buildPage(in, scale).items;
+    const QSize size(int(840 * scale), int(610 * scale));
+    QImage runs = PainterGraphics::newPicture(size.width(), size.height());
+    {
+        PainterGraphics g(&runs);
+        EphemerisGraph::paintItems(g, items, m1());
+    }
+    QImage single = PainterGraphics::newPicture(size.width(), size.height());
+    {
+        PainterGraphics g(&single);
+        for (const EphemerisItem& it : items)
+            EphemerisGraph::paintItems(g, {it}, m1());
+    }
+    QVERIFY(runs == single);
 }
 
 void TestEphemerisLogic::realEngineEndOfPeriod()

@@ -1,7 +1,8 @@
 // The AAF reader on any bytes, and the round trip: a file the reader accepts
 // is written again by the writer and reads back to the same record. The only
 // difference allowed is the Julian day's decimal comma of six-field files,
-// which the writer writes as a point.
+// which the writer writes as a point. A refusal of a file that begins as an
+// AAF file names its line or the file's size; a file read holds a record.
 
 #include "FuzzInput.h"
 
@@ -16,9 +17,16 @@ using FuzzInput::fail;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    const AafResult<AafRecord> first = Aaf::aafDecode(bytes);
-    if (!first)
+    int records = -1;
+    const AafResult<AafRecord> first = Aaf::aafDecode(bytes, &records);
+    if (!first) {
+        const QString& text = first.error->text;
+        if (!text.isEmpty() && !text.startsWith(QLatin1String("Zeile ")) && !text.startsWith(QLatin1String("Die Datei")))
+            fail("refusal names no line", text);
         return 0;
+    }
+    if (records < 1)
+        fail("file read without a record", QString::number(records));
     AafRecord expected = first.value;
     expected.JulDatum.replace(u',', u'.');
 

@@ -1,5 +1,6 @@
-// The RTF reader on any bytes (decoded like an opened text file), and the round
-// trip read -> write -> read: the writer's output is ASCII and reads back to the
+// The RTF reader on any bytes, both as the text of an opened text file and as
+// the bytes of an RTF file (code pages, double-byte pairs), and the round trip
+// read -> write -> read: the writer's output is ASCII and reads back to the
 // same runs, so the same plain text.
 
 #include "text/RtfReader.h"
@@ -20,16 +21,8 @@ namespace {
     std::abort();
 }
 
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void roundTrip(const RtfDocument& first)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QString text = TextCodec::decodeTextFile(bytes);
-    (void)TextCodec::isRtf(text);
-    (void)TextCodec::TestRtfEmpty(text);
-
-    const RtfDocument first = RtfReader::read(text);
     const QString written = RtfWriter::write(first);
     for (const QChar c : written)
         if (c.unicode() > 0x7E || (c.unicode() < 0x20 && c != QLatin1Char('\n')))
@@ -42,5 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fail("plain text changed by write and read", first.plainText(), second.plainText());
     if (!(second == first))
         fail("runs changed by write and read", written, RtfWriter::write(second));
+}
+
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString text = TextCodec::decodeTextFile(bytes);
+    (void)TextCodec::isRtf(text);
+    (void)TextCodec::TestRtfEmpty(text);
+
+    roundTrip(RtfReader::read(text));
+    roundTrip(RtfReader::read(QByteArrayView(bytes)));
     return 0;
 }

@@ -6,9 +6,11 @@
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
+#include "db/SqlStatement.h"
 #include "db/SqlTableModel.h"
 #include "entry/ui/EntryUiInstall.h"
 #include "entry/ui/GebDaten.h"
+#include "places/PlaceRecords.h"
 #include "places/ui/OrteFenster.h"
 #include "places/ui/PlacesUiInstall.h"
 #include "PlacesFixture.h"
@@ -47,6 +49,10 @@ private slots:
     void refusalLeavesBirthData();
     void handBackGoesToTheOpener();
     void newPlaceWithApostrophe();
+    void unchartablePlaceIsNotStored_data();
+    void unchartablePlaceIsNotStored();
+    void lookUpHandsBackTheSelectedPlace();
+    void deleteClearsTheFields();
     void refusedDeleteAndCellEdit();
     void droppedFileIsIgnored();
 
@@ -407,6 +413,176 @@ void TestOrteFenster::newPlaceWithApostrophe()
     QCOMPARE(w->model()->text(0, 1), QStringLiteral("L'Aquila"));
     QCOMPARE(w->model()->text(0, 6), QStringLiteral("Europe/Rome"));
     QVERIFY(PlacesFixture::exec(m_db, QStringLiteral("DELETE FROM Orte WHERE OrtName = ?"), {"L'Aquila"}));
+}
+
+void TestOrteFenster::unchartablePlaceIsNotStored_data()
+{
+    QTest::addColumn<int>("column"); // of table Orte: 1 OrtName, 2 OrtBreite, 3 OrtLaenge
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // empty: stored
+    const QString range = QStringLiteral("Eingabefehler! Wertebereich überschritten.");
+    const QString letter = QStringLiteral("Es fehlt die O/W- bzw. N/S-Kennzeichnung.");
+    QTest::newRow("latitude beyond the pole") << 2 << "95.00.00 N" << range;
+    QTest::newRow("latitude 90 and a minute") << 2 << "90.01.00 S" << range;
+    QTest::newRow("longitude beyond the date line") << 3 << "181.00.00 O" << range;
+    QTest::newRow("latitude without hemisphere") << 2 << "48.08.00" << letter;
+    QTest::newRow("longitude with a latitude letter") << 3 << "013.24.00 N" << letter;
+    QTest::newRow("minutes 75") << 2 << "48.75.00 N" << range;
+    QTest::newRow("empty name") << 1 << "" << "fehlender Ortsname!";
+    QTest::newRow("blank name") << 1 << "   " << "fehlender Ortsname!";
+    QTest::newRow("south pole") << 2 << "90.00.00 S" << "";
+    QTest::newRow("date line west") << 3 << "180.00.00 W" << "";
+    QTest::newRow("short latitude") << 2 << "47.5 N" << "";
+}
+
+void TestOrteFenster::unchartablePlaceIsNotStored()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    const bool stored = message.isEmpty();
+    GebDaten* gd = openGebDaten();
+    QVERIFY(gd);
+    OrteFenster* w = openFromGebDaten(gd);
+    QVERIFY(w);
+    QLineEdit* fields[] = {nullptr, w->EditOrtName(), w->EditOrtBreite(), w->EditOrtLaenge()};
+    QLineEdit* field = fields[column];
+
+    // "Neu": the field refused gets the message, the error colour and the focus.
+    w->EditOrtName()->setText(QStringLiteral("Testort"));
+    w->EditOrtBreite()->setText(QStringLiteral("47.00.00 N"));
+    w->EditOrtLaenge()->setText(QStringLiteral("010.00.00 O"));
+    field->setText(text);
+    w->err()->clear();
+    const int before = PlacesFixture::count(m_db);
+    MessageSink::Recorder rec;
+    QTest::mouseClick(w->BtnOrtNeu(), Qt::LeftButton);
+    QCOMPARE(PlacesFixture::count(m_db), before + (stored ? 1 : 0));
+    QCOMPARE(w->err()->text(), message);
+    if (!stored) {
+        QCOMPARE(field->palette().color(QPalette::Base), QColor::fromRgb(QRgb(m1().colors.ErrColor)));
+        QCOMPARE(w->focusWidget(), field);
+    }
+    QVERIFY(rec.shown.isEmpty());
+    QVERIFY(PlacesFixture::exec(m_db, QStringLiteral("DELETE FROM Orte WHERE ID > 9")));
+    w->EditOrtName()->setText(QStringLiteral("München"));
+    QTest::mouseClick(w->BtnSuchOrt(), Qt::LeftButton);
+
+    // "Ändern": a cell edited to the same text is not written and is edited again.
+    const int row = rowOf(w, QStringLiteral("München"));
+    const qint64 id = w->model()->id(row);
+    QTableView* list = w->OrteListe();
+    list->setFocus(); // the field refused above is left with a good text
+    QCoreApplication::processEvents();
+    clickRow(w, row);
+    w->err()->clear();
+    auto openEditor = [list]() -> QLineEdit* {
+        for (QLineEdit* e : list->viewport()->findChildren<QLineEdit*>()) {
+            if (e->isVisible())
+                return e;
+        }
+        return nullptr;
+    };
+    QTest::mouseClick(w->BtnOrtChange(), Qt::LeftButton); // edits the name cell
+    QTRY_VERIFY(openEditor());
+    if (column != PlaceRecords::kNameColumn) {
+        QTest::keyClick(openEditor(), Qt::Key_Escape);
+        QTRY_VERIFY(!openEditor());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        list->edit(w->model()->index(row, column));
+        QTRY_VERIFY(openEditor());
+    }
+    const QString old = w->model()->text(row, column);
+    const QPointer<QLineEdit> editor = openEditor();
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return); // committed once the key has been handled
+    QTRY_VERIFY(!editor);
+    QCOMPARE(w->err()->text(), message);
+    const QString heading = w->model()->headings().value(column);
+    SqlStatement st = m_db.prepare(QStringLiteral("SELECT %1 FROM Orte WHERE ID = ?").arg(heading));
+    QVERIFY(st.isValid() && st.bind(1, id) && st.next());
+    QCOMPARE(st.text(0), stored ? text : old);
+    if (!stored) {
+        QCOMPARE(w->model()->text(row, column), old);
+        QTRY_VERIFY(openEditor());
+        QCOMPARE(openEditor()->text(), text); // nothing typed is lost
+        QTest::keyClick(openEditor(), Qt::Key_Escape);
+    }
+    QVERIFY(PlacesFixture::exec(
+        m_db, QStringLiteral("UPDATE Orte SET %1 = ? WHERE ID = ?").arg(heading), {old, id}));
+    QVERIFY(rec.shown.isEmpty());
+}
+
+// The birth-data window holds a place name with another place's coordinates
+// (what the AC-clock place leaves there); the look-up selects the place named,
+// and "Ok" hands back that place, not the coordinates it came with.
+void TestOrteFenster::lookUpHandsBackTheSelectedPlace()
+{
+    GebDaten* gd = openGebDaten();
+    QVERIFY(gd);
+    gd->GebOrt()->setText(QStringLiteral("Aachen"));
+    OrteFenster* w = openFromGebDaten(gd);
+    QVERIFY(w);
+    QCOMPARE(w->model()->text(selectedRow(w), 1), QStringLiteral("Aachen"));
+    QCOMPARE(w->EditOrtName()->text(), QStringLiteral("Aachen"));
+    QCOMPARE(w->EditOrtBreite()->text(), QStringLiteral("50.46.00 N"));
+    QCOMPARE(w->EditOrtLaenge()->text(), QStringLiteral("006.05.00 O"));
+    QCOMPARE(w->EditZZ()->text(), QStringLiteral("MEZ -1")); // worked out on "Ok"
+    MessageSink::Recorder rec(1); // "Alt"
+    QTest::mouseClick(w->BtnOrtOk(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!places());
+    QCOMPARE(gd->GebOrt()->text(), QStringLiteral("Aachen"));
+    QCOMPARE(gd->GeoBreite()->text(), QStringLiteral("50.46.00 N"));
+    QCOMPARE(gd->GeoLaenge()->text(), QStringLiteral("006.05.00 O"));
+
+    // The settings window empties its coordinates before the look-up: the place found brings them.
+    StubPartner settings(PlacePartner::Road::Settings);
+    settings.texts[Field::Ort] = QStringLiteral("Zwickau");
+    settings.texts[Field::Land] = QStringLiteral("DE");
+    auto* client = dynamic_cast<PlacePartnerClient*>(m_context->windows().open(WindowSlot::OrteFenster));
+    QVERIFY(client);
+    client->setPlacePartner(&settings);
+    QTest::mouseClick(places()->BtnOrtOk(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!places());
+    QCOMPARE(settings.texts.value(Field::Breite), QStringLiteral("50.43.00 N"));
+    QCOMPARE(settings.texts.value(Field::Laenge), QStringLiteral("012.30.00 O"));
+}
+
+void TestOrteFenster::deleteClearsTheFields()
+{
+    QVERIFY(PlacesFixture::exec(m_db,
+        QStringLiteral("INSERT INTO Orte (ID, OrtName, OrtBreite, OrtLaenge, Land, Modus, tzName) "
+                       "VALUES (20, 'Wasserburg', '48.04.00 N', '012.14.00 O', 'DE', 'CET -1', 'Europe/Berlin')")));
+    GebDaten* gd = openGebDaten();
+    QVERIFY(gd);
+    gd->GebOrt()->setText(QStringLiteral("Wasserburg"));
+    OrteFenster* w = openFromGebDaten(gd);
+    QVERIFY(w);
+    clickRow(w, selectedRow(w));
+    QCOMPARE(w->EditOrtName()->text(), QStringLiteral("Wasserburg"));
+
+    MessageSink::Recorder rec(0); // "Löschen"
+    QTest::mouseClick(w->BtnOrtDelete(), Qt::LeftButton);
+    QCOMPARE(PlacesFixture::nameOf(m_db, 20), QString());
+    QCOMPARE(w->model()->rowCount(), 8); // every country's places
+    QCOMPARE(selectedRow(w), -1);
+    for (QLineEdit* e : {w->EditOrtName(), w->EditOrtBreite(), w->EditOrtLaenge(), w->EditLand(), w->EditZZ(),
+             w->EditTZName()})
+        QCOMPARE(e->text(), QString());
+    QVERIFY(!w->BtnOrtOk()->isEnabled());
+    QVERIFY(!w->BtnOrtDelete()->isChecked());
+
+    // A row chosen fills the fields again and offers "Ok".
+    clickRow(w, rowOf(w, QStringLiteral("Zürich")));
+    QCOMPARE(w->EditOrtName()->text(), QStringLiteral("Zürich"));
+    QCOMPARE(w->EditOrtBreite()->text(), QStringLiteral("47.22.00 N"));
+    QCOMPARE(w->EditLand()->text(), QStringLiteral("CH"));
+    QCOMPARE(w->EditTZName()->text(), QStringLiteral("Europe/Zurich"));
+    QVERIFY(w->BtnOrtOk()->isEnabled());
+    clickRow(w, rowOf(w, QStringLiteral("Aachen")));
+    QCOMPARE(w->EditOrtName()->text(), QStringLiteral("Aachen"));
 }
 
 void TestOrteFenster::refusedDeleteAndCellEdit()

@@ -74,13 +74,21 @@ void TestPrintLogic::presetNames_data()
     QTest::newRow("hash") << "A#B" << false;
     QTest::newRow("tab") << "A\tB" << false;
     QTest::newRow("line end") << "A\rB" << false;
+    QTest::newRow("percent sign") << "Hor %2 %1" << true;
 }
 
+// A name the list can keep comes back from the entry written with it.
 void TestPrintLogic::presetNames()
 {
     QFETCH(QString, name);
     QFETCH(bool, valid);
     QCOMPARE(PrintPresets::isValidName(name), valid);
+    if (valid) {
+        const QString e = PrintPresets::entry(name, 1, -7, 15, QStringLiteral("62%3"));
+        QCOMPARE(PrintPresets::field(e, 1), name);
+        QCOMPARE(PrintPresets::field(e, 3), QStringLiteral("-7"));
+        QCOMPARE(PrintPresets::field(e, 5), QStringLiteral("62%3"));
+    }
 }
 
 void TestPrintLogic::startRows_data()

@@ -100,6 +100,7 @@ private slots:
     void proposal();
     void overwriteAsksFirst_data();
     void overwriteAsksFirst();
+    void newNumberInsteadOfOverwrite();
     void numberRefusedOrCut_data();
     void numberRefusedOrCut();
     void failedWriteKeepsDialogAndNumber();
@@ -358,35 +359,50 @@ void TestHoroskopListe::proposal()
 void TestHoroskopListe::overwriteAsksFirst_data()
 {
     QTest::addColumn<qint64>("own");
+    QTest::addColumn<QString>("vorName");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("question");
-    // Rows: 12, 40, 7, 7.
-    QTest::newRow("another chart's number") << qint64(0) << "12" << "Die HorNr 12 ist schon vergeben (1 Records). Überschreiben?";
-    QTest::newRow("number of several rows") << qint64(7) << "7" << "Die HorNr 7 ist schon vergeben (2 Records). Überschreiben?";
-    QTest::newRow("the chart's own row") << qint64(40) << "40" << "";
-    QTest::newRow("a free number") << qint64(40) << "41" << "";
+    // Rows: 12 "Vor Zwölf", 40 "Vor Vierzig", 7 "Vor Sieben", 7 "Vor Sieben B", 1 "Erika Muster"; the
+    // chart's last name is "Neu", or "Muster" in the rows named after Erika.
+    QTest::newRow("another person's number")
+        << qint64(0) << "Vor" << "12" << "Die HorNr 12 gehört „Vor Zwölf“. Überschreiben?";
+    QTest::newRow("number of several rows, two people")
+        << qint64(7) << "Vor" << "7" << "Die HorNr 7 gehört „Vor Sieben“, „Vor Sieben B“. Überschreiben?";
+    // Saved as 1, then new names typed over the chart: the number is its own.
+    QTest::newRow("the chart's own number, other names")
+        << qint64(1) << "Max" << "1" << "Die HorNr 1 gehört „Erika Muster“. Überschreiben?";
+    QTest::newRow("same person, another chart's number")
+        << qint64(0) << "Erika" << "1" << "Die HorNr 1 ist schon vergeben (1 Records). Überschreiben?";
+    QTest::newRow("the chart's own row, same names") << qint64(1) << "erika " << "1" << "";
+    QTest::newRow("a free number") << qint64(40) << "Vor" << "41" << "";
 }
 
 void TestHoroskopListe::overwriteAsksFirst()
 {
     QFETCH(qint64, own);
+    QFETCH(QString, vorName);
     QFETCH(QString, typed);
     QFETCH(QString, question);
     store({{"12", "Zwölf"}, {"40", "Vierzig"}, {"7", "Sieben"}, {"7", "Sieben B"}});
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, 'Erika', 'Muster')")));
     m1().entry.HorRecNr = own;
-    m1().entry.Eing[EingField::NachName] = QStringLiteral("Neu");
+    m1().entry.Eing[EingField::VorName] = vorName;
+    m1().entry.Eing[EingField::NachName] = vorName.startsWith(QLatin1String("Vor")) ? QStringLiteral("Neu")
+                                                                                    : QStringLiteral("Muster");
+    const QString written = m1().entry.Eing[EingField::NachName];
     const qint64 nr = typed.toLongLong();
     const QStringList before = storedNames(nr);
     QPointer<SaveHorDialog> dialog = openDialog();
     QVERIFY(dialog);
     dialog->EditHorNr()->setText(typed);
     if (!question.isEmpty()) {
-        // "Abbruch": nothing written, the dialog stays.
-        MessageSink::Recorder rec(1);
+        // "Abbruch": nothing written, the dialog stays with the typed number.
+        MessageSink::Recorder cancel(2);
         QVERIFY(!dialog->BtnSpeichern_Action());
-        QCOMPARE(rec.asked, QStringList {question});
+        QCOMPARE(cancel.asked, QStringList {question});
         QCOMPARE(storedNames(nr), before);
         QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->EditHorNr()->text(), typed);
         QCOMPARE(m1().entry.HorRecNr, own);
     }
     MessageSink::Recorder rec(0);
@@ -400,7 +416,37 @@ void TestHoroskopListe::overwriteAsksFirst()
     const QStringList after = storedNames(nr);
     QVERIFY(!after.isEmpty());
     for (const QString& name : after)
-        QCOMPARE(name, QStringLiteral("Neu"));
+        QCOMPARE(name, written);
+}
+
+void TestHoroskopListe::newNumberInsteadOfOverwrite()
+{
+    // Erika Muster saved as 1; new names typed over the chart, then "Speichern".
+    store({{"1", "Muster"}, {"5", "Fünf"}});
+    m1().entry.HorRecNr = 1;
+    m1().entry.Eing[EingField::VorName] = QStringLiteral("Max");
+    m1().entry.Eing[EingField::NachName] = QStringLiteral("Neu");
+    QPointer<SaveHorDialog> dialog = openDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->EditHorNr()->text(), QStringLiteral("1"));
+    {
+        MessageSink::Recorder newNumber(1); // "Neue Nummer"
+        QVERIFY(!dialog->BtnSpeichern_Action());
+        QCOMPARE(newNumber.asked, QStringList {QStringLiteral("Die HorNr 1 gehört „Vor Muster“. Überschreiben?")});
+        QCOMPARE(newNumber.shown, QStringList());
+    }
+    // The next free number is proposed; nothing is written yet.
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->EditHorNr()->text(), QStringLiteral("6"));
+    QCOMPARE(storedNames(1), QStringList {QStringLiteral("Muster")});
+    QCOMPARE(storedNames(6), QStringList());
+    QCOMPARE(m1().entry.HorRecNr, qint64(1));
+    MessageSink::Recorder rec(0);
+    QVERIFY(dialog->BtnSpeichern_Action());
+    QCOMPARE(rec.asked, QStringList());
+    QCOMPARE(storedNames(1), QStringList {QStringLiteral("Muster")});
+    QCOMPARE(storedNames(6), QStringList {QStringLiteral("Neu")});
+    QCOMPARE(m1().entry.HorRecNr, qint64(6));
 }
 
 void TestHoroskopListe::numberRefusedOrCut_data()

@@ -46,6 +46,15 @@ const QByteArray kOldFile = "#A93:Beispiel,Karl,09,12.03.1500 jul,06:15:00,Augsb
                             "#B93:2269003,72986111,48n22:00,10e54:00,0he44,*\r"
                             "#COM:Zeile eins\rZeile zwei\r#SRC:Kirchenbuch\r#ZNAM:LMT\r";
 
+// The fields a read fills, in one line: names; date and time; latitude and
+// longitude; zone and summer hours; Julian day; comment; source.
+QString fields(const AafRecord& r)
+{
+    return QStringList {r.NachName + u' ' + r.VorName, r.GebDatum + u' ' + r.GebZeit, r.OrtBreite, r.OrtLaenge,
+        r.ZZ + u' ' + r.SZ, r.JulDatum, r.Kommentar, r.Quelle}
+        .join(QStringLiteral(" | "));
+}
+
 AafRecord annaRecord()
 {
     return Aaf::fromEntry(annaMuster()).record;
@@ -80,6 +89,8 @@ private slots:
     void readIntoChartState();
     void damagedFiles_data();
     void damagedFiles();
+    void filesOfOtherPrograms_data();
+    void filesOfOtherPrograms();
     void lineEndsAndCommentHash();
     void roundTrips_data();
     void roundTrips();
@@ -192,6 +203,8 @@ void TestAafCodec::writerRefusesBeforeWriting_data()
     QTest::newRow("summer hours beyond a day") << EingField::SZ << "30" << "Sommerzeit";
     QTest::newRow("comment line that reads as the source line")
         << EingField::Kommentar << "Notiz\n#SRC:falsch" << "Kommentar";
+    QTest::newRow("comment line that reads as a remark") << EingField::Kommentar << "Notiz\n#: x" << "Kommentar";
+    QTest::newRow("zone beyond 14 hours") << EingField::ZZ << "X -14,5" << "Zeitzone";
     QTest::newRow("source over two lines") << EingField::Quelle << "Kirchen\nbuch" << "Quelle";
     QTest::newRow("place over two lines") << EingField::OrtName << "Bad\rTölz" << "Ort";
     QTest::newRow("comment beyond 64 KiB") << EingField::Kommentar << QString(70000, u'x') << "Kommentar";
@@ -317,22 +330,20 @@ void TestAafCodec::damagedFiles_data()
     const QByteArray b = "#B93:2433346.0625,52n31:00,13e24:00,1he00,0\r";
     const QByteArray rest = "#COM:\r#SRC:Geburtsurkunde\r#ZNAM:MEZ\r";
     QTest::newRow("empty file") << QByteArray() << 1 << "Kennung";
-    QTest::newRow("ends after the comment line") << a + b + "#COM:Notiz\r" << 4 << "Kennung";
-    QTest::newRow("no zone name line") << a + b + "#COM:\r#SRC:x\r" << 5 << "Kennung";
+    QTest::newRow("no position line") << a + "#COM:Notiz\r" << 2 << "Kennung";
     QTest::newRow("zone 1x00") << a + QByteArray(b).replace("1he00", "1x00") + rest << 2 << "Zeitzone";
     QTest::newRow("eight identity fields") << QByteArray(a).replace("DE\r", "DE,X\r") + b + rest << 1 << "Felder";
     QTest::newRow("four position fields") << a + QByteArray(b).replace(",0\r", "\r") + rest << 2 << "Felder";
-    QTest::newRow("Latin-1 umlaut") << QByteArray(a).replace("Muster", "M\xfcller") + b + rest << 0 << "Datei";
-    QTest::newRow("1 MiB of #") << QByteArray(1024 * 1024, '#') << 0 << "Datei";
+    QTest::newRow("NUL bytes") << QByteArray(a).replace("Muster", QByteArray("M\0ller", 6)) + b + rest << 0
+                               << "Datei";
+    QTest::newRow("more than the reader takes") << QByteArray(Aaf::kMaxReadBytes + 1, '#') << 0 << "Datei";
     QTest::newRow("position line first") << b + a + rest << 1 << "Kennung";
     QTest::newRow("Julian day not a number") << a + QByteArray(b).replace("2433346.0625", "heute") + rest << 2
                                              << "Julianisches Datum";
     QTest::newRow("latitude minutes 60") << a + QByteArray(b).replace("52n31", "52n60") + rest << 2 << "Breite";
     QTest::newRow("latitude letter e") << a + QByteArray(b).replace("52n31", "52e31") + rest << 2 << "Breite";
-    QTest::newRow("longitude without seconds") << a + QByteArray(b).replace("13e24:00", "13e24") + rest << 2
-                                               << "Länge";
-    QTest::newRow("empty zone name") << a + b + "#COM:\r#SRC:x\r#ZNAM:\r" << 5 << "Zonenname";
-    QTest::newRow("text after the zone name line") << a + b + rest + "#A93:mehr\r" << 6 << "Felder";
+    QTest::newRow("longitude letter n") << a + QByteArray(b).replace("13e24:00", "13n24") + rest << 2 << "Länge";
+    QTest::newRow("second position line") << a + b + b + rest << 3 << "Kennung";
 }
 
 void TestAafCodec::damagedFiles()
@@ -344,6 +355,104 @@ void TestAafCodec::damagedFiles()
     QVERIFY(!in);
     QCOMPARE(in.error->line, line);
     QCOMPARE(in.error->field, field);
+}
+
+void TestAafCodec::filesOfOtherPrograms_data()
+{
+    // Small files in the shapes other programs write, each with the fields it
+    // fills or the refusal shown to the user. Julian days of "*" records are
+    // Meeus ch. 7 by hand: 14.08.1947 18:30 UT = 2432412.270833,
+    // 05.03.1950 13:30 UT = 2433346.0625, 05.06.1980 11:12 UT = 2444395.966667.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QString>("expected"); // fields(), or the refusal text
+    const QByteArray anna = "#A93:Muster,Anna,19,05.03.1950,14:30:00,Berlin,DE\r";
+    const QByteArray annaB = "#B93:2433346.0625,52n31:00,13e24:00,1he00,0\r";
+    const QString annaFields
+        = "Muster Anna | 05.03.1950 14:30:00 | 52.31.00 N | 13.24.00 O | MEZ -1 0 | 2433346.0625 |  | Geburtsurkunde";
+
+    QTest::newRow("two records: the first is read")
+        << anna + annaB + "#COM:\r#SRC:Geburtsurkunde\r#ZNAM:MEZ\r"
+           "#A93:Beispiel,Karl,*,12.3.1960,6:15,Wien,AT\r#B93:*,48n12,16e22,1he,0\r"
+        << 2 << annaFields;
+    QTest::newRow("three records, LF, the later ones damaged")
+        << QByteArray(anna + annaB + "#COM:\r#SRC:Geburtsurkunde\r#ZNAM:MEZ\r#A93:x\r#A93:\r").replace('\r', '\n') << 3
+        << annaFields;
+    QTest::newRow("star Julian day, five fields, no further lines")
+        << QByteArray("#A93:Beispiel,Ravi,*,15.8.1947,0:00,Bombay,IN\r\n#B93:*,19n04:34,72e52:40,5he30,0\r\n") << 1
+        << "Beispiel Ravi | 15.08.1947 00:00:00 | 19.04.34 N | 72.52.40 O | Zone -5,50 0 | 2432412.270833 |  | ";
+    QTest::newRow("empty Julian day, zone name line only")
+        << QByteArray("#A93:Muster,Anna,19,05.03.1950,14:30,Berlin,DE\n#B93:,52n31,13e24,1he00,0\n#ZNAM:MEZ\n") << 1
+        << "Muster Anna | 05.03.1950 14:30:00 | 52.31.00 N | 13.24.00 O | MEZ -1 0 | 2433346.0625 |  | ";
+    QTest::newRow("coordinates without seconds, zone 1he, comment last")
+        << QByteArray("#A93:Nord,Eva,*,1.1.2000,12:00,Aix,FR\r#B93:2451545.0,43n31,6e54,1he,0\r#COM:Notiz\r\r\r") << 1
+        << "Nord Eva | 01.01.2000 12:00:00 | 43.31.00 N | 06.54.00 O | Zone -1 0 | 2451545.0 | Notiz | ";
+    QTest::newRow("remark lines and capitals, summer hour")
+        << QByteArray("#: Geschrieben von einem Kartenprogramm\n#A93:Muster,Anna,*,05.06.1980,13:12:00,Berlin,*\n"
+                      "#: Ort und Zone\n#B93:*,52N31,13E24,1E,1\n#: Ende\n")
+        << 1 << "Muster Anna | 05.06.1980 13:12:00 | 52.31.00 N | 13.24.00 O | Zone -1 1 | 2444395.966667 |  | ";
+    QTest::newRow("three-digit degrees, zones 00E00 and 0e21:48 to the minute")
+        << QByteArray("#A93:Alt,Jan,*,01.05.1900,08:00,Dorf,NL\r#B93:2415141.0,52n22:00,010E56,0e21:48,*\r"
+                      "#SRC:Taufbuch\r#ZNAM:AMT\r")
+        << 1 << "Alt Jan | 01.05.1900 08:00:00 | 52.22.00 N | 010.56.00 O | AMT -0,3667 0 | 2415141.0 |  | Taufbuch";
+    QTest::newRow("zone 00E00, remark inside the comment, source before the comment")
+        << QByteArray("#A93:Null,Ida,*,01.07.1990,10:00,London,GB\r#B93:2448073.9166667,51n30,0w07,00E00,1\r"
+                      "#SRC:Brief\r#COM:eins\r#: still\rzwei\r#ZNAM:BST\r")
+        << 1 << "Null Ida | 01.07.1990 10:00:00 | 51.30.00 N | 00.07.00 W | BST 0 1 | 2448073.9166667 | eins\nzwei | Brief";
+    QTest::newRow("Mac Roman umlaut, mixed line ends")
+        << QByteArray("#A93:M\x9Fller,J\x9Arg,19,29.02.1500,12:00,K\x9Aln,DE\r\n#B93:2268992,5,50n56,6e57,0he28,*\n"
+                      "#COM:\r#SRC:\n#ZNAM:LMT\r")
+        << 1 << "Müller Jörg | 29.02.1500 12:00:00 | 50.56.00 N | 06.57.00 O | LMT -0,4667 0 | 2268992,5 |  | ";
+    QTest::newRow("zone of 14 hours west") << anna + QByteArray(annaB).replace("1he00", "14hw00") << 1
+                                           << "Muster Anna | 05.03.1950 14:30:00 | 52.31.00 N | 13.24.00 O | Zone 14 0 | "
+                                              "2433346.0625 |  | ";
+
+    QTest::newRow("latitude over 90°") << anna + QByteArray(annaB).replace("52n31:00", "91n00") << 1
+                                       << "Zeile 2: Breite „91n00“ ist ungültig.";
+    QTest::newRow("longitude over 180°") << anna + QByteArray(annaB).replace("13e24:00", "180E00:01") << 1
+                                         << "Zeile 2: Länge „180E00:01“ ist ungültig.";
+    QTest::newRow("zone beyond 14 hours") << anna + QByteArray(annaB).replace("1he00", "14he01") << 1
+                                          << "Zeile 2: Zeitzone „14he01“ ist ungültig.";
+    QTest::newRow("30 February") << QByteArray(anna).replace("05.03.1950", "30.02.1950") + annaB << 1
+                                 << "Zeile 1: Datum „30.02.1950“ ist ungültig.";
+    QTest::newRow("29 February 1900, Gregorian") << QByteArray(anna).replace("05.03.1950", "29.2.1900") + annaB << 1
+                                                 << "Zeile 1: Datum „29.2.1900“ ist ungültig.";
+    QTest::newRow("year 0") << QByteArray(anna).replace("05.03.1950", "01.01.0") + annaB << 1
+                            << "Zeile 1: Datum „01.01.0“ ist ungültig.";
+    QTest::newRow("time 24:00") << QByteArray(anna).replace("14:30:00", "24:00") + annaB << 1
+                                << "Zeile 1: Zeit „24:00“ ist ungültig.";
+    QTest::newRow("line counted after remarks")
+        << "#: eins\r\r#: zwei\r" + anna + QByteArray(annaB).replace("52n31:00", "52x31") << 1
+        << "Zeile 5: Breite „52x31“ ist ungültig.";
+    QTest::newRow("no position line in the first record") << anna + "#COM:x\r" + anna + annaB << 2
+                                                          << "Zeile 2: Die Zeile „#B93:“ fehlt.";
+    QTest::newRow("identity line of eight fields") << QByteArray(anna).replace("DE\r", "DE,X\r") + annaB << 1
+                                                   << "Zeile 1: 8 Felder statt 7.";
+    QTest::newRow("position line first") << annaB + anna << 0 << "Zeile 1: Die Zeile „#A93:“ fehlt.";
+    QTest::newRow("no AAF file") << QByteArray("Name: Anna\rGeboren: 05.03.1950\r") << 0 << QString();
+    QTest::newRow("AAF tags and NUL bytes") << anna + QByteArray(3, '\0') + annaB << 0
+                                            << "Die Datei ist keine Textdatei.";
+}
+
+void TestAafCodec::filesOfOtherPrograms()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, records);
+    QFETCH(QString, expected);
+    int found = -1;
+    const AafResult<AafRecord> in = Aaf::aafDecode(bytes, &found);
+    QCOMPARE(in ? fields(in.value) : in.error->text, expected);
+    if (!in && !expected.startsWith(QLatin1String("Zeile")))
+        return;
+    QCOMPARE(found, records);
+    if (!in)
+        return;
+    // What was read is written and read back unchanged.
+    const AafResult<QByteArray> out = Aaf::aafEncode(in.value);
+    QVERIFY(out);
+    AafRecord expectedBack = in.value;
+    expectedBack.JulDatum.replace(u',', u'.');
+    QVERIFY(Aaf::aafDecode(out.value).value == expectedBack);
 }
 
 void TestAafCodec::lineEndsAndCommentHash()

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -299,26 +300,55 @@ void TestAafCommands::readOpensBirthDataWindow()
     QVERIFY(!m1().mode.flg_AAF_Read);
     // A five-field file carries its Julian day.
     QCOMPARE(m1().entry.Eing[EingField::JulDatum], QStringLiteral("2433346.0625"));
+    QVERIFY(w->err()->text().isEmpty());
+
+    // A file of two records: the first is read, the window says so in its
+    // message line, and no box opens.
+    const QString two = writeFile(QStringLiteral("zwei.AAF"), kOldFile + kAnnaFile);
+    answerOpen(two);
+    {
+        MessageSink::Recorder rec;
+        QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFlesen")));
+        QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'|')));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = gebDaten();
+    QVERIFY(w);
+    QCOMPARE(w->GebOrt()->text(), QStringLiteral("Augsburg"));
+    QCOMPARE(w->err()->text(), QStringLiteral("Die Datei enthält 2 Datensätze; eingelesen wurde der erste."));
+    QVERIFY(m1().mode.aafNote.isEmpty());
 }
 
 void TestAafCommands::damagedFileChangesNothing_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
     const QByteArray a = "#A93:Muster,Anna,19,05.03.1950,14:30:00,Berlin,DE\r";
     const QByteArray b = "#B93:2433346.0625,52n31:00,13e24:00,1he00,0\r";
     const QByteArray rest = "#COM:\r#SRC:Geburtsurkunde\r#ZNAM:MEZ\r";
-    QTest::newRow("ends after its comment line") << "kurz.AAF" << a + b + "#COM:Notiz\r";
-    QTest::newRow("zone 1x00") << "zone.AAF" << a + QByteArray(b).replace("1he00", "1x00") + rest;
-    QTest::newRow("eight identity fields") << "acht.aaf" << QByteArray(a).replace("DE\r", "DE,X\r") + b + rest;
-    QTest::newRow("Latin-1 name") << "latin1.AAF" << QByteArray(a).replace("Muster", "M\xfcller") + b + rest;
-    QTest::newRow("1 MiB of #") << "<gross>.AAF" << QByteArray(1024 * 1024, '#');
+    const QString refused = QStringLiteral("Das File <%1> kann nicht eingelesen werden. %2");
+    QTest::newRow("latitude over 90°") << "breite.AAF" << a + QByteArray(b).replace("52n31:00", "91n00") + rest
+                                       << refused.arg(QStringLiteral("breite.AAF"),
+                                              QStringLiteral("Zeile 2: Breite „91n00“ ist ungültig."));
+    QTest::newRow("zone 1x00") << "zone.AAF"
+                               << a + QByteArray(b).replace("1he00", "1x00")
+            + rest << refused.arg(QStringLiteral("zone.AAF"), QStringLiteral("Zeile 2: Zeitzone „1x00“ ist ungültig."));
+    QTest::newRow("eight identity fields")
+        << "acht.aaf" << QByteArray(a).replace("DE\r", "DE,X\r") + b + rest
+        << refused.arg(QStringLiteral("acht.aaf"), QStringLiteral("Zeile 1: 8 Felder statt 7."));
+    QTest::newRow("30 February, second record fine")
+        << "datum.AAF" << QByteArray(a).replace("05.03", "30.02") + b + rest + a + b + rest
+        << refused.arg(QStringLiteral("datum.AAF"), QStringLiteral("Zeile 1: Datum „30.02.1950“ ist ungültig."));
+    QTest::newRow("1 MiB of #") << "<gross>.AAF" << QByteArray(1024 * 1024, '#')
+                                << QStringLiteral("Das File <<gross>.AAF> ist kein AAF-Textfile.");
 }
 
 void TestAafCommands::damagedFileChangesNothing()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
     const QString path = writeFile(name, bytes);
     QVERIFY(!path.isEmpty());
     answerOpen(path);
@@ -328,7 +358,7 @@ void TestAafCommands::damagedFileChangesNothing()
     {
         MessageSink::Recorder rec;
         QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFlesen")));
-        QCOMPARE(rec.shown, QStringList {QStringLiteral("Das File <%1> ist kein AAF-Textfile.").arg(name)});
+        QCOMPARE(rec.shown, QStringList {message});
     }
     QVERIFY(s.entry.Eing == before);
     QCOMPARE(s.entry.HFlags, flags);

@@ -15,13 +15,16 @@
 #include "support/TestContext.h"
 #include "tables/TableEditing.h"
 #include "tables/ui/Dateien.h"
+#include "tables/ui/DateienListe.h"
 #include "tables/ui/TablesUiInstall.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTableView>
@@ -82,6 +85,8 @@ private slots:
     void glyphButtons();
     void exportAndImportThroughTheButtons();
     void scrollingAndDroppedText();
+    void binaryImportWritesNothing();
+    void rowsDraggedToAnotherPlace();
 
 private:
     Dateien* open();
@@ -502,6 +507,92 @@ void TestDateien::scrollingAndDroppedText()
     w->dropTextAt(QPoint(5, w->list()->viewport()->height() - 2), QStringLiteral("x"));
     QVERIFY(!w->openEditor());
     QCOMPARE(rows(QStringLiteral("SELECT Land FROM Laender")), QStringList {QStringLiteral("DE")});
+}
+
+void TestDateien::binaryImportWritesNothing()
+{
+    Dateien* w = open();
+    w->popup()->setCurrentText(QStringLiteral("ZeitZonen"));
+    const qint64 before = DbSchema::rowCount(db(), QStringLiteral("ZeitZonen"));
+    const QString label = w->recordsLabel()->text();
+    // Random bytes, as a mistaken file choice brings them.
+    QByteArray bytes(64 * 1024, Qt::Uninitialized);
+    QRandomGenerator random(44);
+    for (char& c : bytes)
+        c = char(random.bounded(256));
+    const QString file = m_dir.filePath(QStringLiteral("archiv.zip"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    const auto savedOpen = Dateien::openFileChooser();
+    const auto restore = qScopeGuard([&] { Dateien::openFileChooser() = savedOpen; });
+    Dateien::openFileChooser() = [&](QWidget*, const QString&) { return file; };
+    MessageSink::Recorder rec;
+    w->DatenImport1();
+    QCOMPARE(rec.shown, QStringList {QStringLiteral("Die Datei archiv.zip ist keine Textdatei.")});
+    QCOMPARE(DbSchema::rowCount(db(), QStringLiteral("ZeitZonen")), before);
+    QCOMPARE(w->recordsLabel()->text(), label);
+}
+
+void TestDateien::rowsDraggedToAnotherPlace()
+{
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Laender (Land, L_Iso) VALUES ('DE', 'DEU'), ('AT', 'AUT'), "
+                                     "('CH', 'CHE'), ('FR', 'FRA'), ('IT', 'ITA')")));
+    const QStringList stored = rows(QStringLiteral("SELECT * FROM Laender ORDER BY ID"));
+    Dateien* w = open();
+    w->popup()->setCurrentText(QStringLiteral("Laender"));
+    auto* list = qobject_cast<DateienListe*>(w->list());
+    QVERIFY(list);
+    const int land = int(DbSchema::columnNames(db(), QStringLiteral("Laender")).indexOf(QStringLiteral("Land")));
+    const auto shown = [&] {
+        QStringList names;
+        for (const int r : list->visualRows())
+            names << w->model()->text(r, land);
+        return names;
+    };
+    const auto modelOrder = [&] {
+        QStringList names;
+        for (int r = 0; r < w->model()->rowCount(); ++r)
+            names << w->model()->text(r, land);
+        return names;
+    };
+    QCOMPARE(shown(), QStringList({"AT", "CH", "DE", "FR", "IT"}));
+    // Each drag is dropped on the row now shown at a place; rows from above go
+    // below it, rows from below above it.
+    const auto dragTo = [&](const QList<int>& places, int onPlace) {
+        const QList<int> visual = list->visualRows();
+        list->clearSelection();
+        for (const int p : places)
+            list->selectionModel()->select(w->model()->index(visual.at(p), 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        std::unique_ptr<QMimeData> data(list->rowDragData());
+        QVERIFY(data);
+        // As the drag arrives: it enters the list (which takes it), then drops.
+        const QPoint at = cellCentre(w, visual.at(onPlace), land);
+        QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &drop);
+        QVERIFY(drop.isAccepted());
+    };
+    dragTo({0}, 3);
+    QCOMPARE(shown(), QStringList({"CH", "DE", "FR", "AT", "IT"}));
+    dragTo({4}, 0);
+    QCOMPARE(shown(), QStringList({"IT", "CH", "DE", "FR", "AT"}));
+    dragTo({0, 1}, 4);
+    QCOMPARE(shown(), QStringList({"DE", "FR", "AT", "IT", "CH"}));
+    QCOMPARE(list->rowAt(cellCentre(w, list->visualRows().at(0), land).y()), list->visualRows().at(0));
+    // The view's order only: the model, the table and its IDs are as they were.
+    QCOMPARE(modelOrder(), QStringList({"AT", "CH", "DE", "FR", "IT"}));
+    QCOMPARE(rows(QStringLiteral("SELECT * FROM Laender ORDER BY ID")), stored);
+    // A row dropped on itself does not move.
+    dragTo({2}, 2);
+    QCOMPARE(shown(), QStringList({"DE", "FR", "AT", "IT", "CH"}));
+    // Listing the table again shows the table's order.
+    w->SelTable(QStringLiteral("Laender"));
+    QCOMPARE(shown(), QStringList({"AT", "CH", "DE", "FR", "IT"}));
 }
 
 QTEST_MAIN(TestDateien)

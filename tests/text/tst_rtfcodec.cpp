@@ -9,6 +9,8 @@ class TstRtfCodec : public QObject {
 private slots:
     void plainText_data();
     void plainText();
+    void bytes_data();
+    void bytes();
     void formats();
     void groupRestoresFormat();
     void unbalancedGroupKeepsFormat();
@@ -65,6 +67,73 @@ void TstRtfCodec::plainText_data()
     QTest::newRow("text after the end ignored") << "{\\rtf1 a}b" << "a";
     QTest::newRow("backslash at the end") << "{\\rtf1 a\\" << "a";
     QTest::newRow("empty") << "" << "";
+
+    // Tables, pages and sections.
+    QTest::newRow("cells and row") << "{\\rtf1\\ansi A\\cell B\\cell\\row C}" << "A\tB\nC";
+    QTest::newRow("empty cells keep their tabs") << "{\\rtf1\\intbl\\cell\\cell B\\cell\\row}" << "\t\tB\n";
+    QTest::newRow("word table") << "{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl Sonne\\cell Mond\\cell\\row"
+                                   "\\trowd\\pard\\intbl Mars\\cell Venus\\cell\\row\\pard Ende\\par}"
+                                << "Sonne\tMond\nMars\tVenus\nEnde\n";
+    QTest::newRow("nested cells")
+        << "{\\rtf1 A\\cell x\\nestcell y\\nestcell{\\*\\nesttableprops\\trowd\\nestrow}"
+           "p\\nestcell q\\nestcell{\\*\\nesttableprops\\trowd\\nestrow}{\\nonesttables\\par}\\cell\\row Ende}"
+        << "A\tx\ty\np\tq\nEnde";
+    QTest::newRow("page") << "{\\rtf1 Ende\\page Anfang}" << "Ende\nAnfang";
+    QTest::newRow("section") << "{\\rtf1 Kapitel\\sect\\sectd Neu}" << "Kapitel\nNeu";
+
+    // Code pages.
+    QTest::newRow("ansicpg1250") << "{\\rtf1\\ansi\\ansicpg1250 Prosz\\'ea}" << QString::fromUtf8("Proszę");
+    QTest::newRow("ansicpg1251") << "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}"
+                                 << QString::fromUtf8("Привет");
+    QTest::newRow("fcharset238 inside a 1252 document")
+        << "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fswiss\\fcharset238 Arial CE;}}"
+           "\\f0 K\\'f6ln {\\f1 Gda\\'f1sk \\'9cl\\'b9sk}}"
+        << QString::fromUtf8("Köln Gdańsk śląsk");
+    QTest::newRow("fcharset204 font") << "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 Times;}}\\f0 \\'c4\\'e0}"
+                                      << QString::fromUtf8("Да");
+    QTest::newRow("cpg of a font") << "{\\rtf1\\ansi{\\fonttbl{\\f0\\cpg1253 Arial;}}\\f0 \\'e1}" << QString::fromUtf8("α");
+    QTest::newRow("ansicpg932 double-byte pairs")
+        << "{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'83e\\'95\\\\ \\'b1}" << QString::fromUtf8("あテ表 ｱ");
+    QTest::newRow("fcharset128 and font name in its code page")
+        << "{\\rtf1\\ansi{\\fonttbl{\\f1\\fcharset128 \\'82\\'6c\\'82\\'72 Mincho;}}\\f1 \\'93\\'fa\\'96\\'7b}"
+        << QString::fromUtf8("日本");
+    QTest::newRow("fcharset134") << "{\\rtf1{\\fonttbl{\\f2\\fcharset134 SimSun;}}\\f2 \\'d6\\'d0}" << QString::fromUtf8("中");
+    QTest::newRow("unicode with a double-byte fallback")
+        << "{\\rtf1\\ansicpg932\\uc2\\u26085\\'93\\'fa x}" << QString::fromUtf8("日 x");
+    QTest::newRow("lead byte cut by a paragraph") << "{\\rtf1\\ansicpg932 \\'82\\par x}" << "\nx";
+    QTest::newRow("unknown code page is 1252") << "{\\rtf1\\ansicpg4711 \\'e4}" << QString::fromUtf8("ä");
+
+    // Symbol fonts.
+    QTest::newRow("symbol bullet")
+        << "{\\rtf1{\\fonttbl{\\f3\\ftech\\fcharset2 Symbol;}}{\\listtext\\f3 \\'b7\\tab}Punkt}"
+        << QString::fromUtf8("•\tPunkt");
+    QTest::newRow("symbol greek letters") << "{\\rtf1{\\fonttbl{\\f3\\fcharset2 Symbol;}}{\\f3 abgW}}"
+                                          << QString::fromUtf8("αβγΩ");
+    QTest::newRow("symbol character as private use")
+        << "{\\rtf1{\\fonttbl{\\f3\\fcharset2 Symbol;}}{\\f3\\u-3913\\'b7}}" << QString::fromUtf8("•");
+    QTest::newRow("wingdings bullet") << "{\\rtf1{\\fonttbl{\\f4\\fcharset2 Wingdings;}}{\\f4 \\'a7}}"
+                                      << QString::fromUtf8("▪");
+}
+
+void TstRtfCodec::bytes_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("8-bit text in the document's code page") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \xcf\xf0}")
+                                                         << QString::fromUtf8("Пр");
+    QTest::newRow("8-bit text in the font's code page")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 Gothic;}}\\f0 \x93\xfa}") << QString::fromUtf8("日");
+    QTest::newRow("8-bit windows text") << QByteArray("{\\rtf1\\ansi Stra\xdf" "e}") << QString::fromUtf8("Straße");
+    QTest::newRow("8-bit mac text") << QByteArray("{\\rtf1\\mac M\x8arz}") << QString::fromUtf8("März");
+    QTest::newRow("utf-8 text stays utf-8") << QByteArray("{\\rtf1\\ansi Gr\xc3\xb6\xc3\x9f" "e}")
+                                            << QString::fromUtf8("Größe");
+}
+
+void TstRtfCodec::bytes()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, plain);
+    QCOMPARE(RtfReader::read(QByteArrayView(rtf)).plainText(), plain);
 }
 
 void TstRtfCodec::plainText()
@@ -169,6 +238,8 @@ void TstRtfCodec::writerRoundTrip()
 
     const QString rtf = RtfWriter::write(doc);
     QVERIFY(rtf.startsWith(QStringLiteral("{\\rtf")));
+    // The runs without a font refer to no table entry: the table names every font it holds.
+    QVERIFY2(!rtf.contains(QLatin1String("\\fcharset0 ;")), qPrintable(rtf));
     for (const QChar c : rtf)
         QVERIFY2(c.unicode() < 0x7F, qPrintable(rtf));
     QVERIFY(rtf.contains(QStringLiteral("\\u-10179?\\u-8704?"))); // the emoji as a surrogate pair

@@ -2,6 +2,7 @@
 #include "text/RtfTextDocument.h"
 #include "text/TextCodec.h"
 
+#include <QFontInfo>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -15,6 +16,7 @@ private slots:
     void roundTripThroughDocument();
     void plainTextIsSetAsItStands();
     void fragmentInsertsAtCursor();
+    void typedTextGetsANamedFont();
 
 private:
     static const QString kSample;
@@ -75,6 +77,30 @@ void TstRtfTextDocument::fragmentInsertsAtCursor()
     QCOMPARE(document.toPlainText(), QStringLiteral("Vorher Vorlage\nEnde"));
     cursor.setPosition(9);
     QCOMPARE(cursor.charFormat().fontWeight(), int(QFont::Bold));
+}
+
+void TstRtfTextDocument::typedTextGetsANamedFont()
+{
+    // Text typed after a file was loaded has no font of its own: the file
+    // names the face it is shown in, so another program shows it alike.
+    QTextDocument document;
+    QFont base(QStringLiteral("DejaVu Sans"));
+    base.setPointSize(12);
+    document.setDefaultFont(base);
+    RtfTextDocument::setRtf(document, kSample);
+    QTextCursor end(&document);
+    end.movePosition(QTextCursor::End);
+    end.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    end.insertText(QStringLiteral("getippt"), QTextCharFormat());
+
+    const QString rtf = RtfTextDocument::toRtf(document);
+    QVERIFY2(!rtf.contains(QLatin1String(" ;}")), qPrintable(rtf));
+    const RtfDocument back = RtfReader::read(rtf);
+    for (const RtfRun& run : back.runs())
+        QVERIFY2(!run.format.font.isEmpty(), qPrintable(run.text));
+    QVERIFY(back.runs().last().text.endsWith(QStringLiteral("getippt")));
+    QCOMPARE(back.runs().last().format.font, QFontInfo(base).family());
+    QCOMPARE(back.plainText(), document.toPlainText());
 }
 
 QTEST_MAIN(TstRtfTextDocument)

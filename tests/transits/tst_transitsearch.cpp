@@ -214,16 +214,31 @@ void TestTransitSearch::endDateProposal_data()
 {
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("no leading zeros") << QDate(2025, 3, 5) << QStringLiteral("5.3.2026");
-    QTest::newRow("29 February") << QDate(2024, 2, 29) << QStringLiteral("28.2.2025");
+    QTest::newRow("leading zeros") << QDate(2025, 3, 5) << QStringLiteral("05.03.2026");
+    QTest::newRow("29 February") << QDate(2024, 2, 29) << QStringLiteral("28.02.2025");
     QTest::newRow("end of year") << QDate(2025, 12, 31) << QStringLiteral("31.12.2026");
+    // A one-digit day in October to December once read as month 0 or 1.
+    QTest::newRow("5 October") << QDate(2024, 10, 5) << QStringLiteral("05.10.2025");
+    QTest::newRow("1 November") << QDate(2024, 11, 1) << QStringLiteral("01.11.2025");
+    QTest::newRow("9 December") << QDate(2024, 12, 9) << QStringLiteral("09.12.2025");
 }
 
+// The proposal passes the window's own check and goes out as the end date.
 void TestTransitSearch::endDateProposal()
 {
     QFETCH(QDate, today);
     QFETCH(QString, expected);
     QCOMPARE(defaultEndDate(today), expected);
+    MessageSink::Recorder rec;
+    Options o = baseOptions();
+    o.bodyA = 9;
+    o.bodyB = 1;
+    o.toDate = defaultEndDate(today);
+    const Command c = build(o);
+    QVERIFY2(c.ok, qPrintable(c.error + rec.shown.join(u'\n')));
+    QVERIFY(c.endDateSent);
+    QVERIFY(words(c.trcmd).contains(QStringLiteral("-B") + expected));
+    QVERIFY(rec.shown.isEmpty());
 }
 
 void TestTransitSearch::fields()
@@ -284,6 +299,38 @@ void TestTransitSearch::lists_data()
         << QStringList {"verwendete Ephemeride: DE431", "Zeitpunkte von :  Jupiter mit Speed =     0,0° pro Tag",
                "             ab Datum :     01.01.2025, 00:00:00 UT", "", "",
                "04.02.2025, 09:40:23 UT      0,00000000", "   ", "", ""};
+
+    // Bounded searches that find nothing, as the transits engine answers them.
+    const QString none = TransitList::noEventText();
+    TransitList::Context pluto = degree;
+    pluto.endDateSent = true;
+    pluto.rdxObj = QString();
+    QTest::newRow("Pluto over 200 in 2024: nothing")
+        << QStringLiteral("-loc -p9 -lon200 -b01.01.2024 -ut0 -B31.12.2024 -fndtp -edir/x/DE431/ \n\n"
+                          "Starting date:     01.01.2024, 00:00:00 UT\nEnd date:          31.12.2024, 00:00:00 UT\n"
+                          "Transiting planet: Pluto\nReference point:   200\u00b0 longitude\n\n")
+        << pluto
+        << QStringList {"verwendete Ephemeride: DE431", "Transitüberläufe von :  Pluto",
+               "        auf Transitgrad :   20º00'00.0\" Waa ()", "\t       ab Datum :   01.01.2024, 00:00:00 UT",
+               "\t      bis Datum :   31.12.2024, 00:00:00 UT", "", none, "", ""};
+    QTest::newRow("new moons in one day: nothing")
+        << QStringLiteral("-loc -p0 -P1 -b01.01.2024 -ut0 -B02.01.2024 -lon0 -fndtp -edir/x/DE431/ \n\n"
+                          "Starting date:     01.01.2024, 00:00:00 UT\nEnd date:          02.01.2024, 00:00:00 UT\n"
+                          "Transiting planet: Sun\nReference point:   0\u00b0 after longitudinal position of Moon\n\n")
+        << moons
+        << QStringList {"verwendete Ephemeride: DE431", "Konstellation von :    Sun zu Mond:  ± Winkel 0º",
+               "            ab Datum :   01.01.2024, 00:00:00 UT", "           bis Datum :    02.01.2024, 00:00:00 UT",
+               "", none, "", ""};
+    TransitList::Context noStation = stations;
+    noStation.endDateSent = true;
+    QTest::newRow("stations in one day: nothing")
+        << QStringLiteral("-loc -s -p9 -lon0 -b01.01.2024 -ut0 -B02.01.2024 -fdtp -edir/x/DE431/ \n\n"
+                          "Starting date:     01.01.2024, 00:00:00 UT\nEnd date:          02.01.2024, 00:00:00 UT\n"
+                          "Transiting planet: Pluto\nReference point:   0\u00b0/day in longitudinal direction\n\n")
+        << noStation
+        << QStringList {"verwendete Ephemeride: DE431", "Zeitpunkte von :  Pluto mit Speed =     0,0° pro Tag",
+               "             ab Datum :     01.01.2024, 00:00:00 UT", "            bis Datum :     02.01.2024, 00:00:00 UT",
+               "", none, "", ""};
 
     TransitList::Context lunar;
     lunar.mode = LunarEclipses;

@@ -55,6 +55,7 @@ private slots:
     void aktuell();
     void wheelPickWritesBothDates();
     void lilithAsStartPoint();
+    void bodyStartShownOnRhythmPage();
 
 private:
     Ausloesungen* openDialog();
@@ -367,6 +368,40 @@ void TestAusloesungen::lilithAsStartPoint()
     start->setCurrentIndex(24);
     QCOMPARE(start->currentText(), QStringLiteral("Li"));
     QCOMPARE(m1().trigger.AuslP[0], 200.5);
+}
+
+// A body chosen on "1 Grad/Jahr" stays the start on the rhythm page, and that
+// page's popup shows it, also in the next dialog; a cusp chosen there takes over.
+void TestAusloesungen::bodyStartShownOnRhythmPage()
+{
+    Ausloesungen* dialog = openDialog();
+    auto* tabs = ctl<QTabWidget>(dialog, "TabPanel1");
+    auto* rhythmStart = ctl<QComboBox>(dialog, "StartpunktRthm");
+    tabs->setCurrentIndex(1);
+    ctl<QComboBox>(dialog, "StartpunktGrad")->setCurrentIndex(22);
+    QCOMPARE(m_last.start, 22);
+
+    tabs->setCurrentIndex(0);
+    QCOMPARE(rhythmStart->currentText(), QStringLiteral("Mk"));
+    QCOMPARE(m1().trigger.AuslOffs, 22.0);
+    QCOMPARE(m_last.start, 22);
+    QCOMPARE(m1().trigger.aktStartpRh, 22);
+    tabs->setCurrentIndex(1);
+    QCOMPARE(ctl<QComboBox>(dialog, "StartpunktGrad")->currentIndex(), 22);
+
+    // Closed and opened again on the rhythm page.
+    tabs->setCurrentIndex(0);
+    dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    dialog = openDialog();
+    rhythmStart = ctl<QComboBox>(dialog, "StartpunktRthm");
+    QCOMPARE(rhythmStart->currentText(), QStringLiteral("Mk"));
+    QCOMPARE(m_last.start, 22);
+
+    rhythmStart->setCurrentIndex(3);
+    QCOMPARE(m_last.start, 3);
+    QCOMPARE(rhythmStart->currentText(), QStringLiteral("Hs4"));
+    QCOMPARE(m1().trigger.aktStartpRh, 3);
 }
 
 QTEST_MAIN(TestAusloesungen)

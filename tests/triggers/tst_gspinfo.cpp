@@ -5,6 +5,7 @@
 
 #include "ChartWindowFixture.h"
 
+#include "app/PreferenceX.h"
 #include "app/ui/PrintBackend.h"
 #include "chart/render/ChartPage.h"
 #include "chart/render/ChartPrint.h"
@@ -43,6 +44,7 @@ private slots:
     void followAgePointDrawings();
     void chartPrintLeavesThemAlone();
     void takersCloseThem();
+    void twinsOpenSideBySide();
     void openingTakerClosesThem_data();
     void openingTakerClosesThem();
     void textAreasFollowTheWindow_data();
@@ -136,6 +138,34 @@ void TestGSPInfo::takersCloseThem()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m1().windows.isOpen(WindowSlot::GSPInfo));
     QVERIFY(!m1().windows.isOpen(WindowSlot::GSPInfo2));
+}
+
+// Without stored positions the second window opens beside the first, never on
+// it, and both stay on the screen, also when the first stands at the edge.
+void TestGSPInfo::twinsOpenSideBySide()
+{
+    ChartWindowFixture::openWindow();
+    drawn(QStringLiteral("5º Bergsturz"), QStringLiteral("17º Messe"));
+    GroupFateWindow* aphrodite = window(WindowSlot::GSPInfo);
+    QVERIFY(aphrodite && window(WindowSlot::GSPInfo2));
+    const QRect area = aphrodite->screen()->availableGeometry();
+    auto apart = [&] {
+        const QRect a = window(WindowSlot::GSPInfo)->frameGeometry();
+        const QRect b = window(WindowSlot::GSPInfo2)->frameGeometry();
+        return !a.intersects(b) && area.contains(a) && area.contains(b);
+    };
+    QVERIFY(apart());
+
+    for (const QPoint corner : {QPoint(area.right() - aphrodite->frameGeometry().width(), area.top()),
+             QPoint(area.left(), area.bottom() - aphrodite->frameGeometry().height())}) {
+        drawn(QStringLiteral(" "), QStringLiteral("17º Messe"));
+        QVERIFY(!m1().windows.isOpen(WindowSlot::GSPInfo2));
+        PreferenceX::ResetPrefs(); // the position "Phänomen" stored on closing
+        aphrodite->move(corner);
+        drawn(QStringLiteral("5º Bergsturz"), QStringLiteral("17º Messe"));
+        QVERIFY(window(WindowSlot::GSPInfo2));
+        QVERIFY2(apart(), qPrintable(QStringLiteral("Aphrodite at %1,%2").arg(corner.x()).arg(corner.y())));
+    }
 }
 
 void TestGSPInfo::openingTakerClosesThem_data()

@@ -45,11 +45,6 @@ public:
         asked << title + QLatin1Char('|') + text;
         return answerOk;
     }
-    bool askYesNo(const QString& text, const QString& title) override
-    {
-        asked << title + QLatin1Char('|') + text;
-        return true;
-    }
 
     // The window's "Abbruch".
     void pressAbbruch()

@@ -198,6 +198,12 @@ void TestUpdateRules::freeNames()
     QCOMPARE(UpdateRules::freeFileName(dir.path(), "setup.zip"), dir.filePath("setup (2).zip"));
     QFile(dir.filePath("setup")).open(QIODevice::WriteOnly);
     QCOMPARE(UpdateRules::freeFileName(dir.path(), "setup"), dir.filePath("setup (1)"));
+    // The counter goes before the last extension, not into a version number.
+    for (const char* taken : {"Vendrakollo-3.6.zip", "Vendrakollo-3.6.tar.gz"})
+        QFile(dir.filePath(taken)).open(QIODevice::WriteOnly);
+    QCOMPARE(UpdateRules::freeFileName(dir.path(), "Vendrakollo-3.6.zip"), dir.filePath("Vendrakollo-3.6 (1).zip"));
+    QCOMPARE(UpdateRules::freeFileName(dir.path(), "Vendrakollo-3.6.tar.gz"),
+        dir.filePath("Vendrakollo-3.6 (1).tar.gz"));
 }
 
 QTEST_GUILESS_MAIN(TestUpdateRules)

@@ -232,25 +232,28 @@ void TestVersionCheck::download()
     QFETCH(QByteArray, extra);
     QFETCH(bool, verified);
     const QByteArray body("the new version");
-    m_server->route("/Updates/VK3.upd", ok(description("3.541", "URL=" + m_server->base() + "/dl/setup.zip\n" + extra)));
-    m_server->route("/dl/setup.zip", ok(body));
+    m_server->route(
+        "/Updates/VK3.upd", ok(description("3.541", "URL=" + m_server->base() + "/dl/Vendrakollo-3.6.zip\n" + extra)));
+    m_server->route("/dl/Vendrakollo-3.6.zip", ok(body));
     const QString desktop = m_desktop->filePath(QStringLiteral("Desktop"));
     QVERIFY(QDir().mkpath(desktop));
-    QFile taken(desktop + QStringLiteral("/setup.zip"));
+    // A file of the same name on the Desktop: the download gets a counter.
+    const QString saved = desktop + QStringLiteral("/Vendrakollo-3.6 (1).zip");
+    QFile taken(desktop + QStringLiteral("/Vendrakollo-3.6.zip"));
     QVERIFY(taken.open(QIODevice::WriteOnly));
     taken.write("older");
     taken.close();
 
     bool onDesktopBeforeBox = false;
     m_view->onMessage = [&](const QString& text) {
-        if (text == QLatin1String("Das Update wurde auf Ihrem Rechner gesichert"))
-            onDesktopBeforeBox = QFileInfo::exists(desktop + QStringLiteral("/setup (1).zip"));
+        if (text.startsWith(QLatin1String("Das Update wurde auf Ihrem Rechner gesichert")))
+            onDesktopBeforeBox = QFileInfo::exists(saved);
     };
     start(descriptionUrl(), 3.540);
     waitForEnd();
 
     QCOMPARE(m_server->seen.size(), 2);
-    QCOMPARE(m_server->seen.at(1).path, QByteArray("/dl/setup.zip"));
+    QCOMPARE(m_server->seen.at(1).path, QByteArray("/dl/Vendrakollo-3.6.zip"));
     QCOMPARE(m_server->seen.at(1).userAgent, QByteArray("App Updater"));
     QVERIFY(m_view->log.contains("Verbindung aufgebaut"));
     QVERIFY(m_view->log.contains("Fileverifikation wird geprüft."));
@@ -258,16 +261,24 @@ void TestVersionCheck::download()
     QVERIFY(!m_view->startEnabled);
     if (verified) {
         QVERIFY(onDesktopBeforeBox);
-        QFile f(desktop + QStringLiteral("/setup (1).zip"));
+        QFile f(saved);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), body);
         QVERIFY(m_view->log.contains("     File ist geprüft!"));
         QCOMPARE(m_view->status(), "Neue Version ist auf dem Schreibtisch gesichert");
-        QCOMPARE(m_view->messages.last(), "Das Update wurde auf Ihrem Rechner gesichert");
+        // One box with one button: where the file is, and that it is installed from there.
+        QCOMPARE(m_view->messages.last(),
+            "Das Update wurde auf Ihrem Rechner gesichert:\n" + QDir::toNativeSeparators(saved)
+                + "\nInstallieren Sie es von dort.");
+        QCOMPARE(m_view->asked.size(), 1); // the download question only
     } else {
-        QCOMPARE(QDir(desktop).entryList(QDir::Files), QStringList {"setup.zip"});
+        QCOMPARE(QDir(desktop).entryList(QDir::Files), QStringList {"Vendrakollo-3.6.zip"});
         QVERIFY(m_view->log.contains("     File ist nicht geprüft."));
         QCOMPARE(m_view->messages.last(), "Das File ist nicht verifiziert!");
+        // Not "Komplett" with a full bar: the download failed and is gone.
+        QCOMPARE(m_view->status(), "Download fehlgeschlagen: nicht verifiziert und gelöscht.");
+        QVERIFY(m_view->progress < m_view->progressMax);
+        QVERIFY(!QFileInfo::exists(m_work));
     }
 }
 

@@ -2,9 +2,8 @@
 
 #include "chart/render/ChartAccess.h"
 #include "chart/render/WheelView.h"
-#include "core/Angles.h"
 #include "core/ChartState.h"
-#include "core/TextHelpers.h"
+#include "core/Conversions.h"
 
 #include <algorithm>
 
@@ -61,7 +60,7 @@ void DrawPlanet(Graphics& g, const ChartState& st, const WheelView* view, int nr
         else
             lon = ChartAccess::at(st.chart.pl, nr, "pl");
         text.y = y - 9 * scale;
-        text.text = TextHelpers::formatNumber(Java::fmod(lon, 30), u"##.0");
+        text.text = Module1::degreeInSignText(lon, u"##.0");
         text.fontName = QStringLiteral("Courier");
         text.fontSize = roundToInt(8 * scale);
         g.drawShape(text, 0, 0);

@@ -89,6 +89,17 @@ void PainterGraphics::drawLine(double x1, double y1, double x2, double y2)
     m_painter->drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
+void PainterGraphics::drawLines(const QLineF* lines, qsizetype count)
+{
+    if (count <= 0)
+        return;
+    // Each line through its own call, as drawLine draws it; only the pen is
+    // set once for all.
+    applyPen();
+    for (qsizetype i = 0; i < count; ++i)
+        m_painter->drawLine(lines[i]);
+}
+
 void PainterGraphics::drawRect(double x, double y, double w, double h)
 {
     applyPen();

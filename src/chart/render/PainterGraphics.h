@@ -7,6 +7,8 @@
 
 #include "chart/render/Graphics.h"
 
+#include <QLineF>
+
 #include <memory>
 
 class QPainter;
@@ -29,6 +31,8 @@ public:
     int height() const override;
 
     void drawLine(double x1, double y1, double x2, double y2) override;
+    // Lines in the present state, each as drawLine draws it, the pen set once.
+    void drawLines(const QLineF* lines, qsizetype count);
     void drawRect(double x, double y, double w, double h) override;
     void fillRect(double x, double y, double w, double h) override;
     void drawOval(double x, double y, double w, double h) override;

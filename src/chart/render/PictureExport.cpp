@@ -117,15 +117,35 @@ QString SavePict(const QImage& picture, const QString& first, const QString& las
     return writeImage(picture, path, "PNG") ? path : QString();
 }
 
+namespace {
+
+// A white picture of `size` for the export: the one of the last export when
+// it had this size, else a new one (null when there is no memory for it). The
+// picture is kept for the next export: drawing into memory touched once costs
+// nothing extra, while a fresh picture (149 MB at factor 8) is paid for page
+// by page, which takes longer than drawing and writing it.
+QImage& exportPicture(QSize size)
+{
+    static QImage kept;
+    if (!kept.isNull() && kept.size() == size) {
+        kept.fill(Qt::white);
+        return kept;
+    }
+    kept = QImage();
+    if (!size.isEmpty())
+        kept = PainterGraphics::newPicture(size.width(), size.height());
+    return kept;
+}
+
+}
+
 bool SaveToJpg1(const ChartState& st, const ChartPage& page, QSize canvas, double factor, const QString& folder,
     const std::function<void()>& redraw)
 {
     {
         const double s = st.sizes.skalFaktor * factor;
         const QSize size = exportSize(canvas, factor);
-        QImage picture;
-        if (!size.isEmpty())
-            picture = PainterGraphics::newPicture(size.width(), size.height());
+        QImage& picture = exportPicture(size);
         if (picture.isNull() || size.isEmpty()) {
             MessageSink::show(QStringLiteral("Nicht genug Speicherplatz vorhanden"), MessageSink::Kind::Error);
         } else {

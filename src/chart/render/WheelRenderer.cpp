@@ -7,7 +7,7 @@
 #include "chart/render/WheelView.h"
 #include "core/Angles.h"
 #include "core/ChartState.h"
-#include "core/TextHelpers.h"
+#include "core/Conversions.h"
 #include "engine/GlyphSpreading.h"
 
 #include <algorithm>
@@ -71,7 +71,7 @@ void WheelRenderer::DrawHoroskop(Graphics& g, int xc, int yc)
     }
 
     if (m_st.display.Flg_ShowHSer) {
-        const auto degreeText = [](double cusp) { return TextHelpers::formatNumber(Java::fmod(cusp, 30), u"#0.0"); };
+        const auto degreeText = [](double cusp) { return Module1::degreeInSignText(cusp, u"#0.0"); };
         for (int i = 0; i < 12; ++i) {
             const double cusp = at(m_st.chart.Hs, i, "Hs");
             const double theta = WheelGeometry::wheelAngle(cusp, L0);

@@ -71,7 +71,7 @@ int PopulateListBox1(
     model->setConnection(options.db);
     if (!TextHelpers::sameText(model->table(), table) || model->headings().isEmpty())
         model->setTable(table);
-    if (!model->select(query, options.params))
+    if (!model->select(query, options.params, sortColumn))
         return 0;
     const int count = model->rowCount();
 
@@ -119,13 +119,10 @@ int LocateIDinListe(QTableView* list, qint64 id)
 
 int LocateOrtinListe(QTableView* list, const QString& name)
 {
-    const SqlTableModel* model = listModel(list);
-    for (int i = 0; i < model->rowCount(); ++i) {
-        if (model->text(i, 1).startsWith(name, Qt::CaseInsensitive)) {
-            selectAndShow(list, i);
-            break;
-        }
-    }
+    const int row = listModel(list)->findRow(
+        1, [&name](const QString& text) { return text.startsWith(name, Qt::CaseInsensitive); });
+    if (row >= 0)
+        selectAndShow(list, row);
     return selectedRow(list);
 }
 

@@ -1,6 +1,7 @@
 #include "db/ui/ProgressAnzeige1.h"
 
 #include "core/ChartState.h"
+#include "core/LongWork.h"
 #include "db/ProgressReporter.h"
 
 #include <QCloseEvent>
@@ -107,6 +108,43 @@ private:
     bool m_painted = false;
 };
 
+// The window of a wait on the window's thread (LongWork::Wait): shown once the
+// wait has lasted a second, closed when it ends; "Abbruch" stops the work at
+// once. No record counter: a bar that runs, or the step the work reports.
+class WaitWindow final : public LongWork::Display {
+public:
+    WaitWindow(const QString& title, const QString& info, LongWork::AbortCallback abortNow)
+        : m_window(new ProgressAnzeige1)
+    {
+        m_window->setAttribute(Qt::WA_DeleteOnClose);
+        m_window->setWindowTitle(title);
+        m_window->InfoTxt->setText(info);
+        for (QLabel* counter : {m_window->AnzahlRecs, m_window->ProgVon, m_window->ProgBis, m_window->Tabelle})
+            counter->hide();
+        m_window->ProgressBar2->setRange(0, 0);
+        QObject::connect(m_window, &ProgressAnzeige1::abgebrochen, m_window, std::move(abortNow));
+        m_window->show();
+        m_window->raise();
+        m_window->activateWindow();
+    }
+    ~WaitWindow() override
+    {
+        if (m_window)
+            m_window->finish();
+    }
+    void setProgress(int value, int maximum) override
+    {
+        if (!m_window)
+            return;
+        m_window->ProgressBar2->setRange(0, std::max(0, maximum));
+        if (maximum > 0)
+            m_window->ProgressBar2->setValue(std::clamp(value, 0, maximum));
+    }
+
+private:
+    QPointer<ProgressAnzeige1> m_window;
+};
+
 }
 
 ProgressAnzeige1::ProgressAnzeige1(QWidget* parent)
@@ -148,6 +186,9 @@ ProgressAnzeige1::ProgressAnzeige1(QWidget* parent)
 void ProgressAnzeige1::installAsProgressDisplay()
 {
     Progress::setFactory([] { return std::make_unique<WindowProgress>(); });
+    LongWork::setDisplayFactory([](const QString& title, const QString& info, LongWork::AbortCallback abortNow) {
+        return std::make_unique<WaitWindow>(title, info, std::move(abortNow));
+    });
 }
 
 void ProgressAnzeige1::finish()

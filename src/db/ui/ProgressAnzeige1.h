@@ -4,7 +4,10 @@
 // ProgressReporter factory (installAsProgressDisplay, run by DbUi::install);
 // "Abbruch", a mouse press on it, Escape or the close box asks the task to stop
 // and closes the window. The task keeps running safely after the window is
-// gone. Registry slot ProgressAnzeige1, position key "ProgressAnzeige".
+// gone. The same window shows a wait of the window's thread that lasts longer
+// than a second (LongWork::Wait: an engine run, a big file), whose "Abbruch"
+// stops the work at once. Registry slot ProgressAnzeige1, position key
+// "ProgressAnzeige".
 
 #include "app/ui/AppWindow.h"
 
@@ -31,7 +34,8 @@ public:
     // Closes the window at the end of the task (not an abort).
     void finish();
 
-    // Makes every long database task show a new window of this kind.
+    // Makes every long database task, and every long wait, show a new window
+    // of this kind.
     static void installAsProgressDisplay();
 
 signals:

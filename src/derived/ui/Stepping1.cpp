@@ -1,6 +1,7 @@
 #include "derived/ui/Stepping1.h"
 
 #include "derived/TimeStep.h"
+#include "core/LongWork.h"
 #include "engine/AcClock.h"
 #include "engine/ChartComputation.h"
 
@@ -138,6 +139,9 @@ bool Stepping1::Berechne(double hours)
 
 void Stepping1::StepTimer_Action()
 {
+    // A tick while the last step's engine run is still awaited is left out.
+    if (LongWork::waiting())
+        return;
     Berechne(TimeStep::readValue(Wert->text()) * TimeStep::hoursPerUnit(PopUp1->currentIndex()));
     RBSinglestep->setChecked(false);
 }

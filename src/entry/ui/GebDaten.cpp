@@ -403,6 +403,10 @@ void GebDaten::Event_Open()
     SetLand(m_GebLand->text());
     setText(m_GebSomZeit, e[EingField::SZ]);
     setText(m_GebZeitZone, e[EingField::ZZ]);
+    if (!s.mode.aafNote.isEmpty()) {
+        m_err->setText(s.mode.aafNote);
+        s.mode.aafNote.clear();
+    }
     if (s.mode.flg_AAF_Read) {
         // The comment of the record read goes to the chart window's comment command.
         if (QWidget* chart = m_windows.find(WindowSlot::Horoskop))

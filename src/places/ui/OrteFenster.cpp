@@ -24,8 +24,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPersistentModelIndex>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -76,6 +81,61 @@ void setText(QLineEdit* field, const QString& text)
     if (field->text() != text)
         field->setText(text);
 }
+
+// The editor of a cell in change mode: a text the place cannot be stored with
+// is not written; the editor opens again on the cell with that text.
+class PlaceCellDelegate : public QStyledItemDelegate {
+public:
+    // A message when the text is refused.
+    using Check = std::function<std::optional<QString>(int column, const QString& text)>;
+    using Refused = std::function<void(const QString& message)>;
+
+    PlaceCellDelegate(QTableView* list, Check check, Refused refused)
+        : QStyledItemDelegate(list)
+        , m_list(list)
+        , m_check(std::move(check))
+        , m_refused(std::move(refused))
+    {
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && m_pending.isValid() && m_pending == index) {
+            line->setText(m_pendingText);
+            m_pending = QPersistentModelIndex();
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        const std::optional<QString> message = line ? m_check(index.column(), line->text()) : std::nullopt;
+        if (!message) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        m_pending = QPersistentModelIndex(index);
+        m_pendingText = line->text();
+        m_refused(*message);
+        // Once this editor is gone, the cell is edited again with the text typed.
+        QObject::connect(editor, &QObject::destroyed, m_list, [list = m_list, cell = m_pending] {
+            QTimer::singleShot(0, list, [list, cell] {
+                if (cell.isValid())
+                    list->edit(cell);
+            });
+        });
+    }
+
+private:
+    QTableView* m_list;
+    Check m_check;
+    Refused m_refused;
+    mutable QPersistentModelIndex m_pending;
+    mutable QString m_pendingText;
+};
 
 }
 
@@ -251,6 +311,8 @@ void OrteFenster::connectHandlers()
     connect(m_BtnOrtOk, &QPushButton::clicked, this, &OrteFenster::PruefenUndClose);
     connect(m_OrteListe, &QTableView::clicked, this, &OrteFenster::OrteListe_CellClick);
     m_listPosition = new KeptListPosition(m_OrteListe);
+    m_OrteListe->setItemDelegate(new PlaceCellDelegate(m_OrteListe, &PlaceRecords::refusedCell,
+        [this](const QString& message) { m_err->setText(message); }));
 }
 
 bool OrteFenster::eventFilter(QObject* watched, QEvent* event)
@@ -287,12 +349,14 @@ void OrteFenster::setPlacePartner(PlacePartner* partner)
 {
     m_partner = partner;
     m_partnerObject = partner ? partner->partnerObject() : nullptr;
-    // The hand-in, the list of the partner's country with its place looked up
-    // (which may write the place found into the fields), then the hand-in
-    // again: the fields show the partner's values, the list the place found.
+    // The hand-in, then the list of the partner's country with its place
+    // looked up. A place found fills the fields, so that "Ok" hands back the
+    // place the list shows selected; the zone field keeps the partner's zone
+    // until "Ok" or a click works it out for the place. Otherwise the fields
+    // keep the partner's place.
     Fill_EingabeFelder();
-    Fill_OrteListe();
-    Fill_EingabeFelder();
+    if (const int row = lookUp(); row >= 0)
+        fillFromRow(row, false);
 }
 
 PlaceFields OrteFenster::fields() const
@@ -343,21 +407,26 @@ void OrteFenster::fillFromRow(int row, bool withZone)
 
 void OrteFenster::Fill_OrteListe()
 {
+    if (const int row = lookUp(); row >= 0)
+        fillFromRow(row, true);
+}
+
+int OrteFenster::lookUp()
+{
     Datenbank::PopulateOptions options;
     options.params = PlaceRecords::countryParams(m_EditLand->text());
     options.ortName = m_EditOrtName->text();
     options.db = &db();
     const int row
         = Datenbank::PopulateListBox1(m_OrteListe, PlaceRecords::kTable, PlaceRecords::countryQuery(), 1, options);
-    // A failed query leaves the list empty: nothing found.
-    if (row >= 0 && row < model()->rowCount()) {
-        fillFromRow(row, true);
-    } else {
-        m_BtnOrtNeu->setEnabled(true);
-        m_BtnOrtDelete->setEnabled(false);
-        m_BtnOrtChange->setEnabled(false);
-    }
     m_BtnOrtOk->setEnabled(true);
+    // A failed query leaves the list empty: nothing found.
+    if (row >= 0 && row < model()->rowCount())
+        return row;
+    m_BtnOrtNeu->setEnabled(true);
+    m_BtnOrtDelete->setEnabled(false);
+    m_BtnOrtChange->setEnabled(false);
+    return -1;
 }
 
 void OrteFenster::EditLand_LostFocus()
@@ -453,6 +522,16 @@ void OrteFenster::closeEvent(QCloseEvent* event)
 void OrteFenster::WriteOrtNeu()
 {
     const PlaceFields f = fields();
+    // A place that cannot be charted is not stored: the field says why.
+    if (const std::optional<PlaceRecords::Refusal> refusal = PlaceRecords::refusedPlace(f)) {
+        QLineEdit* field = refusal->column == PlaceRecords::kNameColumn
+            ? m_EditOrtName
+            : (refusal->column == PlaceRecords::kLatitudeColumn ? m_EditOrtBreite : m_EditOrtLaenge);
+        m_err->setText(refusal->message);
+        setBase(field, fromRgb(m1().colors.ErrColor));
+        field->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (!PlaceRecords::insertPlace(db(), f))
         return;
     Datenbank::PopulateOptions options;
@@ -496,11 +575,14 @@ void OrteFenster::BtnOrtDelete_Action()
     if (row >= 0 && Datenbank::ConfirmDelete(QStringLiteral("Einen Record"))) {
         const int sortColumn = model()->sortColumn();
         if (PlaceRecords::deletePlace(db(), model()->id(row))) {
+            // The deleted place is gone from the fields too; "Ok" waits for a row to be chosen.
+            setFields(PlaceFields(), true);
             Datenbank::PopulateOptions options;
-            options.ortName = m_EditOrtName->text();
             options.db = &db();
             Datenbank::PopulateListBox1(
                 m_OrteListe, PlaceRecords::kTable, PlaceRecords::allQuery(), sortColumn, options);
+            m_OrteListe->clearSelection();
+            m_BtnOrtOk->setEnabled(false);
         }
     }
     m_BtnOrtDelete->setChecked(false);

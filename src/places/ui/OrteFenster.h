@@ -107,6 +107,8 @@ private:
     void placeControls();
     void setFields(const PlaceFields& f, bool withZone);
     void fillFromRow(int row, bool withZone);
+    // The list query and look-up; the row found, -1 for none.
+    int lookUp();
     int selectedRow() const;
     void setEditableRow(int row, bool editable);
     QLineEdit* fieldOf(PlacePartner::Field field) const;

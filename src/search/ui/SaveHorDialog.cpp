@@ -134,19 +134,18 @@ bool SaveHorDialog::BtnSpeichern_Action()
         m_EditHorNr->selectAll();
         return false;
     }
-    SqlConnection& db = Datenbank::DuvirOV();
-    const qint64 holders = Datenbank::countHRecNr(db, nr);
-    if (holders < 0) {
-        Module1::DisplayDatabaseError(db, false);
+    const std::optional<QString> question = overwriteQuestion(nr);
+    if (!question)
         return false;
-    }
-    // Another chart's number, or one that several rows share, is overwritten
-    // only when the user says so.
-    if (holders > 0 && (nr != s.entry.HorRecNr || holders > 1)) {
-        const int answer = MessageSink::ask(QStringLiteral("Die HorNr ") + QString::number(nr)
-                + QStringLiteral(" ist schon vergeben (") + QString::number(holders)
-                + QStringLiteral(" Records). Überschreiben?"),
-            {QStringLiteral("Überschreiben"), QStringLiteral("Abbruch")});
+    // Another person's row, another chart's number or one that several rows
+    // share is overwritten only when the user says so.
+    if (!question->isEmpty()) {
+        const int answer = MessageSink::ask(*question,
+            {QStringLiteral("Überschreiben"), QStringLiteral("Neue Nummer"), QStringLiteral("Abbruch")});
+        if (answer == 1) {
+            proposeFreeNumber();
+            return false;
+        }
         if (answer != 0) {
             m_EditHorNr->setFocus();
             return false;
@@ -163,6 +162,47 @@ bool SaveHorDialog::BtnSpeichern_Action()
     emit chartEvents().displayChanged();
     done(1);
     return true;
+}
+
+std::optional<QString> SaveHorDialog::overwriteQuestion(qint64 nr)
+{
+    SqlConnection& db = Datenbank::DuvirOV();
+    const auto holders = Datenbank::namesOfHRecNr(db, nr);
+    if (!holders) {
+        Module1::DisplayDatabaseError(db, false);
+        return std::nullopt;
+    }
+    const ChartState& s = m1();
+    const QString& vorName = s.entry.Eing[EingField::VorName];
+    const QString& nachName = s.entry.Eing[EingField::NachName];
+    QStringList others;
+    for (const Datenbank::StoredNames& h : *holders) {
+        const QString quoted = QStringLiteral("„") + h.display() + QStringLiteral("“");
+        if (!h.samePerson(vorName, nachName) && !others.contains(quoted))
+            others << quoted;
+    }
+    const QString number = QString::number(nr);
+    if (!others.isEmpty())
+        return QStringLiteral("Die HorNr ") + number + QStringLiteral(" gehört ") + others.join(QStringLiteral(", "))
+            + QStringLiteral(". Überschreiben?");
+    if (!holders->isEmpty() && (nr != s.entry.HorRecNr || holders->size() > 1))
+        return QStringLiteral("Die HorNr ") + number + QStringLiteral(" ist schon vergeben (")
+            + QString::number(holders->size()) + QStringLiteral(" Records). Überschreiben?");
+    return QString();
+}
+
+void SaveHorDialog::proposeFreeNumber()
+{
+    SqlConnection& db = Datenbank::DuvirOV();
+    const std::optional<qint64> highest = Datenbank::maxHRecNr(db);
+    if (!highest) {
+        Module1::DisplayDatabaseError(db, false);
+        return;
+    }
+    m_lastHrecNr = *highest + 1;
+    m_EditHorNr->setText(QString::number(m_lastHrecNr));
+    m_EditHorNr->setFocus();
+    m_EditHorNr->selectAll();
 }
 
 void SaveHorDialog::BtnCancel_Action()

@@ -7,12 +7,15 @@
 // Open it through the registry (windows->open(WindowSlot::SaveHorDialog)),
 // after putting a changed comment into field 20; nothing is passed in or
 // read back. It proposes the chart's own number when the chart is stored,
-// else the highest stored number + 1; a number held by another chart, or by
-// several rows, is overwritten only after a question. A successful save sets
+// else the highest stored number + 1; a number whose row holds other names,
+// belongs to another chart or is shared by several rows is overwritten only
+// after a question ("Überschreiben" / "Neue Nummer" / "Abbruch"). A successful save sets
 // HorRecNr, refills an open horoscope list and sets Flg_Komment from field 20
 // (announced by chartEvents().displayChanged()).
 
 #include "app/ui/AppWindow.h"
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -46,6 +49,12 @@ private:
     void buildControls();
     // False when the highest number could not be read (said, the dialog closes).
     bool EditHorNr_Open();
+    // The question before the row(s) under nr are overwritten: empty when
+    // nothing needs asking, nothing when the select failed (said).
+    std::optional<QString> overwriteQuestion(qint64 nr);
+    // "Neue Nummer" of that question: the field shows the highest stored
+    // number + 1, and "Neue Nr" goes on from there.
+    void proposeFreeNumber();
 
     WindowRegistry& m_windows;
     qint64 m_lastHrecNr = 0;

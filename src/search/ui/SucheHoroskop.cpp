@@ -146,7 +146,7 @@ void SucheHoroskop::buildControls()
     m_LB2 = new QTableView(c);
     m_LB2->setObjectName(QStringLiteral("LB2"));
     m_model = new SqlTableModel(m_LB2);
-    m_model->setComparator(HoroskopSort::listComparator());
+    m_model->setSortRules(HoroskopSort::listRule);
     m_LB2->setModel(m_model);
     m_LB2->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_LB2->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -274,6 +274,18 @@ void SucheHoroskop::showRows(const QList<QStringList>& rows)
 {
     m_LB2->clearSelection();
     m_model->setRows(rows);
+    showBatch();
+}
+
+void SucheHoroskop::showRowIds(const QList<qint64>& ids)
+{
+    m_LB2->clearSelection();
+    m_model->setRowIds(ids);
+    showBatch();
+}
+
+void SucheHoroskop::showBatch()
+{
     {
         const QSignalBlocker blocker(m_LB2->horizontalHeader());
         m_LB2->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);

@@ -52,6 +52,9 @@ public:
     void listAll();
     // The rows of a special search (all columns, ID first) and the count.
     void showRows(const QList<QStringList>& rows);
+    // The same for the stored horoscopes of these IDs, in this order; the
+    // list reads the cells of the rows it shows.
+    void showRowIds(const QList<qint64>& ids);
     // The line describing the special search's criteria.
     void setDescription(const QString& text);
 
@@ -95,6 +98,8 @@ protected:
     void escapePressed() override;
 
 private:
+    // The heading without sort mark and the count of a batch of rows shown.
+    void showBatch();
     void buildControls();
     void placeControls();
     void connectHandlers();

@@ -6,6 +6,7 @@
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
+#include "db/DbSchema.h"
 #include "db/DisplayDatabaseError.h"
 #include "search/ui/SucheHoroskop.h"
 
@@ -241,31 +242,46 @@ bool SucheSpezial::BtnOk_Action()
         {m_SObj1->currentText(), m_SObj2->text(), m_SObj3->text(), m_SObj4->currentText(), m_SObj6->currentText(),
             m_SObj5->currentIndex()}));
 
-    // One read pass in ID order; nothing is written.
+    // One read pass in ID order over the IDs and the positions present;
+    // nothing is written. The list reads the cells of the hits it shows.
     SqlConnection& db = Datenbank::DuvirOV();
-    SqlStatement st = db.isOpen() ? db.prepare(QStringLiteral("SELECT * FROM Horoskope ORDER BY ID")) : SqlStatement();
+    SqlStatement names = db.isOpen() ? db.prepare(QStringLiteral("SELECT * FROM Horoskope")) : SqlStatement();
+    if (!names.isValid()) {
+        Module1::DisplayDatabaseError(db, false);
+        return false;
+    }
+    QHash<QString, QString> byName;
+    for (int c = 0; c < names.columnCount(); ++c)
+        byName.insert(names.columnName(c).toLower(), names.columnName(c));
+    static const char* const cuspNames[] = {"hs1", "hs2", "hs3", "hs4", "hs5", "hs6"};
+    static const char* const bodyNames[] = {"so", "mo", "me", "ve", "ma", "ju", "sa", "ur", "ne", "pl", "mk"};
+    QStringList read {QStringLiteral("ID")};
+    const auto place = [&](const char* name) {
+        const QString stored = byName.value(QLatin1String(name));
+        if (stored.isEmpty())
+            return -1;
+        read << DbSchema::quoteIdentifier(stored);
+        return int(read.size()) - 1;
+    };
+    std::array<int, 6> cuspColumn {};
+    std::array<int, 11> bodyColumn {};
+    for (size_t i = 0; i < cuspColumn.size(); ++i)
+        cuspColumn[i] = place(cuspNames[i]);
+    for (size_t i = 0; i < bodyColumn.size(); ++i)
+        bodyColumn[i] = place(bodyNames[i]);
+    SqlStatement st
+        = db.prepare(QStringLiteral("SELECT %1 FROM Horoskope ORDER BY ID").arg(read.join(QLatin1String(", "))));
     if (!st.isValid()) {
         Module1::DisplayDatabaseError(db, false);
         return false;
     }
-    QHash<QString, int> byName;
-    for (int c = 0; c < st.columnCount(); ++c)
-        byName.insert(st.columnName(c).toLower(), c);
-    static const char* const cuspNames[] = {"hs1", "hs2", "hs3", "hs4", "hs5", "hs6"};
-    static const char* const bodyNames[] = {"so", "mo", "me", "ve", "ma", "ju", "sa", "ur", "ne", "pl", "mk"};
-    std::array<int, 6> cuspColumn {};
-    std::array<int, 11> bodyColumn {};
-    for (size_t i = 0; i < cuspColumn.size(); ++i)
-        cuspColumn[i] = byName.value(QLatin1String(cuspNames[i]), -1);
-    for (size_t i = 0; i < bodyColumn.size(); ++i)
-        bodyColumn[i] = byName.value(QLatin1String(bodyNames[i]), -1);
 
     // Only the positions the criteria test are read from each row.
     const Needs need = needs(m_criteria);
     const auto column = [](const auto& columns, int index) { return index >= 0 ? columns[size_t(index)] : -1; };
     const int body1 = column(bodyColumn, need.body1);
     const int body2 = column(bodyColumn, need.body2);
-    QList<QStringList> hits;
+    QList<qint64> hits;
     while (st.next()) {
         Positions p;
         for (size_t i = 0; need.cusps && i < cuspColumn.size(); ++i)
@@ -275,19 +291,14 @@ bool SucheSpezial::BtnOk_Action()
             p.bodies[size_t(need.body1)] = readPosition(st.text(body1));
         if (body2 >= 0)
             p.bodies[size_t(need.body2)] = readPosition(st.text(body2));
-        if (!match(m_criteria, p))
-            continue;
-        QStringList cells;
-        cells.reserve(st.columnCount());
-        for (int c = 0; c < st.columnCount(); ++c)
-            cells << st.text(c);
-        hits << cells;
+        if (match(m_criteria, p))
+            hits << st.int64(0);
     }
     if (st.lastStep() == SqlStatement::Step::Error) {
         Module1::DisplayDatabaseError(db, false);
         return false;
     }
-    target->showRows(hits);
+    target->showRowIds(hits);
     target->show();
     return true;
 }

@@ -115,13 +115,26 @@ bool AAF_Read(WindowRegistry& windows, QWidget* parent)
         return true;
     }
     // One byte more than the reader takes, so an oversized file shows as such.
-    const QByteArray bytes = file.read(Aaf::kMaxFileBytes + 1);
-    const AafResult<AafRecord> read = Aaf::aafDecode(bytes);
-    if (!read || file.error() != QFileDevice::NoError) {
-        MessageSink::show(QStringLiteral("Das File <%1> ist kein AAF-Textfile.").arg(name), MessageSink::Kind::Warning);
+    const QByteArray bytes = file.read(Aaf::kMaxReadBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        MessageSink::show(QStringLiteral("Das File <%1> kann nicht gelesen werden.").arg(name), MessageSink::Kind::Warning);
+        return true;
+    }
+    int records = 0;
+    const AafResult<AafRecord> read = Aaf::aafDecode(bytes, &records);
+    if (!read) {
+        // A file that begins as an AAF file is told what is wrong with it.
+        MessageSink::show(read.error->text.isEmpty()
+                ? QStringLiteral("Das File <%1> ist kein AAF-Textfile.").arg(name)
+                : QStringLiteral("Das File <%1> kann nicht eingelesen werden. %2").arg(name, read.error->text),
+            MessageSink::Kind::Warning);
         return true;
     }
     Aaf::apply(read.value, m1());
+    // The birth-data window shows this under its fields; no box of its own.
+    m1().mode.aafNote = records > 1
+        ? QStringLiteral("Die Datei enthält %1 Datensätze; eingelesen wurde der erste.").arg(records)
+        : QString();
     // The birth-data window fills its fields when it opens: an open one is
     // opened anew over the record read.
     windows.close(WindowSlot::GebDaten);

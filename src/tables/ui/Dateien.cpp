@@ -13,6 +13,7 @@
 #include "db/ui/ListBoxes.h"
 #include "engine/AcClock.h"
 #include "tables/TableEditing.h"
+#include "tables/ui/DateienListe.h"
 
 #include <QComboBox>
 #include <QDropEvent>
@@ -78,6 +79,13 @@ public:
             return glyphs;
         }
         return SqlTableModel::data(index, role);
+    }
+
+    // Rows may be dragged to another place in the list (DateienListe).
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        const Qt::ItemFlags f = SqlTableModel::flags(index);
+        return index.isValid() ? f | Qt::ItemIsDragEnabled : f;
     }
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override
@@ -258,7 +266,7 @@ void Dateien::buildControls()
     pushButton("BtnLastR1", QStringLiteral("⬇"), QRect(388, 45, 26, 20), Top | Left);
     pushButton("BtnFirstR1", QStringLiteral("⬆"), QRect(420, 45, 26, 20), Top | Left);
 
-    LB1 = new QTableView(m_area);
+    LB1 = new DateienListe(m_area);
     LB1->setObjectName(QStringLiteral("LB1"));
     auto* model = new EditorModel(LB1);
     LB1->setModel(model);
@@ -418,7 +426,7 @@ void Dateien::SelTable(const QString& table)
     m->clearRows();
     const auto query = TableEditor::listQuery(db(), table);
     m_tableName = query ? *DbSchema::tableName(db(), table) : QString();
-    m->setRowComparator(TableEditor::rowComparator(m_tableName));
+    m->setRowComparator(TableEditor::rowComparator(m_tableName), TableEditor::rowComparatorColumns(m_tableName));
     Datenbank::FieldNamesToHeaders(db(), LB1, m_tableName);
     SetBBPls(false);
     ListeMitID(false);

@@ -18,14 +18,31 @@
 namespace EclipseSearch {
 
 // Kind word ("total", "central", ...; empty for all) to the library's flags.
-int lunarKinds(const QString& kind);
-int solarKinds(const QString& kind);
+int lunarKinds(const std::string& kind);
+int solarKinds(const std::string& kind);
 
-ProgramOutput run(const TransitsRequest& req);
+ProgramResult run(const TransitsRequest& req);
 
 // "-137°39'58\"" for an angle in degrees.
-QString angleText(double degrees);
+std::string angle(double degrees);
 // "1 min 8.30 sec".
-QString durationText(double seconds);
+std::string duration(double seconds);
 
 }
+
+#ifdef QT_CORE_LIB
+#include <QString>
+
+namespace EclipseSearch {
+
+inline QString angleText(double degrees)
+{
+    return QString::fromStdString(angle(degrees));
+}
+inline QString durationText(double seconds)
+{
+    return QString::fromStdString(duration(seconds));
+}
+
+}
+#endif

@@ -6,11 +6,10 @@ namespace {
 constexpr int kMethodBits = SEFLG_JPLEPH | SEFLG_SWIEPH | SEFLG_MOSEPH;
 }
 
-SweEphemeris::SweEphemeris(const QString& folder, TransitsRequest::Method method, const QString& jplFile)
+EngineEphemeris::EngineEphemeris(const std::string& folder, TransitsRequest::Method method, const std::string& jplFile)
     : m_jplFile(jplFile)
 {
-    const QByteArray path = folder.toLocal8Bit();
-    swe_set_ephe_path(folder.isEmpty() ? nullptr : path.data());
+    swe_set_ephe_path(folder.empty() ? nullptr : folder.c_str());
     switch (method) {
     case TransitsRequest::Method::Swiss:
         m_flags = SEFLG_SWIEPH;
@@ -18,35 +17,33 @@ SweEphemeris::SweEphemeris(const QString& folder, TransitsRequest::Method method
     case TransitsRequest::Method::Moshier:
         m_flags = SEFLG_MOSEPH;
         break;
-    case TransitsRequest::Method::Jpl: {
+    case TransitsRequest::Method::Jpl:
         m_flags = SEFLG_JPLEPH;
-        const QByteArray file = jplFile.toLocal8Bit();
-        swe_set_jpl_file(jplFile.isEmpty() ? SE_FNAME_DFT : file.data());
+        swe_set_jpl_file(jplFile.empty() ? SE_FNAME_DFT : jplFile.c_str());
         break;
-    }
     }
 }
 
-SweEphemeris::~SweEphemeris()
+EngineEphemeris::~EngineEphemeris()
 {
     swe_close();
 }
 
-std::optional<SweEphemeris::BodyState> SweEphemeris::body(int body, double jdUt)
+std::optional<EngineEphemeris::BodyState> EngineEphemeris::body(int body, double jdUt)
 {
     ++m_evaluations;
     double xx[6] = {};
     char serr[AS_MAXCH] = {};
     const int ret = swe_calc_ut(jdUt, body, m_flags | SEFLG_SPEED, xx, serr);
     if (ret < 0) {
-        m_lastError = QString::fromLocal8Bit(serr);
+        m_lastError = serr;
         return std::nullopt;
     }
     noteUsedFlags(ret);
     return BodyState {xx[0], xx[3]};
 }
 
-void SweEphemeris::noteUsedFlags(int returnedFlags)
+void EngineEphemeris::noteUsedFlags(int returnedFlags)
 {
     const int asked = m_flags & kMethodBits;
     const int used = returnedFlags & kMethodBits;
@@ -58,21 +55,19 @@ void SweEphemeris::noteUsedFlags(int returnedFlags)
         m_jplMissing = true;
 }
 
-QString SweEphemeris::fallbackWarning() const
+std::string EngineEphemeris::fallbackWarning() const
 {
     if (m_filesMissing)
-        return QStringLiteral("Warnung: Die Ephemeridendateien wurden nicht gefunden; gerechnet wurde mit der "
-                              "Moshier-Methode.");
+        return "Warnung: Die Ephemeridendateien wurden nicht gefunden; gerechnet wurde mit der Moshier-Methode.";
     if (m_jplMissing)
-        return QStringLiteral("Warnung: Die JPL-Datei %1 wurde nicht gefunden; gerechnet wurde mit den "
-                              "Swiss-Ephemeris-Dateien.")
-            .arg(m_jplFile.isEmpty() ? QStringLiteral(SE_FNAME_DFT) : m_jplFile);
-    return QString();
+        return "Warnung: Die JPL-Datei " + (m_jplFile.empty() ? std::string(SE_FNAME_DFT) : m_jplFile)
+            + " wurde nicht gefunden; gerechnet wurde mit den Swiss-Ephemeris-Dateien.";
+    return std::string();
 }
 
-QString SweEphemeris::bodyName(int body)
+std::string EngineEphemeris::bodyName(int body)
 {
     char name[AS_MAXCH] = {};
     swe_get_planet_name(body, name);
-    return QString::fromLatin1(name);
+    return name;
 }

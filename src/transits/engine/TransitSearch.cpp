@@ -1,8 +1,8 @@
 #include "transits/engine/TransitSearch.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace TransitSearch {
 
@@ -63,7 +63,7 @@ public:
     };
     enum class Result { Found, Limit, Range, Budget };
 
-    Scanner(SweEphemeris& eph, const SearchSpec& spec, int dir)
+    Scanner(EngineEphemeris& eph, const SearchSpec& spec, int dir)
         : m_eph(eph)
         , m_spec(spec)
         , m_dir(dir)
@@ -108,7 +108,7 @@ public:
     // The first event after `from` up to `limit` (in the search direction).
     Result next(double from, double limit, double& found)
     {
-        const qint64 budgetEnd = m_eph.evaluations() + kMaxEvaluations;
+        const long long budgetEnd = m_eph.evaluations() + kMaxEvaluations;
         auto s0 = eval(from);
         if (!s0)
             return Result::Range;
@@ -221,7 +221,7 @@ private:
         return (ta + tb) / 2;
     }
 
-    SweEphemeris& m_eph;
+    EngineEphemeris& m_eph;
     SearchSpec m_spec;
     int m_dir;
     double m_step = 1;
@@ -245,11 +245,11 @@ bool impossible(const SearchSpec& spec)
     return (isPair(spec, 0, 2) && x > 28.5) || (isPair(spec, 0, 3) && x > 48.5) || (isPair(spec, 2, 3) && x > 77.0);
 }
 
-SearchOutcome search(
-    SweEphemeris& eph, const SearchSpec& spec, double startJd, std::optional<double> endJd, int count, bool backwards)
+SearchResult find(EngineEphemeris& eph, const SearchSpec& spec, double startJd, std::optional<double> endJd, int count,
+    bool backwards)
 {
-    SearchOutcome out;
-    const qint64 before = eph.evaluations();
+    SearchResult out;
+    const long long before = eph.evaluations();
     if (impossible(spec)) {
         out.reason = StopReason::Impossible;
         return out;
@@ -257,7 +257,7 @@ SearchOutcome search(
     const int dir = backwards ? -1 : 1;
     if (endJd && dir * (*endJd - startJd) < 0)
         std::swap(startJd, *endJd);
-    const int wanted = endJd ? INT_MAX : std::max(count, 1);
+    const size_t wanted = endJd ? SIZE_MAX : size_t(std::max(count, 1));
     Scanner scanner(eph, spec, dir);
     double from = startJd;
     while (out.events.size() < wanted) {
@@ -281,9 +281,9 @@ SearchOutcome search(
             break;
         }
         from = t + dir * kRestartDays;
-        if (!out.events.isEmpty() && std::fabs(t - out.events.last().jd) < kSameEventDays)
+        if (!out.events.empty() && std::fabs(t - out.events.back().jd) < kSameEventDays)
             continue;
-        out.events.append({t, spec.speed ? a->speed : a->longitude, spec.bodyB >= 0 ? b->longitude : 0.0});
+        out.events.push_back({t, spec.speed ? a->speed : a->longitude, spec.bodyB >= 0 ? b->longitude : 0.0});
     }
     if (out.events.size() >= wanted)
         out.reason = StopReason::Found;

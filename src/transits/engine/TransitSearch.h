@@ -2,9 +2,9 @@
 
 #include "transits/engine/SweEphemeris.h"
 
-#include <QList>
-
 #include <optional>
+#include <string>
+#include <vector>
 
 // What is sought: the moments at which
 //   - body A minus body B in longitude equals x (bodyB >= 0; this direction only),
@@ -32,11 +32,11 @@ enum class StopReason {
     Range, // outside the ephemeris data
 };
 
-struct SearchOutcome {
-    QList<TransitEvent> events;
+struct SearchResult {
+    std::vector<TransitEvent> events;
     StopReason reason = StopReason::Found;
-    qint64 evaluations = 0; // body computations of the search
-    QString detail; // the library's words for a Range stop
+    long long evaluations = 0; // body computations of the search
+    std::string detail; // the library's words for a Range stop
 };
 
 namespace TransitSearch {
@@ -47,7 +47,7 @@ inline constexpr double kMaxSpanDays = 1000 * 365.25;
 // ... or after this many body computations, whichever comes first: about
 // 20 s for the erratic osculating apogee, well inside the 60 s the program
 // gives a run. Other bodies reach 1000 years long before.
-inline constexpr qint64 kMaxEvaluations = 1500000;
+inline constexpr long long kMaxEvaluations = 1500000;
 // Found moments are exact to this many days (about 0.1 ms), so that the
 // printed position of a body over a degree is the degree to 8 decimals.
 inline constexpr double kTimeTolerance = 1e-9;
@@ -63,7 +63,36 @@ inline constexpr double kSameEventDays = 1.0 / 86400.0;
 bool impossible(const SearchSpec& spec);
 
 // The events from `startJd` on: `count` of them, or with `endJd` all up to it.
-SearchOutcome search(
-    SweEphemeris& eph, const SearchSpec& spec, double startJd, std::optional<double> endJd, int count, bool backwards);
+SearchResult find(EngineEphemeris& eph, const SearchSpec& spec, double startJd, std::optional<double> endJd, int count,
+    bool backwards);
 
 }
+
+#ifdef QT_CORE_LIB
+#include <QList>
+#include <QString>
+
+// The same for Qt callers.
+struct SearchOutcome {
+    QList<TransitEvent> events;
+    StopReason reason = StopReason::Found;
+    qint64 evaluations = 0;
+    QString detail;
+};
+
+namespace TransitSearch {
+
+inline SearchOutcome search(
+    SweEphemeris& eph, const SearchSpec& spec, double startJd, std::optional<double> endJd, int count, bool backwards)
+{
+    const SearchResult r = find(eph.engine(), spec, startJd, endJd, count, backwards);
+    SearchOutcome out;
+    out.events = QList<TransitEvent>(r.events.begin(), r.events.end());
+    out.reason = r.reason;
+    out.evaluations = r.evaluations;
+    out.detail = QString::fromStdString(r.detail);
+    return out;
+}
+
+}
+#endif

@@ -1,211 +1,347 @@
 #include "transits/engine/TransitsArguments.h"
 
-#include <QRegularExpression>
+#include "transits/engine/TransitsReply.h"
+
+#include <algorithm>
+#include <array>
 
 namespace TransitsArguments {
 
 namespace {
 
-const QStringList kEclipseKinds {QStringLiteral("total"), QStringLiteral("partial"), QStringLiteral("penumbral"),
-    QStringLiteral("annular"), QStringLiteral("anntot"), QStringLiteral("central"), QStringLiteral("noncentral")};
+constexpr std::array<std::string_view, 7> kEclipseKinds {
+    "total", "partial", "penumbral", "annular", "anntot", "central", "noncentral"};
 
-ArgumentsResult failure(const QString& text)
+ArgumentsResult failure(std::string text)
 {
     ArgumentsResult r;
-    r.error = text;
+    r.error = std::move(text);
     return r;
 }
 
-// The count of an "-N" or "-n" word: 1 to 999.
-std::optional<int> countOf(const QString& word)
+bool isDigit(char c)
 {
-    static const QRegularExpression digits(QStringLiteral("^\\d{1,3}$"));
-    const QString n = word.mid(2);
-    if (!digits.match(n).hasMatch() || n.toInt() < 1)
+    return c >= '0' && c <= '9';
+}
+
+// The number of ASCII digits at `pos`.
+size_t digitsAt(std::string_view s, size_t pos)
+{
+    size_t n = 0;
+    while (pos + n < s.size() && isDigit(s[pos + n]))
+        ++n;
+    return n;
+}
+
+// Whole number of 1 to `maxDigits` digits, the whole text.
+std::optional<long> wholeNumber(std::string_view s, size_t maxDigits)
+{
+    if (s.empty() || s.size() > maxDigits || digitsAt(s, 0) != s.size())
         return std::nullopt;
-    return n.toInt();
+    long v = 0;
+    for (const char c : s)
+        v = v * 10 + (c - '0');
+    return v;
 }
+
+// The count of an "-N" or "-n" word: 1 to 999.
+std::optional<int> countOf(std::string_view word)
+{
+    const auto n = wholeNumber(word.substr(2), 3);
+    if (!n || *n < 1)
+        return std::nullopt;
+    return int(*n);
+}
+
+bool startsWith(std::string_view s, std::string_view prefix)
+{
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+// Reads a text from the front.
+struct Cursor {
+    std::string_view text;
+    size_t pos = 0;
+
+    bool atEnd() const { return pos >= text.size(); }
+    // 1 to maxDigits digits as a number.
+    std::optional<long> number(size_t maxDigits)
+    {
+        const size_t n = digitsAt(text, pos);
+        const auto v = n > maxDigits ? std::nullopt : wholeNumber(text.substr(pos, n), maxDigits);
+        pos += v ? n : 0;
+        return v;
+    }
+    // One or more digits, whatever their number.
+    bool digits()
+    {
+        const size_t n = digitsAt(text, pos);
+        pos += n;
+        return n > 0;
+    }
+    bool take(char c)
+    {
+        if (atEnd() || text[pos] != c)
+            return false;
+        ++pos;
+        return true;
+    }
+};
 
 }
 
-int bodyOfCode(const QString& code)
+std::string wordOfArgument(std::string_view bytes)
+{
+    std::string word;
+    word.reserve(bytes.size());
+    const auto byte = [&](size_t i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u; };
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned b = byte(i);
+        size_t length = 0;
+        unsigned low = 0x80; // range of the second byte
+        unsigned high = 0xBF;
+        if (b < 0x80) {
+            length = 1;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            low = b == 0xE0 ? 0xA0 : 0x80; // no overlong forms
+            high = b == 0xED ? 0x9F : 0xBF; // no surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            low = b == 0xF0 ? 0x90 : 0x80;
+            high = b == 0xF4 ? 0x8F : 0xBF; // up to U+10FFFF
+        }
+        bool valid = length > 0;
+        for (size_t k = 1; valid && k < length; ++k) {
+            const unsigned c = byte(i + k);
+            valid = k == 1 ? (c >= low && c <= high) : (c >= 0x80 && c <= 0xBF);
+        }
+        if (valid) {
+            word.append(bytes.substr(i, length));
+            i += length;
+        } else {
+            word += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return word;
+}
+
+int bodyOfCode(std::string_view code)
 {
     if (code.size() != 1)
         return -1;
-    const QChar c = code.at(0);
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - u'0';
-    if (c == u'm')
+    const char c = code[0];
+    if (isDigit(c))
+        return c - '0';
+    if (c == 'm')
         return 10;
-    if (c == u't')
+    if (c == 't')
         return 11;
-    if (c == u'A')
+    if (c == 'A')
         return 12;
-    if (c == u'B')
+    if (c == 'B')
         return 13;
     return -1;
 }
 
-std::optional<EngineDate> parseDate(const QString& text)
+std::optional<EngineDate> parseDate(std::string_view text)
 {
-    static const QRegularExpression re(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(-?\\d{1,6})(jul|greg)?$"));
-    const QRegularExpressionMatch m = re.match(text);
-    if (!m.hasMatch())
+    // d{1,2} "." d{1,2} "." [-] d{1,6} ["jul" | "greg"]
+    Cursor c {text};
+    const auto day = c.number(2);
+    if (!day || !c.take('.'))
+        return std::nullopt;
+    const auto month = c.number(2);
+    if (!month || !c.take('.'))
+        return std::nullopt;
+    const bool minus = c.take('-');
+    const auto year = c.number(6);
+    if (!year)
         return std::nullopt;
     EngineDate d;
-    d.day = m.captured(1).toInt();
-    d.month = m.captured(2).toInt();
-    d.year = m.captured(3).toInt();
+    const std::string_view rest = text.substr(c.pos);
+    if (rest == "jul")
+        d.calendar = EngineDate::Calendar::Julian;
+    else if (rest == "greg")
+        d.calendar = EngineDate::Calendar::Gregorian;
+    else if (!rest.empty())
+        return std::nullopt;
+    d.day = int(*day);
+    d.month = int(*month);
+    d.year = int(minus ? -*year : *year);
     // A day past the month's end rolls on into the next month.
     if (d.day < 1 || d.day > 31 || d.month < 1 || d.month > 12)
         return std::nullopt;
-    if (m.captured(4) == QLatin1String("jul"))
-        d.calendar = EngineDate::Calendar::Julian;
-    else if (m.captured(4) == QLatin1String("greg"))
-        d.calendar = EngineDate::Calendar::Gregorian;
     return d;
 }
 
-std::optional<double> parseTime(const QString& text)
+std::optional<double> parseTime(std::string_view text)
 {
-    static const QRegularExpression re(QStringLiteral("^(\\d{1,2})(?::(\\d{1,2})(?::(\\d{1,2}(?:\\.\\d+)?))?)?$"));
-    const QRegularExpressionMatch m = re.match(text);
-    if (!m.hasMatch())
+    // h{1,2} [":" m{1,2} [":" s{1,2} ["." digits]]]
+    Cursor c {text};
+    const auto h = c.number(2);
+    if (!h)
         return std::nullopt;
-    const int h = m.captured(1).toInt();
-    const int min = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
-    const double s = m.captured(3).isEmpty() ? 0.0 : m.captured(3).toDouble();
-    if (h > 23 || min > 59 || s >= 60.0)
+    long min = 0;
+    double s = 0;
+    if (!c.atEnd()) {
+        const auto m = c.take(':') ? c.number(2) : std::nullopt;
+        if (!m)
+            return std::nullopt;
+        min = *m;
+    }
+    if (!c.atEnd()) {
+        const size_t from = c.pos + 1;
+        if (!c.take(':') || !c.number(2) || (c.take('.') && !c.digits()) || !c.atEnd())
+            return std::nullopt;
+        const auto v = TransitsReply::readDecimal(text.substr(from));
+        if (!v)
+            return std::nullopt;
+        s = *v;
+    }
+    if (*h > 23 || min > 59 || s >= 60.0)
         return std::nullopt;
-    return h + min / 60.0 + s / 3600.0;
+    return double(*h) + double(min) / 60.0 + s / 3600.0;
 }
 
-std::optional<double> parseNumber(const QString& text)
+std::optional<double> parseNumber(std::string_view text)
 {
-    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+([.,]\\d+)?|[.,]\\d+)$"));
-    if (!re.match(text).hasMatch())
+    // [+-] (digits [("." | ",") digits] | ("." | ",") digits)
+    size_t pos = 0;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+        ++pos;
+    const size_t whole = digitsAt(text, pos);
+    pos += whole;
+    if (pos < text.size() && (text[pos] == '.' || text[pos] == ',')) {
+        const size_t decimals = digitsAt(text, pos + 1);
+        if (decimals == 0)
+            return std::nullopt;
+        pos += 1 + decimals;
+    } else if (whole == 0) {
         return std::nullopt;
-    QString plain = text;
-    plain.replace(u',', u'.');
-    bool ok = false;
-    const double v = plain.toDouble(&ok); // QString::toDouble reads the C form
-    if (!ok)
+    }
+    if (pos != text.size())
         return std::nullopt;
-    return v;
+    std::string plain(text);
+    std::replace(plain.begin(), plain.end(), ',', '.');
+    return TransitsReply::readDecimal(plain);
 }
 
-ArgumentsResult parse(const QStringList& words)
+ArgumentsResult parse(const std::vector<std::string>& words)
 {
     TransitsRequest req;
     req.words = words;
-    QString transitWord; // the first word that only a transit search takes
-    QString eclipseWord; // the first word that only an eclipse search takes
-    QString kindWord;
-    QString countWord;
-    QString endWord;
-    QString secondBodyWord;
+    std::string transitWord; // the first word that only a transit search takes
+    std::string eclipseWord; // the first word that only an eclipse search takes
+    std::string kindWord;
+    std::string countWord;
+    std::string secondBodyWord;
     bool lunar = false;
     bool solar = false;
-    auto noteTransit = [&](const QString& w) {
-        if (transitWord.isEmpty())
+    auto noteTransit = [&](const std::string& w) {
+        if (transitWord.empty())
             transitWord = w;
     };
-    auto noteEclipse = [&](const QString& w) {
-        if (eclipseWord.isEmpty())
+    auto noteEclipse = [&](const std::string& w) {
+        if (eclipseWord.empty())
             eclipseWord = w;
     };
     // "jul" or "greg" as a word of its own after a date belongs to it.
-    auto calendarWord = [&](qsizetype i, EngineDate& d) {
+    auto calendarWord = [&](size_t i, EngineDate& d) {
         if (i + 1 >= words.size() || d.calendar != EngineDate::Calendar::Auto)
             return false;
-        if (words.at(i + 1) == QLatin1String("jul"))
+        if (words[i + 1] == "jul")
             d.calendar = EngineDate::Calendar::Julian;
-        else if (words.at(i + 1) == QLatin1String("greg"))
+        else if (words[i + 1] == "greg")
             d.calendar = EngineDate::Calendar::Gregorian;
         else
             return false;
         return true;
     };
 
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        const QString& w = words.at(i);
-        if (w == QLatin1String("-loc"))
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        const std::string_view v(w);
+        if (w == "-loc")
             continue;
-        if (w == QLatin1String("-s")) {
+        if (w == "-s") {
             req.speed = true;
             noteTransit(w);
-        } else if (w == QLatin1String("-r")) {
+        } else if (w == "-r") {
             req.backwards = true;
             noteTransit(w);
-        } else if (w == QLatin1String("-head")) {
+        } else if (w == "-head") {
             req.noHeader = true;
             noteTransit(w);
-        } else if (w == QLatin1String("-eswe")) {
+        } else if (w == "-eswe") {
             req.method = TransitsRequest::Method::Swiss;
-        } else if (w == QLatin1String("-emos")) {
+        } else if (w == "-emos") {
             req.method = TransitsRequest::Method::Moshier;
-        } else if (w == QLatin1String("-lunecl")) {
+        } else if (w == "-lunecl") {
             lunar = true;
             req.kind = TransitsRequest::Kind::LunarEclipses;
-        } else if (w == QLatin1String("-solecl")) {
+        } else if (w == "-solecl") {
             solar = true;
             req.kind = TransitsRequest::Kind::SolarEclipses;
-        } else if (w == QLatin1String("-bwd")) {
+        } else if (w == "-bwd") {
             req.eclipseBackwards = true;
             noteEclipse(w);
-        } else if (w.size() > 1 && kEclipseKinds.contains(w.mid(1)) && w.at(0) == u'-') {
-            if (!kindWord.isEmpty())
-                return failure(QStringLiteral("Nur eine Finsternisart ist möglich: %1").arg(w));
+        } else if (w.size() > 1 && w[0] == '-'
+            && std::find(kEclipseKinds.begin(), kEclipseKinds.end(), v.substr(1)) != kEclipseKinds.end()) {
+            if (!kindWord.empty())
+                return failure("Nur eine Finsternisart ist möglich: " + w);
             kindWord = w;
-            req.eclipseKind = w.mid(1);
+            req.eclipseKind = w.substr(1);
             noteEclipse(w);
-        } else if (w.startsWith(QLatin1String("-lon"))) {
-            const std::optional<double> x = parseNumber(w.mid(4));
+        } else if (startsWith(v, "-lon")) {
+            const std::optional<double> x = parseNumber(v.substr(4));
             if (!x)
-                return failure(QStringLiteral("Ungültige Länge: %1").arg(w));
+                return failure("Ungültige Länge: " + w);
             req.x = x;
             noteTransit(w);
-        } else if (w.startsWith(QLatin1String("-ut"))) {
-            const std::optional<double> h = parseTime(w.mid(3));
+        } else if (startsWith(v, "-ut")) {
+            const std::optional<double> h = parseTime(v.substr(3));
             if (!h)
-                return failure(QStringLiteral("Ungültige Zeit: %1").arg(w));
+                return failure("Ungültige Zeit: " + w);
             req.utHours = *h;
-        } else if (w.startsWith(QLatin1String("-edir"))) {
+        } else if (startsWith(v, "-edir")) {
             if (w.size() == 5)
-                return failure(QStringLiteral("Es fehlt der Ordner der Ephemeridendateien: %1").arg(w));
-            req.folder = w.mid(5);
-        } else if (w.startsWith(QLatin1String("-ejpl"))) {
+                return failure("Es fehlt der Ordner der Ephemeridendateien: " + w);
+            req.folder = w.substr(5);
+        } else if (startsWith(v, "-ejpl")) {
             req.method = TransitsRequest::Method::Jpl;
-            req.jplFile = w.mid(5);
-        } else if (w.startsWith(QLatin1String("-p")) || w.startsWith(QLatin1String("-P"))) {
-            const int body = bodyOfCode(w.mid(2));
+            req.jplFile = w.substr(5);
+        } else if (startsWith(v, "-p") || startsWith(v, "-P")) {
+            const int body = bodyOfCode(v.substr(2));
             if (body < 0)
-                return failure(QStringLiteral("Unbekanntes Objekt: %1").arg(w));
-            if (w.at(1) == u'p') {
+                return failure("Unbekanntes Objekt: " + w);
+            if (w[1] == 'p') {
                 req.bodyA = body;
             } else {
                 req.bodyB = body;
                 secondBodyWord = w;
             }
             noteTransit(w);
-        } else if (w.startsWith(QLatin1String("-b")) || w.startsWith(QLatin1String("-B"))) {
-            std::optional<EngineDate> d = parseDate(w.mid(2));
+        } else if (startsWith(v, "-b") || startsWith(v, "-B")) {
+            std::optional<EngineDate> d = parseDate(v.substr(2));
             if (!d)
-                return failure(QStringLiteral("Ungültiges Datum: %1").arg(w));
+                return failure("Ungültiges Datum: " + w);
             if (calendarWord(i, *d))
                 ++i;
-            if (w.at(1) == u'b') {
+            if (w[1] == 'b') {
                 req.start = d;
             } else {
                 req.end = d;
-                endWord = w;
                 noteTransit(w);
             }
-        } else if (w.startsWith(QLatin1String("-N")) || w.startsWith(QLatin1String("-n"))) {
-            const std::optional<int> n = countOf(w);
+        } else if (startsWith(v, "-N") || startsWith(v, "-n")) {
+            const std::optional<int> n = countOf(v);
             if (!n)
-                return failure(QStringLiteral("Ungültige Anzahl (1 bis 999): %1").arg(w));
-            if (w.at(1) == u'N') {
+                return failure("Ungültige Anzahl (1 bis 999): " + w);
+            if (w[1] == 'N') {
                 req.count = *n;
                 countWord = w;
                 noteTransit(w);
@@ -213,56 +349,53 @@ ArgumentsResult parse(const QStringList& words)
                 req.eclipseCount = *n;
                 noteEclipse(w);
             }
-        } else if (w.startsWith(QLatin1String("-f"))) {
-            const QString letters = w.mid(2);
-            static const QRegularExpression columns(QStringLiteral("^[ndtp]+$"));
-            if (!columns.match(letters).hasMatch())
-                return failure(QStringLiteral("Ungültige Spalten: %1").arg(w));
+        } else if (startsWith(v, "-f")) {
+            const std::string_view letters = v.substr(2);
+            if (letters.empty() || letters.find_first_not_of("ndtp") != std::string_view::npos)
+                return failure("Ungültige Spalten: " + w);
             req.columns.clear();
-            for (const QChar c : {u'n', u'd', u't', u'p'})
-                if (letters.contains(c))
+            for (const char c : {'n', 'd', 't', 'p'})
+                if (letters.find(c) != std::string_view::npos)
                     req.columns += c;
             req.columnsGiven = true;
             noteTransit(w);
         } else {
-            return failure(QStringLiteral("Unbekannte Option: %1").arg(w));
+            return failure("Unbekannte Option: " + w);
         }
     }
 
     if (lunar && solar)
-        return failure(QStringLiteral("Nur eine Finsternissuche ist möglich: -lunecl oder -solecl"));
+        return failure("Nur eine Finsternissuche ist möglich: -lunecl oder -solecl");
     if (!req.start)
-        return failure(QStringLiteral("Es fehlt das Startdatum: -b<Datum>"));
+        return failure("Es fehlt das Startdatum: -b<Datum>");
 
     if (req.kind != TransitsRequest::Kind::Transit) {
-        if (!transitWord.isEmpty())
-            return failure(QStringLiteral("Bei Finsternissen nicht möglich: %1").arg(transitWord));
-        static const QStringList solarOnly {QStringLiteral("annular"), QStringLiteral("anntot"),
-            QStringLiteral("central"), QStringLiteral("noncentral")};
-        if (lunar && solarOnly.contains(req.eclipseKind))
-            return failure(QStringLiteral("Keine Art von Mondfinsternissen: %1").arg(kindWord));
-        if (solar && req.eclipseKind == QLatin1String("penumbral"))
-            return failure(QStringLiteral("Keine Art von Sonnenfinsternissen: %1").arg(kindWord));
+        if (!transitWord.empty())
+            return failure("Bei Finsternissen nicht möglich: " + transitWord);
+        const std::string& k = req.eclipseKind;
+        if (lunar && (k == "annular" || k == "anntot" || k == "central" || k == "noncentral"))
+            return failure("Keine Art von Mondfinsternissen: " + kindWord);
+        if (solar && k == "penumbral")
+            return failure("Keine Art von Sonnenfinsternissen: " + kindWord);
         ArgumentsResult r;
-        r.request = req;
+        r.request = std::move(req);
         return r;
     }
 
-    if (!eclipseWord.isEmpty())
-        return failure(QStringLiteral("Nur bei Finsternissen möglich: %1").arg(eclipseWord));
+    if (!eclipseWord.empty())
+        return failure("Nur bei Finsternissen möglich: " + eclipseWord);
     if (req.bodyA < 0)
-        return failure(QStringLiteral("Es fehlt das Objekt: -p<Objekt>"));
+        return failure("Es fehlt das Objekt: -p<Objekt>");
     if (!req.x)
-        return failure(QStringLiteral("Es fehlt die Länge: -lon<Grad>"));
+        return failure("Es fehlt die Länge: -lon<Grad>");
     if (req.bodyB >= 0 && req.bodyB == req.bodyA)
-        return failure(QStringLiteral("Objekt A und Objekt B müssen verschieden sein."));
+        return failure("Objekt A und Objekt B müssen verschieden sein.");
     if (req.speed && req.bodyB >= 0)
-        return failure(
-            QStringLiteral("Die Geschwindigkeit wird für ein Objekt allein gesucht: %1").arg(secondBodyWord));
+        return failure("Die Geschwindigkeit wird für ein Objekt allein gesucht: " + secondBodyWord);
     if (req.count > 0 && req.end)
-        return failure(QStringLiteral("Anzahl und Enddatum schließen sich aus: %1").arg(countWord));
+        return failure("Anzahl und Enddatum schließen sich aus: " + countWord);
     ArgumentsResult r;
-    r.request = req;
+    r.request = std::move(req);
     return r;
 }
 

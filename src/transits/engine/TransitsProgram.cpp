@@ -6,32 +6,33 @@
 #include "transits/engine/TransitsArguments.h"
 #include "transits/engine/TransitsReply.h"
 
+#include <utility>
+
 namespace TransitsProgram {
 
 namespace {
 
-QString noEventText(const SearchOutcome& o, bool none)
+std::string noEventText(const SearchResult& o, bool none)
 {
-    const QString lead = none ? QStringLiteral("Warnung: Kein Ereignis gefunden")
-                              : QStringLiteral("Warnung: Kein weiteres Ereignis gefunden");
+    const std::string lead = none ? "Warnung: Kein Ereignis gefunden" : "Warnung: Kein weiteres Ereignis gefunden";
     switch (o.reason) {
     case StopReason::Impossible:
-        return lead + QStringLiteral(": Diese Konstellation kommt nie vor.");
+        return lead + ": Diese Konstellation kommt nie vor.";
     case StopReason::Bound:
-        return lead + QStringLiteral(" (gesucht über 1000 Jahre).");
+        return lead + " (gesucht über 1000 Jahre).";
     case StopReason::Range:
-        return lead + QStringLiteral(": Die Ephemeridendaten reichen nicht so weit. ") + o.detail;
+        return lead + ": Die Ephemeridendaten reichen nicht so weit. " + o.detail;
     case StopReason::Found:
     case StopReason::End:
         break;
     }
-    return QString();
+    return std::string();
 }
 
-ProgramOutput transits(const TransitsRequest& req)
+ProgramResult transits(const TransitsRequest& req)
 {
-    ProgramOutput result;
-    SweEphemeris eph(req.folder.value_or(QString()), req.method, req.jplFile);
+    ProgramResult result;
+    EngineEphemeris eph(req.folder.value_or(std::string()), req.method, req.jplFile);
     double start = TransitsReply::julianDay(*req.start, req.utHours);
     std::optional<double> end;
     if (req.end)
@@ -45,36 +46,31 @@ ProgramOutput transits(const TransitsRequest& req)
     spec.bodyB = req.bodyB;
     spec.x = *req.x;
     spec.speed = req.speed;
-    const SearchOutcome found = TransitSearch::search(eph, spec, start, end, req.count, req.backwards);
+    const SearchResult found = TransitSearch::find(eph, spec, start, end, req.count, req.backwards);
 
-    QString reply;
     if (!req.noHeader)
-        reply = TransitsReply::header(req, start, end);
+        result.out = TransitsReply::header(req, start, end);
     for (const TransitEvent& e : found.events)
-        reply += TransitsReply::eventLine(req, e);
-    result.out = reply.toUtf8();
+        result.out += TransitsReply::eventLine(req, e);
 
-    QStringList notes;
-    const QString warning = eph.fallbackWarning();
-    if (!warning.isEmpty())
-        notes << warning;
-    const QString none = noEventText(found, found.events.isEmpty());
-    if (!none.isEmpty())
-        notes << none;
-    for (const QString& n : notes)
-        result.err += n.toUtf8() + '\n';
+    const std::string warning = eph.fallbackWarning();
+    if (!warning.empty())
+        result.err += warning + '\n';
+    const std::string none = noEventText(found, found.events.empty());
+    if (!none.empty())
+        result.err += none + '\n';
     return result;
 }
 
 }
 
-ProgramOutput run(const QStringList& words)
+ProgramResult execute(const std::vector<std::string>& words)
 {
     const ArgumentsResult args = TransitsArguments::parse(words);
     if (!args.request) {
-        ProgramOutput result;
+        ProgramResult result;
         result.exitCode = kArgumentError;
-        result.err = args.error.toUtf8() + '\n';
+        result.err = args.error + '\n';
         return result;
     }
     if (args.request->kind != TransitsRequest::Kind::Transit)

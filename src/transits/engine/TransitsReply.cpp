@@ -1,8 +1,12 @@
 #include "transits/engine/TransitsReply.h"
 
+#include "transits/engine/SweEphemeris.h"
+
 #include <swephexp.h>
 
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 namespace TransitsReply {
 
@@ -10,15 +14,19 @@ namespace {
 
 constexpr double kGregorianStart = 2299160.5; // 15.10.1582 0h
 
-QString twoDigits(int n)
+// `n` with at least `width` digits, zeros in front (n >= 0).
+std::string padded(long long n, int width)
 {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    std::string digits = std::to_string(n);
+    if (int(digits.size()) < width)
+        digits.insert(0, size_t(width) - digits.size(), '0');
+    return digits;
 }
 
-QString yearText(int year)
+std::string yearText(int year)
 {
-    const QString digits = QStringLiteral("%1").arg(std::abs(year), 4, 10, QLatin1Char('0'));
-    return year < 0 ? QLatin1Char('-') + digits : digits;
+    const std::string digits = padded(std::llabs(year), 4);
+    return year < 0 ? "-" + digits : digits;
 }
 
 bool beforeReform(const EngineDate& d)
@@ -26,6 +34,26 @@ bool beforeReform(const EngineDate& d)
     return double(d.year) * 10000.0 + d.month * 100.0 + d.day < 15821004.1;
 }
 
+}
+
+std::string fixed(double x, int decimals)
+{
+    char buffer[400];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc())
+        return std::string();
+    return std::string(buffer, r.ptr);
+}
+
+std::optional<double> readDecimal(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double v = 0;
+    const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
 }
 
 double julianDay(const EngineDate& date, double hours)
@@ -57,104 +85,106 @@ CalendarMoment calendarMoment(double jd, long long unitsPerDay)
     return c;
 }
 
-QString dateTime(double jd, bool comma)
+std::string dateTimeText(double jd, bool comma)
 {
     const CalendarMoment c = calendarMoment(jd, 86400);
     const long long seconds = c.units;
-    const int h = int(seconds / 3600);
-    const int m = int(seconds / 60 % 60);
-    const int s = int(seconds % 60);
-    return twoDigits(c.day) + u'.' + twoDigits(c.month) + u'.' + yearText(c.year)
-        + (comma ? QStringLiteral(", ") : QStringLiteral(" ")) + twoDigits(h) + u':' + twoDigits(m) + u':'
-        + twoDigits(s);
+    return padded(c.day, 2) + '.' + padded(c.month, 2) + '.' + yearText(c.year) + (comma ? ", " : " ")
+        + padded(seconds / 3600, 2) + ':' + padded(seconds / 60 % 60, 2) + ':' + padded(seconds % 60, 2);
 }
 
-QString number(double x)
+std::string numberText(double x)
 {
-    QString text = QString::number(x, 'f', 12); // C form, whatever the locale
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
+    std::string text = fixed(x, 12);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0')
+            text.pop_back();
+        if (text.back() == '.')
+            text.pop_back();
     }
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    text.replace(u'.', u',');
+    if (text == "-0")
+        text = "0";
+    for (char& c : text)
+        if (c == '.')
+            c = ',';
     return text;
 }
 
-QString degrees(double value, int width, bool longitude)
+std::string degreesText(double value, int width, bool longitude)
 {
     constexpr long long kScale = 100000000; // 8 decimals
     long long q = std::llround(std::fabs(value) * double(kScale));
     if (longitude && value >= 0 && q >= 360 * kScale)
         q -= 360 * kScale;
     const bool negative = value < 0 && q != 0;
-    const QString whole = (negative ? QStringLiteral("-") : QString()) + QString::number(q / kScale);
-    return whole.rightJustified(width, u' ') + u',' + QStringLiteral("%1").arg(q % kScale, 8, 10, QLatin1Char('0'));
+    std::string whole = (negative ? "-" : "") + std::to_string(q / kScale);
+    if (int(whole.size()) < width)
+        whole.insert(0, size_t(width) - whole.size(), ' ');
+    return whole + ',' + padded(q % kScale, 8);
 }
 
-QString wordsLine(const QStringList& words)
+std::string wordsLine(const std::vector<std::string>& words)
 {
-    QString text;
-    for (const QString& w : words)
-        text += w + u' ';
-    return text + u'\n';
+    std::string text;
+    for (const std::string& w : words)
+        text += w + ' ';
+    return text + '\n';
 }
 
-QString header(const TransitsRequest& req, double startJd, std::optional<double> endJd)
+std::string header(const TransitsRequest& req, double startJd, std::optional<double> endJd)
 {
-    QString text = wordsLine(req.words);
-    text += u'\n';
-    text += QStringLiteral("Starting date:     ") + dateTime(startJd, req.columnsGiven) + QStringLiteral(" UT\n");
+    std::string text = wordsLine(req.words);
+    text += '\n';
+    text += "Starting date:     " + dateTimeText(startJd, req.columnsGiven) + " UT\n";
     if (endJd)
-        text += QStringLiteral("End date:          ") + dateTime(*endJd, req.columnsGiven) + QStringLiteral(" UT\n");
-    text += QStringLiteral("Transiting planet: ") + SweEphemeris::bodyName(req.bodyA) + u'\n';
-    text += QStringLiteral("Reference point:   ");
+        text += "End date:          " + dateTimeText(*endJd, req.columnsGiven) + " UT\n";
+    text += "Transiting planet: " + EngineEphemeris::bodyName(req.bodyA) + '\n';
+    text += "Reference point:   ";
     const double x = req.x.value_or(0);
     if (req.speed) {
-        text += number(x) + QStringLiteral("°/day in longitudinal direction");
+        text += numberText(x) + "°/day in longitudinal direction";
     } else if (req.bodyB >= 0) {
         const double r = std::fmod(x, 360.0);
-        text += number(std::fabs(r)) + (r < 0 ? QStringLiteral("° before") : QStringLiteral("° after"))
-            + QStringLiteral(" longitudinal position of ") + SweEphemeris::bodyName(req.bodyB);
+        text += numberText(std::fabs(r)) + (r < 0 ? "° before" : "° after") + " longitudinal position of "
+            + EngineEphemeris::bodyName(req.bodyB);
     } else {
         double r = std::fmod(x, 360.0);
         if (r < 0)
             r += 360.0;
-        text += number(r) + QStringLiteral("° longitude");
+        text += numberText(r) + "° longitude";
     }
-    text += u'\n';
-    text += u'\n';
+    text += "\n\n";
     return text;
 }
 
-QString eventLine(const TransitsRequest& req, const TransitEvent& e)
+std::string eventLine(const TransitsRequest& req, const TransitEvent& e)
 {
-    QStringList columns;
-    for (const QChar c : req.columns) {
-        if (c == u'n') {
-            QString name = SweEphemeris::bodyName(req.bodyA);
+    std::vector<std::string> columns;
+    for (const char c : req.columns) {
+        if (c == 'n') {
+            std::string name = EngineEphemeris::bodyName(req.bodyA);
             if (req.bodyB >= 0)
-                name += QStringLiteral("   - ") + SweEphemeris::bodyName(req.bodyB);
-            columns << name;
-        } else if (c == u'd') {
-            columns << dateTime(e.jd, req.columnsGiven);
-        } else if (c == u't') {
+                name += "   - " + EngineEphemeris::bodyName(req.bodyB);
+            columns.push_back(name);
+        } else if (c == 'd') {
+            columns.push_back(dateTimeText(e.jd, req.columnsGiven));
+        } else if (c == 't') {
             // The time zone stands right behind the date, one blank apart.
-            if (req.columns.contains(u'd'))
-                columns.last() += QStringLiteral(" UT");
+            if (req.columns.find('d') != std::string::npos)
+                columns.back() += " UT";
             else
-                columns << QStringLiteral("UT");
-        } else if (c == u'p') {
-            QString p = degrees(e.a, 4, !req.speed);
+                columns.push_back("UT");
+        } else if (c == 'p') {
+            std::string p = degreesText(e.a, 4, !req.speed);
             if (req.bodyB >= 0)
-                p += QStringLiteral("  ") + degrees(e.b, 3, true);
-            columns << p;
+                p += "  " + degreesText(e.b, 3, true);
+            columns.push_back(p);
         }
     }
-    return columns.join(QStringLiteral("   ")) + u'\n';
+    std::string line;
+    for (size_t i = 0; i < columns.size(); ++i)
+        line += (i ? "   " : "") + columns[i];
+    return line + '\n';
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The transits engine in pieces:
+// The transits engine in pieces, in plain C++ on the Swiss Ephemeris library
+// (the program starts as fast as the library's own command-line tool):
 //   TransitsArguments  reads the command words into a TransitsRequest
 //   SweEphemeris       the Swiss Ephemeris library: data folder, method, body
 //                      positions, counted
@@ -8,12 +9,12 @@
 //   TransitsReply      the reply texts (dates, numbers, header, event lines)
 //   TransitsProgram    the whole program as a function: words in, stdout,
 //                      stderr and exit code out
-// All texts are in fixed forms, whatever the locale.
-
-#include <QString>
-#include <QStringList>
+// All texts are UTF-8 in fixed forms, whatever the locale. For callers built
+// with Qt (the tests) the headers add the same functions in Qt types.
 
 #include <optional>
+#include <string>
+#include <vector>
 
 // A calendar date as typed, with its calendar.
 struct EngineDate {
@@ -28,7 +29,7 @@ struct TransitsRequest {
     enum class Method { Swiss, Moshier, Jpl };
 
     Kind kind = Kind::Transit;
-    QStringList words; // the command words as given, for line 0 of the reply
+    std::vector<std::string> words; // the command words as given, for line 0 of the reply
 
     // Searches. Bodies are Swiss Ephemeris numbers: 0-9 Sun..Pluto, 10 mean
     // node, 11 true node, 12 mean apogee, 13 osculating apogee; -1 none.
@@ -41,17 +42,17 @@ struct TransitsRequest {
     double utHours = 0; // -ut, of the start and of the end date
     int count = 0; // -N; 0: not given
     bool backwards = false; // -r
-    QString columns = QStringLiteral("dt"); // -f: of n, d, t, p
+    std::string columns = "dt"; // -f: of n, d, t, p
     bool columnsGiven = false; // an -f word was there
     bool noHeader = false; // -head
 
     // Ephemeris data: -edir, -eswe, -emos, -ejpl.
-    std::optional<QString> folder;
+    std::optional<std::string> folder;
     Method method = Method::Swiss;
-    QString jplFile;
+    std::string jplFile;
 
     // Eclipses: -lunecl / -solecl, one kind, -bwd, -n.
-    QString eclipseKind; // "total", "partial", ...; empty: every kind
+    std::string eclipseKind; // "total", "partial", ...; empty: every kind
     int eclipseCount = 1;
     bool eclipseBackwards = false;
 };

@@ -393,8 +393,13 @@ void Transitpunkte1::BtnOk_Action()
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The transits engine answers every mode, the eclipses included.
-    antwortStr = Java::CallAndGetTransitsResult1(trcmd);
+    // A long search keeps the windows painting; after a second its progress
+    // window offers "Abbruch". A failed run has told why (a time-out only that).
+    bool failureReported = false;
+    antwortStr = Java::CallAndGetTransitsResult1(trcmd, &failureReported);
     QApplication::restoreOverrideCursor();
+    if (failureReported)
+        return;
     if (antwortStr.isEmpty()) {
         MessageSink::show(QStringLiteral("Fehlerhafte Eingabewerte.\n"));
         TrPlaneten->setFocus();

@@ -69,6 +69,17 @@ QStringList rowsOf(const QComboBox* popup)
     return rows;
 }
 
+// The start row a start popup names (-1 for none): its chosen row, or the
+// body row that a row after the rhythm popup's twelve cusps carries.
+int startOf(const QComboBox* popup)
+{
+    const int row = popup->currentIndex();
+    if (row < 0)
+        return -1;
+    const QVariant start = popup->itemData(row);
+    return start.isValid() ? start.toInt() : row;
+}
+
 // Fills a popup without running its change steps; no row is chosen.
 void fillRows(QComboBox* popup, const QStringList& rows)
 {
@@ -185,7 +196,7 @@ void Ausloesungen::openControls()
     TriggerState& t = m1().trigger;
     fillRows(m_StartpunktRthm, t.AuslStrs);
     t.aktStartpRh = std::max(0, t.aktStartpRh);
-    m_StartpunktRthm->setCurrentIndex(RhythmChoice::clampRow(t.aktStartpRh, m_StartpunktRthm->count()));
+    showRhythmStart(t.aktStartpRh);
     t.AuslOffs = t.aktStartpRh;
 
     openDateFields();
@@ -215,7 +226,7 @@ void Ausloesungen::Event_Open()
     m_opened = true;
     // The start point in effect is the one the page shown offers.
     QComboBox* start = m_TabPanel1->currentIndex() == 1 ? m_StartpunktGrad : m_StartpunktRthm;
-    t.AuslOffs = std::max(0, start->currentIndex());
+    t.AuslOffs = std::max(0, startOf(start));
     DoAusl();
 }
 
@@ -263,7 +274,7 @@ void Ausloesungen::DoAusl()
         AgePoint::Calc_Ausl(t.AuslDatum, s.chart.pl, s.chart.Hs, t.rhythmus, start, t.offsGrad);
     t.aktP = m_aktPDatum->text();
     t.aktP1 = m_aktPDatum1->text();
-    t.aktStartpRh = std::max(0, m_StartpunktRthm->currentIndex());
+    t.aktStartpRh = std::max(0, startOf(m_StartpunktRthm));
     t.aktStartpGr = std::max(0, m_StartpunktGrad->currentIndex());
     // The chart page and the group-fate windows show the points just computed.
     emit chartEvents().displayChanged();
@@ -291,15 +302,13 @@ void Ausloesungen::TabPanel1_Change(int page)
     TriggerState& t = m1().trigger;
     if (page == 1) {
         t.Flg_GradproJahr = true;
-        m_StartpunktGrad->setCurrentIndex(m_StartpunktRthm->currentIndex());
+        m_StartpunktGrad->setCurrentIndex(startOf(m_StartpunktRthm));
         m_aktPDatum1->setText(m_aktPDatum->text());
         t.RhPos = 0;
         applyIfDateValid();
     } else {
         t.Flg_GradproJahr = false;
-        // A body row of the degree page has no house row: none is chosen.
-        const int row = m_StartpunktGrad->currentIndex();
-        m_StartpunktRthm->setCurrentIndex(row < m_StartpunktRthm->count() ? row : -1);
+        showRhythmStart(m_StartpunktGrad->currentIndex());
         if (t.RhPos == 0)
             t.RhPos = m_LastRhtmPos;
         m_aktPDatum->setText(m_aktPDatum1->text());
@@ -313,8 +322,31 @@ void Ausloesungen::TabPanel1_Change(int page)
 
 void Ausloesungen::Startpunkt_Change(QComboBox* popup)
 {
-    m1().trigger.AuslOffs = popup->currentIndex();
+    m1().trigger.AuslOffs = startOf(popup);
     DoAusl();
+}
+
+void Ausloesungen::showRhythmStart(int start)
+{
+    const int cusps = int(m1().trigger.AuslStrs.size());
+    const QStringList starts = m1().trigger.AuslStrs + m1().tables.plzt;
+    if (start < cusps || start >= starts.size()) {
+        m_StartpunktRthm->setCurrentIndex(start < 0 ? -1 : RhythmChoice::clampRow(start, cusps));
+        return;
+    }
+    // A body start of the degree page stays in use: the popup shows it in a
+    // row of its own after the cusps, the one body row it holds.
+    int row = m_StartpunktRthm->findData(start);
+    if (row < 0) {
+        const QSignalBlocker block(m_StartpunktRthm);
+        if (m_StartpunktRthm->currentIndex() >= cusps)
+            m_StartpunktRthm->setCurrentIndex(-1);
+        while (m_StartpunktRthm->count() > cusps)
+            m_StartpunktRthm->removeItem(cusps);
+        m_StartpunktRthm->addItem(starts.at(start), start);
+        row = cusps;
+    }
+    m_StartpunktRthm->setCurrentIndex(row);
 }
 
 void Ausloesungen::RhythmusBox_Change()

@@ -85,6 +85,8 @@ private:
     void showPage(int page);
     void TabPanel1_Change(int page);
     void Startpunkt_Change(QComboBox* popup);
+    // Chooses start row `start` in the rhythm page's popup (-1: none).
+    void showRhythmStart(int start);
     void RhythmusBox_Change();
     void rhythmChange();
     // DoAusl when the rhythm page's date, or else the other page's, passes CheckDatum.

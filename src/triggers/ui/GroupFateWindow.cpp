@@ -1,16 +1,21 @@
 #include "triggers/ui/GroupFateWindow.h"
 
+#include "app/PreferenceX.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/PrintBackend.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -30,6 +35,26 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     f.setPixelSize(10);
     b->setFont(f);
     return b;
+}
+
+// Pixels between the two windows when one opens beside the other.
+constexpr int kTwinGap = 8;
+
+// Where a window whose frame has `size` goes beside `twin` (a frame) within
+// `area`: to its right, left, below or above, the first that lies wholly in
+// the area; else to the right, pushed into the area.
+QPoint besideTwin(const QRect& twin, const QSize& size, const QRect& area)
+{
+    const QPoint places[] = {{twin.right() + 1 + kTwinGap, twin.top()},
+        {twin.left() - kTwinGap - size.width(), twin.top()}, {twin.left(), twin.bottom() + 1 + kTwinGap},
+        {twin.left(), twin.top() - kTwinGap - size.height()}};
+    for (const QPoint& p : places) {
+        if (area.contains(QRect(p, size)))
+            return p;
+    }
+    const int x = std::clamp(places[0].x(), area.left(), std::max(area.left(), area.right() + 1 - size.width()));
+    const int y = std::clamp(places[0].y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+    return {x, y};
 }
 
 }
@@ -105,6 +130,33 @@ int GroupFateWindow::BtnDruck_Action()
     // The document is laid out in the printer's pixels.
     doc.setDocumentMargin(kPrintInset * printer->resolution() / 72.0);
     return printDocument(doc, *printer);
+}
+
+void GroupFateWindow::showEvent(QShowEvent* event)
+{
+    const bool first = !m_shown;
+    m_shown = true;
+    AppWindow::showEvent(event);
+    if (first && !PreferenceX::Prefs().StoredWindowPos(positionKey(), QRect()))
+        placeBesideTwin();
+}
+
+void GroupFateWindow::placeBesideTwin()
+{
+    const int twinSlot = slot() == WindowSlot::GSPInfo ? WindowSlot::GSPInfo2 : WindowSlot::GSPInfo;
+    const auto* twin = qobject_cast<const QWidget*>(m1().windows.Fenster[size_t(twinSlot)].data());
+    if (!twin || twin == this || !twin->isVisible())
+        return;
+    const QScreen* screen = twin->screen() ? twin->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // This window's frame is not known before it is shown: it is taken as
+    // thick as the twin's.
+    const QRect twinFrame = twin->frameGeometry();
+    const QMargins frame(twin->geometry().left() - twinFrame.left(), twin->geometry().top() - twinFrame.top(),
+        twinFrame.right() - twin->geometry().right(), twinFrame.bottom() - twin->geometry().bottom());
+    const QSize size = this->size().grownBy(frame);
+    move(besideTwin(twinFrame, size, screen->availableGeometry()));
 }
 
 void GroupFateWindow::resizeEvent(QResizeEvent* event)

@@ -34,6 +34,9 @@ protected:
     void addButton(QPushButton* button, QRect design);
 
     void resizeEvent(QResizeEvent* event) override;
+    // Without a stored position a window opens beside its twin when that is
+    // open ("Aphrodite" and "Phänomen" never hide each other), on the screen.
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Anchored {
@@ -41,6 +44,7 @@ private:
         QRect design;
     };
     void place();
+    void placeBesideTwin();
 
     QWidget* m_central = nullptr;
     QTextEdit* m_text = nullptr;
@@ -48,5 +52,6 @@ private:
     QPushButton* m_BtnSave = nullptr;
     int m_textHeight = 0;
     bool m_growsDown = false;
+    bool m_shown = false;
     QList<Anchored> m_buttons;
 };

@@ -125,11 +125,6 @@ bool updateWin::askOkCancel(const QString& text, const QString& title)
     return askBox(this, text, title, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
-bool updateWin::askYesNo(const QString& text, const QString& title)
-{
-    return askBox(this, text, title, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-}
-
 void updateWin::startTry_Action()
 {
     if (m_startAttempt)

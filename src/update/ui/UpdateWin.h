@@ -41,7 +41,6 @@ public:
     void closeView() override;
     void message(const QString& text) override;
     bool askOkCancel(const QString& text, const QString& title) override;
-    bool askYesNo(const QString& text, const QString& title) override;
 
     void startTry_Action();
     void stopDone_Action();

@@ -30,6 +30,7 @@ private slots:
     void exportSizes();
     void factorOneIsTheWindowPicture();
     void factorEightReadsBackPixelForPixel();
+    void factorEightExportIsTheWholePage();
     void missingDesktopIsCreated();
     void unwritableFolderIsReported();
     void existingFileReplacedOnlyWhenAgreed_data();
@@ -163,6 +164,38 @@ void TestExport::factorEightReadsBackPixelForPixel()
     const QImage exported = reader.read();
     QCOMPARE(exported.size(), QSize(7328, 5088));
     QVERIFY(exported.convertToFormat(QImage::Format_ARGB32) == drawn.convertToFormat(QImage::Format_ARGB32));
+}
+
+void TestExport::factorEightExportIsTheWholePage()
+{
+    // The export keeps its picture for the next one: the file is the page as
+    // drawn into a fresh picture, also the second time, into the kept one.
+    QTemporaryDir desktop;
+    MessageSink::Recorder messages(1);
+    m_st.trigger.Flg_Aktp = true;
+    m_st.display.flg_RR = true;
+    ChartPage page(m_st, m_view, &m_groupFate);
+    const QSize size = PictureExport::exportSize(QSize(916, 636), 8);
+    QImage drawn = PainterGraphics::newPicture(size.width(), size.height());
+    {
+        PainterGraphics g(&drawn);
+        page.DrawAll(g, 8);
+    }
+    const QImage expected = drawn.convertToFormat(QImage::Format_ARGB32);
+    drawn = QImage();
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(PictureExport::SaveToJpg1(m_st, page, QSize(916, 636), 8, desktop.path()));
+        QImageReader reader(desktop.filePath("Anna_Muster.PNG"));
+        reader.setAllocationLimit(0);
+        const QImage exported = reader.read();
+        QCOMPARE(exported.size(), size);
+        QVERIFY(exported.convertToFormat(QImage::Format_ARGB32) == expected);
+    }
+    QCOMPARE(messages.shown, QStringList());
+    QCOMPARE(messages.asked.size(), 1); // the second export replaces the first file
+    // Another size: a picture of its own.
+    QVERIFY(PictureExport::SaveToJpg1(m_st, page, QSize(916, 636), 1, desktop.path()));
+    QCOMPARE(QImageReader(desktop.filePath("Anna_Muster.PNG")).size(), QSize(916, 636));
 }
 
 void TestExport::missingDesktopIsCreated()

@@ -85,7 +85,9 @@ void TestGlyphDrawing::degreeText_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("120.44 -> ,4") << 120.44 << ",4";
     QTest::newRow("15.26 -> 15,3") << 15.26 << "15,3";
-    QTest::newRow("359.97 -> 30,0") << 359.97 << "30,0";
+    // Rounded once and carried: 29.97 within Pisces is 0.0 of Aries.
+    QTest::newRow("359.97 -> ,0") << 359.97 << ",0";
+    QTest::newRow("59.94 -> 29,9") << 59.94 << "29,9";
     QTest::newRow("0 -> ,0") << 0.0 << ",0";
 }
 

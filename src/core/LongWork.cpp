@@ -1,0 +1,147 @@
+#include "core/LongWork.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+namespace LongWork {
+
+namespace {
+
+DisplayFactory& factory()
+{
+    static DisplayFactory f;
+    return f;
+}
+
+int& waitDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
+}
+
+void setDisplayFactory(DisplayFactory f)
+{
+    factory() = std::move(f);
+}
+
+bool hasDisplayFactory()
+{
+    return bool(factory());
+}
+
+bool waiting()
+{
+    return waitDepth() > 0;
+}
+
+struct Wait::State {
+    QString title;
+    QString info;
+    int showAfterMs = kShowAfterMs;
+    int value = 0;
+    int maximum = 0;
+    bool finished = false;
+    bool aborted = false;
+    bool shown = false;
+    AbortCallback stop;
+    std::unique_ptr<Display> display;
+};
+
+Wait::Wait(QString title, QString info)
+    : d(std::make_unique<State>())
+{
+    d->title = std::move(title);
+    d->info = std::move(info);
+}
+
+Wait::~Wait() = default;
+
+void Wait::onAbort(AbortCallback stop)
+{
+    d->stop = std::move(stop);
+}
+
+void Wait::setShowAfterMs(int ms)
+{
+    d->showAfterMs = ms;
+}
+
+void Wait::setProgress(int value, int maximum)
+{
+    d->value = value;
+    d->maximum = maximum;
+    if (d->display)
+        d->display->setProgress(value, maximum);
+}
+
+bool Wait::canTurnEventLoop()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QAbstractEventDispatcher::instance(QThread::currentThread()) != nullptr;
+}
+
+bool Wait::exec()
+{
+    if (d->finished || d->aborted || !canTurnEventLoop())
+        return !d->aborted;
+    ++waitDepth();
+
+    QTimer showTimer;
+    showTimer.setSingleShot(true);
+    // Only the program's own thread has windows.
+    if (factory() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        QObject::connect(&showTimer, &QTimer::timeout, [this] {
+            if (d->finished || d->aborted)
+                return;
+            d->display = factory()(d->title, d->info, [this] {
+                if (d->aborted || d->finished)
+                    return;
+                d->aborted = true;
+                if (d->stop)
+                    d->stop();
+            });
+            d->shown = d->display != nullptr;
+            if (d->display)
+                d->display->setProgress(d->value, d->maximum);
+        });
+        showTimer.start(d->showAfterMs);
+    }
+
+    QEventLoop loop;
+    while (!d->finished && !d->aborted) {
+        // Until the progress window shows, input waits in the queue; then the
+        // window, being modal, is the only one that takes it.
+        QEventLoop::ProcessEventsFlags flags = QEventLoop::WaitForMoreEvents;
+        if (!d->display)
+            flags |= QEventLoop::ExcludeUserInputEvents;
+        loop.processEvents(flags);
+    }
+    showTimer.stop();
+    d->display.reset();
+    --waitDepth();
+    return !d->aborted;
+}
+
+void Wait::finish()
+{
+    d->finished = true;
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread()))
+        dispatcher->wakeUp();
+}
+
+bool Wait::aborted() const
+{
+    return d->aborted;
+}
+
+bool Wait::displayShown() const
+{
+    return d->shown;
+}
+
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Work the window's thread has to wait for (an outside program, a file read on
+// another thread) without freezing the windows. While it waits, the event loop
+// keeps turning: windows paint and timers fire, but keyboard and mouse input
+// is held back until the wait ends, so nothing can change the chart under the
+// work. A wait longer than kShowAfterMs shows a progress window with "Abbruch"
+// (made by the window layer through setDisplayFactory); once it shows, input
+// goes to it alone (it is application-modal).
+//
+//     LongWork::Wait wait(QStringLiteral("Transite"), QStringLiteral("Die Transite werden gesucht."));
+//     wait.onAbort([&] { stopTheWork(); });
+//     connect(worker, &Worker::done, [&] { wait.finish(); });
+//     if (!wait.exec()) ... // "Abbruch"
+//
+// Without a factory (tests of the logic, tools) nothing is shown and the wait
+// cannot be cut short. Without an application object exec() does not turn an
+// event loop; the caller then waits blocking.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace LongWork {
+
+inline constexpr int kShowAfterMs = 1000;
+
+// The progress window of one wait. Its owner calls abortNow() when the user
+// chose "Abbruch" (the button, Escape or the close box).
+class Display {
+public:
+    virtual ~Display() = default;
+    // A step the work can report, 0..maximum; maximum 0: no known end.
+    virtual void setProgress(int value, int maximum) = 0;
+};
+
+using AbortCallback = std::function<void()>;
+using DisplayFactory
+    = std::function<std::unique_ptr<Display>(const QString& title, const QString& info, AbortCallback abortNow)>;
+void setDisplayFactory(DisplayFactory factory);
+bool hasDisplayFactory();
+
+// True while a Wait of this program is running its loop; timers that would
+// start new work (the time step, the AC clock) skip their tick then.
+bool waiting();
+
+// One wait. Not copyable; lives on the waiting thread's stack.
+class Wait {
+public:
+    Wait(QString title, QString info);
+    ~Wait();
+    Wait(const Wait&) = delete;
+    Wait& operator=(const Wait&) = delete;
+
+    // What "Abbruch" does to the work (called at once, inside exec()).
+    void onAbort(AbortCallback stop);
+    // The delay before the window shows (kShowAfterMs); for tests.
+    void setShowAfterMs(int ms);
+    void setProgress(int value, int maximum);
+
+    // True when this thread can wait in an event loop (an application object
+    // exists and the thread has its dispatcher).
+    static bool canTurnEventLoop();
+
+    // Turns the event loop until finish() or "Abbruch". Returns false after
+    // "Abbruch". Returns at once when finish() came first.
+    bool exec();
+    // Ends exec(); may be called before it, from a slot of this thread.
+    void finish();
+    bool aborted() const;
+    // True once the progress window was shown.
+    bool displayShown() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+}

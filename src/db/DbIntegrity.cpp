@@ -1,0 +1,89 @@
+#include "db/DbIntegrity.h"
+
+#include "db/Datenbank.h"
+#include "db/SqlConnection.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace Datenbank {
+
+namespace {
+
+// Lines of the check shown to the user at most; a badly damaged file gives many.
+constexpr int kShownRows = 5;
+
+}
+
+IntegrityReport quickCheck(SqlConnection& db)
+{
+    IntegrityReport report;
+    SqlStatement st = db.prepare(QStringLiteral("PRAGMA quick_check"));
+    if (!st.isValid()) {
+        report.ok = false;
+        report.detail = db.errorMessage();
+        return report;
+    }
+    QStringList rows;
+    for (;;) {
+        const SqlStatement::Step step = st.step();
+        if (step == SqlStatement::Step::Done)
+            break;
+        if (step == SqlStatement::Step::Error) {
+            // A page that cannot be read (or, encrypted, fails its check sum)
+            // stops the check with an error instead of a row.
+            rows << db.errorMessage();
+            break;
+        }
+        rows << st.text(0);
+    }
+    report.ok = rows == QStringList {QStringLiteral("ok")};
+    // One row may hold many findings, a line each: the first few are shown.
+    QStringList lines = rows.join(QLatin1Char('\n')).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() > kShownRows) {
+        const qsizetype more = lines.size() - kShownRows;
+        lines = lines.mid(0, kShownRows);
+        lines << QStringLiteral("… (%1 weitere Meldungen)").arg(more);
+    }
+    report.detail = lines.join(QLatin1Char('\n'));
+    return report;
+}
+
+bool fileIsSound(const QString& file)
+{
+    const QFileInfo info(file);
+    if (!info.isFile() || info.size() == 0 || !holdsDatabaseSchema(file))
+        return false;
+    SqlConnection db;
+    return db.open(file, fileKey()) && quickCheck(db).ok;
+}
+
+QString newestSoundBackup(const QString& folder)
+{
+    const QFileInfoList files
+        = QDir(folder).entryInfoList({QStringLiteral("*.sdb")}, QDir::Files | QDir::Readable, QDir::Time);
+    for (const QFileInfo& f : files)
+        if (fileIsSound(f.absoluteFilePath()))
+            return f.absoluteFilePath();
+    return QString();
+}
+
+QString fileStamp(const QString& file)
+{
+    const QFileInfo info(file);
+    if (!info.exists())
+        return QString();
+    return QStringLiteral("%1|%2|%3")
+        .arg(info.canonicalFilePath())
+        .arg(info.size())
+        .arg(info.lastModified().toMSecsSinceEpoch());
+}
+
+QString damagedText(const QString& file, const IntegrityReport& report)
+{
+    return QStringLiteral("Die Datenbank %1 ist beschädigt.\n\nDie Prüfung meldet:\n%2")
+        .arg(QDir::toNativeSeparators(file), report.detail);
+}
+
+}

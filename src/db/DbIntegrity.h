@@ -1,0 +1,39 @@
+#pragma once
+// Whether a database file is sound: SQLite's quick check (every page read and
+// its b-tree structure checked, without the index cross-check of the full
+// integrity check), run when the program's database opens and before a backup
+// is written, so that a damaged file is neither worked on nor copied over a
+// good backup.
+
+#include <QString>
+
+class SqlConnection;
+
+namespace Datenbank {
+
+struct IntegrityReport {
+    bool ok = true;
+    // What the check found (its first rows, or the error that stopped it).
+    QString detail;
+};
+
+// PRAGMA quick_check on the open connection.
+IntegrityReport quickCheck(SqlConnection& db);
+
+// True when the file opens with the key, holds the program's tables and passes
+// the quick check. Nothing is written to it.
+bool fileIsSound(const QString& file);
+
+// The newest (last modified) ".sdb" file of `folder` that is sound; empty when
+// there is none.
+QString newestSoundBackup(const QString& folder);
+
+// The file's path, size and modification time as one text. The program keeps
+// the stamp of its file as it left it after a passing check; a file with the
+// same stamp at the next start has not been touched since.
+QString fileStamp(const QString& file);
+
+// The German text telling that `file` is damaged, with what the check found.
+QString damagedText(const QString& file, const IntegrityReport& report);
+
+}

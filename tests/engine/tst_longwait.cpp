@@ -1,0 +1,193 @@
+#include "../support/ChildProcess.h"
+#include "core/LongWork.h"
+#include "core/MessageSink.h"
+#include "engine/EngineRuns.h"
+#include "engine/ProcessRunner.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+
+// Waiting for an outside program on the window's thread: the event loop turns,
+// a wait over a second gets the progress display, whose "Abbruch" kills the
+// program's whole group at once. The display here is a recording stand-in for
+// the progress window.
+class TestLongWait : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void loopTurnsWhileTheProgramRuns();
+    void shortRunShowsNoDisplay();
+    void abortKillsTheGroupAtOnce();
+    void timeOutIsTheOnlyMessage_data();
+    void timeOutIsTheOnlyMessage();
+    void abortedRunTellsNothing();
+    void waitWithoutWork();
+
+private:
+    // Installs a display that records its showing and, with `abortAfterMs`
+    // >= 0, presses "Abbruch" that long after it showed.
+    void installDisplay(int abortAfterMs);
+
+    QTemporaryDir m_dir;
+    int m_shown = 0;
+    QElapsedTimer m_clock;
+    qint64 m_shownAt = -1;
+};
+
+namespace {
+
+class RecordingDisplay : public LongWork::Display {
+public:
+    void setProgress(int, int) override { }
+};
+
+ProcessResult runSleeper(int sleepMs, int limitMs, const QString& childPidFile = QString())
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("VK_FAKE_SLEEP_MS"), QString::number(sleepMs));
+    if (!childPidFile.isEmpty())
+        env.insert(QStringLiteral("VK_FAKE_CHILD_PID_OUT"), childPidFile);
+    return ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), {}, limitMs, env);
+}
+
+// The engine seam on the fake program, sleeping; `limitMs` stands in for the
+// engine's own limit (a 60 s search is simulated by a short one).
+class Sleeper : public EphemerisEngine {
+public:
+    int limitMs = 500;
+    ProcessResult run(const QString&, const QStringList& args, const EngineRunOptions& opts = {}) override
+    {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("VK_FAKE_SLEEP_MS"), QStringLiteral("30000"));
+        env.insert(QStringLiteral("VK_FAKE_PRINT_BYTES"), QStringLiteral("150"));
+        return ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), args, limitMs, env,
+            opts.separateStderr ? ProcessRunner::Channels::Separate : ProcessRunner::Channels::Merged);
+    }
+};
+
+}
+
+void TestLongWait::cleanup()
+{
+    LongWork::setDisplayFactory({});
+    m_shown = 0;
+    m_shownAt = -1;
+}
+
+void TestLongWait::installDisplay(int abortAfterMs)
+{
+    m_clock.start();
+    LongWork::setDisplayFactory([this, abortAfterMs](const QString& title, const QString&, LongWork::AbortCallback abortNow) {
+        ++m_shown;
+        m_shownAt = m_clock.elapsed();
+        [&] { QVERIFY(!title.isEmpty()); }();
+        if (abortAfterMs >= 0)
+            QTimer::singleShot(abortAfterMs, QCoreApplication::instance(), abortNow);
+        return std::make_unique<RecordingDisplay>();
+    });
+}
+
+void TestLongWait::loopTurnsWhileTheProgramRuns()
+{
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        QVERIFY(LongWork::waiting());
+    });
+    timer.start(20);
+    const ProcessResult r = runSleeper(600, 10000);
+    timer.stop();
+    QVERIFY(r.ok());
+    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+    QVERIFY(!LongWork::waiting());
+}
+
+void TestLongWait::shortRunShowsNoDisplay()
+{
+    installDisplay(-1);
+    QVERIFY(runSleeper(200, 10000).ok());
+    QCOMPARE(m_shown, 0);
+}
+
+void TestLongWait::abortKillsTheGroupAtOnce()
+{
+    installDisplay(100);
+    const QString pidFile = m_dir.filePath(QStringLiteral("child.pid"));
+    QElapsedTimer t;
+    t.start();
+    const ProcessResult r = runSleeper(30000, 60000, pidFile);
+    const qint64 took = t.elapsed();
+    QCOMPARE(m_shown, 1);
+    QVERIFY2(m_shownAt >= LongWork::kShowAfterMs - 50, qPrintable(QString::number(m_shownAt)));
+    QVERIFY2(took < 5000, qPrintable(QString::number(took)));
+    QVERIFY(r.cancelled);
+    QVERIFY(!r.timedOut);
+    QVERIFY(!r.ok());
+    QVERIFY(r.errorText.isEmpty());
+    const qint64 child = ChildProcess::idFrom(pidFile);
+    QVERIFY(child > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(ChildProcess::gone(child), 2000);
+}
+
+void TestLongWait::timeOutIsTheOnlyMessage_data()
+{
+    QTest::addColumn<bool>("transits");
+    QTest::newRow("ephemeris engine") << false;
+    QTest::newRow("transits engine") << true;
+}
+
+// What the engine printed before it was stopped is not shown: the box says the
+// time-out, nothing else.
+void TestLongWait::timeOutIsTheOnlyMessage()
+{
+    QFETCH(bool, transits);
+    MessageSink::Recorder rec;
+    Sleeper sleeper;
+    EnginePaths paths;
+    paths.pfadRsc = m_dir.path();
+    paths.transitsProgram = QStringLiteral(VK_FAKE_ENGINE);
+    bool reported = false;
+    int eph = 0;
+    const QString reply = transits
+        ? EngineRuns::CallAndGetTransitsResult1(sleeper, QStringLiteral(" -p0"), 0, paths, &reported)
+        : EngineRuns::CallAndGetSwetestResult1(sleeper, QStringLiteral(" -p0"), eph, paths, &reported);
+    QVERIFY(reply.isEmpty());
+    QVERIFY(reported);
+    QCOMPARE(rec.shown,
+        QStringList {QStringLiteral("Das Programm ") + QStringLiteral(VK_FAKE_ENGINE)
+            + QStringLiteral(" hat nach 0,5 Sekunden nicht geantwortet und wurde beendet.")});
+}
+
+void TestLongWait::abortedRunTellsNothing()
+{
+    installDisplay(0);
+    MessageSink::Recorder rec;
+    Sleeper sleeper;
+    sleeper.limitMs = 60000;
+    EnginePaths paths;
+    paths.transitsProgram = QStringLiteral(VK_FAKE_ENGINE);
+    bool reported = false;
+    QVERIFY(EngineRuns::CallAndGetTransitsResult1(sleeper, QStringLiteral(" -p0"), 0, paths, &reported).isEmpty());
+    QVERIFY(reported);
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
+}
+
+// A wait finished before it began returns at once, without a display.
+void TestLongWait::waitWithoutWork()
+{
+    installDisplay(-1);
+    LongWork::Wait wait(QStringLiteral("Test"), QString());
+    wait.finish();
+    QVERIFY(wait.exec());
+    QVERIFY(!wait.displayShown());
+    QCOMPARE(m_shown, 0);
+}
+
+QTEST_GUILESS_MAIN(TestLongWait)
+#include "tst_longwait.moc"

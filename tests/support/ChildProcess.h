@@ -1,0 +1,33 @@
+#pragma once
+// The child the fake engine leaves behind (VK_FAKE_CHILD_PID_OUT): its id from
+// the file the fake wrote, and whether it is gone after the engine's group was
+// killed.
+
+#include <QFile>
+#include <QString>
+
+#include <signal.h>
+
+namespace ChildProcess {
+
+// The process id written to `pidFile`; 0 when there is none.
+inline qint64 idFrom(const QString& pidFile)
+{
+    QFile f(pidFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+}
+
+// True once the process is gone (or a zombie waiting for its new parent).
+inline bool gone(qint64 pid)
+{
+    if (::kill(pid_t(pid), 0) != 0)
+        return true;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close > 0 && text.mid(close + 2, 1) == "Z";
+}
+
+}
