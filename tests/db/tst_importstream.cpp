@@ -8,7 +8,7 @@
 #include "db/TableImport.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

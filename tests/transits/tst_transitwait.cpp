@@ -22,7 +22,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 
 // A long transit search in the search window, offscreen: the fake engine

@@ -19,17 +19,17 @@
 
 namespace {
 
-constexpr int kDesignWidth = 580;
-constexpr int kDesignHeight = 135;
+constexpr int kTZNameWidth = 580;
+constexpr int kTZNameHeight = 135;
 // Columns of the list: CountryCode and TimeZoneID.
 constexpr int kCodeColumn = 1;
 constexpr int kNameColumn = 2;
-const QString kWindowKey = QStringLiteral("„Suche TZName“");
+const QString kTZNameKey = QStringLiteral("„Suche TZName“");
 
 }
 
 TZName::TZName(AppContext&, ZoneNamePartner* partner, QWidget* parent)
-    : AppWindow(WindowSlot::TZName, kWindowKey, parent)
+    : AppWindow(WindowSlot::TZName, kTZNameKey, parent)
     , m_partner(partner)
     , m_partnerObject(partner ? partner->zonePartnerObject() : nullptr)
 {
@@ -41,7 +41,7 @@ TZName::TZName(AppContext&, ZoneNamePartner* partner, QWidget* parent)
     setDialogKeys(true);
     setCentralWidget(new QWidget(this));
     setMinimumSize(64, 64);
-    resize(kDesignWidth, kDesignHeight);
+    resize(kTZNameWidth, kTZNameHeight);
     buildControls();
 
     Datenbank::FieldNamesToHeaders(db(), m_LBTZNames, ZoneNames::kTable);
@@ -96,8 +96,8 @@ void TZName::buildControls()
 
 void TZName::placeControls()
 {
-    const int dw = centralWidget()->width() - kDesignWidth;
-    const int dh = centralWidget()->height() - kDesignHeight;
+    const int dw = centralWidget()->width() - kTZNameWidth;
+    const int dh = centralWidget()->height() - kTZNameHeight;
     m_Label1->setGeometry(28, 8, 100, 20);
     m_Label2->setGeometry(177, 8, 226, 20);
     m_PopUpLaender->setGeometry(18, 29, 125, 20);

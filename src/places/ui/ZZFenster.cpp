@@ -21,21 +21,21 @@
 
 namespace {
 
-constexpr int kDesignWidth = 527;
-constexpr int kDesignHeight = 376;
+constexpr int kZoneTableWidth = 527;
+constexpr int kZoneTableHeight = 376;
 constexpr int kMaxHeight = 1000;
 // Most characters typed into the zone word field.
 constexpr int kZoneTyping = 3;
-const QString kWindowKey = QStringLiteral("ZeitZonen");
+const QString kZoneTableKey = QStringLiteral("ZeitZonen");
 
-QLineEdit* makeField(QWidget* parent, const char* name)
+QLineEdit* makeZoneField(QWidget* parent, const char* name)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     return e;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
+QPushButton* makeZoneButton(QWidget* parent, const char* name, const QString& caption)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
@@ -46,7 +46,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 }
 
 ZZFenster::ZZFenster(AppContext&)
-    : AppWindow(WindowSlot::ZZFenster, kWindowKey)
+    : AppWindow(WindowSlot::ZZFenster, kZoneTableKey)
 {
     setObjectName(QStringLiteral("ZZFenster"));
     setWindowTitle(QString());
@@ -54,9 +54,9 @@ ZZFenster::ZZFenster(AppContext&)
     setCentredWhenNew(true);
     setDialogKeys(true);
     setCentralWidget(new QWidget(this));
-    setMinimumSize(kDesignWidth, kDesignHeight);
-    setMaximumSize(kDesignWidth, kMaxHeight);
-    resize(kDesignWidth, kDesignHeight);
+    setMinimumSize(kZoneTableWidth, kZoneTableHeight);
+    setMaximumSize(kZoneTableWidth, kMaxHeight);
+    resize(kZoneTableWidth, kZoneTableHeight);
     buildControls();
 
     Datenbank::FieldNamesToHeaders(db(), m_ZZListe, ZoneTable::kTable);
@@ -96,12 +96,12 @@ void ZZFenster::buildControls()
     m_ZZListe->verticalHeader()->setMinimumSectionSize(1);
     m_ZZListe->verticalHeader()->setDefaultSectionSize(15);
     m_ZZListe->setSortingEnabled(true);
-    m_EditZZ = makeField(g, "EditZZ");
-    m_EditZZBeschr = makeField(g, "EditZZBeschr");
-    m_EditZZGrenze = makeField(g, "EditZZGrenze");
-    m_EditZZStd = makeField(g, "EditZZStd");
-    m_EditSZStd = makeField(g, "EditSZStd");
-    m_BtnNeu = makeButton(g, "BtnNeu", QStringLiteral("Neu"));
+    m_EditZZ = makeZoneField(g, "EditZZ");
+    m_EditZZBeschr = makeZoneField(g, "EditZZBeschr");
+    m_EditZZGrenze = makeZoneField(g, "EditZZGrenze");
+    m_EditZZStd = makeZoneField(g, "EditZZStd");
+    m_EditSZStd = makeZoneField(g, "EditSZStd");
+    m_BtnNeu = makeZoneButton(g, "BtnNeu", QStringLiteral("Neu"));
     m_BtnNeu->setToolTip(QStringLiteral("Wird nur aktiv, wenn keine Zeitzone gefunden wurde gemäß Datum, Uhrzeit und "
                                         "Land aus GeburtsdatenEingabe-Fenster.\n<Neu> fügt die gerade eingegebenen "
                                         "Werte in die Tabelle ein."));
@@ -118,12 +118,12 @@ void ZZFenster::buildControls()
     for (QWidget* w : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w != m_ZZListe)
             w->setFont(plain);
-    m_BtnZZHelp = makeButton(c, "BtnZZHelp", QStringLiteral(" ? "));
+    m_BtnZZHelp = makeZoneButton(c, "BtnZZHelp", QStringLiteral(" ? "));
     m_BtnZZHelp->setToolTip(
         QStringLiteral("Link zu einer Webseite für Zeitzonen, wie in den Einstellungen/Sonstiges vergeben."));
-    m_BtnShowall = makeButton(c, "BtnShowall", QStringLiteral("Zeige alle"));
-    m_BtnZZAbbruch = makeButton(c, "BtnZZAbbruch", QStringLiteral("Abbruch"));
-    m_BtnZZOk = makeButton(c, "BtnZZOk", QStringLiteral("Ok"));
+    m_BtnShowall = makeZoneButton(c, "BtnShowall", QStringLiteral("Zeige alle"));
+    m_BtnZZAbbruch = makeZoneButton(c, "BtnZZAbbruch", QStringLiteral("Abbruch"));
+    m_BtnZZOk = makeZoneButton(c, "BtnZZOk", QStringLiteral("Ok"));
     m_BtnZZOk->setDefault(true);
     m_BtnZZOk->setEnabled(false);
     QWidget* order[] = {m_ZZListe, m_EditZZ, m_EditZZBeschr, m_EditZZGrenze, m_EditZZStd, m_EditSZStd, m_BtnNeu,
@@ -135,7 +135,7 @@ void ZZFenster::buildControls()
 
 void ZZFenster::placeControls()
 {
-    const int dh = std::max(0, centralWidget()->height() - kDesignHeight);
+    const int dh = std::max(0, centralWidget()->height() - kZoneTableHeight);
     constexpr int gx = 27;
     constexpr int gy = 14;
     m_GroupBox1->setGeometry(gx, gy, 473, 302 + dh);

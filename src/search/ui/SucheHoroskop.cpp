@@ -37,7 +37,7 @@ namespace {
 
 constexpr int kDesignWidth = 743;
 constexpr int kDesignHeight = 390;
-const QString kWindowKey = QStringLiteral("Suche Horoskop");
+const QString kListWindowKey = QStringLiteral("Suche Horoskop");
 const QString kTable = QStringLiteral("Horoskope");
 const QString kSelectAll = QStringLiteral("SELECT * FROM Horoskope");
 
@@ -90,7 +90,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, 
 }
 
 SucheHoroskop::SucheHoroskop(AppContext& ctx)
-    : AppWindow(WindowSlot::SucheHoroskop, kWindowKey)
+    : AppWindow(WindowSlot::SucheHoroskop, kListWindowKey)
     , m_ctx(ctx)
     , m_windows(*ctx.windows)
 {

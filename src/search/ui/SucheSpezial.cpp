@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int kWidth = 594;
-constexpr int kHeight = 95;
-const QString kWindowKey = QStringLiteral("SucheSpezial");
+constexpr int kPanelWidth = 594;
+constexpr int kPanelHeight = 95;
+const QString kPanelWindowKey = QStringLiteral("SucheSpezial");
 
 QStringList houseNames()
 {
@@ -43,7 +43,7 @@ void setWhite(QLineEdit* field, QRgb colour = 0xFFFFFF)
 }
 
 SucheSpezial::SucheSpezial(AppContext& ctx)
-    : AppWindow(WindowSlot::SucheSpezial, kWindowKey)
+    : AppWindow(WindowSlot::SucheSpezial, kPanelWindowKey)
     , m_windows(*ctx.windows)
 {
     setObjectName(QStringLiteral("SucheSpezial"));
@@ -53,7 +53,7 @@ SucheSpezial::SucheSpezial(AppContext& ctx)
     auto* area = new QWidget(this);
     setCentralWidget(area);
     paintWindowColour(area);
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(kPanelWidth, kPanelHeight);
     buildControls();
     fillPopups();
     followList();

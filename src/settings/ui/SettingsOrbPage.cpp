@@ -12,7 +12,7 @@
 namespace {
 
 // The table inside the white rounded rectangle, in page points.
-constexpr int kBoxLeft = 70, kBoxTop = 50, kBoxWidth = 340, kBoxHeight = 230;
+constexpr int kOrbBoxLeft = 70, kOrbBoxTop = 50, kOrbBoxWidth = 340, kOrbBoxHeight = 230;
 
 QLabel* makeCaption(QWidget* parent, const QString& text, bool bold, Qt::Alignment align)
 {
@@ -52,20 +52,20 @@ SettingsOrbPage::SettingsOrbPage(QWidget* parent)
     // Rows: the trigger points, then Sun, other bodies and mirror points with
     // radix (left) and transit (right).
     const int captionWidth = 100, fieldWidth = 44, rowHeight = 22;
-    const int leftCaption = kBoxLeft + 10, leftField = leftCaption + captionWidth + 4;
+    const int leftCaption = kOrbBoxLeft + 10, leftField = leftCaption + captionWidth + 4;
     const int rightCaption = leftField + fieldWidth + 14, rightField = rightCaption + captionWidth + 4;
     makeCaption(this, QString::fromUtf8(table[0].column), true, Qt::AlignLeft)
-        ->setGeometry(leftCaption + 20, kBoxTop + 12, 200, 20);
+        ->setGeometry(leftCaption + 20, kOrbBoxTop + 12, 200, 20);
     makeCaption(this, QString::fromUtf8(table[0].caption), false, Qt::AlignRight)
-        ->setGeometry(leftCaption, kBoxTop + 40, captionWidth, rowHeight);
-    m_fields[0]->setGeometry(leftField, kBoxTop + 40, fieldWidth, rowHeight);
+        ->setGeometry(leftCaption, kOrbBoxTop + 40, captionWidth, rowHeight);
+    m_fields[0]->setGeometry(leftField, kOrbBoxTop + 40, fieldWidth, rowHeight);
 
     makeCaption(this, QStringLiteral("Radix"), true, Qt::AlignLeft)
-        ->setGeometry(leftCaption + 20, kBoxTop + 86, 120, 20);
+        ->setGeometry(leftCaption + 20, kOrbBoxTop + 86, 120, 20);
     makeCaption(this, QStringLiteral("Transit"), true, Qt::AlignLeft)
-        ->setGeometry(rightCaption + 20, kBoxTop + 86, 120, 20);
+        ->setGeometry(rightCaption + 20, kOrbBoxTop + 86, 120, 20);
     for (int row = 0; row < 3; ++row) {
-        const int top = kBoxTop + 114 + row * 34;
+        const int top = kOrbBoxTop + 114 + row * 34;
         const int radix = 1 + row, transit = 4 + row;
         makeCaption(this, QString::fromUtf8(table[size_t(radix)].caption), false, Qt::AlignRight)
             ->setGeometry(leftCaption, top, captionWidth, rowHeight);
@@ -97,5 +97,5 @@ void SettingsOrbPage::store(ChartState& state)
 void SettingsOrbPage::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
-    SettingsLayout::paintBox(this, QRect(kBoxLeft, kBoxTop, kBoxWidth, kBoxHeight));
+    SettingsLayout::paintBox(this, QRect(kOrbBoxLeft, kOrbBoxTop, kOrbBoxWidth, kOrbBoxHeight));
 }

@@ -43,7 +43,7 @@ QPushButton* makeButton(
     return b;
 }
 
-QLineEdit* makeField(QWidget* parent, const char* name, const QString& placeholder)
+QLineEdit* makeOtherField(QWidget* parent, const char* name, const QString& placeholder)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
@@ -89,7 +89,7 @@ SettingsOtherPage::SettingsOtherPage(ChooseFolder chooseFolder, QWidget* parent)
         const WebRow& r = rows[i];
         QPushButton* b = makeButton(this, r.button, QString::fromUtf8(r.caption), kWebTip, QStringLiteral("66CCFF"));
         b->setGeometry(kLeft, 40 + i * 32, kButtonWidth, 22);
-        QLineEdit* e = makeField(this, r.field, QString::fromUtf8(r.sample));
+        QLineEdit* e = makeOtherField(this, r.field, QString::fromUtf8(r.sample));
         e->setGeometry(kFieldLeft, 40 + i * 32, kFieldWidth, 22);
         e->installEventFilter(this);
         connect(b, &QPushButton::clicked, this, [this, i] { webButton_Action(i); });
@@ -106,7 +106,7 @@ SettingsOtherPage::SettingsOtherPage(ChooseFolder chooseFolder, QWidget* parent)
     m_BtnDbPfad->setGeometry(kLeft, 196, kButtonWidth, 22);
     m_BtnDbPfad->setFocusPolicy(Qt::NoFocus);
     m_BtnDbPfad->setEnabled(false);
-    m_DbPfad = makeField(this, "DbPfad", QStringLiteral("Documents/VendrakolloDoks/"));
+    m_DbPfad = makeOtherField(this, "DbPfad", QStringLiteral("Documents/VendrakolloDoks/"));
     m_DbPfad->setGeometry(kFieldLeft, 196, kFieldWidth, 22);
     m_DbPfad->setEnabled(false);
 
@@ -116,7 +116,7 @@ SettingsOtherPage::SettingsOtherPage(ChooseFolder chooseFolder, QWidget* parent)
         QStringLiteral("66CCFF"));
     m_BtnBkpPfad->setGeometry(kLeft, 228, kButtonWidth, 22);
     m_BtnBkpPfad->setFocusPolicy(Qt::NoFocus);
-    m_BkupPfad = makeField(this, "BkupPfad", QStringLiteral("Documents/VendrakolloDoks/Backups/"));
+    m_BkupPfad = makeOtherField(this, "BkupPfad", QStringLiteral("Documents/VendrakolloDoks/Backups/"));
     m_BkupPfad->setGeometry(kFieldLeft, 228, kFieldWidth, 22);
     m_BkupPfad->installEventFilter(this);
 
@@ -125,12 +125,12 @@ SettingsOtherPage::SettingsOtherPage(ChooseFolder chooseFolder, QWidget* parent)
         QStringLiteral("66CCFF"));
     m_BtnAAFPfad->setGeometry(kLeft, 260, kButtonWidth, 22);
     m_BtnAAFPfad->setFocusPolicy(Qt::NoFocus);
-    m_AAFPfad = makeField(this, "AAFPfad", QStringLiteral("Documents/AAF"));
+    m_AAFPfad = makeOtherField(this, "AAFPfad", QStringLiteral("Documents/AAF"));
     m_AAFPfad->setGeometry(kFieldLeft, 260, kFieldWidth, 22);
     m_AAFPfad->installEventFilter(this);
 
     makeLabel(this, QStringLiteral("Signatur: "))->setGeometry(kLeft, 304, 200, 18);
-    m_SignatureFld = makeField(this, "SignatureFld", QStringLiteral("Erika Mustermann"));
+    m_SignatureFld = makeOtherField(this, "SignatureFld", QStringLiteral("Erika Mustermann"));
     m_SignatureFld->setGeometry(kLeft, 324, kFieldLeft + kFieldWidth - kLeft, 22);
     TypingLimit::apply(m_SignatureFld, 85);
 

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int kDesignWidth = 300;
-constexpr int kDesignHeight = 280;
+constexpr int kGroupFateWidth = 300;
+constexpr int kGroupFateHeight = 280;
 constexpr int kMinHeight = 160;
 
 // Points between the printable area's corner and the text.
@@ -73,8 +73,8 @@ GroupFateWindow::GroupFateWindow(int slot, const QString& key, const QString& ti
     m_central = new QWidget(this);
     setCentralWidget(m_central);
     const int bar = menuBar()->sizeHint().height();
-    setMinimumSize(kDesignWidth, kMinHeight + bar);
-    resize(kDesignWidth, kDesignHeight + bar);
+    setMinimumSize(kGroupFateWidth, kMinHeight + bar);
+    resize(kGroupFateWidth, kGroupFateHeight + bar);
 
     const QColor field = QColor::fromRgb(QRgb(m1().colors.ColorTextfeld));
     QPalette p = m_central->palette();
@@ -167,10 +167,10 @@ void GroupFateWindow::resizeEvent(QResizeEvent* event)
 
 void GroupFateWindow::place()
 {
-    const int w = m_central->width() > 0 ? m_central->width() : kDesignWidth;
-    const int h = m_central->height() > 0 ? m_central->height() : kDesignHeight;
-    const int dx = w - kDesignWidth;
-    const int dy = h - kDesignHeight;
+    const int w = m_central->width() > 0 ? m_central->width() : kGroupFateWidth;
+    const int h = m_central->height() > 0 ? m_central->height() : kGroupFateHeight;
+    const int dx = w - kGroupFateWidth;
+    const int dy = h - kGroupFateHeight;
     m_text->setGeometry(0, 0, w, m_growsDown ? std::max(0, m_textHeight + dy) : m_textHeight);
     for (const Anchored& b : std::as_const(m_buttons))
         b.widget->setGeometry(b.design.translated(dx, dy));
