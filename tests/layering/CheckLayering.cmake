@@ -13,7 +13,10 @@ cmake_minimum_required(VERSION 3.25)
 
 # Folder under src/, its kind, and the folders it may use besides itself.
 # Logic folders build libraries without widgets; ui folders hold windows. A
-# ui folder given "*" may use every logic and every ui folder of the table.
+# ui folder given "*" may use every logic folder and the shared window layer
+# (VK_SHARED_UI), never another subsystem's windows: those it reaches through
+# the window registry, the chart events and the interfaces in app/ui. Only the
+# program (main, "**") may use every folder, to install each window library.
 # A library belongs to the folder of its sources (vk_text_codec to text).
 set(VK_LAYERS
   "core            logic"
@@ -30,9 +33,10 @@ set(VK_LAYERS
   "chart/window    ui    *"
   "entry/ui        ui    *"
   "text/ui         ui    *"
-  "main            ui    *")
+  "main            ui    **")
+set(VK_SHARED_UI app/ui core/ui db/ui)
 # Subsystems still to come: the logic library may use core, engine, db, app and
-# text; its window folder <name>/ui every logic and ui folder.
+# text; its window folder <name>/ui every logic folder and the shared window layer.
 set(VK_LATER_SUBSYSTEMS search places derived triggers transits ephemeris print settings tables update)
 # Further folders a later logic library may use (folder=allowed,allowed).
 set(VK_LATER_EXTRA "transits=transits/engine" "ephemeris=chart/render" "places=entry")
@@ -76,7 +80,9 @@ function(vk_may_use from to result)
   if(from STREQUAL to)
     set(ok TRUE)
   elseif(to IN_LIST folders)
-    if("*" IN_LIST uses_${from})
+    if("**" IN_LIST uses_${from})
+      set(ok TRUE)
+    elseif("*" IN_LIST uses_${from} AND (kind_${to} STREQUAL "logic" OR to IN_LIST VK_SHARED_UI))
       set(ok TRUE)
     elseif(to IN_LIST uses_${from})
       set(ok TRUE)

@@ -9,7 +9,7 @@
 #include "app/ui/MenuBarModel.h"
 #include "app/ui/Menueleiste.h"
 #include "chart/window/HoroskopCanvas.h"
-#include "chart/window/UpDownArrows.h"
+#include "core/ui/UpDownArrows.h"
 #include "core/ChartEvents.h"
 #include "core/MessageSink.h"
 #include "engine/AgePoint.h"

@@ -12,7 +12,7 @@
 #include "chart/render/RenderPipeline.h"
 #include "chart/window/HoroskopCanvas.h"
 #include "chart/window/HoroskopGeometry.h"
-#include "chart/window/UpDownArrows.h"
+#include "core/ui/UpDownArrows.h"
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"

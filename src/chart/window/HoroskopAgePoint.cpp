@@ -9,7 +9,7 @@
 #include "chart/window/ActionButton.h"
 #include "app/ui/ChartCompanions.h"
 #include "chart/window/Horoskop.h"
-#include "chart/window/RhythmChoice.h"
+#include "engine/RhythmChoice.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "core/TextHelpers.h"

@@ -6,7 +6,7 @@
 #include "chart/window/Horoskop.h"
 #include "chart/window/HoroskopCanvas.h"
 #include "chart/window/HoroskopGeometry.h"
-#include "chart/window/UpDownArrows.h"
+#include "core/ui/UpDownArrows.h"
 #include "core/ui/LinkingLabel.h"
 
 #include <QComboBox>

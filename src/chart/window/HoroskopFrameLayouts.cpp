@@ -5,7 +5,7 @@
 #include "app/PrefKeys.h"
 #include "chart/window/FrameLayouts.h"
 #include "chart/window/Horoskop.h"
-#include "chart/window/UpDownArrows.h"
+#include "core/ui/UpDownArrows.h"
 #include "core/ChartState.h"
 #include "core/ui/LinkingLabel.h"
 

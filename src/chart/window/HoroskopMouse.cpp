@@ -9,7 +9,7 @@
 #include "chart/window/ChartMouse.h"
 #include "chart/window/Horoskop.h"
 #include "chart/window/HoroskopCanvas.h"
-#include "chart/window/UpDownArrows.h"
+#include "core/ui/UpDownArrows.h"
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "engine/AgePoint.h"

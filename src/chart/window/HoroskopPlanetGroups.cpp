@@ -3,7 +3,7 @@
 
 #include "chart/window/Horoskop.h"
 #include "chart/window/PlanetGroups.h"
-#include "chart/window/UpDownArrows.h"
+#include "core/ui/UpDownArrows.h"
 #include "core/ChartState.h"
 #include "core/ui/LinkingLabel.h"
 

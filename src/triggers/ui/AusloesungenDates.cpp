@@ -5,8 +5,8 @@
 
 #include "triggers/ui/Ausloesungen.h"
 
-#include "chart/window/RhythmChoice.h"
-#include "chart/window/UpDownArrows.h"
+#include "engine/RhythmChoice.h"
+#include "core/ui/UpDownArrows.h"
 #include "core/ChartState.h"
 #include "core/Conversions.h"
 #include "core/ui/FieldChecker.h"

@@ -5,7 +5,7 @@
 
 #include "ChartWindowFixture.h"
 
-#include "chart/window/RhythmChoice.h"
+#include "engine/RhythmChoice.h"
 #include "core/MessageSink.h"
 
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "ChartWindowFixture.h"
 
 #include "chart/window/FrameLayouts.h"
-#include "chart/window/UpDownArrows.h"
+#include "core/ui/UpDownArrows.h"
 #include "core/ui/LinkingLabel.h"
 
 #include <QToolButton>

@@ -7,7 +7,7 @@
 #include "chart/render/PictureExport.h"
 #include "chart/window/ChartMouse.h"
 #include "chart/window/HoroskopCanvas.h"
-#include "chart/window/UpDownArrows.h"
+#include "core/ui/UpDownArrows.h"
 #include "core/ChartEvents.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"

@@ -1,4 +1,4 @@
-#include "chart/window/RhythmChoice.h"
+#include "engine/RhythmChoice.h"
 
 #include "core/TextHelpers.h"
 

@@ -1,4 +1,4 @@
-#include "chart/window/UpDownArrows.h"
+#include "core/ui/UpDownArrows.h"
 
 #include <QToolButton>
 

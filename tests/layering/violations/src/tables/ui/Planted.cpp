@@ -1,0 +1,2 @@
+// A window folder including another subsystem's window header.
+#include "triggers/ui/TriggersUiInstall.h"
