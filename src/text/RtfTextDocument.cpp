@@ -37,6 +37,22 @@ QTextCharFormat charFormat(const RtfFormat& f)
 // A run without a font of its own (text typed after loading, say) is shown in
 // the document's default font: that font is named, so that another program
 // shows the run in it too.
+// Text of one format: '\n' starts a new block, U+2028 stays a line break.
+void insertText(QTextCursor& cursor, QStringView text, const QTextCharFormat& format)
+{
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        const QStringView paragraph = text.mid(start, (end < 0 ? text.size() : end) - start);
+        if (!paragraph.isEmpty())
+            cursor.insertText(paragraph.toString(), format);
+        if (end < 0)
+            break;
+        cursor.insertBlock(cursor.blockFormat(), format);
+        start = end + 1;
+    }
+}
+
 RtfFormat runFormat(const QTextCharFormat& c, const QString& defaultFamily)
 {
     RtfFormat f;
@@ -57,17 +73,55 @@ RtfFormat runFormat(const QTextCharFormat& c, const QString& defaultFamily)
 void insert(QTextCursor& cursor, const RtfDocument& doc)
 {
     cursor.beginEditBlock();
-    for (const RtfRun& run : doc.runs()) {
-        const QTextCharFormat format = charFormat(run.format);
-        const QStringList paragraphs = run.text.split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i < paragraphs.size(); ++i) {
-            if (i > 0)
-                cursor.insertBlock(cursor.blockFormat(), format);
-            if (!paragraphs[i].isEmpty())
-                cursor.insertText(paragraphs[i], format);
+    for (const RtfRun& run : doc.runs())
+        insertText(cursor, run.text, charFormat(run.format));
+    cursor.endEditBlock();
+}
+
+StepFill::StepFill(const QTextCursor& cursor, RtfDocument runs)
+    : m_cursor(std::make_unique<QTextCursor>(cursor))
+    , m_runs(std::move(runs))
+    , m_total(m_runs.length())
+{
+}
+
+StepFill::StepFill(const QTextCursor& cursor, QString plain)
+    : m_cursor(std::make_unique<QTextCursor>(cursor))
+    , m_plain(true)
+    , m_total(plain.size())
+{
+    m_runs.append(plain, RtfFormat());
+}
+
+StepFill::~StepFill() = default;
+
+bool StepFill::step(qsizetype characters)
+{
+    const QList<RtfRun>& runs = m_runs.runs();
+    m_cursor->beginEditBlock();
+    while (characters > 0 && m_run < runs.size()) {
+        const QString& text = runs[m_run].text;
+        qsizetype length = std::min(characters, text.size() - m_offset);
+        // A surrogate pair and a CR LF line end stay whole.
+        if (m_offset + length < text.size()
+            && (text[m_offset + length - 1].isHighSurrogate()
+                || (text[m_offset + length - 1] == QLatin1Char('\r') && text[m_offset + length] == QLatin1Char('\n'))))
+            ++length;
+        const QString part = text.mid(m_offset, length);
+        if (m_plain)
+            m_cursor->insertText(part);
+        else
+            insertText(*m_cursor, part, charFormat(runs[m_run].format));
+        m_offset += length;
+        m_inserted += length;
+        characters -= length;
+        if (m_offset >= text.size()) {
+            ++m_run;
+            m_offset = 0;
         }
     }
-    cursor.endEditBlock();
+    m_cursor->endEditBlock();
+    return m_run < runs.size();
 }
 
 QTextDocumentFragment fragment(const RtfDocument& doc)

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QTextCursor;
 class QTextDocument;
 class QTextDocumentFragment;
@@ -19,6 +21,30 @@ QTextDocumentFragment fragment(const RtfDocument& doc);
 // The styled text of a document as runs; blocks are separated by '\n'. Text
 // without a font of its own gets the face of the document's default font.
 RtfDocument fromTextDocument(const QTextDocument& document);
+
+// Fills a document step by step, so that a window can paint between the steps:
+// the runs of RTF data at the cursor as insert() puts them, or plain text with
+// the cursor's format.
+class StepFill {
+public:
+    StepFill(const QTextCursor& cursor, RtfDocument runs);
+    StepFill(const QTextCursor& cursor, QString plain);
+    ~StepFill();
+
+    // Inserts about `characters` more; true while some are left.
+    bool step(qsizetype characters);
+    qsizetype total() const { return m_total; }
+    qsizetype inserted() const { return m_inserted; }
+
+private:
+    std::unique_ptr<QTextCursor> m_cursor;
+    RtfDocument m_runs;
+    bool m_plain = false;
+    qsizetype m_run = 0;
+    qsizetype m_offset = 0;
+    qsizetype m_total = 0;
+    qsizetype m_inserted = 0;
+};
 
 // RTF data (or plain text, see TextCodec::isRtf) replacing the document's content.
 void setRtf(QTextDocument& document, const QString& rtf);

@@ -1,27 +1,101 @@
 #include "text/TextFiles.h"
 
+#include "text/RtfReader.h"
 #include "text/TextCodec.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
+
+#include <algorithm>
+
+// A file within the limit gives no more text than the RTF reader keeps.
+static_assert(TextFiles::kMaxFileSize <= RtfReader::kMaxText);
 
 namespace TextFiles {
 
-std::optional<QString> readText(const QString& path, QString* error)
+namespace {
+
+QString megabytes(qint64 bytes)
 {
+    return QLocale(QLocale::German).toString(double(bytes) / (1024 * 1024), 'f', 1) + QStringLiteral(" MB");
+}
+
+QString refusal(const QFileInfo& info, qint64 size, qint64 limit)
+{
+    return QStringLiteral("Die Datei „%1“ ist %2 groß. Das Textfenster öffnet Dateien bis %3.")
+        .arg(info.fileName(), megabytes(size), megabytes(limit));
+}
+
+}
+
+QString sizeRefusal(const QString& path, qint64 limit)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() <= limit)
+        return QString();
+    return refusal(info, info.size(), limit);
+}
+
+std::optional<QByteArray> readBytes(
+    const QString& path, QString* error, qint64 limit, const std::atomic<bool>* cancel, std::atomic<qint64>* bytesRead)
+{
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    };
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    const qint64 size = file.size();
+    if (size > limit)
+        return fail(refusal(QFileInfo(path), size, limit));
+    QByteArray bytes;
+    bytes.reserve(qsizetype(size));
+    constexpr qint64 kBlock = 1 << 20;
+    while (true) {
+        if (cancel && cancel->load())
+            return fail(QString());
+        const QByteArray block = file.read(kBlock);
+        if (file.error() != QFileDevice::NoError)
+            return fail(file.errorString());
+        if (block.isEmpty())
+            break;
+        bytes += block;
+        // The file grew while it was read.
+        if (bytes.size() > limit)
+            return fail(refusal(QFileInfo(path), bytes.size(), limit));
+        if (bytesRead)
+            bytesRead->store(bytes.size());
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
+    return bytes;
+}
+
+std::optional<QString> readText(const QString& path, QString* error, qint64 limit)
+{
+    std::optional<QByteArray> bytes = readBytes(path, error, limit);
+    if (!bytes)
         return std::nullopt;
+    return TextCodec::decodeTextFile(*bytes);
+}
+
+Content decodeContent(const QByteArray& bytes, bool rtfType)
+{
+    Content content;
+    if (rtfType && QByteArrayView(bytes).first(std::min<qsizetype>(5, bytes.size())).compare("{\\rtf", Qt::CaseInsensitive) == 0) {
+        content.styled = true;
+        content.rtf = RtfReader::read(QByteArrayView(bytes));
+        return content;
     }
-    return TextCodec::decodeTextFile(bytes);
+    QString text = TextCodec::decodeTextFile(bytes);
+    content.styled = beginsWithRtf(text);
+    if (rtfType && TextCodec::isRtf(text))
+        content.rtf = RtfReader::read(text);
+    else
+        content.plain = std::move(text);
+    return content;
 }
 
 bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error)

@@ -339,17 +339,21 @@ void TestStartup::existingFilesAreNotTouched()
 void TestStartup::laterStartImportsWhatTheFirstCouldNot_data()
 {
     QTest::addColumn<bool>("fullDisk"); // else "Abbruch" in the progress window
-    QTest::newRow("full disk") << true;
-    QTest::newRow("Abbruch") << false;
+    QTest::addColumn<int>("roomKiB"); // room for the database file when the disk is full
+    QTest::newRow("full disk") << true << 64;
+    // Full already at the zone tables: the next three imports would fail too.
+    QTest::newRow("full disk, earlier") << true << 48;
+    QTest::newRow("Abbruch") << false << 0;
 }
 
 void TestStartup::laterStartImportsWhatTheFirstCouldNot()
 {
     QFETCH(bool, fullDisk);
+    QFETCH(int, roomKiB);
     makeResources();
     {
         // Room for the new database, not for the places.
-        FaultVfs vfs(FaultVfs::Faults {QStringLiteral("DuvirOV.sdb"), fullDisk ? 64 * 1024 : -1, false});
+        FaultVfs vfs(FaultVfs::Faults {QStringLiteral("DuvirOV.sdb"), fullDisk ? roomKiB * 1024 : -1, false});
         // The progress display with "Abbruch" pressed from the start.
         ProgressLog progress;
         progress.abortAtPoll = 1;

@@ -17,6 +17,7 @@ private slots:
     void plainTextIsSetAsItStands();
     void fragmentInsertsAtCursor();
     void typedTextGetsANamedFont();
+    void stepFillEqualsInsert();
 
 private:
     static const QString kSample;
@@ -101,6 +102,35 @@ void TstRtfTextDocument::typedTextGetsANamedFont()
     QVERIFY(back.runs().last().text.endsWith(QStringLiteral("getippt")));
     QCOMPARE(back.runs().last().format.font, QFontInfo(base).family());
     QCOMPARE(back.plainText(), document.toPlainText());
+}
+
+void TstRtfTextDocument::stepFillEqualsInsert()
+{
+    // Steps of 3 characters cut runs, line ends (CR LF) and a surrogate pair;
+    // the document comes out as one insert (or setPlainText) makes it.
+    const RtfDocument runs = RtfReader::read(kSample);
+    QTextDocument whole;
+    RtfTextDocument::setRtf(whole, kSample);
+    QTextDocument stepped;
+    RtfTextDocument::StepFill fill(QTextCursor(&stepped), runs);
+    int steps = 0;
+    while (fill.step(3))
+        ++steps;
+    QVERIFY(steps > 5);
+    QCOMPARE(fill.inserted(), fill.total());
+    QCOMPARE(RtfTextDocument::fromTextDocument(stepped), RtfTextDocument::fromTextDocument(whole));
+
+    const QString plain = QString::fromUtf8("ab\r\ncd\r\nyz\xF0\x9F\x98\x80x\nEnde");
+    QTextDocument plainWhole;
+    plainWhole.setPlainText(plain);
+    QTextDocument plainStepped;
+    RtfTextDocument::StepFill plainFill(QTextCursor(&plainStepped), plain);
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(plainFill.step(3));
+    while (plainFill.step(3)) {
+    }
+    QCOMPARE(plainStepped.toPlainText(), plainWhole.toPlainText());
+    QCOMPARE(plainStepped.blockCount(), plainWhole.blockCount());
 }
 
 QTEST_MAIN(TstRtfTextDocument)

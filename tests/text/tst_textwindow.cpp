@@ -9,6 +9,7 @@
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/PrintBackend.h"
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "core/ui/MenuRegistry.h"
 #include "core/ui/SpellCheck.h"
@@ -125,6 +126,9 @@ private slots:
     void savedTextReopens();
     void filesThatDoNotOpen_data();
     void filesThatDoNotOpen();
+    void bigFileRefusedBeforeReading();
+    void bigFileLoadsWithProgress_data();
+    void bigFileLoadsWithProgress();
     void failedSaveKeepsChanges();
     void saveAsAlwaysAsks();
     void styledTextSavedAsRtf();
@@ -380,6 +384,100 @@ void TstTextWindow::filesThatDoNotOpen()
     QCOMPARE(recorder.shown, message.isEmpty() ? QStringList() : QStringList {message});
     QCOMPARE(w->windowTitle(), name);
     QCOMPARE(w->file(), message.isEmpty() ? path : QString());
+}
+
+void TstTextWindow::bigFileRefusedBeforeReading()
+{
+    const QString path = m_dir.filePath(QStringLiteral("gross.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(TextFiles::kMaxFileSize + 512 * 1024)); // sparse: nothing to read
+    file.close();
+    TextFenster* w = openFileWindow();
+    typeAtEnd(w, QStringLiteral("vorher"));
+    MessageSink::Recorder recorder;
+    w->fTxtIntoTextfeld(path);
+    QCOMPARE(recorder.shown,
+        QStringList {QString::fromUtf8("Die Datei „gross.txt“ ist 16,5 MB groß. Das Textfenster öffnet Dateien bis 16,0 MB.")});
+    QCOMPARE(w->textfeld()->toPlainText(), QStringLiteral("vorher"));
+    QCOMPARE(w->file(), QString());
+}
+
+// A load long enough for steps: the progress window shows at once (the delay
+// set to 0), a timer fires while the window's thread waits, and "Abbruch"
+// during the filling leaves nothing of the file.
+void TstTextWindow::bigFileLoadsWithProgress_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("abort");
+    QTest::newRow("text") << "lang.txt" << false;
+    QTest::newRow("rtf") << "lang.rtf" << false;
+    QTest::newRow("abbruch") << "lang.txt" << true;
+}
+
+void TstTextWindow::bigFileLoadsWithProgress()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, abort);
+    const bool rtf = name.endsWith(QLatin1String(".rtf"));
+    QByteArray bytes = rtf ? QByteArray("{\\rtf1\\ansi ") : QByteArray();
+    QString expected;
+    for (int i = 0; i < 40000; ++i) {
+        bytes += QByteArray("Zeile ") + QByteArray::number(i) + (rtf ? " M\\'e4rz\\par\n" : " M\xE4rz\n");
+        expected += QStringLiteral("Zeile %1 März\n").arg(i);
+    }
+    if (rtf)
+        bytes += '}';
+    const QString path = m_dir.filePath(name);
+    QVERIFY(writeBytes(path, bytes));
+
+    struct Shown : LongWork::Display {
+        std::function<void(int, int)> progress;
+        void setProgress(int value, int maximum) override { progress(value, maximum); }
+    };
+    int windows = 0;
+    int lastProgress = -1;
+    LongWork::setDisplayFactory([&](const QString&, const QString& info, LongWork::AbortCallback abortNow) {
+        ++windows;
+        [&] { QCOMPARE(info, QString::fromUtf8("„%1“ wird geladen.").arg(name)); }();
+        auto shown = std::make_unique<Shown>();
+        shown->progress = [&lastProgress, abort, abortNow](int value, int) {
+            lastProgress = value;
+            // "Abbruch" once the text is being put in (the second half).
+            if (abort && value >= 500)
+                abortNow();
+        };
+        return shown;
+    });
+    TextFenster::setLoadProgressDelay(0);
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start();
+
+    TextFenster* w = openFileWindow();
+    MessageSink::Recorder recorder;
+    w->fTxtIntoTextfeld(path);
+    ticker.stop();
+    TextFenster::setLoadProgressDelay(LongWork::kShowAfterMs);
+    LongWork::setDisplayFactory(nullptr);
+
+    QCOMPARE(windows, 1);
+    QVERIFY(ticks > 0);
+    QVERIFY(recorder.shown.isEmpty());
+    if (abort) {
+        QCOMPARE(w->textfeld()->toPlainText(), QString());
+        QCOMPARE(w->file(), QString());
+        return;
+    }
+    QVERIFY(lastProgress >= 0);
+    QCOMPARE(w->textfeld()->toPlainText(), expected);
+    QCOMPARE(w->file(), path);
+    QCOMPARE(w->isStyled(), rtf);
+    QVERIFY(!w->Flg_TextChanged());
+    // Undo reaches nothing of the loaded text.
+    QVERIFY(!w->textfeld()->document()->isUndoAvailable());
 }
 
 void TstTextWindow::failedSaveKeepsChanges()

@@ -8,6 +8,7 @@
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "core/ui/MenuRegistry.h"
 #include "core/ui/SpellCheck.h"
@@ -36,10 +37,13 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -48,6 +52,11 @@ const QString kFileTitle = QStringLiteral("{AppName}: Textfenster");
 // The A with diaeresis is written as A and the combining diaeresis.
 const QString kAskSave = QStringLiteral("A\u0308nderungen vor dem Schließen der Datei sichern?");
 const QString kAskSaveExplanation = QStringLiteral("Wenn Sie nicht sichern, gehen die A\u0308nderungen verloren.");
+
+// Characters put into the text area between two turns of the event loop.
+constexpr qsizetype kFillStep = 64 * 1024;
+// Files up to this many bytes get their spelling checked.
+constexpr qint64 kSpellCheckLimit = 512 * 1024;
 
 constexpr int kDesignWidth = 768;
 constexpr int kDesignHeight = 542;
@@ -89,6 +98,12 @@ void setCommentMark(bool on)
 QString sizeText(double points)
 {
     return QString::number(points, 'g', 6);
+}
+
+int& progressDelay()
+{
+    static int ms = LongWork::kShowAfterMs;
+    return ms;
 }
 
 }
@@ -503,17 +518,134 @@ void TextFenster::fTxtIntoTextfeld(const QString& path)
         setChanged(false);
         return;
     }
-    QString error;
-    const std::optional<QString> text = TextFiles::readText(path, &error);
-    if (!text) {
-        MessageSink::show(QStringLiteral("Die Datei konnte nicht gelesen werden: ") + error, MessageSink::Kind::Warning);
+    // Refused before anything of the window's text is touched.
+    const QString refusal = TextFiles::sizeRefusal(path);
+    if (!refusal.isEmpty()) {
+        MessageSink::show(refusal, MessageSink::Kind::Warning);
         return;
     }
-    m_styled = TextFiles::beginsWithRtf(*text);
-    loadDocument(*text, rtf);
+    QTextDocument* document = m_text->document();
+    m_loading = true;
+    bool replaced = false;
+    // The window's text goes only once the file's is there to take its place.
+    const std::optional<bool> styled = insertFile(path, rtf, [&] {
+        replaced = true;
+        document->setUndoRedoEnabled(false);
+        // Checking the spelling of a big text would hold the window up for long.
+        if (info.size() > kSpellCheckLimit)
+            m_spell->setDocument(nullptr);
+        document->clear();
+        return QTextCursor(document);
+    });
+    if (replaced) {
+        document->setUndoRedoEnabled(true);
+        // The caret at the start, as after any load: at the end it would
+        // have the whole text laid out before the window shows.
+        m_text->setTextCursor(QTextCursor(document));
+    }
+    m_loading = false;
+    syncTools();
+    if (!styled)
+        return;
+    m_styled = *styled;
     setWindowTitle(info.fileName());
     m_file = path;
     setChanged(false);
+}
+
+void TextFenster::setLoadProgressDelay(int ms)
+{
+    progressDelay() = ms;
+}
+
+std::optional<bool> TextFenster::insertFile(
+    const QString& path, bool rtfType, const std::function<QTextCursor()>& place)
+{
+    const QString refusal = TextFiles::sizeRefusal(path);
+    if (!refusal.isEmpty()) {
+        MessageSink::show(refusal, MessageSink::Kind::Warning);
+        return std::nullopt;
+    }
+    // What the reading thread hands over; it outlives this call after "Abbruch".
+    struct Job {
+        std::atomic<bool> cancel {false};
+        std::atomic<qint64> bytesRead {0};
+        std::optional<TextFiles::Content> content;
+        QString error;
+    };
+    const auto job = std::make_shared<Job>();
+    const qint64 size = std::max<qint64>(QFileInfo(path).size(), 1);
+    QTextCursor at;
+    int start = 0;
+
+    LongWork::Wait wait(QStringLiteral("Textfenster"),
+        QStringLiteral("„%1“ wird geladen.").arg(QFileInfo(path).fileName()));
+    wait.onAbort([job] { job->cancel = true; });
+    wait.setShowAfterMs(progressDelay());
+    QObject context;
+    std::unique_ptr<RtfTextDocument::StepFill> fill;
+    QTimer steps;
+    steps.setInterval(0);
+    // Reading is the first half of the bar, filling the document the second.
+    const auto showProgress = [&] {
+        const qint64 value = fill ? 500 + 500 * fill->inserted() / std::max<qsizetype>(fill->total(), 1)
+                                  : 500 * job->bytesRead.load() / size;
+        wait.setProgress(int(value), 1000);
+    };
+    QObject::connect(&steps, &QTimer::timeout, &context, [&] {
+        const bool more = fill->step(kFillStep);
+
+        showProgress();
+        if (!more)
+            wait.finish();
+    });
+    QTimer progress;
+    progress.setInterval(100);
+    QObject::connect(&progress, &QTimer::timeout, &context, showProgress);
+
+    QThread* reader = QThread::create([job, path, rtfType] {
+        const std::optional<QByteArray> bytes
+            = TextFiles::readBytes(path, &job->error, TextFiles::kMaxFileSize, &job->cancel, &job->bytesRead);
+        if (bytes && !job->cancel)
+            job->content = TextFiles::decodeContent(*bytes, rtfType);
+    });
+    QObject::connect(reader, &QThread::finished, reader, &QObject::deleteLater);
+    QObject::connect(reader, &QThread::finished, &context, [&] {
+        if (job->cancel)
+            return;
+        if (!job->content) {
+            wait.finish();
+            return;
+        }
+        at = place();
+        start = at.position();
+        if (job->content->rtf)
+            fill = std::make_unique<RtfTextDocument::StepFill>(at, std::move(*job->content->rtf));
+        else
+            fill = std::make_unique<RtfTextDocument::StepFill>(at, std::move(job->content->plain));
+        steps.start();
+    });
+    progress.start();
+    reader->start();
+    const bool done = wait.exec();
+    steps.stop();
+    progress.stop();
+    if (!done) {
+        // "Abbruch": what was put in so far goes again.
+        if (fill) {
+            QTextCursor inserted(at.document());
+            inserted.setPosition(std::min(start, at.document()->characterCount() - 1));
+            inserted.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            inserted.removeSelectedText();
+        }
+        return std::nullopt;
+    }
+    if (!job->content) {
+        MessageSink::show(
+            QStringLiteral("Die Datei konnte nicht gelesen werden: ") + job->error, MessageSink::Kind::Warning);
+        return std::nullopt;
+    }
+    return job->content->styled;
 }
 
 void TextFenster::Opentxtfile()
@@ -537,29 +669,20 @@ void TextFenster::dropFiles(const QList<QUrl>& urls)
         MessageSink::show(QStringLiteral("Das TextFile konnte nicht gefunden werden."));
         return;
     }
-    QTextCursor end(m_text->document());
-    end.movePosition(QTextCursor::End);
-    end.beginEditBlock();
     for (const QString& path : std::as_const(files)) {
         const QString type = FileTypes1::typeOf(path);
         const bool rtf = type == FileTypes1::Rtf().name;
         if (!rtf && type != FileTypes1::Text().name)
             continue;
-        QString error;
-        const std::optional<QString> text = TextFiles::readText(path, &error);
-        if (!text) {
-            MessageSink::show(
-                QStringLiteral("Die Datei konnte nicht gelesen werden: ") + error, MessageSink::Kind::Warning);
-            continue;
-        }
         // Both kinds go to the end, so nothing already there is lost.
-        if (rtf && TextCodec::isRtf(*text))
-            RtfTextDocument::insert(end, RtfReader::read(*text));
-        else
-            end.insertText(*text);
-        end.insertBlock();
+        const auto atEnd = [this] {
+            QTextCursor end(m_text->document());
+            end.movePosition(QTextCursor::End);
+            return end;
+        };
+        if (insertFile(path, rtf, atEnd))
+            atEnd().insertBlock();
     }
-    end.endEditBlock();
     setChanged(true);
 }
 
@@ -575,19 +698,21 @@ void TextFenster::Vorlagen0_Change(const QString& name)
     if (name.isEmpty())
         return;
     const QString path = QDir(m_templateFolder).filePath(name);
-    const std::optional<QString> text
-        = m_templateFolder.isEmpty() || !QFileInfo(path).isFile() ? std::nullopt : TextFiles::readText(path);
-    if (!text) {
+    const std::optional<QByteArray> bytes
+        = m_templateFolder.isEmpty() || !QFileInfo(path).isFile() ? std::nullopt : TextFiles::readBytes(path);
+    if (!bytes) {
         MessageSink::show(QStringLiteral("Fehler beim Einlesen des Textes."));
     } else {
         // The template goes to the end, an RTF template with its own styles.
+        const TextFiles::Content content
+            = TextFiles::decodeContent(*bytes, name.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive));
         QTextCursor end(m_text->document());
         end.movePosition(QTextCursor::End);
         end.beginEditBlock();
-        if (name.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive) && TextCodec::isRtf(*text))
-            RtfTextDocument::insert(end, RtfReader::read(*text));
+        if (content.rtf)
+            RtfTextDocument::insert(end, *content.rtf);
         else
-            end.insertText(*text);
+            end.insertText(content.plain);
         end.endEditBlock();
     }
     // "Verbund" is filled from the chart on screen.

@@ -20,9 +20,13 @@
 #include "text/TextSearch.h"
 
 #include <QColor>
+#include <QTextCursor>
 #include <QPointer>
 #include <QTextEdit>
 #include <QUrl>
+
+#include <functional>
+#include <optional>
 
 struct AppContext;
 class QComboBox;
@@ -94,8 +98,14 @@ public:
     // record number in the title. Ignored by file windows.
     void TextFensterModus(bool commentMode, qint64 recordNumber) override;
 
-    // Loads a file into this window (no path: only the flag is cleared).
+    // Loads a file into this window (no path: only the flag is cleared). A
+    // file over TextFiles::kMaxFileSize is refused before it is read; any
+    // other is read off the window's thread and put in step by step, the
+    // windows painting meanwhile; a load that takes longer than a second shows
+    // a progress window whose "Abbruch" leaves the window empty.
     void fTxtIntoTextfeld(const QString& path);
+    // The delay before a load shows its progress window (a second); for tests.
+    static void setLoadProgressDelay(int ms);
     // Asks for a file and opens it in a new window.
     void Opentxtfile();
     // Dropped files: text and RTF files appended at the end.
@@ -145,6 +155,13 @@ private:
     void placeControls();
     void setChanged(bool on);
     void loadDocument(const QString& text, bool asRtf);
+    // Reads the file off the window's thread and inserts it in steps where
+    // `place` (called once the file is read and decoded) puts the cursor, the
+    // event loop turning meanwhile (after a second a progress window with
+    // "Abbruch"). Nothing when the file is too big or unreadable (both told)
+    // or after "Abbruch" (then nothing of it stays); otherwise whether its text
+    // begins as RTF data.
+    std::optional<bool> insertFile(const QString& path, bool rtfType, const std::function<QTextCursor()>& place);
     void syncTools();
     void styleSelection(const std::function<void(QTextCharFormat&)>& change);
     bool askBeforeClose();

@@ -1,0 +1,127 @@
+// How long the text window takes to open a big file, and the longest time the
+// event loop did not turn meanwhile (what the user sees as a frozen window).
+// Files: 10 MB of plain text in lines (as `yes "Zeile mit etwas Text 0123456789"`
+// gives), the same text as RTF with a bold word per line, and a file over the
+// limit (refused before reading). Each kind is opened alternately, several
+// times; medians are printed.
+//
+//   bench_textload [rounds]      (QT_QPA_PLATFORM=offscreen unless set)
+
+#include "support/TestContext.h"
+#include "text/TextFiles.h"
+#include "text/ui/TextFenster.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& head, const QByteArray& line, qint64 size, const QByteArray& tail)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        std::abort();
+    f.write(head);
+    QByteArray block;
+    while (block.size() < (1 << 20))
+        block += line;
+    qint64 written = head.size();
+    while (written + block.size() + tail.size() < size) {
+        f.write(block);
+        written += block.size();
+    }
+    f.write(block.left(size - written - tail.size()));
+    f.write(tail);
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Run {
+    double seconds;
+    double longestStallMs;
+    qsizetype characters;
+};
+
+Run open(AppContext& ctx, const QString& path)
+{
+    // A 10 ms timer: the longest gap between its ticks is the longest stall.
+    QElapsedTimer gap;
+    double longest = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longest = std::max(longest, double(gap.nsecsElapsed()) / 1e6);
+        gap.restart();
+    });
+    ticker.start();
+    gap.start();
+    QElapsedTimer clock;
+    clock.start();
+    TextFenster* w = TextFenster::fileToNewTextfenster(ctx, path);
+    // Until the window has painted the text once.
+    w->textfeld()->viewport()->repaint();
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    longest = std::max(longest, double(gap.nsecsElapsed()) / 1e6);
+    ticker.stop();
+    const qsizetype characters = w->textfeld()->document()->characterCount();
+    w->close();
+    delete w;
+    QCoreApplication::processEvents();
+    return {seconds, longest, characters};
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    TestContext t;
+    t.reset();
+
+    QTemporaryDir dir;
+    const qint64 tenMb = 10 * 1000 * 1000;
+    const QString txt = dir.filePath(QStringLiteral("big.txt"));
+    const QString rtf = dir.filePath(QStringLiteral("big.rtf"));
+    const QString over = dir.filePath(QStringLiteral("over.txt"));
+    writeFile(txt, QByteArray(), "Zeile mit etwas Text 0123456789\n", tenMb, QByteArray());
+    writeFile(rtf, "{\\rtf1\\ansi{\\fonttbl{\\f0 Helvetica;}}\\f0\\fs24 ", "Zeile mit {\\b etwas} Text 0123456789\\par\n",
+        tenMb, "}");
+    writeFile(over, QByteArray(), "Zeile mit etwas Text 0123456789\n", TextFiles::kMaxFileSize + 1, QByteArray());
+
+    struct Kind {
+        const char* name;
+        QString path;
+        std::vector<double> seconds;
+        std::vector<double> stalls;
+        qsizetype characters = 0;
+    };
+    std::vector<Kind> kinds = {{"10 MB text", txt, {}, {}}, {"10 MB RTF", rtf, {}, {}}, {"over the limit", over, {}, {}}};
+    for (int r = 0; r < rounds; ++r) {
+        for (Kind& k : kinds) {
+            const Run run = open(t.context(), k.path);
+            k.seconds.push_back(run.seconds);
+            k.stalls.push_back(run.longestStallMs);
+            k.characters = run.characters;
+        }
+    }
+    std::printf("text window, open a file (%d rounds, medians)\n", rounds);
+    for (const Kind& k : kinds)
+        std::printf("  %-16s %7.3f s   longest stall %7.1f ms   %lld characters\n", k.name, median(k.seconds),
+            median(k.stalls), (long long)k.characters);
+    return 0;
+}
