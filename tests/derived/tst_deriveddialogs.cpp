@@ -18,6 +18,7 @@
 #include "engine/FakeEphemerisEngine.h"
 #include "support/TestContext.h"
 
+#include <QStandardPaths>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>

@@ -19,6 +19,7 @@
 #include "ephemeris/ui/EphemerisUiInstall.h"
 #include "support/TestContext.h"
 
+#include <QStandardPaths>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>

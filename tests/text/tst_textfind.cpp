@@ -10,6 +10,7 @@
 #include "text/ui/TextFindenFenster.h"
 #include "text/ui/TextUiInstall.h"
 
+#include <QStandardPaths>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>

@@ -16,6 +16,7 @@
 #include "triggers/ui/GSPInfo2.h"
 #include "triggers/ui/TriggersUiInstall.h"
 
+#include <QSignalSpy>
 #include <QFile>
 #include <QPdfWriter>
 #include <QPushButton>

@@ -17,6 +17,7 @@
 #include "db/Datenbank.h"
 #include "engine/AcClock.h"
 
+#include <QStandardPaths>
 #include <QMenuBar>
 #include <QToolButton>
 #include <QTest>

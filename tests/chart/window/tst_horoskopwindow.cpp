@@ -27,6 +27,7 @@
 #include "engine/ChartEngine.h"
 #include "engine/FakeEphemerisEngine.h"
 
+#include <QTimeZone>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>

@@ -12,6 +12,7 @@
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
 
+#include <QSignalSpy>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QToolButton>
