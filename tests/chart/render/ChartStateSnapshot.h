@@ -119,8 +119,8 @@ inline Fields take(const ChartState& st)
         AuslStrs, rhList, AuslDatum, aktDate, AuslOffs, aktP, aktP1, aktStartpGr, aktStartpRh, Flg_GradproJahr,
         Flg_Aktp, Flg_Ausl, flg_ready);
     VK_SNAPSHOT(f, "mode", st.mode, Flg_Trans, flg_TrNeu, flg_ShowActTr, flg_ShowHorTr, flg_TrWait, Flg_ACUhr,
-        Timerflag, Flg_Komment, flg_Aeq, flg_sept, flg_PAx, Flg_HsV, flg_AAF_Read, Flg_Stepp, Flg_HorText, Flg_Ephem,
-        flg_horprt, Flg_Nackt);
+        Timerflag, Flg_Komment, flg_Aeq, flg_sept, flg_PAx, Flg_HsV, flg_AAF_Read, aafNote, Flg_Stepp, Flg_HorText,
+        Flg_Ephem, flg_horprt, Flg_Nackt);
     VK_SNAPSHOT(f, "windows", st.windows, Fenster, Flg_Info, Flg_SucheHor, sSortColumn, Flg_GebEingabe,
         Flg_Einstellungen, Flg_OrteWind, Flg_Textfile, flg_rtf, ErrFlg, Flg_DoBkup, Flg_FontChanged, flg_MKn,
         flg_DrawSPPls);
