@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTest>
@@ -30,6 +31,8 @@ private slots:
     void menuCommandShowsOneInstance();
     void returnAndEscapeClose_data();
     void returnAndEscapeClose();
+    void centredWithoutStoredPosition_data();
+    void centredWithoutStoredPosition();
     void reopensWhereItWasClosed();
     void menuCaptionAfterStartup();
     void textsFitTheirLabels();
@@ -142,6 +145,32 @@ void TestAbout::reopensWhereItWasClosed()
     About* again = openAbout();
     QVERIFY(QTest::qWaitForWindowExposed(again));
     QCOMPARE(again->pos(), placed);
+}
+
+void TestAbout::centredWithoutStoredPosition_data()
+{
+    QTest::addColumn<bool>("overChart");
+    QTest::newRow("on the screen") << false;
+    QTest::newRow("on the chart window") << true;
+}
+
+void TestAbout::centredWithoutStoredPosition()
+{
+    QFETCH(bool, overChart);
+    PreferenceX::Prefs().Clear(About::positionKey() + QStringLiteral("_LeftTopWidthHeight"));
+    QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    std::unique_ptr<AppWindow> chart;
+    if (overChart) {
+        // A stand-in of the chart window, off the screen's centre.
+        chart = std::make_unique<AppWindow>(WindowSlot::Horoskop, QString());
+        chart->setGeometry(area.left() + 30, area.top() + 20, 300, 200);
+        chart->show();
+        area = chart->frameGeometry();
+    }
+    About* w = openAbout();
+    QVERIFY(w->isVisible());
+    const QPoint off = w->frameGeometry().center() - area.center();
+    QVERIFY2(off.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
 }
 
 void TestAbout::menuCaptionAfterStartup()

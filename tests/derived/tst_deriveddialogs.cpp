@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QTest>
 
@@ -47,6 +48,8 @@ private slots:
     void timeStepFromToolbarOverChartWindow();
     void septarDialog();
     void equinoxDialogAndModeSwitch();
+    void centredWithoutStoredPosition_data();
+    void centredWithoutStoredPosition();
 
 private:
     Horoskop* openChart();
@@ -386,5 +389,35 @@ void TestDerivedDialogs::equinoxDialogAndModeSwitch()
     QVERIFY(!ctl(win, "BBAequ")->isChecked());
 }
 
+void TestDerivedDialogs::centredWithoutStoredPosition_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<bool>("overChart");
+    for (const auto& [name, slot] : {std::pair {"Septar", WindowSlot::Septar},
+             std::pair {"Aequinox", WindowSlot::Aequinox}, std::pair {"Pl2MC", WindowSlot::Pl2MC}}) {
+        QTest::addRow("%s on the screen", name) << slot << false;
+        QTest::addRow("%s on the chart window", name) << slot << true;
+    }
+}
+
+void TestDerivedDialogs::centredWithoutStoredPosition()
+{
+    QFETCH(int, slot);
+    QFETCH(bool, overChart);
+    QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    if (overChart) {
+        Horoskop* win = openChart();
+        QVERIFY(win);
+        win->move(area.topLeft() + QPoint(37, 21)); // its centre is not the screen's
+        area = win->frameGeometry();
+    }
+    AppWindow* dlg = m_t->windows().open(slot);
+    QVERIFY(dlg);
+    QVERIFY(dlg->isVisible());
+    const QPoint off = dlg->frameGeometry().center() - area.center();
+    QVERIFY2(off.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
+}
+
 QTEST_MAIN(TestDerivedDialogs)
+
 #include "tst_deriveddialogs.moc"

@@ -65,6 +65,8 @@ private slots:
     void choosingRecomposesAndSecondPrintWins();
     void ephemerisOpensOnItsRow_data();
     void ephemerisOpensOnItsRow();
+    void previewCarriesPrintingWindowsTitle_data();
+    void previewCarriesPrintingWindowsTitle();
     void canvasDragged();
     void positionDialog_data();
     void positionDialog();
@@ -429,6 +431,34 @@ void TestPrintWindows::ephemerisOpensOnItsRow()
     const QString e = list.at(row);
     QCOMPARE(preview()->Canvas1()->pos(), QPoint(PrintPresets::leadingInt(PrintPresets::field(e, 3)),
                                               PrintPresets::leadingInt(PrintPresets::field(e, 4))));
+}
+
+void TestPrintWindows::previewCarriesPrintingWindowsTitle_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("chart page") << QStringLiteral("probe") << QStringLiteral("Vendrakollo: Radix Probe");
+    QTest::newRow("ephemeris graph") << QStringLiteral("ephemeride") << QStringLiteral("Vendrakollo: Ephemeride");
+}
+
+void TestPrintWindows::previewCarriesPrintingWindowsTitle()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, title);
+    // Stand-ins of the chart window and the ephemeris window, both open.
+    auto* chart = new AppWindow(WindowSlot::Horoskop, QString());
+    chart->setWindowTitle(QStringLiteral("Vendrakollo: Radix Probe"));
+    auto* ephemeris = new AppWindow(WindowSlot::Ephemeride2, QString());
+    ephemeris->setWindowTitle(QStringLiteral("Vendrakollo: Ephemeride"));
+    chart->show();
+    ephemeris->show();
+    RecordingProducer probe;
+    PrintProducers::add(QStringLiteral("ephemeride"), probe.producer());
+    Wraster* w = openProbe(probe, kind);
+    PrintProducers::remove(QStringLiteral("ephemeride"));
+    QVERIFY(w);
+    QVERIFY(preview());
+    QCOMPARE(preview()->windowTitle(), title);
 }
 
 void TestPrintWindows::canvasDragged()

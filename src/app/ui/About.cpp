@@ -47,6 +47,7 @@ About::About(QWidget* parent)
         | Qt::CustomizeWindowHint);
     setWindowTitle(QStringLiteral("über {AppName}"));
     setFixedSize(467, 513);
+    setCentredOnChartWhenNew(true);
     setDialogKeys(true);
     auto* area = new QWidget(this);
     setCentralWidget(area);

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrinter>
@@ -87,6 +88,8 @@ App::App(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Vendrakollo"));
+    // Before the first window: Qt's standard buttons and dialogs in German.
+    loadQtTranslation(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     // The last window closing runs the quit sequence like every other quit.
     setQuitOnLastWindowClosed(false);
     // Checked once the close has settled: a window that closes to be made anew
@@ -132,6 +135,23 @@ App::~App()
 App* App::instance()
 {
     return qobject_cast<App*>(QCoreApplication::instance());
+}
+
+bool App::loadQtTranslation(const QString& folder)
+{
+    if (m_qtTranslator) {
+        removeTranslator(m_qtTranslator);
+        delete m_qtTranslator;
+        m_qtTranslator = nullptr;
+    }
+    auto* translator = new QTranslator(this);
+    if (!translator->load(QStringLiteral("qtbase_de"), folder)) {
+        delete translator;
+        return false;
+    }
+    installTranslator(translator);
+    m_qtTranslator = translator;
+    return true;
 }
 
 void App::registerHandlers()

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTranslator>
 #include <QWidget>
 
 #include <functional>
@@ -27,6 +28,12 @@ public:
     ~App() override;
 
     static App* instance();
+
+    // Loads Qt's German catalogue (qtbase_de) from `folder` in place of the one
+    // loaded before, so that Qt's own dialogs and menus speak German; false
+    // (Qt's English texts, no message) when the folder has no such catalogue.
+    // The constructor loads it from Qt's translations folder.
+    bool loadQtTranslation(const QString& folder);
 
     StartupServices& startupServices() { return m_startup; }
     QuitServices& quitServices() { return m_quit; }
@@ -83,6 +90,7 @@ private:
 
     AppContext* m_context = nullptr;
     QPointer<QWidget> m_placeholder;
+    QTranslator* m_qtTranslator = nullptr;
     StartupServices m_startup;
     QuitServices m_quit;
     StartupResult m_result;

@@ -70,8 +70,15 @@ void AppWindow::showEvent(QShowEvent* event)
         if (!m_positionKey.isEmpty())
             placed = PreferenceX::Prefs().GetWindowPos(m_positionKey, this);
         if (!placed && m_centredWhenNew) {
-            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-                const QRect area = screen->availableGeometry();
+            QRect area;
+            const auto* chart = m_overChart
+                ? qobject_cast<const QWidget*>(m1().windows.Fenster[size_t(WindowSlot::Horoskop)].data())
+                : nullptr;
+            if (chart && chart != this && chart->isVisible())
+                area = chart->frameGeometry();
+            else if (const QScreen* screen = QGuiApplication::primaryScreen())
+                area = screen->availableGeometry();
+            if (area.isValid()) {
                 QRect frame = frameGeometry();
                 frame.moveCenter(area.center());
                 move(frame.topLeft());

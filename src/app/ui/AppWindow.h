@@ -15,7 +15,8 @@
 //     under the key and the slot is cleared; also chartEvents().windowClosed(slot);
 //   - the saved position "<positionKey>_LeftTopWidthHeight" (an empty key:
 //     none); without a stored entry the window is centred on the main screen's
-//     available area when setCentredWhenNew(true) was called;
+//     available area when setCentredWhenNew(true) was called, or with
+//     setCentredOnChartWhenNew(true) on the chart window while that is open;
 //   - WA_DeleteOnClose;
 //   - the shared menu bar (showMenuBar) and the window colour (paintWindowColour).
 //
@@ -68,6 +69,13 @@ protected:
     void paintWindowColour(QWidget* area = nullptr);
     // Without a stored position the window opens centred on the main screen.
     void setCentredWhenNew(bool on) { m_centredWhenNew = on; }
+    // Without a stored position the window opens centred on the chart window
+    // while that is open, else on the main screen (dialogs of the chart).
+    void setCentredOnChartWhenNew(bool on)
+    {
+        m_centredWhenNew = on;
+        m_overChart = on;
+    }
     // Return and Escape as in a dialog (see above).
     void setDialogKeys(bool on) { m_dialogKeys = on; }
     virtual void escapePressed();
@@ -86,6 +94,7 @@ private:
     bool m_open = false;
     bool m_closedSent = false;
     bool m_centredWhenNew = false;
+    bool m_overChart = false;
     bool m_dialogKeys = false;
     int m_result = 0;
     QEventLoop* m_loop = nullptr;

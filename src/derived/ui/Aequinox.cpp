@@ -21,6 +21,7 @@ Aequinox::Aequinox(DerivedModes& modes, QWidget* parent)
     setWindowTitle(QStringLiteral("{AppName}: Äquinoktien"));
     setMinimumSize(64, 64);
     resize(254, 139);
+    setCentredOnChartWhenNew(true);
     setDialogKeys(true);
     auto* area = new QWidget(this);
     setCentralWidget(area);

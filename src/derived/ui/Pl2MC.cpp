@@ -43,6 +43,7 @@ Pl2MC::Pl2MC(DerivedModes& modes, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setWindowTitle(QStringLiteral("{AppName}: PlanetX-MC"));
     setFixedSize(216, 367);
+    setCentredOnChartWhenNew(true);
     setDialogKeys(true);
     auto* area = new QWidget(this);
     setCentralWidget(area);

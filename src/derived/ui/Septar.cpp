@@ -23,6 +23,7 @@ Septar::Septar(DerivedModes& modes, QWidget* parent)
         | Qt::CustomizeWindowHint);
     setWindowTitle(QStringLiteral("{AppName}: Septar"));
     setFixedSize(363, 168);
+    setCentredOnChartWhenNew(true);
     setDialogKeys(true);
     auto* area = new QWidget(this);
     setCentralWidget(area);

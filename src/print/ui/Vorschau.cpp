@@ -59,8 +59,10 @@ void Vorschau::showEvent(QShowEvent* event)
         const int width = int(std::lround(st.print.DruckseiteW / scale));
         if (width > 0 && height > 0)
             setFixedSize(width, height);
-        if (const AppWindow* chart = m_ctx.windows->find(WindowSlot::Horoskop))
-            setWindowTitle(chart->windowTitle());
+        // The title of the window that prints: the ephemeris graph's, else the chart window's.
+        const int printing = PrintSession::instance().isEphemeris() ? WindowSlot::Ephemeride2 : WindowSlot::Horoskop;
+        if (const AppWindow* source = m_ctx.windows->find(printing))
+            setWindowTitle(source->windowTitle());
         fitCanvasToPicture();
     }
     AppWindow::showEvent(event);
