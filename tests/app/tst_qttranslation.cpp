@@ -5,7 +5,8 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QFileInfo>
+#include <QTest>
 
 // Qt's own texts: the application object loads Qt's German catalogue, so the
 // standard buttons of message boxes and file dialogs are German; without the
