@@ -19,6 +19,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+// The page drawn at factor 8 into a fresh picture of the export's size.
+QImage drawnAtEight(ChartPage& page)
+{
+    const QSize size = PictureExport::exportSize(QSize(916, 636), 8);
+    QImage drawn = PainterGraphics::newPicture(size.width(), size.height());
+    PainterGraphics g(&drawn);
+    page.DrawAll(g, 8);
+    return drawn;
+}
+
+}
+
 class TestExport : public QObject {
     Q_OBJECT
 private slots:
@@ -150,12 +164,7 @@ void TestExport::factorEightReadsBackPixelForPixel()
     m_st.trigger.Flg_Aktp = true;
     m_st.display.flg_RR = true;
     ChartPage page(m_st, m_view, &m_groupFate);
-    const QSize size = PictureExport::exportSize(QSize(916, 636), 8);
-    QImage drawn = PainterGraphics::newPicture(size.width(), size.height());
-    {
-        PainterGraphics g(&drawn);
-        page.DrawAll(g, 8);
-    }
+    const QImage drawn = drawnAtEight(page);
     const QString path = PictureExport::SavePict(drawn, "Anna", "Muster", desktop.path());
     QCOMPARE(path, desktop.filePath("Anna_Muster.PNG"));
     QCOMPARE(messages.shown, QStringList());
@@ -175,20 +184,13 @@ void TestExport::factorEightExportIsTheWholePage()
     m_st.trigger.Flg_Aktp = true;
     m_st.display.flg_RR = true;
     ChartPage page(m_st, m_view, &m_groupFate);
-    const QSize size = PictureExport::exportSize(QSize(916, 636), 8);
-    QImage drawn = PainterGraphics::newPicture(size.width(), size.height());
-    {
-        PainterGraphics g(&drawn);
-        page.DrawAll(g, 8);
-    }
-    const QImage expected = drawn.convertToFormat(QImage::Format_ARGB32);
-    drawn = QImage();
+    const QImage expected = drawnAtEight(page).convertToFormat(QImage::Format_ARGB32);
     for (int i = 0; i < 2; ++i) {
         QVERIFY(PictureExport::SaveToJpg1(m_st, page, QSize(916, 636), 8, desktop.path()));
         QImageReader reader(desktop.filePath("Anna_Muster.PNG"));
         reader.setAllocationLimit(0);
         const QImage exported = reader.read();
-        QCOMPARE(exported.size(), size);
+        QCOMPARE(exported.size(), expected.size());
         QVERIFY(exported.convertToFormat(QImage::Format_ARGB32) == expected);
     }
     QCOMPARE(messages.shown, QStringList());
