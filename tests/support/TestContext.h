@@ -11,7 +11,9 @@
 //
 // Messages go to the debug log and questions get their first button unless a
 // test installs a MessageSink::Recorder; the backup file dialogs answer
-// "cancelled". The engine and database of the chart
+// "cancelled", and so do the file, folder and colour dialogs of the context;
+// its pauses return at once and its clock is the system's until a test sets
+// `context().clock.now`. The engine and database of the chart
 // computation are set with useEngine() (nullptr: the real engine program, the
 // program's database). Needs a QApplication; link vk_app_ui.
 
@@ -101,6 +103,11 @@ private:
             return QString();
         };
         ctx.backupDialogs.chooseOpenFile = [](const QString&) { return QString(); };
+        ctx.dialogs.openFile = [](QWidget*, const FileChoice&) { return QString(); };
+        ctx.dialogs.saveFile = [](QWidget*, const FileChoice&) { return QString(); };
+        ctx.dialogs.folder = [](QWidget*, const FileChoice&) { return QString(); };
+        ctx.dialogs.colour = [](QWidget*, const QColor&, const QString&) { return std::optional<QColor>(); };
+        ctx.dialogs.pause = [](int) { };
         m_ctx = std::move(ctx);
     }
 

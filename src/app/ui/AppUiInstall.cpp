@@ -9,6 +9,7 @@
 #include "app/ui/MenuBarModel.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
+#include "app/ui/PlatformDialogs.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
 #include "core/ui/MenuRegistry.h"
@@ -175,6 +176,7 @@ void install(AppContext& ctx)
         ctx.askMessage = &askMessageBox;
     if (!ctx.backupDialogs.chooseSaveFile && !ctx.backupDialogs.chooseOpenFile)
         ctx.backupDialogs = backupFileDialogs();
+    PlatformDialogs::fillMissing(ctx.dialogs);
     // Loading a backup first closes the windows that show database rows.
     if (!ctx.backupDialogs.closeDatabaseWindows) {
         ctx.backupDialogs.closeDatabaseWindows = [w = QPointer<WindowRegistry>(&windows)] {

@@ -3,7 +3,8 @@
 // Qt base; the menu dispatch finds it on the front window with dynamic_cast.
 //
 //   menuAction(name)        the window's "_<name>_Action": true when handled; false
-//                           (or no window) passes the command to the application
+//                           (the default, or no window) passes the command to the
+//                           application
 //   handlesMenuAction(name) true for the items the window serves; decides which of
 //                           two items sharing a shortcut gets it while the window
 //                           is in front
@@ -18,7 +19,11 @@
 class MenuCommandTarget {
 public:
     virtual ~MenuCommandTarget() = default;
-    virtual bool menuAction(const QString& itemName) = 0;
+    virtual bool menuAction(const QString& itemName)
+    {
+        Q_UNUSED(itemName);
+        return false;
+    }
     virtual bool handlesMenuAction(const QString& itemName) const
     {
         Q_UNUSED(itemName);
