@@ -78,6 +78,7 @@ private slots:
     void registryActionOpensAndCloses();
     void oneInstancePerSlot();
     void closeThatIsRefusedKeepsEverything();
+    void closedWindowHearsNothingOfItsChildWindows();
     void centredWithoutStoredPosition();
     void separatorsHaveNoText();
     void modalRunEndsWithItsResult();
@@ -325,6 +326,47 @@ void TestWindowLayer::closeThatIsRefusedKeepsEverything()
     QVERIFY(m_context->windows().close(WindowSlot::Ephemeride2));
     verifyAgree(false, m_button);
     QCOMPARE(closed.size(), 1);
+}
+
+void TestWindowLayer::closedWindowHearsNothingOfItsChildWindows()
+{
+    // A window that listens to the chart events, with a dialog made as its
+    // child (as the chart window makes the transit dialog). Closed and then
+    // deleted, the window deletes the dialog after its own part is gone: the
+    // dialog's close must not reach the half-destroyed window.
+    struct Heard {
+        bool destroyed = false;
+        int afterDestruction = 0;
+    } heard;
+    class Listening : public AppWindow {
+    public:
+        explicit Listening(Heard* h)
+            : AppWindow(WindowSlot::Ephemeride2, QString())
+            , m_heard(h)
+        {
+            connect(&chartEvents(), &ChartEvents::windowClosed, this, &Listening::closedHeard);
+        }
+        ~Listening() override { m_heard->destroyed = true; }
+        void closedHeard(int) { m_heard->afterDestruction += m_heard->destroyed ? 1 : 0; }
+
+    private:
+        Heard* m_heard;
+    };
+    m_context->windows().registerWindow(WindowSlot::Ephemeride2, [&heard] { return new Listening(&heard); });
+    AppWindow* w = m_context->windows().open(WindowSlot::Ephemeride2);
+    QVERIFY(w);
+    auto* child = new AppWindow(WindowSlot::Stepping1, QString(), w);
+    child->setWindowFlag(Qt::Window);
+    child->show();
+    QVERIFY(child->isOpen());
+    QSignalSpy closed(&chartEvents(), &ChartEvents::windowClosed);
+    QVERIFY(m_context->windows().close(WindowSlot::Ephemeride2));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(heard.destroyed);
+    QCOMPARE(heard.afterDestruction, 0);
+    // The other windows still hear of both.
+    QCOMPARE(closed.size(), 2);
+    QVERIFY(!m1().windows.isOpen(WindowSlot::Stepping1));
 }
 
 void TestWindowLayer::centredWithoutStoredPosition()

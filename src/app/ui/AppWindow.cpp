@@ -31,15 +31,14 @@ AppWindow::~AppWindow()
 {
     if (m_loop)
         m_loop->quit();
-    if (!m_closedSent) {
-        // Deleted without a close: the other windows still hear of it, but not
-        // this window's own half-destroyed parts.
-        QList<QObject*> own = findChildren<QObject*>();
-        own << this;
-        for (QObject* o : std::as_const(own)) {
-            QObject::disconnect(&chartEvents(), nullptr, o, nullptr);
-            QObject::disconnect(this, nullptr, o, nullptr);
-        }
+    // The window's own parts are half destroyed from here on: they hear no
+    // more events, neither of this window's close nor of a child window (a
+    // dialog made with this window as its parent) closing as it is deleted.
+    QList<QObject*> own = findChildren<QObject*>();
+    own << this;
+    for (QObject* o : std::as_const(own)) {
+        QObject::disconnect(&chartEvents(), nullptr, o, nullptr);
+        QObject::disconnect(this, nullptr, o, nullptr);
     }
     markClosed();
 }
