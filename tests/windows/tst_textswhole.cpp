@@ -1,0 +1,295 @@
+// Every window of the program, opened through the window registry as the menu
+// opens it, with a chart on the chart window and a program database: each
+// caption, group title, tab title, list heading and one-line field text must
+// show whole in its box at the font the window gives it, on every page of its
+// tab panels and, for the table editor, with every table it lists. A failing
+// row names each widget whose text is cut, with the width it needs and the
+// width it has.
+
+#include "app/ui/AppWindow.h"
+#include "app/ui/TextFit.h"
+#include "app/ui/WindowRegistry.h"
+#include "chart/window/ChartWindowFixture.h"
+#include "db/Datenbank.h"
+#include "db/ui/DbUiInstall.h"
+#include "derived/ui/DerivedUiInstall.h"
+#include "entry/ui/EntryUiInstall.h"
+#include "ephemeris/ui/EphemerisUiInstall.h"
+#include "places/ui/PlacesUiInstall.h"
+#include "print/ui/PrintUiInstall.h"
+#include "search/ui/SearchUiInstall.h"
+#include "settings/ui/SettingsUiInstall.h"
+#include "tables/ui/TablesUiInstall.h"
+#include "text/ui/TextUiInstall.h"
+#include "transits/ui/TransitsUiInstall.h"
+#include "triggers/ui/TriggersUiInstall.h"
+#include "update/ui/UpdateUiInstall.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSet>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+QString shown(const QString& caption)
+{
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        out.append(caption.at(i));
+    }
+    return out;
+}
+
+QString describe(const QWidget* w, const QString& text, int needed, int has)
+{
+    return QStringLiteral("%1 (%2) „%3“: braucht %4, hat %5")
+        .arg(w->objectName().isEmpty() ? QStringLiteral("<ohne Namen>") : w->objectName(),
+            QString::fromLatin1(w->metaObject()->className()), text)
+        .arg(needed)
+        .arg(has);
+}
+
+// The headings of a list's visible columns against their widths, the sort
+// indicator's room included.
+void checkHeadings(const QHeaderView* header, QStringList& cut)
+{
+    if (!header->isVisible() || !header->model())
+        return;
+    const QStyle* style = header->style();
+    const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int arrow = header->isSortIndicatorShown()
+        ? style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin
+        : 0;
+    for (int logical = 0; logical < header->count(); ++logical) {
+        if (header->isSectionHidden(logical) || header->sectionSize(logical) <= 0)
+            continue;
+        const QString text = header->model()->headerData(logical, header->orientation()).toString();
+        if (text.isEmpty())
+            continue;
+        QFont font = header->font();
+        const QVariant fontRole = header->model()->headerData(logical, header->orientation(), Qt::FontRole);
+        if (fontRole.canConvert<QFont>())
+            font = fontRole.value<QFont>().resolve(font);
+        const int needed = QFontMetrics(font).horizontalAdvance(text) + 2 * margin + arrow;
+        if (needed > header->sectionSize(logical))
+            cut << describe(header, text, needed, header->sectionSize(logical));
+    }
+}
+
+// The visible texts of `window` that do not fit their boxes.
+void checkVisible(QWidget* window, QStringList& cut)
+{
+    const auto widgets = window->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!w->isVisibleTo(window) || w->width() <= 0)
+            continue;
+        if (auto* header = qobject_cast<QHeaderView*>(w)) {
+            if (header->orientation() == Qt::Horizontal)
+                checkHeadings(header, cut);
+            continue;
+        }
+        if (auto* bar = qobject_cast<QTabBar*>(w)) {
+            const int room = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+            for (int i = 0; i < bar->count(); ++i) {
+                const QString text = shown(bar->tabText(i));
+                const int needed = QFontMetrics(bar->font()).horizontalAdvance(text) + room;
+                if (needed > bar->tabRect(i).width())
+                    cut << describe(bar, text, needed, bar->tabRect(i).width());
+            }
+            continue;
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            if (edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal)
+                continue;
+            const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
+            const QMargins m = edit->textMargins();
+            // The field's own margin of two pixels on each side.
+            const int has = edit->contentsRect().width() - 2 * frame - m.left() - m.right() - 4;
+            const int needed = QFontMetrics(edit->font()).horizontalAdvance(edit->text());
+            if (needed > has)
+                cut << describe(edit, edit->text(), needed, has);
+            continue;
+        }
+        const int needed = TextFit::neededWidth(w);
+        if (needed > w->width()) {
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(w))
+                text = label->text();
+            else if (auto* button = qobject_cast<QAbstractButton*>(w))
+                text = shown(button->text());
+            else if (auto* group = qobject_cast<QGroupBox*>(w))
+                text = group->title();
+            cut << describe(w, text, needed, w->width());
+        }
+    }
+}
+
+}
+
+class TestTextsWhole : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void everyWindowShowsItsTextsWhole_data();
+    void everyWindowShowsItsTextsWhole();
+
+private:
+    ChartWindowFixture m_fixture;
+    QTemporaryDir m_dir;
+    int m_file = 0;
+};
+
+void TestTextsWhole::initTestCase()
+{
+    QVERIFY(m_fixture.setUpOnce());
+    QVERIFY(m_dir.isValid());
+}
+
+void TestTextsWhole::init()
+{
+    QVERIFY(m_fixture.setUp());
+    AppContext& ctx = ChartWindowFixture::context().context();
+    DbUi::install(ctx);
+    EntryUi::install(ctx);
+    DerivedUi::install(ctx);
+    PrintUi::install(ctx);
+    SearchUi::install(ctx);
+    TriggersUi::install(ctx);
+    TransitsUi::install(ctx);
+    SettingsUi::install(ctx);
+    TextUi::install(ctx);
+    PlacesUi::install(ctx);
+    EphemerisUi::install(ctx);
+    TablesUi::install(ctx);
+    UpdateUi::install(ctx);
+    // The program's database, with its tables and their first rows.
+    Datenbank::DuvirOV() = Datenbank::ConnectToDatabase(m_dir.filePath(QStringLiteral("db%1.sdb").arg(++m_file)));
+    QVERIFY(Datenbank::DuvirOV().isOpen());
+}
+
+void TestTextsWhole::cleanup()
+{
+    m_fixture.tearDown();
+    Datenbank::DuvirOV().close();
+}
+
+void TestTextsWhole::cleanupTestCase()
+{
+    m_fixture.tearDownOnce();
+}
+
+void TestTextsWhole::everyWindowShowsItsTextsWhole_data()
+{
+    QTest::addColumn<int>("slot");
+    // The window that must be open first (0: the chart window).
+    QTest::addColumn<int>("opener");
+    // A choice box whose every entry shows other texts (tables of the editor).
+    QTest::addColumn<QString>("views");
+    const struct {
+        const char* name;
+        int slot;
+        int opener = 0;
+        const char* views = "";
+    } windowSlots[] = {
+        {"Horoskop", WindowSlot::Horoskop},
+        {"GebDaten", WindowSlot::GebDaten},
+        {"SucheHoroskop", WindowSlot::SucheHoroskop},
+        {"Kommentar", WindowSlot::Kommentar},
+        {"Septar", WindowSlot::Septar},
+        {"TextFenster", WindowSlot::TextFenster},
+        {"Vorschau", WindowSlot::Vorschau},
+        {"Dateien", WindowSlot::Dateien, 0, "PopupMenu1"},
+        {"Einstellungen", WindowSlot::Einstellungen},
+        {"Info", WindowSlot::Info},
+        {"ZZFenster", WindowSlot::ZZFenster},
+        {"Stepping1", WindowSlot::Stepping1},
+        {"GSPInfo2", WindowSlot::GSPInfo2},
+        {"GSPInfo", WindowSlot::GSPInfo},
+        {"Ausloesungen", WindowSlot::Ausloesungen},
+        {"Aequinox", WindowSlot::Aequinox},
+        {"Pl2MC", WindowSlot::Pl2MC},
+        {"HorDaten", WindowSlot::HorDaten},
+        {"Ephemeride2", WindowSlot::Ephemeride2},
+        {"OrteFenster", WindowSlot::OrteFenster},
+        {"About", WindowSlot::About},
+        {"Koordinaten", WindowSlot::Koordinaten},
+        {"Wraster", WindowSlot::Wraster},
+        {"SaveHorDialog", WindowSlot::SaveHorDialog},
+        {"SucheSpezial", WindowSlot::SucheSpezial},
+        {"TextFindenFenster", WindowSlot::TextFindenFenster},
+        {"TransiteDlg", WindowSlot::TransiteDlg},
+        {"Transitpunkte1", WindowSlot::Transitpunkte1},
+        {"TZName", WindowSlot::TZName, WindowSlot::OrteFenster},
+        {"UpdateWin", WindowSlot::UpdateWin},
+    };
+    for (const auto& s : windowSlots)
+        QTest::newRow(s.name) << s.slot << s.opener << QString::fromLatin1(s.views);
+}
+
+void TestTextsWhole::everyWindowShowsItsTextsWhole()
+{
+    QFETCH(int, slot);
+    QFETCH(int, opener);
+    QFETCH(QString, views);
+    WindowRegistry& windows = ChartWindowFixture::context().windows();
+    if (!windows.isRegistered(slot))
+        QSKIP("no window of this slot is built");
+    // The windows of a chart open over the chart window.
+    if (slot != WindowSlot::Horoskop)
+        QVERIFY(ChartWindowFixture::openWindow());
+    if (opener != 0)
+        QVERIFY(windows.open(opener));
+    AppWindow* window = windows.open(slot);
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+
+    QStringList cut;
+    checkVisible(window, cut);
+    // The pages of tab panels that are not in front.
+    const auto panels = window->findChildren<QTabWidget*>();
+    for (QTabWidget* panel : panels) {
+        if (!panel->isVisibleTo(window))
+            continue;
+        const int front = panel->currentIndex();
+        for (int i = 0; i < panel->count(); ++i) {
+            if (i == front)
+                continue;
+            panel->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            checkVisible(window, cut);
+        }
+        panel->setCurrentIndex(front);
+    }
+    if (!views.isEmpty()) {
+        auto* box = window->findChild<QComboBox*>(views);
+        QVERIFY(box);
+        QVERIFY(box->count() > 0);
+        for (int i = 0; i < box->count(); ++i) {
+            box->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            checkVisible(window, cut);
+        }
+    }
+    cut.removeDuplicates();
+    QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("\n  ") + cut.join(QStringLiteral("\n  "))));
+}
+
+QTEST_MAIN(TestTextsWhole)
+#include "tst_textswhole.moc"
