@@ -6,6 +6,9 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +25,7 @@ private slots:
     void captionsThatDoNotFitWiden_data();
     void captionsThatDoNotFitWiden();
     void aWindowsFormIsFoundFromTheWindow();
+    void columnsGrowToTheirHeadings();
 };
 
 void TestDesignForm::controlsAreMadeAndFoundByName()
@@ -141,6 +145,27 @@ void TestDesignForm::aWindowsFormIsFoundFromTheWindow()
     // A page's rectangles are in the window's design, less the page's corner.
     QWidget* w = formB->add({"W", FormKind::Widget, QString(), QRect(20, 40, 10, 10)});
     QCOMPARE(w->geometry(), QRect(4, 6, 10, 10));
+}
+
+void TestDesignForm::columnsGrowToTheirHeadings()
+{
+    QStandardItemModel model(1, 3);
+    model.setHorizontalHeaderLabels({QStringLiteral("HRecNr"), QStringLiteral("A"), QStringLiteral("Versteckt")});
+    QTableView view;
+    view.setModel(&model);
+    view.setSortingEnabled(true);
+    QHeaderView* header = view.horizontalHeader();
+    header->setMinimumSectionSize(5);
+    header->resizeSection(0, 10);
+    header->resizeSection(1, 90);
+    header->resizeSection(2, 10);
+    header->hideSection(2);
+    TextFit::growColumnsToHeadings(header);
+    // Cut: widened to the heading and the sort arrow; wide enough: kept; hidden: left alone.
+    QCOMPARE(header->sectionSize(0), TextFit::headingWidth(header, 0));
+    QVERIFY(TextFit::headingWidth(header, 0) > QFontMetrics(header->font()).horizontalAdvance(QStringLiteral("HRecNr")));
+    QCOMPARE(header->sectionSize(1), 90);
+    QVERIFY(header->isSectionHidden(2));
 }
 
 QTEST_MAIN(TestDesignForm)

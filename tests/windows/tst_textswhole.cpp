@@ -67,24 +67,13 @@ void checkHeadings(const QHeaderView* header, QStringList& cut)
 {
     if (!header->isVisible() || !header->model())
         return;
-    const QStyle* style = header->style();
-    const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    const int arrow = header->isSortIndicatorShown()
-        ? style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin
-        : 0;
     for (int logical = 0; logical < header->count(); ++logical) {
         if (header->isSectionHidden(logical) || header->sectionSize(logical) <= 0)
             continue;
-        const QString text = header->model()->headerData(logical, header->orientation()).toString();
-        if (text.isEmpty())
-            continue;
-        QFont font = header->font();
-        const QVariant fontRole = header->model()->headerData(logical, header->orientation(), Qt::FontRole);
-        if (fontRole.canConvert<QFont>())
-            font = fontRole.value<QFont>().resolve(font);
-        const int needed = QFontMetrics(font).horizontalAdvance(text) + 2 * margin + arrow;
+        const int needed = TextFit::headingWidth(header, logical);
         if (needed > header->sectionSize(logical))
-            cut << describe(header, text, needed, header->sectionSize(logical));
+            cut << describe(header, header->model()->headerData(logical, header->orientation()).toString(), needed,
+                header->sectionSize(logical));
     }
 }
 

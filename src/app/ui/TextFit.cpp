@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -97,6 +98,37 @@ int neededWidth(const QWidget* w)
         return std::max(label.right(), check.isValid() ? check.right() : 0) + 1 + std::max(left, 0);
     }
     return 0;
+}
+
+int headingWidth(const QHeaderView* header, int logical)
+{
+    if (!header || !header->model())
+        return 0;
+    const QString text = header->model()->headerData(logical, header->orientation()).toString();
+    if (text.isEmpty())
+        return 0;
+    QFont font = header->font();
+    const QVariant fontRole = header->model()->headerData(logical, header->orientation(), Qt::FontRole);
+    if (fontRole.canConvert<QFont>())
+        font = fontRole.value<QFont>().resolve(font);
+    const QStyle* style = header->style();
+    const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int arrow
+        = header->isSortIndicatorShown() ? style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin : 0;
+    return QFontMetrics(font).horizontalAdvance(text) + 2 * margin + arrow;
+}
+
+void growColumnsToHeadings(QHeaderView* header)
+{
+    if (!header || !header->model())
+        return;
+    for (int logical = 0; logical < header->count(); ++logical) {
+        if (header->isSectionHidden(logical))
+            continue;
+        const int needed = headingWidth(header, logical);
+        if (needed > header->sectionSize(logical))
+            header->resizeSection(logical, needed);
+    }
 }
 
 }

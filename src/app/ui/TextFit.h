@@ -3,6 +3,7 @@
 // for that. One measure for placing controls (DesignForm) and for checking
 // every window's texts.
 
+class QHeaderView;
 class QWidget;
 
 namespace TextFit {
@@ -12,5 +13,15 @@ namespace TextFit {
 // drawn whole at its font, frame and style margins included; 0 for a control
 // without such a caption (an empty one, a word-wrapped label, a field).
 int neededWidth(const QWidget* w);
+
+// The width column `logical` of `header` needs for its heading at the
+// header's font (or the model's font for that heading), the header's margins
+// and the sort indicator's room included; 0 without a heading.
+int headingWidth(const QHeaderView* header, int logical);
+
+// Widens each visible column of `header` whose heading would be cut to the
+// width its heading needs; narrower columns stay as they are. Run after the
+// columns got their widths (a new table, a stored layout).
+void growColumnsToHeadings(QHeaderView* header);
 
 }
