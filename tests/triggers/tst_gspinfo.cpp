@@ -173,6 +173,9 @@ void TestGSPInfo::openingTakerClosesThem_data()
 {
     QTest::addColumn<int>("slot");
     QTest::addColumn<bool>("closes");
+    QTest::newRow("birth-data window") << WindowSlot::GebDaten << true;
+    QTest::newRow("horoscope list") << WindowSlot::SucheHoroskop << true;
+    QTest::newRow("settings") << WindowSlot::Einstellungen << true;
     QTest::newRow("ephemeris window") << WindowSlot::Ephemeride2 << true;
     QTest::newRow("table editor") << WindowSlot::Dateien << true;
     QTest::newRow("text-info browser") << WindowSlot::Info << true;

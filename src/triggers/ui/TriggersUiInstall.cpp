@@ -17,6 +17,27 @@
 
 namespace TriggersUi {
 
+namespace {
+
+// The windows that take over from the chart window: birth data, the
+// horoscope list, settings, ephemeris, table editor, text-info browser.
+bool closesGroupFateWindows(int slot)
+{
+    switch (slot) {
+    case WindowSlot::GebDaten:
+    case WindowSlot::SucheHoroskop:
+    case WindowSlot::Einstellungen:
+    case WindowSlot::Ephemeride2:
+    case WindowSlot::Dateien:
+    case WindowSlot::Info:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}
+
 void install(AppContext& ctx)
 {
     Q_ASSERT(ctx.windows);
@@ -38,13 +59,13 @@ void install(AppContext& ctx)
             const TriggerState& t = m1().trigger;
             GroupFateTexts::AuslTexte(t.aktuell[8], t.aktuell[9], groupFate);
         });
-    // The windows that take over from the chart window (ephemeris, table
-    // editor, text-info browser) close the group-fate texts as they open.
+    // A window that takes over from the chart window closes the group-fate
+    // texts as it opens.
     static QMetaObject::Connection takeOver;
     QObject::disconnect(takeOver);
     takeOver = QObject::connect(
         &chartEvents(), &ChartEvents::windowOpened, &windows, [w = QPointer<WindowRegistry>(&windows)](int slot) {
-            if (w && (slot == WindowSlot::Ephemeride2 || slot == WindowSlot::Dateien || slot == WindowSlot::Info))
+            if (w && closesGroupFateWindows(slot))
                 chkGSPInfoOpen(*w);
         });
 }
