@@ -48,7 +48,7 @@ QString constellationHeader(QStringList& lines, const Context& c, int s)
         : QString();
     at(lines, 4 - s) = replaceFirst(at(lines, 4 - s), QStringLiteral("Transiting planet:"), QString());
     return c.listHead + EOL + QStringLiteral("Konstellation von :   ") + lines[4 - s] + QStringLiteral(" zu ")
-        + TransitSearch::bodyNameB(c.bodyBRow) + QStringLiteral(" ± Winkel ") + c.angle + QStringLiteral("º") + EOL
+        + TransitSearchCommand::bodyNameB(c.bodyBRow) + QStringLiteral(" ± Winkel ") + c.angle + QStringLiteral("º") + EOL
         + lines[2] + EOL + endLine + EOL;
 }
 

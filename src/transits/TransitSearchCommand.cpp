@@ -5,7 +5,7 @@
 
 #include <QRegularExpression>
 
-namespace TransitSearch {
+namespace TransitSearchCommand {
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace TransitSearch {
+namespace TransitSearchCommand {
 
 enum Mode { BodyOverBody = 0, BodyOverDegree, Stations, NewMoons, FullMoons, LunarEclipses, SolarEclipses };
 

@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(TransitSearch::Options)
+Q_DECLARE_METATYPE(TransitSearchCommand::Options)
 Q_DECLARE_METATYPE(TransitList::Context)
 
 // The transit search without a window: the command the options make, the
@@ -28,7 +28,7 @@ private slots:
     void unreadableReplies();
 };
 
-using namespace TransitSearch;
+using namespace TransitSearchCommand;
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using namespace TransitSearch;
+using namespace TransitSearchCommand;
 
 namespace {
 
@@ -320,7 +320,7 @@ void Transitpunkte1::TrAnzahl_LostFocus()
         TrbisDatum->clear();
 }
 
-TransitSearch::Options Transitpunkte1::options() const
+TransitSearchCommand::Options Transitpunkte1::options() const
 {
     Options o;
     o.mode = mode();
@@ -364,7 +364,7 @@ QWidget* Transitpunkte1::fieldOf(Field field) const
 void Transitpunkte1::BtnOk_Action()
 {
     const Options o = options();
-    const Command c = TransitSearch::build(o);
+    const Command c = TransitSearchCommand::build(o);
     for (QLineEdit* f : {TrGrad, TrWinkel, TrvonDatum, TrbisDatum, TrAnzahl})
         markField(f, false);
     if (!c.ok) {

@@ -47,7 +47,7 @@ public:
     QString rdxObj; // the reference row last chosen in mode 1
 
     int mode() const;
-    TransitSearch::Options options() const;
+    TransitSearchCommand::Options options() const;
 
     void BtnTrAuswahl_Action(int index);
     void BtnOk_Action();
@@ -63,7 +63,7 @@ private:
     void TrWinkel_TextChange();
     void TrAnzahl_LostFocus();
     void markField(QLineEdit* field, bool error);
-    QWidget* fieldOf(TransitSearch::Field field) const;
+    QWidget* fieldOf(TransitSearchCommand::Field field) const;
 
     AppContext& m_ctx;
     QButtonGroup* m_modes = nullptr;
