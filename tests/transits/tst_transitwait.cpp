@@ -2,6 +2,7 @@
 #include "../support/TestContext.h"
 
 #include "app/PreferenceX.h"
+#include "app/ui/DesignForm.h"
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"
 #include "core/LongWork.h"
@@ -104,10 +105,11 @@ void TestTransitWait::search()
 {
     auto* w = qobject_cast<Transitpunkte1*>(m_t.windows().open(WindowSlot::Transitpunkte1));
     QVERIFY(w);
-    w->BtnTrAuswahl[3]->click();
-    w->TrvonDatum->setText(QStringLiteral("01.01.-5000"));
-    w->TrbisDatum->setText(QStringLiteral("01.01.5000"));
-    w->BtnOk->click();
+    const DesignForm* form = DesignForm::of(w);
+    form->get<QRadioButton>(u"BtnTrAuswahl3")->click();
+    form->get<QLineEdit>(u"TrvonDatum")->setText(QStringLiteral("01.01.-5000"));
+    form->get<QLineEdit>(u"TrbisDatum")->setText(QStringLiteral("01.01.5000"));
+    form->get<QPushButton>(u"BtnOk")->click();
 }
 
 void TestTransitWait::timeOutIsTheOnlyMessage()

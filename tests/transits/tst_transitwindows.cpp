@@ -1,6 +1,7 @@
 #include "../chart/render/tst_pagefixture.h"
 #include "../support/TestContext.h"
 
+#include "app/ui/DesignForm.h"
 #include "chart/render/ChartPage.h"
 #include "chart/render/RecordingGraphics.h"
 #include "chart/render/WheelView.h"
@@ -78,6 +79,13 @@ struct ChartSnapshot {
     }
 };
 
+// A control of a window's design form by its object name.
+template <class T> T* ctl(const QWidget* window, QStringView name)
+{
+    const DesignForm* form = DesignForm::of(window);
+    return form ? form->get<T>(name) : nullptr;
+}
+
 QDateTime utc(int d, int m, int y, int h, int min, int s)
 {
     return QDateTime(QDate(y, m, d), QTime(h, min, s), Qt::UTC);
@@ -118,7 +126,6 @@ void TestTransitWindows::init()
 void TestTransitWindows::cleanup()
 {
     TestContext::closeWindows();
-    TransiteDlg::setClock({});
     TextSink::setAppender({});
     ChartEngine::setServices(ChartServices());
 }
@@ -162,11 +169,11 @@ void TestTransitWindows::overlayNow()
     setRadix(QStringLiteral("01.01.1980"));
     const ChartSnapshot before = ChartSnapshot::take();
     // 13:35:59 at the AC-clock place in "MEZ -1": the new moon of that day.
-    TransiteDlg::setClock([] { return utc(29, 1, 2025, 12, 35, 59); });
+    m_t.context().clock.now = [] { return utc(29, 1, 2025, 12, 35, 59); };
     TransiteDlg* dlg = openDialog();
     QVERIFY(dlg);
     MessageSink::Recorder rec;
-    dlg->BtnAktuell->click();
+    ctl<QPushButton>(dlg, u"BtnAktuell")->click();
     QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
     const ChartState& s = m1();
     QVERIFY(s.mode.Flg_Trans);
@@ -188,11 +195,11 @@ void TestTransitWindows::overlayMomentIsUniversalTime()
     m_fake.enqueueOutput(QByteArray());
     m_fake.clearCalls();
     // Local 30.01.2025 00:30:00 in "MEZ -1" is 29.01.2025 23:30:00 UT.
-    TransiteDlg::setClock([] { return utc(29, 1, 2025, 23, 30, 0); });
+    m_t.context().clock.now = [] { return utc(29, 1, 2025, 23, 30, 0); };
     TransiteDlg* dlg = openDialog();
     QVERIFY(dlg);
     MessageSink::Recorder rec;
-    dlg->BtnAktuell->click();
+    ctl<QPushButton>(dlg, u"BtnAktuell")->click();
     QCOMPARE(m_fake.calls().size(), 1);
     const QString words = m_fake.calls().first().arguments.join(u' ');
     QVERIFY2(words.contains(QLatin1String("-b29.01.2025 -ut23:30:00")), qPrintable(words));
@@ -207,11 +214,11 @@ void TestTransitWindows::overlayDateOnJulianChart()
     TransiteDlg* dlg = openDialog();
     QVERIFY(dlg);
     MessageSink::Recorder rec;
-    dlg->TrDatum->setText(QStringLiteral("15.06.2021"));
-    QVERIFY(dlg->BtnDatum->isEnabled());
-    QVERIFY(dlg->BtnDatum->isDefault());
-    QPointer<QLineEdit> field = dlg->TrDatum;
-    dlg->BtnDatum->click();
+    ctl<QLineEdit>(dlg, u"TrDatum")->setText(QStringLiteral("15.06.2021"));
+    QVERIFY(ctl<QPushButton>(dlg, u"BtnDatum")->isEnabled());
+    QVERIFY(ctl<QPushButton>(dlg, u"BtnDatum")->isDefault());
+    QPointer<QLineEdit> field = ctl<QLineEdit>(dlg, u"TrDatum");
+    ctl<QPushButton>(dlg, u"BtnDatum")->click();
     QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
     const ChartState& s = m1();
     QVERIFY(s.mode.Flg_Trans);
@@ -230,11 +237,11 @@ void TestTransitWindows::failedOverlayShowsNone()
     m_t.useEngine(&m_fake, nullptr);
     m_fake.enqueueOutput(QByteArray("boom\n"), 1);
     const ChartSnapshot before = ChartSnapshot::take();
-    TransiteDlg::setClock([] { return utc(29, 1, 2025, 12, 0, 0); });
+    m_t.context().clock.now = [] { return utc(29, 1, 2025, 12, 0, 0); };
     TransiteDlg* dlg = openDialog();
     QVERIFY(dlg);
     MessageSink::Recorder rec;
-    dlg->BtnAktuell->click();
+    ctl<QPushButton>(dlg, u"BtnAktuell")->click();
     QVERIFY(!rec.shown.isEmpty());
     const ChartState& s = m1();
     QVERIFY(!s.mode.Flg_Trans);
@@ -262,7 +269,7 @@ void TestTransitWindows::cancelAndCloseBox()
     if (closeBox)
         dlg->close();
     else
-        dlg->BtnCancel->click();
+        ctl<QPushButton>(dlg, u"BtnCancel")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m1().windows.isOpen(WindowSlot::TransiteDlg));
     QCOMPARE(m1().windows.Fenster[WindowSlot::TextFindenFenster].data(), &finder);
@@ -289,7 +296,7 @@ void TestTransitWindows::storedChartOverlay()
         [] { return new AppWindow(WindowSlot::SucheHoroskop, QStringLiteral("SucheHoroskop")); });
     TransiteDlg* dlg = openDialog();
     QVERIFY(dlg);
-    dlg->BtnHoroskop->click();
+    ctl<QPushButton>(dlg, u"BtnHoroskop")->click();
     AppWindow* list = m_t.windows().find(WindowSlot::SucheHoroskop);
     QVERIFY(list);
     QVERIFY(m1().mode.Flg_Trans);
@@ -322,13 +329,13 @@ void TestTransitWindows::searchAppendsList()
     auto* w = qobject_cast<Transitpunkte1*>(m_t.windows().open(WindowSlot::Transitpunkte1));
     QVERIFY(w);
     MessageSink::Recorder rec;
-    QVERIFY(w->BtnOk->isEnabled());
-    QCOMPARE(w->TrvonDatum->text(), QStringLiteral("01.01.2025"));
-    w->BtnTrAuswahl[3]->click();
-    QVERIFY(!w->TrPlaneten->isEnabled());
-    QCOMPARE(w->TrPlaneten1->currentText(), QStringLiteral("Mo"));
-    w->TrbisDatum->setText(QStringLiteral("01.02.2025"));
-    w->BtnOk->click();
+    QVERIFY(ctl<QPushButton>(w, u"BtnOk")->isEnabled());
+    QCOMPARE(ctl<QLineEdit>(w, u"TrvonDatum")->text(), QStringLiteral("01.01.2025"));
+    ctl<QRadioButton>(w, u"BtnTrAuswahl3")->click();
+    QVERIFY(!ctl<QComboBox>(w, u"TrPlaneten")->isEnabled());
+    QCOMPARE(ctl<QComboBox>(w, u"TrPlaneten1")->currentText(), QStringLiteral("Mo"));
+    ctl<QLineEdit>(w, u"TrbisDatum")->setText(QStringLiteral("01.02.2025"));
+    ctl<QPushButton>(w, u"BtnOk")->click();
     QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
     QCOMPARE(m_sink.size(), 1);
     QCOMPARE(m_sink.first(),
@@ -349,11 +356,11 @@ void TestTransitWindows::searchRefusedRunsNothing()
     auto* w = qobject_cast<Transitpunkte1*>(m_t.windows().open(WindowSlot::Transitpunkte1));
     QVERIFY(w);
     MessageSink::Recorder rec;
-    w->BtnTrAuswahl[1]->click();
-    w->TrGrad->setText(QStringLiteral("12$(id)"));
-    w->TrvonDatum->setText(QStringLiteral("1.1.2025"));
-    w->BtnOk->click();
-    QCOMPARE(w->err->text(), QStringLiteral("Falsche Eingabe!"));
+    ctl<QRadioButton>(w, u"BtnTrAuswahl1")->click();
+    ctl<QLineEdit>(w, u"TrGrad")->setText(QStringLiteral("12$(id)"));
+    ctl<QLineEdit>(w, u"TrvonDatum")->setText(QStringLiteral("1.1.2025"));
+    ctl<QPushButton>(w, u"BtnOk")->click();
+    QCOMPARE(ctl<QLabel>(w, u"err")->text(), QStringLiteral("Falsche Eingabe!"));
     QVERIFY(w->trcmd.isEmpty());
     QVERIFY(m_fake.calls().isEmpty());
     QVERIFY(m_sink.isEmpty());
@@ -370,13 +377,13 @@ void TestTransitWindows::degreeOfTheTrueNodeIsTheCharts()
                                             "8.0,0.1\n9.0,0.1\n10.0,0.1\n11.0,0.1\n12.0,0.1\n");
     auto* w = qobject_cast<Transitpunkte1*>(m_t.windows().open(WindowSlot::Transitpunkte1));
     QVERIFY(w);
-    w->BtnTrAuswahl[1]->click();
-    w->TrPlaneten1->setCurrentIndex(12);
-    QCOMPARE(w->TrGrad->text(), QStringLiteral("123.95629"));
-    w->TrPlaneten1->setCurrentIndex(13);
-    QCOMPARE(w->TrGrad->text(), QStringLiteral("252.92750"));
-    w->TrPlaneten1->setCurrentIndex(11);
-    QCOMPARE(w->TrGrad->text(), QStringLiteral("125.04285"));
+    ctl<QRadioButton>(w, u"BtnTrAuswahl1")->click();
+    ctl<QComboBox>(w, u"TrPlaneten1")->setCurrentIndex(12);
+    QCOMPARE(ctl<QLineEdit>(w, u"TrGrad")->text(), QStringLiteral("123.95629"));
+    ctl<QComboBox>(w, u"TrPlaneten1")->setCurrentIndex(13);
+    QCOMPARE(ctl<QLineEdit>(w, u"TrGrad")->text(), QStringLiteral("252.92750"));
+    ctl<QComboBox>(w, u"TrPlaneten1")->setCurrentIndex(11);
+    QCOMPARE(ctl<QLineEdit>(w, u"TrGrad")->text(), QStringLiteral("125.04285"));
 }
 
 QTEST_MAIN(TestTransitWindows)

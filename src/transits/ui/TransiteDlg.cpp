@@ -1,6 +1,7 @@
 #include "transits/ui/TransiteDlg.h"
 
 #include "app/AppContext.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
@@ -12,36 +13,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 
-std::function<QDateTime()>& overlayClock()
-{
-    static std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
-    return now;
-}
+constexpr int kOverlayWidth = 305;
+constexpr int kOverlayHeight = 296;
 
-QLabel* makeLabel(const QString& text, QWidget* parent, const char* name, QRect place, int points)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(place);
-    QFont f = label->font();
-    f.setPointSize(points);
-    f.setBold(false); // under the bold group caption
-    label->setFont(f);
-    return label;
-}
-
-}
-
-void TransiteDlg::setClock(std::function<QDateTime()> nowUtc)
-{
-    overlayClock() = nowUtc ? std::move(nowUtc) : [] { return QDateTime::currentDateTimeUtc(); };
 }
 
 TransiteDlg::TransiteDlg(AppContext& ctx, QWidget* parent)
@@ -53,95 +33,86 @@ TransiteDlg::TransiteDlg(AppContext& ctx, QWidget* parent)
         | Qt::CustomizeWindowHint);
     setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     setWindowTitle(QStringLiteral("{AppName}: Transite"));
-    setFixedSize(305, 296);
+    setFixedSize(kOverlayWidth, kOverlayHeight);
     setCentredWhenNew(true);
     setDialogKeys(true);
     auto* area = new QWidget(this);
     setCentralWidget(area);
     paintWindowColour(area);
+    buildControls(area);
 
-    auto* group = new QGroupBox(QStringLiteral("Transite einblenden..."), area);
-    group->setObjectName(QStringLiteral("GroupBox1"));
-    group->setGeometry(20, 14, 265, 208);
-    QFont bold = group->font();
-    bold.setBold(true);
-    group->setFont(bold);
-    QFont plain = bold;
-    plain.setBold(false);
+    FieldChecker::attach(m_TrDatum, FieldChecker::Kind::Date, m_err, FieldChecker::Option::SkipEmptyOnLeave);
+    FieldChecker::attach(m_GebZeit, FieldChecker::Kind::Time, m_err);
+    setTabOrder(m_BtnAktuell, m_BtnHoroskop);
+    setTabOrder(m_BtnHoroskop, m_TrDatum);
+    setTabOrder(m_TrDatum, m_GebZeit);
+    setTabOrder(m_GebZeit, m_BtnDatum);
+    setTabOrder(m_BtnDatum, m_BtnCancel);
 
-    auto button = [&](const QString& text, const char* name, QRect place) {
-        auto* b = new QPushButton(text, group);
-        b->setObjectName(QLatin1String(name));
-        b->setFont(plain);
-        b->setGeometry(place);
-        b->setAutoDefault(false);
-        return b;
-    };
-    BtnAktuell = button(QStringLiteral("Jetzt"), "BtnAktuell", {160, 30, 90, 22});
-    makeLabel(QStringLiteral(" oder aus einem..."), group, "Label4", {12, 66, 140, 20}, 10);
-    BtnHoroskop = button(QStringLiteral("Horoskop"), "BtnHoroskop", {160, 64, 90, 22});
-    auto* line = new QFrame(group);
-    line->setObjectName(QStringLiteral("Line1"));
-    line->setGeometry(12, 98, 241, 1);
+    connect(m_TrDatum, &QLineEdit::textChanged, this, &TransiteDlg::TrDatum_TextChange);
+    connect(m_BtnAktuell, &QPushButton::clicked, this, &TransiteDlg::BtnAktuell_Action);
+    connect(m_BtnDatum, &QPushButton::clicked, this, &TransiteDlg::BtnDatum_Action);
+    connect(m_BtnHoroskop, &QPushButton::clicked, this, &TransiteDlg::BtnHoroskop_Action);
+    connect(m_BtnCancel, &QPushButton::clicked, this, &TransiteDlg::BtnCancel_Action);
+}
+
+void TransiteDlg::buildControls(QWidget* area)
+{
+    // The group's controls lie over it, in window coordinates; labels 10,
+    // the two fields 12 design points, the rest the system size.
+    using K = FormKind;
+    using namespace FormAnchor;
+    auto* form = new DesignForm(area, QSize(kOverlayWidth, kOverlayHeight));
+    form->add({
+        {"GroupBox1", K::GroupBox, QStringLiteral("Transite einblenden..."), {20, 14, 265, 208}, Left | Top, 0, true},
+        {"BtnAktuell", K::Button, QStringLiteral("Jetzt"), {180, 44, 90, 22}},
+        {"Label4", K::Label, QStringLiteral(" oder aus einem..."), {32, 80, 140, 20}, Left | Top, 10},
+        {"BtnHoroskop", K::Button, QStringLiteral("Horoskop"), {180, 78, 90, 22}},
+        {"Label1", K::Label, QStringLiteral(" Datum:"), {32, 122, 100, 16}, Left | Top, 10},
+        {"Label2", K::Label, QStringLiteral(" Zeit:"), {148, 122, 100, 16}, Left | Top, 10},
+        {"TrDatum", K::LineEdit, QString(), {32, 140, 108, 24}, Left | Top, 12},
+        {"GebZeit", K::LineEdit, QStringLiteral("00:00:00"), {148, 140, 90, 24}, Left | Top, 12},
+        {"Label3", K::Label, QStringLiteral(" oder beliebigem..."), {32, 182, 140, 20}, Left | Top, 10},
+        {"BtnDatum", K::Button, QStringLiteral("Datum"), {180, 180, 90, 22}},
+        {"err", K::Label, QString(), {20, 226, 265, 18}, Left | Top, 10},
+        {"BtnCancel", K::Button, QStringLiteral("Abbruch"), {195, 256, 90, 22}},
+    });
+    m_BtnAktuell = form->get<QPushButton>(u"BtnAktuell");
+    m_BtnHoroskop = form->get<QPushButton>(u"BtnHoroskop");
+    m_BtnDatum = form->get<QPushButton>(u"BtnDatum");
+    m_BtnCancel = form->get<QPushButton>(u"BtnCancel");
+    m_TrDatum = form->get<QLineEdit>(u"TrDatum");
+    m_GebZeit = form->get<QLineEdit>(u"GebZeit");
+    m_err = form->get<QLabel>(u"err");
+
+    auto* line = form->place(new QFrame(area), {32, 112, 241, 1}, Left | Top, "Line1");
     line->setStyleSheet(QStringLiteral("QFrame { background: #000000; }"));
-    makeLabel(QStringLiteral(" Datum:"), group, "Label1", {12, 108, 100, 16}, 10);
-    makeLabel(QStringLiteral(" Zeit:"), group, "Label2", {128, 108, 100, 16}, 10);
-    QFont field = plain;
-    field.setPointSize(12);
-    TrDatum = new QLineEdit(group);
-    TrDatum->setObjectName(QStringLiteral("TrDatum"));
-    TrDatum->setGeometry(12, 126, 108, 24);
-    TrDatum->setFont(field);
-    TrDatum->setMaxLength(10);
-    GebZeit = new QLineEdit(group);
-    GebZeit->setObjectName(QStringLiteral("GebZeit"));
-    GebZeit->setGeometry(128, 126, 90, 24);
-    GebZeit->setFont(field);
-    GebZeit->setMaxLength(8);
-    GebZeit->setPlaceholderText(QStringLiteral("00:00:00"));
-    GebZeit->setToolTip(QStringLiteral("Geburtszeit am Geburtsort"));
+    line->stackUnder(m_BtnAktuell);
+    for (QPushButton* b : {m_BtnAktuell, m_BtnHoroskop, m_BtnDatum, m_BtnCancel})
+        b->setAutoDefault(false);
+    m_BtnAktuell->setDefault(true);
+    m_BtnDatum->setEnabled(false);
+    m_TrDatum->setMaxLength(10);
+    m_GebZeit->setMaxLength(8);
+    m_GebZeit->setToolTip(QStringLiteral("Geburtszeit am Geburtsort"));
     setDateColour(false);
-    GebZeit->setStyleSheet(QStringLiteral("QLineEdit { background: #FFFFFF; }"));
-    makeLabel(QStringLiteral(" oder beliebigem..."), group, "Label3", {12, 168, 140, 20}, 10);
-    BtnDatum = button(QStringLiteral("Datum"), "BtnDatum", {160, 166, 90, 22});
-    BtnDatum->setEnabled(false);
-
-    err = makeLabel(QString(), area, "err", {20, 226, 265, 18}, 10);
-    err->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    err->setStyleSheet(QStringLiteral("QLabel { color: #FF7F00; }"));
-    BtnCancel = new QPushButton(QStringLiteral("Abbruch"), area);
-    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    BtnCancel->setGeometry(195, 256, 90, 22);
-    BtnCancel->setAutoDefault(false);
-    BtnAktuell->setDefault(true);
-
-    FieldChecker::attach(TrDatum, FieldChecker::Kind::Date, err, FieldChecker::Option::SkipEmptyOnLeave);
-    FieldChecker::attach(GebZeit, FieldChecker::Kind::Time, err);
-    setTabOrder(BtnAktuell, BtnHoroskop);
-    setTabOrder(BtnHoroskop, TrDatum);
-    setTabOrder(TrDatum, GebZeit);
-    setTabOrder(GebZeit, BtnDatum);
-    setTabOrder(BtnDatum, BtnCancel);
-
-    connect(TrDatum, &QLineEdit::textChanged, this, &TransiteDlg::TrDatum_TextChange);
-    connect(BtnAktuell, &QPushButton::clicked, this, &TransiteDlg::BtnAktuell_Action);
-    connect(BtnDatum, &QPushButton::clicked, this, &TransiteDlg::BtnDatum_Action);
-    connect(BtnHoroskop, &QPushButton::clicked, this, &TransiteDlg::BtnHoroskop_Action);
-    connect(BtnCancel, &QPushButton::clicked, this, &TransiteDlg::BtnCancel_Action);
+    m_GebZeit->setStyleSheet(QStringLiteral("QLineEdit { background: #FFFFFF; }"));
+    m_err->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_err->setStyleSheet(QStringLiteral("QLabel { color: #FF7F00; }"));
 }
 
 void TransiteDlg::setDateColour(bool error)
 {
     const Rgb c = error ? m1().colors.ErrColor : 0xFFFFFF;
-    TrDatum->setStyleSheet(QStringLiteral("QLineEdit { background: #%1; }").arg(c, 6, 16, QLatin1Char('0')));
+    m_TrDatum->setStyleSheet(QStringLiteral("QLineEdit { background: #%1; }").arg(c, 6, 16, QLatin1Char('0')));
 }
 
 void TransiteDlg::TrDatum_TextChange()
 {
-    const bool date = !TrDatum->text().isEmpty();
-    BtnDatum->setEnabled(date);
-    BtnAktuell->setDefault(!date);
-    BtnDatum->setDefault(date);
+    const bool date = !m_TrDatum->text().isEmpty();
+    m_BtnDatum->setEnabled(date);
+    m_BtnAktuell->setDefault(!date);
+    m_BtnDatum->setDefault(date);
 }
 
 void TransiteDlg::finish(bool overlay)
@@ -157,7 +128,7 @@ void TransiteDlg::finish(bool overlay)
 void TransiteDlg::BtnAktuell_Action()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = TransitOverlay::fromNow(overlayClock()());
+    const bool ok = TransitOverlay::fromNow(m_ctx.clock.currentUtc());
     QApplication::restoreOverrideCursor();
     finish(ok);
 }
@@ -165,18 +136,18 @@ void TransiteDlg::BtnAktuell_Action()
 void TransiteDlg::BtnDatum_Action()
 {
     bool errFlg = false;
-    if (!Module1::CheckDatum(TrDatum->text(), errFlg)) {
+    if (!Module1::CheckDatum(m_TrDatum->text(), errFlg)) {
         setDateColour(true);
-        TrDatum->setFocus();
+        m_TrDatum->setFocus();
         return;
     }
     setDateColour(false);
     QString normalised;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = TransitOverlay::fromDate(TrDatum->text(), GebZeit->text(), &normalised);
+    const bool ok = TransitOverlay::fromDate(m_TrDatum->text(), m_GebZeit->text(), &normalised);
     QApplication::restoreOverrideCursor();
     if (!normalised.isEmpty())
-        TrDatum->setText(normalised);
+        m_TrDatum->setText(normalised);
     finish(ok);
 }
 

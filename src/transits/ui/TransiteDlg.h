@@ -2,14 +2,11 @@
 // The transit overlay dialog: "Jetzt" lays the chart of the present moment at
 // the AC-clock place around the radix, "Datum" that of a typed date and time,
 // "Horoskop" lets the horoscope list load a stored chart as the overlay.
-// "Abbruch" and the close box leave the chart without an overlay. Slot 30,
-// position key "Transite suchen ...", modal to the chart window.
+// "Abbruch" and the close box leave the chart without an overlay. "Jetzt"
+// takes the moment from the context's clock. Slot 30, position key
+// "Transite suchen ...", modal to the chart window.
 
 #include "app/ui/AppWindow.h"
-
-#include <QDateTime>
-
-#include <functional>
 
 struct AppContext;
 class QLabel;
@@ -20,17 +17,6 @@ class TransiteDlg : public AppWindow {
     Q_OBJECT
 public:
     explicit TransiteDlg(AppContext& ctx, QWidget* parent = nullptr);
-
-    // The present moment in UTC; the system clock unless a test sets another.
-    static void setClock(std::function<QDateTime()> nowUtc);
-
-    QPushButton* BtnAktuell = nullptr;
-    QPushButton* BtnHoroskop = nullptr;
-    QPushButton* BtnDatum = nullptr;
-    QPushButton* BtnCancel = nullptr;
-    QLineEdit* TrDatum = nullptr;
-    QLineEdit* GebZeit = nullptr;
-    QLabel* err = nullptr;
 
     void BtnAktuell_Action();
     void BtnDatum_Action();
@@ -46,11 +32,19 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void buildControls(QWidget* area);
     void TrDatum_TextChange();
     void setDateColour(bool error);
     // The overlay was made (or not): the chart window's "Trans" follows.
     void finish(bool overlay);
 
     AppContext& m_ctx;
+    QPushButton* m_BtnAktuell = nullptr;
+    QPushButton* m_BtnHoroskop = nullptr;
+    QPushButton* m_BtnDatum = nullptr;
+    QPushButton* m_BtnCancel = nullptr;
+    QLineEdit* m_TrDatum = nullptr;
+    QLineEdit* m_GebZeit = nullptr;
+    QLabel* m_err = nullptr;
     bool m_done = false; // a button decided; the close box did not
 };

@@ -1,14 +1,15 @@
 #include "transits/ui/Transitpunkte1.h"
 
 #include "app/AppContext.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/Menueleiste.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
+#include "core/TextHelpers.h"
 #include "core/ui/FieldChecker.h"
 #include "engine/AcClock.h"
 #include "engine/ChartEngine.h"
 #include "engine/EngineRuns.h"
-#include "core/TextHelpers.h"
 #include "text/TextSink.h"
 #include "transits/TransitList.h"
 
@@ -17,7 +18,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,11 +27,10 @@ using namespace TransitSearchCommand;
 
 namespace {
 
-QDate& todayOverride()
-{
-    static QDate today;
-    return today;
-}
+constexpr int kSearchWidth = 548;
+constexpr int kSearchHeight = 388;
+// The font of the option captions, in design points.
+constexpr int kCaptionPoints = 10;
 
 const char* const kModeCaptions[7] = {
     "Transit ObjektA über ObjektB ab Datum [bis Datum, N-mal, mit Winkel]",
@@ -69,11 +68,6 @@ private:
 
 }
 
-void Transitpunkte1::setToday(QDate today)
-{
-    todayOverride() = today;
-}
-
 Transitpunkte1::Transitpunkte1(AppContext& ctx, QWidget* parent)
     : AppWindow(WindowSlot::Transitpunkte1, QStringLiteral("Transitpunkte"), parent)
     , m_ctx(ctx)
@@ -92,141 +86,111 @@ void Transitpunkte1::build()
     auto* area = new QWidget(this);
     setCentralWidget(area);
     paintWindowColour(area);
-    area->setFixedSize(548, 388);
-    QFont small = area->font();
-    small.setPointSize(10);
+    area->setFixedSize(kSearchWidth, kSearchHeight);
 
-    auto* group = new QGroupBox(QStringLiteral("Transite berechnen über beliebigen Grad..."), area);
-    group->setObjectName(QStringLiteral("GroupBox1"));
-    group->setGeometry(14, 10, 520, 330);
-    QFont bold = group->font();
-    bold.setBold(true);
-    group->setFont(bold);
-    QFont plain = bold;
-    plain.setBold(false);
-    small.setBold(false);
-    auto* modes = new QGroupBox(group);
-    modes->setObjectName(QStringLiteral("GroupBox2"));
-    modes->setGeometry(12, 24, 496, 176);
-    modes->setFont(small);
-
+    // The option controls lie over the two group boxes, in window
+    // coordinates. Radio buttons, column captions, "oder Grad", the check
+    // boxes and the eclipse-kind popups 10 design points, the rest the
+    // system size; the captions centred.
+    using K = FormKind;
+    using namespace FormAnchor;
+    constexpr int LT = Left | Top;
+    auto* form = new DesignForm(area, QSize(kSearchWidth, kSearchHeight));
+    form->add({
+        {"GroupBox1", K::GroupBox, QStringLiteral("Transite berechnen über beliebigen Grad..."), {14, 10, 520, 330}, LT,
+            0, true},
+        {"GroupBox2", K::GroupBox, QString(), {26, 34, 496, 176}},
+    });
     m_modes = new QButtonGroup(this);
     for (int i = 0; i < 7; ++i) {
-        auto* b = new QRadioButton(QString::fromUtf8(kModeCaptions[i]), modes);
-        b->setObjectName(QStringLiteral("BtnTrAuswahl%1").arg(i));
-        b->setGeometry(10, 8 + i * 23, i < 5 ? 476 : 356, 20);
+        const QByteArray name = "BtnTrAuswahl" + QByteArray::number(i);
+        auto* b = form->add<QRadioButton>({name.constData(), K::RadioButton, QString::fromUtf8(kModeCaptions[i]),
+            {36, 42 + i * 23, i < 5 ? 476 : 356, 20}, LT, kCaptionPoints});
         m_modes->addButton(b, i);
-        BtnTrAuswahl[i] = b;
     }
-    BtnTrAuswahl[0]->setChecked(true);
-    MoFiPopup = new QComboBox(modes);
-    MoFiPopup->setObjectName(QStringLiteral("MoFiPopup"));
-    MoFiPopup->setGeometry(372, 8 + 5 * 23 - 1, 110, 22);
-    MoFiPopup->addItems({"total", "partial", "penumbral"});
-    SoFiPopup = new QComboBox(modes);
-    SoFiPopup->setObjectName(QStringLiteral("SoFiPopup"));
-    SoFiPopup->setGeometry(372, 8 + 6 * 23 - 1, 110, 22);
-    SoFiPopup->addItems({"total", "partial", "annular", "anntot", "central", "noncentral"});
+    form->add({
+        {"MoFiPopup", K::ComboBox, QString(), {398, 156, 110, 22}, LT, kCaptionPoints},
+        {"SoFiPopup", K::ComboBox, QString(), {398, 179, 110, 22}, LT, kCaptionPoints},
+        {"Label1", K::Label, QStringLiteral(" Objekt A"), {26, 218, 70, 16}, LT, kCaptionPoints},
+        {"Label8", K::Label, QStringLiteral("Objekt B"), {104, 218, 70, 16}, LT, kCaptionPoints},
+        {"Label6", K::Label, QStringLiteral("Winkel"), {182, 218, 70, 16}, LT, kCaptionPoints},
+        {"Label2", K::Label, QStringLiteral(" ab Datum"), {260, 218, 96, 16}, LT, kCaptionPoints},
+        {"Label4", K::Label, QStringLiteral(" bis Datum"), {364, 218, 96, 16}, LT, kCaptionPoints},
+        {"Label5", K::Label, QStringLiteral("N-mal"), {468, 218, 54, 16}, LT, kCaptionPoints},
+        {"TrPlaneten", K::ComboBox, QString(), {26, 236, 70, 22}},
+        {"TrPlaneten1", K::ComboBox, QString(), {104, 236, 70, 22}},
+        {"TrWinkel", K::LineEdit, QStringLiteral("0,90,180"), {182, 236, 70, 22}},
+        {"TrvonDatum", K::LineEdit, QString(), {260, 236, 96, 22}},
+        {"TrbisDatum", K::LineEdit, QString(), {364, 236, 96, 22}},
+        {"TrAnzahl", K::LineEdit, QString(), {468, 236, 54, 22}},
+        {"Label3", K::Label, QStringLiteral("oder Grad"), {104, 264, 96, 16}, LT, kCaptionPoints},
+        {"TrGrad", K::LineEdit, QStringLiteral("000,00000"), {104, 282, 96, 22}},
+        {"ChkBoxSpeed0", K::CheckBox, QStringLiteral("Speed0"), {212, 284, 80, 20}, LT, kCaptionPoints},
+        {"ChkBoxReverse", K::CheckBox, QStringLiteral("Reverse"), {298, 284, 90, 20}, LT, kCaptionPoints},
+        {"err", K::Label, QString(), {26, 316, 496, 18}},
+        {"BtnCancel", K::Button, QStringLiteral("Abbruch"), {346, 352, 86, 22}},
+        {"BtnOk", K::Button, QStringLiteral("Ok"), {446, 352, 86, 22}},
+    });
+    for (const char16_t* name : {u"Label1", u"Label8", u"Label6", u"Label2", u"Label4", u"Label5", u"Label3"})
+        form->get<QLabel>(name)->setAlignment(Qt::AlignCenter);
+    m_MoFiPopup = form->get<QComboBox>(u"MoFiPopup");
+    m_SoFiPopup = form->get<QComboBox>(u"SoFiPopup");
+    m_TrPlaneten = form->get<QComboBox>(u"TrPlaneten");
+    m_TrPlaneten1 = form->get<QComboBox>(u"TrPlaneten1");
+    m_TrWinkel = form->get<QLineEdit>(u"TrWinkel");
+    m_TrvonDatum = form->get<QLineEdit>(u"TrvonDatum");
+    m_TrbisDatum = form->get<QLineEdit>(u"TrbisDatum");
+    m_TrAnzahl = form->get<QLineEdit>(u"TrAnzahl");
+    m_TrGrad = form->get<QLineEdit>(u"TrGrad");
+    m_ChkBoxReverse = form->get<QCheckBox>(u"ChkBoxReverse");
+    m_err = form->get<QLabel>(u"err");
+    auto* cancel = form->get<QPushButton>(u"BtnCancel");
+    auto* ok = form->get<QPushButton>(u"BtnOk");
 
-    auto label = [&](const QString& text, const char* name, int x, int y, int w) {
-        auto* l = new QLabel(text, group);
-        l->setObjectName(QLatin1String(name));
-        l->setGeometry(x, y, w, 16);
-        l->setFont(small);
-        l->setAlignment(Qt::AlignCenter);
-        return l;
-    };
-    const int capY = 208, rowY = 226;
-    label(QStringLiteral(" Objekt A"), "Label1", 12, capY, 70);
-    label(QStringLiteral("Objekt B"), "Label8", 90, capY, 70);
-    label(QStringLiteral("Winkel"), "Label6", 168, capY, 70);
-    label(QStringLiteral(" ab Datum"), "Label2", 246, capY, 96);
-    label(QStringLiteral(" bis Datum"), "Label4", 350, capY, 96);
-    label(QStringLiteral("N-mal"), "Label5", 454, capY, 54);
-    auto edit = [&](const char* name, int x, int y, int w) {
-        auto* e = new QLineEdit(group);
-        e->setObjectName(QLatin1String(name));
-        e->setGeometry(x, y, w, 22);
-        e->setFont(plain);
-        return e;
-    };
-    TrPlaneten = new QComboBox(group);
-    TrPlaneten->setObjectName(QStringLiteral("TrPlaneten"));
-    TrPlaneten->setGeometry(12, rowY, 70, 22);
-    TrPlaneten->setFont(plain);
-    TrPlaneten1 = new QComboBox(group);
-    TrPlaneten1->setObjectName(QStringLiteral("TrPlaneten1"));
-    TrPlaneten1->setGeometry(90, rowY, 70, 22);
-    TrPlaneten1->setFont(plain);
-    TrWinkel = edit("TrWinkel", 168, rowY, 70);
-    TrWinkel->setText(QStringLiteral("0"));
-    TrWinkel->setPlaceholderText(QStringLiteral("0,90,180"));
-    TrvonDatum = edit("TrvonDatum", 246, rowY, 96);
-    TrbisDatum = edit("TrbisDatum", 350, rowY, 96);
-    TrAnzahl = edit("TrAnzahl", 454, rowY, 54);
-    TrAnzahl->setMaxLength(3);
-    label(QStringLiteral("oder Grad"), "Label3", 90, rowY + 28, 96);
-    TrGrad = edit("TrGrad", 90, rowY + 46, 96);
-    TrGrad->setPlaceholderText(QStringLiteral("000,00000"));
-    ChkBoxSpeed0 = new QCheckBox(QStringLiteral("Speed0"), group);
-    ChkBoxSpeed0->setObjectName(QStringLiteral("ChkBoxSpeed0"));
-    ChkBoxSpeed0->setGeometry(198, rowY + 48, 80, 20);
-    ChkBoxSpeed0->setFont(small);
-    ChkBoxSpeed0->hide();
-    ChkBoxReverse = new QCheckBox(QStringLiteral("Reverse"), group);
-    ChkBoxReverse->setObjectName(QStringLiteral("ChkBoxReverse"));
-    ChkBoxReverse->setGeometry(284, rowY + 48, 90, 20);
-    ChkBoxReverse->setFont(small);
-    err = new QLabel(group);
-    err->setObjectName(QStringLiteral("err"));
-    err->setGeometry(12, 306, 496, 18);
-    err->setFont(plain);
-    err->setStyleSheet(QStringLiteral("QLabel { color: #FF7F00; }"));
-
-    BtnCancel = new QPushButton(QStringLiteral("Abbruch"), area);
-    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    BtnCancel->setGeometry(346, 352, 86, 22);
-    BtnCancel->setAutoDefault(false);
-    BtnOk = new QPushButton(QStringLiteral("Ok"), area);
-    BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnOk->setGeometry(446, 352, 86, 22);
-    BtnOk->setDefault(true);
+    m_modes->button(0)->setChecked(true);
+    m_MoFiPopup->addItems({"total", "partial", "penumbral"});
+    m_SoFiPopup->addItems({"total", "partial", "annular", "anntot", "central", "noncentral"});
+    m_TrWinkel->setText(QStringLiteral("0"));
+    m_TrAnzahl->setMaxLength(3);
+    form->widget(u"ChkBoxSpeed0")->hide();
+    m_err->setStyleSheet(QStringLiteral("QLabel { color: #FF7F00; }"));
+    cancel->setAutoDefault(false);
+    ok->setDefault(true);
 
     // Open steps of the option controls.
-    TrPlaneten->addItems(m1().tables.plzt.mid(0, kBodyRows));
-    TrPlaneten->setCurrentIndex(0);
+    m_TrPlaneten->addItems(m1().tables.plzt.mid(0, kBodyRows));
+    m_TrPlaneten->setCurrentIndex(0);
     fillBodyB(true);
-    TrvonDatum->setText(m1().entry.Eing[EingField::GebDatum].left(10));
-    const QDate today = todayOverride().isValid() ? todayOverride() : QDate::currentDate();
-    TrbisDatum->setText(defaultEndDate(today));
-    m1().derived.SoFiMode = SoFiPopup->currentText();
-    m1().derived.MoFiMode = MoFiPopup->currentText();
-    for (QLineEdit* date : {TrvonDatum, TrbisDatum})
+    m_TrvonDatum->setText(m1().entry.Eing[EingField::GebDatum].left(10));
+    m_TrbisDatum->setText(defaultEndDate(m_ctx.clock.today()));
+    m1().derived.SoFiMode = m_SoFiPopup->currentText();
+    m1().derived.MoFiMode = m_MoFiPopup->currentText();
+    for (QLineEdit* date : {m_TrvonDatum, m_TrbisDatum})
         markField(date, false);
-    FieldChecker::attach(TrvonDatum, FieldChecker::Kind::Date, err, FieldChecker::Option::WhiteOnKey);
-    FieldChecker::attach(TrbisDatum, FieldChecker::Kind::Date, err,
+    FieldChecker::attach(m_TrvonDatum, FieldChecker::Kind::Date, m_err, FieldChecker::Option::WhiteOnKey);
+    FieldChecker::attach(m_TrbisDatum, FieldChecker::Kind::Date, m_err,
         FieldChecker::Options(FieldChecker::Option::WhiteOnKey) | FieldChecker::Option::NoLostFocusCheck);
-    TrAnzahl->installEventFilter(new FocusOut(TrAnzahl, [this] { TrAnzahl_LostFocus(); }));
+    m_TrAnzahl->installEventFilter(new FocusOut(m_TrAnzahl, [this] { TrAnzahl_LostFocus(); }));
 
     connect(m_modes, &QButtonGroup::idClicked, this, &Transitpunkte1::BtnTrAuswahl_Action);
-    connect(SoFiPopup, &QComboBox::currentTextChanged, this, [](const QString& t) { m1().derived.SoFiMode = t; });
-    connect(MoFiPopup, &QComboBox::currentTextChanged, this, [](const QString& t) { m1().derived.MoFiMode = t; });
-    connect(TrPlaneten1, &QComboBox::currentIndexChanged, this, &Transitpunkte1::TrPlaneten1_Change);
-    connect(TrWinkel, &QLineEdit::textChanged, this, &Transitpunkte1::TrWinkel_TextChange);
-    connect(BtnOk, &QPushButton::clicked, this, &Transitpunkte1::BtnOk_Action);
-    connect(BtnCancel, &QPushButton::clicked, this, &AppWindow::close);
+    connect(m_SoFiPopup, &QComboBox::currentTextChanged, this, [](const QString& t) { m1().derived.SoFiMode = t; });
+    connect(m_MoFiPopup, &QComboBox::currentTextChanged, this, [](const QString& t) { m1().derived.MoFiMode = t; });
+    connect(m_TrPlaneten1, &QComboBox::currentIndexChanged, this, &Transitpunkte1::TrPlaneten1_Change);
+    connect(m_TrWinkel, &QLineEdit::textChanged, this, &Transitpunkte1::TrWinkel_TextChange);
+    connect(ok, &QPushButton::clicked, this, &Transitpunkte1::BtnOk_Action);
+    connect(cancel, &QPushButton::clicked, this, &AppWindow::close);
 }
 
 void Transitpunkte1::fillBodyB(bool houses)
 {
-    const QSignalBlocker block(TrPlaneten1);
-    TrPlaneten1->clear();
-    TrPlaneten1->addItem(QString());
-    TrPlaneten1->addItems(m1().tables.plzt.mid(0, kBodyRows));
+    const QSignalBlocker block(m_TrPlaneten1);
+    m_TrPlaneten1->clear();
+    m_TrPlaneten1->addItem(QString());
+    m_TrPlaneten1->addItems(m1().tables.plzt.mid(0, kBodyRows));
     if (houses)
         for (int n = 1; n <= 12; ++n)
-            TrPlaneten1->addItem(QStringLiteral("Hs%1").arg(n));
-    TrPlaneten1->setCurrentIndex(-1);
+            m_TrPlaneten1->addItem(QStringLiteral("Hs%1").arg(n));
+    m_TrPlaneten1->setCurrentIndex(-1);
 }
 
 int Transitpunkte1::mode() const
@@ -237,39 +201,40 @@ int Transitpunkte1::mode() const
 
 void Transitpunkte1::BtnTrAuswahl_Action(int index)
 {
-    for (QWidget* w : std::initializer_list<QWidget*> {TrPlaneten, TrGrad, TrPlaneten1, TrWinkel, ChkBoxReverse, TrbisDatum})
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             m_TrPlaneten, m_TrGrad, m_TrPlaneten1, m_TrWinkel, m_ChkBoxReverse, m_TrbisDatum})
         w->setEnabled(true);
     if (index < 0 || index > 6)
         return;
     switch (index) {
     case BodyOverBody:
-        TrGrad->clear();
-        TrGrad->setEnabled(false);
-        TrPlaneten->setFocus();
+        m_TrGrad->clear();
+        m_TrGrad->setEnabled(false);
+        m_TrPlaneten->setFocus();
         fillBodyB(false);
-        TrPlaneten1->setCurrentIndex(1);
+        m_TrPlaneten1->setCurrentIndex(1);
         break;
     case BodyOverDegree:
-        TrPlaneten->setFocus();
+        m_TrPlaneten->setFocus();
         fillBodyB(true);
-        TrPlaneten1->setCurrentIndex(0);
+        m_TrPlaneten1->setCurrentIndex(0);
         break;
     case Stations:
-        TrGrad->setEnabled(false);
-        TrPlaneten1->setEnabled(false);
+        m_TrGrad->setEnabled(false);
+        m_TrPlaneten1->setEnabled(false);
         break;
     case NewMoons:
     case FullMoons:
-        TrPlaneten->setCurrentIndex(0);
-        TrPlaneten1->setCurrentIndex(2);
-        TrWinkel->setText(index == NewMoons ? QStringLiteral("0") : QStringLiteral("180"));
-        TrGrad->clear();
-        for (QWidget* w : std::initializer_list<QWidget*> {TrGrad, TrPlaneten, TrPlaneten1, TrWinkel})
+        m_TrPlaneten->setCurrentIndex(0);
+        m_TrPlaneten1->setCurrentIndex(2);
+        m_TrWinkel->setText(index == NewMoons ? QStringLiteral("0") : QStringLiteral("180"));
+        m_TrGrad->clear();
+        for (QWidget* w : std::initializer_list<QWidget*> {m_TrGrad, m_TrPlaneten, m_TrPlaneten1, m_TrWinkel})
             w->setEnabled(false);
         break;
     default:
-        TrPlaneten->setCurrentIndex(0);
-        for (QWidget* w : std::initializer_list<QWidget*> {TrPlaneten1, TrGrad, TrPlaneten, TrWinkel})
+        m_TrPlaneten->setCurrentIndex(0);
+        for (QWidget* w : std::initializer_list<QWidget*> {m_TrPlaneten1, m_TrGrad, m_TrPlaneten, m_TrWinkel})
             w->setEnabled(false);
         break;
     }
@@ -277,22 +242,22 @@ void Transitpunkte1::BtnTrAuswahl_Action(int index)
 
 void Transitpunkte1::TrPlaneten1_Change()
 {
-    if (!BtnTrAuswahl[BodyOverDegree]->isChecked()) {
-        TrGrad->clear();
+    if (!m_modes->button(BodyOverDegree)->isChecked()) {
+        m_TrGrad->clear();
         return;
     }
-    const int row = TrPlaneten1->currentIndex();
+    const int row = m_TrPlaneten1->currentIndex();
     const int k = qMax(row - 1, 0);
-    rdxObj = TrPlaneten1->currentText();
+    rdxObj = m_TrPlaneten1->currentText();
     const ChartState& s = m1();
     if (k < 11) {
-        TrGrad->setText(longitudeText(s.chart.pl[size_t(k)]));
+        m_TrGrad->setText(longitudeText(s.chart.pl[size_t(k)]));
     } else if (row == 12) {
-        TrGrad->setText(longitudeText(s.chart.trueNode));
+        m_TrGrad->setText(longitudeText(s.chart.trueNode));
     } else if (row == 13) {
-        TrGrad->setText(longitudeText(s.chart.lilith));
+        m_TrGrad->setText(longitudeText(s.chart.lilith));
     } else if (row >= kFirstHouseRow && row < kBodyBRows) {
-        TrGrad->setText(longitudeText(s.chart.Hs[size_t(row - kFirstHouseRow)]));
+        m_TrGrad->setText(longitudeText(s.chart.Hs[size_t(row - kFirstHouseRow)]));
     }
 }
 
@@ -304,36 +269,36 @@ void Transitpunkte1::markField(QLineEdit* field, bool error)
 
 void Transitpunkte1::TrWinkel_TextChange()
 {
-    if (TextHelpers::leadingNumber(TrWinkel->text()) < 0) {
-        err->setText(wrongNumberText());
-        markField(TrWinkel, true);
-        TrWinkel->setFocus();
+    if (TextHelpers::leadingNumber(m_TrWinkel->text()) < 0) {
+        m_err->setText(wrongNumberText());
+        markField(m_TrWinkel, true);
+        m_TrWinkel->setFocus();
         return;
     }
-    markField(TrWinkel, false);
-    err->clear();
+    markField(m_TrWinkel, false);
+    m_err->clear();
 }
 
 void Transitpunkte1::TrAnzahl_LostFocus()
 {
-    if (TextHelpers::leadingNumber(TrAnzahl->text()) != 0)
-        TrbisDatum->clear();
+    if (TextHelpers::leadingNumber(m_TrAnzahl->text()) != 0)
+        m_TrbisDatum->clear();
 }
 
 TransitSearchCommand::Options Transitpunkte1::options() const
 {
     Options o;
     o.mode = mode();
-    o.bodyA = TrPlaneten->currentIndex();
-    o.bodyAText = TrPlaneten->currentText();
-    o.bodyB = qMax(TrPlaneten1->currentIndex(), 0);
-    o.degree = TrGrad->text();
-    o.degreeEnabled = TrGrad->isEnabled();
-    o.angle = TrWinkel->text();
-    o.fromDate = TrvonDatum->text();
-    o.toDate = TrbisDatum->text();
-    o.count = TrAnzahl->text();
-    o.reverse = ChkBoxReverse->isChecked();
+    o.bodyA = m_TrPlaneten->currentIndex();
+    o.bodyAText = m_TrPlaneten->currentText();
+    o.bodyB = qMax(m_TrPlaneten1->currentIndex(), 0);
+    o.degree = m_TrGrad->text();
+    o.degreeEnabled = m_TrGrad->isEnabled();
+    o.angle = m_TrWinkel->text();
+    o.fromDate = m_TrvonDatum->text();
+    o.toDate = m_TrbisDatum->text();
+    o.count = m_TrAnzahl->text();
+    o.reverse = m_ChkBoxReverse->isChecked();
     o.lunarKind = m1().derived.MoFiMode;
     o.solarKind = m1().derived.SoFiMode;
     return o;
@@ -343,19 +308,19 @@ QWidget* Transitpunkte1::fieldOf(Field field) const
 {
     switch (field) {
     case Field::BodyA:
-        return TrPlaneten;
+        return m_TrPlaneten;
     case Field::BodyB:
-        return TrPlaneten1;
+        return m_TrPlaneten1;
     case Field::Degree:
-        return TrGrad;
+        return m_TrGrad;
     case Field::Angle:
-        return TrWinkel;
+        return m_TrWinkel;
     case Field::FromDate:
-        return TrvonDatum;
+        return m_TrvonDatum;
     case Field::ToDate:
-        return TrbisDatum;
+        return m_TrbisDatum;
     case Field::Count:
-        return TrAnzahl;
+        return m_TrAnzahl;
     default:
         return nullptr;
     }
@@ -365,10 +330,10 @@ void Transitpunkte1::BtnOk_Action()
 {
     const Options o = options();
     const Command c = TransitSearchCommand::build(o);
-    for (QLineEdit* f : {TrGrad, TrWinkel, TrvonDatum, TrbisDatum, TrAnzahl})
+    for (QLineEdit* f : {m_TrGrad, m_TrWinkel, m_TrvonDatum, m_TrbisDatum, m_TrAnzahl})
         markField(f, false);
     if (!c.ok) {
-        err->setText(c.error);
+        m_err->setText(c.error);
         QWidget* field = fieldOf(c.field);
         if (auto* edit = qobject_cast<QLineEdit*>(field))
             markField(edit, true);
@@ -378,9 +343,9 @@ void Transitpunkte1::BtnOk_Action()
             field->setFocus();
         return;
     }
-    err->clear();
+    m_err->clear();
     if (c.degreeSent)
-        TrWinkel->setText(QString());
+        m_TrWinkel->setText(QString());
     trcmd = c.trcmd;
 
     TransitList::Context list;
@@ -388,7 +353,7 @@ void Transitpunkte1::BtnOk_Action()
     list.listHead = TransitList::listHead(EngineRuns::ephemerisName(m1().tables.ephIndex));
     list.endDateSent = c.endDateSent;
     list.bodyBRow = o.bodyB;
-    list.angle = TrWinkel->text();
+    list.angle = m_TrWinkel->text();
     list.rdxObj = rdxObj;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -402,7 +367,7 @@ void Transitpunkte1::BtnOk_Action()
         return;
     if (antwortStr.isEmpty()) {
         MessageSink::show(QStringLiteral("Fehlerhafte Eingabewerte.\n"));
-        TrPlaneten->setFocus();
+        m_TrPlaneten->setFocus();
         return;
     }
     const std::optional<QString> text = TransitList::build(antwortStr, list);
@@ -427,5 +392,5 @@ void Transitpunkte1::showEvent(QShowEvent* event)
     m_shown = true;
     if (m1().windows.isOpen(WindowSlot::Horoskop))
         AcClock::instance().StopAcUhr();
-    BtnTrAuswahl[0]->setFocus();
+    m_modes->button(0)->setFocus();
 }

@@ -2,12 +2,11 @@
 // The transit search window: the options of one search (a body over a body
 // or a degree, stations, new and full moons, lunar and solar eclipses), "Ok"
 // runs it and appends the list to the text window. Slot 31, position key
-// "Transitpunkte" (left and top only), the main menu bar.
+// "Transitpunkte" (left and top only), the main menu bar. The proposed end
+// date is a year after the context's today.
 
 #include "app/ui/AppWindow.h"
 #include "transits/TransitSearchCommand.h"
-
-#include <QDate>
 
 struct AppContext;
 class QButtonGroup;
@@ -15,32 +14,11 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 class Transitpunkte1 : public AppWindow {
     Q_OBJECT
 public:
     explicit Transitpunkte1(AppContext& ctx, QWidget* parent = nullptr);
-
-    // Today for the proposed end date; the system date unless a test sets one.
-    static void setToday(QDate today);
-
-    QRadioButton* BtnTrAuswahl[7] = {};
-    QComboBox* MoFiPopup = nullptr;
-    QComboBox* SoFiPopup = nullptr;
-    QComboBox* TrPlaneten = nullptr;
-    QComboBox* TrPlaneten1 = nullptr;
-    QLineEdit* TrWinkel = nullptr;
-    QLineEdit* TrvonDatum = nullptr;
-    QLineEdit* TrbisDatum = nullptr;
-    QLineEdit* TrAnzahl = nullptr;
-    QLineEdit* TrGrad = nullptr;
-    QCheckBox* ChkBoxSpeed0 = nullptr;
-    QCheckBox* ChkBoxReverse = nullptr;
-    QLabel* err = nullptr;
-    QPushButton* BtnCancel = nullptr;
-    QPushButton* BtnOk = nullptr;
 
     QString trcmd; // the command of the last run
     QString antwortStr; // the reply of the last run
@@ -66,6 +44,17 @@ private:
     QWidget* fieldOf(TransitSearchCommand::Field field) const;
 
     AppContext& m_ctx;
-    QButtonGroup* m_modes = nullptr;
+    QButtonGroup* m_modes = nullptr; // BtnTrAuswahl0 .. BtnTrAuswahl6, the search mode
+    QComboBox* m_MoFiPopup = nullptr;
+    QComboBox* m_SoFiPopup = nullptr;
+    QComboBox* m_TrPlaneten = nullptr;
+    QComboBox* m_TrPlaneten1 = nullptr;
+    QLineEdit* m_TrWinkel = nullptr;
+    QLineEdit* m_TrvonDatum = nullptr;
+    QLineEdit* m_TrbisDatum = nullptr;
+    QLineEdit* m_TrAnzahl = nullptr;
+    QLineEdit* m_TrGrad = nullptr;
+    QCheckBox* m_ChkBoxReverse = nullptr;
+    QLabel* m_err = nullptr;
     bool m_shown = false;
 };
