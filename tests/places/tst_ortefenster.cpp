@@ -359,7 +359,7 @@ void TestOrteFenster::handBackGoesToTheOpener()
     // From the birth-data window: back there only.
     OrteFenster* w = openFromGebDaten(gd);
     QVERIFY(w);
-    w->setClock([july] { return july; });
+    m_context->context().clock.now = [july] { return july; };
     clickRow(w, rowOf(w, QStringLiteral("Aachen")));
     MessageSink::Recorder rec(0); // "Neu"
     QTest::mouseClick(w->BtnOrtOk(), Qt::LeftButton);
@@ -376,7 +376,7 @@ void TestOrteFenster::handBackGoesToTheOpener()
     QVERIFY(client);
     client->setPlacePartner(&settings);
     w = places();
-    w->setClock([july] { return july; });
+    m_context->context().clock.now = [july] { return july; };
     QCOMPARE(w->EditOrtName()->text(), QStringLiteral("Zwickau"));
     QCOMPARE(w->EditTZName()->text(), QStringLiteral("Europe/Berlin")); // from the place found
     QTest::mouseClick(w->BtnOrtOk(), Qt::LeftButton);

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/ProgramDatabase.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
@@ -18,7 +19,6 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFocusEvent>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -60,26 +60,10 @@ void setBase(QLineEdit* field, const QColor& colour)
     field->setPalette(p);
 }
 
-QLineEdit* makeField(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    setBase(e, Qt::white);
-    return e;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 void setText(QLineEdit* field, const QString& text)
 {
     if (field->text() != text)
-        field->setText(text);
+        PlaceControls::setFieldText(field, text);
 }
 
 // The editor of a cell in change mode: a text the place cannot be stored with
@@ -141,6 +125,7 @@ private:
 
 OrteFenster::OrteFenster(AppContext& ctx)
     : AppWindow(WindowSlot::OrteFenster, kWindowKey)
+    , m_ctx(ctx)
     , m_windows(*ctx.windows)
 {
     setObjectName(QStringLiteral("OrteFenster"));
@@ -170,121 +155,89 @@ OrteFenster::~OrteFenster() = default;
 
 void OrteFenster::buildControls()
 {
+    using namespace FormAnchor;
     QWidget* c = centralWidget();
     paintWindowColour(c);
-    m_GroupBox1 = new QGroupBox(QStringLiteral("Wählen Sie den Ort aus..."), c);
-    QFont bold = m_GroupBox1->font();
-    bold.setBold(true);
-    m_GroupBox1->setFont(bold);
-    QWidget* g = m_GroupBox1;
+    // The list, the field row with its captions, the message line and the
+    // record buttons lie on the group box; "Abbruch" and "Ok" below it.
+    m_form = new DesignForm(c, QSize(kDesignWidth, kDesignHeight));
+    m_form->add({
+        {"GroupBox1", FormKind::GroupBox, QStringLiteral("Wählen Sie den Ort aus..."), {10, 6, 698, 360},
+            Left | Right | Top, 0, true},
+        {"OrteListe", FormKind::TableView, {}, {20, 28, 678, 230}, Left | Right | Top},
+        {"Label1", FormKind::Label, QStringLiteral(" Ortname"), {20, 264, 150, 16}},
+        {"EditOrtName", FormKind::LineEdit, {}, {20, 280, 150, 22}},
+        {"BtnSuchOrt", FormKind::Button, QStringLiteral("S"), {172, 280, 24, 22}},
+        {"Label2", FormKind::Label, QStringLiteral(" geoBreite"), {202, 264, 85, 16}},
+        {"EditOrtBreite", FormKind::LineEdit, {}, {202, 280, 85, 22}},
+        {"Label5", FormKind::Label, QStringLiteral(" geoLänge"), {295, 264, 90, 16}},
+        {"EditOrtLaenge", FormKind::LineEdit, {}, {295, 280, 90, 22}},
+        {"Label3", FormKind::Label, QStringLiteral(" Land"), {393, 264, 40, 16}},
+        {"EditLand", FormKind::LineEdit, {}, {393, 280, 40, 22}},
+        {"EditZZ", FormKind::LineEdit, {}, {441, 280, 80, 22}},
+        {"Label6", FormKind::Label, QStringLiteral(" TZName"), {529, 264, 135, 16}},
+        {"EditTZName", FormKind::LineEdit, {}, {529, 280, 135, 22}},
+        {"BtnSuchTZN", FormKind::Button, QStringLiteral("?"), {666, 280, 24, 22}},
+        {"err", FormKind::Label, {}, {20, 308, 678, 16}, Left | Right | Top},
+        {"BtnOrteInternet", FormKind::Button, QStringLiteral("Internet"), {20, 330, 80, 24}},
+        {"BtnOrtDelete", FormKind::Button, QStringLiteral("Löschen!"), {108, 330, 80, 24}, Right | Top},
+        {"BtnOrtNeu", FormKind::Button, QStringLiteral("Neu"), {530, 330, 80, 24}, Right | Top},
+        {"BtnOrtChange", FormKind::Button, QStringLiteral("Ändern"), {618, 330, 80, 24}, Right | Top},
+        {"BtnOrtAbbruch", FormKind::Button, QStringLiteral("Abbruch"), {530, 376, 85, 24}, Left | Right | Top},
+        {"BtnOrtOk", FormKind::Button, QStringLiteral("Ok"), {623, 376, 85, 24}, Right | Top},
+    });
+    m_OrteListe = m_form->get<QTableView>(u"OrteListe");
+    m_EditOrtName = m_form->get<QLineEdit>(u"EditOrtName");
+    m_BtnSuchOrt = m_form->get<QPushButton>(u"BtnSuchOrt");
+    m_EditOrtBreite = m_form->get<QLineEdit>(u"EditOrtBreite");
+    m_EditOrtLaenge = m_form->get<QLineEdit>(u"EditOrtLaenge");
+    m_EditLand = m_form->get<QLineEdit>(u"EditLand");
+    m_EditZZ = m_form->get<QLineEdit>(u"EditZZ");
+    m_EditTZName = m_form->get<QLineEdit>(u"EditTZName");
+    m_BtnSuchTZN = m_form->get<QPushButton>(u"BtnSuchTZN");
+    m_err = m_form->get<QLabel>(u"err");
+    m_BtnOrteInternet = m_form->get<QPushButton>(u"BtnOrteInternet");
+    m_BtnOrtDelete = m_form->get<QPushButton>(u"BtnOrtDelete");
+    m_BtnOrtNeu = m_form->get<QPushButton>(u"BtnOrtNeu");
+    m_BtnOrtChange = m_form->get<QPushButton>(u"BtnOrtChange");
+    m_BtnOrtAbbruch = m_form->get<QPushButton>(u"BtnOrtAbbruch");
+    m_BtnOrtOk = m_form->get<QPushButton>(u"BtnOrtOk");
 
-    m_OrteListe = new QTableView(g);
-    m_OrteListe->setObjectName(QStringLiteral("OrteListe"));
     Datenbank::listModel(m_OrteListe);
     m_OrteListe->verticalHeader()->hide();
     m_OrteListe->verticalHeader()->setMinimumSectionSize(1);
     m_OrteListe->verticalHeader()->setDefaultSectionSize(m_OrteListe->fontMetrics().height() + 4);
     m_OrteListe->setSortingEnabled(true);
-
-    QFont plain = m_GroupBox1->font();
-    plain.setBold(false);
-    auto caption = [&](const QString& text) {
-        auto* l = new QLabel(text, g);
-        l->setFont(plain);
-        m_captions << l;
-        return l;
-    };
-    caption(QStringLiteral(" Ortname"));
-    m_EditOrtName = makeField(g, "EditOrtName");
-    m_BtnSuchOrt = makeButton(g, "BtnSuchOrt", QStringLiteral("S"));
-    caption(QStringLiteral(" geoBreite"));
-    m_EditOrtBreite = makeField(g, "EditOrtBreite");
-    caption(QStringLiteral(" geoLänge"));
-    m_EditOrtLaenge = makeField(g, "EditOrtLaenge");
-    caption(QStringLiteral(" Land"));
-    m_EditLand = makeField(g, "EditLand");
-    m_EditZZ = makeField(g, "EditZZ");
+    for (QLineEdit* e : {m_EditOrtName, m_EditOrtBreite, m_EditOrtLaenge, m_EditLand, m_EditZZ, m_EditTZName})
+        setBase(e, Qt::white);
+    for (QPushButton* b : m_form->host()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        b->setAutoDefault(false);
     m_EditZZ->setEnabled(false);
-    caption(QStringLiteral(" TZName"));
-    m_EditTZName = makeField(g, "EditTZName");
-    m_BtnSuchTZN = makeButton(g, "BtnSuchTZN", QStringLiteral("?"));
     // The zone-name window comes from its own step; until it is registered "?" stays disabled.
     m_BtnSuchTZN->setEnabled(m_windows.isRegistered(WindowSlot::TZName));
-
-    m_err = new QLabel(g);
-    m_err->setObjectName(QStringLiteral("err"));
-    m_err->setFont(plain);
     m_err->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_err->setStyleSheet(QStringLiteral("color: #FF9966;"));
-
-    m_BtnOrteInternet = makeButton(g, "BtnOrteInternet", QStringLiteral("Internet"));
     m_BtnOrteInternet->setToolTip(QStringLiteral(
         "Internet-Verlinkung zu Orte-Dateien.\nTipp: Suchen Sie den Ort in einem Globus-Programm, das Breite und "
         "Länge gleich mit anzeigt."));
-    m_BtnOrtDelete = makeButton(g, "BtnOrtDelete", QStringLiteral("Löschen!"));
     m_BtnOrtDelete->setCheckable(true);
-    QFont italic = plain;
+    QFont italic = m_BtnOrtDelete->font();
     italic.setItalic(true);
     m_BtnOrtDelete->setFont(italic);
-    m_BtnOrtNeu = makeButton(g, "BtnOrtNeu", QStringLiteral("Neu"));
     m_BtnOrtNeu->setToolTip(
         QStringLiteral("übernimmt die Ortsdaten und schreibt damit einen neuen Record in die Orte-Tabelle"));
     m_BtnOrtNeu->setEnabled(false);
-    m_BtnOrtChange = makeButton(g, "BtnOrtChange", QStringLiteral("Ändern"));
     m_BtnOrtChange->setCheckable(true);
     m_BtnOrtChange->setEnabled(false);
-    // Only the group box's caption is bold.
-    for (QWidget* w : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        w->setFont(w == m_BtnOrtDelete ? italic : plain);
-
-    m_BtnOrtAbbruch = makeButton(c, "BtnOrtAbbruch", QStringLiteral("Abbruch"));
-    m_BtnOrtOk = makeButton(c, "BtnOrtOk", QStringLiteral("Ok"));
     m_BtnOrtOk->setDefault(true);
     m_BtnOrtOk->setEnabled(false);
+    m_form->relayout();
 
     QWidget* order[] = {m_EditOrtName, m_BtnSuchOrt, m_EditOrtBreite, m_EditOrtLaenge, m_EditLand, m_EditZZ,
         m_EditTZName, m_BtnSuchTZN, m_OrteListe, m_BtnOrteInternet, m_BtnOrtDelete, m_BtnOrtNeu, m_BtnOrtChange,
         m_BtnOrtAbbruch, m_BtnOrtOk};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    placeControls();
-}
-
-void OrteFenster::placeControls()
-{
-    const int dw = std::max(0, centralWidget()->width() - kDesignWidth);
-    m_GroupBox1->setGeometry(10, 6, 698 + dw, 360);
-    m_OrteListe->setGeometry(10, 22, 678 + dw, 230);
-    // Captions over the fields: x, width of each field; "S" and "?" beside theirs.
-    struct Slot {
-        QWidget* field;
-        int left, width;
-    };
-    const Slot fields[] = {{m_EditOrtName, 10, 150}, {m_EditOrtBreite, 192, 85}, {m_EditOrtLaenge, 285, 90},
-        {m_EditLand, 383, 40}, {m_EditZZ, 431, 80}, {m_EditTZName, 519, 135}};
-    constexpr int captionTop = 258;
-    constexpr int fieldTop = 274;
-    int label = 0;
-    for (const Slot& f : fields) {
-        f.field->setGeometry(f.left, fieldTop, f.width, 22);
-        if (f.field != m_EditZZ && label < m_captions.size())
-            m_captions[label++]->setGeometry(f.left, captionTop, f.width, 16);
-    }
-    m_BtnSuchOrt->setGeometry(162, fieldTop, 24, 22);
-    m_BtnSuchTZN->setGeometry(656, fieldTop, 24, 22);
-    m_err->setGeometry(10, 302, 678 + dw, 16);
-    m_BtnOrteInternet->setGeometry(10, 324, 80, 24);
-    m_BtnOrtDelete->setGeometry(98 + dw, 324, 80, 24);
-    m_BtnOrtNeu->setGeometry(520 + dw, 324, 80, 24);
-    m_BtnOrtChange->setGeometry(608 + dw, 324, 80, 24);
-    m_BtnOrtAbbruch->setGeometry(530, 376, 85 + dw, 24);
-    m_BtnOrtOk->setGeometry(623 + dw, 376, 85, 24);
-}
-
-void OrteFenster::resizeEvent(QResizeEvent* event)
-{
-    AppWindow::resizeEvent(event);
-    placeControls();
 }
 
 void OrteFenster::connectHandlers()
@@ -328,6 +281,11 @@ bool OrteFenster::eventFilter(QObject* watched, QEvent* event)
         m_BtnOrtChange->setEnabled(true);
     }
     return AppWindow::eventFilter(watched, event);
+}
+
+PlaceExchange::Clock OrteFenster::clock() const
+{
+    return [&ctx = m_ctx] { return ctx.clock.currentDateTime(); };
 }
 
 SqlConnection& OrteFenster::db() const
@@ -447,7 +405,7 @@ void OrteFenster::OrteListe_CellClick(const QModelIndex& cell)
         return;
     const int row = cell.row();
     fillFromRow(row, false);
-    if (const std::optional<QString> zone = PlaceExchange::zoneForPartner(fields(), partner(), m_clock))
+    if (const std::optional<QString> zone = PlaceExchange::zoneForPartner(fields(), partner(), clock()))
         setText(m_EditZZ, *zone);
     update();
     m_BtnOrtOk->setEnabled(true);
@@ -472,7 +430,7 @@ bool OrteFenster::PruefenUndClose()
         return false;
     }
     if (p) {
-        PlaceExchange::handBack(f, *p, m_clock);
+        PlaceExchange::handBack(f, *p, clock());
         setText(m_EditZZ, f.zz);
     }
     close();
@@ -597,12 +555,6 @@ void OrteFenster::BtnOrteInternet_Action()
 {
     if (const std::optional<QUrl> url = LinkingLabel::openableUrl(m1().paths.hilfeOrte))
         QDesktopServices::openUrl(*url);
-}
-
-bool OrteFenster::menuAction(const QString& itemName)
-{
-    Q_UNUSED(itemName);
-    return false;
 }
 
 void OrteFenster::enableMenuItems()

@@ -18,8 +18,8 @@
 
 #include <QPointer>
 
+class DesignForm;
 class KeptListPosition;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
@@ -41,9 +41,6 @@ public:
     void setPlacePartner(PlacePartner* partner) override;
     PlacePartner* partner() const;
 
-    // The present moment for the zone of the settings road and of a row click.
-    void setClock(PlaceExchange::Clock clock) { m_clock = std::move(clock); }
-
     PlaceFields fields() const;
 
     // The list of the country in EditLand with the name in EditOrtName looked up.
@@ -60,7 +57,6 @@ public:
     void OrteListe_CellClick(const QModelIndex& cell);
     void EditLand_LostFocus();
 
-    bool menuAction(const QString& itemName) override;
     void enableMenuItems() override;
 
     // The partner of the time-zone name window.
@@ -97,14 +93,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void escapePressed() override;
 
 private:
     void buildControls();
     void connectHandlers();
-    void placeControls();
     void setFields(const PlaceFields& f, bool withZone);
     void fillFromRow(int row, bool withZone);
     // The list query and look-up; the row found, -1 for none.
@@ -113,8 +107,11 @@ private:
     void setEditableRow(int row, bool editable);
     QLineEdit* fieldOf(PlacePartner::Field field) const;
     SqlConnection& db() const;
+    // The present moment (the context's clock) for the zone of the settings
+    // road and of a row click.
+    PlaceExchange::Clock clock() const;
 
-    QGroupBox* m_GroupBox1 = nullptr;
+    DesignForm* m_form = nullptr;
     QTableView* m_OrteListe = nullptr;
     QLineEdit* m_EditOrtName = nullptr;
     QPushButton* m_BtnSuchOrt = nullptr;
@@ -131,11 +128,10 @@ private:
     QPushButton* m_BtnOrtChange = nullptr;
     QPushButton* m_BtnOrtAbbruch = nullptr;
     QPushButton* m_BtnOrtOk = nullptr;
-    QList<QLabel*> m_captions;
 
     KeptListPosition* m_listPosition = nullptr;
     PlacePartner* m_partner = nullptr;
     QPointer<QObject> m_partnerObject;
-    PlaceExchange::Clock m_clock = PlaceExchange::systemClock();
+    AppContext& m_ctx;
     WindowRegistry& m_windows;
 };
