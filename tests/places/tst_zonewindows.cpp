@@ -115,10 +115,8 @@ TZName* TestZoneWindows::openZoneNames(OrteFenster* places)
     if (!places->BtnSuchTZN()->isEnabled())
         return nullptr;
     QTest::mouseClick(places->BtnSuchTZN(), Qt::LeftButton);
-    auto* w = m_context->windows().find<TZName>(WindowSlot::TZName);
-    if (w)
-        w->setClock([] { return QDateTime(QDate(2024, 7, 1), QTime(10, 0)); });
-    return w;
+    m_context->context().clock.now = [] { return QDateTime(QDate(2024, 7, 1), QTime(10, 0)); };
+    return m_context->windows().find<TZName>(WindowSlot::TZName);
 }
 
 ZZFenster* TestZoneWindows::openZoneTable(GebDaten* gd)

@@ -2,12 +2,14 @@
 
 #include "app/AppContext.h"
 #include "app/ProgramDatabase.h"
+#include "app/ui/DesignForm.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "core/ui/MenuRegistry.h"
 #include "db/SqlTableModel.h"
 #include "db/ui/ListBoxes.h"
 #include "places/ZoneNames.h"
+#include "places/ui/PlaceControls.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -28,8 +30,9 @@ const QString kTZNameKey = QStringLiteral("„Suche TZName“");
 
 }
 
-TZName::TZName(AppContext&, ZoneNamePartner* partner, QWidget* parent)
+TZName::TZName(AppContext& ctx, ZoneNamePartner* partner, QWidget* parent)
     : AppWindow(WindowSlot::TZName, kTZNameKey, parent)
+    , m_ctx(ctx)
     , m_partner(partner)
     , m_partnerObject(partner ? partner->zonePartnerObject() : nullptr)
 {
@@ -45,12 +48,9 @@ TZName::TZName(AppContext&, ZoneNamePartner* partner, QWidget* parent)
     buildControls();
 
     Datenbank::FieldNamesToHeaders(db(), m_LBTZNames, ZoneNames::kTable);
-    for (int c = 0; c < model()->columnCount(); ++c) {
-        const int width = c < int(std::size(ZoneNames::kColumnWidths)) ? ZoneNames::kColumnWidths[c] : 100;
-        m_LBTZNames->setColumnHidden(c, width == 0);
-        if (width > 0)
-            m_LBTZNames->setColumnWidth(c, width);
-    }
+    PlaceControls::setColumnWidths(m_LBTZNames, ZoneNames::kColumnWidths);
+    for (int c = int(std::size(ZoneNames::kColumnWidths)); c < model()->columnCount(); ++c)
+        m_LBTZNames->setColumnWidth(c, std::max(100, PlaceControls::headingWidth(m_LBTZNames, c)));
     connect(m_PopUpLaender, &QComboBox::currentIndexChanged, this, &TZName::PopUpLaender_Change);
     connect(m_LBTZNames, &QTableView::clicked, this, &TZName::LBTZNames_CellClick);
     connect(m_BtnOk, &QPushButton::clicked, this, &TZName::close);
@@ -62,55 +62,35 @@ TZName::~TZName() = default;
 
 void TZName::buildControls()
 {
+    using namespace FormAnchor;
     QWidget* c = centralWidget();
     paintWindowColour(c);
-    m_Label1 = new QLabel(QStringLiteral("Land"), c);
-    m_Label2 = new QLabel(QStringLiteral("TimeZoneName"), c);
-    m_PopUpLaender = new QComboBox(c);
-    m_PopUpLaender->setObjectName(QStringLiteral("PopUpLaender"));
-    QFont small = m_PopUpLaender->font();
-    small.setPixelSize(11);
-    m_PopUpLaender->setFont(small);
-    m_Label3 = new QLabel(QStringLiteral("->"), c);
-    m_Label3->setAlignment(Qt::AlignCenter);
-    m_LBTZNames = new QTableView(c);
-    m_LBTZNames->setObjectName(QStringLiteral("LBTZNames"));
+    m_form = new DesignForm(c, QSize(kTZNameWidth, kTZNameHeight));
+    m_form->add({
+        {"Label1", FormKind::Label, QStringLiteral("Land"), {28, 8, 100, 20}},
+        {"Label2", FormKind::Label, QStringLiteral("TimeZoneName"), {177, 8, 226, 20}},
+        {"PopUpLaender", FormKind::ComboBox, {}, {18, 29, 125, 20}, Left | Top, 11},
+        {"Label3", FormKind::Label, QStringLiteral("->"), {148, 30, 17, 14}},
+        {"LBTZNames", FormKind::TableView, {}, {169, 29, 391, 51}, Left | Top | Right | Bottom, 11},
+        {"BtnCancel", FormKind::Button, QStringLiteral("Abbruch"), {388, 95, 80, 20}, Right | Bottom},
+        {"BtnOk", FormKind::Button, QStringLiteral("Ok"), {480, 95, 80, 20}, Right | Bottom},
+    });
+    m_PopUpLaender = m_form->get<QComboBox>(u"PopUpLaender");
+    m_LBTZNames = m_form->get<QTableView>(u"LBTZNames");
+    m_BtnCancel = m_form->get<QPushButton>(u"BtnCancel");
+    m_BtnOk = m_form->get<QPushButton>(u"BtnOk");
+    m_form->get<QLabel>(u"Label3")->setAlignment(Qt::AlignCenter);
     Datenbank::listModel(m_LBTZNames);
-    m_LBTZNames->setFont(small);
     m_LBTZNames->verticalHeader()->hide();
     m_LBTZNames->verticalHeader()->setMinimumSectionSize(1);
     m_LBTZNames->verticalHeader()->setDefaultSectionSize(13);
     m_LBTZNames->setShowGrid(true);
-    m_BtnCancel = new QPushButton(QStringLiteral("Abbruch"), c);
-    m_BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     m_BtnCancel->setAutoDefault(false);
-    m_BtnOk = new QPushButton(QStringLiteral("Ok"), c);
-    m_BtnOk->setObjectName(QStringLiteral("BtnOk"));
     m_BtnOk->setDefault(true);
     m_BtnOk->setEnabled(false);
     setTabOrder(m_PopUpLaender, m_BtnOk);
     setTabOrder(m_BtnOk, m_BtnCancel);
     setTabOrder(m_BtnCancel, m_LBTZNames);
-    placeControls();
-}
-
-void TZName::placeControls()
-{
-    const int dw = centralWidget()->width() - kTZNameWidth;
-    const int dh = centralWidget()->height() - kTZNameHeight;
-    m_Label1->setGeometry(28, 8, 100, 20);
-    m_Label2->setGeometry(177, 8, 226, 20);
-    m_PopUpLaender->setGeometry(18, 29, 125, 20);
-    m_Label3->setGeometry(148, 30, 17, 14);
-    m_LBTZNames->setGeometry(169, 29, std::max(1, 391 + dw), std::max(1, 51 + dh));
-    m_BtnCancel->setGeometry(388 + dw, 95 + dh, 80, 20);
-    m_BtnOk->setGeometry(480 + dw, 95 + dh, 80, 20);
-}
-
-void TZName::resizeEvent(QResizeEvent* event)
-{
-    AppWindow::resizeEvent(event);
-    placeControls();
 }
 
 SqlConnection& TZName::db() const
@@ -199,19 +179,14 @@ void TZName::LBTZNames_CellClick(const QModelIndex& cell)
         return;
     const int row = cell.row();
     m_tzn = model()->text(row, kNameColumn);
-    if (ZoneNames::zoneNameClicked(*p, m_tzn, model()->text(row, kCodeColumn), m_clock)) {
+    if (ZoneNames::zoneNameClicked(*p, m_tzn, model()->text(row, kCodeColumn),
+            [&ctx = m_ctx] { return ctx.clock.currentDateTime(); })) {
         // Without places listed the click is not taken: the row selected before stays.
         selectListRow(m_listRow);
         return;
     }
     m_listRow = row;
     m_BtnOk->setEnabled(true);
-}
-
-bool TZName::menuAction(const QString& itemName)
-{
-    Q_UNUSED(itemName);
-    return false;
 }
 
 void TZName::enableMenuItems()

@@ -12,13 +12,12 @@
 #include "app/ui/AppWindow.h"
 #include "app/ui/MenuCommandTarget.h"
 #include "entry/CountryTable.h"
-#include "places/PlaceExchange.h"
 
 #include <QList>
 #include <QPointer>
 
+class DesignForm;
 class QComboBox;
-class QLabel;
 class QModelIndex;
 class QPushButton;
 class QTableView;
@@ -34,13 +33,10 @@ public:
     TZName(AppContext& ctx, ZoneNamePartner* partner, QWidget* parent);
     ~TZName() override;
 
-    void setClock(PlaceExchange::Clock clock) { m_clock = std::move(clock); }
-
     void ShowTZNames();
     void PopUpLaender_Change();
     void LBTZNames_CellClick(const QModelIndex& cell);
 
-    bool menuAction(const QString& itemName) override;
     void enableMenuItems() override;
 
     QComboBox* PopUpLaender() const { return m_PopUpLaender; }
@@ -51,21 +47,16 @@ public:
     QString iso_land() const { return m_iso_land; }
     QString tzn() const { return m_tzn; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void buildControls();
-    void placeControls();
     void fillCountries();
     void selectListRow(int row);
     ZoneNamePartner* partner() const;
     SqlConnection& db() const;
 
-    QLabel* m_Label1 = nullptr;
-    QLabel* m_Label2 = nullptr;
+    AppContext& m_ctx;
+    DesignForm* m_form = nullptr;
     QComboBox* m_PopUpLaender = nullptr;
-    QLabel* m_Label3 = nullptr;
     QTableView* m_LBTZNames = nullptr;
     QPushButton* m_BtnCancel = nullptr;
     QPushButton* m_BtnOk = nullptr;
@@ -76,5 +67,4 @@ private:
     int m_listRow = -1; // the list row selected by the program or an accepted click
     ZoneNamePartner* m_partner = nullptr;
     QPointer<QObject> m_partnerObject;
-    PlaceExchange::Clock m_clock = PlaceExchange::systemClock();
 };

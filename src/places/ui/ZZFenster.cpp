@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/ProgramDatabase.h"
+#include "app/ui/DesignForm.h"
 #include "core/ChartState.h"
 #include "core/ui/LinkingLabel.h"
 #include "core/ui/MenuRegistry.h"
@@ -11,7 +12,6 @@
 #include "places/ui/PlaceControls.h"
 
 #include <QDesktopServices>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -27,21 +27,6 @@ constexpr int kMaxHeight = 1000;
 // Most characters typed into the zone word field.
 constexpr int kZoneTyping = 3;
 const QString kZoneTableKey = QStringLiteral("ZeitZonen");
-
-QLineEdit* makeZoneField(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    return e;
-}
-
-QPushButton* makeZoneButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 }
 
@@ -76,88 +61,70 @@ ZZFenster::~ZZFenster() = default;
 
 void ZZFenster::buildControls()
 {
+    using namespace FormAnchor;
     QWidget* c = centralWidget();
     paintWindowColour(c);
-    m_GroupBox1 = new QGroupBox(QStringLiteral("Wählen Sie die passende Zonenzeit aus..."), c);
-    QFont bold = m_GroupBox1->font();
-    bold.setBold(true);
-    m_GroupBox1->setFont(bold);
-    QFont plain = bold;
-    plain.setBold(false);
-    // Children of the group box are placed in window coordinates less its corner.
-    QWidget* g = m_GroupBox1;
-    m_ZZListe = new QTableView(g);
-    m_ZZListe->setObjectName(QStringLiteral("ZZListe"));
+    // The window is as wide as its design; taller, the list grows and what
+    // lies below it moves down. The list and the fields show 11 points, each
+    // field under the list column whose value it holds.
+    m_form = new DesignForm(c, QSize(kZoneTableWidth, kZoneTableHeight));
+    m_form->add({
+        {"GroupBox1", FormKind::GroupBox, QStringLiteral("Wählen Sie die passende Zonenzeit aus..."),
+            {27, 14, 473, 302}, Left | Top | Bottom, 0, true},
+        {"ZZListe", FormKind::TableView, {}, {42, 43, 443, 214}, Left | Top | Bottom, 11},
+        {"EditZZ", FormKind::LineEdit, {}, {42, 264, 50, 20}, Left | Bottom, 11},
+        {"EditZZBeschr", FormKind::LineEdit, {}, {93, 264, 170, 20}, Left | Bottom, 11},
+        {"EditZZGrenze", FormKind::LineEdit, {}, {264, 264, 83, 20}, Left | Bottom, 11},
+        {"EditZZStd", FormKind::LineEdit, {}, {348, 264, 45, 20}, Left | Bottom, 11},
+        {"EditSZStd", FormKind::LineEdit, {}, {394, 264, 36, 20}, Left | Bottom, 11},
+        {"BtnNeu", FormKind::Button, QStringLiteral("Neu"), {434, 263, 51, 22}, Left | Bottom},
+        {"Meldung", FormKind::Label, QStringLiteral("ErrorMeldungstext"), {42, 287, 443, 26}, Left | Bottom, 0,
+            true},
+        {"BtnZZHelp", FormKind::Button, QStringLiteral(" ? "), {42, 336, 40, 22}, Left | Bottom},
+        {"BtnShowall", FormKind::Button, QStringLiteral("Zeige alle"), {94, 336, 80, 22}, Left | Bottom},
+        {"BtnZZAbbruch", FormKind::Button, QStringLiteral("Abbruch"), {303, 336, 80, 22}, Left | Bottom},
+        {"BtnZZOk", FormKind::Button, QStringLiteral("Ok"), {395, 336, 99, 22}, Left | Bottom},
+    });
+    m_ZZListe = m_form->get<QTableView>(u"ZZListe");
+    m_EditZZ = m_form->get<QLineEdit>(u"EditZZ");
+    m_EditZZBeschr = m_form->get<QLineEdit>(u"EditZZBeschr");
+    m_EditZZGrenze = m_form->get<QLineEdit>(u"EditZZGrenze");
+    m_EditZZStd = m_form->get<QLineEdit>(u"EditZZStd");
+    m_EditSZStd = m_form->get<QLineEdit>(u"EditSZStd");
+    m_BtnNeu = m_form->get<QPushButton>(u"BtnNeu");
+    m_Meldung = m_form->get<QLabel>(u"Meldung");
+    m_BtnZZHelp = m_form->get<QPushButton>(u"BtnZZHelp");
+    m_BtnShowall = m_form->get<QPushButton>(u"BtnShowall");
+    m_BtnZZAbbruch = m_form->get<QPushButton>(u"BtnZZAbbruch");
+    m_BtnZZOk = m_form->get<QPushButton>(u"BtnZZOk");
+
     Datenbank::listModel(m_ZZListe);
-    QFont small = plain;
-    small.setPixelSize(11);
-    m_ZZListe->setFont(small);
     m_ZZListe->verticalHeader()->hide();
     m_ZZListe->verticalHeader()->setMinimumSectionSize(1);
     m_ZZListe->verticalHeader()->setDefaultSectionSize(15);
     m_ZZListe->setSortingEnabled(true);
-    m_EditZZ = makeZoneField(g, "EditZZ");
-    m_EditZZBeschr = makeZoneField(g, "EditZZBeschr");
-    m_EditZZGrenze = makeZoneField(g, "EditZZGrenze");
-    m_EditZZStd = makeZoneField(g, "EditZZStd");
-    m_EditSZStd = makeZoneField(g, "EditSZStd");
-    m_BtnNeu = makeZoneButton(g, "BtnNeu", QStringLiteral("Neu"));
+    for (QPushButton* b : m_form->host()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        b->setAutoDefault(false);
     m_BtnNeu->setToolTip(QStringLiteral("Wird nur aktiv, wenn keine Zeitzone gefunden wurde gemäß Datum, Uhrzeit und "
                                         "Land aus GeburtsdatenEingabe-Fenster.\n<Neu> fügt die gerade eingegebenen "
                                         "Werte in die Tabelle ein."));
     m_BtnNeu->setEnabled(false);
     // A plain label: its text is a message, never an address.
-    m_Meldung = new QLabel(QStringLiteral("ErrorMeldungstext"), g);
-    m_Meldung->setObjectName(QStringLiteral("Meldung"));
     m_Meldung->setTextInteractionFlags(Qt::NoTextInteraction);
     m_Meldung->setOpenExternalLinks(false);
     m_Meldung->setTextFormat(Qt::PlainText);
     m_Meldung->setWordWrap(true);
-    m_Meldung->setStyleSheet(QStringLiteral("color: #FF0B11; font-weight: bold;"));
+    m_Meldung->setStyleSheet(QStringLiteral("color: #FF0B11;"));
     m_Meldung->hide();
-    for (QWidget* w : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w != m_ZZListe)
-            w->setFont(plain);
-    m_BtnZZHelp = makeZoneButton(c, "BtnZZHelp", QStringLiteral(" ? "));
     m_BtnZZHelp->setToolTip(
         QStringLiteral("Link zu einer Webseite für Zeitzonen, wie in den Einstellungen/Sonstiges vergeben."));
-    m_BtnShowall = makeZoneButton(c, "BtnShowall", QStringLiteral("Zeige alle"));
-    m_BtnZZAbbruch = makeZoneButton(c, "BtnZZAbbruch", QStringLiteral("Abbruch"));
-    m_BtnZZOk = makeZoneButton(c, "BtnZZOk", QStringLiteral("Ok"));
     m_BtnZZOk->setDefault(true);
     m_BtnZZOk->setEnabled(false);
+    m_form->relayout();
     QWidget* order[] = {m_ZZListe, m_EditZZ, m_EditZZBeschr, m_EditZZGrenze, m_EditZZStd, m_EditSZStd, m_BtnNeu,
         m_BtnZZHelp, m_BtnShowall, m_BtnZZAbbruch, m_BtnZZOk};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    placeControls();
-}
-
-void ZZFenster::placeControls()
-{
-    const int dh = std::max(0, centralWidget()->height() - kZoneTableHeight);
-    constexpr int gx = 27;
-    constexpr int gy = 14;
-    m_GroupBox1->setGeometry(gx, gy, 473, 302 + dh);
-    m_ZZListe->setGeometry(42 - gx, 43 - gy, 443, 214 + dh);
-    const int fy = 264 - gy + dh;
-    m_EditZZ->setGeometry(42 - gx, fy, 50, 20);
-    m_EditZZBeschr->setGeometry(93 - gx, fy, 170, 20);
-    m_EditZZGrenze->setGeometry(264 - gx, fy, 83, 20);
-    m_EditZZStd->setGeometry(348 - gx, fy, 45, 20);
-    m_EditSZStd->setGeometry(394 - gx, fy, 36, 20);
-    m_BtnNeu->setGeometry(434 - gx, fy - 1, 51, 22);
-    m_Meldung->setGeometry(42 - gx, 287 - gy + dh, 443, 26);
-    m_BtnZZHelp->setGeometry(42, 336 + dh, 40, 22);
-    m_BtnShowall->setGeometry(94, 336 + dh, 80, 22);
-    m_BtnZZAbbruch->setGeometry(303, 336 + dh, 80, 22);
-    m_BtnZZOk->setGeometry(395, 336 + dh, 99, 22);
-}
-
-void ZZFenster::resizeEvent(QResizeEvent* event)
-{
-    AppWindow::resizeEvent(event);
-    placeControls();
 }
 
 SqlConnection& ZZFenster::db() const
@@ -195,11 +162,11 @@ ZoneTable::ZoneRow ZZFenster::fields() const
 
 void ZZFenster::setFields(const ZoneTable::ZoneRow& row)
 {
-    m_EditZZ->setText(row.zeitZone);
-    m_EditZZBeschr->setText(row.beschr);
-    m_EditZZGrenze->setText(row.grenze);
-    m_EditZZStd->setText(row.zzStd);
-    m_EditSZStd->setText(row.szStd);
+    PlaceControls::setFieldText(m_EditZZ, row.zeitZone);
+    PlaceControls::setFieldText(m_EditZZBeschr, row.beschr);
+    PlaceControls::setFieldText(m_EditZZGrenze, row.grenze);
+    PlaceControls::setFieldText(m_EditZZStd, row.zzStd);
+    PlaceControls::setFieldText(m_EditSZStd, row.szStd);
 }
 
 void ZZFenster::fill(const QString& query, const QVariantList& params)
@@ -299,12 +266,6 @@ void ZZFenster::BtnZZHelp_Action()
 {
     if (const std::optional<QUrl> url = LinkingLabel::openableUrl(m1().paths.hilfeZeitzonen))
         QDesktopServices::openUrl(*url);
-}
-
-bool ZZFenster::menuAction(const QString& itemName)
-{
-    Q_UNUSED(itemName);
-    return false;
 }
 
 void ZZFenster::enableMenuItems()

@@ -14,8 +14,8 @@
 
 #include <QPointer>
 
+class DesignForm;
 class KeptListPosition;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
@@ -44,7 +44,6 @@ public:
     void BtnZZAbbruch_Action();
     void BtnZZHelp_Action();
 
-    bool menuAction(const QString& itemName) override;
     void enableMenuItems() override;
 
     QTableView* ZZListe() const { return m_ZZListe; }
@@ -62,12 +61,10 @@ public:
     QPushButton* BtnZZOk() const { return m_BtnZZOk; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void escapePressed() override;
 
 private:
     void buildControls();
-    void placeControls();
     void setFields(const ZoneTable::ZoneRow& row);
     ZoneTable::ZoneRow rowAt(int row) const;
     int selectedRow() const;
@@ -75,7 +72,7 @@ private:
     PlacePartner* partner() const;
     SqlConnection& db() const;
 
-    QGroupBox* m_GroupBox1 = nullptr;
+    DesignForm* m_form = nullptr;
     QTableView* m_ZZListe = nullptr;
     QLineEdit* m_EditZZ = nullptr;
     QLineEdit* m_EditZZBeschr = nullptr;
