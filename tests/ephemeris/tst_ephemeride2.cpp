@@ -108,7 +108,7 @@ void TestEphemeride2::init()
     EphemerisWindowServices services;
     services.availableGeometry = [] { return QRect(0, 0, 1920, 1200); };
     services.screenHeight = [] { return 1200; };
-    services.now = [] { return QDateTime(QDate(2021, 3, 7), QTime(9, 30)); };
+    m_context.context().clock.now = [] { return QDateTime(QDate(2021, 3, 7), QTime(9, 30)); };
     services.runAcUhr = [this] { ++m_clockStarts; };
     services.pictureFolder = m_dir.filePath(QStringLiteral("Desktop"));
     EphemerisUi::install(m_context.context(), services);

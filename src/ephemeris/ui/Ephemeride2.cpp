@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/NamedStrings.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
 #include "chart/render/PainterGraphics.h"
@@ -33,14 +34,6 @@
 #include <cmath>
 
 namespace {
-
-QFont labelFont(const QWidget* w)
-{
-    // Design sizes are points of 72 per inch, used as pixels.
-    QFont f = w->font();
-    f.setPixelSize(10);
-    return f;
-}
 
 UTInput chartTimeInput()
 {
@@ -104,10 +97,13 @@ void Ephemeride2::setContentHeight(int height)
 
 void Ephemeride2::buildControls()
 {
+    using namespace FormAnchor;
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("EphemerideArea"));
     setCentralWidget(area);
 
+    // The graph canvas and the ruler canvas inside it take their places from
+    // the sizing rule (SetzeFensterWerte), not from the form.
     m_Canvas1 = new EphemerisCanvas(this, area);
     m_Canvas1->setGeometry(0, 50, 840, 610);
     m_Canvas1->installEventFilter(this);
@@ -118,48 +114,48 @@ void Ephemeride2::buildControls()
     m_Canvas2->setMouseTracking(false);
     m_Canvas2->installEventFilter(this);
 
-    m_err = new QLabel(area);
-    m_err->setObjectName(QStringLiteral("err"));
+    // The labels show 10 points; the body list comes last so that, open, it
+    // lies over the graph.
+    m_form = new DesignForm(area, QSize(EphemerisSizing::kDesignWidth, EphemerisSizing::kDesignHeight));
+    m_form->add({
+        {"err", FormKind::Label, {}, {639, 2, 166, 16}, Right | Top, 10},
+        {"StartDatum", FormKind::LineEdit, {}, {103, 21, 91, 20}},
+        {"PopupZeitraum", FormKind::ComboBox, {}, {7, 20, 80, 20}},
+        {"Label2", FormKind::Label, QStringLiteral("Zeitraum (Tage)"), {10, 4, 90, 14}, Left | Top, 10},
+        {"Label28", FormKind::Label, QStringLiteral("Anzeige"), {211, 4, 71, 14}, Left | Top, 10},
+        {"BtnPict", FormKind::Button, QStringLiteral("Bild"), {324, 20, 76, 20}},
+        {"BtnPrint", FormKind::Button, QStringLiteral("Drucken"), {408, 20, 76, 20}},
+        {"Label1", FormKind::Label, QStringLiteral("StartDatum"), {105, 4, 71, 14}, Left | Top, 10},
+        {"BtnAxes", FormKind::Button, QStringLiteral("P-Achsen"), {491, 20, 76, 20}},
+        {"PopupEphTyp", FormKind::ComboBox, {}, {575, 23, 68, 18}},
+        {"ChkboxEphSpPt", FormKind::CheckBox, QStringLiteral("gespiegelte Pls"), {650, 22, 172, 20}},
+        {"Label29", FormKind::Label, QStringLiteral("Spreizung"), {579, 3, 60, 14}, Left | Top, 10},
+        {"Listbox2", FormKind::TreeWidget, {}, listDesign(kListFolded)},
+    });
+    m_err = m_form->get<QLabel>(u"err");
+    m_StartDatum = m_form->get<QLineEdit>(u"StartDatum");
+    m_PopupZeitraum = m_form->get<QComboBox>(u"PopupZeitraum");
+    m_BtnPict = m_form->get<QPushButton>(u"BtnPict");
+    m_BtnPrint = m_form->get<QPushButton>(u"BtnPrint");
+    m_BtnAxes = m_form->get<QPushButton>(u"BtnAxes");
+    m_PopupEphTyp = m_form->get<QComboBox>(u"PopupEphTyp");
+    m_ChkboxEphSpPt = m_form->get<QCheckBox>(u"ChkboxEphSpPt");
+    m_Listbox2 = m_form->get<QTreeWidget>(u"Listbox2");
+
     m_err->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_err->setFont(labelFont(m_err));
     m_err->setStyleSheet(QStringLiteral("color: #FF7F00;"));
-    m_err->setGeometry(639, 2, 166, 16);
 
-    auto label = [area](const char* name, const QString& text, int x, int y, int w, int h) {
-        auto* l = new QLabel(text, area);
-        l->setObjectName(QLatin1String(name));
-        l->setFont(labelFont(l));
-        l->setGeometry(x, y, w, h);
-        return l;
-    };
-
-    m_StartDatum = new QLineEdit(area);
-    m_StartDatum->setObjectName(QStringLiteral("StartDatum"));
-    m_StartDatum->setGeometry(103, 21, 91, 20);
     FieldChecker::attach(m_StartDatum, FieldChecker::Kind::Date, m_err, FieldChecker::Option::NoLostFocusCheck);
     m_StartDatum->installEventFilter(this);
 
-    m_PopupZeitraum = new QComboBox(area);
-    m_PopupZeitraum->setObjectName(QStringLiteral("PopupZeitraum"));
     for (int days : EphemerisCalc::kPeriods)
         m_PopupZeitraum->addItem(QString::number(days));
     m_PopupZeitraum->setCurrentIndex(3);
-    m_PopupZeitraum->setGeometry(7, 20, 80, 20);
     connect(m_PopupZeitraum, &QComboBox::currentIndexChanged, this, &Ephemeride2::PopupZeitraum_Change);
     // Return in the start date goes on to the period, which ends the field's edit.
     connect(m_StartDatum, &QLineEdit::returnPressed, this, [this] { m_PopupZeitraum->setFocus(Qt::TabFocusReason); });
 
-    label("Label2", QStringLiteral("Zeitraum (Tage)"), 10, 4, 90, 14);
-    label("Label28", QStringLiteral("Anzeige"), 211, 4, 71, 14);
-
-    m_BtnPict = new QPushButton(QStringLiteral("Bild"), area);
-    m_BtnPict->setObjectName(QStringLiteral("BtnPict"));
-    m_BtnPict->setGeometry(324, 20, 76, 20);
     connect(m_BtnPict, &QPushButton::clicked, this, [this] { BtnPict_Action(); });
-
-    m_BtnPrint = new QPushButton(QStringLiteral("Drucken"), area);
-    m_BtnPrint->setObjectName(QStringLiteral("BtnPrint"));
-    m_BtnPrint->setGeometry(408, 20, 76, 20);
     // Off while the print windows are not installed.
     m_BtnPrint->setEnabled(PrintProducers::hasOpener());
     connect(m_BtnPrint, &QPushButton::clicked, this, [this] {
@@ -168,31 +164,15 @@ void Ephemeride2::buildControls()
         QApplication::restoreOverrideCursor();
     });
 
-    label("Label1", QStringLiteral("StartDatum"), 105, 4, 71, 14);
-
-    m_BtnAxes = new QPushButton(QStringLiteral("P-Achsen"), area);
-    m_BtnAxes->setObjectName(QStringLiteral("BtnAxes"));
     m_BtnAxes->setCheckable(true);
-    m_BtnAxes->setGeometry(491, 20, 76, 20);
     connect(m_BtnAxes, &QPushButton::clicked, this, &Ephemeride2::BtnAxes_Action);
 
-    m_PopupEphTyp = new QComboBox(area);
-    m_PopupEphTyp->setObjectName(QStringLiteral("PopupEphTyp"));
     m_PopupEphTyp->addItems({QStringLiteral("360º"), QStringLiteral("90º"), QStringLiteral("45º")});
-    m_PopupEphTyp->setGeometry(575, 23, 68, 18);
     connect(m_PopupEphTyp, &QComboBox::currentIndexChanged, this, &Ephemeride2::PopupEphTyp_Change);
 
-    m_ChkboxEphSpPt = new QCheckBox(QStringLiteral("gespiegelte Pls"), area);
-    m_ChkboxEphSpPt->setObjectName(QStringLiteral("ChkboxEphSpPt"));
     m_ChkboxEphSpPt->setToolTip(QStringLiteral("Pl-Liste wird mit Auslösungsfaktoren angezeigt"));
-    m_ChkboxEphSpPt->setGeometry(650, 22, 172, 20);
     connect(m_ChkboxEphSpPt, &QCheckBox::toggled, this, &Ephemeride2::ChkboxEphSpPt_Action);
 
-    label("Label29", QStringLiteral("Spreizung"), 579, 3, 60, 14);
-
-    // Created last so that the open list lies over the graph.
-    m_Listbox2 = new QTreeWidget(area);
-    m_Listbox2->setObjectName(QStringLiteral("Listbox2"));
     m_Listbox2->setColumnCount(2);
     m_Listbox2->setHeaderHidden(true);
     m_Listbox2->setRootIsDecorated(true);
@@ -200,7 +180,6 @@ void Ephemeride2::buildControls()
     m_Listbox2->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_Listbox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_Listbox2->setFrameShape(QFrame::Box);
-    m_Listbox2->setGeometry(208, 21, 105, kListFolded);
     m_Listbox2->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_Listbox2->installEventFilter(this);
     connect(m_Listbox2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { Listbox2_CellClick(item); });
@@ -238,7 +217,7 @@ void Ephemeride2::openEvent()
     m_w2h = EphemerisSizing::w2h();
     st.sizes.vmax = EphemerisSizing::vmax(m_services.screenHeight ? m_services.screenHeight() : 1000);
     SetzeFensterWerte();
-    const QDateTime now = m_services.now ? m_services.now() : QDateTime::currentDateTime();
+    const QDateTime now = m_ctx.clock.currentDateTime();
     const QTime t = now.time();
     m_start = EphemerisCalc::startOf(
         now.date().day(), now.date().month(), now.date().year(), t.hour() + t.minute() / 60.0 + t.second() / 3600.0);
@@ -355,8 +334,6 @@ void Ephemeride2::SetzeFensterWerte()
     const QSize canvas(placed.width(), placed.height() - EphemerisSizing::kControlStrip);
     m_Canvas1->setGeometry(0, EphemerisSizing::kControlStrip, canvas.width(), canvas.height());
     m_Canvas2->setGeometry(EphemerisSizing::canvas2Rect(canvas, m1().sizes.skalfaktor_e));
-    const int errRight = placed.width() - (840 - 639 - 166);
-    m_err->setGeometry(errRight - 166, 2, 166, 16);
     m_sizing = false;
 }
 

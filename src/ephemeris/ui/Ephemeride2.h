@@ -21,6 +21,7 @@
 #include <functional>
 
 struct AppContext;
+class DesignForm;
 class Graphics;
 class QCheckBox;
 class QComboBox;
@@ -35,7 +36,6 @@ class EphemerisCanvas;
 struct EphemerisWindowServices {
     std::function<QRect()> availableGeometry; // the main screen's available area
     std::function<int()> screenHeight; // the main screen's height
-    std::function<QDateTime()> now;
     std::function<void()> runAcUhr; // starts the AC clock
     QString pictureFolder; // where "Bild" writes (empty: the Desktop)
 };
@@ -117,6 +117,8 @@ protected:
 private:
     friend class EphemerisCanvas;
     static constexpr int kListFolded = 20; // the body list's height while folded
+    // The body list's place in the design, at a height (folded or open).
+    static QRect listDesign(int height) { return QRect(208, 21, 105, height); }
     void buildControls();
     void openEvent();
     void redrawGraph();
@@ -143,6 +145,7 @@ private:
     AppContext& m_ctx;
     EphemerisWindowServices m_services;
 
+    DesignForm* m_form = nullptr;
     QLabel* m_err = nullptr;
     EphemerisCanvas* m_Canvas1 = nullptr;
     QWidget* m_Canvas2 = nullptr;

@@ -4,6 +4,7 @@
 
 #include "ephemeris/ui/Ephemeride2.h"
 
+#include "app/ui/DesignForm.h"
 #include "core/ChartState.h"
 
 #include <QCheckBox>
@@ -59,7 +60,7 @@ void Ephemeride2::fillcb()
         row->setCheckState(0, st.display.cb.value(i + 1, true) ? Qt::Checked : Qt::Unchecked);
         row->setText(1, st.tables.plzt.value(i));
     }
-    m_Listbox2->setFixedHeight(kListOpen);
+    m_form->setDesign(m_Listbox2, listDesign(kListOpen));
     m_Listbox2->raise();
 }
 
@@ -72,7 +73,7 @@ void Ephemeride2::foldList(bool removeRows)
     }
     if (folder)
         folder->setText(1, kPlaneten);
-    m_Listbox2->setFixedHeight(kListFolded);
+    m_form->setDesign(m_Listbox2, listDesign(kListFolded));
 }
 
 void Ephemeride2::Listbox2_CellClick(QTreeWidgetItem* item)

@@ -28,8 +28,6 @@ void install(AppContext& ctx, EphemerisWindowServices services)
             return screen ? screen->geometry().height() : 1000;
         };
     }
-    if (!services.now)
-        services.now = [] { return QDateTime::currentDateTime(); };
     if (!services.runAcUhr) {
         services.runAcUhr = [app = QPointer<App>(ctx.app)] {
             if (app && app->runAcUhr)
