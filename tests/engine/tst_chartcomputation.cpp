@@ -9,6 +9,7 @@
 #include "engine/ChartEngine.h"
 #include "engine/FakeEphemerisEngine.h"
 #include "engine/ProcessRunner.h"
+#include "support/FuzzyCompare.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -100,14 +101,14 @@ void TestChartComputation::berlin2000()
     QCOMPARE(e[EingField::JulDatum], QStringLiteral("2451544,95833333"));
     QCOMPARE(c.jdDate, QStringLiteral("01.01.2000"));
     // Values of swetest 2.10 with the DE431 files.
-    QVERIFY(std::fabs(c.pl[0] - 280.3264424) < 1e-9);
-    QVERIFY(std::fabs(c.pl[10] - 125.0428524) < 1e-9);
-    QVERIFY(std::fabs(c.pl[11] - 305.0428524) < 1e-7);
+    VK_COMPARE_FUZZY(c.pl[0], 280.3264424, 1e-9);
+    VK_COMPARE_FUZZY(c.pl[10], 125.0428524, 1e-9);
+    VK_COMPARE_FUZZY(c.pl[11], 305.0428524, 1e-7);
     QCOMPARE(c.plr[6], QStringLiteral("R"));
-    QVERIFY(std::fabs(c.Hs[0] - 21.5394305) < 1e-9);
+    VK_COMPARE_FUZZY(c.Hs[0], 21.5394305, 1e-9);
     QCOMPARE(c.Hs[12], c.Hs[0]);
     QCOMPARE(c.sternzeit, c.ramc / 15.0);
-    QVERIFY(std::fabs(c.hswidth[0] - (c.Hs[1] - c.Hs[0])) < 1e-9);
+    VK_COMPARE_FUZZY(c.hswidth[0], c.Hs[1] - c.Hs[0], 1e-9);
     QCOMPARE(c.hswidth[12], c.hswidth[0]);
     QVERIFY(c.pl_dist[0] > 0.0 && c.pl_dist[0] <= 7.0);
     QCOMPARE(c.pl_dist[11], 0.0);
@@ -183,18 +184,23 @@ void TestChartComputation::matchesSwetest()
     const ChartResults& c = m1().chart;
     constexpr double kTol = 5e-8; // the engine writes 7 decimals
     for (int i = 0; i <= 10; ++i) {
-        QVERIFY2(std::fabs(c.pl[size_t(i)] - n[i][0]) < kTol, qPrintable(QStringLiteral("body %1").arg(i)));
+        const QByteArray body = "body " + QByteArray::number(i);
+        if (!VkTest::compareFuzzy(c.pl[size_t(i)], n[i][0], kTol, body.constData(), "engine", __FILE__, __LINE__))
+            return;
         const QString mark = n[i][1] < -0.0004 ? "R" : (n[i][1] <= 0.0004 ? "D" : " ");
         QCOMPARE(c.plr[size_t(i)], mark);
     }
-    for (int i = 0; i < 12; ++i)
-        QVERIFY2(std::fabs(c.Hs[size_t(i)] - n[17 + i][0]) < kTol, qPrintable(QStringLiteral("cusp %1").arg(i + 1)));
-    QVERIFY(std::fabs(c.trueNode - n[11][0]) < kTol);
-    QVERIFY(std::fabs(c.lilith - n[13][0]) < kTol);
-    QVERIFY(std::fabs(c.nutation - n[14][0]) < kTol);
-    QVERIFY(std::fabs(c.eklyptic - n[15][0]) < kTol);
-    QVERIFY(std::fabs(c.deltaT - n[16][0]) < kTol);
-    QVERIFY(std::fabs(c.ramc - n[31][0]) < kTol);
+    for (int i = 0; i < 12; ++i) {
+        const QByteArray cusp = "cusp " + QByteArray::number(i + 1);
+        if (!VkTest::compareFuzzy(c.Hs[size_t(i)], n[17 + i][0], kTol, cusp.constData(), "engine", __FILE__, __LINE__))
+            return;
+    }
+    VK_COMPARE_FUZZY(c.trueNode, n[11][0], kTol);
+    VK_COMPARE_FUZZY(c.lilith, n[13][0], kTol);
+    VK_COMPARE_FUZZY(c.nutation, n[14][0], kTol);
+    VK_COMPARE_FUZZY(c.eklyptic, n[15][0], kTol);
+    VK_COMPARE_FUZZY(c.deltaT, n[16][0], kTol);
+    VK_COMPARE_FUZZY(c.ramc, n[31][0], kTol);
 }
 
 void TestChartComputation::commandLineFromRecord()
@@ -259,7 +265,7 @@ void TestChartComputation::transitOverlayUsesLocalDate()
     QVERIFY(Module1::ShellAntwort(true));
     QVERIFY(m_fake.calls().first().arguments.contains(QStringLiteral("-b12.05.1950")));
     QCOMPARE(m1().chart.trpl, trpl);
-    QVERIFY(std::fabs(m1().chart.pl[0] - 280.3264424) < 1e-9);
+    VK_COMPARE_FUZZY(m1().chart.pl[0], 280.3264424, 1e-9);
 }
 
 void TestChartComputation::failedRepliesKeepChart_data()
@@ -340,8 +346,8 @@ void TestChartComputation::placidusFailureIsShownAndUsed()
         QStringLiteral("013.24.00 O"));
     QVERIFY(Module1::ShellAntwort(true));
     QCOMPARE(rec.shown, QStringList {"House method Placidus failed, Porphyry calculated instead"});
-    QVERIFY(std::fabs(m1().chart.Hs[0] - 94.1709003) < 1e-9);
-    QVERIFY(std::fabs(m1().chart.ramc - 278.8160038) < 1e-9);
+    VK_COMPARE_FUZZY(m1().chart.Hs[0], 94.1709003, 1e-9);
+    VK_COMPARE_FUZZY(m1().chart.ramc, 278.8160038, 1e-9);
 }
 
 void TestChartComputation::houseSystemName_data()
@@ -396,8 +402,8 @@ void TestChartComputation::houseSystemName()
     QCOMPARE(m1().entry.HsSystem, name);
     if (name == QLatin1String("Porphyrius") && lat.startsWith(QLatin1String("66")))
         QCOMPARE(rec.shown, QStringList {"House method Placidus failed, Porphyry calculated instead"});
-    QVERIFY(std::fabs(m1().chart.Hs[0] - cusp1) < 5e-8);
-    QVERIFY(std::fabs(m1().chart.ramc - armc) < 5e-8);
+    VK_COMPARE_FUZZY(m1().chart.Hs[0], cusp1, 5e-8);
+    VK_COMPARE_FUZZY(m1().chart.ramc, armc, 5e-8);
 }
 
 void TestChartComputation::exactMomentReachesEngine_data()
@@ -436,7 +442,7 @@ void TestChartComputation::exactMomentReachesEngine()
         QCOMPARE(e[EingField::UTZeit], utField);
     const double field14 = QString(e[EingField::JulDatum]).replace(u',', u'.').toDouble();
     if (expectedJd != 0.0)
-        QVERIFY2(std::fabs(field14 - expectedJd) < 1e-8, qPrintable(e[EingField::JulDatum]));
+        VK_COMPARE_FUZZY(field14, expectedJd, 1e-8);
     const double jd = expectedJd != 0.0 ? expectedJd : field14;
 
     const QStringList args {QStringLiteral("-edir" VK_RESOURCE_DIR "/DE431/"), QStringLiteral("-p0123456789mtABCnoq"),
@@ -448,10 +454,13 @@ void TestChartComputation::exactMomentReachesEngine()
     const QList<QList<double>> n = numbers(r.output);
     constexpr double kArcsecTenth = 0.1 / 3600.0;
     const ChartResults& c = m1().chart;
-    for (int i = 0; i < 12; ++i)
-        QVERIFY2(std::fabs(c.Hs[size_t(i)] - n[17 + i][0]) < kArcsecTenth,
-            qPrintable(QStringLiteral("cusp %1: %2 against %3").arg(i + 1).arg(c.Hs[size_t(i)], 0, 'f', 7).arg(n[17 + i][0], 0, 'f', 7)));
-    QVERIFY2(std::fabs(c.ramc - n[31][0]) < kArcsecTenth, qPrintable(QString::number(c.ramc - n[31][0])));
+    for (int i = 0; i < 12; ++i) {
+        const QByteArray cusp = "cusp " + QByteArray::number(i + 1);
+        if (!VkTest::compareFuzzy(
+                c.Hs[size_t(i)], n[17 + i][0], kArcsecTenth, cusp.constData(), "engine", __FILE__, __LINE__))
+            return;
+    }
+    VK_COMPARE_FUZZY(c.ramc, n[31][0], kArcsecTenth);
 }
 
 void TestChartComputation::fractionOfSecondInCommand()
@@ -508,7 +517,7 @@ void TestChartComputation::transitMomentKeepsRadix()
     QVERIFY(Module1::ShellAntwort(false));
     const ChartState& s = m1();
     QCOMPARE(s.chart.trpl[0], 290.5);
-    QVERIFY(std::fabs(s.chart.trpl[11] - 305.0428524) < 1e-7);
+    VK_COMPARE_FUZZY(s.chart.trpl[11], 305.0428524, 1e-7);
     QCOMPARE(s.chart.pl, radix.pl);
     QCOMPARE(s.chart.Hs, radix.Hs);
     QCOMPARE(s.chart.hswidth, radix.hswidth);

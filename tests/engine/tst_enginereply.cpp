@@ -1,4 +1,5 @@
 #include "engine/EngineReply.h"
+#include "support/FuzzyCompare.h"
 
 #include <QFile>
 #include <QTest>
@@ -40,24 +41,24 @@ void TestEngineReply::recordedChart()
     QCOMPARE(v.pl.size(), 12);
     QCOMPARE(v.hs.size(), 18);
     QCOMPARE(v.plr.size(), 12);
-    QVERIFY(qAbs(v.pl[0] - 280.3264424) < kEps);
-    QVERIFY(qAbs(v.pl[10] - 125.0428524) < kEps);
-    QVERIFY(qAbs(v.pl[11] - 305.0428524) < 1e-7);
+    VK_COMPARE_FUZZY(v.pl[0], 280.3264424, kEps);
+    VK_COMPARE_FUZZY(v.pl[10], 125.0428524, kEps);
+    VK_COMPARE_FUZZY(v.pl[11], 305.0428524, 1e-7);
     QCOMPARE(v.plr[6], QStringLiteral("R")); // Saturn -0.0200214 deg/day
     QCOMPARE(v.plr[0], QStringLiteral(" "));
     QCOMPARE(v.plr[10], QStringLiteral("R"));
     QCOMPARE(v.plr[11], QStringLiteral("R"));
-    QVERIFY(qAbs(v.hs[0] - 21.5394305) < kEps);
+    VK_COMPARE_FUZZY(v.hs[0], 21.5394305, kEps);
     QCOMPARE(v.hs[12], v.hs[0]);
-    QVERIFY(qAbs(v.hs[9] - 278.0986978) < kEps);
+    VK_COMPARE_FUZZY(v.hs[9], 278.0986978, kEps);
     for (int i = 13; i < 18; ++i)
         QCOMPARE(v.hs[i], 0.0);
-    QVERIFY(qAbs(v.trueNode - 123.9562935) < kEps);
-    QVERIFY(qAbs(v.lilith - 252.9275018) < kEps);
-    QVERIFY(qAbs(v.nutation - -0.0038699) < kEps);
-    QVERIFY(qAbs(v.eklyptic - 23.4376770) < kEps);
-    QVERIFY(qAbs(v.deltaT - 63.8288804) < kEps);
-    QVERIFY(qAbs(v.ramc - 278.8160038) < kEps);
+    VK_COMPARE_FUZZY(v.trueNode, 123.9562935, kEps);
+    VK_COMPARE_FUZZY(v.lilith, 252.9275018, kEps);
+    VK_COMPARE_FUZZY(v.nutation, -0.0038699, kEps);
+    VK_COMPARE_FUZZY(v.eklyptic, 23.4376770, kEps);
+    VK_COMPARE_FUZZY(v.deltaT, 63.8288804, kEps);
+    VK_COMPARE_FUZZY(v.ramc, 278.8160038, kEps);
     QCOMPARE(v.sternzeit, v.ramc / 15.0);
 }
 
@@ -70,10 +71,10 @@ void TestEngineReply::placidusFailureKeepsLines()
     QCOMPARE(r.errorText, QStringLiteral("House method Placidus failed, Porphyry calculated instead"));
     QVERIFY(r.porphyryFallback);
     QVERIFY(!EngineReply::parseChart(fixture("chart_20000101_1100ut_13.4E_52.5N.txt")).porphyryFallback);
-    QVERIFY(qAbs(r.values.hs[0] - 94.1709003) < kEps);
-    QVERIFY(qAbs(r.values.hs[11] - 35.4801661) < kEps);
-    QVERIFY(qAbs(r.values.deltaT - 63.8288804) < kEps);
-    QVERIFY(qAbs(r.values.ramc - 278.8160038) < kEps);
+    VK_COMPARE_FUZZY(r.values.hs[0], 94.1709003, kEps);
+    VK_COMPARE_FUZZY(r.values.hs[11], 35.4801661, kEps);
+    VK_COMPARE_FUZZY(r.values.deltaT, 63.8288804, kEps);
+    VK_COMPARE_FUZZY(r.values.ramc, 278.8160038, kEps);
 }
 
 void TestEngineReply::outOfRangeIsRejected()
@@ -93,7 +94,7 @@ void TestEngineReply::warningAfterData()
     QVERIFY(lines.warningText.contains(QLatin1String("using Moshier eph.;")));
     const ParsedReply r = EngineReply::parseChart(reply);
     QVERIFY2(r.ok, qPrintable(r.failureText));
-    QVERIFY(qAbs(r.values.pl[0] - 280.3264434) < kEps); // Moshier differs in the 7th decimal
+    VK_COMPARE_FUZZY(r.values.pl[0], 280.3264434, kEps); // Moshier differs in the 7th decimal
 }
 
 void TestEngineReply::malformedReplies_data()
@@ -180,7 +181,7 @@ void TestEngineReply::oppositeNode()
     lines[10] = node + QStringLiteral(", -0.05");
     const ParsedReply r = EngineReply::parseChart(lines.join(u'\n'));
     QVERIFY(r.ok);
-    QVERIFY(qAbs(r.values.pl[11] - opposite) < 1e-9);
+    VK_COMPARE_FUZZY(r.values.pl[11], opposite, 1e-9);
 }
 
 void TestEngineReply::extractErrCollectsMessages()

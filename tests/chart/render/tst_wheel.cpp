@@ -11,6 +11,7 @@
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "engine/GroupFateSource.h"
+#include "support/FuzzyCompare.h"
 
 #include <QTest>
 
@@ -165,7 +166,7 @@ void TestWheel::kreisPKoord()
     QFETCH(double, a);
     QFETCH(double, x);
     QFETCH(int, y);
-    QVERIFY(std::fabs(WheelGeometry::KreisPKoordX(a, 10) - x) < 1e-9);
+    VK_COMPARE_FUZZY(WheelGeometry::KreisPKoordX(a, 10), x, 1e-9);
     QCOMPARE(WheelGeometry::KreisPKoordY(a, 10), y);
 }
 
@@ -173,11 +174,11 @@ void TestWheel::longitudeZeroAtTheLeftGrowingCounterClockwise()
 {
     // L0 = 0: 0° at nine o'clock, 90° at six o'clock, 180° at three o'clock.
     auto p = [](double lon) { return WheelGeometry::wheelPoint(500, 300, WheelGeometry::wheelAngle(lon, 0), 100); };
-    QVERIFY(std::fabs(p(0).x() - 400) < 1e-9);
+    VK_COMPARE_FUZZY(p(0).x(), 400, 1e-9);
     QCOMPARE(p(0).y(), 300.0);
-    QVERIFY(std::fabs(p(90).x() - 500) < 1e-9);
+    VK_COMPARE_FUZZY(p(90).x(), 500, 1e-9);
     QCOMPARE(p(90).y(), 400.0);
-    QVERIFY(std::fabs(p(180).x() - 600) < 1e-9);
+    VK_COMPARE_FUZZY(p(180).x(), 600, 1e-9);
 }
 
 void TestWheel::ringRadii_data()
@@ -299,8 +300,8 @@ void TestWheel::scaleTicks()
         QCOMPARE(lines.size(), 72);
         for (const DrawOp& o : lines) {
             const auto [inner, outer] = radii(o, c);
-            QVERIFY2(std::fabs(inner - (218 * s + 1)) < tol, qPrintable(QString::number(inner)));
-            QVERIFY(std::fabs(outer - (218 * s + 1.35 * 3.5 * s)) < tol);
+            VK_COMPARE_FUZZY(inner, 218 * s + 1, tol);
+            VK_COMPARE_FUZZY(outer, 218 * s + 1.35 * 3.5 * s, tol);
             QCOMPARE(o.penWidth, p1);
         }
     } else {
@@ -309,16 +310,16 @@ void TestWheel::scaleTicks()
         int tenthOuter = 0;
         for (int k = 0; k < 360; ++k) { // inner scale
             const auto [inner, outer] = radii(lines[k], c);
-            QVERIFY(std::fabs(inner - (210 * s + 0.5)) < tol);
+            VK_COMPARE_FUZZY(inner, 210 * s + 0.5, tol);
             if (std::fabs(outer - 218 * s) < tol)
                 ++fifth;
             else
-                QVERIFY(std::fabs(outer - (218 * s - 3.5 * s)) < tol);
+                VK_COMPARE_FUZZY(outer, 218 * s - 3.5 * s, tol);
         }
         for (int k = 360; k < 720; ++k) { // outer scale
             const auto [inner, outer] = radii(lines[k], c);
-            QVERIFY(std::fabs(inner - (259 * s - 3.5 * s)) < tol);
-            QVERIFY(std::fabs(outer - 259 * s) < tol);
+            VK_COMPARE_FUZZY(inner, 259 * s - 3.5 * s, tol);
+            VK_COMPARE_FUZZY(outer, 259 * s, tol);
             if (lines[k].penWidth == std::max(1.75, s))
                 ++tenthOuter;
             else
@@ -358,9 +359,9 @@ void TestWheel::signsCuspsAndAxes()
     for (int j = 0; j < 12; ++j) {
         QCOMPARE(signs[j].shape.text, QString(QChar('N' + j)));
         QCOMPARE(signs[j].shape.fontSize, std::trunc(30 * s));
-        QVERIFY(std::fabs(dist(QPointF(signs[j].shape.x, signs[j].shape.y), c) - 229 * s) < 1.5);
+        VK_COMPARE_FUZZY(dist(QPointF(signs[j].shape.x, signs[j].shape.y), c), 229 * s, 1.5);
         // Rotation (α + 180)° with α = L0 + 75 − 30·j.
-        QVERIFY(std::fabs(signs[j].shape.rotation - (100 + 75 - 30 * j + 180) * M_PI / 180) < kTol);
+        VK_COMPARE_FUZZY(signs[j].shape.rotation, (100 + 75 - 30 * j + 180) * M_PI / 180, kTol);
     }
 
     // The AC cusp lies on the horizon left of the centre, from t = 218·s to 60·s,
@@ -460,8 +461,8 @@ void TestWheel::bodyTicksAndGlyphRadius()
     QCOMPARE(ticks.size(), 11); // Sun..Pluto and the node
     for (const DrawOp& o : ticks) {
         const auto [inner, outer] = radii(o, c);
-        QVERIFY2(std::fabs(inner - tickInner) < 1.01, qPrintable(QString::number(inner)));
-        QVERIFY(std::fabs(outer - tickOuter) < 1.01);
+        VK_COMPARE_FUZZY(inner, tickInner, 1.01);
+        VK_COMPARE_FUZZY(outer, tickOuter, 1.01);
     }
 
     QList<DrawOp> glyphs;
@@ -475,7 +476,7 @@ void TestWheel::bodyTicksAndGlyphRadius()
     QCOMPARE(boxes.size(), 11);
     for (const DrawOp& b : boxes) {
         const double r = dist(QPointF(b.shape.x, b.shape.y - 3), c);
-        QVERIFY2(std::fabs(r - glyphRadius) < 1.5, qPrintable(QString::number(r)));
+        VK_COMPARE_FUZZY(r, glyphRadius, 1.5);
         QCOMPARE(b.shape.width, std::round(26 * scale));
         QCOMPARE(b.shape.height, std::round(25 * scale));
     }
@@ -490,8 +491,8 @@ void TestWheel::crowdedBodiesMoveInward()
     const auto boxes = f.rec.shapes(Shape::Kind::Rect);
     const QPointF c = f.centre();
     // Sun (0) at radius 190; the Moon 2° away one glyph height (P_Size + 1) further in.
-    QVERIFY(std::fabs(dist(QPointF(boxes[0].shape.x, boxes[0].shape.y - 3), c) - 190) < 1.5);
-    QVERIFY(std::fabs(dist(QPointF(boxes[1].shape.x, boxes[1].shape.y - 3), c) - 159) < 1.5);
+    VK_COMPARE_FUZZY(dist(QPointF(boxes[0].shape.x, boxes[0].shape.y - 3), c), 190, 1.5);
+    VK_COMPARE_FUZZY(dist(QPointF(boxes[1].shape.x, boxes[1].shape.y - 3), c), 159, 1.5);
 }
 
 void TestWheel::noBodiesBeforeTheFirstChart()
@@ -595,17 +596,18 @@ void TestWheel::transitRing()
         QCOMPARE(tick.color, QColor(0x50, 0x5A, 0xFF));
         QCOMPARE(tick.penWidth, std::round(s));
         const auto [in, out] = radii(tick, c);
-        QVERIFY2(std::fabs(in - 260 * s) < 1.5 && std::fabs(out - 271 * s) < 1.5, qPrintable(QString::number(in)));
+        VK_COMPARE_FUZZY(in, 260 * s, 1.5);
+        VK_COMPARE_FUZZY(out, 271 * s, 1.5);
         // Pointer: from the tick's outer end (true angle) to 275·s at the glyph's angle.
         QCOMPARE(dist(pointer.line.p1(), c) > 270 * s, true);
-        QVERIFY(std::fabs(dist(pointer.line.p2(), c) - 275 * s) < 1.01);
+        VK_COMPARE_FUZZY(dist(pointer.line.p2(), c), 275 * s, 1.01);
     }
     // Sun and Moon: ticks at their true longitudes, glyphs pushed apart.
     const auto boxes = f.rec.shapes(Shape::Kind::Rect);
     QCOMPARE(boxes.size(), 11);
     const QPointF sunGlyph(boxes[0].shape.x, boxes[0].shape.y - 3);
     const QPointF moonGlyph(boxes[1].shape.x, boxes[1].shape.y - 3);
-    QVERIFY(std::fabs(dist(sunGlyph, c) - 291 * s) < 1.5);
+    VK_COMPARE_FUZZY(dist(sunGlyph, c), 291 * s, 1.5);
     QVERIFY(dist(sunGlyph, moonGlyph) > 4 * 291 * s * M_PI / 180); // at least ~4.5° apart
     // Transit glyphs: size 25·s, transit colour.
     QCOMPARE(boxes[0].shape.width, std::round(21 * s));
@@ -702,14 +704,14 @@ void TestWheel::agePointMarks()
     QCOMPARE(lines.size(), 9); // stem and two barbs per mark
     auto r = [&](int k) { return radii(lines[k], c); };
     // Start point: stem round(255·s) − 6 to round(283·s), no visible head.
-    QVERIFY(std::fabs(r(0).first - (std::round(255 * s) - 6)) < 1.01);
-    QVERIFY(std::fabs(r(0).second - std::round(283 * s)) < 1.01);
+    VK_COMPARE_FUZZY(r(0).first, std::round(255 * s) - 6, 1.01);
+    VK_COMPARE_FUZZY(r(0).second, std::round(283 * s), 1.01);
     // Point 1: stem round(250·s) − 6 to round(278·s); head at 278·s − 6·s, barbs to −4·s and −7·s.
-    QVERIFY(std::fabs(r(3).first - (std::round(250 * s) - 6)) < 1.01);
-    QVERIFY(std::fabs(r(3).second - std::round(278 * s)) < 1.01);
-    QVERIFY(std::fabs(dist(lines[4].line.p1(), c) - (std::round(278 * s) - 6 * s)) < 1.01);
-    QVERIFY(std::fabs(dist(lines[4].line.p2(), c) - (std::round(278 * s) - 4 * s)) < 1.01);
-    QVERIFY(std::fabs(dist(lines[5].line.p2(), c) - (std::round(278 * s) - 7 * s)) < 1.01);
+    VK_COMPARE_FUZZY(r(3).first, std::round(250 * s) - 6, 1.01);
+    VK_COMPARE_FUZZY(r(3).second, std::round(278 * s), 1.01);
+    VK_COMPARE_FUZZY(dist(lines[4].line.p1(), c), std::round(278 * s) - 6 * s, 1.01);
+    VK_COMPARE_FUZZY(dist(lines[4].line.p2(), c), std::round(278 * s) - 4 * s, 1.01);
+    VK_COMPARE_FUZZY(dist(lines[5].line.p2(), c), std::round(278 * s) - 7 * s, 1.01);
     // Point 1 at 90° (six o'clock): the barbs trail 2° behind at 88°, left of
     // the head; point 2 at 270° (twelve o'clock) has them at 272°, also left.
     QVERIFY(lines[4].line.x2() < lines[4].line.x1());
@@ -755,14 +757,15 @@ void TestWheel::triggerLines()
     QCOMPARE(lines.size(), 4); // chord + mark (stem, two strokes)
     const QPointF c(458, 306);
     // Chord at radius 210 from the body to the trigger longitude rounded to 190°.
-    QVERIFY(std::fabs(dist(lines[0].line.p1(), c) - 210) < 1.01);
+    VK_COMPARE_FUZZY(dist(lines[0].line.p1(), c), 210, 1.01);
     const QPointF end = WheelGeometry::wheelPoint(458, 306, WheelGeometry::wheelAngle(190, 0), 210);
     QCOMPARE(lines[0].line.p2(), QPointF(std::trunc(end.x()), end.y()));
     // Mark: stem from 246 inward to 208, dash 201 to 204.
     const auto [in, out] = radii(lines[1], c);
-    QVERIFY(std::fabs(in - 208) < 1.01 && std::fabs(out - 246) < 1.01);
-    QVERIFY(std::fabs(dist(lines[2].line.p2(), c) - 204) < 1.01);
-    QVERIFY(std::fabs(dist(lines[3].line.p2(), c) - 201) < 1.01);
+    VK_COMPARE_FUZZY(in, 208, 1.01);
+    VK_COMPARE_FUZZY(out, 246, 1.01);
+    VK_COMPARE_FUZZY(dist(lines[2].line.p2(), c), 204, 1.01);
+    VK_COMPARE_FUZZY(dist(lines[3].line.p2(), c), 201, 1.01);
     QCOMPARE(lines[0].penWidth, 1.0);
     QCOMPARE(f.rec.color(), QColor(Qt::black));
 }
@@ -803,8 +806,8 @@ void TestWheel::rhythmGrid()
     for (const DrawOp& o : lines) {
         const auto [in, out] = radii(o, c);
         // Rounded pixel coordinates: within 1.5 device units.
-        QVERIFY2(
-            std::fabs(in - inner) < 1.5 && std::fabs(out - outer) < 1.5, qPrintable(QString("%1 %2").arg(in).arg(out)));
+        VK_COMPARE_FUZZY(in, inner, 1.5);
+        VK_COMPARE_FUZZY(out, outer, 1.5);
         QCOMPARE(o.transparency, 30.0);
         QCOMPARE(o.color, QColor(0xCC, 0xCC, 0xCC));
     }
