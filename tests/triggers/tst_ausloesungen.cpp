@@ -9,9 +9,9 @@
 #include "app/ui/MenuBarModel.h"
 #include "app/ui/Menueleiste.h"
 #include "chart/window/HoroskopCanvas.h"
-#include "core/ui/UpDownArrows.h"
 #include "core/ChartEvents.h"
 #include "core/MessageSink.h"
+#include "core/ui/UpDownArrows.h"
 #include "engine/AgePoint.h"
 #include "triggers/ui/Ausloesungen.h"
 #include "triggers/ui/TriggersUiInstall.h"
@@ -59,6 +59,11 @@ private slots:
 
 private:
     Ausloesungen* openDialog();
+    // The local date of the context's clock, at noon.
+    static void setToday(QDate day)
+    {
+        ChartWindowFixture::context().context().clock.now = [day] { return QDateTime(day, QTime(12, 0)); };
+    }
     static QAction* menuItem() { return Menueleiste1().action(QStringLiteral("ExtrasAusloesungen")); }
 
     ChartWindowFixture m_fixture;
@@ -83,14 +88,13 @@ void TestAusloesungen::init()
         ++m_calls;
         AgePoint::Calc_Ausl(datum, bodies, cusps, rhythm, start, degree);
     });
-    Ausloesungen::setToday([] { return QDate(2024, 7, 1); });
+    setToday(QDate(2024, 7, 1));
 }
 
 void TestAusloesungen::cleanup()
 {
     m_fixture.tearDown();
     Ausloesungen::setCalcAusl({});
-    Ausloesungen::setToday({});
 }
 
 void TestAusloesungen::cleanupTestCase()
@@ -337,7 +341,7 @@ void TestAusloesungen::aktuell()
     Ausloesungen* dialog = openDialog();
     ctl<QTabWidget>(dialog, "TabPanel1")->setCurrentIndex(page);
     QCOMPARE(ctl<QLineEdit>(dialog, field.toLatin1().constData())->text(), QStringLiteral("03.07.2019"));
-    Ausloesungen::setToday([] { return QDate(2026, 12, 13); });
+    setToday(QDate(2026, 12, 13));
     QTest::mouseClick(ctl<QPushButton>(dialog, button.toLatin1().constData()), Qt::LeftButton);
     QCOMPARE(ctl<QLineEdit>(dialog, field.toLatin1().constData())->text(), QStringLiteral("13.12.2026"));
     QCOMPARE(m_last.datum, QStringLiteral("13.12.2026"));

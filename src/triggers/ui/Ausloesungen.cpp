@@ -1,17 +1,18 @@
 #include "triggers/ui/Ausloesungen.h"
 
 #include "app/AppContext.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
-#include "engine/RhythmChoice.h"
-#include "core/ui/UpDownArrows.h"
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/FieldChecks.h"
 #include "core/ui/MenuRegistry.h"
+#include "core/ui/UpDownArrows.h"
 #include "engine/AcClock.h"
 #include "engine/AgePoint.h"
 #include "engine/ChartComputation.h"
+#include "engine/RhythmChoice.h"
 #include "triggers/ui/TriggersUiInstall.h"
 
 #include <QCloseEvent>
@@ -30,6 +31,8 @@ namespace {
 
 constexpr int kDesignWidth = 316;
 constexpr int kDesignHeight = 272;
+// Labels of the dialog, in design points.
+constexpr int kLabelPoints = 11;
 const QString kWindowKey = QStringLiteral("Auslösung");
 const QString kMenuItem = QStringLiteral("ExtrasAusloesungen");
 
@@ -37,28 +40,6 @@ Ausloesungen::CalcAusl& calcAusl()
 {
     static Ausloesungen::CalcAusl calc;
     return calc;
-}
-
-std::function<QDate()>& todayClock()
-{
-    static std::function<QDate()> clock;
-    return clock;
-}
-
-QComboBox* makePopup(QWidget* parent, const char* name, QRect place)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setGeometry(place);
-    return c;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect place)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(place);
-    return b;
 }
 
 QStringList rowsOf(const QComboBox* popup)
@@ -96,28 +77,9 @@ void Ausloesungen::setCalcAusl(CalcAusl calc)
     calcAusl() = std::move(calc);
 }
 
-void Ausloesungen::setToday(std::function<QDate()> today)
-{
-    todayClock() = std::move(today);
-}
-
-QLabel* Ausloesungen::makeLabel(QWidget* parent, const QString& text, QRect place, int pixelSize)
-{
-    auto* l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setPixelSize(pixelSize);
-    l->setFont(f);
-    l->setGeometry(place);
-    return l;
-}
-
-QDate Ausloesungen::today() const
-{
-    return todayClock() ? todayClock()() : QDate::currentDate();
-}
-
 Ausloesungen::Ausloesungen(AppContext& ctx)
     : AppWindow(WindowSlot::Ausloesungen, kWindowKey)
+    , m_ctx(ctx)
     , m_windows(*ctx.windows)
 {
     setObjectName(QStringLiteral("Ausloesungen"));
@@ -140,44 +102,53 @@ Ausloesungen::~Ausloesungen() = default;
 
 void Ausloesungen::buildControls()
 {
-    QWidget* c = m_central;
-    m_BtnOk = makeButton(c, "BtnOk", QStringLiteral("anzeigen"), {208, 233, 80, 20});
-    m_BtnOk->setDefault(true);
-    m_BtnClose = makeButton(c, "BtnClose", QStringLiteral("Abbruch"), {116, 233, 80, 20});
-    m_TabPanel1 = new QTabWidget(c);
-    m_TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
-    m_TabPanel1->setGeometry(30, 14, 256, 201);
+    // The controls of a page lie over the panel and show with their page.
+    // Labels 11, the text fields 12, `err` 10 design points; buttons, popups
+    // and the panel the system size.
+    using K = FormKind;
+    using namespace FormAnchor;
+    constexpr int LT = Left | Top;
+    auto* form = new DesignForm(m_central, QSize(kDesignWidth, kDesignHeight));
+    form->add({
+        {"BtnOk", K::Button, QStringLiteral("anzeigen"), {208, 233, 80, 20}},
+        {"BtnClose", K::Button, QStringLiteral("Abbruch"), {116, 233, 80, 20}},
+    });
+    m_TabPanel1 = form->place(new QTabWidget(m_central), {30, 14, 256, 201}, LT, "TabPanel1");
     m_TabPanel1->addTab(new QWidget, QStringLiteral("Auslös. im Tierkreis"));
     m_TabPanel1->addTab(new QWidget, QStringLiteral("1 Grad/Jahr"));
-
-    // The controls of a page lie over the panel and show with their page.
-    m_StartpunktRthm = makePopup(c, "StartpunktRthm", {192, 119, 82, 22});
-    QLabel* label1 = makeLabel(c, QStringLiteral("Rhythmus"), {96, 104, 66, 14});
-    QLabel* label2 = makeLabel(c, QStringLiteral("Startpunkt"), {195, 105, 66, 14});
-    QLabel* label3 = makeLabel(c, QStringLiteral("Startobjekt"), {194, 105, 66, 14});
-    m_page0 << m_StartpunktRthm << label1 << label2;
-    m_page1 << label3;
-    buildDateControls();
-    m_RhythmusBox = makePopup(c, "RhythmusBox", {94, 119, 86, 20});
-    m_page0 << m_RhythmusBox;
-
-    m_err = makeLabel(c, QString(), {30, 198, 256, 17}, 10);
-    m_err->setObjectName(QStringLiteral("err"));
+    form->add({
+        {"StartpunktRthm", K::ComboBox, QString(), {192, 119, 82, 22}},
+        {"Label1", K::Label, QStringLiteral("Rhythmus"), {96, 104, 66, 14}, LT, kLabelPoints},
+        {"Label2", K::Label, QStringLiteral("Startpunkt"), {195, 105, 66, 14}, LT, kLabelPoints},
+        {"Label3", K::Label, QStringLiteral("Startobjekt"), {194, 105, 66, 14}, LT, kLabelPoints},
+    });
+    buildDateControls(*form);
+    form->add({
+        {"RhythmusBox", K::ComboBox, QString(), {94, 119, 86, 20}},
+        {"err", K::Label, QString(), {30, 198, 256, 17}, LT, 10},
+        // The start degree is never offered: its field and labels stay hidden.
+        {"Label4", K::Label, QStringLiteral("Startgrad"), {94, 145, 66, 14}, LT, kLabelPoints},
+        {"aktPDatumtxt11", K::Label, QStringLiteral("Startgrad"), {95, 105, 66, 14}, LT, kLabelPoints},
+        {"StartpunktGrad", K::ComboBox, QString(), {193, 120, 82, 22}},
+    });
+    m_BtnOk = form->get<QPushButton>(u"BtnOk");
+    m_BtnClose = form->get<QPushButton>(u"BtnClose");
+    m_StartpunktRthm = form->get<QComboBox>(u"StartpunktRthm");
+    m_RhythmusBox = form->get<QComboBox>(u"RhythmusBox");
+    m_StartpunktGrad = form->get<QComboBox>(u"StartpunktGrad");
+    m_err = form->get<QLabel>(u"err");
+    m_BtnOk->setDefault(true);
     m_err->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QPalette p = m_err->palette();
     p.setColor(QPalette::WindowText, QColor(0xFF, 0x7F, 0x00));
     m_err->setPalette(p);
-    m_page0 << m_err;
-
-    // The start degree is never offered: its field and label stay hidden.
-    QLabel* label4 = makeLabel(c, QStringLiteral("Startgrad"), {94, 145, 66, 14});
-    QLabel* label11 = makeLabel(c, QStringLiteral("Startgrad"), {95, 105, 66, 14});
-    for (QLabel* l : {label4, label11}) {
+    for (const char16_t* name : {u"Label4", u"aktPDatumtxt11"}) {
+        QWidget* l = form->widget(name);
         l->setEnabled(false);
         l->hide();
     }
-    m_StartpunktGrad = makePopup(c, "StartpunktGrad", {193, 120, 82, 22});
-    m_page1 << m_StartpunktGrad;
+    m_page0 << m_StartpunktRthm << form->widget(u"Label1") << form->widget(u"Label2") << m_RhythmusBox << m_err;
+    m_page1 << form->widget(u"Label3") << m_StartpunktGrad;
 }
 
 void Ausloesungen::connectControls()

@@ -18,16 +18,15 @@
 // AusloesungenDates.cpp (date fields, date arrows, "aktuell").
 
 #include "app/ui/AppWindow.h"
-#include "app/ui/MenuCommandTarget.h"
 #include "app/ui/ChartCompanions.h"
+#include "app/ui/MenuCommandTarget.h"
 
-#include <QDate>
-#include <QRect>
 #include <QString>
 
 #include <functional>
 #include <span>
 
+class DesignForm;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -45,8 +44,6 @@ public:
         std::span<const double> cusps, double rhythm, int start, double degree)>;
     // Replaces it for every dialog made later; empty: AgePoint::Calc_Ausl.
     static void setCalcAusl(CalcAusl calc);
-    // Today's local date for "aktuell" and the first opening; empty: the system clock.
-    static void setToday(std::function<QDate()> today);
 
     explicit Ausloesungen(AppContext& ctx);
     ~Ausloesungen() override;
@@ -73,10 +70,8 @@ protected:
     void escapePressed() override;
 
 private:
-    // A label of the design, its font `pixelSize` pixels high.
-    static QLabel* makeLabel(QWidget* parent, const QString& text, QRect place, int pixelSize = 11);
     void buildControls();
-    void buildDateControls();
+    void buildDateControls(DesignForm& form);
     void connectControls();
     void connectDateControls();
     void openControls();
@@ -93,8 +88,8 @@ private:
     void applyIfDateValid();
     void setChartRhythmRow(int row, bool enable);
     void takePickedDate(const QString& date, int page);
-    QDate today() const;
 
+    AppContext& m_ctx;
     WindowRegistry& m_windows;
     bool m_opened = false; // the open steps have run
     int m_LastRhtmPos = 7;

@@ -5,11 +5,13 @@
 
 #include "triggers/ui/Ausloesungen.h"
 
-#include "engine/RhythmChoice.h"
-#include "core/ui/UpDownArrows.h"
+#include "app/AppContext.h"
+#include "app/ui/DesignForm.h"
 #include "core/ChartState.h"
 #include "core/Conversions.h"
 #include "core/ui/FieldChecker.h"
+#include "core/ui/UpDownArrows.h"
+#include "engine/RhythmChoice.h"
 #include "triggers/TriggerDates.h"
 
 #include <QKeyEvent>
@@ -50,65 +52,72 @@ private:
 };
 
 constexpr int kDateLength = 10;
-
-QLineEdit* makeField(QWidget* parent, const char* name, const QString& hint, QRect place)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setPlaceholderText(hint);
-    e->setGeometry(place);
-    QFont f = e->font();
-    f.setPixelSize(12);
-    e->setFont(f);
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    e->setPalette(p);
-    return e;
-}
-
-UpDownArrows* makeArrows(QWidget* parent, const char* name, QRect place)
-{
-    auto* a = new UpDownArrows(parent);
-    a->setObjectName(QLatin1String(name));
-    a->setGeometry(place);
-    return a;
-}
+// The date and degree fields, and the labels over the date arrows, in design points.
+constexpr int kFieldPoints = 12;
+constexpr int kDateLabelPoints = 11;
 
 }
 
-void Ausloesungen::buildDateControls()
+void Ausloesungen::buildDateControls(DesignForm& form)
 {
-    QWidget* c = m_central;
+    // Each page has its date field, "zu Datum", "aktuell" and the day, month
+    // and year arrows under "T", "M", "J", at the same places.
+    using K = FormKind;
+    using namespace FormAnchor;
+    constexpr int LT = Left | Top;
     const QString hint = QStringLiteral("00.00.0000");
-    m_aktPDatum = makeField(c, "aktPDatum", hint, {92, 74, 90, 22});
-    m_aktPDatum1 = makeField(c, "aktPDatum1", hint, {92, 73, 90, 22});
-    QLabel* txt = makeLabel(c, QStringLiteral("zu Datum"), {95, 59, 66, 14});
-    QLabel* txt1 = makeLabel(c, QStringLiteral("zu Datum"), {95, 59, 66, 14});
-    m_aktuell = new QPushButton(QStringLiteral("aktuell"), c);
-    m_aktuell->setObjectName(QStringLiteral("aktuell"));
-    m_aktuell1 = new QPushButton(QStringLiteral("aktuell"), c);
-    m_aktuell1->setObjectName(QStringLiteral("aktuell1"));
-    for (QPushButton* b : {m_aktuell, m_aktuell1})
-        b->setGeometry(192, 74, 74, 20);
+    form.add({
+        {"aktPDatum", K::LineEdit, hint, {92, 74, 90, 22}, LT, kFieldPoints},
+        {"aktPDatum1", K::LineEdit, hint, {92, 73, 90, 22}, LT, kFieldPoints},
+        {"aktPDatumtxt", K::Label, QStringLiteral("zu Datum"), {95, 59, 66, 14}, LT, kDateLabelPoints},
+        {"aktPDatumtxt1", K::Label, QStringLiteral("zu Datum"), {95, 59, 66, 14}, LT, kDateLabelPoints},
+        {"aktuell", K::Button, QStringLiteral("aktuell"), {192, 74, 74, 20}},
+        {"aktuell1", K::Button, QStringLiteral("aktuell"), {192, 74, 74, 20}},
+    });
+    m_aktPDatum = form.get<QLineEdit>(u"aktPDatum");
+    m_aktPDatum1 = form.get<QLineEdit>(u"aktPDatum1");
+    m_aktuell = form.get<QPushButton>(u"aktuell");
+    m_aktuell1 = form.get<QPushButton>(u"aktuell1");
 
-    m_UpDownTag = makeArrows(c, "UpDownTag", {40, 73, 14, 22});
-    m_UpDownMonat = makeArrows(c, "UpDownMonat", {57, 73, 14, 23});
-    m_UpDownJahr = makeArrows(c, "UpDownJahr", {74, 73, 13, 23});
-    m_UpDownTag1 = makeArrows(c, "UpDownTag1", {40, 73, 14, 22});
-    m_UpDownMonat1 = makeArrows(c, "UpDownMonat1", {57, 73, 14, 23});
-    m_UpDownJahr1 = makeArrows(c, "UpDownJahr1", {74, 73, 13, 23});
+    // The arrows' font is the labels' so that nothing in their 11-pixel
+    // halves is taller than they are.
+    const auto arrows = [&](const char* name, QRect place) {
+        auto* a = form.place(new UpDownArrows(m_central), place, LT, name);
+        QFont f = a->font();
+        f.setPixelSize(kDateLabelPoints);
+        a->setFont(f);
+        return a;
+    };
+    m_UpDownTag = arrows("UpDownTag", {40, 73, 14, 22});
+    m_UpDownMonat = arrows("UpDownMonat", {57, 73, 14, 23});
+    m_UpDownJahr = arrows("UpDownJahr", {74, 73, 13, 23});
+    m_UpDownTag1 = arrows("UpDownTag1", {40, 73, 14, 22});
+    m_UpDownMonat1 = arrows("UpDownMonat1", {57, 73, 14, 23});
+    m_UpDownJahr1 = arrows("UpDownJahr1", {74, 73, 13, 23});
+    const char* const names0[] = {"aktPDatumtxt2", "aktPDatumtxt21", "aktPDatumtxt211"};
+    const char* const names1[] = {"aktPDatumtxt212", "aktPDatumtxt213", "aktPDatumtxt2111"};
     const QString letters[] = {QStringLiteral("T"), QStringLiteral("M"), QStringLiteral("J")};
     const int lefts[] = {43, 60, 78};
     for (int i = 0; i < 3; ++i) {
-        m_page0 << makeLabel(c, letters[i], {lefts[i], 59, 8, 14});
-        m_page1 << makeLabel(c, letters[i], {lefts[i], 59, 8, 14});
+        m_page0 << form.add(FormRow {names0[i], K::Label, letters[i], {lefts[i], 59, 8, 14}, LT, kDateLabelPoints});
+        m_page1 << form.add(FormRow {names1[i], K::Label, letters[i], {lefts[i], 59, 8, 14}, LT, kDateLabelPoints});
     }
-    m_page0 << m_aktPDatum << txt << m_aktuell << m_UpDownTag << m_UpDownMonat << m_UpDownJahr;
-    m_page1 << m_aktPDatum1 << txt1 << m_aktuell1 << m_UpDownTag1 << m_UpDownMonat1 << m_UpDownJahr1;
+    m_page0 << m_aktPDatum << form.widget(u"aktPDatumtxt") << m_aktuell << m_UpDownTag << m_UpDownMonat << m_UpDownJahr;
+    m_page1 << m_aktPDatum1 << form.widget(u"aktPDatumtxt1") << m_aktuell1 << m_UpDownTag1 << m_UpDownMonat1
+            << m_UpDownJahr1;
 
     // The start degree fields exist but are never shown or enabled.
-    m_aktPGrad1 = makeField(c, "aktPGrad1", QStringLiteral("000.0"), {92, 119, 90, 22});
-    m_aktPGrad = makeField(c, "aktPGrad", QStringLiteral("000.0"), {92, 159, 90, 22});
+    form.add({
+        {"aktPGrad1", K::LineEdit, QStringLiteral("000.0"), {92, 119, 90, 22}, LT, kFieldPoints},
+        {"aktPGrad", K::LineEdit, QStringLiteral("000.0"), {92, 159, 90, 22}, LT, kFieldPoints},
+    });
+    m_aktPGrad1 = form.get<QLineEdit>(u"aktPGrad1");
+    m_aktPGrad = form.get<QLineEdit>(u"aktPGrad");
+    for (QLineEdit* e : {m_aktPDatum, m_aktPDatum1, m_aktPGrad1, m_aktPGrad}) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, Qt::white);
+        e->setPalette(p);
+    }
     for (QLineEdit* e : {m_aktPGrad1, m_aktPGrad}) {
         e->setEnabled(false);
         e->hide();
@@ -139,7 +148,7 @@ void Ausloesungen::openDateFields()
 {
     TriggerState& t = m1().trigger;
     if (t.aktP.isEmpty())
-        t.aktP = RhythmChoice::dateText(today());
+        t.aktP = RhythmChoice::dateText(m_ctx.clock.today());
     m_aktPDatum->setText(t.aktP);
     if (t.aktP1.isEmpty())
         t.aktP1 = t.aktP;
@@ -152,7 +161,7 @@ void Ausloesungen::openDateFields()
 
 void Ausloesungen::aktuell_Action(QLineEdit* field)
 {
-    field->setText(RhythmChoice::dateText(today()));
+    field->setText(RhythmChoice::dateText(m_ctx.clock.today()));
     applyIfDateValid();
 }
 

@@ -9,12 +9,7 @@ GSPInfo::GSPInfo()
     : GroupFateWindow(
         WindowSlot::GSPInfo, QStringLiteral("GSPInfo"), QStringLiteral("Aphrodite"), "GSPText", 255, false, 261)
 {
-    auto* help = new QPushButton(QStringLiteral("?"), area());
-    help->setObjectName(QStringLiteral("BtnDruck1"));
-    QFont f = help->font();
-    f.setPixelSize(10);
-    help->setFont(f);
-    addButton(help, {15, 261, 20, 16});
+    QPushButton* help = addButton("BtnDruck1", QStringLiteral("?"), {15, 261, 20, 16});
     connect(help, &QPushButton::clicked, this, &GSPInfo::BtnDruck1_Action);
 }
 

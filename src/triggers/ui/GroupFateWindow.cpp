@@ -1,6 +1,7 @@
 #include "triggers/ui/GroupFateWindow.h"
 
 #include "app/PreferenceX.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/PrintBackend.h"
 #include "core/ChartState.h"
@@ -23,19 +24,11 @@ namespace {
 constexpr int kGroupFateWidth = 300;
 constexpr int kGroupFateHeight = 280;
 constexpr int kMinHeight = 160;
+// The buttons' font, in design points.
+constexpr int kGroupFateButtonPoints = 10;
 
 // Points between the printable area's corner and the text.
 constexpr double kPrintInset = 15.0;
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    QFont f = b->font();
-    f.setPixelSize(10);
-    b->setFont(f);
-    return b;
-}
 
 // Pixels between the two windows when one opens beside the other.
 constexpr int kTwinGap = 8;
@@ -45,9 +38,9 @@ constexpr int kTwinGap = 8;
 // the area; else to the right, pushed into the area.
 QPoint besideTwin(const QRect& twin, const QSize& size, const QRect& area)
 {
-    const QPoint places[] = {{twin.right() + 1 + kTwinGap, twin.top()},
-        {twin.left() - kTwinGap - size.width(), twin.top()}, {twin.left(), twin.bottom() + 1 + kTwinGap},
-        {twin.left(), twin.top() - kTwinGap - size.height()}};
+    const QPoint places[]
+        = {{twin.right() + 1 + kTwinGap, twin.top()}, {twin.left() - kTwinGap - size.width(), twin.top()},
+            {twin.left(), twin.bottom() + 1 + kTwinGap}, {twin.left(), twin.top() - kTwinGap - size.height()}};
     for (const QPoint& p : places) {
         if (area.contains(QRect(p, size)))
             return p;
@@ -62,28 +55,37 @@ QPoint besideTwin(const QRect& twin, const QSize& size, const QRect& area)
 GroupFateWindow::GroupFateWindow(int slot, const QString& key, const QString& title, const char* textName,
     int textHeight, bool growsDown, int saveTop)
     : AppWindow(slot, key)
-    , m_textHeight(textHeight)
-    , m_growsDown(growsDown)
 {
     setObjectName(key);
     setWindowTitle(title);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
         | Qt::WindowMinimizeButtonHint);
     showMenuBar(Menueleiste1());
-    m_central = new QWidget(this);
-    setCentralWidget(m_central);
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
     const int bar = menuBar()->sizeHint().height();
     setMinimumSize(kGroupFateWidth, kMinHeight + bar);
     resize(kGroupFateWidth, kGroupFateHeight + bar);
 
     const QColor field = QColor::fromRgb(QRgb(m1().colors.ColorTextfeld));
-    QPalette p = m_central->palette();
+    QPalette p = central->palette();
     p.setColor(QPalette::Window, field);
-    m_central->setAutoFillBackground(true);
-    m_central->setPalette(p);
+    central->setAutoFillBackground(true);
+    central->setPalette(p);
 
-    m_text = new QTextEdit(m_central);
-    m_text->setObjectName(QLatin1String(textName));
+    // The text area takes the width; the buttons keep their distance to the
+    // right and bottom edges.
+    using K = FormKind;
+    using namespace FormAnchor;
+    m_form = new DesignForm(central, QSize(kGroupFateWidth, kGroupFateHeight));
+    m_form->add({
+        {textName, K::TextEdit, QString(), {0, 0, kGroupFateWidth, textHeight},
+            growsDown ? Left | Top | Right | Bottom : Left | Top | Right},
+        {"BtnDruck", K::Button, QStringLiteral("Drucken"), {128, 262, 70, 16}, Right | Bottom, kGroupFateButtonPoints},
+        {"BtnSave", K::Button, QStringLiteral("speichern"), {210, saveTop, 70, 16}, Right | Bottom,
+            kGroupFateButtonPoints},
+    });
+    m_text = m_form->get<QTextEdit>(QString::fromLatin1(textName));
     m_text->setAcceptRichText(true);
     m_text->setTabChangesFocus(false);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -93,19 +95,14 @@ GroupFateWindow::GroupFateWindow(int slot, const QString& key, const QString& ti
     tp.setColor(QPalette::Base, field);
     tp.setColor(QPalette::Text, Qt::black);
     m_text->setPalette(tp);
-
-    m_BtnDruck = makeButton(m_central, "BtnDruck", QStringLiteral("Drucken"));
-    m_BtnSave = makeButton(m_central, "BtnSave", QStringLiteral("speichern"));
-    m_BtnSave->setEnabled(false);
-    m_buttons << Anchored {m_BtnDruck, {128, 262, 70, 16}} << Anchored {m_BtnSave, {210, saveTop, 70, 16}};
-    connect(m_BtnDruck, &QPushButton::clicked, this, &GroupFateWindow::BtnDruck_Action);
-    place();
+    m_form->get<QPushButton>(u"BtnSave")->setEnabled(false);
+    connect(m_form->get<QPushButton>(u"BtnDruck"), &QPushButton::clicked, this, &GroupFateWindow::BtnDruck_Action);
 }
 
-void GroupFateWindow::addButton(QPushButton* button, QRect design)
+QPushButton* GroupFateWindow::addButton(const char* name, const QString& caption, QRect design)
 {
-    m_buttons << Anchored {button, design};
-    place();
+    using namespace FormAnchor;
+    return m_form->add<QPushButton>({name, FormKind::Button, caption, design, Right | Bottom, kGroupFateButtonPoints});
 }
 
 void GroupFateWindow::setGroupFateText(const QString& text)
@@ -157,21 +154,4 @@ void GroupFateWindow::placeBesideTwin()
         twinFrame.right() - twin->geometry().right(), twinFrame.bottom() - twin->geometry().bottom());
     const QSize size = this->size().grownBy(frame);
     move(besideTwin(twinFrame, size, screen->availableGeometry()));
-}
-
-void GroupFateWindow::resizeEvent(QResizeEvent* event)
-{
-    AppWindow::resizeEvent(event);
-    place();
-}
-
-void GroupFateWindow::place()
-{
-    const int w = m_central->width() > 0 ? m_central->width() : kGroupFateWidth;
-    const int h = m_central->height() > 0 ? m_central->height() : kGroupFateHeight;
-    const int dx = w - kGroupFateWidth;
-    const int dy = h - kGroupFateHeight;
-    m_text->setGeometry(0, 0, w, m_growsDown ? std::max(0, m_textHeight + dy) : m_textHeight);
-    for (const Anchored& b : std::as_const(m_buttons))
-        b.widget->setGeometry(b.design.translated(dx, dy));
 }

@@ -7,6 +7,7 @@
 
 #include "app/ui/AppWindow.h"
 
+class DesignForm;
 class QPushButton;
 class QTextEdit;
 
@@ -29,29 +30,18 @@ protected:
     // right and bottom edges.
     GroupFateWindow(int slot, const QString& key, const QString& title, const char* textName, int textHeight,
         bool growsDown, int saveTop);
-    QWidget* area() const { return m_central; }
-    // A button that keeps its distance to the right and bottom edges.
-    void addButton(QPushButton* button, QRect design);
+    // A button of the design's font that keeps its distance to the right and
+    // bottom edges.
+    QPushButton* addButton(const char* name, const QString& caption, QRect design);
 
-    void resizeEvent(QResizeEvent* event) override;
     // Without a stored position a window opens beside its twin when that is
     // open ("Aphrodite" and "Phänomen" never hide each other), on the screen.
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct Anchored {
-        QWidget* widget;
-        QRect design;
-    };
-    void place();
     void placeBesideTwin();
 
-    QWidget* m_central = nullptr;
+    DesignForm* m_form = nullptr;
     QTextEdit* m_text = nullptr;
-    QPushButton* m_BtnDruck = nullptr;
-    QPushButton* m_BtnSave = nullptr;
-    int m_textHeight = 0;
-    bool m_growsDown = false;
     bool m_shown = false;
-    QList<Anchored> m_buttons;
 };
