@@ -22,8 +22,6 @@ int headingWidth(const QTableView* list, int column)
     opt.orientation = Qt::Horizontal;
     opt.text = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
     opt.textAlignment = header->defaultAlignment();
-    // Headings may be drawn bold (a highlighted section): measured bold, as
-    // the header sizes a section to its contents.
     QFont bold = header->font();
     bold.setBold(true);
     opt.fontMetrics = QFontMetrics(bold);

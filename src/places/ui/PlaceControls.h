@@ -15,7 +15,9 @@ namespace PlaceControls {
 void setColumnWidths(QTableView* list, std::span<const int> widths);
 
 // The width the heading of `column` needs to show whole, with the sort arrow
-// when the list can be sorted or shows one.
+// when the list can be sorted or shows one. Measured as Qt sizes a section to
+// its contents, in bold: a list that selects whole rows highlights every
+// heading while a row is selected, and a highlighted heading is drawn bold.
 int headingWidth(const QTableView* list, int column);
 
 // Letters typed into the field become capitals, at most `most` of them; a text
