@@ -1,6 +1,7 @@
 #include "entry/ui/GebDaten.h"
 
 #include "app/AppContext.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
@@ -19,7 +20,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDropEvent>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -34,58 +34,9 @@ constexpr int kDesignWidth = 390;
 constexpr int kDesignHeight = 498;
 const QString kWindowKey = QStringLiteral("Geb.Dateneingabe");
 
-enum Anchor { L = 1, T = 2, R = 4, B = 8 };
-
-struct Placement {
-    int left, top, width, height, anchors;
-};
-
 QColor fromRgb(Rgb rgb)
 {
     return QColor::fromRgb(QRgb(rgb));
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& text, int pointSize = 12)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont f = l->font();
-    f.setPixelSize(pointSize);
-    l->setFont(f);
-    return l;
-}
-
-QLineEdit* makeField(QWidget* parent, const char* name, const QString& hint = QString())
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setPlaceholderText(hint);
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    e->setPalette(p);
-    return e;
-}
-
-QFrame* makeSeparator(QWidget* parent)
-{
-    auto* f = new QFrame(parent);
-    f->setFrameShape(QFrame::HLine);
-    f->setFrameShadow(QFrame::Sunken);
-    return f;
-}
-
-QToolButton* makeToggle(QWidget* parent, const char* name, const QString& caption, const QString& tip)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(caption);
-    b->setToolTip(tip);
-    b->setCheckable(true);
-    b->setFocusPolicy(Qt::StrongFocus);
-    QFont f = b->font();
-    f.setPixelSize(11);
-    b->setFont(f);
-    return b;
 }
 
 // Takes the drags and drops of files on a field, so a dropped file changes
@@ -114,17 +65,6 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
-
-QComboBox* makePopup(QWidget* parent, const char* name, const QString& tip = QString())
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setToolTip(tip);
-    QFont f = c->font();
-    f.setPixelSize(11);
-    c->setFont(f);
-    return c;
-}
 
 }
 
@@ -156,112 +96,130 @@ GebDaten::~GebDaten() = default;
 
 void GebDaten::buildControls()
 {
-    QWidget* c = m_central;
-    m_Label10 = new QLabel(QStringLiteral("Dateneingabe zur Horoskopberechnung"), c);
-    QFont bold = m_Label10->font();
-    bold.setBold(true);
-    bold.setPixelSize(11);
-    m_Label10->setFont(bold);
-    m_BtnClear = new QPushButton(QStringLiteral("Leeren"), c);
+    using namespace FormAnchor;
+    using K = FormKind;
+    auto* form = new DesignForm(m_central, QSize(kDesignWidth, kDesignHeight));
+    // The labels beside the fields: right-aligned, 12 points.
+    form->add({
+        {"Label14", K::Label, QStringLiteral("Art "), {12, 48, 65, 20}, Left | Top, 12},
+        {"Label1", K::Label, QStringLiteral("VName "), {11, 73, 65, 20}, Left | Top, 12},
+        {"Label2", K::Label, QStringLiteral("NName "), {11, 97, 65, 20}, Left | Top, 12},
+        {"Label17", K::Label, QStringLiteral("Typ "), {12, 121, 65, 20}, Left | Top, 12},
+        {"Label3", K::Label, QStringLiteral("Datum "), {11, 146, 65, 20}, Left | Top, 12},
+        {"Label4", K::Label, QStringLiteral("Zeit "), {11, 172, 65, 20}, Left | Top, 12},
+        {"Label8", K::Label, QStringLiteral("Land "), {10, 197, 65, 20}, Left | Top, 12},
+        {"Label5", K::Label, QStringLiteral("Ort "), {11, 231, 65, 20}, Left | Top, 12},
+        {"Label7", K::Label, QStringLiteral("Länge "), {10, 257, 65, 20}, Left | Top, 12},
+        {"Label6", K::Label, QStringLiteral("Breite "), {11, 284, 65, 20}, Left | Top, 12},
+        {"Label9", K::Label, QStringLiteral("ZonenZ"), {10, 308, 65, 20}, Left | Top, 12},
+        {"Label11", K::Label, QStringLiteral("SZStd*"), {11, 334, 65, 20}, Left | Top, 12},
+        {"Label16", K::Label, QStringLiteral("Quelle "), {9, 358, 65, 20}, Left | Top, 12},
+        {"Label15", K::Label, QStringLiteral("UT "), {11, 385, 65, 20}, Left | Top, 12},
+        {"LblUTDate", K::Label, QStringLiteral("UT-Date"), {11, 411, 65, 14}, Left | Top, 10},
+    });
+    for (QLabel* l : m_central->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->add({
+        {"Label10", K::Label, QStringLiteral("Dateneingabe zur Horoskopberechnung"), {22, 8, 258, 20}, Left | Top, 11,
+            true},
+        {"Separator2", K::Separator, {}, {20, 33, 350, 5}, Left | Top | Right},
+        {"Separator3", K::Separator, {}, {39, 219, 311, 12}, Left | Top},
+        {"Label19", K::Label, QStringLiteral("→"), {248, 232, 20, 20}, Left | Top},
+        {"Separator1", K::Separator, {}, {20, 457, 350, 3}, Left | Right | Bottom},
+    });
+    m_BtnClear
+        = form->add<QPushButton>({"BtnClear", K::Button, QStringLiteral("Leeren"), {308, 10, 56, 20}, Top | Right, 10});
+    m_PopupArt = form->add<QComboBox>({"PopupArt", K::ComboBox, {}, {85, 47, 106, 21}, Left | Top, 11});
+    m_PopupEph = form->add<QComboBox>({"PopupEph", K::ComboBox, {}, {252, 48, 92, 21}, Top | Right, 11});
+    m_Vorname = form->add<QLineEdit>({"Vorname", K::LineEdit, {}, {85, 72, 140, 22}, Left | Top, 12});
+    m_Nachname = form->add<QLineEdit>({"Nachname", K::LineEdit, {}, {85, 96, 140, 22}, Left | Top, 12});
+    m_popTyp = form->add<QComboBox>({"popTyp", K::ComboBox, {}, {85, 122, 106, 20}, Left | Top, 11});
+    m_GebDatum = form->add<QLineEdit>(
+        {"GebDatum", K::LineEdit, QStringLiteral("20.05.2018"), {85, 145, 106, 22}, Left | Top, 12});
+    m_Btn_BC
+        = form->add<QToolButton>({"Btn_BC", K::ToolButton, QStringLiteral("v.C"), {289, 147, 25, 20}, Top | Right, 11});
+    m_BBjul
+        = form->add<QToolButton>({"BBjul", K::ToolButton, QStringLiteral("jul"), {319, 147, 25, 20}, Top | Right, 11});
+    m_GebZeit = form->add<QLineEdit>(
+        {"GebZeit", K::LineEdit, QStringLiteral("00:00:00"), {85, 170, 106, 22}, Left | Top, 12});
+    m_GebLand = form->add<QLineEdit>({"GebLand", K::LineEdit, QStringLiteral("DE"), {85, 195, 30, 22}, Left | Top});
+    m_PopupLand = form->add<QComboBox>({"PopupLand", K::ComboBox, {}, {254, 197, 95, 21}, Top | Right, 11});
+    m_GebOrt = form->add<QLineEdit>({"GebOrt", K::LineEdit, {}, {85, 230, 140, 22}, Left | Top, 12});
+    m_BtnOrtSuche = form->add<QPushButton>(
+        {"BtnOrtSuche", K::Button, QStringLiteral("Ort suchen"), {271, 231, 74, 20}, Top | Right, 10});
+    m_GeoLaenge = form->add<QLineEdit>(
+        {"GeoLaenge", K::LineEdit, QStringLiteral("000.00.00 O"), {85, 256, 106, 22}, Left | Top, 12});
+    m_GeoBreite = form->add<QLineEdit>(
+        {"GeoBreite", K::LineEdit, QStringLiteral("00.00.00. N"), {85, 282, 106, 22}, Left | Top, 12});
+    m_GebZeitZone = form->add<QLineEdit>(
+        {"GebZeitZone", K::LineEdit, QStringLiteral("zB. CET -1"), {85, 307, 106, 22}, Left | Top, 12});
+    m_BtnZZSuche
+        = form->add<QPushButton>({"BtnZZSuche", K::Button, QStringLiteral("?"), {319, 308, 26, 20}, Top | Right, 11});
+    m_GebSomZeit = form->add<QLineEdit>({"GebSomZeit", K::LineEdit, {}, {85, 333, 30, 22}, Left | Top, 12});
+    m_GebTZN = form->add<QLineEdit>(
+        {"GebTZN", K::LineEdit, QStringLiteral("Europe/Berlin"), {119, 333, 106, 22}, Left | Top, 12});
+    m_popQuelle = form->add<QComboBox>({"popQuelle", K::ComboBox, {}, {85, 358, 107, 22}, Left | Top, 11});
+    m_UT_Zeit = form->add<QLineEdit>({"UT_Zeit", K::LineEdit, {}, {85, 384, 140, 22}, Left | Top, 12});
+    auto* calcUT = form->add<QPushButton>(
+        {"BtnCalcUT", K::Button, QStringLiteral("UT berechn."), {254, 384, 92, 20}, Left | Top | Right, 11});
+    m_UT_Date = form->add<QLineEdit>({"UT_Date", K::LineEdit, {}, {85, 410, 140, 15}, Left | Top, 10});
+    m_err = form->add<QLabel>({"err", K::Label, {}, {20, 434, 343, 16}, Left | Top | Right, 11});
+    m_BtnAbbrechen = form->add<QPushButton>(
+        {"BtnAbbrechen", K::Button, QStringLiteral("Abbrechen"), {187, 465, 85, 22}, Left | Right | Bottom});
+    m_BtnOk = form->add<QPushButton>(
+        {"BtnOk", K::Button, QStringLiteral("Berechnen"), {284, 465, 84, 22}, Left | Right | Bottom});
+    m_Label11 = form->get<QLabel>(u"Label11");
+
     m_BtnClear->setToolTip(QStringLiteral("Löscht alle EingabeFelder"));
-    m_Separator2 = makeSeparator(c);
-    m_PopupArt = makePopup(c, "PopupArt");
-    m_PopupEph = makePopup(c, "PopupEph", QStringLiteral("Auswahl der Ephemeride"));
-    m_Vorname = makeField(c, "Vorname");
-    m_Nachname = makeField(c, "Nachname");
-    m_popTyp = makePopup(c, "popTyp");
-    m_GebDatum = makeField(c, "GebDatum", QStringLiteral("20.05.2018"));
-    m_Btn_BC = makeToggle(c, "Btn_BC", QStringLiteral("v.C"), QStringLiteral("für Berechnungen vor Chr. Geb."));
-    m_BBjul = makeToggle(
-        c, "BBjul", QStringLiteral("jul"), QStringLiteral("interpretiert das Datum als julianisches Datum"));
-    m_GebZeit = makeField(c, "GebZeit", QStringLiteral("00:00:00"));
+    m_PopupEph->setToolTip(QStringLiteral("Auswahl der Ephemeride"));
+    m_Btn_BC->setToolTip(QStringLiteral("für Berechnungen vor Chr. Geb."));
+    m_BBjul->setToolTip(QStringLiteral("interpretiert das Datum als julianisches Datum"));
+    for (QToolButton* b : {m_Btn_BC, m_BBjul}) {
+        b->setCheckable(true);
+        b->setFocusPolicy(Qt::StrongFocus);
+    }
     m_GebZeit->setToolTip(QStringLiteral("Geburtszeit am Geburtsort"));
-    m_GebLand = makeField(c, "GebLand", QStringLiteral("DE"));
     m_GebLand->setToolTip(QStringLiteral("Die ISO2-Kennung des Landes; z.B. DE, AT, CH etc."));
     m_GebLand->setText(QStringLiteral("DE"));
-    m_PopupLand = makePopup(c, "PopupLand", QStringLiteral("Länderauswahl"));
-    m_GebOrt = makeField(c, "GebOrt");
-    m_BtnOrtSuche = new QPushButton(QStringLiteral("Ort suchen"), c);
-    m_BtnOrtSuche->setObjectName(QStringLiteral("BtnOrtSuche"));
+    m_PopupLand->setToolTip(QStringLiteral("Länderauswahl"));
     m_BtnOrtSuche->setToolTip(QStringLiteral(
         "Suchen Sie den benötigten Ort aus der Liste aus.\nIst der Ort nicht in der Liste, suchen Sie ihn in einem "
         "Atlas oder einem Kartenprogramm und tragen Sie Breite und Länge in ihre Felder ein."));
-    m_GeoLaenge = makeField(c, "GeoLaenge", QStringLiteral("000.00.00 O"));
-    m_GeoBreite = makeField(c, "GeoBreite", QStringLiteral("00.00.00. N"));
-    m_GebZeitZone = makeField(c, "GebZeitZone", QStringLiteral("zB. CET -1"));
     m_GebZeitZone->setToolTip(QStringLiteral("Anzeige der Zeitzone mit dem Std-Wert, der von der GebZeit abgezogen "
                                              "werden muß, um auf UT zu kommen"));
-    m_BtnZZSuche = new QPushButton(QStringLiteral("?"), c);
-    m_BtnZZSuche->setObjectName(QStringLiteral("BtnZZSuche"));
     m_BtnZZSuche->setToolTip(QStringLiteral("Wählen Sie die Zeitzone aus der Zeitzonenliste aus."));
     // The places and zone windows come from their own library; until it is
     // installed their buttons stay disabled.
     m_BtnOrtSuche->setEnabled(m_windows.isRegistered(WindowSlot::OrteFenster));
     m_BtnZZSuche->setEnabled(m_windows.isRegistered(WindowSlot::ZZFenster));
-    m_Label11 = makeLabel(c, QStringLiteral("SZStd*"));
     m_Label11->setToolTip(QStringLiteral("wird seit Version 2.1 nicht mehr benötigt. Alte Einträge mit angegebenem "
                                          "SZStd sollten Ort neu suchen."));
-    m_Label11->setEnabled(false);
-    m_Label11->hide();
-    m_GebSomZeit = makeField(c, "GebSomZeit");
     m_GebSomZeit->setToolTip(
         QStringLiteral("Anzeige der SommerzeitStunden, die von der GebZeit abgezogen werden muß, um auf UT zu kommen"));
-    m_GebSomZeit->hide();
-    m_GebTZN = makeField(c, "GebTZN", QStringLiteral("Europe/Berlin"));
     m_GebTZN->setToolTip(QStringLiteral("Anzeige des TimeZoneNamens zur automatischen Zeitermittlung"));
+    m_popQuelle->setToolTip(QStringLiteral("Woher stammen die Daten?"));
+    // Kept hidden for the life of the window; the summer hours and the zone
+    // name still carry data.
+    for (QWidget* w : {static_cast<QWidget*>(m_Label11), static_cast<QWidget*>(calcUT)}) {
+        w->setEnabled(false);
+        w->hide();
+    }
+    m_GebSomZeit->hide();
     m_GebTZN->hide();
-    m_popQuelle = makePopup(c, "popQuelle", QStringLiteral("Woher stammen die Daten?"));
-    m_UT_Zeit = makeField(c, "UT_Zeit");
+    form->get<QLabel>(u"Label15")->setEnabled(false);
+    form->get<QLabel>(u"LblUTDate")->setEnabled(false);
     m_UT_Zeit->setEnabled(false);
-    m_BtnCalcUT = new QPushButton(QStringLiteral("UT berechn."), c);
-    m_BtnCalcUT->setEnabled(false);
-    m_BtnCalcUT->hide();
-    m_UT_Date = makeField(c, "UT_Date");
     m_UT_Date->setEnabled(false);
     m_UT_Date->setReadOnly(true);
-    m_err = new QLabel(c);
-    m_err->setObjectName(QStringLiteral("err"));
-    QFont errFont = m_err->font();
-    errFont.setPixelSize(11);
-    m_err->setFont(errFont);
     m_err->setStyleSheet(QStringLiteral("color: #FF7F00;"));
-    m_Separator1 = makeSeparator(c);
-    m_BtnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), c);
-    m_BtnOk = new QPushButton(QStringLiteral("Berechnen"), c);
     m_BtnOk->setDefault(true);
     m_BtnOk->setEnabled(false);
-    m_Separator3 = makeSeparator(c);
-
-    for (QLineEdit* e : {m_Vorname, m_Nachname, m_GebDatum, m_GebZeit, m_GebOrt, m_GeoLaenge, m_GeoBreite,
-             m_GebZeitZone, m_GebSomZeit, m_GebTZN, m_UT_Zeit}) {
-        QFont f = e->font();
-        f.setPixelSize(12);
-        e->setFont(f);
+    for (QLineEdit* e : m_central->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, Qt::white);
+        e->setPalette(p);
     }
-    QFont small = m_UT_Date->font();
-    small.setPixelSize(10);
-    m_UT_Date->setFont(small);
     paintWindowColour(m_central);
-
-    // Labels beside the fields.
-    struct Side {
-        const char* text;
-        int left, top;
-    };
-    static const Side sides[] = {{"Art ", 12, 48}, {"VName ", 11, 73}, {"NName ", 11, 97}, {"Typ ", 12, 121},
-        {"Datum ", 11, 146}, {"Zeit ", 11, 172}, {"Land ", 10, 197}, {"Ort ", 11, 231}, {"Länge ", 10, 257},
-        {"Breite ", 11, 284}, {"ZonenZ", 10, 308}, {"Quelle ", 9, 358}};
-    for (const Side& s : sides)
-        makeLabel(c, QString::fromUtf8(s.text))->setGeometry(s.left, s.top, 65, 20);
-    QLabel* ut = makeLabel(c, QStringLiteral("UT "));
-    ut->setGeometry(11, 385, 65, 20);
-    ut->setEnabled(false);
-    QLabel* utDate = makeLabel(c, QStringLiteral("UT-Date"), 10);
-    utDate->setGeometry(11, 411, 65, 14);
-    utDate->setEnabled(false);
-    auto* arrow = new QLabel(QStringLiteral("→"), c);
-    arrow->setGeometry(248, 232, 20, 20);
-    m_Label11->setGeometry(11, 334, 65, 20);
 
     // Tab order of the design.
     QWidget* order[] = {m_BtnClear, m_PopupArt, m_PopupEph, m_Vorname, m_Nachname, m_popTyp, m_GebDatum, m_Btn_BC,
@@ -271,45 +229,8 @@ void GebDaten::buildControls()
         setTabOrder(order[i - 1], order[i]);
     m_UT_Zeit->setFocusPolicy(Qt::NoFocus);
     m_UT_Date->setFocusPolicy(Qt::NoFocus);
-    placeControls();
-}
-
-void GebDaten::placeControls()
-{
-    struct Item {
-        QWidget* w;
-        Placement p;
-    };
-    const Item items[] = {{m_Label10, {22, 8, 258, 20, L | T}}, {m_BtnClear, {308, 10, 56, 20, T | R}},
-        {m_Separator2, {20, 33, 350, 5, L | T | R}}, {m_PopupArt, {85, 47, 106, 21, L | T}},
-        {m_PopupEph, {252, 48, 92, 21, T | R}}, {m_Vorname, {85, 72, 140, 22, L | T}},
-        {m_Nachname, {85, 96, 140, 22, L | T}}, {m_popTyp, {85, 122, 106, 20, L | T}},
-        {m_GebDatum, {85, 145, 106, 22, L | T}}, {m_Btn_BC, {289, 147, 25, 20, T | R}},
-        {m_BBjul, {319, 147, 25, 20, T | R}}, {m_GebZeit, {85, 170, 106, 22, L | T}},
-        {m_GebLand, {85, 195, 30, 22, L | T}}, {m_PopupLand, {254, 197, 95, 21, T | R}},
-        {m_GebOrt, {85, 230, 140, 22, L | T}}, {m_BtnOrtSuche, {271, 231, 74, 20, T | R}},
-        {m_GeoLaenge, {85, 256, 106, 22, L | T}}, {m_GeoBreite, {85, 282, 106, 22, L | T}},
-        {m_GebZeitZone, {85, 307, 106, 22, L | T}}, {m_BtnZZSuche, {319, 308, 26, 20, T | R}},
-        {m_GebSomZeit, {85, 333, 30, 22, L | T}}, {m_GebTZN, {119, 333, 106, 22, L | T}},
-        {m_popQuelle, {85, 358, 107, 22, L | T}}, {m_UT_Zeit, {85, 384, 140, 22, L | T}},
-        {m_BtnCalcUT, {254, 384, 92, 20, L | T | R}}, {m_UT_Date, {85, 410, 140, 15, L | T}},
-        {m_err, {20, 434, 343, 16, L | T | R}}, {m_Separator1, {20, 457, 350, 3, L | R | B}},
-        {m_BtnAbbrechen, {187, 465, 85, 22, L | R | B}}, {m_BtnOk, {284, 465, 84, 22, L | R | B}},
-        {m_Separator3, {39, 219, 311, 12, L | T}}};
-    const int dw = m_central->width() - kDesignWidth;
-    const int dh = m_central->height() - kDesignHeight;
-    for (const Item& it : items) {
-        int x = it.p.left;
-        int y = it.p.top;
-        int w = it.p.width;
-        if ((it.p.anchors & R) && (it.p.anchors & L))
-            w += dw;
-        else if (it.p.anchors & R)
-            x += dw;
-        if (it.p.anchors & B)
-            y += dh;
-        it.w->setGeometry(x, y, std::max(w, 1), it.p.height);
-    }
+    // The labels' alignment decides on which side a caption that needs more room grows.
+    form->relayout();
 }
 
 void GebDaten::dragEnterEvent(QDragEnterEvent* event)
@@ -325,12 +246,6 @@ void GebDaten::dragMoveEvent(QDragMoveEvent* event)
 void GebDaten::dropEvent(QDropEvent* event)
 {
     event->acceptProposedAction();
-}
-
-void GebDaten::resizeEvent(QResizeEvent* event)
-{
-    AppWindow::resizeEvent(event);
-    placeControls();
 }
 
 void GebDaten::fillPopups()
@@ -440,12 +355,6 @@ void GebDaten::Event_Close()
     if (!s.entry.Eing[EingField::Kommentar].isEmpty())
         s.mode.Flg_Komment = true;
     m_windows.close(WindowSlot::Kommentar);
-}
-
-bool GebDaten::menuAction(const QString& itemName)
-{
-    Q_UNUSED(itemName);
-    return false;
 }
 
 void GebDaten::enableMenuItems()

@@ -48,7 +48,6 @@ public:
     void SetLand(const QString& code);
     void SelPopUpLnd();
 
-    bool menuAction(const QString& itemName) override;
     void enableMenuItems() override;
 
     // The place fields as the places window's partner (GebDatenFields.cpp).
@@ -96,7 +95,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Dropped files of any kind are taken and ignored.
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -106,7 +104,6 @@ protected:
 private:
     void buildControls();
     void connectHandlers();
-    void placeControls();
     void fillPopups();
     void Event_Open();
     void Event_Close();
@@ -131,9 +128,7 @@ private:
     static void setWhite(QLineEdit* field);
 
     QWidget* m_central = nullptr;
-    QLabel* m_Label10 = nullptr;
     QPushButton* m_BtnClear = nullptr;
-    QWidget* m_Separator2 = nullptr;
     QComboBox* m_PopupArt = nullptr;
     QComboBox* m_PopupEph = nullptr;
     QLineEdit* m_Vorname = nullptr;
@@ -156,13 +151,10 @@ private:
     QLineEdit* m_GebTZN = nullptr;
     QComboBox* m_popQuelle = nullptr;
     QLineEdit* m_UT_Zeit = nullptr;
-    QPushButton* m_BtnCalcUT = nullptr;
     QLineEdit* m_UT_Date = nullptr;
     QLabel* m_err = nullptr;
-    QWidget* m_Separator1 = nullptr;
     QPushButton* m_BtnAbbrechen = nullptr;
     QPushButton* m_BtnOk = nullptr;
-    QWidget* m_Separator3 = nullptr;
 
     double m_UTZeitKorr = 0.0;
     int m_newephIndex = 0;
