@@ -40,6 +40,7 @@ private slots:
     void refusedZoneNameShowsStoredOne();
     void zoneTableHandsBackTheZone();
     void firstRowFillsFieldsWhenNoneSelected();
+    void zoneFieldsShowTheirStart();
     void localTimeRows_data();
     void localTimeRows();
     void newZoneRowIsSelected();
@@ -279,6 +280,21 @@ void TestZoneWindows::firstRowFillsFieldsWhenNoneSelected()
     QCOMPARE(w->EditZZ()->text(), QStringLiteral("UT"));
     QCOMPARE(w->EditZZStd()->text(), QStringLiteral("0"));
     QVERIFY(w->BtnZZOk()->isEnabled());
+}
+
+// A description the window sets shows from its first letter (the cursor at
+// its start), in the 11 points of the list whose column it stands under.
+void TestZoneWindows::zoneFieldsShowTheirStart()
+{
+    GebDaten* gd = openGebDaten(QStringLiteral("MESZ -2"));
+    QVERIFY(gd);
+    ZZFenster* w = openZoneTable(gd);
+    QVERIFY(w);
+    const QLineEdit* beschr = w->EditZZBeschr();
+    QCOMPARE(beschr->text(), QStringLiteral("Mitteleuropäische Sommerzeit"));
+    QCOMPARE(beschr->cursorPosition(), 0);
+    QCOMPARE(beschr->font().pixelSize(), 11);
+    QCOMPARE(w->ZZListe()->font().pixelSize(), 11);
 }
 
 void TestZoneWindows::localTimeRows_data()
