@@ -170,6 +170,7 @@ private:
     bool m_prefsFail = false;
     QStringList m_folders; // what the folder chooser answers, first first
     QStringList m_folderTitles;
+    QList<FileChoice> m_folderChoices;
 };
 
 void TestEinstellungen::initTestCase()
@@ -194,17 +195,22 @@ void TestEinstellungen::init()
     ChartWindow::install(ctx);
     EntryUi::install(ctx);
     PlacesUi::install(ctx);
-    SettingsUi::Hooks hooks;
-    hooks.pickColour = [this](const QColor& start, QWidget*) {
+    // The colour picker answers from m_picks (empty: cancelled), the folder
+    // chooser from m_folders.
+    ctx.dialogs.colour = [this](QWidget*, const QColor&, const QString&) -> std::optional<QColor> {
         ++m_pickerCalls;
-        return m_picks.isEmpty() ? start : m_picks.takeFirst();
+        if (m_picks.isEmpty())
+            return std::nullopt;
+        return m_picks.takeFirst();
     };
-    hooks.runAcUhr = [this] { ++m_clockRuns; };
-    hooks.savePrefs = [this] { return m_prefsFail ? false : Module1::PrefsSave(); };
-    hooks.chooseFolder = [this](const QString& title, const QString&, const QString&, QWidget*) {
-        m_folderTitles << title;
+    ctx.dialogs.folder = [this](QWidget*, const FileChoice& choice) {
+        m_folderChoices << choice;
+        m_folderTitles << choice.title;
         return m_folders.isEmpty() ? QString() : m_folders.takeFirst();
     };
+    SettingsUi::Hooks hooks;
+    hooks.runAcUhr = [this] { ++m_clockRuns; };
+    hooks.savePrefs = [this] { return m_prefsFail ? false : Module1::PrefsSave(); };
     SettingsUi::install(ctx, hooks);
     m_context->windows().registerWindow(WindowSlot::Ephemeride2, [] { return new FakeEphemerisWindow(); });
     m_picks.clear();
@@ -213,6 +219,7 @@ void TestEinstellungen::init()
     m_prefsFail = false;
     m_folders.clear();
     m_folderTitles.clear();
+    m_folderChoices.clear();
 
     applyStartupValues(m1(), QDate(2024, 7, 1));
     m1().tables.Acuhr = QStringList {"", "Berlin", "52.31.00 N", "013.24.00 O", "DE", "", "Europe/Berlin"};
@@ -1045,6 +1052,10 @@ void TestEinstellungen::folderRows()
     m_folders = {documents + QStringLiteral("/- AAF")};
     page->BtnAAFPfad()->click();
     QCOMPARE(m_folderTitles, QStringList {QStringLiteral("AAF-Pfad")});
+    // The chooser keeps its accept caption and shows the page's prompt.
+    QCOMPARE(m_folderChoices.first().acceptLabel, QStringLiteral("Select"));
+    QCOMPARE(m_folderChoices.first().lookInLabel, QStringLiteral("Wo soll das AAF hin?"));
+    QCOMPARE(m_folderChoices.first().start, QDir(documents).filePath(QStringLiteral("- AAF")));
     QCOMPARE(page->AAFPfad()->text(), documents + QStringLiteral("/- AAF/"));
     QCOMPARE(m1().paths.Pfad_AAF, documents + QStringLiteral("/- AAF/"));
     // A cancelled chooser changes nothing.

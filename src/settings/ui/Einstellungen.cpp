@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/ui/App.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartEvents.h"
@@ -14,8 +15,6 @@
 #include "settings/ui/SettingsOrbPage.h"
 #include "settings/ui/SettingsOtherPage.h"
 
-#include <QColorDialog>
-#include <QFileDialog>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -29,30 +28,11 @@ const QString kWindowKey = QStringLiteral("Einstellungen");
 
 }
 
-namespace SettingsUi {
-
-QColor FarbeSelect(const QColor& start, QWidget* parent)
-{
-    const QColor c = QColorDialog::getColor(start, parent, QString());
-    return c.isValid() ? c : start;
-}
-
-QString chooseFolder(const QString& title, const QString& prompt, const QString& startFolder, QWidget* parent)
-{
-    QFileDialog dialog(parent, title, startFolder);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Select"));
-    dialog.setLabelText(QFileDialog::LookIn, prompt);
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.selectedFiles().value(0);
-}
-
-}
+using namespace FormAnchor;
 
 Einstellungen::Einstellungen(AppContext& ctx, const SettingsUi::Hooks& hooks)
     : AppWindow(WindowSlot::Einstellungen, kWindowKey)
+    , m_ctx(ctx)
     , m_windows(*ctx.windows)
 {
     setObjectName(QStringLiteral("Einstellungen"));
@@ -74,28 +54,12 @@ Einstellungen::Einstellungen(AppContext& ctx, const SettingsUi::Hooks& hooks)
     m_services = SettingsSave::programServices(runAcUhr);
     if (hooks.savePrefs)
         m_services.savePrefs = hooks.savePrefs;
-    SettingsUi::Hooks picker = hooks;
-    if (!picker.pickColour)
-        picker.pickColour = &SettingsUi::FarbeSelect;
-    if (!picker.chooseFolder)
-        picker.chooseFolder = &SettingsUi::chooseFolder;
 
     m_central = new QWidget(this);
     setCentralWidget(m_central);
     const int menuHeight = menuBar() && !menuBar()->isNativeMenuBar() ? menuBar()->sizeHint().height() : 0;
     setFixedSize(kDesignWidth, kDesignHeight + menuHeight);
 
-    m_TabPanel1 = new QTabWidget(m_central);
-    m_TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
-    m_TabPanel1->setGeometry(14, 6, 504, 471);
-    m_display = new SettingsDisplayPage(
-        [this, pick = picker.pickColour](const QColor& start) { return pick(start, this); }, m_TabPanel1);
-    m_orbs = new SettingsOrbPage(m_TabPanel1);
-    m_acClock = new SettingsAcClockPage(m_windows, m_TabPanel1);
-    m_fonts = new SettingsFontsPage(m_TabPanel1);
-    m_other = new SettingsOtherPage([this, choose = picker.chooseFolder](const QString& title, const QString& prompt,
-                                        const QString& start) { return choose(title, prompt, start, this); },
-        m_TabPanel1);
     buildControls();
     connect(m_acClock, &SettingsAcClockPage::showRequested, this, [this] { m_TabPanel1->setCurrentWidget(m_acClock); });
 
@@ -113,6 +77,32 @@ Einstellungen::~Einstellungen() = default;
 
 void Einstellungen::buildControls()
 {
+    auto* form = new DesignForm(m_central, QSize(kDesignWidth, kDesignHeight));
+    m_TabPanel1 = form->place(new QTabWidget(m_central), {14, 6, 504, 471}, Left | Top | Right, "TabPanel1");
+    // The colour chooser (Module1.FarbeSelect): the system picker preset to
+    // the colour, with an empty prompt; cancelled, the colour stays.
+    m_display = new SettingsDisplayPage(
+        [this](const QColor& start) {
+            return m_ctx.dialogs.colour ? m_ctx.dialogs.colour(this, start, QString()).value_or(start) : start;
+        },
+        m_TabPanel1);
+    m_orbs = new SettingsOrbPage(m_TabPanel1);
+    m_acClock = new SettingsAcClockPage(m_windows, m_TabPanel1);
+    m_fonts = new SettingsFontsPage(m_TabPanel1);
+    // The folder chooser keeps the accept caption "Select" and shows the
+    // prompt above the folder list.
+    m_other = new SettingsOtherPage(
+        [this](const QString& title, const QString& prompt, const QString& start) {
+            if (!m_ctx.dialogs.folder)
+                return QString();
+            FileChoice choice;
+            choice.title = title;
+            choice.start = start;
+            choice.acceptLabel = QStringLiteral("Select");
+            choice.lookInLabel = prompt;
+            return m_ctx.dialogs.folder(this, choice);
+        },
+        m_TabPanel1);
     m_TabPanel1->addTab(m_display, QStringLiteral("Darstellung"));
     m_TabPanel1->addTab(m_acClock, QStringLiteral("AC-Uhr"));
     m_TabPanel1->addTab(m_orbs, QStringLiteral("Orbis"));
@@ -120,12 +110,15 @@ void Einstellungen::buildControls()
     m_TabPanel1->addTab(m_other, QStringLiteral("Sonstiges"));
     m_TabPanel1->setCurrentIndex(0);
 
-    m_BtnAbbrechen = new QPushButton(QStringLiteral("Abbruch"), m_central);
-    m_BtnAbbrechen->setObjectName(QStringLiteral("BtnAbbrechen"));
-    m_BtnAbbrechen->setGeometry(kDesignWidth - 184, kDesignHeight - 32, 80, 20);
-    m_BtnOk = new QPushButton(QStringLiteral("Speichern"), m_central);
-    m_BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    m_BtnOk->setGeometry(kDesignWidth - 94, kDesignHeight - 32, 80, 20);
+    // Bottom right, "Abbruch" left of "Speichern".
+    form->add({
+        {"BtnAbbrechen", FormKind::Button, QStringLiteral("Abbruch"), {kDesignWidth - 184, kDesignHeight - 32, 80, 20},
+            Right | Bottom},
+        {"BtnOk", FormKind::Button, QStringLiteral("Speichern"), {kDesignWidth - 94, kDesignHeight - 32, 80, 20},
+            Right | Bottom},
+    });
+    m_BtnAbbrechen = form->get<QPushButton>(u"BtnAbbrechen");
+    m_BtnOk = form->get<QPushButton>(u"BtnOk");
     // Return never presses a button of this window.
     for (QPushButton* b : findChildren<QPushButton*>()) {
         b->setAutoDefault(false);
@@ -139,11 +132,6 @@ void Einstellungen::Event_Open()
     // "Einstellungen..." are the window base's.
     ChartState& s = m1();
     paintWindowColour(m_central);
-    // The group-fate text windows close beside an open chart window.
-    if (s.windows.isOpen(WindowSlot::Horoskop)) {
-        m_windows.close(WindowSlot::GSPInfo);
-        m_windows.close(WindowSlot::GSPInfo2);
-    }
     m_acClock->load(s);
     // The popup keeps the row its own opening chose; a click on one of the
     // three labels brings it in line.

@@ -54,6 +54,7 @@ private:
     void buildControls();
     void Event_Open();
 
+    AppContext& m_ctx;
     WindowRegistry& m_windows;
     SettingsSave::Services m_services;
     QWidget* m_central = nullptr;

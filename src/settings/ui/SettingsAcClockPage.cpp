@@ -1,6 +1,7 @@
 #include "settings/ui/SettingsAcClockPage.h"
 
 #include "app/ui/AppWindow.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
 #include "core/ui/FieldChecker.h"
@@ -8,41 +9,18 @@
 #include "settings/ui/SettingsLayout.h"
 #include "settings/ui/TypingLimit.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <array>
 
-using SettingsLayout::setPixelSize;
+using namespace FormAnchor;
 
 namespace {
 
-// The white rounded rectangle holding the controls, in page points.
-constexpr int kBoxLeft = 40, kBoxTop = 30, kBoxWidth = 420, kBoxHeight = 330;
-
-QLabel* makeCaption(QWidget* parent, const QString& text, int size = 12)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setPixelSize(l, size);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, Qt::black);
-    l->setPalette(p);
-    return l;
-}
-
-QLineEdit* makeField(QWidget* parent, const char* name, const QString& placeholder, const QString& tip = QString())
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setPlaceholderText(placeholder);
-    e->setToolTip(tip);
-    setPixelSize(e, 12);
-    SettingsLayout::whiteField(e);
-    return e;
-}
+// The white rounded rectangle holding the controls, in window points.
+constexpr QRect kBox {56, 64, 420, 330};
 
 void setBackground(QLineEdit* field, QColor colour)
 {
@@ -58,66 +36,69 @@ SettingsAcClockPage::SettingsAcClockPage(WindowRegistry& windows, QWidget* paren
     , m_windows(windows)
 {
     setObjectName(QStringLiteral("AC-Uhr"));
-    const int captionLeft = kBoxLeft + 16, captionWidth = 120, fieldLeft = captionLeft + captionWidth + 6;
+    // Captions right-aligned in a column, the fields to their right.
+    const int x = kBox.left() + 16, y = kBox.top(), w = 120, field = x + w + 6;
+    DesignForm* form = SettingsLayout::pageForm(this);
+    form->add({
+        {"Label27", FormKind::Label, QStringLiteral("Land :"), {x, y + 24, w, 22}, Left | Top, 12},
+        {"GebLand", FormKind::LineEdit, QStringLiteral("DE"), {field, y + 24, 34, 22}, Left | Top, 12},
+        {"Label66", FormKind::Label, QStringLiteral("notwendig !"), {field + 44, y + 24, 100, 22}, Left | Top, 10},
+        {"Separator3", FormKind::Separator, QString(), {x, y + 60, kBox.width() - 32, 4}},
+        {"Label13", FormKind::Label, QStringLiteral("WohnOrt : "), {x, y + 80, w, 22}, Left | Top, 12},
+        {"GebOrt", FormKind::LineEdit, QStringLiteral("Berlin"), {field, y + 80, 150, 22}, Left | Top, 12},
+        {"Label70", FormKind::Label, QStringLiteral("⟷"), {field + 152, y + 80, 26, 22}},
+        {"BtnOrtSuchen", FormKind::Button, QStringLiteral("Orte"), {field + 180, y + 81, 70, 20}, Left | Top, 11},
+        {"Label11", FormKind::Label, QStringLiteral("geogr.Länge : "), {x, y + 116, w, 22}, Left | Top, 12},
+        {"GeoLaenge", FormKind::LineEdit, QString(), {field, y + 116, 110, 22}, Left | Top, 12},
+        {"Label12", FormKind::Label, QStringLiteral("geogr.Breite : "), {x, y + 146, w, 22}, Left | Top, 12},
+        {"GeoBreite", FormKind::LineEdit, QString(), {field, y + 146, 110, 22}, Left | Top, 12},
+        {"Label69", FormKind::Label, QStringLiteral("tzName des Landes\nz.B. Europe/Berlin"), {x, y + 180, w, 28},
+            Left | Top, 9},
+        {"GebTZN", FormKind::LineEdit, QStringLiteral("Europe/Berlin"), {field, y + 183, 150, 22}, Left | Top, 12},
+        // The zone text travels with the place; the user never sees it here.
+        {"Label72", FormKind::Label, QStringLiteral("Zeitzone : "), {x, y + 216, w, 22}, Left | Top, 12},
+        {"GebZeitZone", FormKind::LineEdit, QStringLiteral("CEST -2"), {field, y + 216, 110, 22}, Left | Top, 12},
+        {"err", FormKind::Label, QString(), {kBox.left() + 10, y + kBox.height() - 34, kBox.width() - 20, 22}},
+    });
+    for (const char* name : {"Label27", "Label13", "Label11", "Label12", "Label69", "Label72"}) {
+        auto* caption = form->get<QLabel>(QString::fromLatin1(name));
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QPalette p = caption->palette();
+        p.setColor(QPalette::WindowText, Qt::black);
+        caption->setPalette(p);
+    }
+    form->get<QLabel>(u"Label66")->setEnabled(false);
+    form->get<QLabel>(u"Label70")->setAlignment(Qt::AlignCenter);
+    auto* zoneCaption = form->get<QLabel>(u"Label72");
+    zoneCaption->setToolTip(QStringLiteral("zB CET für Bereich Deutschland"));
+    zoneCaption->setEnabled(false);
+    zoneCaption->hide();
 
-    makeCaption(this, QStringLiteral("Land :"))->setGeometry(captionLeft, kBoxTop + 24, captionWidth, 22);
-    m_GebLand = makeField(
-        this, "GebLand", QStringLiteral("DE"), QStringLiteral("Die ISO2-Kennung des Landes; z.B. DE, AT, CH etc."));
-    m_GebLand->setGeometry(fieldLeft, kBoxTop + 24, 34, 22);
-    auto* needed = new QLabel(QStringLiteral("notwendig !"), this);
-    setPixelSize(needed, 10);
-    needed->setEnabled(false);
-    needed->setGeometry(fieldLeft + 44, kBoxTop + 24, 100, 22);
-    auto* separator = new QFrame(this);
-    separator->setFrameShape(QFrame::HLine);
-    separator->setFrameShadow(QFrame::Sunken);
-    separator->setGeometry(kBoxLeft + 16, kBoxTop + 60, kBoxWidth - 32, 4);
-
-    makeCaption(this, QStringLiteral("WohnOrt : "))->setGeometry(captionLeft, kBoxTop + 80, captionWidth, 22);
-    m_GebOrt = makeField(this, "GebOrt", QStringLiteral("Berlin"));
-    m_GebOrt->setGeometry(fieldLeft, kBoxTop + 80, 150, 22);
-    auto* arrow = new QLabel(QStringLiteral("⟷"), this);
-    arrow->setAlignment(Qt::AlignCenter);
-    arrow->setGeometry(fieldLeft + 152, kBoxTop + 80, 26, 22);
-    m_BtnOrtSuchen = new QPushButton(QStringLiteral("Orte"), this);
-    m_BtnOrtSuchen->setObjectName(QStringLiteral("BtnOrtSuchen"));
-    setPixelSize(m_BtnOrtSuchen, 11);
+    m_GebLand = form->get<QLineEdit>(u"GebLand");
+    m_GebLand->setToolTip(QStringLiteral("Die ISO2-Kennung des Landes; z.B. DE, AT, CH etc."));
+    m_GebOrt = form->get<QLineEdit>(u"GebOrt");
+    m_BtnOrtSuchen = form->get<QPushButton>(u"BtnOrtSuchen");
     m_BtnOrtSuchen->setToolTip(QStringLiteral(
         "Suchen Sie den benötigten Ort aus der Liste aus.\nIst der Ort nicht in der Liste, suchen Sie Breite und "
         "Länge in einem Atlas oder einem Globusprogramm und tragen Sie sie in ihre Felder ein."));
-    m_BtnOrtSuchen->setGeometry(fieldLeft + 180, kBoxTop + 81, 70, 20);
-
-    makeCaption(this, QStringLiteral("geogr.Länge : "))->setGeometry(captionLeft, kBoxTop + 116, captionWidth, 22);
-    m_GeoLaenge = makeField(this, "GeoLaenge", QString());
-    m_GeoLaenge->setGeometry(fieldLeft, kBoxTop + 116, 110, 22);
-    makeCaption(this, QStringLiteral("geogr.Breite : "))->setGeometry(captionLeft, kBoxTop + 146, captionWidth, 22);
-    m_GeoBreite = makeField(this, "GeoBreite", QString());
-    m_GeoBreite->setGeometry(fieldLeft, kBoxTop + 146, 110, 22);
-
-    makeCaption(this, QStringLiteral("tzName des Landes\nz.B. Europe/Berlin"), 9)
-        ->setGeometry(captionLeft, kBoxTop + 180, captionWidth, 28);
-    m_GebTZN = makeField(this, "GebTZN", QStringLiteral("Europe/Berlin"),
-        QStringLiteral("internationale Kennung z.B.  Europe/Berlin für Deutschland"));
-    m_GebTZN->setGeometry(fieldLeft, kBoxTop + 183, 150, 22);
-
-    // The zone text travels with the place; the user never sees it here.
-    auto* zoneCaption = makeCaption(this, QStringLiteral("Zeitzone : "));
-    zoneCaption->setToolTip(QStringLiteral("zB CET für Bereich Deutschland"));
-    zoneCaption->setGeometry(captionLeft, kBoxTop + 216, captionWidth, 22);
-    zoneCaption->setEnabled(false);
-    zoneCaption->hide();
-    m_GebZeitZone = makeField(this, "GebZeitZone", QStringLiteral("CEST -2"),
+    m_GeoLaenge = form->get<QLineEdit>(u"GeoLaenge");
+    m_GeoBreite = form->get<QLineEdit>(u"GeoBreite");
+    m_GebTZN = form->get<QLineEdit>(u"GebTZN");
+    m_GebTZN->setToolTip(QStringLiteral("internationale Kennung z.B.  Europe/Berlin für Deutschland"));
+    m_GebZeitZone = form->get<QLineEdit>(u"GebZeitZone");
+    m_GebZeitZone->setToolTip(
         QStringLiteral("Anzeige der Zeitzone mit dem Std-Wert, der von der GebZeit abgezogen werden muß, um auf UT "
                        "zu kommen. Es muß mindestens die Zeitzone + 1 Leerzeichen eingegeben werden."));
-    m_GebZeitZone->setGeometry(fieldLeft, kBoxTop + 216, 110, 22);
     m_GebZeitZone->setEnabled(false);
     m_GebZeitZone->hide();
+    for (QLineEdit* e : {m_GebLand, m_GebOrt, m_GeoLaenge, m_GeoBreite, m_GebTZN, m_GebZeitZone})
+        SettingsLayout::whiteField(e);
 
-    m_err = new QLabel(this);
-    m_err->setObjectName(QStringLiteral("err"));
+    m_err = form->get<QLabel>(u"err");
     m_err->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_err->setStyleSheet(QStringLiteral("color: #FF7F00;"));
-    m_err->setGeometry(kBoxLeft + 10, kBoxTop + kBoxHeight - 34, kBoxWidth - 20, 22);
+    // Right-aligned captions grow to the left when their text needs it.
+    form->relayout();
 
     // Typing limits (texts the program sets stay whole): two letters of the
     // country code, nine characters of the zone text, both in upper case.
@@ -254,5 +235,5 @@ void SettingsAcClockPage::placesWindowClosed()
 void SettingsAcClockPage::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
-    SettingsLayout::paintBox(this, QRect(kBoxLeft, kBoxTop, kBoxWidth, kBoxHeight));
+    SettingsLayout::paintBox(this, SettingsLayout::onPage(kBox));
 }

@@ -1,5 +1,6 @@
 #include "settings/ui/SettingsDisplayPage.h"
 
+#include "app/ui/DesignForm.h"
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
@@ -22,39 +23,7 @@
 
 #include <utility>
 
-using SettingsLayout::place;
-using SettingsLayout::setPixelSize;
-
-namespace {
-
-QComboBox* makePopup(QWidget* parent, const char* name, const QString& tip = QString())
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setToolTip(tip);
-    setPixelSize(c, 12);
-    return c;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QString& tip, int size)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setToolTip(tip);
-    if (size > 0)
-        setPixelSize(l, size);
-    return l;
-}
-
-QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& caption, const QString& tip = QString())
-{
-    auto* b = new QCheckBox(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    return b;
-}
-
-}
+using namespace FormAnchor;
 
 SettingsDisplayPage::SettingsDisplayPage(PickColour pickColour, QWidget* parent)
     : QWidget(parent)
@@ -68,61 +37,62 @@ SettingsDisplayPage::SettingsDisplayPage(PickColour pickColour, QWidget* parent)
 
 void SettingsDisplayPage::buildControls()
 {
-    // Left column: the chart picture, ephemeris, sizes and check boxes.
-    m_GroupBox3 = new QGroupBox(QStringLiteral("Horoskopbild"), this);
-    place(m_GroupBox3, 78, 48, 180, 142);
+    DesignForm* form = SettingsLayout::pageForm(this);
+    // Left column: the chart picture, ephemeris, sizes and check boxes. The
+    // popups and their labels in 12 points, the rest in the system size.
+    m_GroupBox3
+        = form->add<QGroupBox>({"GroupBox3", FormKind::GroupBox, QStringLiteral("Horoskopbild"), {78, 48, 180, 142}});
     m_RahmenBtn1 = new QButtonGroup(this);
     const QStringList captions = DisplayChoices::frameCaptions();
     const int tops[] = {71, 93, 114, 136, 158};
     for (int i = 0; i < captions.size(); ++i) {
-        auto* b = new QRadioButton(captions.at(i), this);
-        b->setObjectName(QStringLiteral("RahmenBtn1_%1").arg(i));
-        place(b, 91, tops[i], i == 1 ? 150 : 140, 20);
+        const QByteArray name = "RahmenBtn1_" + QByteArray::number(i);
+        auto* b = form->add<QRadioButton>(
+            {name.constData(), FormKind::RadioButton, captions.at(i), {91, tops[i], i == 1 ? 150 : 140, 20}});
         m_RahmenBtn1->addButton(b, i);
     }
+    form->add({
+        {"PopupEph", FormKind::ComboBox, QString(), {78, 202, 88, 21}, Left | Top, 12},
+        {"Label59", FormKind::Label, QStringLiteral("Ephemeride"), {173, 203, 73, 20}, Left | Top, 12},
+        {"PopupP_Size", FormKind::ComboBox, QString(), {78, 231, 45, 21}, Left | Top, 12},
+        {"Label71", FormKind::Label, QStringLiteral("Planetengröße"), {130, 231, 86, 20}, Left | Top, 12},
+        {"ChkboxPlsFakt", FormKind::CheckBox, QStringLiteral("Planeten Auslös."), {86, 284, 131, 23}},
+        {"ChkboxSMondKn", FormKind::CheckBox, QStringLiteral("südl .MondKn"), {86, 305, 162, 20}},
+        {"ChkBoxMinKreise", FormKind::CheckBox, QStringLiteral("TierKreis einfach"), {86, 326, 155, 20}},
+        {"GroupBox4", FormKind::GroupBox, QString(), {78, 354, 180, 64}},
+        {"ChkboxHausNrn", FormKind::CheckBox, QStringLiteral("Anzeige HausNrn"), {86, 361, 130, 20}},
+        {"HausNrnFntSize", FormKind::ComboBox, QString(), {84, 388, 45, 21}, Left | Top, 12},
+        {"Label75", FormKind::Label, QStringLiteral("HausNrnFontgröße"), {136, 389, 118, 20}, Left | Top, 12},
+        // Right column: the colours.
+        {"GroupBox2", FormKind::GroupBox, QStringLiteral("Farben"), {273, 48, 187, 370}},
+    });
+    m_PopupEph = form->get<QComboBox>(u"PopupEph");
+    m_PopupEph->setToolTip(QStringLiteral("DE431"));
+    m_Label59 = form->get<QLabel>(u"Label59");
+    m_Label59->setToolTip(QStringLiteral("Info zur DE422"));
+    m_PopupP_Size = form->get<QComboBox>(u"PopupP_Size");
+    m_Label71 = form->get<QLabel>(u"Label71");
+    m_Label71->setToolTip(QStringLiteral("Planetengröße im Horoskop"));
+    m_ChkboxPlsFakt = form->get<QCheckBox>(u"ChkboxPlsFakt");
+    m_ChkboxPlsFakt->setToolTip(QStringLiteral("Pl-Liste wird mit Auslösungsfaktoren angezeigt"));
+    m_ChkboxSMondKn = form->get<QCheckBox>(u"ChkboxSMondKn");
+    m_ChkBoxMinKreise = form->get<QCheckBox>(u"ChkBoxMinKreise");
+    m_GroupBox4 = form->get<QGroupBox>(u"GroupBox4");
+    m_ChkboxHausNrn = form->get<QCheckBox>(u"ChkboxHausNrn");
+    m_HausNrnFntSize = form->get<QComboBox>(u"HausNrnFntSize");
+    m_Label75 = form->get<QLabel>(u"Label75");
+    m_Label75->setToolTip(QStringLiteral("Planetengröße im Horoskop"));
+    m_GroupBox2 = form->get<QGroupBox>(u"GroupBox2");
 
-    m_PopupEph = makePopup(this, "PopupEph", QStringLiteral("DE431"));
-    place(m_PopupEph, 78, 202, 88, 21);
-    m_Label59 = makeLabel(this, "Label59", QStringLiteral("Ephemeride"), QStringLiteral("Info zur DE422"), 12);
-    place(m_Label59, 173, 203, 73, 20);
-    m_PopupP_Size = makePopup(this, "PopupP_Size");
-    place(m_PopupP_Size, 78, 231, 45, 21);
-    m_Label71
-        = makeLabel(this, "Label71", QStringLiteral("Planetengröße"), QStringLiteral("Planetengröße im Horoskop"), 12);
-    place(m_Label71, 130, 231, 86, 20);
-
-    m_ChkboxPlsFakt = makeCheckBox(this, "ChkboxPlsFakt", QStringLiteral("Planeten Auslös."),
-        QStringLiteral("Pl-Liste wird mit Auslösungsfaktoren angezeigt"));
-    place(m_ChkboxPlsFakt, 86, 284, 131, 23);
-    m_ChkboxSMondKn = makeCheckBox(this, "ChkboxSMondKn", QStringLiteral("südl .MondKn"));
-    place(m_ChkboxSMondKn, 86, 305, 162, 20);
-    m_ChkBoxMinKreise = makeCheckBox(this, "ChkBoxMinKreise", QStringLiteral("TierKreis einfach"));
-    place(m_ChkBoxMinKreise, 86, 326, 155, 20);
-
-    m_GroupBox4 = new QGroupBox(this);
-    place(m_GroupBox4, 78, 354, 180, 64);
-    m_ChkboxHausNrn = makeCheckBox(this, "ChkboxHausNrn", QStringLiteral("Anzeige HausNrn"));
-    place(m_ChkboxHausNrn, 86, 361, 130, 20);
-    m_HausNrnFntSize = makePopup(this, "HausNrnFntSize");
-    place(m_HausNrnFntSize, 84, 388, 45, 21);
-    m_Label75 = makeLabel(
-        this, "Label75", QStringLiteral("HausNrnFontgröße"), QStringLiteral("Planetengröße im Horoskop"), 12);
-    place(m_Label75, 136, 389, 118, 20);
-
-    // Right column: the colours.
-    m_GroupBox2 = new QGroupBox(QStringLiteral("Farben"), this);
-    place(m_GroupBox2, 273, 48, 187, 370);
+    // The swatches (with a ring for the hover mark) and their labels.
     const auto& table = ColourSwatches::swatches();
     for (int i = 0; i < ColourSwatches::kCount; ++i) {
         const ColourSwatches::Swatch& s = table[size_t(i)];
-        auto* w = new ColourSwatch(i, this);
         constexpr int r = ColourSwatch::kRing;
-        place(w, 296 - r, s.top - r, 18 + 2 * r, s.height + 2 * r);
-        m_swatches << w;
-        auto* label = new QLabel(QString::fromUtf8(s.label), this);
+        m_swatches << form->place(new ColourSwatch(i, this), {296 - r, s.top - r, 18 + 2 * r, s.height + 2 * r});
         const bool wide = ColourSwatches::indexOf("FarbeACMC") == i || ColourSwatches::indexOf("FarbeTierkreis") == i
             || ColourSwatches::indexOf("FarbeTierkreise1") == i;
-        place(label, 322, s.top - 1, wide ? 124 : 115, 20);
+        form->add({nullptr, FormKind::Label, QString::fromUtf8(s.label), {322, s.top - 1, wide ? 124 : 115, 20}});
     }
 }
 

@@ -1,5 +1,6 @@
 #include "settings/ui/SettingsFontsPage.h"
 
+#include "app/ui/DesignForm.h"
 #include "core/ChartState.h"
 #include "settings/GlyphFont.h"
 #include "settings/SettingsSave.h"
@@ -17,6 +18,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+using namespace FormAnchor;
+
 namespace {
 
 // The "System" font of the design.
@@ -31,92 +34,66 @@ QFont glyphFieldFont(const QString& family)
     return f;
 }
 
-QLabel* makeCaptionRow(QWidget* parent, const QString& text, int left, int top, int width)
-{
-    auto* l = new QLabel(text, parent);
-    SettingsLayout::setPixelSize(l, 11);
-    l->setEnabled(false);
-    l->setGeometry(left, top, width, 16);
-    return l;
-}
-
-QLineEdit* makeGlyphField(QWidget* parent, const QString& name, int maxLength)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setAlignment(Qt::AlignCenter);
-    e->setFont(glyphFieldFont(kSystemFont));
-    SettingsLayout::whiteField(e);
-    if (maxLength > 0)
-        TypingLimit::apply(e, maxLength);
-    return e;
-}
-
-QLabel* makeRightLabel(QWidget* parent, const QString& text, int left, int top, int width)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setGeometry(left, top, width, 20);
-    return l;
-}
-
 }
 
 SettingsFontsPage::SettingsFontsPage(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Fonts"));
-    const int left = 10;
-    makeCaptionRow(this,
+    const int left = 26;
+    DesignForm* form = SettingsLayout::pageForm(this);
+    // A glyph field: one letter (the Pisces field takes more), centred.
+    const auto glyphField = [this, form](const QString& name, const QRect& design, int maxLength) {
+        const QByteArray n = name.toLatin1();
+        auto* e = form->add<QLineEdit>({n.constData(), FormKind::LineEdit, QString(), design});
+        e->setAlignment(Qt::AlignCenter);
+        e->setFont(glyphFieldFont(kSystemFont));
+        SettingsLayout::whiteField(e);
+        if (maxLength > 0)
+            TypingLimit::apply(e, maxLength);
+        return e;
+    };
+    form->add({"Label1", FormKind::Label,
         QStringLiteral("Wid      Sti        Zwi      Kre       Löw     Jun      Waa      Sko      Sch      Ste       "
                        "Was     Fis"),
-        left + 6, 14, 470);
-    for (int i = 0; i < GlyphFont::kSigns; ++i) {
-        // The Pisces field takes more than one letter.
-        QLineEdit* e = makeGlyphField(this, QStringLiteral("EinTkz_%1").arg(i), i == 11 ? 0 : 1);
-        e->setGeometry(left + i * 39, 32, 38, 28);
-        m_EinTkz << e;
-    }
-    makeCaptionRow(
-        this, QStringLiteral("Son   Mon  Mer  Ven   Mar   Jup   Sat   Ura   Nep   Plu   Mkn  sMKn"), left + 2, 72, 360);
-    for (int i = 0; i < GlyphFont::kBodies; ++i) {
-        QLineEdit* e = makeGlyphField(this, QStringLiteral("EinPlz_%1").arg(i), 1);
-        e->setGeometry(left + i * 29, 90, 28, 28);
-        m_EinPlz << e;
-    }
-    for (int i = 0; i < GlyphFont::kAspects; ++i) {
-        QLineEdit* e = makeGlyphField(this, QStringLiteral("EinKon_%1").arg(i), 1);
-        e->setGeometry(left + 12 * 29 + 12 + i * 29, 90, 28, 28);
-        m_EinKon << e;
-    }
+        {left + 6, 48, 470, 16}, Left | Top, 11});
+    for (int i = 0; i < GlyphFont::kSigns; ++i)
+        m_EinTkz << glyphField(QStringLiteral("EinTkz_%1").arg(i), {left + i * 39, 66, 38, 28}, i == 11 ? 0 : 1);
+    form->add({"Label2", FormKind::Label,
+        QStringLiteral("Son   Mon  Mer  Ven   Mar   Jup   Sat   Ura   Nep   Plu   Mkn  sMKn"), {left + 2, 106, 360, 16},
+        Left | Top, 11});
+    for (int i = 0; i < GlyphFont::kBodies; ++i)
+        m_EinPlz << glyphField(QStringLiteral("EinPlz_%1").arg(i), {left + i * 29, 124, 28, 28}, 1);
+    for (int i = 0; i < GlyphFont::kAspects; ++i)
+        m_EinKon << glyphField(QStringLiteral("EinKon_%1").arg(i), {left + 12 * 29 + 12 + i * 29, 124, 28, 28}, 1);
+    for (const char* name : {"Label1", "Label2"})
+        form->get<QLabel>(QString::fromLatin1(name))->setEnabled(false);
 
-    makeRightLabel(this, QStringLiteral("Schrift:"), left, 150, 60);
-    m_SchriftMenu = new QComboBox(this);
-    m_SchriftMenu->setObjectName(QStringLiteral("SchriftMenu"));
-    m_SchriftMenu->setGeometry(left + 66, 150, 150, 22);
-    makeRightLabel(this, QStringLiteral("Größe:"), left, 186, 60);
-    m_GroesseMenue = new QToolButton(this);
-    m_GroesseMenue->setObjectName(QStringLiteral("GroesseMenue"));
+    form->add({
+        {"Label5", FormKind::Label, QStringLiteral("Schrift:"), {left, 184, 60, 20}},
+        {"SchriftMenu", FormKind::ComboBox, QString(), {left + 66, 184, 150, 22}},
+        {"Label4", FormKind::Label, QStringLiteral("Größe:"), {left, 220, 60, 20}},
+        {"GroesseMenue", FormKind::ToolButton, QString(), {left + 66, 222, 48, 18}},
+        {"Label45", FormKind::Label, QStringLiteral("(nur zum Azeigen)"), {left + 120, 222, 100, 18}, Left | Top, 9},
+        {"Label60", FormKind::Label, QStringLiteral("Reset:"), {left, 256, 60, 20}},
+        {"BtnPelvarin", FormKind::Button, QStringLiteral("Pelvarin"), {left + 66, 256, 92, 20}},
+        {"Zeichensatz", FormKind::TextEdit, QString(), {left + 240, 174, 233, 188}},
+    });
+    for (const char* name : {"Label5", "Label4", "Label60"})
+        form->get<QLabel>(QString::fromLatin1(name))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_SchriftMenu = form->get<QComboBox>(u"SchriftMenu");
+    m_GroesseMenue = form->get<QToolButton>(u"GroesseMenue");
     m_GroesseMenue->setFocusPolicy(Qt::NoFocus);
     m_GroesseMenue->setPopupMode(QToolButton::InstantPopup);
-    m_GroesseMenue->setGeometry(left + 66, 188, 48, 18);
     auto* sizes = new QMenu(m_GroesseMenue);
     for (const char* row : {"9", "10", "12", "14", "18", "24", "36"}) {
         const QString text = QString::fromLatin1(row);
         sizes->addAction(text, this, [this, text] { GroesseMenue_Action(text); });
     }
     m_GroesseMenue->setMenu(sizes);
-    auto* note = new QLabel(QStringLiteral("(nur zum Azeigen)"), this);
-    SettingsLayout::setPixelSize(note, 9);
-    note->setGeometry(left + 120, 188, 100, 18);
-    makeRightLabel(this, QStringLiteral("Reset:"), left, 222, 60);
-    m_BtnPelvarin = new QPushButton(QStringLiteral("Pelvarin"), this);
-    m_BtnPelvarin->setObjectName(QStringLiteral("BtnPelvarin"));
-    m_BtnPelvarin->setGeometry(left + 66, 222, 92, 20);
+    m_BtnPelvarin = form->get<QPushButton>(u"BtnPelvarin");
 
-    m_Zeichensatz = new QTextEdit(this);
-    m_Zeichensatz->setObjectName(QStringLiteral("Zeichensatz"));
-    m_Zeichensatz->setGeometry(left + 240, 140, 233, 188);
+    m_Zeichensatz = form->get<QTextEdit>(u"Zeichensatz");
     m_Zeichensatz->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_Zeichensatz->setAcceptRichText(false);
     SettingsLayout::whiteField(m_Zeichensatz);
@@ -136,6 +113,7 @@ SettingsFontsPage::SettingsFontsPage(QWidget* parent)
         m_SchriftMenu->setCurrentIndex(0);
     }
     m_GroesseMenue->setText(QString::number(kTableSize));
+    form->relayout();
 
     QList<QWidget*> order;
     for (QLineEdit* e : glyphFields())

@@ -1,30 +1,36 @@
 #pragma once
-// Placement and look of the settings window's controls. Positions of the
-// design are window points (72 per inch, used as pixels); a page of the tab
-// panel starts kPageLeft to the right of and kPageTop below the window's
-// corner (the tab panel's place, its frame and its tab bar).
+// Look of the settings window's pages. Rectangles of the design are window
+// points (72 per inch, used as pixels); a page of the tab panel starts
+// kPageLeft to the right of and kPageTop below the window's corner (the tab
+// panel's place, its frame and its tab bar), so a page's design form takes
+// that corner as its origin.
+
+#include "app/ui/DesignForm.h"
 
 #include <QPainter>
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QWidget>
 
 namespace SettingsLayout {
 
 inline constexpr int kPageLeft = 16;
 inline constexpr int kPageTop = 34;
+// A page's size in the fixed window: the tab panel (504 x 471) less its frame
+// and tab bar.
+inline constexpr QSize kPageSize {500, 435};
 
-// A control placed on its page by its design rectangle in window points.
-inline void place(QWidget* w, int left, int top, int width, int height)
+// The design form of a page: rows in window points.
+inline DesignForm* pageForm(QWidget* page)
 {
-    w->setGeometry(left - kPageLeft, top - kPageTop, width, height);
+    return new DesignForm(page, kPageSize, QPoint(kPageLeft, kPageTop));
 }
 
-// The control's font at `size` pixels (design points used as pixels).
-inline void setPixelSize(QWidget* w, int size)
+// A page rectangle of a design rectangle in window points (for painting).
+inline QRect onPage(const QRect& design)
 {
-    QFont f = w->font();
-    f.setPixelSize(size);
-    w->setFont(f);
+    return design.translated(-kPageLeft, -kPageTop);
 }
 
 // Black text on white, the look of the window's text fields.

@@ -1,5 +1,6 @@
 #include "settings/ui/SettingsOrbPage.h"
 
+#include "app/ui/DesignForm.h"
 #include "core/ChartState.h"
 #include "settings/OrbFields.h"
 #include "settings/ui/SettingsLayout.h"
@@ -9,25 +10,12 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
+using namespace FormAnchor;
+
 namespace {
 
-// The table inside the white rounded rectangle, in page points.
-constexpr int kOrbBoxLeft = 70, kOrbBoxTop = 50, kOrbBoxWidth = 340, kOrbBoxHeight = 230;
-
-QLabel* makeCaption(QWidget* parent, const QString& text, bool bold, Qt::Alignment align)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(align | Qt::AlignVCenter);
-    if (bold) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, Qt::black);
-    l->setPalette(p);
-    return l;
-}
+// The table inside the white rounded rectangle, in window points.
+constexpr QRect kOrbBox {86, 84, 340, 230};
 
 }
 
@@ -35,12 +23,19 @@ SettingsOrbPage::SettingsOrbPage(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Orbis"));
+    // Rows: the trigger points, then Sun, other bodies and mirror points with
+    // radix (left) and transit (right). Captions right-aligned before their
+    // fields, column headings bold.
+    const int captionWidth = 100, fieldWidth = 44, rowHeight = 22;
+    const int leftCaption = kOrbBox.left() + 10, leftField = leftCaption + captionWidth + 4;
+    const int rightCaption = leftField + fieldWidth + 14, rightField = rightCaption + captionWidth + 4;
+    const auto rowTop = [](int i) { return i == 0 ? kOrbBox.top() + 40 : kOrbBox.top() + 114 + (i - 1) % 3 * 34; };
     const auto& table = OrbFields::fields();
+    DesignForm* form = SettingsLayout::pageForm(this);
     for (int i = 0; i < OrbFields::kCount; ++i) {
         const OrbFields::Field& f = table[size_t(i)];
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(f.name));
-        e->setPlaceholderText(QString::fromUtf8(f.placeholder));
+        auto* e = form->add<QLineEdit>({f.name, FormKind::LineEdit, QString::fromUtf8(f.placeholder),
+            {i < 4 ? leftField : rightField, rowTop(i), fieldWidth, rowHeight}});
         // Typing: one digit, a decimal mark and one or two digits (no input
         // mask: a mask would make the mark a fixed character).
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(OrbFields::typingPattern(f.decimals)), e));
@@ -49,31 +44,25 @@ SettingsOrbPage::SettingsOrbPage(QWidget* parent)
     }
     m_fields[1]->setToolTip(QStringLiteral("7,5"));
 
-    // Rows: the trigger points, then Sun, other bodies and mirror points with
-    // radix (left) and transit (right).
-    const int captionWidth = 100, fieldWidth = 44, rowHeight = 22;
-    const int leftCaption = kOrbBoxLeft + 10, leftField = leftCaption + captionWidth + 4;
-    const int rightCaption = leftField + fieldWidth + 14, rightField = rightCaption + captionWidth + 4;
-    makeCaption(this, QString::fromUtf8(table[0].column), true, Qt::AlignLeft)
-        ->setGeometry(leftCaption + 20, kOrbBoxTop + 12, 200, 20);
-    makeCaption(this, QString::fromUtf8(table[0].caption), false, Qt::AlignRight)
-        ->setGeometry(leftCaption, kOrbBoxTop + 40, captionWidth, rowHeight);
-    m_fields[0]->setGeometry(leftField, kOrbBoxTop + 40, fieldWidth, rowHeight);
-
-    makeCaption(this, QStringLiteral("Radix"), true, Qt::AlignLeft)
-        ->setGeometry(leftCaption + 20, kOrbBoxTop + 86, 120, 20);
-    makeCaption(this, QStringLiteral("Transit"), true, Qt::AlignLeft)
-        ->setGeometry(rightCaption + 20, kOrbBoxTop + 86, 120, 20);
-    for (int row = 0; row < 3; ++row) {
-        const int top = kOrbBoxTop + 114 + row * 34;
-        const int radix = 1 + row, transit = 4 + row;
-        makeCaption(this, QString::fromUtf8(table[size_t(radix)].caption), false, Qt::AlignRight)
-            ->setGeometry(leftCaption, top, captionWidth, rowHeight);
-        m_fields[radix]->setGeometry(leftField, top, fieldWidth, rowHeight);
-        makeCaption(this, QString::fromUtf8(table[size_t(transit)].caption), false, Qt::AlignRight)
-            ->setGeometry(rightCaption, top, captionWidth, rowHeight);
-        m_fields[transit]->setGeometry(rightField, top, fieldWidth, rowHeight);
+    for (int i = 0; i < OrbFields::kCount; ++i) {
+        form->add<QLabel>({nullptr, FormKind::Label, QString::fromUtf8(table[size_t(i)].caption),
+                              {i < 4 ? leftCaption : rightCaption, rowTop(i), captionWidth, rowHeight}})
+            ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
+    const int top = kOrbBox.top();
+    form->add({
+        {nullptr, FormKind::Label, QString::fromUtf8(table[0].column), {leftCaption + 20, top + 12, 200, 20},
+            Left | Top, 0, true},
+        {nullptr, FormKind::Label, QStringLiteral("Radix"), {leftCaption + 20, top + 86, 120, 20}, Left | Top, 0, true},
+        {nullptr, FormKind::Label, QStringLiteral("Transit"), {rightCaption + 20, top + 86, 120, 20}, Left | Top, 0,
+            true},
+    });
+    for (QLabel* label : findChildren<QLabel*>()) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(p);
+    }
+    form->relayout();
     // Row by row, left before right.
     const int order[] = {0, 1, 4, 2, 5, 3, 6};
     for (size_t i = 1; i < std::size(order); ++i)
@@ -97,5 +86,5 @@ void SettingsOrbPage::store(ChartState& state)
 void SettingsOrbPage::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
-    SettingsLayout::paintBox(this, QRect(kOrbBoxLeft, kOrbBoxTop, kOrbBoxWidth, kOrbBoxHeight));
+    SettingsLayout::paintBox(this, SettingsLayout::onPage(kOrbBox));
 }

@@ -1,5 +1,6 @@
 #include "settings/ui/SettingsOtherPage.h"
 
+#include "app/ui/DesignForm.h"
 #include "core/ChartState.h"
 #include "core/ui/LinkingLabel.h"
 #include "settings/FolderText.h"
@@ -17,9 +18,12 @@
 
 #include <utility>
 
+using namespace FormAnchor;
+
 namespace {
 
-constexpr int kLeft = 20;
+// Columns in window points: the buttons, the fields right of them.
+constexpr int kLeft = 36;
 constexpr int kButtonWidth = 120;
 constexpr int kFieldLeft = kLeft + kButtonWidth + 10;
 constexpr int kFieldWidth = 300;
@@ -31,32 +35,13 @@ const QString kWebTip = QStringLiteral(
 QString PathSettings::*const kWebGlobals[] = {&PathSettings::hilfeOrte, &PathSettings::hilfeZeitzonen,
     &PathSettings::hilfeSommerzeiten, &PathSettings::hilfeLaenderAbk};
 
-QPushButton* makeButton(
-    QWidget* parent, const char* name, const QString& caption, const QString& tip, const QString& colour)
+// The look of the bevel buttons: flat, in their design colour.
+void bevelLook(QPushButton* b, const QString& tip, const char* colour)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
     b->setToolTip(tip);
     b->setStyleSheet(QStringLiteral("QPushButton { background-color: #%1; border: 1px solid #888; }"
                                     "QPushButton:disabled { color: #888; }")
-                         .arg(colour));
-    return b;
-}
-
-QLineEdit* makeOtherField(QWidget* parent, const char* name, const QString& placeholder)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setPlaceholderText(placeholder);
-    SettingsLayout::whiteField(e);
-    return e;
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    SettingsLayout::setPixelSize(l, 11);
-    return l;
+                         .arg(QLatin1String(colour)));
 }
 
 QString documents()
@@ -71,7 +56,9 @@ SettingsOtherPage::SettingsOtherPage(ChooseFolder chooseFolder, QWidget* parent)
     , m_chooseFolder(std::move(chooseFolder))
 {
     setObjectName(QStringLiteral("Sonstiges"));
-    makeLabel(this, QStringLiteral("Webadressen zu Beispielen :"))->setGeometry(kLeft, 14, 300, 18);
+    DesignForm* form = SettingsLayout::pageForm(this);
+    form->add({"Label41", FormKind::Label, QStringLiteral("Webadressen zu Beispielen :"), {kLeft, 48, 300, 18},
+        Left | Top, 11});
 
     struct WebRow {
         const char* button;
@@ -87,10 +74,12 @@ SettingsOtherPage::SettingsOtherPage(ChooseFolder chooseFolder, QWidget* parent)
     };
     for (int i = 0; i < 4; ++i) {
         const WebRow& r = rows[i];
-        QPushButton* b = makeButton(this, r.button, QString::fromUtf8(r.caption), kWebTip, QStringLiteral("66CCFF"));
-        b->setGeometry(kLeft, 40 + i * 32, kButtonWidth, 22);
-        QLineEdit* e = makeOtherField(this, r.field, QString::fromUtf8(r.sample));
-        e->setGeometry(kFieldLeft, 40 + i * 32, kFieldWidth, 22);
+        const int top = 74 + i * 32;
+        auto* b = form->add<QPushButton>(
+            {r.button, FormKind::Button, QString::fromUtf8(r.caption), {kLeft, top, kButtonWidth, 22}});
+        bevelLook(b, kWebTip, "66CCFF");
+        auto* e = form->add<QLineEdit>(
+            {r.field, FormKind::LineEdit, QString::fromUtf8(r.sample), {kFieldLeft, top, kFieldWidth, 22}});
         e->installEventFilter(this);
         connect(b, &QPushButton::clicked, this, [this, i] { webButton_Action(i); });
         m_webButtons << b;
@@ -99,40 +88,48 @@ SettingsOtherPage::SettingsOtherPage(ChooseFolder chooseFolder, QWidget* parent)
     TypingLimit::apply(m_web[0], 100);
     m_webButtons[2]->setFocusPolicy(Qt::NoFocus);
 
-    auto* pathCaption = makeLabel(this, QStringLiteral("Pfadadresse zu..."));
-    pathCaption->setGeometry(kLeft, 172, 200, 18);
-    pathCaption->hide();
-    m_BtnDbPfad = makeButton(this, "BtnDbPfad", QStringLiteral("Datenbank-Pfad"), kWebTip, QStringLiteral("66FFFF"));
-    m_BtnDbPfad->setGeometry(kLeft, 196, kButtonWidth, 22);
+    form->add({
+        {"Label65", FormKind::Label, QStringLiteral("Pfadadresse zu..."), {kLeft, 206, 200, 18}, Left | Top, 11},
+        {"BtnDbPfad", FormKind::Button, QStringLiteral("Datenbank-Pfad"), {kLeft, 230, kButtonWidth, 22}},
+        {"DbPfad", FormKind::LineEdit, QStringLiteral("Documents/VendrakolloDoks/"),
+            {kFieldLeft, 230, kFieldWidth, 22}},
+        {"BtnBkpPfad", FormKind::Button, QStringLiteral("Backup-Pfad"), {kLeft, 262, kButtonWidth, 22}},
+        {"BkupPfad", FormKind::LineEdit, QStringLiteral("Documents/VendrakolloDoks/Backups/"),
+            {kFieldLeft, 262, kFieldWidth, 22}},
+        {"BtnAAFPfad", FormKind::Button, QStringLiteral("AAF-Pfad"), {kLeft, 294, kButtonWidth, 22}},
+        {"AAFPfad", FormKind::LineEdit, QStringLiteral("Documents/AAF"), {kFieldLeft, 294, kFieldWidth, 22}},
+        {"Label42", FormKind::Label, QStringLiteral("Signatur: "), {kLeft, 338, 200, 18}, Left | Top, 11},
+        {"SignatureFld", FormKind::LineEdit, QStringLiteral("Erika Mustermann"),
+            {kLeft, 358, kFieldLeft + kFieldWidth - kLeft, 22}},
+    });
+    form->get<QLabel>(u"Label65")->hide();
+    m_BtnDbPfad = form->get<QPushButton>(u"BtnDbPfad");
+    bevelLook(m_BtnDbPfad, kWebTip, "66FFFF");
     m_BtnDbPfad->setFocusPolicy(Qt::NoFocus);
     m_BtnDbPfad->setEnabled(false);
-    m_DbPfad = makeOtherField(this, "DbPfad", QStringLiteral("Documents/VendrakolloDoks/"));
-    m_DbPfad->setGeometry(kFieldLeft, 196, kFieldWidth, 22);
+    m_DbPfad = form->get<QLineEdit>(u"DbPfad");
     m_DbPfad->setEnabled(false);
-
-    m_BtnBkpPfad = makeButton(this, "BtnBkpPfad", QStringLiteral("Backup-Pfad"),
+    m_BtnBkpPfad = form->get<QPushButton>(u"BtnBkpPfad");
+    bevelLook(m_BtnBkpPfad,
         QStringLiteral("Im Finder den Ordner Dokumente/VendrakolloDoks> den Backups-Orner suchen und öffnen und jetzt "
                        "<Selektieren> klicken."),
-        QStringLiteral("66CCFF"));
-    m_BtnBkpPfad->setGeometry(kLeft, 228, kButtonWidth, 22);
+        "66CCFF");
     m_BtnBkpPfad->setFocusPolicy(Qt::NoFocus);
-    m_BkupPfad = makeOtherField(this, "BkupPfad", QStringLiteral("Documents/VendrakolloDoks/Backups/"));
-    m_BkupPfad->setGeometry(kFieldLeft, 228, kFieldWidth, 22);
+    m_BkupPfad = form->get<QLineEdit>(u"BkupPfad");
     m_BkupPfad->installEventFilter(this);
-
-    m_BtnAAFPfad = makeButton(this, "BtnAAFPfad", QStringLiteral("AAF-Pfad"),
+    m_BtnAAFPfad = form->get<QPushButton>(u"BtnAAFPfad");
+    bevelLook(m_BtnAAFPfad,
         QStringLiteral("Im Finder den Ordner <- AAF> suchen und öffnen und jetzt im <Selektieren> klicken. "),
-        QStringLiteral("66CCFF"));
-    m_BtnAAFPfad->setGeometry(kLeft, 260, kButtonWidth, 22);
+        "66CCFF");
     m_BtnAAFPfad->setFocusPolicy(Qt::NoFocus);
-    m_AAFPfad = makeOtherField(this, "AAFPfad", QStringLiteral("Documents/AAF"));
-    m_AAFPfad->setGeometry(kFieldLeft, 260, kFieldWidth, 22);
+    m_AAFPfad = form->get<QLineEdit>(u"AAFPfad");
     m_AAFPfad->installEventFilter(this);
-
-    makeLabel(this, QStringLiteral("Signatur: "))->setGeometry(kLeft, 304, 200, 18);
-    m_SignatureFld = makeOtherField(this, "SignatureFld", QStringLiteral("Erika Mustermann"));
-    m_SignatureFld->setGeometry(kLeft, 324, kFieldLeft + kFieldWidth - kLeft, 22);
+    m_SignatureFld = form->get<QLineEdit>(u"SignatureFld");
     TypingLimit::apply(m_SignatureFld, 85);
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        SettingsLayout::whiteField(e);
+    // The buttons' captions measured with their style sheets.
+    form->relayout();
 
     connect(m_BtnBkpPfad, &QPushButton::clicked, this, &SettingsOtherPage::BtnBkpPfad_Action);
     connect(m_BtnAAFPfad, &QPushButton::clicked, this, &SettingsOtherPage::BtnAAFPfad_Action);

@@ -1,7 +1,8 @@
 #pragma once
 // The settings window Einstellungen (slot Einstellungen) and the menu command
-// "Einstellungen..." that opens it. Tests hand in hooks for the colour
-// picker, the AC clock and the writing of the preferences.
+// "Einstellungen..." that opens it. Tests hand in hooks for the AC clock and
+// the writing of the preferences; the colour and folder choosers are the
+// context's dialogs.
 
 #include "settings/ui/SettingsHooks.h"
 
