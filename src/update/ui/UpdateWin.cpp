@@ -1,5 +1,6 @@
 #include "update/ui/UpdateWin.h"
 
+#include "app/ui/DesignForm.h"
 #include "core/ChartState.h"
 
 #include <QLabel>
@@ -8,6 +9,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
+
+using namespace FormAnchor;
 
 namespace {
 
@@ -36,36 +39,32 @@ updateWin::updateWin(std::function<void()> startAttempt, QWidget* parent)
     setCentralWidget(area);
     paintWindowColour(area);
 
-    auto* heading = new QLabel(QStringLiteral("Status:"), area);
-    heading->setObjectName(QStringLiteral("StaticText1"));
-    heading->setGeometry(13, 0, 80, 20); // wide enough for the colon in this font
-    m_status = new QLabel(area);
-    m_status->setObjectName(QStringLiteral("Status"));
+    // The log (below the design height) shows when the triangle opens it.
+    auto* form = new DesignForm(area, QSize(kWidth, kHeight));
+    form->add({
+        {"StaticText1", FormKind::Label, QStringLiteral("Status:"), {13, 0, 80, 20}},
+        {"Status", FormKind::Label, QString(), {17, 22, 309, 18}},
+    });
+    m_status = form->get<QLabel>(u"Status");
     m_status->setTextFormat(Qt::PlainText);
-    m_status->setGeometry(17, 22, 309, 18);
-    m_bar = new QProgressBar(area);
-    m_bar->setObjectName(QStringLiteral("ProgressBar2"));
-    m_bar->setGeometry(13, 52, 313, 12);
+    m_bar = form->place(new QProgressBar(area), {13, 52, 313, 12}, Left | Top, "ProgressBar2");
     m_bar->setRange(0, 100);
     m_bar->setValue(0);
     m_bar->setTextVisible(false);
-    m_startTry = new QPushButton(QStringLiteral("Start"), area);
-    m_startTry->setObjectName(QStringLiteral("startTry"));
-    m_startTry->setGeometry(87, 88, 80, 22);
-    m_stopDone = new QPushButton(QStringLiteral("Abbruch"), area);
-    m_stopDone->setObjectName(QStringLiteral("stopDone"));
-    m_stopDone->setGeometry(169, 88, 80, 22);
-    m_triangle = new QToolButton(area);
-    m_triangle->setObjectName(QStringLiteral("DisclosureTriangle1"));
-    m_triangle->setGeometry(13, 98, 18, 18);
+    form->add({
+        {"startTry", FormKind::Button, QStringLiteral("Start"), {87, 88, 80, 22}},
+        {"stopDone", FormKind::Button, QStringLiteral("Abbruch"), {169, 88, 80, 22}},
+    });
+    m_startTry = form->get<QPushButton>(u"startTry");
+    m_stopDone = form->get<QPushButton>(u"stopDone");
+    // An arrow, not a caption: made here, placed by the form.
+    m_triangle = form->place(new QToolButton(area), {13, 98, 18, 18}, Left | Top, "DisclosureTriangle1");
     m_triangle->setCheckable(true);
     m_triangle->setArrowType(Qt::RightArrow);
     m_triangle->setAutoRaise(true);
     m_triangle->setFocusPolicy(Qt::NoFocus);
     m_triangle->setToolTip(QStringLiteral("Protokoll"));
-    m_log = new QListWidget(area);
-    m_log->setObjectName(QStringLiteral("Log"));
-    m_log->setGeometry(13, 128, 313, 100);
+    m_log = form->add<QListWidget>({"Log", FormKind::ListWidget, QString(), {13, 128, 313, 100}});
     m_log->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
