@@ -1,5 +1,6 @@
 #include "DbTestSupport.h"
 
+#include "app/ui/DesignForm.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
@@ -289,14 +290,16 @@ void TestDbUi::confirmDelete()
 void TestDbUi::progressWindowDesign()
 {
     ProgressAnzeige1 w;
+    const DesignForm* form = DesignForm::of(&w);
+    QVERIFY(form);
     QCOMPARE(w.size(), QSize(348, 98));
-    QVERIFY(!w.AnzahlRecs->isEnabled());
-    QCOMPARE(w.AnzahlRecs->text(), QStringLiteral("Records: "));
-    QCOMPARE(w.ProgBis->text(), QStringLiteral("von  ?"));
-    QVERIFY(w.Tabelle->text().isEmpty());
-    QCOMPARE(w.ProgressBar2->maximum(), 100000);
-    QCOMPARE(w.PushButton1->text(), QStringLiteral("Abbruch"));
-    QVERIFY(!w.PushButton1->isDefault());
+    QVERIFY(!form->get<QLabel>(u"AnzahlRecs")->isEnabled());
+    QCOMPARE(form->get<QLabel>(u"AnzahlRecs")->text(), QStringLiteral("Records: "));
+    QCOMPARE(form->get<QLabel>(u"ProgBis")->text(), QStringLiteral("von  ?"));
+    QVERIFY(form->get<QLabel>(u"Tabelle")->text().isEmpty());
+    QCOMPARE(form->get<QProgressBar>(u"ProgressBar2")->maximum(), 100000);
+    QCOMPARE(form->get<QPushButton>(u"PushButton1")->text(), QStringLiteral("Abbruch"));
+    QVERIFY(!form->get<QPushButton>(u"PushButton1")->isDefault());
 }
 
 void TestDbUi::abbruchStopsTheTaskSafely_data()
@@ -322,7 +325,7 @@ void TestDbUi::abbruchStopsTheTaskSafely()
     if (escape)
         QTest::keyClick(window, Qt::Key_Escape);
     else
-        QTest::mousePress(window->PushButton1, Qt::LeftButton);
+        QTest::mousePress(DesignForm::of(window)->get<QPushButton>(u"PushButton1"), Qt::LeftButton);
     QVERIFY(task->abortRequested());
     QTRY_VERIFY(window.isNull());
     QVERIFY(!m1().windows.isOpen(WindowSlot::ProgressAnzeige1));

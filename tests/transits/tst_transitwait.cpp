@@ -159,9 +159,10 @@ void TestTransitWait::abbruchEndsTheSearchAndItsChildren()
         ProgressAnzeige1* p = shownProgressWindow();
         if (!p || pressedAt >= 0)
             return;
-        QCOMPARE(p->PushButton1->text(), QStringLiteral("Abbruch"));
+        auto* abbruch = DesignForm::of(p)->get<QPushButton>(u"PushButton1");
+        QCOMPARE(abbruch->text(), QStringLiteral("Abbruch"));
         pressedAt = clock.elapsed();
-        QTest::mouseClick(p->PushButton1, Qt::LeftButton);
+        QTest::mouseClick(abbruch, Qt::LeftButton);
     });
     presser.start(50);
     MessageSink::Recorder rec;

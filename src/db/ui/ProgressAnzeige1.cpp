@@ -1,5 +1,6 @@
 #include "db/ui/ProgressAnzeige1.h"
 
+#include "app/ui/DesignForm.h"
 #include "core/ChartState.h"
 #include "core/LongWork.h"
 #include "db/ProgressReporter.h"
@@ -12,24 +13,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+using namespace FormAnchor;
+
 namespace {
 
 const QString kPositionKey = QStringLiteral("ProgressAnzeige");
-
-QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry, Qt::Alignment align)
-{
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(geometry);
-    QFont f = label->font();
-    f.setPixelSize(10);
-    label->setFont(f);
-    label->setAlignment(align | Qt::AlignVCenter);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(p);
-    return label;
-}
 
 // Drives one window for one task. Screen updates are limited to about 25 per
 // second, so a task of many thousand rows is not slowed by painting.
@@ -52,27 +40,27 @@ public:
     void setInfo(const QString& t) override
     {
         if (m_window)
-            m_window->InfoTxt->setText(t);
+            m_window->setInfo(t);
     }
     void setMaximum(int m) override
     {
         if (m_window)
-            m_window->ProgressBar2->setMaximum(std::max(0, m));
+            m_window->setMaximum(std::max(0, m));
     }
     void setValue(int v) override
     {
         if (m_window)
-            m_window->ProgressBar2->setValue(std::min(v, m_window->ProgressBar2->maximum()));
+            m_window->setValue(std::min(v, m_window->maximum()));
     }
     void setFrom(const QString& t) override
     {
         if (m_window)
-            m_window->ProgVon->setText(t);
+            m_window->setFrom(t);
     }
     void setTo(const QString& t) override
     {
         if (m_window)
-            m_window->ProgBis->setText(t);
+            m_window->setTo(t);
     }
     void refresh() override
     {
@@ -82,8 +70,7 @@ public:
         m_timer.restart();
         m_window->show();
         m_window->raise();
-        m_window->ProgVon->repaint();
-        m_window->ProgressBar2->repaint();
+        m_window->repaintProgress();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     bool abortRequested() override
@@ -118,10 +105,9 @@ public:
     {
         m_window->setAttribute(Qt::WA_DeleteOnClose);
         m_window->setWindowTitle(title);
-        m_window->InfoTxt->setText(info);
-        for (QLabel* counter : {m_window->AnzahlRecs, m_window->ProgVon, m_window->ProgBis, m_window->Tabelle})
-            counter->hide();
-        m_window->ProgressBar2->setRange(0, 0);
+        m_window->setInfo(info);
+        m_window->hideCounter();
+        m_window->setMaximum(0);
         QObject::connect(m_window, &ProgressAnzeige1::abgebrochen, m_window, std::move(abortNow));
         m_window->show();
         m_window->raise();
@@ -136,9 +122,9 @@ public:
     {
         if (!m_window)
             return;
-        m_window->ProgressBar2->setRange(0, std::max(0, maximum));
+        m_window->setMaximum(std::max(0, maximum));
         if (maximum > 0)
-            m_window->ProgressBar2->setValue(std::clamp(value, 0, maximum));
+            m_window->setValue(std::clamp(value, 0, maximum));
     }
 
 private:
@@ -158,29 +144,82 @@ ProgressAnzeige1::ProgressAnzeige1(QWidget* parent)
     setCentralWidget(area);
     paintWindowColour(area);
 
-    AnzahlRecs = makeLabel(area, QStringLiteral("Records: "), QRect(154, 27, 46, 16), Qt::AlignLeft);
-    AnzahlRecs->setEnabled(false);
-    ProgVon = makeLabel(area, QStringLiteral("0"), QRect(202, 30, 50, 11), Qt::AlignRight);
-    ProgBis = makeLabel(area, QStringLiteral("von  ?"), QRect(259, 29, 61, 12), Qt::AlignLeft);
-    InfoTxt = makeLabel(area, QStringLiteral("Die Datenbank wird angepasst."), QRect(18, 7, 269, 16), Qt::AlignLeft);
-    Tabelle = makeLabel(area, QString(), QRect(18, 28, 125, 16), Qt::AlignLeft);
+    auto* form = new DesignForm(area, QSize(348, 98));
+    form->add({
+        {"AnzahlRecs", FormKind::Label, QStringLiteral("Records: "), {154, 27, 46, 16}, Left | Top, 10},
+        {"ProgVon", FormKind::Label, QStringLiteral("0"), {202, 30, 50, 11}, Left | Top, 10},
+        {"ProgBis", FormKind::Label, QStringLiteral("von  ?"), {259, 29, 61, 12}, Left | Top, 10},
+        {"InfoTxt", FormKind::Label, QStringLiteral("Die Datenbank wird angepasst."), {18, 7, 269, 16}, Left | Top, 10},
+        {"Tabelle", FormKind::Label, QString(), {18, 28, 125, 16}, Left | Top, 10},
+    });
+    for (QLabel* label : area->findChildren<QLabel*>()) {
+        label->setTextInteractionFlags(Qt::NoTextInteraction);
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(p);
+    }
+    form->get<QLabel>(u"AnzahlRecs")->setEnabled(false);
+    m_InfoTxt = form->get<QLabel>(u"InfoTxt");
+    m_ProgVon = form->get<QLabel>(u"ProgVon");
+    m_ProgVon->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_ProgBis = form->get<QLabel>(u"ProgBis");
 
-    ProgressBar2 = new QProgressBar(area);
-    ProgressBar2->setGeometry(16, 47, 308, 13);
-    ProgressBar2->setRange(0, 100000);
-    ProgressBar2->setValue(0);
-    ProgressBar2->setTextVisible(false);
+    m_ProgressBar2 = form->place(new QProgressBar(area), {16, 47, 308, 13}, Left | Top, "ProgressBar2");
+    m_ProgressBar2->setRange(0, 100000);
+    m_ProgressBar2->setValue(0);
+    m_ProgressBar2->setTextVisible(false);
 
-    PushButton1 = new QPushButton(QStringLiteral("Abbruch"), area);
-    PushButton1->setGeometry(244, 69, 80, 20);
-    QFont bf = PushButton1->font();
-    bf.setPixelSize(11);
-    PushButton1->setFont(bf);
-    PushButton1->setAutoDefault(false);
-    PushButton1->setDefault(false);
+    m_PushButton1 = form->add<QPushButton>(
+        {"PushButton1", FormKind::Button, QStringLiteral("Abbruch"), {244, 69, 80, 20}, Left | Top, 11});
+    m_PushButton1->setAutoDefault(false);
+    m_PushButton1->setDefault(false);
+    form->relayout();
     // A press alone is enough: the task polls between records.
-    PushButton1->installEventFilter(this);
-    connect(PushButton1, &QPushButton::clicked, this, &ProgressAnzeige1::requestAbort);
+    m_PushButton1->installEventFilter(this);
+    connect(m_PushButton1, &QPushButton::clicked, this, &ProgressAnzeige1::requestAbort);
+}
+
+void ProgressAnzeige1::setInfo(const QString& text)
+{
+    m_InfoTxt->setText(text);
+}
+
+void ProgressAnzeige1::setFrom(const QString& text)
+{
+    m_ProgVon->setText(text);
+}
+
+void ProgressAnzeige1::setTo(const QString& text)
+{
+    m_ProgBis->setText(text);
+}
+
+void ProgressAnzeige1::setMaximum(int maximum)
+{
+    m_ProgressBar2->setMaximum(maximum);
+}
+
+int ProgressAnzeige1::maximum() const
+{
+    return m_ProgressBar2->maximum();
+}
+
+void ProgressAnzeige1::setValue(int value)
+{
+    m_ProgressBar2->setValue(value);
+}
+
+void ProgressAnzeige1::hideCounter()
+{
+    const DesignForm* form = DesignForm::of(this);
+    for (const char* name : {"AnzahlRecs", "ProgVon", "ProgBis", "Tabelle"})
+        form->widget(QString::fromLatin1(name))->hide();
+}
+
+void ProgressAnzeige1::repaintProgress()
+{
+    m_ProgVon->repaint();
+    m_ProgressBar2->repaint();
 }
 
 void ProgressAnzeige1::installAsProgressDisplay()
@@ -218,7 +257,7 @@ void ProgressAnzeige1::requestAbort()
 
 bool ProgressAnzeige1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == PushButton1 && event->type() == QEvent::MouseButtonPress) {
+    if (watched == m_PushButton1 && event->type() == QEvent::MouseButtonPress) {
         requestAbort();
         return false;
     }

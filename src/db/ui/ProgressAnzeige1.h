@@ -21,13 +21,20 @@ class ProgressAnzeige1 : public AppWindow {
 public:
     explicit ProgressAnzeige1(QWidget* parent = nullptr);
 
-    QLabel* AnzahlRecs = nullptr;
-    QLabel* ProgVon = nullptr;
-    QLabel* ProgBis = nullptr;
-    QLabel* InfoTxt = nullptr;
-    QLabel* Tabelle = nullptr;
-    QProgressBar* ProgressBar2 = nullptr;
-    QPushButton* PushButton1 = nullptr;
+    // The line saying what is being done, the record being worked on ("0")
+    // and the total ("von  12"); the controls are found by their names
+    // (DesignForm::of(window)).
+    void setInfo(const QString& text);
+    void setFrom(const QString& text);
+    void setTo(const QString& text);
+    // The bar over the records: its maximum (0: a bar that runs) and value.
+    void setMaximum(int maximum);
+    int maximum() const;
+    void setValue(int value);
+    // A wait without records: the counter and its captions hidden.
+    void hideCounter();
+    // The counter and the bar painted at once (the task keeps the event loop).
+    void repaintProgress();
 
     // True once "Abbruch" was chosen.
     bool abortRequested() const { return m_aborted; }
@@ -47,6 +54,12 @@ protected:
 
 private:
     void requestAbort();
+
+    QLabel* m_InfoTxt = nullptr;
+    QLabel* m_ProgVon = nullptr;
+    QLabel* m_ProgBis = nullptr;
+    QProgressBar* m_ProgressBar2 = nullptr;
+    QPushButton* m_PushButton1 = nullptr;
 
     bool m_aborted = false;
     bool m_finishing = false;
