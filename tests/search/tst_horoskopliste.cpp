@@ -2,9 +2,11 @@
 // the search with typed quotes and wildcards, the heading sort kept for the
 // next opening, deleting (also when the database refuses), the proposal and
 // the questions of "Speichern", "Abbruch" beside the comment window, and the
-// list's wiring with the chart window's "Laden", "HsVgl" and the menu.
+// list's wiring with the chart window's "Laden", "HsVgl" and the menu, and the
+// special search's description shown whole.
 
 #include "app/PreferenceX.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
@@ -35,6 +37,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -109,6 +112,7 @@ private slots:
     void cancelClosesCommentWindowOnce();
     void listFollowsItsSlot();
     void comparisonReleasedThenChartMode();
+    void descriptionShowsWhole();
 
 private:
     static SqlConnection& db() { return Datenbank::DuvirOV(); }
@@ -659,6 +663,27 @@ void TestHoroskopListe::comparisonReleasedThenChartMode()
     QCOMPARE(m1().entry.Eing[EingField::NachName], QStringLiteral("Meier"));
     QVERIFY(!m1().display.flg_LP);
     QVERIFY(m_context->windows().find(WindowSlot::SucheHoroskop));
+}
+
+void TestHoroskopListe::descriptionShowsWhole()
+{
+    store({{"1", "Meier"}});
+    SucheHoroskop* list = openList();
+    QVERIFY(list);
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    // The description of an aspect search ends in its degree sign; the line
+    // grows to the left for it, not over the record buttons, and shrinks back.
+    QLineEdit* line = list->Beschrtxt();
+    const QRect design = line->geometry();
+    const QString text = QStringLiteral(" Pl1= So  zu Pl2= Mo  in Opp. und Orb. = 180º");
+    list->setDescription(text);
+    const int frame = line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, line);
+    QVERIFY2(line->fontMetrics().horizontalAdvance(text) <= line->contentsRect().width() - 2 * frame - 4,
+        qPrintable(QString::number(line->width())));
+    QCOMPARE(line->geometry().right(), design.right());
+    QVERIFY(line->x() > DesignForm::of(list)->get<QPushButton>(u"BtnFirstR")->geometry().right());
+    list->setDescription(QString());
+    QCOMPARE(line->geometry(), design);
 }
 
 QTEST_MAIN(TestHoroskopListe)

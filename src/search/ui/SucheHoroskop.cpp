@@ -1,6 +1,7 @@
 #include "search/ui/SucheHoroskop.h"
 
 #include "app/AppContext.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartEvents.h"
@@ -17,8 +18,8 @@
 #include "search/StoredChartLoader.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -29,6 +30,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -40,52 +43,10 @@ constexpr int kDesignHeight = 390;
 const QString kListWindowKey = QStringLiteral("Suche Horoskop");
 const QString kTable = QStringLiteral("Horoskope");
 const QString kSelectAll = QStringLiteral("SELECT * FROM Horoskope");
-
-enum Anchor { L = 1, T = 2, R = 4, B = 8 };
-
-struct Placement {
-    int left, top, width, height, anchors;
-};
-
-QRect placed(const Placement& p, int dw, int dh)
-{
-    int x = p.left;
-    int y = p.top;
-    int w = p.width;
-    int h = p.height;
-    if ((p.anchors & L) && (p.anchors & R))
-        w += dw;
-    else if (p.anchors & R)
-        x += dw;
-    if ((p.anchors & T) && (p.anchors & B))
-        h += dh;
-    else if (p.anchors & B)
-        y += dh;
-    return QRect(x, y, std::max(w, 1), std::max(h, 1));
-}
-
-void setPixelSize(QWidget* w, int size)
-{
-    QFont f = w->font();
-    f.setPixelSize(size);
-    w->setFont(f);
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& text, int size = 12)
-{
-    auto* l = new QLabel(text, parent);
-    setPixelSize(l, size);
-    return l;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, const QString& tip = QString())
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
+// The line describing the special search, and how far left it may grow (the
+// record buttons end at 428).
+constexpr QRect kDescription(456, 13, 258, 20);
+constexpr int kDescriptionMinLeft = 434;
 
 }
 
@@ -119,32 +80,55 @@ SucheHoroskop::~SucheHoroskop()
 
 void SucheHoroskop::buildControls()
 {
-    QWidget* c = m_central;
-    auto* panel = new QFrame(c);
-    panel->setObjectName(QStringLiteral("RoundRectangle1"));
+    using namespace FormAnchor;
+    using K = FormKind;
+    auto* form = m_form = new DesignForm(m_central, QSize(kDesignWidth, kDesignHeight));
+    // The search panel; its controls lie on it.
+    auto* panel = form->place(new QFrame(m_central), {29, 292, 685, 54}, Left | Right | Bottom, "RoundRectangle1");
     panel->setStyleSheet(
         QStringLiteral("#RoundRectangle1 { background: #FFF9EA; border: 1px solid black; border-radius: 8px; }"));
-    m_RoundRectangle1 = panel;
+    m_BtnSucheSpezial = form->add<QToolButton>(
+        {"BtnSucheSpezial", K::ToolButton, QStringLiteral("SucheSpezial"), {526, 313, 107, 22}, Left | Bottom});
+    form->add({
+        {"Label2", K::Label, QStringLiteral("Such-Eingabe"), {51, 299, 80, 12}, Left | Bottom, 9},
+        {"Label3", K::Label, QStringLiteral("SuchKriterium"), {292, 300, 80, 12}, Left | Bottom, 9},
+        {"Label4", K::Label, QStringLiteral("neues Horoskop"), {634, 300, 76, 12}, Right | Bottom, 9},
+        {"Label1", K::Label, QStringLiteral("Ein Horoskop auswählen..."), {29, 11, 176, 20}, Left | Top, 12},
+    });
+    m_SuchFeld = form->add<QLineEdit>({"SuchFeld", K::LineEdit, {}, {50, 312, 197, 22}, Left | Bottom});
+    m_FeldPopup = form->add<QComboBox>({"FeldPopup", K::ComboBox, {}, {290, 312, 120, 20}, Left | Bottom});
+    m_BtnClear
+        = form->add<QPushButton>({"BtnClear", K::Button, QStringLiteral("X"), {252, 312, 25, 20}, Left | Bottom, 10});
+    m_BtnSuchen
+        = form->add<QPushButton>({"BtnSuchen", K::Button, QStringLiteral("Suchen"), {417, 313, 80, 20}, Left | Bottom});
+    m_BtnNeu = form->add<QPushButton>({"BtnNeu", K::Button, QStringLiteral("Neu"), {651, 314, 47, 20}, Right | Bottom});
+    m_LB2 = form->add<QTableView>({"LB2", K::TableView, {}, {29, 41, 687, 240}, Left | Top | Right | Bottom, 11});
+    m_BtnZeigen = form->add<QPushButton>(
+        {"BtnZeigen", K::Button, QStringLiteral("zeigen"), {640, 358, 80, 20}, Right | Bottom});
+    m_BtnAbbrechen = form->add<QPushButton>(
+        {"BtnAbbrechen", K::Button, QStringLiteral("Abbruch"), {548, 358, 80, 20}, Right | Bottom});
+    m_AnzahlRecs
+        = form->add<QLabel>({"AnzahlRecs", K::Label, QStringLiteral("Records: "), {221, 11, 144, 20}, Left | Top, 12});
+    m_BtnFirstR = form->add<QPushButton>({"BtnFirstR", K::Button, QStringLiteral("⬆"), {402, 11, 26, 20}, Left | Top});
+    m_BtnLastR = form->add<QPushButton>({"BtnLastR", K::Button, QStringLiteral("⬇"), {367, 11, 26, 20}, Left | Top});
+    m_Beschrtxt = form->add<QLineEdit>({"Beschrtxt", K::LineEdit, {}, kDescription, Left | Top | Right, 11});
+    m_BBHsVergleich = form->add<QToolButton>(
+        {"BBHsVergleich", K::ToolButton, QStringLiteral("HsVgl ist aktiv"), {418, 358, 118, 22}, Right | Bottom});
+    m_BtnHorDelete = form->add<QPushButton>(
+        {"BtnHorDelete", K::Button, QStringLiteral("Löschen"), {29, 358, 75, 20}, Left | Bottom});
+    panel->lower();
 
-    m_BtnSucheSpezial = new QToolButton(c);
-    m_BtnSucheSpezial->setObjectName(QStringLiteral("BtnSucheSpezial"));
-    m_BtnSucheSpezial->setText(QStringLiteral("SucheSpezial"));
     m_BtnSucheSpezial->setCheckable(true);
     m_BtnSucheSpezial->setStyleSheet(QStringLiteral("QToolButton { background: #E7E9FF; font-style: italic; }"));
-    m_Label2 = makeLabel(c, QStringLiteral("Such-Eingabe"), 9);
-    m_SuchFeld = new QLineEdit(c);
-    m_SuchFeld->setObjectName(QStringLiteral("SuchFeld"));
-    m_Label3 = makeLabel(c, QStringLiteral("SuchKriterium"), 9);
-    m_FeldPopup = new QComboBox(c);
-    m_FeldPopup->setObjectName(QStringLiteral("FeldPopup"));
-    m_BtnClear = makeButton(c, "BtnClear", QStringLiteral("X"), QStringLiteral("Löscht alle EingabeFelder"));
-    setPixelSize(m_BtnClear, 10);
-    m_BtnSuchen = makeButton(c, "BtnSuchen", QStringLiteral("Suchen"));
-    m_BtnNeu = makeButton(c, "BtnNeu", QStringLiteral("Neu"), QStringLiteral("öffnet GebDatenfenster"));
-    m_Label4 = makeLabel(c, QStringLiteral("neues Horoskop"), 9);
+    for (QPushButton* b : m_central->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        b->setAutoDefault(false);
+    m_BtnClear->setToolTip(QStringLiteral("Löscht alle EingabeFelder"));
+    m_BtnNeu->setToolTip(QStringLiteral("öffnet GebDatenfenster"));
+    m_BtnHorDelete->setToolTip(QStringLiteral("Löscht den selektierten Record !"));
+    m_BtnHorDelete->setEnabled(false);
+    m_BtnZeigen->setDefault(true);
+    m_BtnZeigen->setEnabled(false);
 
-    m_LB2 = new QTableView(c);
-    m_LB2->setObjectName(QStringLiteral("LB2"));
     m_model = new SqlTableModel(m_LB2);
     m_model->setSortRules(HoroskopSort::listRule);
     m_LB2->setModel(m_model);
@@ -159,70 +143,20 @@ void SucheHoroskop::buildControls()
     m_LB2->horizontalHeader()->setSectionsClickable(true);
     m_LB2->horizontalHeader()->setSortIndicatorShown(true);
     m_LB2->horizontalHeader()->setHighlightSections(false);
-    setPixelSize(m_LB2, 11);
 
-    m_BtnZeigen = makeButton(c, "BtnZeigen", QStringLiteral("zeigen"));
-    m_BtnZeigen->setDefault(true);
-    m_BtnZeigen->setEnabled(false);
-    m_BtnAbbrechen = makeButton(c, "BtnAbbrechen", QStringLiteral("Abbruch"));
-    m_Label1 = makeLabel(c, QStringLiteral("Ein Horoskop auswählen..."));
-    m_AnzahlRecs = makeLabel(c, QStringLiteral("Records: "));
-    m_AnzahlRecs->setObjectName(QStringLiteral("AnzahlRecs"));
-    m_BtnFirstR = makeButton(c, "BtnFirstR", QStringLiteral("⬆"));
-    m_BtnLastR = makeButton(c, "BtnLastR", QStringLiteral("⬇"));
-    m_Beschrtxt = new QLineEdit(c);
-    m_Beschrtxt->setObjectName(QStringLiteral("Beschrtxt"));
     m_Beschrtxt->setReadOnly(true);
     m_Beschrtxt->setFocusPolicy(Qt::NoFocus);
     m_Beschrtxt->setFrame(false);
-    setPixelSize(m_Beschrtxt, 11);
     QPalette p = m_Beschrtxt->palette();
     p.setColor(QPalette::Base, QColor::fromRgb(QRgb(m1().colors.ColorFenster)));
     m_Beschrtxt->setPalette(p);
 
-    m_BBHsVergleich = new QToolButton(c);
-    m_BBHsVergleich->setObjectName(QStringLiteral("BBHsVergleich"));
-    m_BBHsVergleich->setText(QStringLiteral("HsVgl ist aktiv"));
     m_BBHsVergleich->setCheckable(true);
     m_BBHsVergleich->setStyleSheet(
         QStringLiteral("QToolButton { color: #FF0000; background: #FFFF00; font-style: italic; }"));
     m_BBHsVergleich->hide();
     // Only the chart window's switch presses it, so it needs the chart window.
     m_BBHsVergleich->setEnabled(m_windows.find(WindowSlot::Horoskop) != nullptr);
-    m_BtnHorDelete = makeButton(c, "BtnHorDelete", QStringLiteral("Löschen"), QStringLiteral("Löscht den selektierten Record !"));
-    m_BtnHorDelete->setEnabled(false);
-
-    // The search panel's controls lie on it.
-    panel->lower();
-}
-
-void SucheHoroskop::placeControls()
-{
-    struct Item {
-        QWidget* w;
-        Placement p;
-    };
-    const Item items[] = {{m_RoundRectangle1, {29, 292, 685, 54, L | R | B}},
-        {m_BtnSucheSpezial, {526, 313, 107, 22, L | B}}, {m_Label2, {51, 299, 80, 12, L | B}},
-        {m_SuchFeld, {50, 312, 197, 22, L | B}}, {m_Label3, {292, 300, 80, 12, L | B}},
-        {m_FeldPopup, {290, 312, 120, 20, L | B}}, {m_BtnClear, {252, 312, 25, 20, L | B}},
-        {m_BtnSuchen, {417, 313, 80, 20, L | B}}, {m_BtnNeu, {651, 314, 47, 20, R | B}},
-        {m_Label4, {634, 300, 76, 12, R | B}}, {m_LB2, {29, 41, 687, 240, L | T | R | B}},
-        {m_BtnZeigen, {640, 358, 80, 20, R | B}}, {m_BtnAbbrechen, {548, 358, 80, 20, R | B}},
-        {m_Label1, {29, 11, 176, 20, L | T}}, {m_AnzahlRecs, {221, 11, 144, 20, L | T}},
-        {m_BtnFirstR, {402, 11, 26, 20, L | T}}, {m_BtnLastR, {367, 11, 26, 20, L | T}},
-        {m_Beschrtxt, {456, 13, 258, 20, L | T | R}}, {m_BBHsVergleich, {418, 358, 118, 22, R | B}},
-        {m_BtnHorDelete, {29, 358, 75, 20, L | B}}};
-    const int dw = m_central->width() - kDesignWidth;
-    const int dh = m_central->height() - kDesignHeight;
-    for (const Item& it : items)
-        it.w->setGeometry(placed(it.p, dw, dh));
-}
-
-void SucheHoroskop::resizeEvent(QResizeEvent* event)
-{
-    AppWindow::resizeEvent(event);
-    placeControls();
 }
 
 void SucheHoroskop::moveEvent(QMoveEvent* event)
@@ -259,8 +193,8 @@ void SucheHoroskop::specialSearchOpen(bool open)
 {
     m_Beschrtxt->setFrame(open);
     m_Beschrtxt->update();
-    for (QWidget* w : {static_cast<QWidget*>(m_BtnSuchen), static_cast<QWidget*>(m_SuchFeld),
-             static_cast<QWidget*>(m_FeldPopup)})
+    for (QWidget* w :
+        {static_cast<QWidget*>(m_BtnSuchen), static_cast<QWidget*>(m_SuchFeld), static_cast<QWidget*>(m_FeldPopup)})
         w->setEnabled(!open);
 }
 
@@ -297,6 +231,20 @@ void SucheHoroskop::setDescription(const QString& text)
 {
     m_Beschrtxt->setText(text);
     m_Beschrtxt->setCursorPosition(0);
+    // A longer description widens the line to the left, as far as the space
+    // beside the record buttons reaches; its right edge stays. The field
+    // keeps two pixels free on each side of its text and one for the cursor.
+    QStyleOptionFrame frame;
+    frame.initFrom(m_Beschrtxt);
+    frame.rect = m_Beschrtxt->rect();
+    frame.lineWidth = m_Beschrtxt->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, m_Beschrtxt);
+    const int contents = m_Beschrtxt->style()->subElementRect(QStyle::SE_LineEditContents, &frame, m_Beschrtxt).width();
+    const QMargins m = m_Beschrtxt->textMargins();
+    const QFontMetrics metrics = m_Beschrtxt->fontMetrics();
+    const int textWidth = std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
+    const int needed = textWidth + m_Beschrtxt->width() - contents + m.left() + m.right() + 5;
+    const int grow = std::clamp(needed - kDescription.width(), 0, kDescription.left() - kDescriptionMinLeft);
+    m_form->setDesign(m_Beschrtxt, kDescription.adjusted(-grow, 0, 0, 0));
 }
 
 void SucheHoroskop::connectHandlers()

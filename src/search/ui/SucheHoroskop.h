@@ -17,6 +17,7 @@
 
 #include <QStringList>
 
+class DesignForm;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -93,7 +94,6 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void escapePressed() override;
 
@@ -101,7 +101,6 @@ private:
     // The heading without sort mark and the count of a batch of rows shown.
     void showBatch();
     void buildControls();
-    void placeControls();
     void connectHandlers();
     void LB2_Open();
     void FeldPopup_Open();
@@ -127,21 +126,17 @@ private:
     bool m_moveRefillPending = false;
 
     QWidget* m_central = nullptr;
-    QWidget* m_RoundRectangle1 = nullptr;
+    DesignForm* m_form = nullptr;
     QToolButton* m_BtnSucheSpezial = nullptr;
-    QLabel* m_Label2 = nullptr;
     QLineEdit* m_SuchFeld = nullptr;
-    QLabel* m_Label3 = nullptr;
     QComboBox* m_FeldPopup = nullptr;
     QPushButton* m_BtnClear = nullptr;
     QPushButton* m_BtnSuchen = nullptr;
     QPushButton* m_BtnNeu = nullptr;
-    QLabel* m_Label4 = nullptr;
     QTableView* m_LB2 = nullptr;
     SqlTableModel* m_model = nullptr;
     QPushButton* m_BtnZeigen = nullptr;
     QPushButton* m_BtnAbbrechen = nullptr;
-    QLabel* m_Label1 = nullptr;
     QLabel* m_AnzahlRecs = nullptr;
     QPushButton* m_BtnFirstR = nullptr;
     QPushButton* m_BtnLastR = nullptr;
