@@ -1,6 +1,7 @@
 #include "search/ui/SucheSpezial.h"
 
 #include "app/AppContext.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/WindowRegistry.h"
 #include "chart/render/ChartFonts.h"
 #include "core/ChartState.h"
@@ -61,74 +62,45 @@ SucheSpezial::SucheSpezial(AppContext& ctx)
 
 void SucheSpezial::buildControls()
 {
-    QWidget* c = centralWidget();
-    auto* group = new QGroupBox(QStringLiteral("Suchkriterien..."), c);
-    group->setObjectName(QStringLiteral("GroupBox1"));
-    QFont bold = group->font();
-    bold.setBold(true);
-    group->setFont(bold);
-    group->setGeometry(15, 7, 461, 70);
+    using namespace FormAnchor;
+    using K = FormKind;
+    auto* form = new DesignForm(centralWidget(), QSize(kPanelWidth, kPanelHeight));
+    auto* group = form->add<QGroupBox>(
+        {"GroupBox1", K::GroupBox, QStringLiteral("Suchkriterien..."), {15, 7, 461, 70}, Left | Top, 0, true});
+    // The group's controls, in window coordinates; only the group's title is bold.
+    auto* inGroup = new DesignForm(group, group->size(), QPoint(15, 7));
+    const QString heads = QStringLiteral("Objekt1") + QString(2, u' ') + QStringLiteral("oder") + QString(6, u' ')
+        + QStringLiteral("Grad") + QString(22, u' ') + QStringLiteral("in Haus") + QString(13, u' ')
+        + QStringLiteral("Konstell.") + QString(7, u' ') + QStringLiteral("Orbis") + QString(7, u' ')
+        + QStringLiteral("mit Objekt2");
+    inGroup->add({"Label1", K::Label, heads, {26, 30, 438, 14}, Left | Top, 10});
+    m_SObj1 = inGroup->add<QComboBox>({"SObj1", K::ComboBox, {}, {26, 45, 70, 20}});
+    m_SObj2 = inGroup->add<QLineEdit>({"SObj2", K::LineEdit, {}, {106, 45, 80, 22}});
+    m_SObj4 = inGroup->add<QComboBox>({"SObj4", K::ComboBox, {}, {198, 45, 72, 20}});
+    m_SObj5 = inGroup->add<QComboBox>({"SObj5", K::ComboBox, {}, {279, 45, 54, 20}});
+    m_SObj3 = inGroup->add<QLineEdit>({"SObj3", K::LineEdit, {}, {344, 45, 36, 20}});
+    m_SObj6 = inGroup->add<QComboBox>({"SObj6", K::ComboBox, {}, {392, 45, 72, 20}});
+    m_BtnClear
+        = form->add<QPushButton>({"BtnClear", K::Button, QStringLiteral("clear"), {494, 5, 80, 16}, Left | Top, 10});
+    m_BtnCancel = form->add<QPushButton>({"BtnCancel", K::Button, QStringLiteral("schließen"), {494, 29, 80, 20}});
+    m_BtnOk = form->add<QPushButton>({"BtnOk", K::Button, QStringLiteral("suchen"), {494, 55, 80, 20}});
     QFont plain = font();
     plain.setBold(false);
-    // Controls of the group in window coordinates.
-    const auto place = [group](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(left - 15, top - 7, width, height);
-    };
-
-    auto* heads = new QLabel(QStringLiteral("Objekt1") + QString(2, u' ') + QStringLiteral("oder") + QString(6, u' ')
-            + QStringLiteral("Grad") + QString(22, u' ') + QStringLiteral("in Haus") + QString(13, u' ')
-            + QStringLiteral("Konstell.") + QString(7, u' ') + QStringLiteral("Orbis") + QString(7, u' ')
-            + QStringLiteral("mit Objekt2"),
-        group);
-    QFont small = plain;
-    small.setPixelSize(10);
-    heads->setFont(small);
-    place(heads, 26, 30, 438, 14);
-
-    m_SObj1 = new QComboBox(group);
-    m_SObj1->setObjectName(QStringLiteral("SObj1"));
-    m_SObj2 = new QLineEdit(group);
-    m_SObj2->setObjectName(QStringLiteral("SObj2"));
-    m_SObj4 = new QComboBox(group);
-    m_SObj4->setObjectName(QStringLiteral("SObj4"));
-    m_SObj5 = new QComboBox(group);
-    m_SObj5->setObjectName(QStringLiteral("SObj5"));
-    m_SObj3 = new QLineEdit(group);
-    m_SObj3->setObjectName(QStringLiteral("SObj3"));
-    m_SObj3->setToolTip(QStringLiteral("nur gültig bei Konstell. mit Objekt2"));
-    m_SObj6 = new QComboBox(group);
-    m_SObj6->setObjectName(QStringLiteral("SObj6"));
-    m_SObj6->setToolTip(
-        QStringLiteral("Bei einer Suche von PlanetA zu PlanetB muß PlanetB 'hinter' PlanetA stehen, z.B. \n"
-                       "So mit ... zu Me -> ok\nMe mit ... zu So -> falsch"));
-    for (QWidget* w : {static_cast<QWidget*>(m_SObj1), static_cast<QWidget*>(m_SObj2),
-             static_cast<QWidget*>(m_SObj4), static_cast<QWidget*>(m_SObj3), static_cast<QWidget*>(m_SObj6)})
+    for (QWidget* w : {static_cast<QWidget*>(m_SObj1), static_cast<QWidget*>(m_SObj2), static_cast<QWidget*>(m_SObj4),
+             static_cast<QWidget*>(m_SObj3), static_cast<QWidget*>(m_SObj6)})
         w->setFont(plain);
     QFont glyphs(ChartFonts::kGlyphFamily);
     glyphs.setPixelSize(24);
     m_SObj5->setFont(glyphs);
     setWhite(m_SObj2);
     setWhite(m_SObj3);
-    place(m_SObj1, 26, 45, 70, 20);
-    place(m_SObj2, 106, 45, 80, 22);
-    place(m_SObj4, 198, 45, 72, 20);
-    place(m_SObj5, 279, 45, 54, 20);
-    place(m_SObj3, 344, 45, 36, 20);
-    place(m_SObj6, 392, 45, 72, 20);
-
-    m_BtnClear = new QPushButton(QStringLiteral("clear"), c);
-    m_BtnClear->setObjectName(QStringLiteral("BtnClear"));
-    m_BtnClear->setFont(small);
-    m_BtnClear->setAutoDefault(false);
-    m_BtnClear->setGeometry(494, 5, 80, 16);
-    m_BtnCancel = new QPushButton(QStringLiteral("schließen"), c);
-    m_BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    m_BtnCancel->setAutoDefault(false);
-    m_BtnCancel->setGeometry(494, 29, 80, 20);
-    m_BtnOk = new QPushButton(QStringLiteral("suchen"), c);
-    m_BtnOk->setObjectName(QStringLiteral("BtnOk"));
+    m_SObj3->setToolTip(QStringLiteral("nur gültig bei Konstell. mit Objekt2"));
+    m_SObj6->setToolTip(
+        QStringLiteral("Bei einer Suche von PlanetA zu PlanetB muß PlanetB 'hinter' PlanetA stehen, z.B. \n"
+                       "So mit ... zu Me -> ok\nMe mit ... zu So -> falsch"));
+    for (QPushButton* b : {m_BtnClear, m_BtnCancel})
+        b->setAutoDefault(false);
     m_BtnOk->setDefault(true);
-    m_BtnOk->setGeometry(494, 55, 80, 20);
 
     QWidget* order[] = {m_SObj1, m_SObj2, m_SObj4, m_SObj5, m_SObj3, m_SObj6, m_BtnClear, m_BtnCancel, m_BtnOk};
     for (size_t i = 1; i < std::size(order); ++i)
