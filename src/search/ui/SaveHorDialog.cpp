@@ -1,6 +1,7 @@
 #include "search/ui/SaveHorDialog.h"
 
 #include "app/AppContext.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
@@ -49,47 +50,32 @@ SaveHorDialog::SaveHorDialog(AppContext& ctx)
 
 void SaveHorDialog::buildControls()
 {
-    QWidget* c = centralWidget();
-    auto* group = new QGroupBox(QStringLiteral("Horoskop speichern unter ..."), c);
-    group->setObjectName(QStringLiteral("GroupBox1"));
-    QFont bold = group->font();
-    bold.setBold(true);
-    group->setFont(bold);
-    group->setGeometry(38, 22, 253, 127);
+    using namespace FormAnchor;
+    using K = FormKind;
+    auto* form = new DesignForm(centralWidget(), QSize(kWidth, kHeight));
+    auto* group = form->add<QGroupBox>({"GroupBox1", K::GroupBox, QStringLiteral("Horoskop speichern unter ..."),
+        {38, 22, 253, 127}, Left | Top, 0, true});
+    // The group's controls, in window coordinates.
+    auto* inGroup = new DesignForm(group, group->size(), QPoint(38, 22));
+    auto* label1 = inGroup->add<QLabel>({"Label1", K::Label, QStringLiteral("letzte HorNr :"), {63, 59, 108, 20}});
+    m_HorNrTxt = inGroup->add<QLabel>({"HorNrTxt", K::Label, {}, {183, 59, 65, 20}});
+    m_NeueNr = inGroup->add<QPushButton>({"NeueNr", K::Button, QStringLiteral("Neue Nr"), {180, 82, 80, 20}});
+    auto* label2 = inGroup->add<QLabel>({"Label2", K::Label, QStringLiteral("speichern unter :"), {64, 111, 107, 20}});
+    m_EditHorNr = inGroup->add<QLineEdit>({"EditHorNr", K::LineEdit, {}, {180, 111, 80, 20}});
+    m_BtnSpeichern
+        = form->add<QPushButton>({"BtnSpeichern", K::Button, QStringLiteral("Speichern"), {210, 161, 80, 20}});
+    m_BtnCancel = form->add<QPushButton>({"BtnCancel", K::Button, QStringLiteral("Abbruch"), {120, 161, 80, 20}});
     // The title alone is bold; its controls keep the plain font.
     QFont plain = font();
     plain.setBold(false);
-
-    auto* label1 = new QLabel(QStringLiteral("letzte HorNr :"), group);
-    label1->setFont(plain);
+    for (QWidget* w : inGroup->controls())
+        w->setFont(plain);
     label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label1->setGeometry(63 - 38, 59 - 22, 108, 20);
-    m_HorNrTxt = new QLabel(group);
-    m_HorNrTxt->setObjectName(QStringLiteral("HorNrTxt"));
-    m_HorNrTxt->setFont(plain);
-    m_HorNrTxt->setGeometry(183 - 38, 59 - 22, 65, 20);
-    m_NeueNr = new QPushButton(QStringLiteral("Neue Nr"), group);
-    m_NeueNr->setObjectName(QStringLiteral("NeueNr"));
-    m_NeueNr->setFont(plain);
-    m_NeueNr->setAutoDefault(false);
-    m_NeueNr->setGeometry(180 - 38, 82 - 22, 80, 20);
-    auto* label2 = new QLabel(QStringLiteral("speichern unter :"), group);
-    label2->setFont(plain);
     label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label2->setGeometry(64 - 38, 111 - 22, 107, 20);
-    m_EditHorNr = new QLineEdit(group);
-    m_EditHorNr->setObjectName(QStringLiteral("EditHorNr"));
-    m_EditHorNr->setFont(plain);
-    m_EditHorNr->setGeometry(180 - 38, 111 - 22, 80, 20);
-
-    m_BtnSpeichern = new QPushButton(QStringLiteral("Speichern"), c);
-    m_BtnSpeichern->setObjectName(QStringLiteral("BtnSpeichern"));
-    m_BtnSpeichern->setGeometry(210, 161, 80, 20);
-    m_BtnSpeichern->setDefault(true);
-    m_BtnCancel = new QPushButton(QStringLiteral("Abbruch"), c);
-    m_BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    inGroup->relayout();
+    m_NeueNr->setAutoDefault(false);
     m_BtnCancel->setAutoDefault(false);
-    m_BtnCancel->setGeometry(120, 161, 80, 20);
+    m_BtnSpeichern->setDefault(true);
 
     setTabOrder(m_EditHorNr, m_NeueNr);
     setTabOrder(m_NeueNr, m_BtnCancel);
@@ -140,8 +126,8 @@ bool SaveHorDialog::BtnSpeichern_Action()
     // Another person's row, another chart's number or one that several rows
     // share is overwritten only when the user says so.
     if (!question->isEmpty()) {
-        const int answer = MessageSink::ask(*question,
-            {QStringLiteral("Überschreiben"), QStringLiteral("Neue Nummer"), QStringLiteral("Abbruch")});
+        const int answer = MessageSink::ask(
+            *question, {QStringLiteral("Überschreiben"), QStringLiteral("Neue Nummer"), QStringLiteral("Abbruch")});
         if (answer == 1) {
             proposeFreeNumber();
             return false;
