@@ -11,12 +11,18 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
+#include <QRegion>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 using ChartAccess::truncToInt;
@@ -73,18 +79,15 @@ bool ensureFolder(const QString& folder)
 }
 
 // Writes through a temporary file that replaces the target only once it
-// is complete, so a failed write leaves an older file intact.
-bool writeImage(const QImage& picture, const QString& path, const char* format, int quality = -1)
+// is complete, so a failed write leaves an older file intact; `write` writes
+// the content and says whether it could.
+bool writeFile(const QString& path, const char* format, const std::function<bool(QIODevice&)>& write)
 {
     QSaveFile file(path);
     QString why;
-    // PNG through the program's own encoder (strips compressed side by side):
-    // Qt's PNG writer takes several times as long as the drawing at factor 8.
-    const bool png = qstrcmp(format, "PNG") == 0;
-    const QByteArray encoded = png ? PngEncoder::encode(picture) : QByteArray();
     if (!file.open(QIODevice::WriteOnly))
         why = file.errorString();
-    else if (png ? (encoded.isEmpty() || file.write(encoded) != encoded.size()) : !picture.save(&file, format, quality))
+    else if (!write(file))
         why = QStringLiteral("Das Bild ließ sich nicht als %1 schreiben.").arg(QLatin1String(format));
     else if (!file.commit())
         why = file.errorString();
@@ -97,9 +100,25 @@ bool writeImage(const QImage& picture, const QString& path, const char* format, 
     return false;
 }
 
+bool writeBytes(const QByteArray& bytes, const QString& path, const char* format)
+{
+    return writeFile(
+        path, format, [&](QIODevice& file) { return !bytes.isEmpty() && file.write(bytes) == bytes.size(); });
 }
 
-QString SavePict(const QImage& picture, const QString& first, const QString& last, const QString& folder)
+bool writeImage(const QImage& picture, const QString& path, const char* format, int quality = -1)
+{
+    // PNG through the program's own encoder (strips compressed side by side):
+    // Qt's PNG writer takes several times as long as the drawing at factor 8.
+    if (qstrcmp(format, "PNG") == 0)
+        return writeBytes(PngEncoder::encode(picture), path, format);
+    return writeFile(path, format, [&](QIODevice& file) { return picture.save(&file, format, quality); });
+}
+
+// The path of the export file in `folder` (default: the Desktop), the folder
+// made when missing and the replacement of an existing file agreed; empty
+// after a message or when the user keeps the old file.
+QString exportPath(const QString& first, const QString& last, const QString& folder)
 {
     const QString dir = folder.isEmpty() ? PlatformPaths::desktop() : folder;
     if (!ensureFolder(dir))
@@ -114,29 +133,167 @@ QString SavePict(const QImage& picture, const QString& first, const QString& las
         if (answer != 1)
             return QString();
     }
-    return writeImage(picture, path, "PNG") ? path : QString();
+    return path;
 }
 
-namespace {
+// The memory of the export picture, drawn band by band: the whole picture's
+// address range is reserved without memory behind it, and one band's worth of
+// memory, in chunks of 2 MB, is moved (the pages, not their content) to the
+// rows of the band being drawn. Memory touched for the first time, also at a
+// new address, costs more than drawing into it; a chunk moved whole keeps its
+// page table and costs nothing. The band's memory is kept for the next export.
+class BandMemory {
+public:
+    BandMemory() = default;
+    BandMemory(const BandMemory&) = delete;
+    BandMemory& operator=(const BandMemory&) = delete;
+    ~BandMemory() { release(); }
 
-// A white picture of `size` for the export: the one of the last export when
-// it had this size, else a new one (null when there is no memory for it). The
-// picture is kept for the next export: drawing into memory touched once costs
-// nothing extra, while a fresh picture (149 MB at factor 8) is paid for page
-// by page, which takes longer than drawing and writing it.
-QImage& exportPicture(QSize size)
-{
-    static QImage kept;
-    if (!kept.isNull() && kept.size() == size) {
-        kept.fill(Qt::white);
-        return kept;
+    // The address range of a picture of `size`; false when it cannot be had.
+    bool prepare(QSize size)
+    {
+        if (m_base && m_size == size)
+            return true;
+        release();
+        if (size.isEmpty() || size_t(size.height()) > (SIZE_MAX / 4) / stride(size.width()))
+            return false;
+        const size_t total = (stride(size.width()) * size_t(size.height()) + kChunk - 1) / kChunk * kChunk;
+        // One chunk more, so that the picture begins on a chunk.
+        void* reserved
+            = mmap(nullptr, total + kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (reserved == MAP_FAILED)
+            return false;
+        m_reserved = static_cast<uchar*>(reserved);
+        m_reservedBytes = total + kChunk;
+        m_base = m_reserved + (kChunk - reinterpret_cast<uintptr_t>(m_reserved) % kChunk) % kChunk;
+        m_size = size;
+        return true;
     }
-    kept = QImage();
-    if (!size.isEmpty())
-        kept = PainterGraphics::newPicture(size.width(), size.height());
-    return kept;
+
+    // The whole picture with the rows first to end - 1 backed by memory and
+    // white; null when the memory cannot be moved there. The other rows are
+    // only reserved: drawn into, they would take memory of their own.
+    QImage band(int first, int end)
+    {
+        const size_t line = stride(m_size.width());
+        const size_t from = line * size_t(first) / kChunk;
+        const size_t to = (line * size_t(end) - 1) / kChunk;
+        auto needed = [&](size_t chunk) { return chunk >= from && chunk <= to; };
+        std::vector<size_t> spare;
+        for (size_t chunk : m_chunks)
+            if (!needed(chunk))
+                spare.push_back(chunk);
+        std::vector<size_t> chunks;
+        for (size_t chunk = from; chunk <= to; ++chunk) {
+            if (std::find(m_chunks.begin(), m_chunks.end(), chunk) == m_chunks.end() && !spare.empty()) {
+                // The old place stays reserved, without memory.
+                if (mremap(m_base + spare.back() * kChunk, kChunk, kChunk,
+                        MREMAP_MAYMOVE | MREMAP_FIXED | MREMAP_DONTUNMAP, m_base + chunk * kChunk)
+                    == MAP_FAILED) {
+                    release();
+                    return QImage();
+                }
+                spare.pop_back();
+            }
+            chunks.push_back(chunk); // moved there, kept, or new memory once drawn
+        }
+        chunks.insert(chunks.end(), spare.begin(), spare.end());
+        m_chunks = std::move(chunks);
+        QImage picture(m_base, m_size.width(), m_size.height(), qsizetype(line), QImage::Format_ARGB32_Premultiplied);
+        const QRgb white = qRgb(255, 255, 255);
+        for (int y = first; y < end; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            std::fill(row, row + m_size.width(), white);
+        }
+        return picture;
+    }
+
+private:
+    // The size of the memory a page table maps on x86-64.
+    static constexpr size_t kChunk = 2 << 20;
+
+    static size_t stride(int width) { return size_t(width) * 4; }
+
+    void release()
+    {
+        if (m_reserved)
+            munmap(m_reserved, m_reservedBytes);
+        m_reserved = m_base = nullptr;
+        m_reservedBytes = 0;
+        m_size = QSize();
+        m_chunks.clear();
+    }
+
+    QSize m_size;
+    uchar* m_reserved = nullptr;
+    size_t m_reservedBytes = 0;
+    uchar* m_base = nullptr; // the picture's first row
+    std::vector<size_t> m_chunks; // the chunks with memory
+};
+
+// The page drawn whole into a fresh picture and written as PNG: the way for a
+// picture whose bands cannot be had.
+QByteArray wholePagePng(const ChartPage& page, double s, const PageContent& content, QSize size)
+{
+    QImage picture = PainterGraphics::newPicture(size.width(), size.height());
+    if (picture.isNull())
+        return QByteArray();
+    {
+        PainterGraphics g(&picture);
+        page.DrawAll(g, s, content);
+    }
+    return PngEncoder::encode(picture);
 }
 
+}
+
+QString SavePict(const QImage& picture, const QString& first, const QString& last, const QString& folder)
+{
+    const QString path = exportPath(first, last, folder);
+    return !path.isEmpty() && writeImage(picture, path, "PNG") ? path : QString();
+}
+
+QByteArray pagePng(const ChartPage& page, double s, QSize size, int bandRows)
+{
+    if (size.isEmpty())
+        return QByteArray();
+    const PageContent content = page.content(s);
+    if (bandRows <= 0) {
+        // Bands of equal height, each at most kBandBytes.
+        const qint64 most = std::clamp<qint64>(kBandBytes / (qint64(size.width()) * 4), 1, size.height());
+        const qint64 bands = (size.height() + most - 1) / most;
+        bandRows = int((size.height() + bands - 1) / bands);
+    }
+    bandRows = std::min(bandRows, size.height());
+    static BandMemory memory;
+    if (!memory.prepare(size))
+        return wholePagePng(page, s, content, size);
+    const QImage plain(1, 1, QImage::Format_ARGB32_Premultiplied); // the resolution of a new picture
+    PngEncoder::RgbStream png(size, plain.dotsPerMeterX(), plain.dotsPerMeterY());
+    for (int first = 0; first < size.height(); first += bandRows) {
+        const int end = std::min(size.height(), first + bandRows);
+        QImage picture = memory.band(first, end);
+        if (picture.isNull())
+            return wholePagePng(page, s, content, size);
+        {
+            PainterGraphics g(&picture);
+            if (bandRows < size.height()) {
+                // Only the band's rows are drawn. The clip's bounding rectangle
+                // stays the whole picture (a pixel in two opposite corners):
+                // Qt's raster engine cuts lines at that rectangle before it
+                // rasterizes them, and a line cut at the band's edge would get
+                // slightly different antialiasing along all its length.
+                QRegion clip(0, first, size.width(), end - first);
+                clip += QRect(0, 0, 1, 1);
+                clip += QRect(size.width() - 1, size.height() - 1, 1, 1);
+                g.painter()->setClipRegion(clip);
+            }
+            page.DrawAll(g, s, content);
+        }
+        if (!png.addRows(picture, first, end))
+            return wholePagePng(page, s, content, size);
+    }
+    return png.finish();
 }
 
 bool SaveToJpg1(const ChartState& st, const ChartPage& page, QSize canvas, double factor, const QString& folder,
@@ -145,16 +302,15 @@ bool SaveToJpg1(const ChartState& st, const ChartPage& page, QSize canvas, doubl
     {
         const double s = st.sizes.skalFaktor * factor;
         const QSize size = exportSize(canvas, factor);
-        QImage& picture = exportPicture(size);
-        if (picture.isNull() || size.isEmpty()) {
+        QByteArray png;
+        const bool drawn = size.isEmpty() || PageDrawing::run([&] { png = pagePng(page, s, size); });
+        if (drawn && png.isEmpty()) {
             MessageSink::show(QStringLiteral("Nicht genug Speicherplatz vorhanden"), MessageSink::Kind::Error);
-        } else {
-            const bool drawn = PageDrawing::run([&] {
-                PainterGraphics g(&picture);
-                page.DrawAll(g, s);
-            });
-            if (drawn)
-                SavePict(picture, st.entry.Eing[EingField::VorName], st.entry.Eing[EingField::NachName], folder);
+        } else if (drawn) {
+            const QString path
+                = exportPath(st.entry.Eing[EingField::VorName], st.entry.Eing[EingField::NachName], folder);
+            if (!path.isEmpty())
+                writeBytes(png, path, "PNG");
         }
     }
     if (redraw)

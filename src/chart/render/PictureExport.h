@@ -11,6 +11,7 @@
 // the user agrees; a file that cannot be written is reported and an older file
 // of that name stays as it was.
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -41,11 +42,23 @@ QSize exportSize(QSize canvas, double factor);
 // shown as a German message, or the user kept the old file).
 QString SavePict(const QImage& picture, const QString& first, const QString& last, const QString& folder = QString());
 
+// Memory of the rows drawn at a time by pagePng: at factor 8 (a 149 MB
+// picture) the page is drawn in five bands of about 30 MB.
+constexpr qint64 kBandBytes = 32 << 20;
+
+// The PNG file of the page drawn at scale s into a white picture of `size`.
+// The picture is drawn band by band, `bandRows` rows at a time (0: as many as
+// fit into kBandBytes, in bands of equal height), each band's rows compressed
+// before the next band is drawn, so the memory of one band is all the picture
+// needs; the file is pixel for pixel the page drawn whole. Empty when there is
+// no memory for it; a ChartRenderError of the drawing reaches the caller.
+QByteArray pagePng(const ChartPage& page, double s, QSize size, int bandRows = 0);
+
 // The menu command: draws the page at skalFaktor × factor into a picture of
-// the canvas size × factor and saves it with SavePict, then `redraw` (the
-// chart window's redraw) runs. The chart state is only read. Returns true
-// when the command ran to its end (also after a message), as the menu counts
-// the command handled.
+// the canvas size × factor (pagePng) and saves it as SavePict does, then
+// `redraw` (the chart window's redraw) runs. The chart state is only read.
+// Returns true when the command ran to its end (also after a message), as the
+// menu counts the command handled.
 bool SaveToJpg1(const ChartState& st, const ChartPage& page, QSize canvas, double factor,
     const QString& folder = QString(), const std::function<void()>& redraw = {});
 

@@ -105,81 +105,107 @@ void compressStrip(const QImage& img, bool alpha, int level, bool last, Strip& s
     s.ok = ok;
 }
 
-}
-
-QByteArray encode(const QImage& image, int level, int threads)
+// Compresses the rows first to end - 1 of `img` in strips side by side and
+// appends them to `idat`, the Adler-32 of all rows so far in `adler`; the
+// strip that ends the picture closes the deflate stream. False when a strip
+// failed, or `transparent` when a row held a pixel that is not opaque.
+bool compressRows(const QImage& img, bool alpha, int level, int threads, int first, int end, QByteArray& idat,
+    uLong& adler, bool& transparent)
 {
-    if (image.isNull())
-        return QByteArray();
-    level = std::clamp(level, 0, 9);
-    // 32-bit pixels, which QRgb reads directly: every format converts to one
-    // of these two, and an opaque pixel reads the same in both.
-    const QImage img = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32
-        ? image
-        : image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    const int h = img.height();
-
+    const int rows = end - first;
     int n = threads > 0 ? threads : std::max(1, QThread::idealThreadCount());
-    n = std::clamp(n, 1, std::max(1, h / kMinStripRows));
+    n = std::clamp(n, 1, std::max(1, rows / kMinStripRows));
     std::vector<Strip> strips(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        strips[size_t(i)].first = int(qint64(h) * i / n);
-        strips[size_t(i)].end = int(qint64(h) * (i + 1) / n);
+        strips[size_t(i)].first = first + int(qint64(rows) * i / n);
+        strips[size_t(i)].end = first + int(qint64(rows) * (i + 1) / n);
     }
-    auto compressAll = [&](const QImage& pixels, bool alpha) {
-        std::vector<std::thread> workers;
-        for (int i = 1; i < n; ++i)
-            workers.emplace_back(
-                compressStrip, std::cref(pixels), alpha, level, i == n - 1, std::ref(strips[size_t(i)]));
-        compressStrip(pixels, alpha, level, n == 1, strips[0]);
-        for (std::thread& t : workers)
-            t.join();
-    };
-    // RGB first; a picture with a pixel that is not opaque again as RGBA,
-    // from its colours as Qt unpremultiplies them.
-    compressAll(img, false);
-    const bool alpha = std::any_of(strips.begin(), strips.end(), [](const Strip& s) { return s.transparent; });
-    if (alpha)
-        compressAll(image.convertToFormat(QImage::Format_ARGB32), true);
-
-    // One zlib stream: header, the strips' deflate data, Adler-32 of all rows.
-    QByteArray idat;
-    qsizetype total = 6;
+    const bool closes = end == img.height();
+    std::vector<std::thread> workers;
+    for (int i = 1; i < n; ++i)
+        workers.emplace_back(
+            compressStrip, std::cref(img), alpha, level, closes && i == n - 1, std::ref(strips[size_t(i)]));
+    compressStrip(img, alpha, level, closes && n == 1, strips[0]);
+    for (std::thread& t : workers)
+        t.join();
+    transparent = std::any_of(strips.begin(), strips.end(), [](const Strip& s) { return s.transparent; });
+    qsizetype total = idat.size() + 4;
     for (const Strip& s : strips) {
         if (!s.ok)
-            return QByteArray();
+            return false;
         total += s.deflated.size();
     }
     idat.reserve(total);
-    const int cmf = 0x78;
-    const int flevel = level <= 1 ? 0 : (level < 6 ? 1 : (level == 6 ? 2 : 3));
-    const int flg = (flevel << 6) + (31 - ((cmf << 8) + (flevel << 6)) % 31);
-    idat.append(char(cmf));
-    idat.append(char(flg));
-    uLong adler = strips[0].adler;
-    idat.append(strips[0].deflated);
-    for (size_t i = 1; i < strips.size(); ++i) {
-        adler = adler32_combine(adler, strips[i].adler, z_off_t(strips[i].length));
-        idat.append(strips[i].deflated);
+    for (const Strip& s : strips) {
+        adler = adler32_combine(adler, s.adler, z_off_t(s.length));
+        idat.append(s.deflated);
     }
-    putBigEndian(idat, quint32(adler));
+    return true;
+}
+
+// 32-bit pixels, which QRgb reads directly: every format converts to one of
+// these two, and an opaque pixel reads the same in both.
+QImage thirtyTwoBit(const QImage& image)
+{
+    return image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32
+        ? image
+        : image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
+}
+
+RgbStream::RgbStream(QSize size, int dotsPerMeterX, int dotsPerMeterY, int level, int threads)
+    : m_size(size)
+    , m_dpmX(dotsPerMeterX)
+    , m_dpmY(dotsPerMeterY)
+    , m_level(std::clamp(level, 0, 9))
+    , m_threads(threads)
+{
+    // The zlib header; the strips' deflate data follows.
+    const int cmf = 0x78;
+    const int flevel = m_level <= 1 ? 0 : (m_level < 6 ? 1 : (m_level == 6 ? 2 : 3));
+    const int flg = (flevel << 6) + (31 - ((cmf << 8) + (flevel << 6)) % 31);
+    m_idat.append(char(cmf));
+    m_idat.append(char(flg));
+    m_adler = adler32(0L, Z_NULL, 0);
+}
+
+bool RgbStream::addRows(const QImage& image, int first, int end)
+{
+    if (!m_ok || image.size() != m_size || first != m_rows || end <= first || end > m_size.height())
+        return m_ok = false;
+    const QImage img = m_alpha ? image.convertToFormat(QImage::Format_ARGB32) : thirtyTwoBit(image);
+    bool transparent = false;
+    m_ok = compressRows(img, m_alpha, m_level, m_threads, first, end, m_idat, m_adler, transparent) && !transparent;
+    m_transparent = transparent;
+    m_rows = end;
+    return m_ok;
+}
+
+QByteArray RgbStream::finish()
+{
+    if (!m_ok || m_size.isEmpty() || m_rows != m_size.height())
+        return QByteArray();
+    QByteArray idat = std::move(m_idat);
+    m_ok = false;
+    putBigEndian(idat, quint32(m_adler));
 
     QByteArray png;
     png.reserve(idat.size() + idat.size() / kChunkBytes * 12 + 128);
     png.append("\x89PNG\r\n\x1a\n", 8);
     QByteArray ihdr;
-    putBigEndian(ihdr, quint32(img.width()));
-    putBigEndian(ihdr, quint32(h));
+    putBigEndian(ihdr, quint32(m_size.width()));
+    putBigEndian(ihdr, quint32(m_size.height()));
     ihdr.append(char(8)); // bits per sample
-    ihdr.append(char(alpha ? 6 : 2)); // RGBA or RGB
+    ihdr.append(char(m_alpha ? 6 : 2)); // RGBA or RGB
     ihdr.append(char(0)); // deflate
     ihdr.append(char(0)); // adaptive filtering, each row says its filter
     ihdr.append(char(0)); // not interlaced
     putChunk(png, "IHDR", ihdr.constData(), ihdr.size());
-    if (img.dotsPerMeterX() > 0 && img.dotsPerMeterY() > 0) {
+    if (m_dpmX > 0 && m_dpmY > 0) {
         QByteArray phys;
-        putBigEndian(phys, quint32(img.dotsPerMeterX()));
-        putBigEndian(phys, quint32(img.dotsPerMeterY()));
+        putBigEndian(phys, quint32(m_dpmX));
+        putBigEndian(phys, quint32(m_dpmY));
         phys.append(char(1)); // per metre
         putChunk(png, "pHYs", phys.constData(), phys.size());
     }
@@ -187,6 +213,24 @@ QByteArray encode(const QImage& image, int level, int threads)
         putChunk(png, "IDAT", idat.constData() + at, std::min(kChunkBytes, idat.size() - at));
     putChunk(png, "IEND", nullptr, 0);
     return png;
+}
+
+QByteArray encode(const QImage& image, int level, int threads)
+{
+    if (image.isNull())
+        return QByteArray();
+    const QImage img = thirtyTwoBit(image);
+    const int h = img.height();
+    // RGB first; a picture with a pixel that is not opaque again as RGBA,
+    // from its colours as Qt unpremultiplies them.
+    RgbStream rgb(img.size(), img.dotsPerMeterX(), img.dotsPerMeterY(), level, threads);
+    if (rgb.addRows(img, 0, h))
+        return rgb.finish();
+    if (!rgb.m_transparent)
+        return QByteArray();
+    RgbStream rgba(img.size(), img.dotsPerMeterX(), img.dotsPerMeterY(), level, threads);
+    rgba.m_alpha = true;
+    return rgba.addRows(image, 0, h) ? rgba.finish() : QByteArray();
 }
 
 }

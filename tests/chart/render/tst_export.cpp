@@ -1,6 +1,7 @@
 // Picture export: safe file names from the person's names, the PNG at factor 1
-// and 8 with the page scale put back, the Desktop folder created or reported,
-// no silent overwrite, write errors reported, the JPEG of a drag.
+// and 8 with the page scale put back, the page drawn band by band the same as
+// drawn whole, the Desktop folder created or reported, no silent overwrite,
+// write errors reported, the JPEG of a drag.
 
 #include "tst_pagefixture.h"
 
@@ -13,11 +14,14 @@
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstring>
 
 namespace {
 
@@ -29,6 +33,25 @@ QImage drawnAtEight(ChartPage& page)
     PainterGraphics g(&drawn);
     page.DrawAll(g, 8);
     return drawn;
+}
+
+// The page drawn whole at scale s into a fresh picture of `size`.
+QImage drawnWhole(const ChartPage& page, double s, QSize size)
+{
+    QImage drawn = PainterGraphics::newPicture(size.width(), size.height());
+    PainterGraphics g(&drawn);
+    page.DrawAll(g, s);
+    return drawn;
+}
+
+QImage decoded(const QByteArray& png)
+{
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAllocationLimit(0);
+    return reader.read();
 }
 
 }
@@ -45,6 +68,8 @@ private slots:
     void factorOneIsTheWindowPicture();
     void factorEightReadsBackPixelForPixel();
     void factorEightExportIsTheWholePage();
+    void bandsAreTheWholePage_data();
+    void bandsAreTheWholePage();
     void missingDesktopIsCreated();
     void unwritableFolderIsReported();
     void existingFileReplacedOnlyWhenAgreed_data();
@@ -198,6 +223,58 @@ void TestExport::factorEightExportIsTheWholePage()
     // Another size: a picture of its own.
     QVERIFY(PictureExport::SaveToJpg1(m_st, page, QSize(916, 636), 1, desktop.path()));
     QCOMPARE(QImageReader(desktop.filePath("Anna_Muster.PNG")).size(), QSize(916, 636));
+}
+
+void TestExport::bandsAreTheWholePage_data()
+{
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<double>("skalFaktor");
+    QTest::addColumn<int>("layout"); // Flg_SetRahmen
+    QTest::addColumn<bool>("transits");
+    QTest::addColumn<int>("bandRows");
+    // Band edges every few rows cross the wheel's rings and lines, its glyphs
+    // and the tables' text wherever they lie.
+    QTest::newRow("factor 1, bands of 64 rows") << QSize(916, 636) << 1.0 << 1.0 << 0 << false << 64;
+    QTest::newRow("bands of 3 rows") << QSize(458, 318) << 1.0 << 0.5 << 0 << false << 3;
+    QTest::newRow("factor 2 at scale 0.8, bands of 100 rows") << QSize(733, 509) << 2.0 << 0.8 << 0 << false << 100;
+    QTest::newRow("transits, bands of 111 rows") << QSize(916, 636) << 1.0 << 1.0 << 0 << true << 111;
+    QTest::newRow("frames and wheel only, two bands") << QSize(916, 636) << 2.0 << 1.0 << 3 << false << 636;
+    QTest::newRow("no right-hand column, one band") << QSize(916, 636) << 1.0 << 1.0 << 4 << false << 0;
+    // Factor 4: edges at rows 477, 954, 1431 and 1908, two of them through
+    // the rings near the wheel's top and bottom where the circles run flat.
+    QTest::newRow("factor 4, edges through the rings") << QSize(916, 636) << 4.0 << 1.0 << 6 << false << 477;
+}
+
+void TestExport::bandsAreTheWholePage()
+{
+    QFETCH(QSize, canvas);
+    QFETCH(double, factor);
+    QFETCH(double, skalFaktor);
+    QFETCH(int, layout);
+    QFETCH(bool, transits);
+    QFETCH(int, bandRows);
+    m_st.sizes.skalFaktor = skalFaktor;
+    m_st.display.Flg_SetRahmen = layout;
+    m_st.mode.Flg_Trans = transits;
+    m_st.trigger.Flg_Aktp = true;
+    m_st.display.flg_RR = true;
+    ChartPage page(m_st, m_view, &m_groupFate);
+    const double s = skalFaktor * factor;
+    const QSize size = PictureExport::exportSize(canvas, factor);
+    // A glyph drawn for the first time at a size can come out slightly
+    // differently from its later drawings (Qt's glyph cache), so the page is
+    // drawn once before the two pictures are.
+    drawnWhole(page, s, size);
+    const QImage expected = drawnWhole(page, s, size);
+    const QImage banded = decoded(PictureExport::pagePng(page, s, size, bandRows));
+    QCOMPARE(banded.size(), size);
+    const QImage a = banded.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = expected.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(size.width()) * 4) != 0)
+            QFAIL(qPrintable(QStringLiteral("row %1 differs").arg(y)));
+    }
 }
 
 void TestExport::missingDesktopIsCreated()
