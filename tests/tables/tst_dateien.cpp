@@ -13,7 +13,7 @@
 #include "db/SqlConnection.h"
 #include "db/SqlTableModel.h"
 #include "support/TestContext.h"
-#include "tables/TableEditing.h"
+#include "tables/TableEditor.h"
 #include "tables/ui/Dateien.h"
 #include "tables/ui/DateienListe.h"
 #include "tables/ui/TablesUiInstall.h"

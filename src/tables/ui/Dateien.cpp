@@ -12,7 +12,7 @@
 #include "db/SqlTableModel.h"
 #include "db/ui/ListBoxes.h"
 #include "engine/AcClock.h"
-#include "tables/TableEditing.h"
+#include "tables/TableEditor.h"
 #include "tables/ui/DateienListe.h"
 
 #include <QComboBox>

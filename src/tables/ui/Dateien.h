@@ -3,7 +3,7 @@
 // column, edits its cells in place (each finished edit is written at once),
 // inserts, deletes and tidies rows, and exports and imports table text files.
 // Registry slot WindowSlot::Dateien, position key "Datenbank bearbeiten".
-// The work itself is TableEditor (tables/TableEditing.h); the window wires it
+// The work itself is TableEditor (tables/TableEditor.h); the window wires it
 // to the list and the buttons.
 
 #include "app/ui/AppWindow.h"

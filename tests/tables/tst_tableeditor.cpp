@@ -10,7 +10,7 @@
 #include "db/GlyphCodes.h"
 #include "db/SqlConnection.h"
 #include "db/SqlTableModel.h"
-#include "tables/TableEditing.h"
+#include "tables/TableEditor.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -61,7 +61,7 @@ TableEditor::ExportRows listed(SqlConnection& db, const QString& table)
 
 }
 
-class TestTableEditing : public QObject {
+class TestTableEditor : public QObject {
     Q_OBJECT
 
 private slots:
@@ -89,7 +89,7 @@ private:
     SqlConnection m_db;
 };
 
-void TestTableEditing::init()
+void TestTableEditor::init()
 {
     QVERIFY(m_dir.isValid());
     QFile::remove(m_dir.filePath(QStringLiteral("DuvirOV.sdb")));
@@ -97,12 +97,12 @@ void TestTableEditing::init()
     QVERIFY(m_db.isOpen());
 }
 
-void TestTableEditing::cleanup()
+void TestTableEditor::cleanup()
 {
     m_db.close();
 }
 
-void TestTableEditing::popupOffersTheDataTables()
+void TestTableEditor::popupOffersTheDataTables()
 {
     QCOMPARE(TableEditor::popupTables(m_db),
         (QStringList {QStringLiteral("Orte"), QStringLiteral("ZeitZonen"), QStringLiteral("GS"), QStringLiteral("GSP"),
@@ -112,7 +112,7 @@ void TestTableEditing::popupOffersTheDataTables()
     QVERIFY(!TableEditor::popupTables(m_db).contains(QStringLiteral("Var")));
 }
 
-void TestTableEditing::protectedTablesAreRefused_data()
+void TestTableEditor::protectedTablesAreRefused_data()
 {
     QTest::addColumn<QString>("table");
     QTest::newRow("users") << QStringLiteral("users");
@@ -121,7 +121,7 @@ void TestTableEditing::protectedTablesAreRefused_data()
     QTest::newRow("vARIABLEN") << QStringLiteral("vARIABLEN");
 }
 
-void TestTableEditing::protectedTablesAreRefused()
+void TestTableEditor::protectedTablesAreRefused()
 {
     QFETCH(QString, table);
     MessageSink::Recorder rec;
@@ -150,7 +150,7 @@ void TestTableEditing::protectedTablesAreRefused()
     QCOMPARE(rows(m_db, QStringLiteral("SELECT * FROM Variablen")), variablen);
 }
 
-void TestTableEditing::rowOrder_data()
+void TestTableEditor::rowOrder_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<int>("column");
@@ -191,7 +191,7 @@ void TestTableEditing::rowOrder_data()
     QTest::newRow("TimeZones: no rule") << "TimeZones" << 1 << row(1, "a") << row(1, "b") << 2;
 }
 
-void TestTableEditing::rowOrder()
+void TestTableEditor::rowOrder()
 {
     QFETCH(QString, table);
     QFETCH(int, column);
@@ -212,7 +212,7 @@ void TestTableEditing::rowOrder()
     QCOMPARE(TableEditor::rowComparator(table)(a, b, column), expected);
 }
 
-void TestTableEditing::sortOfManyTiesIsAStrictOrder()
+void TestTableEditor::sortOfManyTiesIsAStrictOrder()
 {
     // 1,000 rows drawn from a handful of keys per column.
     QRandomGenerator random(4711);
@@ -245,7 +245,7 @@ void TestTableEditing::sortOfManyTiesIsAStrictOrder()
         QVERIFY(gs(gsRows[i - 1], gsRows[i], 1) <= 0);
 }
 
-void TestTableEditing::insertTakesTheNewRowsId()
+void TestTableEditor::insertTakesTheNewRowsId()
 {
     QVERIFY(m_db.exec(QStringLiteral("INSERT INTO GS (ID, GSDat, GSLand) VALUES (1, '01/01', 'DE'), "
                                      "(2, '02/01', 'DE'), (3, '03/01', 'DE'), (5, '05/01', 'DE')")));
@@ -258,7 +258,7 @@ void TestTableEditing::insertTakesTheNewRowsId()
     QVERIFY(!m_db.inTransaction());
 }
 
-void TestTableEditing::rejectedInsertGivesNoRow()
+void TestTableEditor::rejectedInsertGivesNoRow()
 {
     MessageSink::Recorder rec;
     // A list sorted on the ID column: the blank is no ID.
@@ -270,7 +270,7 @@ void TestTableEditing::rejectedInsertGivesNoRow()
     QVERIFY(!m_db.inTransaction());
 }
 
-void TestTableEditing::refusedDeleteIsNotCountedAndTheRestGoes()
+void TestTableEditor::refusedDeleteIsNotCountedAndTheRestGoes()
 {
     QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Laender (ID, Land) VALUES (1, 'A'), (2, 'B'), (3, 'C'), "
                                      "(4, 'D'), (5, 'E')")));
@@ -290,7 +290,7 @@ void TestTableEditing::refusedDeleteIsNotCountedAndTheRestGoes()
         (QStringList {QStringLiteral("1|A"), QStringLiteral("2|C"), QStringLiteral("3|E")}));
 }
 
-void TestTableEditing::namesThatAreNoPlainWords()
+void TestTableEditor::namesThatAreNoPlainWords()
 {
     const QString table = QStringLiteral("x\"; drop table Orte; --");
     const QString column = QStringLiteral("Ort'Name");
@@ -321,7 +321,7 @@ void TestTableEditing::namesThatAreNoPlainWords()
     QCOMPARE(rows(m_db, QStringLiteral("SELECT * FROM Orte")), orte);
 }
 
-void TestTableEditing::exportRefusesWhatWouldNotReadBack_data()
+void TestTableEditor::exportRefusesWhatWouldNotReadBack_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
@@ -335,7 +335,7 @@ void TestTableEditing::exportRefusesWhatWouldNotReadBack_data()
     QTest::newRow("lines in Kommentar") << "Horoskope" << "Kommentar" << "Zeile 1\r\n\nZeile 3" << false;
 }
 
-void TestTableEditing::exportRefusesWhatWouldNotReadBack()
+void TestTableEditor::exportRefusesWhatWouldNotReadBack()
 {
     QFETCH(QString, table);
     QFETCH(QString, column);
@@ -359,14 +359,14 @@ void TestTableEditing::exportRefusesWhatWouldNotReadBack()
     }
 }
 
-void TestTableEditing::exportAndImportRoundTrip_data()
+void TestTableEditor::exportAndImportRoundTrip_data()
 {
     QTest::addColumn<QString>("table");
     for (const char* t : {"Orte", "ZeitZonen", "GS", "GSP", "Horoskope", "Laender", "TimeZones"})
         QTest::newRow(t) << QString::fromLatin1(t);
 }
 
-void TestTableEditing::exportAndImportRoundTrip()
+void TestTableEditor::exportAndImportRoundTrip()
 {
     QFETCH(QString, table);
     const QStringList columns = DbSchema::columnNames(m_db, table);
@@ -432,7 +432,7 @@ void TestTableEditing::exportAndImportRoundTrip()
         QVERIFY(Datenbank::state().DBisOk);
 }
 
-void TestTableEditing::unwritableFileIsReported()
+void TestTableEditor::unwritableFileIsReported()
 {
     MessageSink::Recorder rec;
     const QString path = m_dir.filePath(QStringLiteral("no/such/folder/Orte.txt"));
@@ -440,5 +440,5 @@ void TestTableEditing::unwritableFileIsReported()
     QCOMPARE(rec.shown, QStringList {QStringLiteral("Das Textfile kann nicht erstellt werden: ") + path});
 }
 
-QTEST_GUILESS_MAIN(TestTableEditing)
-#include "tst_tableediting.moc"
+QTEST_GUILESS_MAIN(TestTableEditor)
+#include "tst_tableeditor.moc"

@@ -1,4 +1,4 @@
-#include "tables/TableEditing.h"
+#include "tables/TableEditor.h"
 
 #include "core/MessageSink.h"
 #include "core/TextHelpers.h"
