@@ -1,13 +1,14 @@
 // Times the chart page: one render at factor 1 (916 × 636, the window's
 // picture), and at factor 8 (7328 × 5088) the whole picture export, from the
 // call to the closed file, against the drawing of the same page into a picture
-// that exists already (made and touched before its timer starts). The export as
-// it was (a fresh picture each time, drawn, then written) runs beside them for
-// comparison. The three run alternately, several times, and the medians are
-// printed with the CPU time and the peak memory each needed beyond what the
-// process held before, first with the machine's cores, then pinned to one
-// core. The first export, which makes the picture later exports reuse, is
-// timed on its own before.
+// that exists already (made and touched before its timer starts). The page
+// drawn whole into a fresh picture and written (the export before it drew
+// band by band) runs beside them for comparison. The three run alternately,
+// several times, and the medians are printed with the CPU time and the peak
+// memory each needed beyond what the process held before, first with the
+// machine's cores, then pinned to one core. The first export, which makes the
+// band memory later exports reuse, is timed on its own before; its peak memory
+// is set against the whole picture's.
 // Usage: vk_bench_render [runs at factor 8] [runs at factor 1]
 #include "tst_pagefixture.h"
 
@@ -138,11 +139,14 @@ int main(int argc, char* argv[])
         = desktop.filePath(PictureExport::exportFileName(QStringLiteral("Anna"), QStringLiteral("Muster")));
     QImage existing = PainterGraphics::newPicture(size.width(), size.height());
 
-    // The first export makes the export picture, which later exports reuse.
+    // The first export makes the band memory, which later exports reuse.
     QFile::remove(path);
+    const long residentBefore = statusKb("VmRSS");
     const Sample cold = measure([&] { PictureExport::SaveToJpg1(st, page, canvas, 8, desktop.path()); });
-    std::printf("first export at factor 8 (its picture made): %.0f ms (cpu %.0f), peak memory %.0f MB\n", cold.ms,
-        cold.cpu, cold.peakMb);
+    const double keptMb = (statusKb("VmRSS") - residentBefore) / 1024.0;
+    std::printf("first export at factor 8 (its band memory made): %.0f ms (cpu %.0f), peak memory %.0f MB, "
+                "kept for the next export %.0f MB\n",
+        cold.ms, cold.cpu, cold.peakMb, keptMb);
 
     auto round = [&](const char* title) {
         std::vector<double> draw, exportMs, exportMb, wholeMs, wholeMb, drawCpu, exportCpu, wholeCpu;
@@ -160,7 +164,7 @@ int main(int argc, char* argv[])
             exportMb.push_back(e.peakMb);
             exportCpu.push_back(e.cpu);
             QFile::remove(path);
-            // The export as it was: a fresh whole picture, drawn, then written.
+            // The page drawn whole into a fresh picture, then written.
             const Sample w = measure([&] {
                 QImage picture = PainterGraphics::newPicture(size.width(), size.height());
                 if (PageDrawing::run([&] {
@@ -182,9 +186,10 @@ int main(int argc, char* argv[])
             "  export, call to closed file (%.1f MB PNG): %7.0f ms (cpu %5.0f)  ratio %.2f  peak memory %.0f MB\n",
             QFileInfo(path).size() / 1e6, m.exportMs, m.exportCpu, m.exportMs / m.draw, m.exportMb);
         std::printf(
-            "  whole picture at once (export as it was):  %7.0f ms (cpu %5.0f)  ratio %.2f  peak memory %.0f MB\n",
+            "  whole picture at once (export before):     %7.0f ms (cpu %5.0f)  ratio %.2f  peak memory %.0f MB\n",
             m.wholeMs, m.wholeCpu, m.wholeMs / m.draw, m.wholeMb);
-        std::printf("  export peak memory / whole picture's:      %.2f\n", m.exportMb / m.wholeMb);
+        std::printf("  peak memory / whole picture's: first export %.2f (at most 0.5), later exports %.2f\n",
+            cold.peakMb / m.wholeMb, m.exportMb / m.wholeMb);
         return m;
     };
 
