@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -27,6 +28,7 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QTemporaryDir>
@@ -87,6 +89,8 @@ private slots:
     void scrollingAndDroppedText();
     void binaryImportWritesNothing();
     void rowsDraggedToAnotherPlace();
+    void columnsGrowToTheirHeadings_data();
+    void columnsGrowToTheirHeadings();
 
 private:
     Dateien* open();
@@ -424,17 +428,12 @@ void TestDateien::exportAndImportThroughTheButtons()
     const QString all = m_dir.filePath(QStringLiteral("alle.txt"));
     const QString one = m_dir.filePath(QStringLiteral("einer.txt"));
     QStringList suggested;
-    const auto savedSave = Dateien::saveFileChooser();
-    const auto savedOpen = Dateien::openFileChooser();
-    const auto restore = qScopeGuard([&] {
-        Dateien::saveFileChooser() = savedSave;
-        Dateien::openFileChooser() = savedOpen;
-    });
-    Dateien::saveFileChooser() = [&](QWidget*, const QString& name) {
-        suggested << name;
+    AppDialogs& dialogs = m_context->context().dialogs;
+    dialogs.saveFile = [&](QWidget*, const FileChoice& choice) {
+        suggested << choice.start;
         return suggested.size() == 1 ? all : one;
     };
-    Dateien::openFileChooser() = [&](QWidget*, const QString&) { return all; };
+    dialogs.openFile = [&](QWidget*, const FileChoice&) { return all; };
     MessageSink::Recorder rec;
 
     w->BtnExport_Action(); // in list order: sorted by Land
@@ -525,9 +524,7 @@ void TestDateien::binaryImportWritesNothing()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
     f.close();
-    const auto savedOpen = Dateien::openFileChooser();
-    const auto restore = qScopeGuard([&] { Dateien::openFileChooser() = savedOpen; });
-    Dateien::openFileChooser() = [&](QWidget*, const QString&) { return file; };
+    m_context->context().dialogs.openFile = [&](QWidget*, const FileChoice&) { return file; };
     MessageSink::Recorder rec;
     w->DatenImport1();
     QCOMPARE(rec.shown, QStringList {QStringLiteral("Die Datei archiv.zip ist keine Textdatei.")});
@@ -593,6 +590,58 @@ void TestDateien::rowsDraggedToAnotherPlace()
     // Listing the table again shows the table's order.
     w->SelTable(QStringLiteral("Laender"));
     QCOMPARE(shown(), QStringList({"AT", "CH", "DE", "FR", "IT"}));
+}
+
+void TestDateien::columnsGrowToTheirHeadings_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("showIds");
+    QTest::addColumn<QString>("grown");
+    QTest::newRow("Horoskope") << "Horoskope" << false << "HRecNr";
+    QTest::newRow("Horoskope with IDs") << "Horoskope" << true << "HRecNr";
+    QTest::newRow("ZeitZonen") << "ZeitZonen" << false << "ZeitZone";
+    QTest::newRow("GSP") << "GSP" << false << "GSPGrad";
+    QTest::newRow("Orte") << "Orte" << false << "";
+    QTest::newRow("TimeZones") << "TimeZones" << false << "";
+}
+
+void TestDateien::columnsGrowToTheirHeadings()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, showIds);
+    QFETCH(QString, grown);
+    Dateien* w = open();
+    w->popup()->setCurrentText(table);
+    if (showIds)
+        w->zeigen_id();
+    const QHeaderView* header = w->list()->horizontalHeader();
+    QVERIFY(header->isSortIndicatorShown());
+    // The header draws its headings bold while rows are selected, the sort
+    // arrow beside the text.
+    QFont bold = header->font();
+    bold.setBold(true);
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int arrow = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin;
+    const QList<int> design = TableEditor::columnWidths(table, showIds);
+    QStringList grew;
+    for (int c = 0; c < w->model()->columnCount(); ++c) {
+        const QString heading = w->model()->headings().value(c);
+        QCOMPARE(w->list()->isColumnHidden(c), design.value(c) == 0);
+        if (w->list()->isColumnHidden(c))
+            continue;
+        const int needed = QFontMetrics(bold).horizontalAdvance(heading) + 2 * margin + arrow;
+        QVERIFY2(w->list()->columnWidth(c) >= needed,
+            qPrintable(QStringLiteral("%1: %2 < %3").arg(heading).arg(w->list()->columnWidth(c)).arg(needed)));
+        // The others keep the widths of the design.
+        if (w->list()->columnWidth(c) != design.value(c))
+            grew << heading;
+        else
+            QVERIFY(design.value(c) >= needed);
+    }
+    if (!grown.isEmpty())
+        QVERIFY2(grew.contains(grown), qPrintable(grew.join(u',')));
+    QVERIFY2(!grew.contains(QStringLiteral("OrtName")) && !grew.contains(QStringLiteral("TimeZoneID")),
+        qPrintable(grew.join(u',')));
 }
 
 QTEST_MAIN(TestDateien)

@@ -1,6 +1,7 @@
 #include "tables/ui/Dateien.h"
 
 #include "app/AppContext.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
@@ -17,9 +18,7 @@
 
 #include <QComboBox>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFrame>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -184,26 +183,6 @@ Dateien::Dateien(AppContext& ctx, QWidget* parent)
 
 Dateien::~Dateien() = default;
 
-std::function<QString(QWidget*, const QString&)>& Dateien::saveFileChooser()
-{
-    static std::function<QString(QWidget*, const QString&)> chooser = [](QWidget* parent, const QString& name) {
-        return QFileDialog::getSaveFileName(parent, QString(), name,
-            QStringLiteral("Text (*.txt *.asc *.ascii *.aaf *.class *.cp *.cpp *.h *.hp *.hpp *.i3 *.java *.m2 *.m3 "
-                           "*.text)"));
-    };
-    return chooser;
-}
-
-std::function<QString(QWidget*, const QString&)>& Dateien::openFileChooser()
-{
-    static std::function<QString(QWidget*, const QString&)> chooser = [](QWidget* parent, const QString& prompt) {
-        return QFileDialog::getOpenFileName(parent, prompt, QString(),
-            QStringLiteral("Text (*.txt *.asc *.ascii *.aaf *.class *.cp *.cpp *.h *.hp *.hpp *.i3 *.java *.m2 *.m3 "
-                           "*.text *.rtf);;Alle Dateien (*)"));
-    };
-    return chooser;
-}
-
 SqlConnection& Dateien::db() const
 {
     return Datenbank::DuvirOV();
@@ -225,49 +204,97 @@ QLineEdit* Dateien::openEditor() const
     return delegate->editor();
 }
 
-void Dateien::place(QWidget* w, const QRect& design, int anchors)
-{
-    w->setGeometry(design);
-    m_placed.append(Placed {w, design, anchors});
-}
-
 void Dateien::buildControls()
 {
-    m_area = new QWidget(this);
-    setCentralWidget(m_area);
-    resize(707, 615);
+    using namespace FormAnchor;
+    auto* area = new QWidget(this);
+    setCentralWidget(area);
+    resize(kDesignSize);
     setMinimumSize(600, 532);
-    paintWindowColour(m_area);
+    paintWindowColour(area);
+    m_form = new DesignForm(area, kDesignSize);
 
-    GroupBox2 = new QGroupBox(QStringLiteral("Dateien bearbeiten..."), m_area);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    QFont bold14 = GroupBox2->font();
-    bold14.setBold(true);
-    bold14.setPixelSize(14);
-    GroupBox2->setFont(bold14);
-    place(GroupBox2, QRect(27, 11, 653, 559), Top | Bottom | Left | Right);
-    // The children keep the system font, not the group's heading font.
-    const QFont plain = m_area->font();
+    // The group's heading is bold 14; the controls on it keep the system font.
+    m_form->add({
+        {"GroupBox2", FormKind::GroupBox, QStringLiteral("Dateien bearbeiten..."), {27, 11, 653, 559},
+            Left | Top | Right | Bottom, 14, true},
+        {"PopupMenu1", FormKind::ComboBox, {}, {42, 43, 182, 21}},
+        {"AnzahlRecs", FormKind::Label, QStringLiteral("Records: "), {249, 44, 126, 20}},
+        {"BtnLastR1", FormKind::Button, QStringLiteral("⬇"), {388, 45, 26, 20}},
+        {"BtnFirstR1", FormKind::Button, QStringLiteral("⬆"), {420, 45, 26, 20}},
+    });
+    LB1 = m_form->place(new DateienListe(area), QRect(42, 81, 623, 289), Left | Top | Right | Bottom, "LB1");
+    // The glyph buttons: 10 pt captions, "sMk=m" bold and hidden at first.
+    m_form->add({
+        {"BBPl0", FormKind::ToolButton, QStringLiteral("So=0"), {47, 384, 34, 17}, Left | Bottom, 10},
+        {"BBPl1", FormKind::ToolButton, QStringLiteral("Mo=1"), {84, 384, 36, 17}, Left | Bottom, 10},
+        {"BBPl2", FormKind::ToolButton, QStringLiteral("Me=2"), {122, 384, 34, 17}, Left | Bottom, 10},
+        {"BBPl3", FormKind::ToolButton, QStringLiteral("Ve=3"), {158, 384, 34, 17}, Left | Bottom, 10},
+        {"BBPl4", FormKind::ToolButton, QStringLiteral("Ma=4"), {194, 384, 34, 17}, Left | Bottom, 10},
+        {"BBPl5", FormKind::ToolButton, QStringLiteral("Ju=5"), {230, 384, 34, 17}, Left | Bottom, 10},
+        {"BBPl6", FormKind::ToolButton, QStringLiteral("Sa=6"), {267, 384, 34, 17}, Left | Bottom, 10},
+        {"BBPl7", FormKind::ToolButton, QStringLiteral("Ur=7"), {302, 384, 34, 17}, Left | Bottom, 10},
+        {"BBPl8", FormKind::ToolButton, QStringLiteral("Ne=8"), {338, 384, 34, 17}, Left | Bottom, 10},
+        {"BBPl9", FormKind::ToolButton, QStringLiteral("Pl=9"), {374, 384, 34, 17}, Left | Bottom, 10},
+        {"BBPl10", FormKind::ToolButton, QStringLiteral("Mk=A"), {410, 384, 36, 17}, Left | Bottom, 10},
+        {"BBPl11", FormKind::ToolButton, QStringLiteral("sMk=m"), {448, 384, 46, 17}, Left | Bottom, 10, true},
+        {"ChgeDB2DE431", FormKind::Button, QStringLiteral("DB->431"), {578, 384, 80, 20}},
+        {"GSPHText", FormKind::Label, {}, {47, 407, 618, 18}, Left | Bottom, 10},
+    });
+    // The rounded rectangle and its dividing line are drawn by style sheets,
+    // which the form's kinds do not carry.
+    auto* frame = m_form->place(new QFrame(area), QRect(42, 434, 430, 123), Left | Bottom, "RoundRectangle1");
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#RoundRectangle1 { background: #FFF9EA; border: 1px solid black; border-radius: 8px; }"));
+    m_form->place(new QFrame(area), QRect(374, 444, 1, 104), Left | Bottom, "Line1")
+        ->setStyleSheet(QStringLiteral("background: black;"));
+    m_form->add({
+        {"Label1", FormKind::Label, QStringLiteral("alle Records"), {109, 438, 100, 20}, Left | Bottom},
+        {"Label3", FormKind::Label, QStringLiteral("einzeln"), {385, 438, 77, 20}, Left | Bottom},
+        {"BtnImport", FormKind::Button, QStringLiteral("Importieren"), {58, 463, 95, 20}, Left | Bottom},
+        {"BtnDelAll", FormKind::Button, QStringLiteral("Alle löschen!"), {165, 463, 104, 20}, Left | Bottom},
+        {"BtnChange", FormKind::Button, QStringLiteral("Ändern"), {383, 464, 80, 20}, Left | Bottom},
+        {"BtnExport", FormKind::Button, QStringLiteral("Exportieren"), {58, 495, 97, 20}, Left | Bottom},
+        {"BtnExportOne", FormKind::Button, QStringLiteral("Einz. Export."), {165, 495, 104, 20}, Left | Bottom},
+        {"BtnInsert", FormKind::Button, QStringLiteral("Einfügen"), {383, 496, 80, 20}, Left | Bottom},
+        {"BtnID_zeigen", FormKind::Button, QStringLiteral("IDs einbl."), {58, 527, 97, 20}, Left | Bottom},
+        {"BtnVacuum", FormKind::Button, QStringLiteral("Aufräumen"), {165, 527, 104, 20}, Left | Bottom},
+        {"BtnShowall", FormKind::Button, QStringLiteral("Reset"), {279, 527, 75, 20}, Left | Bottom},
+        {"BtnDelete", FormKind::Button, QStringLiteral("Löschen!"), {383, 527, 80, 20}, Left | Bottom},
+        {"BtnOk", FormKind::Button, QStringLiteral("schließen"), {600, 582, 80, 20}, Right | Bottom},
+    });
+    frame->lower();
+    m_form->widget(u"GroupBox2")->lower();
 
-    const auto pushButton = [&](const char* name, const QString& text, const QRect& r, int anchors) {
-        auto* b = new QPushButton(text, m_area);
-        b->setObjectName(QLatin1String(name));
-        b->setFont(plain);
-        place(b, r, anchors);
-        return b;
-    };
+    PopupMenu1 = m_form->get<QComboBox>(u"PopupMenu1");
+    AnzahlRecs = m_form->get<QLabel>(u"AnzahlRecs");
+    GSPHText = m_form->get<QLabel>(u"GSPHText");
+    BtnImport = button(QStringLiteral("BtnImport"));
+    BtnID_zeigen = button(QStringLiteral("BtnID_zeigen"));
+    for (QLabel* heading : {m_form->get<QLabel>(u"Label1"), m_form->get<QLabel>(u"Label3")})
+        heading->setAlignment(Qt::AlignCenter);
+    for (const char* name : {"BtnDelAll", "BtnDelete"}) {
+        QPushButton* b = button(QLatin1String(name));
+        QFont italic = b->font();
+        italic.setItalic(true);
+        b->setFont(italic);
+    }
+    button(QStringLiteral("BtnDelAll"))->setToolTip(QStringLiteral("Löscht alle Records der aktuellen Tabelle"));
+    button(QStringLiteral("BtnVacuum"))
+        ->setToolTip(QStringLiteral("räumt die Datenbank -Tabelle auf. Der Platz gelöschter Records wird freigegeben."));
+    button(QStringLiteral("BtnDelete"))->setToolTip(QStringLiteral("Löscht den/die selektierten Record(s)"));
+    button(QStringLiteral("BtnOk"))->setDefault(true);
+    QPushButton* chge = button(QStringLiteral("ChgeDB2DE431"));
+    chge->hide();
+    chge->setEnabled(false);
+    for (int i = 0; i < 12; ++i) {
+        auto* b = m_form->get<QToolButton>(QStringLiteral("BBPl%1").arg(i));
+        b->setFocusPolicy(Qt::NoFocus); // the open cell keeps its editor
+        b->setVisible(i != 11);
+        connect(b, &QToolButton::clicked, this, [this, i] { BBPl_Action(i); });
+        m_bbpl << b;
+    }
 
-    PopupMenu1 = new QComboBox(m_area);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    place(PopupMenu1, QRect(42, 43, 182, 21), Top | Left);
-    AnzahlRecs = new QLabel(QStringLiteral("Records: "), m_area);
-    AnzahlRecs->setObjectName(QStringLiteral("AnzahlRecs"));
-    place(AnzahlRecs, QRect(249, 44, 126, 20), Top | Left);
-    pushButton("BtnLastR1", QStringLiteral("⬇"), QRect(388, 45, 26, 20), Top | Left);
-    pushButton("BtnFirstR1", QStringLiteral("⬆"), QRect(420, 45, 26, 20), Top | Left);
-
-    LB1 = new DateienListe(m_area);
-    LB1->setObjectName(QStringLiteral("LB1"));
     auto* model = new EditorModel(LB1);
     LB1->setModel(model);
     auto* delegate = new CellDelegate(LB1);
@@ -284,122 +311,30 @@ void Dateien::buildControls()
     LB1->horizontalHeader()->setSectionsClickable(true);
     LB1->horizontalHeader()->setSortIndicatorShown(true);
     LB1->setSortingEnabled(true);
-    QFont listFont = plain;
-    listFont.setPixelSize(11);
+    QFont listFont = LB1->font();
+    listFont.setPixelSize(11); // rows and headings
     LB1->setFont(listFont);
     LB1->viewport()->setAcceptDrops(true);
     LB1->viewport()->installEventFilter(this);
-    place(LB1, QRect(42, 81, 623, 289), Top | Bottom | Left | Right);
     connect(LB1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &Dateien::selectionChanged);
 
-    static const char* const captions[] = {
-        "So=0", "Mo=1", "Me=2", "Ve=3", "Ma=4", "Ju=5", "Sa=6", "Ur=7", "Ne=8", "Pl=9", "Mk=A", "sMk=m"};
-    static const int lefts[] = {47, 84, 122, 158, 194, 230, 267, 302, 338, 374, 410, 448};
-    for (int i = 0; i < 12; ++i) {
-        auto* b = new QToolButton(m_area);
-        b->setText(QLatin1String(captions[i]));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setObjectName(QStringLiteral("BBPl%1").arg(i));
-        QFont f = plain;
-        f.setPixelSize(10);
-        f.setBold(i == 11);
-        b->setFont(f);
-        b->setFocusPolicy(Qt::NoFocus); // the open cell keeps its editor
-        place(b, QRect(lefts[i], 384, i == 1 || i == 10 ? 36 : (i == 11 ? 46 : 34), 17), Bottom | Left);
-        b->setVisible(i != 11);
-        connect(b, &QToolButton::clicked, this, [this, i] { BBPl_Action(i); });
-        m_bbpl << b;
-    }
-    QPushButton* chge = pushButton("ChgeDB2DE431", QStringLiteral("DB->431"), QRect(578, 384, 80, 20), Top | Left);
-    chge->hide();
-    chge->setEnabled(false);
-
-    GSPHText = new QLabel(m_area);
-    GSPHText->setObjectName(QStringLiteral("GSPHText"));
-    QFont f10 = plain;
-    f10.setPixelSize(10);
-    GSPHText->setFont(f10);
-    place(GSPHText, QRect(47, 407, 618, 18), Bottom | Left);
-
-    auto* frame = new QFrame(m_area);
-    frame->setObjectName(QStringLiteral("RoundRectangle1"));
-    frame->setStyleSheet(
-        QStringLiteral("QFrame#RoundRectangle1 { background: #FFF9EA; border: 1px solid black; border-radius: 8px; }"));
-    place(frame, QRect(42, 434, 430, 123), Bottom | Left);
-    auto* line = new QFrame(m_area);
-    line->setObjectName(QStringLiteral("Line1"));
-    line->setStyleSheet(QStringLiteral("background: black;"));
-    place(line, QRect(374, 444, 1, 104), Bottom | Left);
-    const auto label = [&](const char* name, const QString& text, const QRect& r) {
-        auto* l = new QLabel(text, m_area);
-        l->setObjectName(QLatin1String(name));
-        l->setAlignment(Qt::AlignCenter);
-        place(l, r, Bottom | Left);
-    };
-    label("Label1", QStringLiteral("alle Records"), QRect(109, 438, 100, 20));
-    label("Label3", QStringLiteral("einzeln"), QRect(385, 438, 77, 20));
-
-    QFont italic = plain;
-    italic.setItalic(true);
-    BtnImport = pushButton("BtnImport", QStringLiteral("Importieren"), QRect(58, 463, 95, 20), Bottom | Left);
-    QPushButton* delAll
-        = pushButton("BtnDelAll", QStringLiteral("Alle löschen!"), QRect(165, 463, 104, 20), Bottom | Left);
-    delAll->setFont(italic);
-    delAll->setToolTip(QStringLiteral("Löscht alle Records der aktuellen Tabelle"));
-    QPushButton* change = pushButton("BtnChange", QStringLiteral("Ändern"), QRect(383, 464, 80, 20), Bottom | Left);
-    QPushButton* exportAll
-        = pushButton("BtnExport", QStringLiteral("Exportieren"), QRect(58, 495, 97, 20), Bottom | Left);
-    QPushButton* exportOne
-        = pushButton("BtnExportOne", QStringLiteral("Einz. Export."), QRect(165, 495, 104, 20), Bottom | Left);
-    QPushButton* insert = pushButton("BtnInsert", QStringLiteral("Einfügen"), QRect(383, 496, 80, 20), Bottom | Left);
-    BtnID_zeigen = pushButton("BtnID_zeigen", QStringLiteral("IDs einbl."), QRect(58, 527, 97, 20), Bottom | Left);
-    QPushButton* vacuum = pushButton("BtnVacuum", QStringLiteral("Aufräumen"), QRect(165, 527, 104, 20), Bottom | Left);
-    vacuum->setToolTip(
-        QStringLiteral("räumt die Datenbank -Tabelle auf. Der Platz gelöschter Records wird freigegeben."));
-    QPushButton* showAll = pushButton("BtnShowall", QStringLiteral("Reset"), QRect(279, 527, 75, 20), Bottom | Left);
-    QPushButton* del = pushButton("BtnDelete", QStringLiteral("Löschen!"), QRect(383, 527, 80, 20), Bottom | Left);
-    del->setFont(italic);
-    del->setToolTip(QStringLiteral("Löscht den/die selektierten Record(s)"));
-    QPushButton* ok = pushButton("BtnOk", QStringLiteral("schließen"), QRect(600, 582, 80, 20), Bottom | Right);
-    ok->setDefault(true);
-    frame->lower();
-    GroupBox2->lower();
-
     connect(PopupMenu1, &QComboBox::currentTextChanged, this, [this](const QString& t) { SelTable(t); });
-    connect(button(QStringLiteral("BtnLastR1")), &QPushButton::clicked, this, &Dateien::scrollToLast);
-    connect(button(QStringLiteral("BtnFirstR1")), &QPushButton::clicked, this, &Dateien::scrollToFirst);
-    connect(BtnImport, &QPushButton::clicked, this, &Dateien::DatenImport1);
-    connect(delAll, &QPushButton::clicked, this, [this] { DeleteAllRecs(m_tableName); });
-    connect(change, &QPushButton::clicked, this, &Dateien::BtnChange_Action);
-    connect(exportAll, &QPushButton::clicked, this, &Dateien::BtnExport_Action);
-    connect(exportOne, &QPushButton::clicked, this, &Dateien::BtnExportOne_Action);
-    connect(insert, &QPushButton::clicked, this, &Dateien::BtnInsert_Action);
-    connect(BtnID_zeigen, &QPushButton::clicked, this, &Dateien::zeigen_id);
-    connect(vacuum, &QPushButton::clicked, this, &Dateien::BtnVacuum_Action);
-    connect(showAll, &QPushButton::clicked, this, [this] { SelTable(m_tableName); });
-    connect(del, &QPushButton::clicked, this, &Dateien::BtnDelete_Action);
-    connect(ok, &QPushButton::clicked, this, &QWidget::close);
-}
-
-void Dateien::resizeEvent(QResizeEvent* event)
-{
-    AppWindow::resizeEvent(event);
-    const int dx = m_area->width() - 707;
-    const int dy = m_area->height() - 615;
-    for (const Placed& p : std::as_const(m_placed)) {
-        if (!p.widget)
-            continue;
-        QRect r = p.design;
-        if ((p.anchors & Bottom) && (p.anchors & Top))
-            r.setHeight(r.height() + dy);
-        else if (p.anchors & Bottom)
-            r.moveTop(r.top() + dy);
-        if ((p.anchors & Right) && (p.anchors & Left))
-            r.setWidth(r.width() + dx);
-        else if (p.anchors & Right)
-            r.moveLeft(r.left() + dx);
-        p.widget->setGeometry(r);
-    }
+    const auto onClick = [this](const char* name, auto slot) {
+        connect(button(QLatin1String(name)), &QPushButton::clicked, this, slot);
+    };
+    onClick("BtnLastR1", &Dateien::scrollToLast);
+    onClick("BtnFirstR1", &Dateien::scrollToFirst);
+    onClick("BtnImport", &Dateien::DatenImport1);
+    onClick("BtnDelAll", [this] { DeleteAllRecs(m_tableName); });
+    onClick("BtnChange", &Dateien::BtnChange_Action);
+    onClick("BtnExport", &Dateien::BtnExport_Action);
+    onClick("BtnExportOne", &Dateien::BtnExportOne_Action);
+    onClick("BtnInsert", &Dateien::BtnInsert_Action);
+    onClick("BtnID_zeigen", &Dateien::zeigen_id);
+    onClick("BtnVacuum", &Dateien::BtnVacuum_Action);
+    onClick("BtnShowall", [this] { SelTable(m_tableName); });
+    onClick("BtnDelete", &Dateien::BtnDelete_Action);
+    onClick("BtnOk", &QWidget::close);
 }
 
 void Dateien::fillPopup()
@@ -464,12 +399,25 @@ void Dateien::ListeMitID(bool show)
     if (widths.isEmpty()) {
         for (int c = 0; c < model()->columnCount(); ++c)
             LB1->setColumnHidden(c, false);
+        fitHeadings();
         return;
     }
     for (int c = 0; c < model()->columnCount() && c < widths.size(); ++c) {
         LB1->setColumnHidden(c, widths.at(c) == 0);
         if (widths.at(c) > 0)
             LB1->setColumnWidth(c, widths.at(c));
+    }
+    fitHeadings();
+}
+
+void Dateien::fitHeadings()
+{
+    // A shown column is at least as wide as its heading: bold (as the header
+    // draws it while rows are selected) and with room for the sort arrow.
+    const QHeaderView* header = LB1->horizontalHeader();
+    for (int c = 0; c < model()->columnCount(); ++c) {
+        if (!LB1->isColumnHidden(c))
+            LB1->setColumnWidth(c, std::max(LB1->columnWidth(c), header->sectionSizeHint(c)));
     }
 }
 
@@ -672,6 +620,19 @@ TableEditor::ExportRows exportRows(const QString& table, const SqlTableModel& mo
     return out;
 }
 
+// The table text files the export and import dialogs show.
+constexpr QLatin1String kTextPatterns(
+    "*.txt *.asc *.ascii *.aaf *.class *.cp *.cpp *.h *.hp *.hpp *.i3 *.java *.m2 *.m3 *.text");
+
+// The export's save dialog, proposing `fileName`.
+FileChoice exportChoice(const QString& fileName)
+{
+    FileChoice choice;
+    choice.start = fileName;
+    choice.nameFilters = {QStringLiteral("Text (%1)").arg(kTextPatterns)};
+    return choice;
+}
+
 class ProgressRows final : public TableEditor::ExportProgress {
 public:
     explicit ProgressRows(ProgressReporter& p)
@@ -701,7 +662,7 @@ void Dateien::BtnExport_Action()
 {
     if (!TableEditor::editableTable(db(), m_tableName))
         return;
-    const QString path = saveFileChooser()(this, m_tableName + QStringLiteral(".txt"));
+    const QString path = m_ctx.dialogs.saveFile(this, exportChoice(m_tableName + QStringLiteral(".txt")));
     if (path.isEmpty())
         return;
     QList<int> all(model()->rowCount());
@@ -731,7 +692,8 @@ void Dateien::BtnExportOne_Action()
         n = m_hrecnr;
         m_recnr = m_hrecnr;
     }
-    const QString path = saveFileChooser()(this, m_tableName + QString::number(n) + QStringLiteral(".txt"));
+    const QString path
+        = m_ctx.dialogs.saveFile(this, exportChoice(m_tableName + QString::number(n) + QStringLiteral(".txt")));
     if (path.isEmpty())
         return;
     QList<int> selected;
@@ -745,7 +707,10 @@ void Dateien::DatenImport1()
 {
     if (!TableEditor::editableTable(db(), m_tableName))
         return;
-    const QString path = openFileChooser()(this, QStringLiteral("Eine Import-Datei auswählen..."));
+    FileChoice choice;
+    choice.title = QStringLiteral("Eine Import-Datei auswählen...");
+    choice.nameFilters = {QStringLiteral("Text (%1 *.rtf)").arg(kTextPatterns), QStringLiteral("Alle Dateien (*)")};
+    const QString path = m_ctx.dialogs.openFile(this, choice);
     if (path.isEmpty())
         return;
     TableEditor::importFile(db(), path, m_tableName);

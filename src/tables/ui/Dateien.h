@@ -4,19 +4,16 @@
 // inserts, deletes and tidies rows, and exports and imports table text files.
 // Registry slot WindowSlot::Dateien, position key "Datenbank bearbeiten".
 // The work itself is TableEditor (tables/TableEditor.h); the window wires it
-// to the list and the buttons.
+// to the list and the buttons. Its file dialogs are the context's.
 
 #include "app/ui/AppWindow.h"
 
 #include <QList>
-#include <QPointer>
-#include <QRect>
-
-#include <functional>
+#include <QSize>
 
 struct AppContext;
+class DesignForm;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,11 +27,6 @@ class Dateien : public AppWindow {
 public:
     explicit Dateien(AppContext& ctx, QWidget* parent = nullptr);
     ~Dateien() override;
-
-    // The file dialogs (tests answer them): the save dialog gets the suggested
-    // name, the open dialog its prompt; an empty answer is a cancel.
-    static std::function<QString(QWidget* parent, const QString& suggestedName)>& saveFileChooser();
-    static std::function<QString(QWidget* parent, const QString& prompt)>& openFileChooser();
 
     // Lists the table (names compare without regard to letter case); a table
     // the editor may not touch lists nothing.
@@ -74,14 +66,13 @@ public:
     void scrollToLast();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum Anchor { Top = 1, Bottom = 2, Left = 4, Right = 8 };
-    void place(QWidget* w, const QRect& design, int anchors);
+    static constexpr QSize kDesignSize {707, 615};
     void buildControls();
     void fillPopup();
+    void fitHeadings();
     void updateCount();
     void selectionChanged();
     void refill(const QString& query, int sortColumn);
@@ -93,8 +84,7 @@ private:
     qint64 m_hrecnr = 0;
     int m_lastListPos = 0;
 
-    QWidget* m_area = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
+    DesignForm* m_form = nullptr;
     QComboBox* PopupMenu1 = nullptr;
     QLabel* AnzahlRecs = nullptr;
     QTableView* LB1 = nullptr;
@@ -102,13 +92,6 @@ private:
     QList<QToolButton*> m_bbpl;
     QPushButton* BtnImport = nullptr;
     QPushButton* BtnID_zeigen = nullptr;
-
-    struct Placed {
-        QPointer<QWidget> widget;
-        QRect design;
-        int anchors;
-    };
-    QList<Placed> m_placed;
 };
 
 namespace TablesUi {
