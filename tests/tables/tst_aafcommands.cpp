@@ -18,11 +18,9 @@
 #include "entry/ui/GebDaten.h"
 #include "support/TestContext.h"
 #include "tables/AafCodec.h"
-#include "tables/ui/AafCommands.h"
 #include "tables/ui/TablesUiInstall.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -140,7 +138,6 @@ void TestAafCommands::init()
 
 void TestAafCommands::cleanup()
 {
-    AafCommands::setDialogs({});
     m_context->windows().close(WindowSlot::GebDaten);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -162,13 +159,11 @@ QString TestAafCommands::writeFile(const QString& name, const QByteArray& bytes)
 
 void TestAafCommands::answerOpen(const QString& path)
 {
-    AafCommands::Dialogs d;
-    d.openFile = [this, path](QWidget*, const QString& start) {
+    m_context->context().dialogs.openFile = [this, path](QWidget*, const FileChoice& choice) {
         ++m_dialogs;
-        m_startFolder = start;
+        m_startFolder = choice.start;
         return path;
     };
-    AafCommands::setDialogs(d);
 }
 
 void TestAafCommands::saveWritesTheChartShown()
@@ -176,14 +171,12 @@ void TestAafCommands::saveWritesTheChartShown()
     m1().entry.HorRecNr = 0;
     m1().paths.Pfad_AAF = m_dir.path() + u'/';
     QString target = m_dir.filePath(QStringLiteral("gesichert.AAF"));
-    AafCommands::Dialogs d;
-    d.saveFile = [&](QWidget*, const QString& start, const QString& suggested) {
+    m_context->context().dialogs.saveFile = [&](QWidget*, const FileChoice& choice) {
         ++m_dialogs;
-        m_startFolder = start;
-        m_suggested = suggested;
+        m_startFolder = QFileInfo(choice.start).path();
+        m_suggested = QFileInfo(choice.start).fileName();
         return target;
     };
-    AafCommands::setDialogs(d);
     QAction* item = MenuRegistry::instance().action(QStringLiteral("AblageAAFsichern"));
     QVERIFY(item && item->isEnabled());
 
@@ -211,17 +204,21 @@ void TestAafCommands::saveWritesTheChartShown()
     QCOMPARE(m1().entry.Eing[EingField::VorName], QStringLiteral("Anna, Maria"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll().startsWith("#A93:Muster,Anna; Maria,19,05.03.1950,14:30:00,Berlin; Mitte,DE\r"));
+
+    // A name typed without an ending gets ".AAF".
+    target = m_dir.filePath(QStringLiteral("ohne"));
+    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFsichern")));
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(QFile::exists(target + QStringLiteral(".AAF")));
 }
 
 void TestAafCommands::saveRefusalsWriteNothing()
 {
     QString target;
-    AafCommands::Dialogs d;
-    d.saveFile = [&](QWidget*, const QString&, const QString&) {
+    m_context->context().dialogs.saveFile = [&](QWidget*, const FileChoice&) {
         ++m_dialogs;
         return target;
     };
-    AafCommands::setDialogs(d);
     const auto run = [] {
         MessageSink::Recorder rec;
         MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFsichern"));
@@ -372,12 +369,25 @@ void TestAafCommands::dialogsShowAafFiles()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QFileDialog open;
-    AafCommands::prepareOpenDialog(open, dir.path());
-    QCOMPARE(open.windowTitle(), QStringLiteral("AAF auswählen"));
-    QCOMPARE(QDir(open.directory()).absolutePath(), QDir(dir.path()).absolutePath());
+    m1().paths.Pfad_AAF = dir.path() + u'/';
+    FileChoice open;
+    FileChoice save;
+    AppDialogs& dialogs = m_context->context().dialogs;
+    dialogs.openFile = [&](QWidget*, const FileChoice& choice) {
+        open = choice;
+        return QString();
+    };
+    dialogs.saveFile = [&](QWidget*, const FileChoice& choice) {
+        save = choice;
+        return QString();
+    };
+    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFlesen")));
+    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFsichern")));
+
+    QCOMPARE(open.title, QStringLiteral("AAF auswählen"));
+    QCOMPARE(QDir(open.start).absolutePath(), QDir(dir.path()).absolutePath());
     // The filter's patterns, matched with letter case as on this file system.
-    const QString filter = open.nameFilters().value(0);
+    const QString filter = open.nameFilters.value(0);
     const QRegularExpression inParens(QStringLiteral("\\(([^)]*)\\)"));
     const QStringList patterns = inParens.match(filter).captured(1).split(u' ', Qt::SkipEmptyParts);
     const auto shown = [&](const QString& file) {
@@ -390,12 +400,11 @@ void TestAafCommands::dialogsShowAafFiles()
     QVERIFY2(shown(QStringLiteral("b.aaf")), qPrintable(filter));
     QVERIFY(!shown(QStringLiteral("c.rtf")));
 
-    QFileDialog save;
-    AafCommands::prepareSaveDialog(save, dir.path(), QStringLiteral("Muster_Anna_0.AAF"));
-    QCOMPARE(save.windowTitle(), QStringLiteral("AAF sichern"));
-    QCOMPARE(save.acceptMode(), QFileDialog::AcceptSave);
-    QCOMPARE(save.labelText(QFileDialog::Accept), QStringLiteral("Sichern"));
-    QCOMPARE(save.nameFilters(), open.nameFilters());
+    QCOMPARE(save.title, QStringLiteral("AAF sichern"));
+    QCOMPARE(QFileInfo(save.start).fileName(), QStringLiteral("Muster_Anna_17.AAF"));
+    QCOMPARE(QDir(QFileInfo(save.start).path()).absolutePath(), QDir(dir.path()).absolutePath());
+    QCOMPARE(save.acceptLabel, QStringLiteral("Sichern"));
+    QCOMPARE(save.nameFilters, open.nameFilters);
 }
 
 QTEST_MAIN(TestAafCommands)

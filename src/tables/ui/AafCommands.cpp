@@ -1,5 +1,6 @@
 #include "tables/ui/AafCommands.h"
 
+#include "app/AppContext.h"
 #include "app/FileTypes1.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
@@ -8,8 +9,8 @@
 #include "tables/AafCodec.h"
 #include "tables/AafExchange.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -17,60 +18,25 @@ namespace AafCommands {
 
 namespace {
 
-Dialogs& current()
+FileChoice saveChoice(const QString& startFolder, const QString& suggestedName)
 {
-    static Dialogs d = defaultDialogs();
-    return d;
+    FileChoice choice;
+    choice.title = QStringLiteral("AAF sichern");
+    choice.start = startFolder.isEmpty() ? suggestedName : QDir(startFolder).filePath(suggestedName);
+    choice.nameFilters = FileTypes1::dialogNameFilters(FileTypes1::Text().name);
+    choice.acceptLabel = QStringLiteral("Sichern");
+    return choice;
 }
 
+FileChoice openChoice(const QString& startFolder)
+{
+    FileChoice choice;
+    choice.title = QStringLiteral("AAF auswählen");
+    choice.start = startFolder;
+    choice.nameFilters = FileTypes1::dialogNameFilters(FileTypes1::Text().name);
+    return choice;
 }
 
-void prepareSaveDialog(QFileDialog& d, const QString& startFolder, const QString& suggestedName)
-{
-    d.setWindowTitle(QStringLiteral("AAF sichern"));
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setFileMode(QFileDialog::AnyFile);
-    d.setLabelText(QFileDialog::Accept, QStringLiteral("Sichern"));
-    d.setNameFilters(FileTypes1::dialogNameFilters(FileTypes1::Text().name));
-    d.setDefaultSuffix(QStringLiteral("AAF"));
-    if (!startFolder.isEmpty())
-        d.setDirectory(startFolder);
-    d.selectFile(suggestedName);
-}
-
-void prepareOpenDialog(QFileDialog& d, const QString& startFolder)
-{
-    d.setWindowTitle(QStringLiteral("AAF auswählen"));
-    d.setAcceptMode(QFileDialog::AcceptOpen);
-    d.setFileMode(QFileDialog::ExistingFile);
-    d.setNameFilters(FileTypes1::dialogNameFilters(FileTypes1::Text().name));
-    if (!startFolder.isEmpty())
-        d.setDirectory(startFolder);
-}
-
-Dialogs defaultDialogs()
-{
-    Dialogs d;
-    d.saveFile = [](QWidget* parent, const QString& start, const QString& suggested) {
-        QFileDialog dialog(parent);
-        prepareSaveDialog(dialog, start, suggested);
-        if (dialog.exec() != QDialog::Accepted)
-            return QString();
-        return dialog.selectedFiles().value(0);
-    };
-    d.openFile = [](QWidget* parent, const QString& start) {
-        QFileDialog dialog(parent);
-        prepareOpenDialog(dialog, start);
-        if (dialog.exec() != QDialog::Accepted)
-            return QString();
-        return dialog.selectedFiles().value(0);
-    };
-    return d;
-}
-
-void setDialogs(Dialogs dialogs)
-{
-    current() = (dialogs.saveFile || dialogs.openFile) ? std::move(dialogs) : defaultDialogs();
 }
 
 QString dialogFolder()
@@ -78,7 +44,7 @@ QString dialogFolder()
     return Aaf::startFolder(m1().paths.Pfad_AAF, PlatformPaths::documents());
 }
 
-bool AAF_Save(QWidget* parent)
+bool AAF_Save(const AppDialogs& dialogs, QWidget* parent)
 {
     const ChartState& s = m1();
     const Aaf::Prepared prepared = Aaf::fromEntry(s.entry.Eing);
@@ -89,10 +55,13 @@ bool AAF_Save(QWidget* parent)
             MessageSink::Kind::Warning);
         return true;
     }
-    const QString path
-        = current().saveFile(parent, dialogFolder(), Aaf::fileName(prepared.record, s.entry.HorRecNr));
+    QString path
+        = dialogs.saveFile(parent, saveChoice(dialogFolder(), Aaf::fileName(prepared.record, s.entry.HorRecNr)));
     if (path.isEmpty())
         return true;
+    // A name typed without an ending gets the exchange files' own.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".AAF");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes.value) != bytes.value.size() || !file.commit()) {
         MessageSink::show(QStringLiteral("Das Textfile kann nicht erstellt werden: ") + path, MessageSink::Kind::Error);
@@ -103,9 +72,9 @@ bool AAF_Save(QWidget* parent)
     return true;
 }
 
-bool AAF_Read(WindowRegistry& windows, QWidget* parent)
+bool AAF_Read(const AppDialogs& dialogs, WindowRegistry& windows, QWidget* parent)
 {
-    const QString path = current().openFile(parent, dialogFolder());
+    const QString path = dialogs.openFile(parent, openChoice(dialogFolder()));
     if (path.isEmpty())
         return true;
     const QString name = QFileInfo(path).fileName();

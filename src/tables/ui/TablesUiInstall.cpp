@@ -16,9 +16,10 @@ void install(AppContext& ctx)
     const QPointer<WindowRegistry> windows = ctx.windows;
     registerTableEditor(ctx);
     MenuDispatcher& d = MenuDispatcher::instance();
-    d.setHandler(QStringLiteral("AblageAAFsichern"), [] { return AafCommands::AAF_Save(MenuDispatcher::frontWindow()); });
-    d.setHandler(QStringLiteral("AblageAAFlesen"), [windows] {
-        return windows && AafCommands::AAF_Read(*windows, MenuDispatcher::frontWindow());
+    d.setHandler(QStringLiteral("AblageAAFsichern"),
+        [&ctx] { return AafCommands::AAF_Save(ctx.dialogs, MenuDispatcher::frontWindow()); });
+    d.setHandler(QStringLiteral("AblageAAFlesen"), [&ctx, windows] {
+        return windows && AafCommands::AAF_Read(ctx.dialogs, *windows, MenuDispatcher::frontWindow());
     });
     d.updateMenuItems();
 }
