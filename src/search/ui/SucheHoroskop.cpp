@@ -148,7 +148,7 @@ void SucheHoroskop::buildControls()
     m_Beschrtxt->setFocusPolicy(Qt::NoFocus);
     m_Beschrtxt->setFrame(false);
     QPalette p = m_Beschrtxt->palette();
-    p.setColor(QPalette::Base, QColor::fromRgb(QRgb(m1().colors.ColorFenster)));
+    p.setColor(QPalette::Base, QColor::fromRgb(QRgb(m_ctx.state->colors.ColorFenster)));
     m_Beschrtxt->setPalette(p);
 
     m_BBHsVergleich->setCheckable(true);
