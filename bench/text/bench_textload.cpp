@@ -1,8 +1,8 @@
 // How long the text window takes to open a big file, and the longest time the
 // event loop did not turn meanwhile (what the user sees as a frozen window).
 // Files: 10 MB of plain text in lines (as `yes "Zeile mit etwas Text 0123456789"`
-// gives), the same text as RTF with a bold word per line, and a file over the
-// limit (refused before reading). Each kind is opened alternately, several
+// gives), the same text in one line (no line end at all), the text as RTF with
+// a bold word per line, and a file over the limit (refused before reading). Each kind is opened alternately, several
 // times; medians are printed.
 //
 //   bench_textload [rounds]      (QT_QPA_PLATFORM=offscreen unless set)
@@ -96,9 +96,11 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const qint64 tenMb = 10 * 1000 * 1000;
     const QString txt = dir.filePath(QStringLiteral("big.txt"));
+    const QString oneLine = dir.filePath(QStringLiteral("oneline.txt"));
     const QString rtf = dir.filePath(QStringLiteral("big.rtf"));
     const QString over = dir.filePath(QStringLiteral("over.txt"));
     writeFile(txt, QByteArray(), "Zeile mit etwas Text 0123456789\n", tenMb, QByteArray());
+    writeFile(oneLine, QByteArray(), "Zeile mit etwas Text 0123456789 ", tenMb, QByteArray());
     writeFile(rtf, "{\\rtf1\\ansi{\\fonttbl{\\f0 Helvetica;}}\\f0\\fs24 ", "Zeile mit {\\b etwas} Text 0123456789\\par\n",
         tenMb, "}");
     writeFile(over, QByteArray(), "Zeile mit etwas Text 0123456789\n", TextFiles::kMaxFileSize + 1, QByteArray());
@@ -110,7 +112,8 @@ int main(int argc, char** argv)
         std::vector<double> stalls;
         qsizetype characters = 0;
     };
-    std::vector<Kind> kinds = {{"10 MB text", txt, {}, {}}, {"10 MB RTF", rtf, {}, {}}, {"over the limit", over, {}, {}}};
+    std::vector<Kind> kinds = {{"10 MB text", txt, {}, {}}, {"10 MB one line", oneLine, {}, {}},
+        {"10 MB RTF", rtf, {}, {}}, {"over the limit", over, {}, {}}};
     for (int r = 0; r < rounds; ++r) {
         for (Kind& k : kinds) {
             const Run run = open(t.context(), k.path);

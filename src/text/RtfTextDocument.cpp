@@ -1,5 +1,6 @@
 #include "text/RtfTextDocument.h"
 
+#include "text/LongLines.h"
 #include "text/RtfReader.h"
 #include "text/RtfWriter.h"
 #include "text/TextCodec.h"
@@ -37,20 +38,11 @@ QTextCharFormat charFormat(const RtfFormat& f)
 // A run without a font of its own (text typed after loading, say) is shown in
 // the document's default font: that font is named, so that another program
 // shows the run in it too.
-// Text of one format: '\n' starts a new block, U+2028 stays a line break.
+// Text of one format: '\n' starts a new block, U+2028 stays a line break; a
+// long paragraph is held in several blocks.
 void insertText(QTextCursor& cursor, QStringView text, const QTextCharFormat& format)
 {
-    qsizetype start = 0;
-    while (true) {
-        const qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        const QStringView paragraph = text.mid(start, (end < 0 ? text.size() : end) - start);
-        if (!paragraph.isEmpty())
-            cursor.insertText(paragraph.toString(), format);
-        if (end < 0)
-            break;
-        cursor.insertBlock(cursor.blockFormat(), format);
-        start = end + 1;
-    }
+    LongLines::insertText(cursor, text, format);
 }
 
 RtfFormat runFormat(const QTextCharFormat& c, const QString& defaultFamily)
@@ -109,7 +101,7 @@ bool StepFill::step(qsizetype characters)
             ++length;
         const QString part = text.mid(m_offset, length);
         if (m_plain)
-            m_cursor->insertText(part);
+            LongLines::insertText(*m_cursor, part);
         else
             insertText(*m_cursor, part, charFormat(runs[m_run].format));
         m_offset += length;
@@ -138,7 +130,7 @@ RtfDocument fromTextDocument(const QTextDocument& document)
     // The face the default font resolves to: an alias such as "Sans Serif" means nothing elsewhere.
     const QString defaultFamily = QFontInfo(document.defaultFont()).family();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block != document.begin())
+        if (block != document.begin() && !LongLines::continues(block))
             doc.append(QLatin1Char('\n'), runFormat(block.charFormat(), defaultFamily));
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment part = it.fragment();

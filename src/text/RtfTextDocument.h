@@ -14,11 +14,12 @@ class QTextDocumentFragment;
 
 namespace RtfTextDocument {
 
-// Inserts the runs at the cursor: '\n' starts a new block, U+2028 stays a line break.
+// Inserts the runs at the cursor: '\n' starts a new paragraph, U+2028 stays a
+// line break; a long paragraph is held in several blocks (LongLines).
 void insert(QTextCursor& cursor, const RtfDocument& doc);
 // The runs as a fragment of their own.
 QTextDocumentFragment fragment(const RtfDocument& doc);
-// The styled text of a document as runs; blocks are separated by '\n'. Text
+// The styled text of a document as runs; paragraphs are separated by '\n'. Text
 // without a font of its own gets the face of the document's default font.
 RtfDocument fromTextDocument(const QTextDocument& document);
 

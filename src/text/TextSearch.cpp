@@ -1,5 +1,7 @@
 #include "text/TextSearch.h"
 
+#include "text/LongLines.h"
+
 #include <QList>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -10,28 +12,33 @@ int run(QTextDocument& document, const Request& request, Selection& selection,
     const std::function<void(const Selection&)>& shown)
 {
     int count = 0;
-    int from = std::max(0, request.from);
     if (request.search.isEmpty())
         return 0;
+    // Searched in the plain text with each paragraph in one line, so that a
+    // paragraph held in several blocks is found across their seams.
+    int from = std::max(0, LongLines::joinedText(document).fromDocument(request.from));
     for (;;) {
-        const QString text = document.toPlainText();
+        const LongLines::Text plain = LongLines::joinedText(document);
+        const QString& text = plain.text;
         const int at = from <= text.size() ? int(text.indexOf(request.search, from, request.sensitivity)) : -1;
         if (at < 0) {
             selection = {0, 0};
             break;
         }
-        selection = {at, int(request.search.size())};
+        const int start = plain.toDocument(at);
+        const int end = plain.toDocument(at + int(request.search.size()) - 1) + 1;
+        selection = {start, end - start};
         if (shown)
             shown(selection);
         ++count;
         if (request.replace) {
             QTextCursor cursor(&document);
-            cursor.setPosition(at);
-            cursor.setPosition(at + int(request.search.size()), QTextCursor::KeepAnchor);
+            cursor.setPosition(start);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
             cursor.beginEditBlock();
             cursor.insertText(request.replacement);
             cursor.endEditBlock();
-            selection = {at + int(request.replacement.size()), 0};
+            selection = {start + int(request.replacement.size()), 0};
             from = at + int(request.replacement.size());
         } else {
             from = at + 1;

@@ -22,6 +22,8 @@
 #include "triggers/ui/TriggersUiInstall.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QMenu>
 #include <QProcess>
@@ -129,6 +131,9 @@ private slots:
     void bigFileRefusedBeforeReading();
     void bigFileLoadsWithProgress_data();
     void bigFileLoadsWithProgress();
+    void longLinesSavedAsTheyWere_data();
+    void longLinesSavedAsTheyWere();
+    void longLineCopiedAsOneLine();
     void failedSaveKeepsChanges();
     void saveAsAlwaysAsks();
     void styledTextSavedAsRtf();
@@ -478,6 +483,73 @@ void TstTextWindow::bigFileLoadsWithProgress()
     QVERIFY(!w->Flg_TextChanged());
     // Undo reaches nothing of the loaded text.
     QVERIFY(!w->textfeld()->document()->isUndoAvailable());
+}
+
+// A file of one long line (and one of long paragraphs) is held in several
+// blocks, so that the window lays it out bit by bit, and is saved again byte
+// for byte as it was; an RTF paragraph stays one paragraph.
+void TstTextWindow::longLinesSavedAsTheyWere_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray line;
+    for (int i = 0; line.size() < 200000; ++i)
+        line += "Wort " + QByteArray::number(i) + " M\xC3\xA4rz \xF0\x9F\x98\x80 ";
+    QTest::newRow("one line") << "eine.txt" << line;
+    QTest::newRow("long paragraphs") << "absaetze.txt" << line + "\n\n" + line.left(70000) + "\nkurz\n";
+    QTest::newRow("no space") << "ohne.txt" << QByteArray(100000, 'x');
+    QTest::newRow("rtf") << "eine.rtf" << "{\\rtf1\\ansi " + line.replace("\xC3\xA4", "\\'e4").replace("\xF0\x9F\x98\x80", "\\u-10179?\\u-8704?") + "\\par kurz}";
+}
+
+void TstTextWindow::longLinesSavedAsTheyWere()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const QString path = m_dir.filePath(name);
+    QVERIFY(writeBytes(path, bytes));
+    TextFenster* w = TextFenster::fileToNewTextfenster(ChartWindowFixture::context().context(), path);
+    const QTextDocument* document = w->textfeld()->document();
+    QVERIFY(document->blockCount() > 3);
+    QVERIFY(w->textfeld()->document()->firstBlock().length() <= 16 * 1024 + 1);
+
+    m_savePath = m_dir.filePath("wieder-" + name);
+    QVERIFY(w->menuAction("AblageSichernunter"));
+    if (name.endsWith(".rtf")) {
+        const QString again = TextFiles::decodeContent(fileBytes(m_savePath), true).rtf->plainText();
+        QCOMPARE(again, TextFiles::decodeContent(bytes, true).rtf->plainText());
+    } else {
+        QCOMPARE(fileBytes(m_savePath), bytes);
+    }
+}
+
+// Copying over a seam gives the line without a break; pasting it back in
+// gives the same text twice, still one line.
+void TstTextWindow::longLineCopiedAsOneLine()
+{
+    const QString path = m_dir.filePath("kopie.txt");
+    QByteArray line;
+    for (int i = 0; line.size() < 40000; ++i)
+        line += "Wort " + QByteArray::number(i) + " ";
+    QVERIFY(writeBytes(path, line));
+    TextFenster* w = TextFenster::fileToNewTextfenster(ChartWindowFixture::context().context(), path);
+    Textfeld* field = w->textfeld();
+    QVERIFY(field->document()->blockCount() > 1);
+    field->selectAll();
+    field->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromLatin1(line));
+    QTextCursor end = field->textCursor();
+    end.movePosition(QTextCursor::End);
+    field->setTextCursor(end);
+    field->paste();
+    // Enter in the middle of the pasted copy: a break of its own.
+    QTextCursor middle = field->textCursor();
+    middle.setPosition(field->document()->characterCount() - 21);
+    field->setTextCursor(middle);
+    QTest::keyClick(field, Qt::Key_Return);
+    m_savePath = m_dir.filePath("kopie-wieder.txt");
+    QVERIFY(w->menuAction("AblageSichernunter"));
+    const QByteArray twice = line + line;
+    QCOMPARE(fileBytes(m_savePath), twice.left(twice.size() - 20) + "\n" + twice.right(20));
 }
 
 void TstTextWindow::failedSaveKeepsChanges()

@@ -13,6 +13,7 @@
 #include "core/ui/MenuRegistry.h"
 #include "core/ui/SpellCheck.h"
 #include "text/CommentHeader.h"
+#include "text/LongLines.h"
 #include "text/PageFormat.h"
 #include "text/RtfReader.h"
 #include "text/RtfTextDocument.h"
@@ -29,6 +30,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -41,6 +43,7 @@
 #include <QTimer>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 
 #include <atomic>
@@ -127,7 +130,35 @@ void Textfeld::insertFromMimeData(const QMimeData* source)
         m_window->dropFiles(source->urls());
         return;
     }
+    const int from = textCursor().selectionStart();
     QTextEdit::insertFromMimeData(source);
+    QTextCursor after = textCursor();
+    LongLines::endJoins(after, from, after.position());
+}
+
+QMimeData* Textfeld::createMimeDataFromSelection() const
+{
+    const QTextCursor selection = textCursor();
+    if (!LongLines::joinsIn(selection))
+        return QTextEdit::createMimeDataFromSelection();
+    QTextDocument copy;
+    copy.setDefaultFont(document()->defaultFont());
+    QTextCursor(&copy).insertFragment(selection.selection());
+    LongLines::join(copy);
+    auto* data = new QMimeData;
+    data->setHtml(copy.toHtml());
+    data->setText(copy.toPlainText());
+    return data;
+}
+
+void Textfeld::keyPressEvent(QKeyEvent* event)
+{
+    const int from = textCursor().selectionStart();
+    QTextEdit::keyPressEvent(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QTextCursor after = textCursor();
+        LongLines::endJoins(after, from, after.position());
+    }
 }
 
 void Textfeld::mousePressEvent(QMouseEvent* event)
@@ -439,7 +470,7 @@ void TextFenster::TextFensterModus(bool commentMode, qint64 recordNumber)
 
 void TextFenster::commitComment()
 {
-    const QString text = m_styled ? RtfTextDocument::toRtf(*m_text->document()) : m_text->toPlainText();
+    const QString text = m_styled ? RtfTextDocument::toRtf(*m_text->document()) : LongLines::plainText(*m_text->document());
     m1().entry.Eing[size_t(EingField::Kommentar)] = text;
 }
 
@@ -453,7 +484,7 @@ void TextFenster::openSaveDialog()
 
 bool TextFenster::askBeforeClose()
 {
-    m1().texts.textfeldtxt = m_text->toPlainText();
+    m1().texts.textfeldtxt = LongLines::plainText(*m_text->document());
     if (!m_changed)
         return true;
     if (m_comment) {
@@ -690,7 +721,7 @@ void TextFenster::appendText(const QString& text)
 {
     QTextCursor end(m_text->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(text);
+    LongLines::insertText(end, text);
 }
 
 void TextFenster::Vorlagen0_Change(const QString& name)
@@ -712,7 +743,7 @@ void TextFenster::Vorlagen0_Change(const QString& name)
         if (content.rtf)
             RtfTextDocument::insert(end, *content.rtf);
         else
-            end.insertText(content.plain);
+            LongLines::insertText(end, content.plain);
         end.endEditBlock();
     }
     // "Verbund" is filled from the chart on screen.
@@ -789,7 +820,7 @@ bool TextFenster::writeTo(const QString& path)
 {
     // RTF files get the styled text; text files and any other target the plain text.
     const bool rtf = FileTypes1::typeOf(path) == FileTypes1::Rtf().name;
-    const QString content = rtf ? RtfTextDocument::toRtf(*m_text->document()) : m_text->toPlainText();
+    const QString content = rtf ? RtfTextDocument::toRtf(*m_text->document()) : LongLines::plainText(*m_text->document());
     QString error;
     if (TextFiles::writeAtomically(path, TextCodec::encodeTextFile(content), &error))
         return true;
@@ -911,7 +942,7 @@ void placeBlock(QPrinter& printer, const QRectF& block)
 
 void TextFenster::BtnDruck_Action()
 {
-    const QString plain = m_text->toPlainText();
+    const QString plain = LongLines::plainText(*m_text->document());
     if (plain.isEmpty()) {
         MessageSink::show(QStringLiteral("Das Textfeld ist leer!"));
         return;
@@ -957,6 +988,7 @@ void TextFenster::printStyledText()
     // The block's edge is the text's: no margin of the text area inside it.
     const std::unique_ptr<QTextDocument> copy(m_text->document()->clone());
     copy->setDocumentMargin(0);
+    LongLines::join(*copy);
     printDocument(*copy, *printer);
 }
 

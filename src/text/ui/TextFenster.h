@@ -36,7 +36,9 @@ class QToolButton;
 class SpellCheck;
 class TextFenster;
 
-// The text area: takes dropped files to its window.
+// The text area: takes dropped files to its window; a paragraph held in
+// several blocks (LongLines) is copied as the one line it is, and a paragraph
+// break typed or pasted into it is a break of its own.
 class Textfeld : public QTextEdit {
     Q_OBJECT
 public:
@@ -48,6 +50,8 @@ signals:
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
