@@ -1,6 +1,7 @@
 #include "DbTestSupport.h"
 
 #include "app/ui/DesignForm.h"
+#include "app/ui/TextFit.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
@@ -300,6 +301,13 @@ void TestDbUi::progressWindowDesign()
     QCOMPARE(form->get<QProgressBar>(u"ProgressBar2")->maximum(), 100000);
     QCOMPARE(form->get<QPushButton>(u"PushButton1")->text(), QStringLiteral("Abbruch"));
     QVERIFY(!form->get<QPushButton>(u"PushButton1")->isDefault());
+    // Every caption shows whole at its design font (10 points, the button 11).
+    w.show();
+    for (const char* name : {"AnzahlRecs", "ProgVon", "ProgBis", "InfoTxt", "PushButton1"}) {
+        const QWidget* c = form->widget(QString::fromLatin1(name));
+        QVERIFY2(TextFit::neededWidth(c) <= c->width(),
+            qPrintable(QStringLiteral("%1: %2 > %3").arg(name).arg(TextFit::neededWidth(c)).arg(c->width())));
+    }
 }
 
 void TestDbUi::abbruchStopsTheTaskSafely_data()
