@@ -87,7 +87,6 @@ void TransiteDlg::buildControls(QWidget* area)
 
     auto* line = form->place(new QFrame(area), {32, 112, 241, 1}, Left | Top, "Line1");
     line->setStyleSheet(QStringLiteral("QFrame { background: #000000; }"));
-    line->stackUnder(m_BtnAktuell);
     for (QPushButton* b : {m_BtnAktuell, m_BtnHoroskop, m_BtnDatum, m_BtnCancel})
         b->setAutoDefault(false);
     m_BtnAktuell->setDefault(true);
