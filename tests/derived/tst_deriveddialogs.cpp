@@ -1,3 +1,4 @@
+#include "app/ui/DesignForm.h"
 #include "app/ui/MenuBarModel.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QTest>
 
@@ -56,6 +58,12 @@ private:
     template <class T = QToolButton> T* ctl(QWidget* in, const char* name)
     {
         return in ? in->findChild<T*>(QLatin1String(name)) : nullptr;
+    }
+    // A dialog's control on its design form (`host`: the form of that widget).
+    template <class T> static T* control(const QWidget* dlg, QStringView name, QStringView host = {})
+    {
+        const DesignForm* form = DesignForm::of(dlg, host);
+        return form ? form->get<T>(name) : nullptr;
     }
     static void setRadix();
     // The transits engine answers `reply`; the chart computation is the fake engine's.
@@ -195,15 +203,15 @@ void TestDerivedDialogs::bodyOnAngleDialog()
     auto* dlg = qobject_cast<Pl2MC*>(m_t->windows().open(WindowSlot::Pl2MC));
     QVERIFY(dlg);
     QCOMPARE(m1().entry.Eing, before); // opening touches nothing
-    QCOMPARE(dlg->LB_P->count(), 12);
-    QCOMPARE(dlg->LB_P->currentRow(), 0);
-    QCOMPARE(dlg->LB_M->currentRow(), 1);
-    QCOMPARE(dlg->LB_M->item(3)->text(), QStringLiteral("→ IC"));
+    QCOMPARE(control<QListWidget>(dlg, u"LB_P")->count(), 12);
+    QCOMPARE(control<QListWidget>(dlg, u"LB_P")->currentRow(), 0);
+    QCOMPARE(control<QListWidget>(dlg, u"LB_M")->currentRow(), 1);
+    QCOMPARE(control<QListWidget>(dlg, u"LB_M")->item(3)->text(), QStringLiteral("→ IC"));
 
-    dlg->LB_M->setCurrentRow(3);
+    control<QListWidget>(dlg, u"LB_M")->setCurrentRow(3);
     QCOMPARE(m1().derived.sel_M, 3);
     QPointer<Pl2MC> guard(dlg);
-    dlg->BtnOk->click();
+    control<QPushButton>(dlg, u"BtnOk")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!guard);
     QCOMPARE(m1().entry.HorArt, QStringLiteral("So IC"));
@@ -212,8 +220,8 @@ void TestDerivedDialogs::bodyOnAngleDialog()
 
     // "Abbruch" while the chart is shown: the mode off and the radix back.
     dlg = qobject_cast<Pl2MC*>(m_t->windows().open(WindowSlot::Pl2MC));
-    QCOMPARE(dlg->LB_M->currentRow(), 3); // the last choice
-    dlg->BtnClose->click();
+    QCOMPARE(control<QListWidget>(dlg, u"LB_M")->currentRow(), 3); // the last choice
+    control<QPushButton>(dlg, u"BtnClose")->click();
     QVERIFY(!m1().mode.flg_PAx);
     QCOMPARE(m1().entry.HorArt, QStringLiteral("Ra"));
     QCOMPARE(m1().entry.HorRecNr, 42);
@@ -231,8 +239,8 @@ void TestDerivedDialogs::timeStepDialog()
     QVERIFY(dlg);
     QVERIFY(dlg->parentWidget() == nullptr); // a window of its own from the menu
     QVERIFY(m1().mode.Flg_Stepp);
-    QCOMPARE(dlg->Wert->text(), QStringLiteral("1"));
-    QCOMPARE(dlg->PopUp1->currentText(), QStringLiteral("Min"));
+    QCOMPARE(control<QLineEdit>(dlg, u"Wert")->text(), QStringLiteral("1"));
+    QCOMPARE(control<QComboBox>(dlg, u"PopUp1")->currentText(), QStringLiteral("Min"));
     int computed = 0;
     dlg->compute = [&computed](bool newUT) {
         computed += newUT ? 1 : 0;
@@ -241,18 +249,18 @@ void TestDerivedDialogs::timeStepDialog()
 
     dlg->StepTimer_Action();
     QCOMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("12:01:00"));
-    dlg->Wert->setText(QStringLiteral("1,5"));
-    dlg->PopUp1->setCurrentIndex(3);
-    dlg->RBSinglestep->click();
+    control<QLineEdit>(dlg, u"Wert")->setText(QStringLiteral("1,5"));
+    control<QComboBox>(dlg, u"PopUp1")->setCurrentIndex(3);
+    control<QRadioButton>(dlg, u"RBSinglestep", u"GroupBox1")->click();
     QTRY_COMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("13:31:00"));
-    QVERIFY(!dlg->RBSinglestep->isChecked());
-    QVERIFY(!dlg->StepTimer.isActive());
-    dlg->Wert->setText(QStringLiteral("2,7"));
-    dlg->Vorzeichen->click();
-    QCOMPARE(dlg->Wert->text(), QStringLiteral("-2"));
+    QVERIFY(!control<QRadioButton>(dlg, u"RBSinglestep", u"GroupBox1")->isChecked());
+    QVERIFY(!dlg->findChild<QTimer*>(QStringLiteral("StepTimer"))->isActive());
+    control<QLineEdit>(dlg, u"Wert")->setText(QStringLiteral("2,7"));
+    control<QPushButton>(dlg, u"Vorzeichen")->click();
+    QCOMPARE(control<QLineEdit>(dlg, u"Wert")->text(), QStringLiteral("-2"));
     QCOMPARE(computed, 2);
 
-    dlg->BtnClose->click();
+    control<QPushButton>(dlg, u"BtnClose")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(m1().entry.Eing, before); // all 23 fields
     QCOMPARE(computed, 3);
@@ -272,7 +280,7 @@ void TestDerivedDialogs::timeStepFromToolbarOverChartWindow()
     QCOMPARE(dlg->parentWidget(), win);
     QVERIFY(dlg->windowFlags().testFlag(Qt::Tool));
     QVERIFY(korr->isChecked());
-    dlg->BtnOk->click(); // "Nehmen" keeps the chart and releases the button
+    control<QPushButton>(dlg, u"BtnOk")->click(); // "Nehmen" keeps the chart and releases the button
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!korr->isChecked());
     QVERIFY(!m1().mode.Flg_Stepp);
@@ -300,22 +308,22 @@ void TestDerivedDialogs::septarDialog()
     QVERIFY(m_transitsCalls.isEmpty());
 
     // Refused: message, error colour, focus; the number for the toolbar stays.
-    QTest::keyClicks(dlg->EditField1, QStringLiteral("0"));
-    dlg->BtnOk->setFocus();
-    dlg->BtnOk->click();
-    QCOMPARE(dlg->err->text(), Septar::refusedText());
-    QVERIFY(dlg->EditField1->styleSheet().contains(QLatin1String("#ffcccc"), Qt::CaseInsensitive));
-    QCOMPARE(dlg->focusWidget(), dlg->EditField1);
+    QTest::keyClicks(control<QLineEdit>(dlg, u"EditField1"), QStringLiteral("0"));
+    control<QPushButton>(dlg, u"BtnOk")->setFocus();
+    control<QPushButton>(dlg, u"BtnOk")->click();
+    QCOMPARE(control<QLabel>(dlg, u"err")->text(), Septar::refusedText());
+    QVERIFY(control<QLineEdit>(dlg, u"EditField1")->styleSheet().contains(QLatin1String("#ffcccc"), Qt::CaseInsensitive));
+    QCOMPARE(dlg->focusWidget(), control<QLineEdit>(dlg, u"EditField1"));
     QCOMPARE(m1().derived.septNrStr, QStringLiteral("10"));
     QVERIFY(m_transitsCalls.isEmpty());
     QVERIFY(m1().windows.isOpen(WindowSlot::Septar));
     // The next change clears message and colour.
-    dlg->EditField1->clear();
-    QVERIFY(dlg->err->text().isEmpty());
-    QVERIFY(dlg->EditField1->styleSheet().contains(QLatin1String("#ffffff"), Qt::CaseInsensitive));
+    control<QLineEdit>(dlg, u"EditField1")->clear();
+    QVERIFY(control<QLabel>(dlg, u"err")->text().isEmpty());
+    QVERIFY(control<QLineEdit>(dlg, u"EditField1")->styleSheet().contains(QLatin1String("#ffffff"), Qt::CaseInsensitive));
 
-    QTest::keyClicks(dlg->EditField1, QStringLiteral("7"));
-    dlg->BtnOk->click();
+    QTest::keyClicks(control<QLineEdit>(dlg, u"EditField1"), QStringLiteral("7"));
+    control<QPushButton>(dlg, u"BtnOk")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m1().windows.isOpen(WindowSlot::Septar));
     QCOMPARE(m1().derived.septNrStr, QStringLiteral("7"));
@@ -329,7 +337,7 @@ void TestDerivedDialogs::septarDialog()
 
     // "Abbruch" while the Septar is shown: the radix with its record, the mode off.
     QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasSeptar"), win));
-    m_t->windows().find<Septar>(WindowSlot::Septar)->BtnCancel->click();
+    control<QPushButton>(m_t->windows().find<Septar>(WindowSlot::Septar), u"BtnCancel")->click();
     QCOMPARE(m1().entry.HorArt, QStringLiteral("Ra"));
     QCOMPARE(m1().entry.HorRecNr, 42);
     QVERIFY(!ctl(win, "BBSept")->isChecked());
@@ -350,26 +358,26 @@ void TestDerivedDialogs::equinoxDialogAndModeSwitch()
     QVERIFY(dlg);
     QCOMPARE(m1().entry.Eing, before); // opening swaps nothing
     QCOMPARE(m1().entry.tmpA_Eing, beforeCopy);
-    QCOMPARE(dlg->Jahr->text(), QStringLiteral("2000")); // the radix's year, not the Septar's
-    QCOMPARE(dlg->CmBoPls->count(), 13);
-    QVERIFY(!dlg->CmBoPls->isEditable());
-    QCOMPARE(dlg->CmBoKl->count(), 12);
+    QCOMPARE(control<QLineEdit>(dlg, u"Jahr")->text(), QStringLiteral("2000")); // the radix's year, not the Septar's
+    QCOMPARE(control<QComboBox>(dlg, u"CmBoPls")->count(), 13);
+    QVERIFY(!control<QComboBox>(dlg, u"CmBoPls")->isEditable());
+    QCOMPARE(control<QComboBox>(dlg, u"CmBoKl")->count(), 12);
 
     // Refused input stays in the dialog with the error colour.
-    dlg->CmBoKl->setEditText(QStringLiteral("360"));
-    dlg->BtnOk->click();
-    QVERIFY(dlg->CmBoKl->styleSheet().contains(QLatin1String("#ffcccc"), Qt::CaseInsensitive));
+    control<QComboBox>(dlg, u"CmBoKl")->setEditText(QStringLiteral("360"));
+    control<QPushButton>(dlg, u"BtnOk")->click();
+    QVERIFY(control<QComboBox>(dlg, u"CmBoKl")->styleSheet().contains(QLatin1String("#ffcccc"), Qt::CaseInsensitive));
     QVERIFY(m1().windows.isOpen(WindowSlot::Aequinox));
-    dlg->CmBoKl->setEditText(QStringLiteral("90"));
-    dlg->Jahr->setText(QStringLiteral("2001; -p1"));
-    dlg->BtnOk->click();
-    QVERIFY(dlg->Jahr->styleSheet().contains(QLatin1String("#ffcccc"), Qt::CaseInsensitive));
+    control<QComboBox>(dlg, u"CmBoKl")->setEditText(QStringLiteral("90"));
+    control<QLineEdit>(dlg, u"Jahr")->setText(QStringLiteral("2001; -p1"));
+    control<QPushButton>(dlg, u"BtnOk")->click();
+    QVERIFY(control<QLineEdit>(dlg, u"Jahr")->styleSheet().contains(QLatin1String("#ffcccc"), Qt::CaseInsensitive));
     QCOMPARE(m_transitsCalls.size(), 1); // the Septar's only
 
     useTransitsReply(QStringLiteral("-loc\n\n\n\n\n\n13.07.2001, 00:02:39 UT\n"));
-    dlg->Jahr->setText(QStringLiteral("2001"));
-    dlg->CmBoPls->setCurrentIndex(5);
-    dlg->BtnOk->click();
+    control<QLineEdit>(dlg, u"Jahr")->setText(QStringLiteral("2001"));
+    control<QComboBox>(dlg, u"CmBoPls")->setCurrentIndex(5);
+    control<QPushButton>(dlg, u"BtnOk")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(m_transitsCalls.last(), QStringLiteral("  -loc   -p5   -lon90   -b01.01.2001  -ut0   -N1  -fdtp"));
     QVERIFY(!m1().windows.isOpen(WindowSlot::Aequinox));

@@ -11,18 +11,11 @@
 class DerivedModes;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 
 class Aequinox : public AppWindow {
     Q_OBJECT
 public:
     explicit Aequinox(DerivedModes& modes, QWidget* parent = nullptr);
-
-    QComboBox* CmBoPls = nullptr;
-    QLineEdit* Jahr = nullptr;
-    QComboBox* CmBoKl = nullptr;
-    QPushButton* BtnClose = nullptr;
-    QPushButton* BtnOk = nullptr;
 
     void BtnOk_Action();
     void BtnClose_Action();
@@ -33,4 +26,7 @@ protected:
 private:
     void markField(QWidget* field, bool error);
     DerivedModes& m_modes;
+    QComboBox* m_CmBoPls = nullptr;
+    QLineEdit* m_Jahr = nullptr;
+    QComboBox* m_CmBoKl = nullptr;
 };

@@ -1,27 +1,22 @@
 #include "derived/ui/Pl2MC.h"
 
+#include "app/ui/DesignForm.h"
 #include "chart/render/ChartFonts.h"
 #include "core/ChartState.h"
 #include "derived/DerivedModes.h"
 
-#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
-#include <tuple>
 
 namespace {
 
-QListWidget* makeList(QWidget* in, const char* name, const QRect& place)
+void styleList(QListWidget* l)
 {
-    auto* l = new QListWidget(in);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(place);
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     l->setStyleSheet(QStringLiteral("QListWidget { background: white; border: 1px solid #808080; }"
                                     "QListWidget::item { border-bottom: 1px solid #C0C0C0; color: black; }"
                                     "QListWidget::item:selected { background: #3875D7; color: white; }"));
-    return l;
 }
 
 void addRows(QListWidget* list, const QStringList& rows)
@@ -49,56 +44,49 @@ Pl2MC::Pl2MC(DerivedModes& modes, QWidget* parent)
     setCentralWidget(area);
     paintWindowColour(area);
 
-    auto* title = new QLabel(QStringLiteral("Planet auf Kardinalpunkt"), area);
-    title->setObjectName(QStringLiteral("Label4"));
-    title->setGeometry(21, 8, 193, 20);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    for (const auto& [name, text, rect] : {std::tuple {"Label1", "Planet", QRect(37, 31, 38, 20)},
-             std::tuple {"Label2", "Methode", QRect(97, 31, 51, 20)}}) {
-        auto* l = new QLabel(QString::fromUtf8(text), area);
-        l->setObjectName(QLatin1String(name));
-        l->setGeometry(rect);
-        QFont f = l->font();
-        f.setPixelSize(11);
-        l->setFont(f);
-    }
+    using namespace FormAnchor;
+    auto* form = new DesignForm(area, QSize(216, 367));
+    form->add({
+        {"Label4", FormKind::Label, QStringLiteral("Planet auf Kardinalpunkt"), {21, 8, 193, 20}, Left | Top, 0, true},
+        {"Label1", FormKind::Label, QStringLiteral("Planet"), {37, 31, 38, 20}, Left | Top, 11},
+        {"Label2", FormKind::Label, QStringLiteral("Methode"), {97, 31, 51, 20}, Left | Top, 11},
+        {"LB_P", FormKind::ListWidget, QString(), {44, 53, 23, 243}},
+        {"LB_M", FormKind::ListWidget, QString(), {99, 53, 50, 90}},
+        {"BtnClose", FormKind::Button, QStringLiteral("Abbruch"), {20, 327, 80, 20}},
+        {"BtnOk", FormKind::Button, QStringLiteral("berechnen"), {113, 327, 83, 20}},
+    });
 
     const ChartState& s = m1();
-    LB_P = makeList(area, "LB_P", QRect(44, 53, 23, 243));
-    LB_P->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    LB_P->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* bodies = form->get<QListWidget>(u"LB_P");
+    styleList(bodies);
+    bodies->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    bodies->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QString glyphFamily
         = s.tables.AstroFont.value(1).isEmpty() ? ChartFonts::kGlyphFamily : s.tables.AstroFont.value(1);
     QFont glyphs(ChartFonts::family(glyphFamily));
     glyphs.setPixelSize(18);
-    LB_P->setFont(glyphs);
-    addRows(LB_P, s.tables.plz.mid(0, 12));
-    LB_P->setCurrentRow(qBound(0, s.derived.sel_P, 11));
+    bodies->setFont(glyphs);
+    addRows(bodies, s.tables.plz.mid(0, 12));
+    bodies->setCurrentRow(qBound(0, s.derived.sel_P, 11));
 
-    LB_M = makeList(area, "LB_M", QRect(99, 53, 50, 90));
-    addRows(LB_M, {QStringLiteral("→ AC"), QStringLiteral("→ MC"), QStringLiteral("→ DC"), QStringLiteral("→ IC")});
-    LB_M->setCurrentRow(qBound(0, s.derived.sel_M, 3));
+    auto* angles = form->get<QListWidget>(u"LB_M");
+    styleList(angles);
+    addRows(angles, {QStringLiteral("→ AC"), QStringLiteral("→ MC"), QStringLiteral("→ DC"), QStringLiteral("→ IC")});
+    angles->setCurrentRow(qBound(0, s.derived.sel_M, 3));
 
-    connect(LB_P, &QListWidget::currentRowChanged, this, [](int row) {
+    connect(bodies, &QListWidget::currentRowChanged, this, [](int row) {
         if (row >= 0)
             m1().derived.sel_P = row;
     });
-    connect(LB_M, &QListWidget::currentRowChanged, this, [](int row) {
+    connect(angles, &QListWidget::currentRowChanged, this, [](int row) {
         if (row >= 0)
             m1().derived.sel_M = row;
     });
 
-    BtnClose = new QPushButton(QStringLiteral("Abbruch"), area);
-    BtnClose->setObjectName(QStringLiteral("BtnClose"));
-    BtnClose->setGeometry(20, 327, 80, 20);
-    connect(BtnClose, &QPushButton::clicked, this, &Pl2MC::BtnClose_Action);
-    BtnOk = new QPushButton(QStringLiteral("berechnen"), area);
-    BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnOk->setGeometry(113, 327, 83, 20);
-    BtnOk->setDefault(true);
-    connect(BtnOk, &QPushButton::clicked, this, &Pl2MC::BtnOk_Action);
+    connect(form->get<QPushButton>(u"BtnClose"), &QPushButton::clicked, this, &Pl2MC::BtnClose_Action);
+    auto* ok = form->get<QPushButton>(u"BtnOk");
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &Pl2MC::BtnOk_Action);
 }
 
 void Pl2MC::BtnOk_Action()

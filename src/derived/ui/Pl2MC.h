@@ -8,18 +8,11 @@
 #include "app/ui/AppWindow.h"
 
 class DerivedModes;
-class QListWidget;
-class QPushButton;
 
 class Pl2MC : public AppWindow {
     Q_OBJECT
 public:
     explicit Pl2MC(DerivedModes& modes, QWidget* parent = nullptr);
-
-    QListWidget* LB_P = nullptr;
-    QListWidget* LB_M = nullptr;
-    QPushButton* BtnClose = nullptr;
-    QPushButton* BtnOk = nullptr;
 
     void BtnOk_Action();
     void BtnClose_Action();

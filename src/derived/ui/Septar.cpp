@@ -3,6 +3,7 @@
 #include "core/ChartState.h"
 #include "derived/DerivedModes.h"
 #include "derived/SeptarChart.h"
+#include "app/ui/DesignForm.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -29,65 +30,58 @@ Septar::Septar(DerivedModes& modes, QWidget* parent)
     setCentralWidget(area);
     paintWindowColour(area);
 
-    auto* group = new QGroupBox(QStringLiteral("Welches Septar soll berechnet werden?"), area);
-    group->setObjectName(QStringLiteral("GroupBox1"));
-    group->setGeometry(28, 20, 306, 94);
-    QFont bold = group->font();
-    bold.setBold(true);
-    group->setFont(bold);
-    auto* label = new QLabel(QStringLiteral("SeptarNr: "), area);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setGeometry(107, 64, 68, 20);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    EditField1 = new QLineEdit(area);
-    EditField1->setObjectName(QStringLiteral("EditField1"));
-    EditField1->setGeometry(176, 63, 54, 22);
-    EditField1->setToolTip(QStringLiteral("SeptarNr eingeben"));
+    using namespace FormAnchor;
+    auto* form = new DesignForm(area, QSize(363, 168));
+    form->add({
+        {"GroupBox1", FormKind::GroupBox, QStringLiteral("Welches Septar soll berechnet werden?"), {28, 20, 306, 94},
+            Left | Top, 0, true},
+        {"Label1", FormKind::Label, QStringLiteral("SeptarNr: "), {107, 64, 68, 20}},
+        {"EditField1", FormKind::LineEdit, QString(), {176, 63, 54, 22}},
+        {"err", FormKind::Label, QString(), {28, 93, 306, 20}},
+        {"BtnCancel", FormKind::Button, QStringLiteral("Abbruch"), {150, 128, 80, 20}},
+        {"BtnOk", FormKind::Button, QStringLiteral("Ok"), {242, 128, 80, 20}},
+    });
+    form->get<QLabel>(u"Label1")->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_EditField1 = form->get<QLineEdit>(u"EditField1");
+    m_EditField1->setToolTip(QStringLiteral("SeptarNr eingeben"));
     setFieldColour(false);
-    err = new QLabel(area);
-    err->setObjectName(QStringLiteral("err"));
-    err->setGeometry(28, 93, 306, 20);
-    err->setAlignment(Qt::AlignCenter);
-    err->setStyleSheet(QStringLiteral("QLabel { color: #FF7F00; }"));
+    m_err = form->get<QLabel>(u"err");
+    m_err->setAlignment(Qt::AlignCenter);
+    m_err->setStyleSheet(QStringLiteral("QLabel { color: #FF7F00; }"));
+    auto* cancel = form->get<QPushButton>(u"BtnCancel");
+    auto* ok = form->get<QPushButton>(u"BtnOk");
+    ok->setDefault(true);
+    setTabOrder(m_EditField1, cancel);
+    setTabOrder(cancel, ok);
 
-    BtnCancel = new QPushButton(QStringLiteral("Abbruch"), area);
-    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    BtnCancel->setGeometry(150, 128, 80, 20);
-    BtnOk = new QPushButton(QStringLiteral("Ok"), area);
-    BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnOk->setGeometry(242, 128, 80, 20);
-    BtnOk->setDefault(true);
-    setTabOrder(EditField1, BtnCancel);
-    setTabOrder(BtnCancel, BtnOk);
-
-    connect(EditField1, &QLineEdit::textChanged, this, &Septar::EditField1_TextChange);
-    connect(BtnOk, &QPushButton::clicked, this, &Septar::BtnOk_Action);
-    connect(BtnCancel, &QPushButton::clicked, this, &Septar::BtnCancel_Action);
-    EditField1->setFocus();
+    connect(m_EditField1, &QLineEdit::textChanged, this, &Septar::EditField1_TextChange);
+    connect(ok, &QPushButton::clicked, this, &Septar::BtnOk_Action);
+    connect(cancel, &QPushButton::clicked, this, &Septar::BtnCancel_Action);
+    m_EditField1->setFocus();
 }
 
 void Septar::setFieldColour(bool error)
 {
     const Rgb c = error ? m1().colors.ErrColor : 0xFFFFFF;
-    EditField1->setStyleSheet(QStringLiteral("QLineEdit { background: #%1; }").arg(c, 6, 16, QLatin1Char('0')));
+    m_EditField1->setStyleSheet(QStringLiteral("QLineEdit { background: #%1; }").arg(c, 6, 16, QLatin1Char('0')));
 }
 
 void Septar::EditField1_TextChange()
 {
-    if (err->text().isEmpty())
+    if (m_err->text().isEmpty())
         return;
     setFieldColour(false);
-    err->clear();
+    m_err->clear();
 }
 
 void Septar::BtnOk_Action()
 {
-    const QString text = EditField1->text();
+    const QString text = m_EditField1->text();
     if (!SeptarChart::number(text)) {
         // Refused: the number last accepted stays for the toolbar.
-        err->setText(refusedText());
+        m_err->setText(refusedText());
         setFieldColour(true);
-        EditField1->setFocus();
+        m_EditField1->setFocus();
         return;
     }
     m1().derived.septNrStr = text.trimmed();

@@ -9,7 +9,6 @@
 class DerivedModes;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 class Septar : public AppWindow {
     Q_OBJECT
@@ -17,11 +16,6 @@ public:
     explicit Septar(DerivedModes& modes, QWidget* parent = nullptr);
 
     static QString refusedText(); // " Keine gültige SeptarNr !"
-
-    QLineEdit* EditField1 = nullptr;
-    QLabel* err = nullptr;
-    QPushButton* BtnCancel = nullptr;
-    QPushButton* BtnOk = nullptr;
 
     void BtnOk_Action();
     void BtnCancel_Action();
@@ -33,4 +27,6 @@ private:
     void EditField1_TextChange();
     void setFieldColour(bool error);
     DerivedModes& m_modes;
+    QLineEdit* m_EditField1 = nullptr;
+    QLabel* m_err = nullptr;
 };

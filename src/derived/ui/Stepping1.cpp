@@ -1,5 +1,6 @@
 #include "derived/ui/Stepping1.h"
 
+#include "app/ui/DesignForm.h"
 #include "derived/TimeStep.h"
 #include "core/LongWork.h"
 #include "engine/AcClock.h"
@@ -8,7 +9,6 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,89 +28,79 @@ Stepping1::Stepping1(QWidget* parent)
     setCentralWidget(area);
     paintWindowColour(area);
 
-    GroupBox1 = new QGroupBox(area);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(223, 7, 108, 63);
-    const auto radio = [this](const char* name, const QString& caption, const QRect& place) {
-        auto* b = new QRadioButton(caption, this->GroupBox1);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(place.translated(-223, -7));
-        QFont f = b->font();
-        f.setPixelSize(11);
-        b->setFont(f);
-        return b;
-    };
-    RBSinglestep = radio("RBSinglestep", QStringLiteral("SingleStep"), QRect(238, 12, 86, 16));
-    RBAutostep = radio("RBAutostep", QStringLiteral("AutoStep"), QRect(238, 30, 86, 16));
-    RBStop = radio("RBStop", QStringLiteral("Stop"), QRect(262, 48, 62, 16));
+    using namespace FormAnchor;
+    auto* form = new DesignForm(area, QSize(351, 90));
+    // The radio buttons in the group box, in the window's design coordinates;
+    // made first, they come first in the focus order.
+    auto* group = form->add<QGroupBox>({"GroupBox1", FormKind::GroupBox, QString(), {223, 7, 108, 63}});
+    auto* radios = new DesignForm(group, QSize(108, 63), QPoint(223, 7));
+    radios->add({
+        {"RBSinglestep", FormKind::RadioButton, QStringLiteral("SingleStep"), {238, 12, 86, 16}, Left | Top, 11},
+        {"RBAutostep", FormKind::RadioButton, QStringLiteral("AutoStep"), {238, 30, 86, 16}, Left | Top, 11},
+        {"RBStop", FormKind::RadioButton, QStringLiteral("Stop"), {262, 48, 62, 16}, Left | Top, 11},
+    });
+    form->add({
+        {"Wert", FormKind::LineEdit, QString(), {78, 10, 30, 20}},
+        {"PopUp1", FormKind::ComboBox, QString(), {111, 10, 80, 21}},
+        {"Vorzeichen", FormKind::Button, QStringLiteral("± ⇄"), {34, 10, 40, 20}},
+        {"Separator1", FormKind::Separator, QString(), {20, 33, 178, 13}},
+        {"BtnClose", FormKind::Button, QStringLiteral("Abbruch"), {30, 49, 72, 20}},
+        {"BtnOk", FormKind::Button, QStringLiteral("Nehmen"), {119, 49, 72, 20}},
+    });
+    m_RBSinglestep = radios->get<QRadioButton>(u"RBSinglestep");
+    m_RBAutostep = radios->get<QRadioButton>(u"RBAutostep");
+    m_RBStop = radios->get<QRadioButton>(u"RBStop");
     // Exclusive by hand: "SingleStep" is cleared after its step with none selected.
-    for (QRadioButton* b : {RBSinglestep, RBAutostep, RBStop})
+    for (QRadioButton* b : {m_RBSinglestep, m_RBAutostep, m_RBStop})
         b->setAutoExclusive(false);
 
-    Wert = new QLineEdit(QStringLiteral("1"), area);
-    Wert->setObjectName(QStringLiteral("Wert"));
-    Wert->setGeometry(78, 10, 30, 20);
-    Wert->setAlignment(Qt::AlignCenter);
+    m_Wert = form->get<QLineEdit>(u"Wert");
+    m_Wert->setText(QStringLiteral("1"));
+    m_Wert->setAlignment(Qt::AlignCenter);
+    m_PopUp1 = form->get<QComboBox>(u"PopUp1");
+    m_PopUp1->addItems(TimeStep::unitNames());
+    m_PopUp1->setCurrentIndex(4);
+    auto* sign = form->get<QPushButton>(u"Vorzeichen");
+    sign->setToolTip(QStringLiteral("Vorzeichenwechsel"));
+    auto* cancel = form->get<QPushButton>(u"BtnClose");
+    auto* ok = form->get<QPushButton>(u"BtnOk");
+    ok->setAutoDefault(false);
 
-    PopUp1 = new QComboBox(area);
-    PopUp1->setObjectName(QStringLiteral("PopUp1"));
-    PopUp1->setGeometry(111, 10, 80, 21);
-    PopUp1->addItems(TimeStep::unitNames());
-    PopUp1->setCurrentIndex(4);
+    setTabOrder(m_RBSinglestep, m_RBAutostep);
+    setTabOrder(m_RBAutostep, m_RBStop);
+    setTabOrder(m_RBStop, m_Wert);
+    setTabOrder(m_Wert, m_PopUp1);
+    setTabOrder(m_PopUp1, cancel);
+    setTabOrder(cancel, ok);
+    setTabOrder(ok, sign);
 
-    Vorzeichen = new QPushButton(QStringLiteral("± ⇄"), area);
-    Vorzeichen->setObjectName(QStringLiteral("Vorzeichen"));
-    Vorzeichen->setGeometry(34, 10, 40, 20);
-    Vorzeichen->setToolTip(QStringLiteral("Vorzeichenwechsel"));
-
-    auto* separator = new QFrame(area);
-    separator->setObjectName(QStringLiteral("Separator1"));
-    separator->setGeometry(20, 33, 178, 13);
-    separator->setFrameShape(QFrame::HLine);
-    separator->setFrameShadow(QFrame::Sunken);
-
-    BtnClose = new QPushButton(QStringLiteral("Abbruch"), area);
-    BtnClose->setObjectName(QStringLiteral("BtnClose"));
-    BtnClose->setGeometry(30, 49, 72, 20);
-    BtnOk = new QPushButton(QStringLiteral("Nehmen"), area);
-    BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnOk->setGeometry(119, 49, 72, 20);
-    BtnOk->setAutoDefault(false);
-
-    setTabOrder(RBSinglestep, RBAutostep);
-    setTabOrder(RBAutostep, RBStop);
-    setTabOrder(RBStop, Wert);
-    setTabOrder(Wert, PopUp1);
-    setTabOrder(PopUp1, BtnClose);
-    setTabOrder(BtnClose, BtnOk);
-    setTabOrder(BtnOk, Vorzeichen);
-
+    StepTimer.setParent(this); // a member: it leaves its parent before the parent goes
     StepTimer.setObjectName(QStringLiteral("StepTimer"));
     StepTimer.setInterval(500);
     connect(&StepTimer, &QTimer::timeout, this, &Stepping1::StepTimer_Action);
-    connect(RBSinglestep, &QRadioButton::clicked, this, [this] {
-        RBAutostep->setChecked(false);
-        RBStop->setChecked(false);
-        RBSinglestep->setChecked(true);
+    connect(m_RBSinglestep, &QRadioButton::clicked, this, [this] {
+        m_RBAutostep->setChecked(false);
+        m_RBStop->setChecked(false);
+        m_RBSinglestep->setChecked(true);
         StepTimer.setSingleShot(true);
         StepTimer.start();
     });
-    connect(RBAutostep, &QRadioButton::clicked, this, [this] {
-        RBSinglestep->setChecked(false);
-        RBStop->setChecked(false);
-        RBAutostep->setChecked(true);
+    connect(m_RBAutostep, &QRadioButton::clicked, this, [this] {
+        m_RBSinglestep->setChecked(false);
+        m_RBStop->setChecked(false);
+        m_RBAutostep->setChecked(true);
         StepTimer.setSingleShot(false);
         StepTimer.start();
     });
-    connect(RBStop, &QRadioButton::clicked, this, [this] {
-        RBSinglestep->setChecked(false);
-        RBAutostep->setChecked(false);
-        RBStop->setChecked(true);
+    connect(m_RBStop, &QRadioButton::clicked, this, [this] {
+        m_RBSinglestep->setChecked(false);
+        m_RBAutostep->setChecked(false);
+        m_RBStop->setChecked(true);
         StepTimer.stop();
     });
-    connect(Vorzeichen, &QPushButton::clicked, this, &Stepping1::Vorzeichen_Action);
-    connect(BtnOk, &QPushButton::clicked, this, &Stepping1::BtnOk_Action);
-    connect(BtnClose, &QPushButton::clicked, this, &Stepping1::BtnClose_Action);
+    connect(sign, &QPushButton::clicked, this, &Stepping1::Vorzeichen_Action);
+    connect(ok, &QPushButton::clicked, this, &Stepping1::BtnOk_Action);
+    connect(cancel, &QPushButton::clicked, this, &Stepping1::BtnClose_Action);
 
     // The clock would move the chart under the steps; it stays stopped afterwards.
     if (m1().mode.Flg_ACUhr || AcClock::instance().isRunning())
@@ -142,13 +132,13 @@ void Stepping1::StepTimer_Action()
     // A tick while the last step's engine run is still awaited is left out.
     if (LongWork::waiting())
         return;
-    Berechne(TimeStep::readValue(Wert->text()) * TimeStep::hoursPerUnit(PopUp1->currentIndex()));
-    RBSinglestep->setChecked(false);
+    Berechne(TimeStep::readValue(m_Wert->text()) * TimeStep::hoursPerUnit(m_PopUp1->currentIndex()));
+    m_RBSinglestep->setChecked(false);
 }
 
 void Stepping1::Vorzeichen_Action()
 {
-    Wert->setText(TimeStep::negatedValueText(Wert->text()));
+    m_Wert->setText(TimeStep::negatedValueText(m_Wert->text()));
 }
 
 void Stepping1::BtnOk_Action()

@@ -14,9 +14,7 @@
 #include <functional>
 
 class QComboBox;
-class QGroupBox;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 class Stepping1 : public AppWindow {
@@ -39,18 +37,15 @@ public:
 
     EingRecord orgEing; // the entry record at opening
 
-    QPushButton* Vorzeichen = nullptr;
-    QLineEdit* Wert = nullptr;
-    QComboBox* PopUp1 = nullptr;
-    QPushButton* BtnClose = nullptr;
-    QPushButton* BtnOk = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QRadioButton* RBSinglestep = nullptr;
-    QRadioButton* RBAutostep = nullptr;
-    QRadioButton* RBStop = nullptr;
-    QTimer StepTimer;
-
 protected:
     void escapePressed() override;
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    QTimer StepTimer; // 500 ms, found by its name
+    QLineEdit* m_Wert = nullptr;
+    QComboBox* m_PopUp1 = nullptr;
+    QRadioButton* m_RBSinglestep = nullptr;
+    QRadioButton* m_RBAutostep = nullptr;
+    QRadioButton* m_RBStop = nullptr;
 };
