@@ -3,6 +3,7 @@
 #include "app/PreferenceX.h"
 #include "app/ui/About.h"
 #include "app/ui/App.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/MenuBarModel.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
@@ -40,6 +41,8 @@ private slots:
 private:
     // The open About window, or a new one (as the menu command does).
     About* openAbout() { return qobject_cast<About*>(m_context->windows().open(WindowSlot::About)); }
+    // A control of the window by its name.
+    template <class T> static T* control(const About* w, QStringView name) { return DesignForm::of(w)->get<T>(name); }
 
     QTemporaryDir m_home;
     std::unique_ptr<TestContext> m_context;
@@ -90,18 +93,18 @@ void TestAbout::placeholdersReplaced()
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QCOMPARE(w->windowTitle(), QStringLiteral("über Vendrakollo3"));
     QCOMPARE(w->size(), QSize(467, 513));
-    QCOMPARE(w->txtAppName1->text(), QStringLiteral("Vendrakollo3"));
-    QCOMPARE(w->txtAppVersion->text(), AppStrings::ReplaceAppStrings(QStringLiteral("{AppVersion_Long}")));
-    QVERIFY(w->txtAppInfo->text().startsWith(QStringLiteral("©")));
-    QCOMPARE(w->txtAppInfo->text(), AppStrings::AppCopyright());
-    QCOMPARE(w->txtAppInfo1->text(), QString::fromLatin1(AppStrings::kAppURL));
-    const QString note = w->txtlog->toPlainText();
+    QCOMPARE(control<QLabel>(w, u"txtAppName1")->text(), QStringLiteral("Vendrakollo3"));
+    QCOMPARE(control<QLabel>(w, u"txtAppVersion")->text(), AppStrings::ReplaceAppStrings(QStringLiteral("{AppVersion_Long}")));
+    QVERIFY(control<QLabel>(w, u"txtAppInfo")->text().startsWith(QStringLiteral("©")));
+    QCOMPARE(control<QLabel>(w, u"txtAppInfo")->text(), AppStrings::AppCopyright());
+    QCOMPARE(control<LinkingLabel>(w, u"txtAppInfo1")->text(), QString::fromLatin1(AppStrings::kAppURL));
+    const QString note = control<QTextEdit>(w, u"txtlog")->toPlainText();
     QVERIFY(note.contains(QString::fromLatin1(AppStrings::kAppEmail)));
-    QVERIFY(w->txtlog->isReadOnly());
+    QVERIFY(control<QTextEdit>(w, u"txtlog")->isReadOnly());
     for (const QLabel* label : w->findChildren<QLabel*>())
         QVERIFY2(!label->text().contains(QLatin1Char('{')), qPrintable(label->text()));
     QVERIFY(!note.contains(QLatin1Char('{')));
-    QCOMPARE(w->BtnClose->text(), QStringLiteral("schliessen"));
+    QCOMPARE(control<QPushButton>(w, u"BtnClose")->text(), QStringLiteral("schliessen"));
     QCOMPARE(m1().windows.Fenster[WindowSlot::About].data(), w);
 }
 
@@ -187,7 +190,7 @@ void TestAbout::textsFitTheirLabels()
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QCOMPARE(w->size(), QSize(467, 513));
     const QRect inside = w->centralWidget()->rect();
-    for (QLabel* label : {w->txtAppName1, w->txtAppVersion, w->txtAppInfo, static_cast<QLabel*>(w->txtAppInfo1)}) {
+    for (QLabel* label : {control<QLabel>(w, u"txtAppName1"), control<QLabel>(w, u"txtAppVersion"), control<QLabel>(w, u"txtAppInfo"), control<QLabel>(w, u"txtAppInfo1")}) {
         const QString text = label->text();
         QVERIFY2(!text.isEmpty() && !text.contains(u'{'), qPrintable(label->objectName()));
         QVERIFY2(!text.contains(u'\n') && !label->wordWrap(), qPrintable(label->objectName()));
@@ -200,8 +203,8 @@ void TestAbout::textsFitTheirLabels()
         QVERIFY2(fm.height() <= label->height(), qPrintable(label->objectName()));
         QVERIFY2(inside.contains(label->geometry()), qPrintable(label->objectName()));
     }
-    QCOMPARE(w->txtAppInfo1->text(), QString::fromLatin1(AppStrings::kAppURL));
-    QVERIFY(w->txtAppInfo1->text().startsWith(QStringLiteral("https://")));
+    QCOMPARE(control<LinkingLabel>(w, u"txtAppInfo1")->text(), QString::fromLatin1(AppStrings::kAppURL));
+    QVERIFY(control<LinkingLabel>(w, u"txtAppInfo1")->text().startsWith(QStringLiteral("https://")));
 }
 
 int main(int argc, char* argv[])

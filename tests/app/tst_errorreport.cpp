@@ -2,6 +2,7 @@
 
 #include "app/AppStrings.h"
 #include "app/ErrorReportMail.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/ErrorReportWindow.h"
 #include "core/MessageSink.h"
 
@@ -33,6 +34,12 @@ QString bodyOf(const QUrl& url)
     const QString encoded = QString::fromLatin1(url.toEncoded());
     const qsizetype at = encoded.indexOf("&body=");
     return at < 0 ? QString() : QUrl::fromPercentEncoding(encoded.mid(at + 6).toLatin1());
+}
+
+// A control of the report window by its name.
+template <class T> T* control(const win_ReportError* w, QStringView name)
+{
+    return DesignForm::of(w)->get<T>(name);
 }
 
 QList<win_ReportError*> reportWindows()
@@ -136,14 +143,14 @@ void TestErrorReport::windowShowsReportWithoutFolders()
         = "std::out_of_range\n\nVendrakollo3  Version: 3.18.540\n/opt/vk/bin/vendrakollo(+0x10)\n\n\n\n";
     auto* w = new win_ReportError(report);
     QCOMPARE(w->windowTitle(), "Report error");
-    QVERIFY(w->ST_Sorry->text().startsWith("Sorry, but an error occured."));
+    QVERIFY(control<QLabel>(w, u"ST_Sorry")->text().startsWith("Sorry, but an error occured."));
     const QString shown = "std::out_of_range\n\nVendrakollo3  Version: 3.18.540\nvendrakollo(+0x10)\n\n\n\n";
     QCOMPARE(w->ErrorMessage(), shown);
-    QCOMPARE(w->ST_ErrorMessage->text(), shown);
-    QCOMPARE(w->TA_Report->toPlainText(), shown);
-    QCOMPARE(w->PB_email->text(), "email");
-    QCOMPARE(w->PushButton1->text(), "Abbruch");
-    QVERIFY(w->PB_email->isDefault());
+    QCOMPARE(control<QLabel>(w, u"ST_ErrorMessage")->text(), shown);
+    QCOMPARE(control<QPlainTextEdit>(w, u"TA_Report")->toPlainText(), shown);
+    QCOMPARE(control<QPushButton>(w, u"PB_email")->text(), "email");
+    QCOMPARE(control<QPushButton>(w, u"PushButton1")->text(), "Abbruch");
+    QVERIFY(control<QPushButton>(w, u"PB_email")->isDefault());
     QVERIFY(w->testAttribute(Qt::WA_DeleteOnClose));
 }
 
@@ -155,17 +162,17 @@ void TestErrorReport::onlyTheTextAreaGrowsWithTheWindow()
     QCOMPARE(w->minimumWidth(), 523);
     QCOMPARE(w->maximumWidth(), 523);
     QCOMPARE(w->minimumHeight(), 312);
-    QCOMPARE(w->TA_Report->geometry(), QRect(20, 104, 483, 145));
-    QCOMPARE(w->PB_email->geometry(), QRect(434, 272, 69, 20));
+    QCOMPARE(control<QPlainTextEdit>(w, u"TA_Report")->geometry(), QRect(20, 104, 483, 145));
+    QCOMPARE(control<QPushButton>(w, u"PB_email")->geometry(), QRect(434, 272, 69, 20));
 
     w->resize(700, 412);
     QTRY_COMPARE(w->height(), 412);
     QCOMPARE(w->width(), 523);
-    QCOMPARE(w->ST_Sorry->geometry(), QRect(20, 14, 483, 37));
-    QCOMPARE(w->ST_ErrorMessage->geometry(), QRect(20, 55, 483, 37));
-    QCOMPARE(w->TA_Report->geometry(), QRect(20, 104, 483, 245));
-    QCOMPARE(w->PushButton1->geometry(), QRect(342, 372, 80, 20));
-    QCOMPARE(w->PB_email->geometry(), QRect(434, 372, 69, 20));
+    QCOMPARE(control<QLabel>(w, u"ST_Sorry")->geometry(), QRect(20, 14, 483, 37));
+    QCOMPARE(control<QLabel>(w, u"ST_ErrorMessage")->geometry(), QRect(20, 55, 483, 37));
+    QCOMPARE(control<QPlainTextEdit>(w, u"TA_Report")->geometry(), QRect(20, 104, 483, 245));
+    QCOMPARE(control<QPushButton>(w, u"PushButton1")->geometry(), QRect(342, 372, 80, 20));
+    QCOMPARE(control<QPushButton>(w, u"PB_email")->geometry(), QRect(434, 372, 69, 20));
 }
 
 void TestErrorReport::mailSendsWhatTheUserTyped()
@@ -175,9 +182,9 @@ void TestErrorReport::mailSendsWhatTheUserTyped()
     auto* w = new win_ReportError(QStringLiteral("std::bad_alloc\n"));
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    w->TA_Report->moveCursor(QTextCursor::End);
-    QTest::keyClicks(w->TA_Report, QStringLiteral("Ich habe gedruckt."));
-    QTest::mouseClick(w->PB_email, Qt::LeftButton);
+    control<QPlainTextEdit>(w, u"TA_Report")->moveCursor(QTextCursor::End);
+    QTest::keyClicks(control<QPlainTextEdit>(w, u"TA_Report"), QStringLiteral("Ich habe gedruckt."));
+    QTest::mouseClick(control<QPushButton>(w, u"PB_email"), Qt::LeftButton);
 
     QCOMPARE(mail.urls.size(), 1);
     const QUrl url = mail.urls.first();
@@ -199,7 +206,7 @@ void TestErrorReport::withoutMailProgramReportGoesToClipboard()
         QSKIP("this platform has a mail handler");
     MessageSink::Recorder rec;
     auto* w = new win_ReportError(QStringLiteral("std::bad_alloc\n"));
-    w->TA_Report->setPlainText(QStringLiteral("std::bad_alloc\nBeim Speichern."));
+    control<QPlainTextEdit>(w, u"TA_Report")->setPlainText(QStringLiteral("std::bad_alloc\nBeim Speichern."));
     QVERIFY(!w->PB_email_Action());
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("std::bad_alloc\nBeim Speichern."));
     QCOMPARE(rec.shown.size(), 1);
@@ -212,7 +219,7 @@ void TestErrorReport::abbruchAndEscapeCloseTheWindow()
     QPointer<win_ReportError> first = new win_ReportError("a");
     first->show();
     QVERIFY(QTest::qWaitForWindowExposed(first));
-    QTest::mouseClick(first->PushButton1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(first, u"PushButton1"), Qt::LeftButton);
     QTRY_VERIFY(first.isNull());
 
     QPointer<win_ReportError> second = new win_ReportError("b");

@@ -1,27 +1,13 @@
 #include "app/ui/About.h"
 
 #include "app/AppStrings.h"
+#include "app/ui/DesignForm.h"
 #include "core/ChartState.h"
 #include "core/ui/LinkingLabel.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
-
-namespace {
-
-// The design's sizes are points of 72 per inch used as pixels, like its label
-// rectangles, so a text sized here fits the rectangle drawn for it.
-QFont designFont(const QString& family, int points, bool bold = false)
-{
-    QFont f(family);
-    f.setPixelSize(points);
-    f.setBold(bold);
-    return f;
-}
-
-}
 
 QString About::positionKey()
 {
@@ -52,73 +38,65 @@ About::About(QWidget* parent)
     auto* area = new QWidget(this);
     setCentralWidget(area);
 
-    const QString verdana = QStringLiteral("Verdana");
-
-    txtlog = new QTextEdit(area);
-    txtlog->setObjectName(QStringLiteral("txtlog"));
-    txtlog->setGeometry(35, 163, 399, 290);
-    txtlog->setReadOnly(true);
-    txtlog->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    txtlog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    txtlog->setStyleSheet(QStringLiteral("QTextEdit { background: #FFFFFF; color: #000000; }"));
-
-    BtnClose = new QPushButton(QStringLiteral("schliessen"), area);
-    BtnClose->setObjectName(QStringLiteral("BtnClose"));
-    BtnClose->setGeometry(331, 473, 80, 20);
-    BtnClose->setDefault(true);
-    BtnClose->setAutoDefault(true);
-    connect(BtnClose, &QPushButton::clicked, this, &About::BtnClose_Action);
-
+    using namespace FormAnchor;
+    auto* form = new DesignForm(area, QSize(467, 513));
     // Copyright and web address each take one line across the window's width.
-    txtAppInfo = new QLabel(QStringLiteral("{AppCopyright}"), area);
-    txtAppInfo->setObjectName(QStringLiteral("txtAppInfo"));
-    txtAppInfo->setGeometry(35, 98, 399, 19);
-    txtAppInfo->setFont(designFont(verdana, 12));
-
-    Separator1 = new QFrame(area);
-    Separator1->setObjectName(QStringLiteral("Separator1"));
-    Separator1->setGeometry(35, 70, 399, 3);
-    Separator1->setFrameShape(QFrame::HLine);
-    Separator1->setFrameShadow(QFrame::Sunken);
-
-    txtAppName1 = new QLabel(QStringLiteral("{AppName}"), area);
-    txtAppName1->setObjectName(QStringLiteral("txtAppName1"));
-    txtAppName1->setGeometry(35, 30, 229, 36);
-    txtAppName1->setFont(designFont(verdana, 24, true));
-    txtAppName1->setStyleSheet(QStringLiteral("color: #DC54AD;"));
-
+    form->add({
+        {"txtlog", FormKind::TextEdit, QString(), {35, 163, 399, 290}},
+        {"BtnClose", FormKind::Button, QStringLiteral("schliessen"), {331, 473, 80, 20}},
+        {"txtAppInfo", FormKind::Label, QStringLiteral("{AppCopyright}"), {35, 98, 399, 19}, Left | Top, 12},
+        {"Separator1", FormKind::Separator, QString(), {35, 70, 399, 3}},
+        {"txtAppName1", FormKind::Label, QStringLiteral("{AppName}"), {35, 30, 229, 36}, Left | Top, 24, true},
+    });
     // The web address: looks clickable under the mouse and opens in the browser.
-    txtAppInfo1 = new LinkingLabel(QStringLiteral("{AppUrl}"), area);
-    txtAppInfo1->setObjectName(QStringLiteral("txtAppInfo1"));
-    txtAppInfo1->setGeometry(35, 118, 399, 19);
-    txtAppInfo1->setFont(designFont(verdana, 12));
-    txtAppInfo1->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* url = form->place(new LinkingLabel(QStringLiteral("{AppUrl}"), area), QRect(35, 118, 399, 19), Left | Top,
+        "txtAppInfo1");
+    url->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* version = form->add<QLabel>(
+        {"txtAppVersion", FormKind::Label, QStringLiteral("{AppVersion_Long}"), {274, 38, 160, 22}, Left | Top, 10});
+    version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The design's texts are Verdana at the sizes above (points of 72 per
+    // inch used as pixels, like the label rectangles).
+    for (const char16_t* name : {u"txtAppInfo", u"txtAppName1", u"txtAppInfo1", u"txtAppVersion"}) {
+        QWidget* label = form->widget(name);
+        QFont f = label->font();
+        f.setFamily(QStringLiteral("Verdana"));
+        if (label == url)
+            f.setPixelSize(12);
+        label->setFont(f);
+    }
+    form->get<QLabel>(u"txtAppName1")->setStyleSheet(QStringLiteral("color: #DC54AD;"));
 
-    txtAppVersion = new QLabel(QStringLiteral("{AppVersion_Long}"), area);
-    txtAppVersion->setObjectName(QStringLiteral("txtAppVersion"));
-    txtAppVersion->setGeometry(274, 38, 160, 22);
-    txtAppVersion->setFont(designFont(verdana, 10));
-    txtAppVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_txtlog = form->get<QTextEdit>(u"txtlog");
+    m_txtlog->setReadOnly(true);
+    m_txtlog->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_txtlog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_txtlog->setStyleSheet(QStringLiteral("QTextEdit { background: #FFFFFF; color: #000000; }"));
+    auto* closeButton = form->get<QPushButton>(u"BtnClose");
+    closeButton->setDefault(true);
+    closeButton->setAutoDefault(true);
+    connect(closeButton, &QPushButton::clicked, this, &About::BtnClose_Action);
+    form->relayout();
 
-    txtlog->setPlainText(noteText());
+    m_txtlog->setPlainText(noteText());
     fillNote();
 
-    setTabOrder(txtlog, BtnClose);
-    BtnClose->setFocus();
+    setTabOrder(m_txtlog, closeButton);
+    closeButton->setFocus();
     paintWindowColour(area);
     // The labels' placeholders are filled when it opens; the note is a text
     // area, which that leaves alone.
     connect(this, &AppWindow::opened, this, [this] {
-        txtlog->setPlainText(AppStrings::ReplaceAppStrings(txtlog->toPlainText()));
+        m_txtlog->setPlainText(AppStrings::ReplaceAppStrings(m_txtlog->toPlainText()));
         fillNote();
     });
 }
 
 void About::fillNote()
 {
-    txtlog->selectAll();
-    txtlog->setAlignment(Qt::AlignHCenter);
-    txtlog->moveCursor(QTextCursor::Start);
+    m_txtlog->selectAll();
+    m_txtlog->setAlignment(Qt::AlignHCenter);
+    m_txtlog->moveCursor(QTextCursor::Start);
 }
 
 void About::BtnClose_Action()

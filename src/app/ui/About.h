@@ -7,11 +7,7 @@
 
 #include "app/ui/AppWindow.h"
 
-class QLabel;
-class LinkingLabel;
-class QPushButton;
 class QTextEdit;
-class QFrame;
 
 class About : public AppWindow {
     Q_OBJECT
@@ -21,14 +17,6 @@ public:
     // Window position key of the preferences.
     static QString positionKey();
 
-    QTextEdit* txtlog = nullptr;
-    QPushButton* BtnClose = nullptr;
-    QLabel* txtAppInfo = nullptr;
-    QFrame* Separator1 = nullptr;
-    QLabel* txtAppName1 = nullptr;
-    LinkingLabel* txtAppInfo1 = nullptr;
-    QLabel* txtAppVersion = nullptr;
-
     void BtnClose_Action();
 
     // The author's note with its "{AppEmail}" placeholder.
@@ -36,4 +24,5 @@ public:
 
 private:
     void fillNote();
+    QTextEdit* m_txtlog = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/AppStrings.h"
 #include "app/AppVersion.h"
 #include "app/ErrorReportMail.h"
+#include "app/ui/DesignForm.h"
 #include "core/MessageSink.h"
 #include "core/ui/SpellCheck.h"
 
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QResizeEvent>
 
 #include <cxxabi.h>
 
@@ -56,27 +56,33 @@ win_ReportError::win_ReportError(const QString& report, QWidget* parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    ST_Sorry = new QLabel(kST_Sorry(), area);
-    ST_Sorry->setObjectName(QStringLiteral("ST_Sorry"));
-    ST_Sorry->setWordWrap(true);
-    ST_Sorry->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ST_Sorry->setGeometry(20, 14, 483, 37);
+    // The labels stay at the top; the text area grows and the buttons follow
+    // the bottom edge.
+    using namespace FormAnchor;
+    auto* form = new DesignForm(area, QSize(kWidth, kHeight));
+    form->add({
+        {"ST_Sorry", FormKind::Label, kST_Sorry(), {20, 14, 483, 37}},
+        {"ST_ErrorMessage", FormKind::Label, m_errorMessage, {20, 55, 483, 37}},
+        {"TA_Report", FormKind::PlainTextEdit, QString(), {20, 104, 483, 145}, Left | Top | Bottom},
+        {"PushButton1", FormKind::Button, QStringLiteral("Abbruch"), {342, 272, 80, 20}, Left | Bottom},
+        {"PB_email", FormKind::Button, QStringLiteral("email"), {434, 272, 69, 20}, Left | Bottom},
+    });
+    auto* sorry = form->get<QLabel>(u"ST_Sorry");
+    sorry->setWordWrap(true);
+    sorry->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    ST_ErrorMessage = new QLabel(m_errorMessage, area);
-    ST_ErrorMessage->setObjectName(QStringLiteral("ST_ErrorMessage"));
-    ST_ErrorMessage->setTextFormat(Qt::PlainText);
-    ST_ErrorMessage->setWordWrap(true);
-    ST_ErrorMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont italic = ST_ErrorMessage->font();
+    auto* message = form->get<QLabel>(u"ST_ErrorMessage");
+    message->setTextFormat(Qt::PlainText);
+    message->setWordWrap(true);
+    message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont italic = message->font();
     italic.setItalic(true);
-    ST_ErrorMessage->setFont(italic);
-    QPalette red = ST_ErrorMessage->palette();
+    message->setFont(italic);
+    QPalette red = message->palette();
     red.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
-    ST_ErrorMessage->setPalette(red);
-    ST_ErrorMessage->setGeometry(20, 55, 483, 37);
+    message->setPalette(red);
 
-    TA_Report = new QPlainTextEdit(area);
-    TA_Report->setObjectName(QStringLiteral("TA_Report"));
+    TA_Report = form->get<QPlainTextEdit>(u"TA_Report");
     TA_Report->setPlainText(m_errorMessage);
     new SpellCheck(TA_Report);
     TA_Report->setTabChangesFocus(true);
@@ -86,18 +92,18 @@ win_ReportError::win_ReportError(const QString& report, QWidget* parent)
     white.setColor(QPalette::Base, Qt::white);
     TA_Report->setPalette(white);
 
-    PushButton1 = new QPushButton(QStringLiteral("Abbruch"), area);
-    PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1->setAutoDefault(false);
-    PB_email = new QPushButton(QStringLiteral("email"), area);
-    PB_email->setObjectName(QStringLiteral("PB_email"));
-    PB_email->setDefault(true);
+    auto* cancel = form->get<QPushButton>(u"PushButton1");
+    cancel->setAutoDefault(false);
+    auto* email = form->get<QPushButton>(u"PB_email");
+    email->setDefault(true);
 
-    setTabOrder(TA_Report, PB_email);
-    setTabOrder(PB_email, PushButton1);
+    setTabOrder(TA_Report, email);
+    setTabOrder(email, cancel);
     // Escape closes the window like "Abbruch".
-    connect(PushButton1, &QPushButton::clicked, this, &win_ReportError::PushButton1_Action);
-    connect(PB_email, &QPushButton::clicked, this, [this] { PB_email_Action(); });
+    connect(cancel, &QPushButton::clicked, this, &win_ReportError::PushButton1_Action);
+    connect(email, &QPushButton::clicked, this, [this] { PB_email_Action(); });
+    // Wrapped texts no longer ask for a one-line width.
+    form->relayout();
     TA_Report->setFocus();
 }
 
@@ -111,17 +117,6 @@ QString win_ReportError::kST_Sorry()
     return QCoreApplication::translate("win_ReportError",
         "Sorry, but an error occured. It should not happen but unfortunately it has. "
         "Please report what you were doing before the program fell over.");
-}
-
-void win_ReportError::resizeEvent(QResizeEvent* event)
-{
-    AppWindow::resizeEvent(event);
-    // The labels stay at the top; the text area grows and the buttons follow the
-    // bottom edge.
-    const int grow = height() - kHeight;
-    TA_Report->setGeometry(20, 104, 483, 145 + grow);
-    PushButton1->setGeometry(342, 272 + grow, 80, 20);
-    PB_email->setGeometry(434, 272 + grow, 69, 20);
 }
 
 QUrl win_ReportError::mailUrl() const

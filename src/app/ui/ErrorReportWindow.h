@@ -11,9 +11,7 @@
 
 #include <exception>
 
-class QLabel;
 class QPlainTextEdit;
-class QPushButton;
 
 class win_ReportError : public AppWindow {
     Q_OBJECT
@@ -36,14 +34,8 @@ public:
     // The mail address that the report opens in the mail program.
     QUrl mailUrl() const;
 
-    QLabel* ST_Sorry = nullptr;
-    QLabel* ST_ErrorMessage = nullptr;
+    // The report's text area (also found by its name on the window's form).
     QPlainTextEdit* TA_Report = nullptr;
-    QPushButton* PushButton1 = nullptr;
-    QPushButton* PB_email = nullptr;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QString m_errorMessage;
