@@ -1,6 +1,7 @@
 #include "chart/window/ChartWindowFixture.h"
 
 #include "app/PreferenceX.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/App.h"
 #include "app/ui/MenuBarModel.h"
 #include "app/ui/MenuDispatcher.h"
@@ -24,6 +25,16 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace {
+
+// A print window's control by its name.
+template <class T> T* control(const QWidget* w, QStringView name)
+{
+    return DesignForm::of(w)->get<T>(name);
+}
+
+}
 
 class TestHorDaten : public QObject {
     Q_OBJECT
@@ -98,11 +109,11 @@ void TestHorDaten::printingKeepsPresets()
     auto* w = ChartWindowFixture::context().windows().find<Wraster>(WindowSlot::Wraster);
     auto* v = ChartWindowFixture::context().windows().find<Vorschau>(WindowSlot::Vorschau);
     QVERIFY(w && v);
-    QCOMPARE(w->pagescale->text(), QStringLiteral("90"));
-    QVERIFY(w->BtnPrint->isEnabled());
+    QCOMPARE(control<QLineEdit>(w, u"pagescale")->text(), QStringLiteral("90"));
+    QVERIFY(control<QPushButton>(w, u"BtnPrint")->isEnabled());
     QCOMPARE(m1().print.prtModi, presets);
     QCOMPARE(v->Canvas1()->geometry(), QRect(10, 15, 558, 450));
-    w->BtnPrint->click();
+    control<QPushButton>(w, u"BtnPrint")->click();
     QCOMPARE(m_pdf->printDialogs, 1);
     QCOMPARE(m1().print.prtModi, presets);
 

@@ -2,6 +2,7 @@
 #include "chart/window/ChartWindowFixture.h"
 
 #include "app/PreferenceX.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/PrintBackend.h"
 #include "chart/render/Graphics.h"
@@ -22,6 +23,12 @@
 #include <QToolButton>
 
 namespace {
+
+// A print window's control by its name.
+template <class T> T* control(const QWidget* w, QStringView name)
+{
+    return DesignForm::of(w)->get<T>(name);
+}
 
 // A producer drawing its page black where `paint` says; counts its calls and
 // keeps the frame layout of each call.
@@ -146,10 +153,10 @@ void TestPrintWindows::pagePlacedOnPaper()
     Wraster* w = openJob(std::move(job));
     QVERIFY(w && preview());
     QCOMPARE(preview()->Canvas1()->pos(), QPoint(13, 19));
-    QVERIFY(!w->BtnPrint->isEnabled());
-    w->BtnTakePrefs->click();
-    QVERIFY(w->BtnPrint->isEnabled());
-    w->BtnPrint->click();
+    QVERIFY(!control<QPushButton>(w, u"BtnPrint")->isEnabled());
+    control<QPushButton>(w, u"BtnTakePrefs")->click();
+    QVERIFY(control<QPushButton>(w, u"BtnPrint")->isEnabled());
+    control<QPushButton>(w, u"BtnPrint")->click();
     QCOMPARE(m_pdf->printDialogs, 1);
 
     const QImage page = VkTest::renderPdf(pdfFile(), m_dir.filePath(QStringLiteral("seite")), 300);
@@ -169,10 +176,10 @@ void TestPrintWindows::choosingRewritesPreset()
     m1().print.prtModi.append(QStringLiteral("X#9#15.7#-3.2#70#extra"));
     Wraster* w = openProbe(probe);
     QVERIFY(w);
-    w->DruckPrefs->setCurrentIndex(5);
-    QCOMPARE(w->DruckPrefs->currentText(), QStringLiteral("X"));
+    control<QComboBox>(w, u"DruckPrefs")->setCurrentIndex(5);
+    QCOMPARE(control<QComboBox>(w, u"DruckPrefs")->currentText(), QStringLiteral("X"));
     QCOMPARE(preview()->Canvas1()->pos(), QPoint(15, -3));
-    QCOMPARE(w->pagescale->text(), QStringLiteral("70"));
+    QCOMPARE(control<QLineEdit>(w, u"pagescale")->text(), QStringLiteral("70"));
     // 916 × 634 at 70 %.
     QCOMPARE(preview()->Canvas1()->size(), QSize(641, 443));
     QCOMPARE(m1().print.prtModi.at(5), QStringLiteral("X#2#15#-3#70"));
@@ -190,19 +197,19 @@ void TestPrintWindows::resetAllAppliesOnNextOpening()
     Wraster* w = openProbe(probe);
     QVERIFY(w);
     QCOMPARE(preview()->Canvas1()->pos(), QPoint(40, 40));
-    w->BtnPBReset->click();
+    control<QPushButton>(w, u"BtnPBReset")->click();
     QCOMPARE(m1().print.prtModi, PrintPresets::resetList());
     // Rows, canvas and scale stay until the next choice.
-    QCOMPARE(w->DruckPrefs->itemText(0), QStringLiteral("Eigen"));
+    QCOMPARE(control<QComboBox>(w, u"DruckPrefs")->itemText(0), QStringLiteral("Eigen"));
     QCOMPARE(preview()->Canvas1()->pos(), QPoint(40, 40));
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     w = openProbe(probe);
     QVERIFY(w);
-    QCOMPARE(w->DruckPrefs->itemText(0), QStringLiteral("Hor komplett"));
+    QCOMPARE(control<QComboBox>(w, u"DruckPrefs")->itemText(0), QStringLiteral("Hor komplett"));
     QCOMPARE(preview()->Canvas1()->pos(), QPoint(13, 15));
-    QCOMPARE(w->pagescale->text(), QStringLiteral("62"));
+    QCOMPARE(control<QLineEdit>(w, u"pagescale")->text(), QStringLiteral("62"));
     QCOMPARE(m1().print.prtModi.at(0), QStringLiteral("Hor komplett#0#13#15#62"));
 }
 
@@ -240,27 +247,27 @@ void TestPrintWindows::fallbackAndRefusals()
     Wraster* w = openProbe(probe);
     QVERIFY(w);
     if (resetFirst)
-        w->BtnPBReset->click();
+        control<QPushButton>(w, u"BtnPBReset")->click();
     const QPoint canvasBefore = preview()->Canvas1()->pos();
-    const QString scaleBefore = w->pagescale->text();
+    const QString scaleBefore = control<QLineEdit>(w, u"pagescale")->text();
     MessageSink::Recorder messages;
     if (store) {
         // No row selected (the choice itself is not run).
-        const QSignalBlocker quiet(w->DruckPrefs);
-        w->DruckPrefs->setCurrentIndex(row);
+        const QSignalBlocker quiet(control<QComboBox>(w, u"DruckPrefs"));
+        control<QComboBox>(w, u"DruckPrefs")->setCurrentIndex(row);
     } else {
-        w->DruckPrefs->setCurrentIndex(row);
+        control<QComboBox>(w, u"DruckPrefs")->setCurrentIndex(row);
     }
     if (store)
-        w->BtnTakePrefs->click();
+        control<QPushButton>(w, u"BtnTakePrefs")->click();
     QCOMPARE(messages.shown, QStringList {message});
     QCOMPARE(m1().print.prtModi, listAfter);
     // Canvas, scale and rows keep what they showed.
     QCOMPARE(preview()->Canvas1()->pos(), canvasBefore);
-    QCOMPARE(w->pagescale->text(), scaleBefore);
-    QCOMPARE(w->DruckPrefs->count(), list.size());
+    QCOMPARE(control<QLineEdit>(w, u"pagescale")->text(), scaleBefore);
+    QCOMPARE(control<QComboBox>(w, u"DruckPrefs")->count(), list.size());
     if (list.size() > 1 && list.at(1).isEmpty())
-        QCOMPARE(w->DruckPrefs->itemText(1), QStringLiteral("?"));
+        QCOMPARE(control<QComboBox>(w, u"DruckPrefs")->itemText(1), QStringLiteral("?"));
 }
 
 void TestPrintWindows::presetNameRefusesSeparators()
@@ -268,10 +275,10 @@ void TestPrintWindows::presetNameRefusesSeparators()
     RecordingProducer probe;
     Wraster* w = openProbe(probe);
     QVERIFY(w);
-    w->DruckPrefs->lineEdit()->clear();
-    QTest::keyClicks(w->DruckPrefs->lineEdit(), QStringLiteral("Mein#Satz\tneu"));
-    QCOMPARE(w->DruckPrefs->currentText(), QStringLiteral("MeinSatzneu"));
-    w->BtnTakePrefs->click();
+    control<QComboBox>(w, u"DruckPrefs")->lineEdit()->clear();
+    QTest::keyClicks(control<QComboBox>(w, u"DruckPrefs")->lineEdit(), QStringLiteral("Mein#Satz\tneu"));
+    QCOMPARE(control<QComboBox>(w, u"DruckPrefs")->currentText(), QStringLiteral("MeinSatzneu"));
+    control<QPushButton>(w, u"BtnTakePrefs")->click();
     QCOMPARE(PrintPresets::field(m1().print.prtModi.at(0), 1), QStringLiteral("MeinSatzneu"));
     QCOMPARE(m1().print.prtModi.at(0).count(QLatin1Char('#')), 4);
 }
@@ -281,24 +288,24 @@ void TestPrintWindows::pageScaleGuardsPrinting()
     RecordingProducer probe;
     Wraster* w = openProbe(probe);
     QVERIFY(w);
-    w->BtnTakePrefs->click();
+    control<QPushButton>(w, u"BtnTakePrefs")->click();
     w->show();
     QApplication::setActiveWindow(w);
 
     MessageSink::Recorder messages;
     for (const QString& text : {QStringLiteral("abc"), QStringLiteral("0"), QStringLiteral("-5")}) {
-        w->pagescale->setText(text);
-        w->BtnTakePrefs->click();
-        w->BtnPrint->click();
+        control<QLineEdit>(w, u"pagescale")->setText(text);
+        control<QPushButton>(w, u"BtnTakePrefs")->click();
+        control<QPushButton>(w, u"BtnPrint")->click();
         QCOMPARE(messages.shown.last(), QStringLiteral("Die Skalierung muss größer als 0 sein."));
-        QCOMPARE(QApplication::focusWidget(), w->pagescale);
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(w, u"pagescale"));
     }
     QCOMPARE(m_pdf->printDialogs, 0);
 
     // "62,5" prints at 62 percent.
-    w->pagescale->setText(QStringLiteral("62,5"));
-    w->BtnTakePrefs->click();
-    w->BtnPrint->click();
+    control<QLineEdit>(w, u"pagescale")->setText(QStringLiteral("62,5"));
+    control<QPushButton>(w, u"BtnTakePrefs")->click();
+    control<QPushButton>(w, u"BtnPrint")->click();
     QCOMPARE(m_pdf->printDialogs, 1);
     QCOMPARE(messages.shown.size(), 3);
 }
@@ -328,11 +335,11 @@ void TestPrintWindows::closingEndsThePrintOnce()
     QVERIFY(!PrintSession::instance().job.pictures.PictKlein.isEmpty());
 
     // Typing a scale disables "Drucken" until "Vorschau".
-    w->pagescale->clear();
-    QTest::keyClicks(w->pagescale, QStringLiteral("62"));
-    QVERIFY(!w->BtnPrint->isEnabled());
-    w->BtnTakePrefs->click();
-    QVERIFY(w->BtnPrint->isEnabled());
+    control<QLineEdit>(w, u"pagescale")->clear();
+    QTest::keyClicks(control<QLineEdit>(w, u"pagescale"), QStringLiteral("62"));
+    QVERIFY(!control<QPushButton>(w, u"BtnPrint")->isEnabled());
+    control<QPushButton>(w, u"BtnTakePrefs")->click();
+    QVERIFY(control<QPushButton>(w, u"BtnPrint")->isEnabled());
     m1().display.Flg_SetRahmen = 5; // chosen in the chart window meanwhile
 
     int settingsClosed = 0, previewClosed = 0;
@@ -376,7 +383,7 @@ void TestPrintWindows::choosingRecomposesAndSecondPrintWins()
     // Composed for the opening, and again by the start preset's choice.
     QCOMPARE(first.frames, QList<int>({0, 0}));
     m1().display.Flg_SetRahmen = 4;
-    w->DruckPrefs->setCurrentIndex(1);
+    control<QComboBox>(w, u"DruckPrefs")->setCurrentIndex(1);
     QCOMPARE(first.frames, QList<int>({0, 0, 4}));
     const int pairs = PrintSession::instance().job.pictures.PictGross.size();
     QCOMPARE(PrintSession::instance().job.pictures.PictKlein.size(), pairs);
@@ -394,9 +401,9 @@ void TestPrintWindows::choosingRecomposesAndSecondPrintWins()
     w = openJob(std::move(again));
     QVERIFY(w);
     QCOMPARE(first.frames.size(), 3);
-    w->pagescale->setText(QStringLiteral("50"));
-    w->BtnTakePrefs->click();
-    w->BtnPrint->click();
+    control<QLineEdit>(w, u"pagescale")->setText(QStringLiteral("50"));
+    control<QPushButton>(w, u"BtnTakePrefs")->click();
+    control<QPushButton>(w, u"BtnPrint")->click();
     const QImage page = VkTest::renderPdf(pdfFile(), m_dir.filePath(QStringLiteral("zweite")), 300);
     QVERIFY(!page.isNull());
     const QRect box = VkTest::darkBox(page);
@@ -427,7 +434,7 @@ void TestPrintWindows::ephemerisOpensOnItsRow()
     PrintProducers::remove(QStringLiteral("ephemeride"));
     QVERIFY(w);
     QCOMPARE(probe.frames.size(), 1);
-    QCOMPARE(w->DruckPrefs->currentIndex(), row);
+    QCOMPARE(control<QComboBox>(w, u"DruckPrefs")->currentIndex(), row);
     const QString e = list.at(row);
     QCOMPARE(preview()->Canvas1()->pos(), QPoint(PrintPresets::leadingInt(PrintPresets::field(e, 3)),
                                               PrintPresets::leadingInt(PrintPresets::field(e, 4))));
@@ -526,14 +533,14 @@ void TestPrintWindows::positionDialog()
     auto* dialog = ChartWindowFixture::context().windows().find<Koordinaten>(WindowSlot::Koordinaten);
     QVERIFY(dialog && dialog->isOpen());
     QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
-    QCOMPARE(dialog->EditField1->text(), QStringLiteral("10"));
-    QCOMPARE(dialog->EditField2->text(), QStringLiteral("15"));
+    QCOMPARE(control<QLineEdit>(dialog, u"EditField1")->text(), QStringLiteral("10"));
+    QCOMPARE(control<QLineEdit>(dialog, u"EditField2")->text(), QStringLiteral("15"));
     QVERIFY(m1().windows.Fenster[WindowSlot::Koordinaten]);
     if (qEnvironmentVariableIsSet("VK_PRINT_SHOTS"))
         dialog->grab().save(qEnvironmentVariable("VK_PRINT_SHOTS") + QStringLiteral("/position.png"));
-    dialog->EditField1->setText(x);
-    dialog->EditField2->setText(y);
-    (confirm ? dialog->BtnOk : dialog->BtnCancel)->click();
+    control<QLineEdit>(dialog, u"EditField1")->setText(x);
+    control<QLineEdit>(dialog, u"EditField2")->setText(y);
+    (confirm ? control<QPushButton>(dialog, u"BtnOk") : control<QPushButton>(dialog, u"BtnCancel"))->click();
     QCOMPARE(canvas->pos(), position);
     QVERIFY(!m1().windows.Fenster[WindowSlot::Koordinaten]);
     // Not written into a preset until "Vorschau".
@@ -563,8 +570,8 @@ void TestPrintWindows::chartPrintLeavesChartState()
     QCoreApplication::processEvents();
     Wraster* w = settings();
     QVERIFY(w);
-    w->BtnTakePrefs->click();
-    w->BtnPrint->click();
+    control<QPushButton>(w, u"BtnTakePrefs")->click();
+    control<QPushButton>(w, u"BtnPrint")->click();
     QCOMPARE(m_pdf->printDialogs, 1);
     if (qEnvironmentVariableIsSet("VK_PRINT_SHOTS")) {
         const QString dir = qEnvironmentVariable("VK_PRINT_SHOTS");

@@ -21,7 +21,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
-#include <QThread>
 #include <QUrl>
 
 HorDaten::HorDaten(AppContext& ctx)
@@ -64,7 +63,7 @@ void HorDaten::calcAllNew()
         const QScopedValueRollback textOnly(m1().mode.Flg_HorText, true);
         AcClock::instance().StopAcUhr();
         Module1::ShellAntwort(true);
-        QThread::msleep(5);
+        m_ctx.dialogs.pause(5);
     }
     // The chart window shows the new chart as after any other computation.
     emit chartEvents().chartChanged();

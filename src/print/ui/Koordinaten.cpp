@@ -1,9 +1,9 @@
 #include "print/ui/Koordinaten.h"
 
+#include "app/ui/DesignForm.h"
 #include "core/ChartState.h"
 #include "print/PrintPresets.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,32 +16,25 @@ Koordinaten::Koordinaten()
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     auto* area = new QWidget(this);
     setCentralWidget(area);
-    auto* grid = new QGridLayout(area);
-    grid->setContentsMargins(8, 6, 8, 6);
-    grid->setVerticalSpacing(4);
-    auto* label1 = new QLabel(QStringLiteral("X-pos"), area);
-    label1->setObjectName(QStringLiteral("Label1"));
-    auto* label2 = new QLabel(QStringLiteral("Y-pos"), area);
-    label2->setObjectName(QStringLiteral("Label2"));
-    for (QLabel* l : {label1, label2})
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    EditField1 = new QLineEdit(area);
-    EditField1->setObjectName(QStringLiteral("EditField1"));
-    EditField2 = new QLineEdit(area);
-    EditField2->setObjectName(QStringLiteral("EditField2"));
-    BtnCancel = new QPushButton(QStringLiteral("Abbruch"), area);
-    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    BtnOk = new QPushButton(QStringLiteral("Übernehmen"), area);
-    BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnOk->setDefault(true);
-    grid->addWidget(label1, 0, 0);
-    grid->addWidget(label2, 0, 1);
-    grid->addWidget(EditField1, 1, 0);
-    grid->addWidget(EditField2, 1, 1);
-    grid->addWidget(BtnCancel, 2, 0);
-    grid->addWidget(BtnOk, 2, 1);
-    connect(BtnCancel, &QPushButton::clicked, this, &QWidget::close);
-    connect(BtnOk, &QPushButton::clicked, this, &Koordinaten::BtnOk_Action);
+    // Two columns: X over its field, Y over its field; the buttons below.
+    using namespace FormAnchor;
+    auto* form = new DesignForm(area, QSize(200, 99));
+    form->add({
+        {"Label1", FormKind::Label, QStringLiteral("X-pos"), {8, 6, 89, 35}},
+        {"Label2", FormKind::Label, QStringLiteral("Y-pos"), {103, 6, 89, 35}},
+        {"EditField1", FormKind::LineEdit, QString(), {8, 45, 89, 22}},
+        {"EditField2", FormKind::LineEdit, QString(), {103, 45, 89, 22}},
+        {"BtnCancel", FormKind::Button, QStringLiteral("Abbruch"), {8, 71, 89, 22}},
+        {"BtnOk", FormKind::Button, QStringLiteral("Übernehmen"), {103, 71, 89, 22}},
+    });
+    for (const char16_t* name : {u"Label1", u"Label2"})
+        form->get<QLabel>(name)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_EditField1 = form->get<QLineEdit>(u"EditField1");
+    m_EditField2 = form->get<QLineEdit>(u"EditField2");
+    auto* ok = form->get<QPushButton>(u"BtnOk");
+    ok->setDefault(true);
+    connect(form->get<QPushButton>(u"BtnCancel"), &QPushButton::clicked, this, &QWidget::close);
+    connect(ok, &QPushButton::clicked, this, &Koordinaten::BtnOk_Action);
     setDialogKeys(true);
     paintWindowColour(area);
     setFixedSize(200, 99);
@@ -49,8 +42,8 @@ Koordinaten::Koordinaten()
 
 void Koordinaten::setPosition(int x, int y)
 {
-    EditField1->setText(QString::number(x));
-    EditField2->setText(QString::number(y));
+    m_EditField1->setText(QString::number(x));
+    m_EditField2->setText(QString::number(y));
 }
 
 void Koordinaten::escapePressed()
@@ -61,7 +54,8 @@ void Koordinaten::escapePressed()
 void Koordinaten::BtnOk_Action()
 {
     if (objekt) {
-        objekt->move(PrintPresets::leadingInt(EditField1->text()), PrintPresets::leadingInt(EditField2->text()));
+        objekt->move(
+            PrintPresets::leadingInt(m_EditField1->text()), PrintPresets::leadingInt(m_EditField2->text()));
         objekt->repaint();
     }
     close();

@@ -10,7 +10,6 @@
 #include <QPointer>
 
 class QLineEdit;
-class QPushButton;
 
 class Koordinaten : public AppWindow {
     Q_OBJECT
@@ -22,14 +21,11 @@ public:
     // Both fields as plain whole numbers.
     void setPosition(int x, int y);
 
-    QLineEdit* EditField1 = nullptr; // X
-    QLineEdit* EditField2 = nullptr; // Y
-    QPushButton* BtnCancel = nullptr;
-    QPushButton* BtnOk = nullptr;
-
 protected:
     void escapePressed() override;
 
 private:
     void BtnOk_Action();
+    QLineEdit* m_EditField1 = nullptr; // X
+    QLineEdit* m_EditField2 = nullptr; // Y
 };

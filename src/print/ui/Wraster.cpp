@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/PrefKeys.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
@@ -13,9 +14,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFrame>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -33,22 +31,6 @@ public:
     }
 };
 
-QFrame* separator(QWidget* parent, const char* name)
-{
-    auto* line = new QFrame(parent);
-    line->setObjectName(QLatin1String(name));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-QLabel* label(const QString& text, QWidget* parent, const char* name)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
 }
 
 Wraster::Wraster(AppContext& ctx)
@@ -60,53 +42,47 @@ Wraster::Wraster(AppContext& ctx)
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     auto* area = new QWidget(this);
     setCentralWidget(area);
-    auto* grid = new QGridLayout(area);
-    grid->setContentsMargins(12, 10, 12, 10);
+    // Labels left of their control; "Abbruch" and "Drucken" in the bottom row.
+    using namespace FormAnchor;
+    auto* form = new DesignForm(area, QSize(300, 216));
+    form->add({
+        {"Label4", FormKind::Label, QStringLiteral("Positionierung : "), {12, 20, 114, 22}},
+        {"DruckPrefs", FormKind::ComboBox, QString(), {132, 20, 156, 22}},
+        {"Label3", FormKind::Label, QStringLiteral("Skalierung in % : "), {12, 58, 114, 22}},
+        {"pagescale", FormKind::LineEdit, QString(), {132, 58, 36, 22}},
+        {"BtnTakePrefs", FormKind::Button, QStringLiteral("Vorschau"), {208, 58, 80, 22}},
+        {"Separator1", FormKind::Separator, QString(), {12, 96, 276, 3}},
+        {"Label6", FormKind::Label, QStringLiteral("Wiederherstellen : "), {12, 115, 114, 22}},
+        {"BtnPBReset", FormKind::Button, QStringLiteral("Reset All"), {208, 115, 80, 22}},
+        {"Separator2", FormKind::Separator, QString(), {12, 153, 276, 3}},
+        {"BtnPBCancel", FormKind::Button, QStringLiteral("Abbruch"), {12, 172, 114, 22}},
+        {"BtnPrint", FormKind::Button, QStringLiteral("Drucken..."), {208, 172, 80, 22}},
+    });
+    m_DruckPrefs = form->get<QComboBox>(u"DruckPrefs");
+    m_DruckPrefs->setEditable(true);
+    m_DruckPrefs->setInsertPolicy(QComboBox::NoInsert);
+    m_DruckPrefs->setValidator(new PresetNameValidator(m_DruckPrefs));
+    m_pagescale = form->get<QLineEdit>(u"pagescale");
+    auto* take = form->get<QPushButton>(u"BtnTakePrefs");
+    take->setToolTip(QStringLiteral("Änderungen übernehmen"));
+    m_BtnPBReset = form->get<QPushButton>(u"BtnPBReset");
+    m_BtnPBReset->setToolTip(QStringLiteral("stellt die Druckereinstellungen aus Positionierung wieder her"));
+    auto* cancel = form->get<QPushButton>(u"BtnPBCancel");
+    m_BtnPrint = form->get<QPushButton>(u"BtnPrint");
+    m_BtnPrint->setDefault(true);
+    setTabOrder(m_DruckPrefs, m_pagescale);
+    setTabOrder(m_pagescale, take);
+    setTabOrder(take, m_BtnPBReset);
+    setTabOrder(m_BtnPBReset, cancel);
+    setTabOrder(cancel, m_BtnPrint);
 
-    DruckPrefs = new QComboBox(area);
-    DruckPrefs->setObjectName(QStringLiteral("DruckPrefs"));
-    DruckPrefs->setEditable(true);
-    DruckPrefs->setInsertPolicy(QComboBox::NoInsert);
-    DruckPrefs->setValidator(new PresetNameValidator(DruckPrefs));
-    pagescale = new QLineEdit(area);
-    pagescale->setObjectName(QStringLiteral("pagescale"));
-    pagescale->setFixedWidth(36);
-    BtnTakePrefs = new QPushButton(QStringLiteral("Vorschau"), area);
-    BtnTakePrefs->setObjectName(QStringLiteral("BtnTakePrefs"));
-    BtnTakePrefs->setToolTip(QStringLiteral("Änderungen übernehmen"));
-    BtnPBReset = new QPushButton(QStringLiteral("Reset All"), area);
-    BtnPBReset->setObjectName(QStringLiteral("BtnPBReset"));
-    BtnPBReset->setToolTip(QStringLiteral("stellt die Druckereinstellungen aus Positionierung wieder her"));
-    BtnPBCancel = new QPushButton(QStringLiteral("Abbruch"), area);
-    BtnPBCancel->setObjectName(QStringLiteral("BtnPBCancel"));
-    BtnPrint = new QPushButton(QStringLiteral("Drucken..."), area);
-    BtnPrint->setObjectName(QStringLiteral("BtnPrint"));
-    BtnPrint->setDefault(true);
-
-    grid->addWidget(label(QStringLiteral("Positionierung : "), area, "Label4"), 0, 0);
-    grid->addWidget(DruckPrefs, 0, 1, 1, 2);
-    grid->addWidget(label(QStringLiteral("Skalierung in % : "), area, "Label3"), 1, 0);
-    grid->addWidget(pagescale, 1, 1, Qt::AlignLeft);
-    grid->addWidget(BtnTakePrefs, 1, 2);
-    grid->addWidget(separator(area, "Separator1"), 2, 0, 1, 3);
-    grid->addWidget(label(QStringLiteral("Wiederherstellen : "), area, "Label6"), 3, 0);
-    grid->addWidget(BtnPBReset, 3, 2);
-    grid->addWidget(separator(area, "Separator2"), 4, 0, 1, 3);
-    grid->addWidget(BtnPBCancel, 5, 0);
-    grid->addWidget(BtnPrint, 5, 2);
-    setTabOrder(DruckPrefs, pagescale);
-    setTabOrder(pagescale, BtnTakePrefs);
-    setTabOrder(BtnTakePrefs, BtnPBReset);
-    setTabOrder(BtnPBReset, BtnPBCancel);
-    setTabOrder(BtnPBCancel, BtnPrint);
-
-    connect(DruckPrefs, &QComboBox::currentIndexChanged, this, [this] { DruckPrefs_Change(); });
+    connect(m_DruckPrefs, &QComboBox::currentIndexChanged, this, [this] { DruckPrefs_Change(); });
     // A changed page scale is seen in the preview before it can be printed.
-    connect(pagescale, &QLineEdit::textChanged, this, [this] { BtnPrint->setEnabled(false); });
-    connect(BtnTakePrefs, &QPushButton::clicked, this, &Wraster::BtnTakePrefs_Action);
-    connect(BtnPBReset, &QPushButton::clicked, this, &Wraster::BtnPBReset_Action);
-    connect(BtnPBCancel, &QPushButton::clicked, this, &QWidget::close);
-    connect(BtnPrint, &QPushButton::clicked, this, &Wraster::BtnPrint_Action);
+    connect(m_pagescale, &QLineEdit::textChanged, this, [this] { m_BtnPrint->setEnabled(false); });
+    connect(take, &QPushButton::clicked, this, &Wraster::BtnTakePrefs_Action);
+    connect(m_BtnPBReset, &QPushButton::clicked, this, &Wraster::BtnPBReset_Action);
+    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_BtnPrint, &QPushButton::clicked, this, &Wraster::BtnPrint_Action);
     setDialogKeys(true);
     paintWindowColour(area);
     setFixedSize(300, 216);
@@ -117,8 +93,8 @@ void Wraster::showEvent(QShowEvent* event)
     if (!m_openedOnce) {
         m_openedOnce = true;
         m1().print.tmp_ans = m1().display.Flg_SetRahmen;
-        BtnPrint->setText(QStringLiteral("Drucken"));
-        pagescale->setText(m1().sizes.prevscale);
+        m_BtnPrint->setText(QStringLiteral("Drucken"));
+        m_pagescale->setText(m1().sizes.prevscale);
     }
     AppWindow::showEvent(event);
 }
@@ -132,20 +108,20 @@ void Wraster::startJob()
     const QString scale = PrintSession::instance().job.pageScale;
     if (scale.isEmpty())
         return;
-    pagescale->setText(scale);
+    m_pagescale->setText(scale);
     if (PageCanvas* c = canvas())
         sizeCanvas(c);
-    BtnPrint->setEnabled(true);
+    m_BtnPrint->setEnabled(true);
 }
 
 void Wraster::fillPresetList()
 {
     const QStringList& list = m1().print.prtModi;
-    const QSignalBlocker block(DruckPrefs);
-    DruckPrefs->clear();
+    const QSignalBlocker block(m_DruckPrefs);
+    m_DruckPrefs->clear();
     for (const QString& e : list)
-        DruckPrefs->addItem(PrintPresets::rowText(e));
-    DruckPrefs->setCurrentIndex(
+        m_DruckPrefs->addItem(PrintPresets::rowText(e));
+    m_DruckPrefs->setCurrentIndex(
         PrintPresets::startRow(list, m1().print.prtMStart, PrintSession::instance().isEphemeris()));
 }
 
@@ -160,17 +136,17 @@ PageCanvas* Wraster::canvas()
 void Wraster::sizeCanvas(PageCanvas* c)
 {
     const QImage small = PrintSession::instance().lastSmallPicture();
-    c->resize(PrintPlacement::canvasSize(small.size(), PrintPresets::leadingNumber(pagescale->text())));
+    c->resize(PrintPlacement::canvasSize(small.size(), PrintPresets::leadingNumber(m_pagescale->text())));
     c->update();
 }
 
 void Wraster::writeEntry(int row, PageCanvas* c)
 {
     QStringList& list = m1().print.prtModi;
-    QString name = DruckPrefs->currentText();
+    QString name = m_DruckPrefs->currentText();
     if (!PrintPresets::isValidName(name))
         name = PrintPresets::rowText(list.value(row));
-    list[row] = PrintPresets::entry(name, m1().display.Flg_SetRahmen, c->x(), c->y(), pagescale->text());
+    list[row] = PrintPresets::entry(name, m1().display.Flg_SetRahmen, c->x(), c->y(), m_pagescale->text());
 }
 
 void Wraster::recompose()
@@ -185,7 +161,7 @@ void Wraster::recompose()
 
 void Wraster::DruckPrefs_Change()
 {
-    const int row = DruckPrefs->currentIndex();
+    const int row = m_DruckPrefs->currentIndex();
     QStringList& list = m1().print.prtModi;
     if (!PrintPresets::applies(list, row)) {
         MessageSink::show(QStringLiteral("Es sind keine Elemente in <Positionierung:> (prtmodi). Es werden "
@@ -200,7 +176,7 @@ void Wraster::DruckPrefs_Change()
         return;
     const QString e = list.at(row);
     c->move(PrintPresets::leadingInt(PrintPresets::field(e, 3)), PrintPresets::leadingInt(PrintPresets::field(e, 4)));
-    pagescale->setText(PrintPresets::field(e, 5));
+    m_pagescale->setText(PrintPresets::field(e, 5));
     sizeCanvas(c);
     writeEntry(row, c);
     Module1::PrefsSave();
@@ -209,13 +185,13 @@ void Wraster::DruckPrefs_Change()
 
 void Wraster::BtnTakePrefs_Action()
 {
-    BtnPrint->setEnabled(true);
-    const int row = DruckPrefs->currentIndex();
+    m_BtnPrint->setEnabled(true);
+    const int row = m_DruckPrefs->currentIndex();
     const QStringList& list = m1().print.prtModi;
     if (list.isEmpty() || row < 0 || row >= list.size()) {
         MessageSink::show(QStringLiteral("Die Voreinstellungsliste ist leer, bzw nicht vorhanden.\n "
                                          "<Reset All> stellt das Basis-Setup wieder her."));
-        BtnPBReset->setFocus();
+        m_BtnPBReset->setFocus();
         return;
     }
     PageCanvas* c = canvas();
@@ -224,7 +200,7 @@ void Wraster::BtnTakePrefs_Action()
     sizeCanvas(c);
     writeEntry(row, c);
     Module1::PrefsSave();
-    DruckPrefs->update();
+    m_DruckPrefs->update();
 }
 
 void Wraster::BtnPBReset_Action()
@@ -235,11 +211,11 @@ void Wraster::BtnPBReset_Action()
 
 void Wraster::BtnPrint_Action()
 {
-    const int scale = PrintPresets::leadingInt(pagescale->text());
+    const int scale = PrintPresets::leadingInt(m_pagescale->text());
     if (scale <= 0) {
         MessageSink::show(QStringLiteral("Die Skalierung muss größer als 0 sein."), MessageSink::Kind::Warning);
-        pagescale->setFocus();
-        pagescale->selectAll();
+        m_pagescale->setFocus();
+        m_pagescale->selectAll();
         return;
     }
     PageCanvas* c = canvas();
@@ -257,7 +233,7 @@ void Wraster::escapePressed()
 void Wraster::closeEvent(QCloseEvent* event)
 {
     ChartState& st = m1();
-    st.sizes.prevscale = pagescale->text();
+    st.sizes.prevscale = m_pagescale->text();
     Module1::PrefsSave();
     st.mode.Flg_Ephem = false;
     st.display.Flg_SetRahmen = st.print.tmp_ans;

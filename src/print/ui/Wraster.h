@@ -22,13 +22,6 @@ public:
     // start preset chosen, which opens the preview and places the canvas.
     void startJob();
 
-    QComboBox* DruckPrefs = nullptr;
-    QLineEdit* pagescale = nullptr;
-    QPushButton* BtnTakePrefs = nullptr;
-    QPushButton* BtnPBReset = nullptr;
-    QPushButton* BtnPBCancel = nullptr;
-    QPushButton* BtnPrint = nullptr;
-
     void DruckPrefs_Change();
     void BtnTakePrefs_Action();
     void BtnPBReset_Action();
@@ -52,4 +45,8 @@ private:
 
     AppContext& m_ctx;
     bool m_openedOnce = false;
+    QComboBox* m_DruckPrefs = nullptr;
+    QLineEdit* m_pagescale = nullptr;
+    QPushButton* m_BtnPBReset = nullptr;
+    QPushButton* m_BtnPrint = nullptr;
 };
