@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionHeader>
 #include <QToolButton>
 
 namespace {
@@ -111,11 +112,20 @@ int headingWidth(const QHeaderView* header, int logical)
     const QVariant fontRole = header->model()->headerData(logical, header->orientation(), Qt::FontRole);
     if (fontRole.canConvert<QFont>())
         font = fontRole.value<QFont>().resolve(font);
-    const QStyle* style = header->style();
-    const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    const int arrow
-        = header->isSortIndicatorShown() ? style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin : 0;
-    return QFontMetrics(font).horizontalAdvance(text) + 2 * margin + arrow;
+    // A header that highlights the sections of the selection draws them bold.
+    if (header->highlightSections())
+        font.setBold(true);
+    QStyleOptionHeader opt;
+    opt.initFrom(header);
+    opt.section = logical;
+    opt.orientation = header->orientation();
+    opt.text = text;
+    opt.textAlignment = header->defaultAlignment();
+    opt.fontMetrics = QFontMetrics(font);
+    if (header->isSortIndicatorShown())
+        opt.sortIndicator = QStyleOptionHeader::SortDown;
+    // The style's own measure: the text, the margins and the sort arrow's room.
+    return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), header).width();
 }
 
 void growColumnsToHeadings(QHeaderView* header)

@@ -15,8 +15,9 @@ namespace TextFit {
 int neededWidth(const QWidget* w);
 
 // The width column `logical` of `header` needs for its heading at the
-// header's font (or the model's font for that heading), the header's margins
-// and the sort indicator's room included; 0 without a heading.
+// header's font (or the model's font for that heading; bold when the header
+// highlights the selected sections, as it then draws them), the header's
+// margins and the sort indicator's room included; 0 without a heading.
 int headingWidth(const QHeaderView* header, int logical);
 
 // Widens each visible column of `header` whose heading would be cut to the

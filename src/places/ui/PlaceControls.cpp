@@ -1,34 +1,14 @@
 #include "places/ui/PlaceControls.h"
 
+#include "app/ui/TextFit.h"
+
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QStyle>
-#include <QStyleOptionHeader>
 #include <QTableView>
 
 #include <algorithm>
 
 namespace PlaceControls {
-
-int headingWidth(const QTableView* list, int column)
-{
-    const QHeaderView* header = list->horizontalHeader();
-    const QAbstractItemModel* model = list->model();
-    if (!model)
-        return 0;
-    QStyleOptionHeader opt;
-    opt.initFrom(header);
-    opt.section = column;
-    opt.orientation = Qt::Horizontal;
-    opt.text = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-    opt.textAlignment = header->defaultAlignment();
-    QFont bold = header->font();
-    bold.setBold(true);
-    opt.fontMetrics = QFontMetrics(bold);
-    if (list->isSortingEnabled() || header->isSortIndicatorShown())
-        opt.sortIndicator = QStyleOptionHeader::SortDown;
-    return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), header).width();
-}
 
 void setColumnWidths(QTableView* list, std::span<const int> widths)
 {
@@ -37,7 +17,7 @@ void setColumnWidths(QTableView* list, std::span<const int> widths)
         const int width = widths[c];
         list->setColumnHidden(c, width == 0);
         if (width > 0)
-            list->setColumnWidth(c, std::max(width, headingWidth(list, c)));
+            list->setColumnWidth(c, std::max(width, TextFit::headingWidth(list->horizontalHeader(), c)));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/ProgramDatabase.h"
 #include "app/ui/DesignForm.h"
+#include "app/ui/TextFit.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "core/ui/MenuRegistry.h"
@@ -50,7 +51,7 @@ TZName::TZName(AppContext& ctx, ZoneNamePartner* partner, QWidget* parent)
     Datenbank::FieldNamesToHeaders(db(), m_LBTZNames, ZoneNames::kTable);
     PlaceControls::setColumnWidths(m_LBTZNames, ZoneNames::kColumnWidths);
     for (int c = int(std::size(ZoneNames::kColumnWidths)); c < model()->columnCount(); ++c)
-        m_LBTZNames->setColumnWidth(c, std::max(100, PlaceControls::headingWidth(m_LBTZNames, c)));
+        m_LBTZNames->setColumnWidth(c, std::max(100, TextFit::headingWidth(m_LBTZNames->horizontalHeader(), c)));
     connect(m_PopUpLaender, &QComboBox::currentIndexChanged, this, &TZName::PopUpLaender_Change);
     connect(m_LBTZNames, &QTableView::clicked, this, &TZName::LBTZNames_CellClick);
     connect(m_BtnOk, &QPushButton::clicked, this, &TZName::close);
