@@ -11,7 +11,6 @@
 #include "core/EntryRecord.h"
 #include "engine/ChartEngine.h"
 
-#include <QToolButton>
 
 namespace ChartWindow {
 
@@ -69,13 +68,11 @@ void install(AppContext& ctx)
             win->view().vb = 0;
             win->SelVerb1();
         }
-        if (auto* lp = win->findChild<QToolButton*>(QStringLiteral("BBLP")))
-            lp->setChecked(m1().display.flg_LP);
+        win->showRunningPointMark();
         win->raise();
         win->activateWindow();
         if (m1().mode.Flg_Komment)
-            if (auto* komm = win->findChild<QToolButton*>(QStringLiteral("BBKomm")))
-                komm->setFocus();
+            win->focusCommentButton();
     });
     // The house comparison ended elsewhere (the list's "HsVgl ist aktiv", the
     // list opened in chart mode): "HsVgl" comes up.
@@ -83,8 +80,7 @@ void install(AppContext& ctx)
         if (m1().mode.Flg_HsV)
             return;
         if (Horoskop* win = windows->find<Horoskop>(WindowSlot::Horoskop))
-            if (auto* hsv = win->findChild<QToolButton*>(QStringLiteral("BBHsVergleich")))
-                hsv->setChecked(false);
+            win->releaseHouseComparison();
     });
 }
 

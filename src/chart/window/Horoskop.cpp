@@ -4,6 +4,7 @@
 #include "app/AppStrings.h"
 #include "app/PreferenceX.h"
 #include "app/SqlGroupFateSource.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/MenuBarModel.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
@@ -32,6 +33,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -74,7 +76,6 @@ Horoskop::Horoskop(AppContext& context)
     m_building = false;
 
     show();
-    layoutControls();
     m_settledSize = size();
     ZeigeHoroskop();
 }
@@ -130,15 +131,6 @@ void Horoskop::setDesignSize(int width, int height)
     resize(width, height + menuBarOffset());
 }
 
-void Horoskop::layoutControls()
-{
-    // Only the canvas follows the window; it keeps its distance to all four
-    // edges (it reaches 4 points below the bottom edge, as in the design).
-    if (m_Canvas1)
-        m_Canvas1->setGeometry(
-            0, HoroskopGeometry::kCanvasTop, width(), designHeight() - HoroskopGeometry::kCanvasMargin);
-}
-
 void Horoskop::applyScaleRule()
 {
     SizeSettings& sizes = m1().sizes;
@@ -146,7 +138,6 @@ void Horoskop::applyScaleRule()
     const int width = std::max(minimumWidth(), HoroskopGeometry::widthForScale(sizes.skalFaktor, w));
     if (width != this->width())
         resize(width, height());
-    layoutControls();
 }
 
 void Horoskop::SetHorWindSize(int left, int top, int width, int height)
@@ -219,7 +210,6 @@ void Horoskop::Event_Close()
 void Horoskop::resizeEvent(QResizeEvent* event)
 {
     AppWindow::resizeEvent(event);
-    layoutControls();
     if (!m_building && !m_closing)
         m_resizeSettle.start();
 }
@@ -232,10 +222,12 @@ void Horoskop::Event_Resized()
     m_settledSize = size();
     dockInfoWindow();
     if (!m1().display.Flg_ShowHSer) {
+        // The rotation field follows the page's scale.
         const double sk = m1().sizes.skalFaktor;
-        m_Grad->move(int(38 * sk), int(353 * sk));
-        m_ACUpDown->move(int(107 * sk), int(353 * sk));
-        m_ACGradLbl->move(int(43 * sk), int(338 * sk));
+        for (const auto& [control, left, top] : {std::tuple {static_cast<QWidget*>(m_Grad), 38, 353},
+                 std::tuple {static_cast<QWidget*>(m_ACUpDown), 107, 353},
+                 std::tuple {static_cast<QWidget*>(m_ACGradLbl), 43, 338}})
+            m_canvasForm->setDesign(control, QRect(QPoint(int(left * sk), int(top * sk)), control->size()));
     }
     ZeigeHoroskop();
 }

@@ -48,6 +48,7 @@
 
 struct AppContext;
 class ChartPage;
+class DesignForm;
 class GroupFateSource;
 class HoroskopCanvas;
 class LinkingLabel;
@@ -93,6 +94,12 @@ public:
     void SelHsV(); // house comparison on or off
     // Leaving a derived chart: its markers hidden, "Trans" released.
     void clearDerivedChartMarks();
+    // "LP" pressed exactly while the running point is shown (flg_LP).
+    void showRunningPointMark();
+    // The keyboard focus on "Kom" (a loaded chart with a comment).
+    void focusCommentButton();
+    // "HsVgl" up: the house comparison ended elsewhere.
+    void releaseHouseComparison();
     // ChartWindowControl
     void Calc_Aktp() override;
     void setRhythmRow(int row, bool enable) override;
@@ -162,7 +169,6 @@ private:
     void companionOpened(int slot);
     void companionClosed(int slot);
     void applyScaleRule();
-    void layoutControls();
     void dockInfoWindow();
     int menuBarOffset() const;
     void setDesignSize(int width, int height);
@@ -173,10 +179,10 @@ private:
     void _CreateControls0();
     void _CreateControls1();
     void connectControls();
-    QToolButton* makeButton(
-        const char* name, const QString& caption, int left, int top, int width, int height, bool wide);
-    LinkingLabel* makeMarker(
-        const char* name, const QString& text, QWidget* in, int left, int top, int width, int height, int pixelSize);
+    // A toolbar toggle: wide (55 points, italic on light green) or narrow.
+    QToolButton* makeButton(const char* name, const QString& caption, const QRect& design, bool wide);
+    // A marker or counter lying on its button.
+    LinkingLabel* makeMarker(const char* name, const QString& text, const QRect& design, int pixelSize);
     // Limits typing in a degree or age field to up to three digits and one
     // decimal ("##9.9", point or comma).
     static void limitToDegreeText(QLineEdit* field);
@@ -270,6 +276,8 @@ private:
     QStringList m_menuOrder;
 
     QWidget* m_central = nullptr;
+    DesignForm* m_form = nullptr; // the toolbar and the canvas
+    DesignForm* m_canvasForm = nullptr; // the rotation field on the canvas
     HoroskopCanvas* m_Canvas1 = nullptr;
     QLineEdit* m_Grad = nullptr;
     QLabel* m_ACGradLbl = nullptr;

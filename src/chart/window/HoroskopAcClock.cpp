@@ -2,6 +2,7 @@
 // the chart window.
 
 #include "chart/window/AcClockControl.h"
+#include "app/AppContext.h"
 #include "chart/window/Horoskop.h"
 #include "core/Calendar.h"
 #include "core/ChartEvents.h"
@@ -33,7 +34,7 @@ void Horoskop::BBLP_Action(bool down)
     ChartState& s = m1();
     QLineEdit* field = m_LPText;
     H_Alter = Module1::AlterAusDatum(
-        s.entry.Eing[EingField::GebDatum], QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        s.entry.Eing[EingField::GebDatum], m_ctx.clock.today().toString(QStringLiteral("dd.MM.yyyy")));
     if (down) {
         field->setText(RunningPoint::ageText(H_Alter));
         s.display.flg_LP = true;
@@ -104,4 +105,9 @@ void Horoskop::setRunningPointEnabled(bool enabled)
 {
     if (m_BBLP)
         m_BBLP->setEnabled(enabled);
+}
+
+void Horoskop::showRunningPointMark()
+{
+    m_BBLP->setChecked(m1().display.flg_LP);
 }

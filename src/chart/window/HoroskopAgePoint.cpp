@@ -8,6 +8,7 @@
 #include "chart/render/PageFrames.h"
 #include "chart/window/ActionButton.h"
 #include "app/ui/ChartCompanions.h"
+#include "app/AppContext.h"
 #include "chart/window/Horoskop.h"
 #include "engine/RhythmChoice.h"
 #include "core/ChartState.h"
@@ -106,7 +107,7 @@ bool Horoskop::RhPopup_MouseDown()
     if (!s.trigger.Flg_Aktp) {
         if (s.mode.Flg_ACUhr)
             AcClock::instance().StopAcUhr();
-        s.trigger.AuslDatum = RhythmChoice::dateText(QDate::currentDate());
+        s.trigger.AuslDatum = RhythmChoice::dateText(m_ctx.clock.today());
         m_BBAusl->setChecked(true);
         setToggleEnabled("Flg_AL", true);
         m_BBLP->setEnabled(true);

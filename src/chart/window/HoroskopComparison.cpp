@@ -72,3 +72,8 @@ void Horoskop::SelHsV()
         item->setChecked(false);
     ZeigeHoroskop();
 }
+
+void Horoskop::releaseHouseComparison()
+{
+    m_BBHsVergleich->setChecked(false);
+}

@@ -3,6 +3,7 @@
 // and initial states. Controls are made in table order; each button's open
 // handler runs right after the button is made.
 
+#include "app/ui/DesignForm.h"
 #include "chart/window/Horoskop.h"
 #include "chart/window/HoroskopCanvas.h"
 #include "chart/window/HoroskopGeometry.h"
@@ -16,6 +17,8 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
+using namespace FormAnchor;
+
 namespace {
 
 // Light green of the wide toolbar buttons; pressed buttons a darker green.
@@ -26,42 +29,31 @@ const char* const kPlainStyle = "QToolButton { background: #F4F4F4; border: 1px 
                                 "QToolButton:checked { background: #C8C8C8; border: 1px inset #707070; }"
                                 "QToolButton:disabled { color: #9A9A9A; }";
 
-QFont systemFont(int pixelSize, bool bold = false)
-{
-    QFont f;
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
 }
 
-}
-
-QToolButton* Horoskop::makeButton(
-    const char* name, const QString& caption, int left, int top, int width, int height, bool wide)
+QToolButton* Horoskop::makeButton(const char* name, const QString& caption, const QRect& design, bool wide)
 {
-    auto* b = new QToolButton(m_central);
-    b->setObjectName(QLatin1String(name));
-    b->setText(caption);
+    auto* b = m_form->add<QToolButton>({name, FormKind::ToolButton, caption, design, Left | Top, 11});
     b->setCheckable(true);
     b->setChecked(false);
-    b->setGeometry(left, top, width, height);
     b->setFocusPolicy(Qt::StrongFocus);
     b->setStyleSheet(QLatin1String(wide ? kWideStyle : kPlainStyle));
-    QFont f = systemFont(11);
+    QFont f = b->font();
     f.setItalic(wide);
     b->setFont(f);
     return b;
 }
 
-LinkingLabel* Horoskop::makeMarker(
-    const char* name, const QString& text, QWidget* in, int left, int top, int width, int height, int pixelSize)
+LinkingLabel* Horoskop::makeMarker(const char* name, const QString& text, const QRect& design, int pixelSize)
 {
-    auto* l = new LinkingLabel(text, in);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(left, top, width, height);
-    l->setFont(systemFont(pixelSize, true));
+    // On its button, above it in the window's area: a click on it reaches the
+    // button below.
+    auto* l = m_form->place(new LinkingLabel(text, m_central), design, Left | Top, name);
+    QFont f = l->font();
+    f.setPixelSize(pixelSize);
+    f.setBold(true);
+    l->setFont(f);
     l->setAlignment(Qt::AlignCenter);
-    // A click on a marker reaches the button below it.
     l->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     return l;
 }
@@ -74,59 +66,53 @@ void Horoskop::limitToDegreeText(QLineEdit* field)
 
 void Horoskop::CreateControls()
 {
+    m_form = new DesignForm(m_central, QSize(HoroskopGeometry::kPageWidth, HoroskopGeometry::kDesignHeight));
     _CreateControls0();
     _CreateControls1();
 }
 
 void Horoskop::_CreateControls0()
 {
-    m_Canvas1 = new HoroskopCanvas(m_central);
-    m_Canvas1->setObjectName(QStringLiteral("Canvas1"));
-    m_Canvas1->setGeometry(0, HoroskopGeometry::kCanvasTop, 916, 636);
+    // The canvas keeps its distance to all four edges (it reaches 4 points
+    // below the bottom edge, as in the design); every other control keeps to
+    // the left and top.
+    m_Canvas1 = m_form->place(new HoroskopCanvas(m_central),
+        QRect(0, HoroskopGeometry::kCanvasTop, HoroskopGeometry::kPageWidth,
+            HoroskopGeometry::kDesignHeight - HoroskopGeometry::kCanvasMargin),
+        Left | Top | Right | Bottom, "Canvas1");
     connect(m_Canvas1, &HoroskopCanvas::mouseDown, this, &Horoskop::Canvas1_MouseDown);
 
-    m_Grad = new QLineEdit(m_Canvas1);
-    m_Grad->setObjectName(QStringLiteral("Grad"));
-    m_Grad->setGeometry(25, 343, 44, 18);
-    m_Grad->setFont(systemFont(11));
+    // The rotation field on the page, in the canvas's coordinates.
+    m_canvasForm = new DesignForm(m_Canvas1, m_Canvas1->size());
+    m_canvasForm->add({
+        {"Grad", FormKind::LineEdit, QString(), {25, 343, 44, 18}, Left | Top, 11},
+        {"ACGradLbl", FormKind::Label, QStringLiteral("AC-Grad"), {27, 328, 60, 14}, Left | Top, 10},
+    });
+    m_Grad = m_canvasForm->get<QLineEdit>(u"Grad");
     m_Grad->setStyleSheet(QStringLiteral("QLineEdit { color: black; background: white; border: 1px solid #808080; }"));
     m_Grad->setMaxLength(5);
     m_Grad->setEnabled(false);
-
-    m_ACGradLbl = new QLabel(QStringLiteral("AC-Grad"), m_Canvas1);
-    m_ACGradLbl->setObjectName(QStringLiteral("ACGradLbl"));
-    m_ACGradLbl->setGeometry(27, 328, 60, 14);
-    m_ACGradLbl->setFont(systemFont(10));
+    m_ACGradLbl = m_canvasForm->get<QLabel>(u"ACGradLbl");
     m_ACGradLbl->setEnabled(false);
-
-    m_ACUpDown = new UpDownArrows(m_Canvas1);
-    m_ACUpDown->setObjectName(QStringLiteral("ACUpDown"));
-    m_ACUpDown->setGeometry(71, 341, 13, 22);
+    m_ACUpDown = m_canvasForm->place(new UpDownArrows(m_Canvas1), QRect(71, 341, 13, 22), Left | Top, "ACUpDown");
     m_ACUpDown->setEnabled(false);
     m_ACUpDown->hide();
 
-    m_BBVerbund = makeButton("BBVerbund", QStringLiteral("   Verb"), 481, 13, 55, 17, true);
-    m_vbCountZahl = makeMarker("vbCountZahl", QStringLiteral("0"), m_BBVerbund, 522 - 481, 17 - 13, 14, 12, 10);
+    m_BBVerbund = makeButton("BBVerbund", QStringLiteral("   Verb"), {481, 13, 55, 17}, true);
+    m_vbCountZahl = makeMarker("vbCountZahl", QStringLiteral("0"), {522, 17, 14, 12}, 10);
     m_vbCountZahl->setEnabled(false);
-    m_VbUpDown = new UpDownArrows(m_central);
-    m_VbUpDown->setObjectName(QStringLiteral("VbUpDown"));
-    m_VbUpDown->setGeometry(539, 9, 14, 22);
+    m_VbUpDown = m_form->place(new UpDownArrows(m_central), QRect(539, 9, 14, 22), Left | Top, "VbUpDown");
     m_VbUpDown->hide();
 
-    m_BBAnsicht = makeButton("BBAnsicht", QStringLiteral("  Darst"), 481, 37, 55, 18, true);
-    m_ASzahl = makeMarker("ASzahl", QStringLiteral("0"), m_BBAnsicht, 522 - 481, 41 - 37, 14, 12, 10);
+    m_BBAnsicht = makeButton("BBAnsicht", QStringLiteral("  Darst"), {481, 37, 55, 18}, true);
+    m_ASzahl = makeMarker("ASzahl", QStringLiteral("0"), {522, 41, 14, 12}, 10);
     m_ASzahl->setEnabled(false);
-    m_ASUpDown = new UpDownArrows(m_central);
-    m_ASUpDown->setObjectName(QStringLiteral("ASUpDown"));
-    m_ASUpDown->setGeometry(539, 36, 13, 22);
+    m_ASUpDown = m_form->place(new UpDownArrows(m_central), QRect(539, 36, 13, 22), Left | Top, "ASUpDown");
     m_ASUpDown->hide();
     m_BBVerbund->setStyleSheet(m_BBVerbund->styleSheet() + QStringLiteral("QToolButton { text-align: left; }"));
     m_BBAnsicht->setStyleSheet(m_BBAnsicht->styleSheet() + QStringLiteral("QToolButton { text-align: left; }"));
 
-    m_RhPopup = new QComboBox(m_central);
-    m_RhPopup->setObjectName(QStringLiteral("RhPopup"));
-    m_RhPopup->setGeometry(563, 11, 72, 21);
-    m_RhPopup->setFont(systemFont(11));
+    m_RhPopup = m_form->add<QComboBox>({"RhPopup", FormKind::ComboBox, QString(), {563, 11, 72, 21}, Left | Top, 11});
 
     m_Timer2.setParent(this); // a member: it leaves its parent before the parent goes
     m_Timer2.setObjectName(QStringLiteral("Timer2"));
@@ -135,60 +121,57 @@ void Horoskop::_CreateControls0()
     connect(&m_Timer2, &QTimer::timeout, this, &Horoskop::Timer2_Action);
     m_Timer2.start();
 
-    m_BBEphem = makeButton("BBEphem", QStringLiteral("Ephe"), 66, 37, 55, 18, true);
-    m_BBTransP = makeButton("BBTransP", QStringLiteral("TrPt"), 299, 12, 55, 17, true);
-    m_BBTrans = makeButton("BBTrans", QStringLiteral("Trans"), 241, 11, 55, 18, true);
-    m_BBKorr = makeButton("BBKorr", QStringLiteral("< >"), 182, 37, 55, 18, true);
+    m_BBEphem = makeButton("BBEphem", QStringLiteral("Ephe"), {66, 37, 55, 18}, true);
+    m_BBTransP = makeButton("BBTransP", QStringLiteral("TrPt"), {299, 12, 55, 17}, true);
+    m_BBTrans = makeButton("BBTrans", QStringLiteral("Trans"), {241, 11, 55, 18}, true);
+    m_BBKorr = makeButton("BBKorr", QStringLiteral("< >"), {182, 37, 55, 18}, true);
     {
         QFont f = m_BBKorr->font();
         f.setItalic(false);
         m_BBKorr->setFont(f);
     }
-    m_BBAequ = makeButton("BBAequ", QStringLiteral("Äquin."), 124, 37, 55, 18, true);
-    m_AeqX = makeMarker("AeqX", QStringLiteral("*"), m_BBAequ, 2, 1, 11, 11, 13);
+    m_BBAequ = makeButton("BBAequ", QStringLiteral("Äquin."), {124, 37, 55, 18}, true);
+    m_AeqX = makeMarker("AeqX", QStringLiteral("*"), {126, 38, 11, 11}, 13);
     m_AeqX->hide();
-    m_BBPlMC = makeButton("BBPlMC", QStringLiteral("Pl.MC"), 125, 12, 55, 17, true);
+    m_BBPlMC = makeButton("BBPlMC", QStringLiteral("Pl.MC"), {125, 12, 55, 17}, true);
     m_BBPlMC->setToolTip(QStringLiteral("Planet auf Hor.Achse"));
-    m_PAxX = makeMarker("PAxX", QStringLiteral("*"), m_BBPlMC, 1, 1, 11, 11, 13);
+    m_PAxX = makeMarker("PAxX", QStringLiteral("*"), {126, 13, 11, 11}, 13);
     m_PAxX->hide();
-    m_BBSuche = makeButton("BBSuche", QStringLiteral("Laden"), 9, 12, 55, 17, true);
+    m_BBSuche = makeButton("BBSuche", QStringLiteral("Laden"), {9, 12, 55, 17}, true);
     m_BBSuche->setStyleSheet(QLatin1String(kPlainStyle));
     BBSuche_Open();
-    m_BBInfo = makeButton("BBInfo", QStringLiteral("Infos"), 240, 37, 55, 18, true);
-    m_BBHsVergleich = makeButton("BBHsVergleich", QStringLiteral("HsVgl"), 423, 12, 55, 17, true);
-    m_BBSept = makeButton("BBSept", QStringLiteral("Septar"), 183, 12, 55, 17, true);
-    m_SeptX = makeMarker("SeptX", QStringLiteral("*"), m_BBSept, 1, 1, 11, 11, 13);
+    m_BBInfo = makeButton("BBInfo", QStringLiteral("Infos"), {240, 37, 55, 18}, true);
+    m_BBHsVergleich = makeButton("BBHsVergleich", QStringLiteral("HsVgl"), {423, 12, 55, 17}, true);
+    m_BBSept = makeButton("BBSept", QStringLiteral("Septar"), {183, 12, 55, 17}, true);
+    m_SeptX = makeMarker("SeptX", QStringLiteral("*"), {184, 13, 11, 11}, 13);
     m_SeptX->hide();
-    m_BBNeu = makeButton("BBNeu", QStringLiteral("Neu"), 67, 12, 55, 17, true);
-    m_BBAusl = makeButton("BBAusl", QStringLiteral("Ausl"), 8, 37, 55, 18, true);
-    m_BBDruck = makeButton("BBDruck", QStringLiteral("Druck"), 365, 12, 55, 17, true);
-    m_BBSichern = makeButton("BBSichern", QStringLiteral("Sichern"), 365, 37, 55, 18, true);
+    m_BBNeu = makeButton("BBNeu", QStringLiteral("Neu"), {67, 12, 55, 17}, true);
+    m_BBAusl = makeButton("BBAusl", QStringLiteral("Ausl"), {8, 37, 55, 18}, true);
+    m_BBDruck = makeButton("BBDruck", QStringLiteral("Druck"), {365, 12, 55, 17}, true);
+    m_BBSichern = makeButton("BBSichern", QStringLiteral("Sichern"), {365, 37, 55, 18}, true);
 }
 
 void Horoskop::_CreateControls1()
 {
-    m_BBKomm = makeButton("BBKomm", QStringLiteral("Kom"), 298, 37, 55, 18, true);
-    m_kommX = makeMarker("kommX", QStringLiteral("*"), m_BBKomm, 1, 1, 11, 11, 13);
+    m_BBKomm = makeButton("BBKomm", QStringLiteral("Kom"), {298, 37, 55, 18}, true);
+    m_kommX = makeMarker("kommX", QStringLiteral("*"), {299, 38, 11, 11}, 13);
     m_kommX->hide();
-    m_BBmZ = makeButton("BBmZ", QStringLiteral("PZ"), 675, 15, 28, 17, false);
-    m_BBACUhr = makeButton("BBACUhr", QStringLiteral("AC-Uhr"), 423, 37, 55, 18, true);
-    m_BBaL = makeButton("BBaL", QStringLiteral("AL"), 706, 15, 28, 17, false);
-    m_BBHA = makeButton("BBHA", QStringLiteral("HA"), 674, 40, 28, 17, false);
-    m_BBRR = makeButton("BBRR", QStringLiteral("RR"), 705, 40, 28, 17, false);
-    m_BBLP = makeButton("BBLP", QStringLiteral("LP"), 563, 39, 26, 18, false);
+    m_BBmZ = makeButton("BBmZ", QStringLiteral("PZ"), {675, 15, 28, 17}, false);
+    m_BBACUhr = makeButton("BBACUhr", QStringLiteral("AC-Uhr"), {423, 37, 55, 18}, true);
+    m_BBaL = makeButton("BBaL", QStringLiteral("AL"), {706, 15, 28, 17}, false);
+    m_BBHA = makeButton("BBHA", QStringLiteral("HA"), {674, 40, 28, 17}, false);
+    m_BBRR = makeButton("BBRR", QStringLiteral("RR"), {705, 40, 28, 17}, false);
+    m_BBLP = makeButton("BBLP", QStringLiteral("LP"), {563, 39, 26, 18}, false);
     m_BBLP->setToolTip(QStringLiteral("zeigt den laufenden Punkt gemäß Eingabe"));
 
-    m_LPText = new QLineEdit(m_central);
-    m_LPText->setObjectName(QStringLiteral("LPText"));
-    m_LPText->setGeometry(590, 39, 44, 18);
-    m_LPText->setFont(systemFont(11));
+    m_LPText = m_form->add<QLineEdit>({"LPText", FormKind::LineEdit, QString(), {590, 39, 44, 18}, Left | Top, 11});
     m_LPText->setStyleSheet(
         QStringLiteral("QLineEdit { color: #00008D; background: white; border: 1px solid #808080; }"));
     m_LPText->setToolTip(QStringLiteral("Partnersonne im 360º-Kreis"));
     m_LPText->hide();
 
-    m_BBGSP = makeButton("BBGSP", QStringLiteral("GP"), 644, 14, 28, 17, false);
-    m_BBMKr = makeButton("BBMKr", QStringLiteral("MKr"), 643, 40, 28, 17, false);
+    m_BBGSP = makeButton("BBGSP", QStringLiteral("GP"), {644, 14, 28, 17}, false);
+    m_BBMKr = makeButton("BBMKr", QStringLiteral("MKr"), {643, 40, 28, 17}, false);
 
     // Markers and counters sit on top of their buttons.
     for (QWidget* marker :

@@ -360,3 +360,8 @@ void Horoskop::clearDerivedChartMarks()
             marker->hide();
     pressTrans(m_ctx, m_BBTrans, false);
 }
+
+void Horoskop::focusCommentButton()
+{
+    m_BBKomm->setFocus();
+}

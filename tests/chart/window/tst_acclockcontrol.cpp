@@ -144,8 +144,9 @@ void TestAcClockControl::stopWithoutButtonStartKeepsUsersGrid()
 
 void TestAcClockControl::runningPointShowsAge()
 {
-    const QDate today = QDate::currentDate();
-    m1().entry.Eing[EingField::GebDatum] = today.addYears(-45).toString(QStringLiteral("dd.MM.yyyy"));
+    // The age counts to the day of the context's clock.
+    ChartWindowFixture::context().context().clock.now = [] { return QDateTime(QDate(2024, 7, 1), QTime(9, 30)); };
+    m1().entry.Eing[EingField::GebDatum] = QStringLiteral("01.07.1979");
     Horoskop* win = ChartWindowFixture::openWindow();
     QVERIFY(!ctl<QLineEdit>(win, "LPText")->isVisible());
     ctl<QToolButton>(win, "BBLP")->click();
