@@ -2,8 +2,10 @@
 // event loop did not turn meanwhile (what the user sees as a frozen window).
 // Files: 10 MB of plain text in lines (as `yes "Zeile mit etwas Text 0123456789"`
 // gives), the same text in one line (no line end at all), the text as RTF with
-// a bold word per line, and a file over the limit (refused before reading). Each kind is opened alternately, several
-// times; medians are printed.
+// a bold word per line, and a file over the limit (refused before reading).
+// Also timed: the caret moved to the end right after the window has painted
+// (Ctrl+End), which has Qt lay out the whole text before it paints again.
+// Each kind is opened alternately, several times; medians are printed.
 //
 //   bench_textload [rounds]      (QT_QPA_PLATFORM=offscreen unless set)
 
@@ -15,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -51,6 +54,7 @@ double median(std::vector<double> v)
 struct Run {
     double seconds;
     double longestStallMs;
+    double toEndMs;
     qsizetype characters;
 };
 
@@ -76,10 +80,16 @@ Run open(AppContext& ctx, const QString& path)
     longest = std::max(longest, double(gap.nsecsElapsed()) / 1e6);
     ticker.stop();
     const qsizetype characters = w->textfeld()->document()->characterCount();
+    // Ctrl+End at once.
+    QElapsedTimer toEnd;
+    toEnd.start();
+    w->textfeld()->moveCursor(QTextCursor::End);
+    w->textfeld()->viewport()->repaint();
+    const double toEndMs = double(toEnd.nsecsElapsed()) / 1e6;
     w->close();
     delete w;
     QCoreApplication::processEvents();
-    return {seconds, longest, characters};
+    return {seconds, longest, toEndMs, characters};
 }
 
 }
@@ -110,21 +120,23 @@ int main(int argc, char** argv)
         QString path;
         std::vector<double> seconds;
         std::vector<double> stalls;
+        std::vector<double> toEnd;
         qsizetype characters = 0;
     };
-    std::vector<Kind> kinds = {{"10 MB text", txt, {}, {}}, {"10 MB one line", oneLine, {}, {}},
-        {"10 MB RTF", rtf, {}, {}}, {"over the limit", over, {}, {}}};
+    std::vector<Kind> kinds = {{"10 MB text", txt, {}, {}, {}}, {"10 MB one line", oneLine, {}, {}, {}},
+        {"10 MB RTF", rtf, {}, {}, {}}, {"over the limit", over, {}, {}, {}}};
     for (int r = 0; r < rounds; ++r) {
         for (Kind& k : kinds) {
             const Run run = open(t.context(), k.path);
             k.seconds.push_back(run.seconds);
             k.stalls.push_back(run.longestStallMs);
+            k.toEnd.push_back(run.toEndMs);
             k.characters = run.characters;
         }
     }
     std::printf("text window, open a file (%d rounds, medians)\n", rounds);
     for (const Kind& k : kinds)
-        std::printf("  %-16s %7.3f s   longest stall %7.1f ms   %lld characters\n", k.name, median(k.seconds),
-            median(k.stalls), (long long)k.characters);
+        std::printf("  %-16s %7.3f s   longest stall %7.1f ms   caret to the end %7.1f ms   %lld characters\n", k.name,
+            median(k.seconds), median(k.stalls), median(k.toEnd), (long long)k.characters);
     return 0;
 }
