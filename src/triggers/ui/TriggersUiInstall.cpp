@@ -13,7 +13,6 @@
 #include "triggers/ui/RegistryGroupFateWindows.h"
 
 #include <QAction>
-#include <QPointer>
 
 namespace TriggersUi {
 
@@ -48,26 +47,25 @@ void install(AppContext& ctx)
     if (QAction* item = Menueleiste1().action(QStringLiteral("ExtrasAusloesungen")))
         windows.bindAction(WindowSlot::Ausloesungen, item, WindowRegistry::Mark::Window);
 
-    // One connection for the run, also when a test installs again.
-    static QMetaObject::Connection drawn;
-    QObject::disconnect(drawn);
-    drawn = QObject::connect(
-        &chartEvents(), &ChartEvents::agePointDrawn, &windows, [w = QPointer<WindowRegistry>(&windows)] {
-            if (!w)
-                return;
-            RegistryGroupFateWindows groupFate(*w);
-            const TriggerState& t = m1().trigger;
-            GroupFateTexts::AuslTexte(t.aktuell[8], t.aktuell[9], groupFate);
-        });
+    // The rules live in one object of the registry; installed again (a reset
+    // context), the earlier object and its connections go.
+    const QString rulesName = QStringLiteral("triggersGroupFateRules");
+    delete windows.findChild<QObject*>(rulesName, Qt::FindDirectChildrenOnly);
+    auto* rules = new QObject(&windows);
+    rules->setObjectName(rulesName);
+    ChartEvents& events = ctx.events ? *ctx.events : chartEvents();
+    ChartState* state = ctx.state ? ctx.state : &m1();
+    QObject::connect(&events, &ChartEvents::agePointDrawn, rules, [&windows, state] {
+        RegistryGroupFateWindows groupFate(windows);
+        const TriggerState& t = state->trigger;
+        GroupFateTexts::AuslTexte(t.aktuell[8], t.aktuell[9], groupFate);
+    });
     // A window that takes over from the chart window closes the group-fate
     // texts as it opens.
-    static QMetaObject::Connection takeOver;
-    QObject::disconnect(takeOver);
-    takeOver = QObject::connect(
-        &chartEvents(), &ChartEvents::windowOpened, &windows, [w = QPointer<WindowRegistry>(&windows)](int slot) {
-            if (w && closesGroupFateWindows(slot))
-                chkGSPInfoOpen(*w);
-        });
+    QObject::connect(&events, &ChartEvents::windowOpened, rules, [&windows](int slot) {
+        if (closesGroupFateWindows(slot))
+            chkGSPInfoOpen(windows);
+    });
 }
 
 void chkGSPInfoOpen(WindowRegistry& windows)
