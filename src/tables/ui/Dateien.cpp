@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/ui/DesignForm.h"
+#include "app/ui/TextFit.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
@@ -399,7 +400,7 @@ void Dateien::ListeMitID(bool show)
     if (widths.isEmpty()) {
         for (int c = 0; c < model()->columnCount(); ++c)
             LB1->setColumnHidden(c, false);
-        fitHeadings();
+        TextFit::growColumnsToHeadings(LB1->horizontalHeader());
         return;
     }
     for (int c = 0; c < model()->columnCount() && c < widths.size(); ++c) {
@@ -407,18 +408,8 @@ void Dateien::ListeMitID(bool show)
         if (widths.at(c) > 0)
             LB1->setColumnWidth(c, widths.at(c));
     }
-    fitHeadings();
-}
-
-void Dateien::fitHeadings()
-{
-    // A shown column is at least as wide as its heading: bold (as the header
-    // draws it while rows are selected) and with room for the sort arrow.
-    const QHeaderView* header = LB1->horizontalHeader();
-    for (int c = 0; c < model()->columnCount(); ++c) {
-        if (!LB1->isColumnHidden(c))
-            LB1->setColumnWidth(c, std::max(LB1->columnWidth(c), header->sectionSizeHint(c)));
-    }
+    // A heading the Part's width would cut (with its sort arrow) widens its column.
+    TextFit::growColumnsToHeadings(LB1->horizontalHeader());
 }
 
 void Dateien::SetBBPls(bool visible)

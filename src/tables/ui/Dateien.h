@@ -72,7 +72,6 @@ private:
     static constexpr QSize kDesignSize {707, 615};
     void buildControls();
     void fillPopup();
-    void fitHeadings();
     void updateCount();
     void selectionChanged();
     void refill(const QString& query, int sortColumn);
