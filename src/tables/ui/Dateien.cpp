@@ -408,7 +408,7 @@ void Dateien::ListeMitID(bool show)
         if (widths.at(c) > 0)
             LB1->setColumnWidth(c, widths.at(c));
     }
-    // A heading the Part's width would cut (with its sort arrow) widens its column.
+    // A heading that its width would cut (sort arrow included) widens its column.
     TextFit::growColumnsToHeadings(LB1->horizontalHeader());
 }
 
