@@ -9,6 +9,7 @@
 #include "app/ui/DesignForm.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
+#include "app/ui/TextFit.h"
 #include "app/ui/WindowRegistry.h"
 #include "chart/render/ChartFonts.h"
 #include "chart/window/ChartWindow.h"
@@ -277,7 +278,11 @@ void TestHoroskopListe::headingSortKeptForNextOpening()
     QVERIFY(list);
     QCOMPARE(column(list, 4), byDate);
     QVERIFY(list->LB2()->isColumnHidden(0));
-    QCOMPARE(list->LB2()->columnWidth(1), 40);
+    // The design's widths again, where the heading with its sort mark fits
+    // ("VorName"), else the heading's ("HRecNr" needs more than 40).
+    QCOMPARE(list->LB2()->columnWidth(2), 100);
+    QCOMPARE(list->LB2()->columnWidth(1), std::max(40, TextFit::headingWidth(list->LB2()->horizontalHeader(), 1)));
+    QVERIFY(list->LB2()->columnWidth(1) > 40);
 }
 
 void TestHoroskopListe::deleteRefusedKeepsRow()

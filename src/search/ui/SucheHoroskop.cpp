@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/ui/DesignForm.h"
 #include "app/ui/Menueleiste.h"
+#include "app/ui/TextFit.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
@@ -295,6 +296,7 @@ void SucheHoroskop::LB2_Open()
     for (int c = 0; c < widths.size(); ++c)
         m_LB2->setColumnWidth(c, widths.at(c).toInt());
     m_LB2->setColumnHidden(0, true);
+    TextFit::growColumnsToHeadings(m_LB2->horizontalHeader());
     Datenbank::PopulateListBox1(m_LB2, kTable, kSelectAll, m1().windows.sSortColumn);
     showRecordCount();
 }
