@@ -21,6 +21,8 @@ private slots:
     void ephemerisCloseGivesCloseBoxBack();
     void comparisonOnAndOff();
     void comparisonOffLeavesClosedListClosed();
+    void comparisonEndedElsewhereReleasesButton();
+    void storedChartLoadedShowsItsMarks();
     void commentNeedsStoredChart();
     void emptiedEntryReleasesComment();
     void transRemovesSecondChart();
@@ -113,6 +115,40 @@ void TestToolbar::ephemerisCloseGivesCloseBoxBack()
     QVERIFY(win->windowFlags() & Qt::WindowCloseButtonHint);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m1().windows.isOpen(WindowSlot::Ephemeride2));
+}
+
+void TestToolbar::comparisonEndedElsewhereReleasesButton()
+{
+    ChartWindowFixture::addCompanion(WindowSlot::SucheHoroskop);
+    Horoskop* win = ChartWindowFixture::openWindow();
+    QToolButton* hsv = ctl<QToolButton>(win, "BBHsVergleich");
+    hsv->click();
+    QVERIFY(hsv->isChecked());
+    // Still on: a display change leaves "HsVgl" down.
+    emit chartEvents().displayChanged();
+    QVERIFY(hsv->isChecked());
+    // Ended by the list: "HsVgl" comes up with the next display change.
+    m1().mode.Flg_HsV = false;
+    emit chartEvents().displayChanged();
+    QVERIFY(!hsv->isChecked());
+}
+
+void TestToolbar::storedChartLoadedShowsItsMarks()
+{
+    ChartWindowFixture::addCompanion(WindowSlot::Kommentar);
+    Horoskop* win = ChartWindowFixture::openWindow();
+    QToolButton* lp = ctl<QToolButton>(win, "BBLP");
+    QVERIFY(!lp->isChecked());
+    // A stored chart with a comment, its running point shown: "LP" down, "Kom" focused.
+    m1().display.flg_LP = true;
+    m1().mode.Flg_Komment = true;
+    emit chartEvents().storedChartLoaded();
+    QVERIFY(lp->isChecked());
+    QCOMPARE(win->focusWidget(), ctl<QToolButton>(win, "BBKomm"));
+    // Without the running point "LP" comes up.
+    m1().display.flg_LP = false;
+    emit chartEvents().storedChartLoaded();
+    QVERIFY(!lp->isChecked());
 }
 
 void TestToolbar::comparisonOnAndOff()
