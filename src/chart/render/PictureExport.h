@@ -52,6 +52,7 @@ constexpr qint64 kBandBytes = 32 << 20;
 // before the next band is drawn, so the memory of one band is all the picture
 // needs; the file is pixel for pixel the page drawn whole. Empty when there is
 // no memory for it; a ChartRenderError of the drawing reaches the caller.
+// The band's memory is the export's own: one export at a time.
 QByteArray pagePng(const ChartPage& page, double s, QSize size, int bandRows = 0);
 
 // The menu command: draws the page at skalFaktor × factor into a picture of
