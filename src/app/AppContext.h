@@ -61,6 +61,9 @@ struct FileChoice {
     QStringList nameFilters;
     // The caption of the accept button ("Sichern", "Auswählen").
     QString acceptLabel;
+    // The ending a name typed without one gets ("AAF"), before the dialog
+    // asks whether an existing file may be replaced.
+    QString defaultSuffix;
     // The caption above the folder list.
     QString lookInLabel;
     QString toolTip;

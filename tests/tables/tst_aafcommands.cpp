@@ -404,6 +404,8 @@ void TestAafCommands::dialogsShowAafFiles()
     QCOMPARE(QFileInfo(save.start).fileName(), QStringLiteral("Muster_Anna_17.AAF"));
     QCOMPARE(QDir(QFileInfo(save.start).path()).absolutePath(), QDir(dir.path()).absolutePath());
     QCOMPARE(save.acceptLabel, QStringLiteral("Sichern"));
+    // The dialog adds the ending itself, so it asks before replacing "name.AAF".
+    QCOMPARE(save.defaultSuffix, QStringLiteral("AAF"));
     QCOMPARE(save.nameFilters, open.nameFilters);
 }
 

@@ -18,6 +18,15 @@ void applyChoice(QFileDialog& dialog, const FileChoice& choice)
         dialog.setLabelText(QFileDialog::LookIn, choice.lookInLabel);
     if (!choice.toolTip.isEmpty())
         dialog.setToolTip(choice.toolTip);
+    if (!choice.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(choice.defaultSuffix);
+}
+
+// True when the platform's one-call dialog shows all `choice` asks for.
+bool plain(const FileChoice& choice)
+{
+    return choice.acceptLabel.isEmpty() && choice.lookInLabel.isEmpty() && choice.toolTip.isEmpty()
+        && choice.defaultSuffix.isEmpty();
 }
 
 QString runDialog(QFileDialog& dialog)
@@ -35,7 +44,7 @@ AppDialogs make()
 {
     AppDialogs d;
     d.openFile = [](QWidget* parent, const FileChoice& choice) {
-        if (choice.acceptLabel.isEmpty() && choice.lookInLabel.isEmpty() && choice.toolTip.isEmpty())
+        if (plain(choice))
             return QFileDialog::getOpenFileName(
                 parent, choice.title, choice.start, choice.nameFilters.join(QStringLiteral(";;")));
         QFileDialog dialog(parent, choice.title, choice.start);
@@ -45,7 +54,7 @@ AppDialogs make()
         return runDialog(dialog);
     };
     d.saveFile = [](QWidget* parent, const FileChoice& choice) {
-        if (choice.acceptLabel.isEmpty() && choice.lookInLabel.isEmpty() && choice.toolTip.isEmpty())
+        if (plain(choice))
             return QFileDialog::getSaveFileName(
                 parent, choice.title, choice.start, choice.nameFilters.join(QStringLiteral(";;")));
         QFileDialog dialog(parent, choice.title, choice.start);

@@ -25,6 +25,8 @@ FileChoice saveChoice(const QString& startFolder, const QString& suggestedName)
     choice.start = startFolder.isEmpty() ? suggestedName : QDir(startFolder).filePath(suggestedName);
     choice.nameFilters = FileTypes1::dialogNameFilters(FileTypes1::Text().name);
     choice.acceptLabel = QStringLiteral("Sichern");
+    // The dialog adds the ending before it asks about replacing a file.
+    choice.defaultSuffix = QStringLiteral("AAF");
     return choice;
 }
 
@@ -59,7 +61,8 @@ bool AAF_Save(const AppDialogs& dialogs, QWidget* parent)
         = dialogs.saveFile(parent, saveChoice(dialogFolder(), Aaf::fileName(prepared.record, s.entry.HorRecNr)));
     if (path.isEmpty())
         return true;
-    // A name typed without an ending gets the exchange files' own.
+    // A name without an ending gets the exchange files' own (the platform's
+    // dialog has added it already).
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".AAF");
     QSaveFile file(path);
