@@ -60,7 +60,7 @@ void install(AppContext& ctx)
     // A stored chart loaded from the horoscope list: planet groups set up
     // afresh for it when they are shown, the running point up, the comment
     // button focused when the chart has a comment, the window in front.
-    QObject::connect(&chartEvents(), &ChartEvents::storedChartLoaded, windows, [windows] {
+    QObject::connect(&chartEvents(), &ChartEvents::storedChartLoaded, windows, [windows, &ctx] {
         Horoskop* win = windows->find<Horoskop>(WindowSlot::Horoskop);
         if (!win)
             return;
@@ -71,7 +71,7 @@ void install(AppContext& ctx)
         win->showRunningPointMark();
         win->raise();
         win->activateWindow();
-        if (m1().mode.Flg_Komment)
+        if (ctx.state->mode.Flg_Komment)
             win->focusCommentButton();
     });
     // The house comparison ended elsewhere (the list's "HsVgl ist aktiv", the

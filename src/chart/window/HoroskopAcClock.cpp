@@ -109,5 +109,5 @@ void Horoskop::setRunningPointEnabled(bool enabled)
 
 void Horoskop::showRunningPointMark()
 {
-    m_BBLP->setChecked(m1().display.flg_LP);
+    m_BBLP->setChecked(m_ctx.state->display.flg_LP);
 }
