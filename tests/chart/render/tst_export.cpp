@@ -241,8 +241,8 @@ void TestExport::bandsAreTheWholePage_data()
     QTest::newRow("transits, bands of 111 rows") << QSize(916, 636) << 1.0 << 1.0 << 0 << true << 111;
     QTest::newRow("frames and wheel only, two bands") << QSize(916, 636) << 2.0 << 1.0 << 3 << false << 636;
     QTest::newRow("no right-hand column, one band") << QSize(916, 636) << 1.0 << 1.0 << 4 << false << 0;
-    // Factor 4: edges at rows 477, 954, 1431 and 1908, two of them through
-    // the rings near the wheel's top and bottom where the circles run flat.
+    // Factor 4: edges at rows 477, 954, 1431, 1908 and 2385 cut across the
+    // wheel (centre at row 1224), its big circles, lines and glyphs.
     QTest::newRow("factor 4, edges through the rings") << QSize(916, 636) << 4.0 << 1.0 << 6 << false << 477;
 }
 
