@@ -2,10 +2,11 @@
 // selection, replacing all from the caret, the repair of misread German
 // letters, the refusals, and a dialog whose text window has closed.
 
+#include "app/ui/DesignForm.h"
 #include "app/ui/MenuDispatcher.h"
+#include "app/ui/WindowRegistry.h"
 #include "core/MessageSink.h"
 #include "support/TestContext.h"
-#include "text/ui/TextDialogs.h"
 #include "text/ui/TextFenster.h"
 #include "text/ui/TextFindenFenster.h"
 #include "text/ui/TextUiInstall.h"
@@ -19,6 +20,20 @@
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTest>
+
+namespace {
+
+// A control of the dialog, on whichever of its forms (window, pages) it is.
+template <class W>
+W* control(const QWidget* dialog, QStringView name)
+{
+    for (const DesignForm* form : dialog->findChildren<DesignForm*>())
+        if (W* w = form->get<W>(name))
+            return w;
+    return nullptr;
+}
+
+}
 
 class TstTextFind : public QObject {
     Q_OBJECT
@@ -44,12 +59,6 @@ private:
 void TstTextFind::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    // Closing a changed window asks for a file: cancelled.
-    textDialogs().chooseSaveFile = [](QWidget*, const QString&, const QString&, const QString&) { return QString(); };
-    TextFindenFenster::pause() = [this](int ms) {
-        QCOMPARE(ms, 100);
-        ++m_pauses;
-    };
 }
 
 void TstTextFind::init()
@@ -57,11 +66,17 @@ void TstTextFind::init()
     m_context.reset();
     TextUi::install(m_context.context());
     m_pauses = 0;
+    // Closing a changed window asks for a file: cancelled (the test
+    // context's answer).
+    m_context.context().dialogs.pause = [this](int ms) {
+        QCOMPARE(ms, 100);
+        ++m_pauses;
+    };
 }
 
 void TstTextFind::cleanup()
 {
-    if (TextFindenFenster* d = TextFindenFenster::instance())
+    if (AppWindow* d = m_context.windows().find(WindowSlot::TextFindenFenster))
         delete d;
     TestContext::closeWindows();
     // Older text windows hold no slot. (Deleting one deletes top-level parts
@@ -94,7 +109,7 @@ void TstTextFind::findGoesOnFromSelection()
 {
     TextFenster* w = windowWith(QStringLiteral("ab ab"), 0);
     TextFindenFenster* d = TextFindenFenster::open(m_context.windows(), 0);
-    d->FindenText->setText(QStringLiteral("ab"));
+    control<QLineEdit>(d, u"FindenText")->setText(QStringLiteral("ab"));
     QList<int> starts;
     for (int i = 0; i < 4; ++i) {
         d->FindeStr();
@@ -103,37 +118,37 @@ void TstTextFind::findGoesOnFromSelection()
     }
     // Selected at 0, at 3, then the caret at the start (-1), then 0 again.
     QCOMPARE(starts, (QList<int> {0, 3, -1, 0}));
-    QCOMPARE(d->Anzahl->text(), QStringLiteral("1x ersetzt."));
+    QCOMPARE(control<QLabel>(d, u"Anzahl")->text(), QStringLiteral("1x ersetzt."));
     QCOMPARE(w->textfeld()->toPlainText(), QStringLiteral("ab ab"));
     QCOMPARE(m_pauses, 3);
     // Typing in the find field empties the count.
-    d->FindenText->setText(QStringLiteral("a"));
-    QCOMPARE(d->Anzahl->text(), QString());
+    control<QLineEdit>(d, u"FindenText")->setText(QStringLiteral("a"));
+    QCOMPARE(control<QLabel>(d, u"Anzahl")->text(), QString());
 }
 
 void TstTextFind::replaceAllFromCaret()
 {
     TextFenster* w = windowWith(QStringLiteral("Mond mond MOND"), 5);
     TextFindenFenster* d = TextFindenFenster::open(m_context.windows(), 1);
-    d->SuchText->setText(QStringLiteral("mond"));
-    d->ErsetzeText->setText(QStringLiteral("Sonne"));
+    control<QLineEdit>(d, u"SuchText")->setText(QStringLiteral("mond"));
+    control<QLineEdit>(d, u"ErsetzeText")->setText(QStringLiteral("Sonne"));
     d->ErsetzeAlle();
     QCOMPARE(w->textfeld()->toPlainText(), QStringLiteral("Mond Sonne Sonne"));
-    QCOMPARE(d->Anzahl->text(), QStringLiteral("2x ersetzt."));
+    QCOMPARE(control<QLabel>(d, u"Anzahl")->text(), QStringLiteral("2x ersetzt."));
     QCOMPARE(w->textfeld()->textCursor().position(), 0);
     QVERIFY(!w->textfeld()->textCursor().hasSelection());
     QVERIFY(w->Flg_TextChanged());
     d->ErsetzeAlle();
     QCOMPARE(w->textfeld()->toPlainText(), QStringLiteral("Sonne Sonne Sonne"));
-    QCOMPARE(d->Anzahl->text(), QStringLiteral("1x ersetzt."));
+    QCOMPARE(control<QLabel>(d, u"Anzahl")->text(), QStringLiteral("1x ersetzt."));
 
     // A replacement holding the search text ends.
     TextFenster* second = windowWith(QStringLiteral("aaa"), 0);
-    d->SuchText->setText(QStringLiteral("a"));
-    d->ErsetzeText->setText(QStringLiteral("ba"));
+    control<QLineEdit>(d, u"SuchText")->setText(QStringLiteral("a"));
+    control<QLineEdit>(d, u"ErsetzeText")->setText(QStringLiteral("ba"));
     d->ErsetzeAlle();
     QCOMPARE(second->textfeld()->toPlainText(), QStringLiteral("bababa"));
-    QCOMPARE(d->Anzahl->text(), QStringLiteral("3x ersetzt."));
+    QCOMPARE(control<QLabel>(d, u"Anzahl")->text(), QStringLiteral("3x ersetzt."));
     // The first window was left alone: the dialog works on the last one.
     QCOMPARE(w->textfeld()->toPlainText(), QStringLiteral("Sonne Sonne Sonne"));
 }
@@ -143,14 +158,14 @@ void TstTextFind::repairOverWholeText()
     const QString broken = QString::fromUtf8("√ñl, √Ñpfel, Gr√∂√üe");
     TextFenster* w = windowWith(broken, int(broken.size()));
     TextFindenFenster* d = TextFindenFenster::open(m_context.windows(), 1);
-    d->PopUpSuchStrs->setCurrentIndex(1);
+    control<QComboBox>(d, u"PopUpSuchStrs")->setCurrentIndex(1);
     d->BtnSelect_Action();
     QCOMPARE(w->textfeld()->toPlainText(), broken);
-    d->PopUpSuchStrs->setCurrentIndex(0);
+    control<QComboBox>(d, u"PopUpSuchStrs")->setCurrentIndex(0);
     d->BtnSelect_Action();
     QCOMPARE(w->textfeld()->toPlainText(), QString::fromUtf8("Öl, Äpfel, Größe"));
-    QCOMPARE(d->SuchText->text(), QString::fromUtf8("¬∫"));
-    QCOMPARE(d->ErsetzeText->text(), QString::fromUtf8("º"));
+    QCOMPARE(control<QLineEdit>(d, u"SuchText")->text(), QString::fromUtf8("¬∫"));
+    QCOMPARE(control<QLineEdit>(d, u"ErsetzeText")->text(), QString::fromUtf8("º"));
 }
 
 void TstTextFind::equalTextsRefused_data()
@@ -167,8 +182,8 @@ void TstTextFind::equalTextsRefused()
     QFETCH(QString, replacement);
     TextFenster* w = windowWith(QStringLiteral("Mond"), 0);
     TextFindenFenster* d = TextFindenFenster::open(m_context.windows(), 1);
-    d->SuchText->setText(search);
-    d->ErsetzeText->setText(replacement);
+    control<QLineEdit>(d, u"SuchText")->setText(search);
+    control<QLineEdit>(d, u"ErsetzeText")->setText(replacement);
     MessageSink::Recorder recorder;
     d->ErsetzeAlle();
     d->ErsetzenBtn_Action();
@@ -182,8 +197,8 @@ void TstTextFind::noTextWindow()
 {
     QPointer<TextFenster> w = windowWith(QStringLiteral("Mond"), 0);
     TextFindenFenster* d = TextFindenFenster::open(m_context.windows(), 1);
-    d->SuchText->setText(QStringLiteral("Mond"));
-    d->ErsetzeText->setText(QStringLiteral("Sonne"));
+    control<QLineEdit>(d, u"SuchText")->setText(QStringLiteral("Mond"));
+    control<QLineEdit>(d, u"ErsetzeText")->setText(QStringLiteral("Sonne"));
     w->BtnCancel_Action();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!w);
@@ -191,26 +206,26 @@ void TstTextFind::noTextWindow()
     d->ErsetzeAlle();
     d->BtnSelect_Action();
     QCOMPARE(recorder.shown, QStringList(2, QString::fromUtf8("Kein Textfenster geöffnet.")));
-    QCOMPARE(d->Anzahl->text(), QString());
+    QCOMPARE(control<QLabel>(d, u"Anzahl")->text(), QString());
 }
 
 void TstTextFind::menuOpensPage()
 {
     TextFenster* w = windowWith(QStringLiteral("Mond"), 0);
     QVERIFY(w->menuAction("BearbeitenErsetzen"));
-    TextFindenFenster* d = TextFindenFenster::instance();
+    auto* d = qobject_cast<TextFindenFenster*>(m_context.windows().find(WindowSlot::TextFindenFenster));
     QVERIFY(d && d->isVisible());
     // The one dialog is the window of its registry slot.
     QCOMPARE(m_context.windows().find(WindowSlot::TextFindenFenster), d);
     QVERIFY(m1().windows.isOpen(WindowSlot::TextFindenFenster));
-    QCOMPARE(d->TabPanel2->currentIndex(), 1);
-    d->SuchText->setText(QStringLiteral("Mond"));
+    QCOMPARE(control<QTabWidget>(d, u"TabPanel2")->currentIndex(), 1);
+    control<QLineEdit>(d, u"SuchText")->setText(QStringLiteral("Mond"));
     QVERIFY(w->menuAction("BearbeitenFinden"));
-    QCOMPARE(TextFindenFenster::instance(), d);
-    QCOMPARE(d->TabPanel2->currentIndex(), 0);
+    QCOMPARE(m_context.windows().find(WindowSlot::TextFindenFenster), d);
+    QCOMPARE(control<QTabWidget>(d, u"TabPanel2")->currentIndex(), 0);
     // The search text goes with the page.
-    QCOMPARE(d->FindenText->text(), QStringLiteral("Mond"));
-    QVERIFY(d->FindenBtn->isEnabled());
+    QCOMPARE(control<QLineEdit>(d, u"FindenText")->text(), QStringLiteral("Mond"));
+    QVERIFY(control<QPushButton>(d, u"FindenBtn")->isEnabled());
 }
 
 QTEST_MAIN(TstTextFind)

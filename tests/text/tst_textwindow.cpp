@@ -5,6 +5,8 @@
 
 #include "chart/window/ChartWindowFixture.h"
 
+#include "app/AppContext.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/MenuBarModel.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
@@ -16,7 +18,6 @@
 #include "text/TextFiles.h"
 #include "text/TextSink.h"
 #include "text/ui/Info.h"
-#include "text/ui/TextDialogs.h"
 #include "text/ui/TextFenster.h"
 #include "text/ui/TextUiInstall.h"
 #include "triggers/ui/TriggersUiInstall.h"
@@ -176,14 +177,14 @@ void TstTextWindow::init()
     m_savePath.clear();
     m_saveAsked = 0;
     m_colour.reset();
-    TextDialogs& d = textDialogs();
-    d.chooseSaveFile = [this](QWidget*, const QString&, const QString&, const QString&) {
+    AppDialogs& d = ChartWindowFixture::context().context().dialogs;
+    d.saveFile = [this](QWidget*, const FileChoice&) {
         ++m_saveAsked;
         return m_savePath;
     };
-    d.chooseOpenFile = [](QWidget*, const QString&) { return QString(); };
-    d.chooseColour = [this](QWidget*, const QColor&) { return m_colour; };
-    d.chooseFolder = [](QWidget*, const QString&) { return QString(); };
+    d.openFile = [](QWidget*, const FileChoice&) { return QString(); };
+    d.colour = [this](QWidget*, const QColor&, const QString&) { return m_colour; };
+    d.folder = [](QWidget*, const FileChoice&) { return QString(); };
 }
 
 TextFenster* TstTextWindow::openFileWindow()
@@ -950,7 +951,8 @@ void TstTextWindow::infoBrowserBesideChart()
     QCOMPARE(info->pos(), QPoint(1042, 30));
     QCOMPARE(info->height(), 720);
 
-    QTreeWidget* list = info->arrayList;
+    DesignForm* form = DesignForm::of(info);
+    QTreeWidget* list = form->get<QTreeWidget>(u"arrayList");
     QCOMPARE(list->topLevelItemCount(), 2);
     QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Mond"));
     QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("Sonne.txt"));
@@ -969,9 +971,15 @@ void TstTextWindow::infoBrowserBesideChart()
     // Another folder for as long as it is open; a cancelled choice keeps the list.
     info->selectFolderDialogBtn_Action();
     QCOMPARE(list->topLevelItemCount(), 2);
-    textDialogs().chooseFolder = [&texts](QWidget*, const QString&) { return texts + "/Konstellationen/Mond"; };
+    FileChoice asked;
+    ChartWindowFixture::context().context().dialogs.folder = [&texts, &asked](QWidget*, const FileChoice& choice) {
+        asked = choice;
+        return texts + "/Konstellationen/Mond";
+    };
     info->selectFolderDialogBtn_Action();
-    QCOMPARE(info->selectFolderDialogBtn->text(), QStringLiteral("Mond"));
+    QCOMPARE(asked.acceptLabel, QString::fromUtf8("Auswählen"));
+    QCOMPARE(asked.toolTip, QString::fromUtf8("NUR den gewünschten Ordner selektieren"));
+    QCOMPARE(form->get<QPushButton>(u"selectFolderDialogBtn")->text(), QStringLiteral("Mond"));
     QCOMPARE(list->topLevelItemCount(), 1);
     QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Mond.txt"));
     QVERIFY(m1().paths.PfadAstroTexte == texts);

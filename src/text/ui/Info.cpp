@@ -1,12 +1,12 @@
 #include "text/ui/Info.h"
 
 #include "app/AppContext.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "text/InfoListing.h"
 #include "text/TextTemplates.h"
-#include "text/ui/TextDialogs.h"
 #include "text/ui/TextFenster.h"
 
 #include <QDir>
@@ -31,12 +31,6 @@ QString documents()
 
 }
 
-std::function<QDate()>& Info::today()
-{
-    static std::function<QDate()> day = [] { return QDate::currentDate(); };
-    return day;
-}
-
 Info::Info(AppContext& ctx, QWidget* parent)
     : AppWindow(WindowSlot::Info, QString(), parent)
     , m_ctx(ctx)
@@ -52,30 +46,24 @@ Info::Info(AppContext& ctx, QWidget* parent)
     setCentralWidget(area);
     paintWindowColour(area);
 
-    selectFolderDialogBtn = new QPushButton(QStringLiteral("SelectFolderDialog"), area);
-    selectFolderDialogBtn->setObjectName(QStringLiteral("selectFolderDialogBtn"));
-    QFont twelve = selectFolderDialogBtn->font();
-    twelve.setPixelSize(12);
-    selectFolderDialogBtn->setFont(twelve);
-
-    arrayList = new QTreeWidget(area);
-    arrayList->setObjectName(QStringLiteral("arrayList"));
+    // The list grows with the panel; "anzeigen" stays at the bottom right
+    // and "«" at the top right.
+    using namespace FormAnchor;
+    auto* form = new DesignForm(area, QSize(196, 630));
+    form->add({
+        {"selectFolderDialogBtn", FormKind::Button, QStringLiteral("SelectFolderDialog"), {12, 14, 133, 20}, Left | Top,
+            12},
+        {"arrayList", FormKind::TreeWidget, QString(), {12, 46, 164, 538}, Left | Top | Right | Bottom, 11},
+        {"BtnClose", FormKind::ToolButton, QString::fromUtf8("«"), {164, 6, 25, 14}, Top | Right, 14},
+        {"BtnZeigeText", FormKind::Button, QStringLiteral("anzeigen"), {54, 596, 80, 20}, Right | Bottom},
+    });
+    selectFolderDialogBtn = form->get<QPushButton>(u"selectFolderDialogBtn");
+    arrayList = form->get<QTreeWidget>(u"arrayList");
     arrayList->setColumnCount(1);
     arrayList->setHeaderHidden(true);
     arrayList->setSelectionMode(QAbstractItemView::SingleSelection);
-    QFont eleven = arrayList->font();
-    eleven.setPixelSize(11);
-    arrayList->setFont(eleven);
-
-    BtnClose = new QToolButton(area);
-    BtnClose->setObjectName(QStringLiteral("BtnClose"));
-    BtnClose->setText(QString::fromUtf8("«"));
-    QFont fourteen = BtnClose->font();
-    fourteen.setPixelSize(14);
-    BtnClose->setFont(fourteen);
-
-    BtnZeigeText = new QPushButton(QStringLiteral("anzeigen"), area);
-    BtnZeigeText->setObjectName(QStringLiteral("BtnZeigeText"));
+    BtnClose = form->get<QToolButton>(u"BtnClose");
+    BtnZeigeText = form->get<QPushButton>(u"BtnZeigeText");
     BtnZeigeText->setEnabled(false);
 
     connect(selectFolderDialogBtn, &QPushButton::clicked, this, &Info::selectFolderDialogBtn_Action);
@@ -115,32 +103,14 @@ Info::Info(AppContext& ctx, QWidget* parent)
         showFolder(folder);
         arrayList->sortItems(0, Qt::AscendingOrder);
     }
-    placeControls();
-}
-
-void Info::placeControls()
-{
-    QWidget* area = centralWidget();
-    if (!area)
-        return;
-    const int w = area->width();
-    const int h = area->height();
-    selectFolderDialogBtn->setGeometry(12, 14, std::min(133, std::max(w - 50, 20)), 20);
-    arrayList->setGeometry(12, 46, std::max(w - 32, 10), std::max(h - 46 - 46, 10));
-    BtnClose->setGeometry(w - 32, 6, 25, 14);
-    BtnZeigeText->setGeometry(w - 142, h - 34, 80, 20);
-}
-
-void Info::resizeEvent(QResizeEvent* event)
-{
-    AppWindow::resizeEvent(event);
-    placeControls();
 }
 
 void Info::showFolder(const QString& folder)
 {
     m_folder = folder;
     selectFolderDialogBtn->setText(QFileInfo(folder).fileName());
+    if (DesignForm* form = DesignForm::of(this))
+        form->relayout();
     arrayList->clear();
     m_clicked.clear();
     BtnZeigeText->setEnabled(false);
@@ -149,7 +119,7 @@ void Info::showFolder(const QString& folder)
 
 void Info::readInto(QTreeWidgetItem* parent, const QString& folder)
 {
-    const InfoListing::Level level = InfoListing::readLevel(folder, today()());
+    const InfoListing::Level level = InfoListing::readLevel(folder, m_ctx.clock.today());
     for (const InfoListing::Entry& e : level.entries) {
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(arrayList);
         item->setText(0, e.name);
@@ -168,7 +138,12 @@ void Info::readInto(QTreeWidgetItem* parent, const QString& folder)
 void Info::selectFolderDialogBtn_Action()
 {
     const QString start = QDir(documents()).filePath(QStringLiteral("VendrakolloDoks/AstroTextFiles/Konstellationen"));
-    const QString chosen = textDialogs().chooseFolder ? textDialogs().chooseFolder(this, start) : QString();
+    FileChoice choice;
+    choice.title = QStringLiteral("Ordnerauswahl");
+    choice.start = start;
+    choice.acceptLabel = QStringLiteral("Auswählen");
+    choice.toolTip = QStringLiteral("NUR den gewünschten Ordner selektieren");
+    const QString chosen = m_ctx.dialogs.folder(this, choice);
     if (chosen.isEmpty())
         return;
     showFolder(chosen);

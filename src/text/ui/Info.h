@@ -9,10 +9,7 @@
 
 #include "app/ui/AppWindow.h"
 
-#include <QDate>
 #include <QString>
-
-#include <functional>
 
 struct AppContext;
 class QPushButton;
@@ -24,9 +21,6 @@ class Info : public AppWindow {
     Q_OBJECT
 public:
     explicit Info(AppContext& ctx, QWidget* parent = nullptr);
-
-    // The day the date texts are seen on (tests put in a fixed one).
-    static std::function<QDate()>& today();
 
     // The folder whose entries form the top level.
     QString dlgpfad() const { return m_folder; }
@@ -41,18 +35,15 @@ public:
     // Opens the file of a row in a new text window (folders: nothing).
     void opentxtfile(const QString& path);
 
+private:
+    // Reads the folder of `parent` (the top level when null) into its rows,
+    // the date texts seen from the context's today.
+    void readInto(QTreeWidgetItem* parent, const QString& folder);
+
     QPushButton* selectFolderDialogBtn = nullptr;
     QTreeWidget* arrayList = nullptr;
     QToolButton* BtnClose = nullptr;
     QPushButton* BtnZeigeText = nullptr;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    // Reads the folder of `parent` (the top level when null) into its rows.
-    void readInto(QTreeWidgetItem* parent, const QString& folder);
-    void placeControls();
 
     AppContext& m_ctx;
     QString m_folder;

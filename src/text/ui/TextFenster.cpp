@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/FileTypes1.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/MenuBarModel.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/PrintBackend.h"
@@ -20,7 +21,6 @@
 #include "text/TextCodec.h"
 #include "text/TextFiles.h"
 #include "text/TextTemplates.h"
-#include "text/ui/TextDialogs.h"
 #include "text/ui/TextFindenFenster.h"
 
 #include <QAction>
@@ -228,78 +228,62 @@ const QStringList& TextFenster::fontSizes()
 
 void TextFenster::buildControls()
 {
-    m_area = new QWidget(this);
-    setCentralWidget(m_area);
-    paintWindowColour(m_area);
+    auto* area = new QWidget(this);
+    setCentralWidget(area);
+    paintWindowColour(area);
 
-    QFont small = font();
-    small.setPixelSize(10);
-    const auto label = [this, &small](const QString& name, const QString& text, int x, int y, int w, int h) {
-        auto* l = new QLabel(text, m_area);
-        l->setObjectName(name);
-        l->setAlignment(Qt::AlignCenter);
-        l->setFont(small);
-        l->setGeometry(x, y, w, h);
-        m_labels << l;
-        return l;
-    };
+    // The text area grows with the window; the push buttons keep their
+    // distance to the lower right corner.
+    using namespace FormAnchor;
+    auto* form = new DesignForm(area, QSize(kDesignWidth, kDesignHeight));
+    form->add({
+        {"Schriftmenue", FormKind::ComboBox, QString(), {12, 11, 156, 21}, Left | Top, 11},
+        {"Label3", FormKind::Label, QStringLiteral("Schrift"), {68, 32, 45, 16}, Left | Top, 10},
+        {"Groessemenue", FormKind::ComboBox, QString(), {180, 11, 49, 21}, Left | Top, 11},
+        {"Label1", FormKind::Label, QStringLiteral("Größe"), {180, 32, 43, 16}, Left | Top, 10},
+        {"BtnFett", FormKind::ToolButton, QStringLiteral("F"), {237, 11, 18, 18}, Left | Top, 10, true},
+        {"BtnKursiv", FormKind::ToolButton, QStringLiteral("K"), {256, 11, 18, 18}, Left | Top, 10},
+        {"BtnUnterstrichen", FormKind::ToolButton, QStringLiteral("U"), {276, 11, 18, 18}, Left | Top, 10},
+        {"Label4", FormKind::Label, QStringLiteral("TextStil"), {237, 32, 57, 16}, Left | Top, 10},
+        {"Label2", FormKind::Label, QStringLiteral("Farbe"), {301, 32, 43, 16}, Left | Top, 10},
+        {"Vorlagen0", FormKind::ComboBox, QString(), {357, 11, 89, 21}, Left | Top, 10},
+        // Wider than the design's 52 points: the label's face is wider than the design's.
+        {"Label5", FormKind::Label, QStringLiteral("TextModule"), {361, 32, 80, 14}, Left | Top, 9},
+        {"BtnCancel", FormKind::Button, QStringLiteral("Abbruch"), {500, 521, 70, 18}, Right | Bottom, 10},
+        {"BtnDruck", FormKind::Button, QStringLiteral("Drucken"), {582, 521, 70, 18}, Right | Bottom, 10},
+        {"BtnOk", FormKind::Button, QStringLiteral("speichern"), {664, 521, 70, 18}, Right | Bottom, 10},
+    });
+    for (const char16_t* name : {u"Label1", u"Label2", u"Label3", u"Label4", u"Label5"})
+        form->get<QLabel>(name)->setAlignment(Qt::AlignCenter);
 
-    m_Schriftmenue = new QComboBox(m_area);
-    m_Schriftmenue->setObjectName(QStringLiteral("Schriftmenue"));
+    m_Schriftmenue = form->get<QComboBox>(u"Schriftmenue");
     m_Schriftmenue->addItems(QFontDatabase::families());
-    m_Schriftmenue->setGeometry(12, 11, 156, 21);
-    QFont popupFont(QStringLiteral("Lucida Grande"));
-    popupFont.setPixelSize(11);
+    QFont popupFont = m_Schriftmenue->font();
+    popupFont.setFamily(QStringLiteral("Lucida Grande"));
     m_Schriftmenue->setFont(popupFont);
-    label(QStringLiteral("Label3"), QStringLiteral("Schrift"), 68, 32, 45, 16);
-
-    m_Groessemenue = new QComboBox(m_area);
-    m_Groessemenue->setObjectName(QStringLiteral("Groessemenue"));
+    m_Groessemenue = form->get<QComboBox>(u"Groessemenue");
     m_Groessemenue->addItems(fontSizes());
-    m_Groessemenue->setGeometry(180, 11, 49, 21);
-    QFont sizeFont = m_Groessemenue->font();
-    sizeFont.setPixelSize(11);
-    m_Groessemenue->setFont(sizeFont);
-    label(QStringLiteral("Label1"), QStringLiteral("Größe"), 180, 32, 43, 16);
 
-    const auto toggle = [this, &small](const QString& name, const QString& text, int x) {
-        auto* b = new QToolButton(m_area);
-        b->setObjectName(name);
-        b->setText(text);
+    m_BtnFett = form->get<QToolButton>(u"BtnFett");
+    m_BtnKursiv = form->get<QToolButton>(u"BtnKursiv");
+    m_BtnUnterstrichen = form->get<QToolButton>(u"BtnUnterstrichen");
+    for (QToolButton* b : {m_BtnFett, m_BtnKursiv, m_BtnUnterstrichen}) {
         b->setCheckable(true);
-        b->setFont(small);
-        b->setGeometry(x, 11, 18, 18);
         b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    m_BtnFett = toggle(QStringLiteral("BtnFett"), QStringLiteral("F"), 237);
-    QFont bold = small;
-    bold.setBold(true);
-    m_BtnFett->setFont(bold);
-    m_BtnKursiv = toggle(QStringLiteral("BtnKursiv"), QStringLiteral("K"), 256);
-    QFont italic = small;
+    }
+    QFont italic = m_BtnKursiv->font();
     italic.setItalic(true);
     m_BtnKursiv->setFont(italic);
-    m_BtnUnterstrichen = toggle(QStringLiteral("BtnUnterstrichen"), QStringLiteral("U"), 276);
-    QFont underline = small;
+    QFont underline = m_BtnUnterstrichen->font();
     underline.setUnderline(true);
     m_BtnUnterstrichen->setFont(underline);
-    label(QStringLiteral("Label4"), QStringLiteral("TextStil"), 237, 32, 57, 16);
 
-    m_BtnFarbe = new ColourBox(m_area);
-    m_BtnFarbe->setObjectName(QStringLiteral("BtnFarbe"));
-    m_BtnFarbe->setGeometry(314, 11, 18, 18);
+    m_BtnFarbe = form->place(new ColourBox(area), {314, 11, 18, 18}, Left | Top, "BtnFarbe");
     m_BtnFarbe->setFocusPolicy(Qt::StrongFocus);
-    label(QStringLiteral("Label2"), QStringLiteral("Farbe"), 301, 32, 43, 16);
 
     // The text modules: the templates of the folder as it is now; a window
     // made later lists what was added since.
-    m_Vorlagen0 = new QComboBox(m_area);
-    m_Vorlagen0->setObjectName(QStringLiteral("Vorlagen0"));
-    m_Vorlagen0->setGeometry(357, 11, 89, 21);
-    QFont rows = m_Vorlagen0->font();
-    rows.setPixelSize(10);
-    m_Vorlagen0->setFont(rows);
+    m_Vorlagen0 = form->get<QComboBox>(u"Vorlagen0");
     m_templateFolder = TextTemplates::subFolder(
         TextTemplates::interpretationFolder(
             m1().paths.PfadAstroTexte, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)),
@@ -307,14 +291,8 @@ void TextFenster::buildControls()
     m_Vorlagen0->addItems(TextTemplates::templateNames(m_templateFolder));
     m_Vorlagen0->setCurrentIndex(-1);
     m_Vorlagen0->setEnabled(m_Vorlagen0->count() > 0);
-    // Wider than the design's 52 points: the label's face is wider than the design's.
-    QLabel* modules = label(QStringLiteral("Label5"), QStringLiteral("TextModule"), 361, 32, 80, 14);
-    QFont nine = small;
-    nine.setPixelSize(9);
-    modules->setFont(nine);
 
-    m_text = new Textfeld(this, m_area);
-    m_text->setObjectName(QStringLiteral("Textfeld"));
+    m_text = form->place(new Textfeld(this, area), {0, 48, 762, 465}, Left | Top | Right | Bottom, "Textfeld");
     m_text->setAcceptRichText(true);
     m_text->setTabChangesFocus(false);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -330,17 +308,13 @@ void TextFenster::buildControls()
     m_text->setPalette(pal);
     m_spell = new SpellCheck(m_text);
 
-    const auto button = [this, &small](const QString& name, const QString& text) {
-        auto* b = new QPushButton(text, m_area);
-        b->setObjectName(name);
-        b->setFont(small);
+    m_BtnCancel = form->get<QPushButton>(u"BtnCancel");
+    m_BtnDruck = form->get<QPushButton>(u"BtnDruck");
+    m_BtnOk = form->get<QPushButton>(u"BtnOk");
+    for (QPushButton* b : {m_BtnCancel, m_BtnDruck, m_BtnOk}) {
         b->setAutoDefault(false);
         b->setDefault(false);
-        return b;
-    };
-    m_BtnCancel = button(QStringLiteral("BtnCancel"), QStringLiteral("Abbruch"));
-    m_BtnDruck = button(QStringLiteral("BtnDruck"), QStringLiteral("Drucken"));
-    m_BtnOk = button(QStringLiteral("BtnOk"), QStringLiteral("speichern"));
+    }
 
     connect(m_text, &QTextEdit::textChanged, this, [this] {
         if (m_loading)
@@ -365,29 +339,16 @@ void TextFenster::buildControls()
     connect(m_BtnOk, &QPushButton::clicked, this, &TextFenster::BtnOk_Action);
     connect(m_BtnDruck, &QPushButton::clicked, this, &TextFenster::BtnDruck_Action);
 
+    setTabOrder(m_Schriftmenue, m_Groessemenue);
+    setTabOrder(m_Groessemenue, m_BtnFarbe);
+    setTabOrder(m_BtnFarbe, m_Vorlagen0);
+    setTabOrder(m_Vorlagen0, m_text);
+    setTabOrder(m_text, m_BtnCancel);
+    setTabOrder(m_BtnCancel, m_BtnDruck);
+    setTabOrder(m_BtnDruck, m_BtnOk);
+
     m_text->setFocus();
     syncTools();
-}
-
-void TextFenster::placeControls()
-{
-    if (!m_area)
-        return;
-    const int w = m_area->width();
-    const int h = m_area->height();
-    // The text area grows with the window; the push buttons keep their
-    // distance to the lower right corner.
-    m_text->setGeometry(0, 48, std::max(w - (kDesignWidth - 762), 10), std::max(h - 48 - (kDesignHeight - 513), 10));
-    const int top = h - (kDesignHeight - 521);
-    m_BtnCancel->setGeometry(w - (kDesignWidth - 500), top, 70, 18);
-    m_BtnDruck->setGeometry(w - (kDesignWidth - 582), top, 70, 18);
-    m_BtnOk->setGeometry(w - (kDesignWidth - 664), top, 70, 18);
-}
-
-void TextFenster::resizeEvent(QResizeEvent* event)
-{
-    AppWindow::resizeEvent(event);
-    placeControls();
 }
 
 TextFenster* TextFenster::lastActive()
@@ -409,7 +370,6 @@ void TextFenster::showEvent(QShowEvent* event)
 {
     const bool first = !isOpen();
     AppWindow::showEvent(event);
-    placeControls();
     if (first)
         noteActive(this);
     if (!first || m_comment)
@@ -684,7 +644,12 @@ void TextFenster::Opentxtfile()
     QString folder = m_file.isEmpty() ? QString() : QFileInfo(m_file).absolutePath();
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = textDialogs().chooseOpenFile(this, folder);
+    const QString filter = FileTypes1::Rtf().name + QLatin1Char(';') + FileTypes1::Text().name;
+    FileChoice choice;
+    choice.title = QStringLiteral("Text öffnen");
+    choice.start = folder;
+    choice.nameFilters = FileTypes1::dialogNameFilters(filter);
+    const QString path = m_ctx.dialogs.openFile(this, choice);
     if (path.isEmpty())
         return;
     fileToNewTextfenster(m_ctx, path);
@@ -770,8 +735,8 @@ int TextFenster::Finden(const TextSearch::Request& request)
         // Shown before it is replaced.
         select(s);
         m_text->repaint();
-        if (const auto& wait = TextFindenFenster::pause())
-            wait(100);
+        if (m_ctx.dialogs.pause)
+            m_ctx.dialogs.pause(100);
     });
     select(selection);
     return found;
@@ -798,7 +763,17 @@ bool TextFenster::DateiSichern(const QString& givenName, bool saveAs, const QStr
     QString target = start;
     if (target.isEmpty() || saveAs || QFileInfo(target).isDir()) {
         const QString type = TextFiles::namesRtf(name) ? FileTypes1::Rtf().name : FileTypes1::Text().name;
-        target = textDialogs().chooseSaveFile(this, start, name, type);
+        // The name in the folder of `start` (or in `start` itself, a folder).
+        QString proposed = name;
+        if (!start.isEmpty()) {
+            const QFileInfo info(start);
+            proposed = info.isDir() ? QDir(start).filePath(name) : info.dir().filePath(name);
+        }
+        FileChoice choice;
+        choice.title = QStringLiteral("Text sichern");
+        choice.start = proposed;
+        choice.nameFilters = FileTypes1::dialogNameFilters(type);
+        target = m_ctx.dialogs.saveFile(this, choice);
         if (target.isEmpty())
             return false;
     }
@@ -906,7 +881,7 @@ void TextFenster::BtnUnterstrichen_Action()
 
 void TextFenster::BtnFarbe_MouseDown()
 {
-    const std::optional<QColor> chosen = textDialogs().chooseColour(this, m_textColour);
+    const std::optional<QColor> chosen = m_ctx.dialogs.colour(this, m_textColour, QString());
     if (!chosen)
         return;
     m_textColour = *chosen;

@@ -150,13 +150,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
-    void placeControls();
     void setChanged(bool on);
     void loadDocument(const QString& text, bool asRtf);
     // Reads the file off the window's thread and inserts it in steps where
@@ -185,7 +183,6 @@ private:
     QString m_templateFolder;
     QColor m_textColour = Qt::black;
 
-    QWidget* m_area = nullptr;
     QComboBox* m_Schriftmenue = nullptr;
     QComboBox* m_Groessemenue = nullptr;
     QToolButton* m_BtnFett = nullptr;
@@ -193,7 +190,6 @@ private:
     QToolButton* m_BtnUnterstrichen = nullptr;
     ColourBox* m_BtnFarbe = nullptr;
     QComboBox* m_Vorlagen0 = nullptr;
-    QList<QLabel*> m_labels;
     Textfeld* m_text = nullptr;
     QPushButton* m_BtnCancel = nullptr;
     QPushButton* m_BtnDruck = nullptr;

@@ -1,5 +1,6 @@
 #include "text/ui/TextFindenFenster.h"
 
+#include "app/ui/DesignForm.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
@@ -9,58 +10,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QThread>
-
-namespace {
-
-QPointer<TextFindenFenster>& current()
-{
-    static QPointer<TextFindenFenster> dialog;
-    return dialog;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
-    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(geometry);
-    l->setAlignment(alignment);
-    return l;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(geometry);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* makeField(QWidget* parent, const char* name, const QRect& geometry)
-{
-    auto* f = new QLineEdit(parent);
-    f->setObjectName(QLatin1String(name));
-    f->setGeometry(geometry);
-    return f;
-}
-
-}
-
-std::function<void(int ms)>& TextFindenFenster::pause()
-{
-    static std::function<void(int)> wait = [](int ms) { QThread::msleep(ulong(ms)); };
-    return wait;
-}
-
-TextFindenFenster* TextFindenFenster::instance()
-{
-    return current().data();
-}
+#include <QTabBar>
 
 TextFindenFenster* TextFindenFenster::open(WindowRegistry& windows, int page)
 {
@@ -78,7 +30,6 @@ TextFindenFenster* TextFindenFenster::open(WindowRegistry& windows, int page)
 TextFindenFenster::TextFindenFenster()
     : AppWindow(WindowSlot::TextFindenFenster, QStringLiteral("TextfindenDialog"))
 {
-    current() = this;
     setObjectName(QStringLiteral("TextFindenFenster"));
     setWindowTitle(QStringLiteral("Finden und Ersetzen"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -88,59 +39,70 @@ TextFindenFenster::TextFindenFenster()
     auto* area = new QWidget(this);
     setCentralWidget(area);
     paintWindowColour(area);
-    QFont twelve = font();
-    twelve.setPixelSize(12);
 
-    TabPanel2 = new QTabWidget(area);
-    TabPanel2->setObjectName(QStringLiteral("TabPanel2"));
-    TabPanel2->setGeometry(10, 8, 321, 201);
+    using namespace FormAnchor;
+    auto* form = new DesignForm(area, QSize(340, 229));
+    TabPanel2 = form->place(new QTabWidget(area), {10, 8, 321, 201}, Left | Top, "TabPanel2");
     auto* finden = new QWidget();
+    finden->setObjectName(QStringLiteral("TabFinden"));
     auto* ersetzen = new QWidget();
+    ersetzen->setObjectName(QStringLiteral("TabErsetzen"));
     TabPanel2->addTab(finden, QStringLiteral("Finden"));
     TabPanel2->addTab(ersetzen, QStringLiteral("Ersetzen"));
     // The design places the controls in window points; the pages begin below
-    // the tab row.
+    // the tab row. All texts are 12 points but for the popup and "Run".
     const QPoint page(11, 9 + TabPanel2->tabBar()->sizeHint().height());
-    const auto at = [&page](int x, int y, int w, int h) { return QRect(QPoint(x, y) - page, QSize(w, h)); };
+    const QSize pageSize(10 + 321 - page.x(), 8 + 201 - page.y());
+    auto* findPage = new DesignForm(finden, pageSize, page);
+    findPage->add({
+        {"Label1", FormKind::Label, QStringLiteral("Suchen nach:"), {13, 70, 98, 20}, Left | Top, 12},
+        {"FindenText", FormKind::LineEdit, QString(), {114, 70, 204, 22}, Left | Top, 12},
+        {"FindenBtn", FormKind::Button, QStringLiteral("Finden"), {245, 143, 70, 57}, Left | Top, 12},
+        {"AbbrechenBtn", FormKind::Button, QStringLiteral("Abbrechen"), {142, 180, 85, 20}, Left | Top, 12},
+    });
+    auto* replacePage = new DesignForm(ersetzen, pageSize, page);
+    replacePage->add({
+        // A little wider than the design's: the face is wider.
+        {"Label4", FormKind::Label, QStringLiteral("alte Suchtexte: "), {23, 48, 160, 19}, Left | Top, 12},
+        {"PopUpSuchStrs", FormKind::ComboBox, QString(), {64, 70, 201, 20}},
+        {"BtnSelect", FormKind::Button, QStringLiteral("Run"), {277, 71, 42, 20}},
+        {"Label2", FormKind::Label, QStringLiteral("Suche nach:"), {13, 110, 98, 19}, Left | Top, 12},
+        {"SuchText", FormKind::LineEdit, QString(), {114, 109, 204, 22}, Left | Top, 12},
+        {"Label3", FormKind::Label, QStringLiteral("Ersetze durch:"), {13, 137, 98, 22}, Left | Top, 12},
+        {"ErsetzeText", FormKind::LineEdit, QString(), {114, 137, 204, 22}, Left | Top, 12},
+        {"Anzahl", FormKind::Label, QString(), {23, 157, 120, 22}, Left | Top, 12},
+        {"ErsetzenAlleBtn", FormKind::Button, QStringLiteral("Alle"), {22, 180, 85, 20}, Left | Top, 12},
+        {"ErsetzenAbbrechen", FormKind::Button, QStringLiteral("Abbrechen"), {142, 180, 85, 20}, Left | Top, 12},
+        {"ErsetzenBtn", FormKind::Button, QStringLiteral("Ersetzen"), {245, 180, 70, 20}, Left | Top, 12},
+    });
+    findPage->get<QLabel>(u"Label1")->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    replacePage->get<QLabel>(u"Label2")->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    replacePage->get<QLabel>(u"Label3")->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    makeLabel(finden, "Label1", QStringLiteral("Suchen nach:"), at(13, 70, 98, 20), Qt::AlignRight | Qt::AlignVCenter)
-        ->setFont(twelve);
-    FindenText = makeField(finden, "FindenText", at(114, 70, 204, 22));
-    FindenBtn = makeButton(finden, "FindenBtn", QStringLiteral("Finden"), at(245, 143, 70, 57));
+    FindenText = findPage->get<QLineEdit>(u"FindenText");
+    FindenBtn = findPage->get<QPushButton>(u"FindenBtn");
     FindenBtn->setDefault(true);
     FindenBtn->setEnabled(false);
-    AbbrechenBtn = makeButton(finden, "AbbrechenBtn", QStringLiteral("Abbrechen"), at(142, 180, 85, 20));
+    AbbrechenBtn = findPage->get<QPushButton>(u"AbbrechenBtn");
 
-    // Labels a little wider than the design's: their face is wider.
-    makeLabel(ersetzen, "Label4", QStringLiteral("alte Suchtexte: "), at(23, 48, 160, 19))->setFont(twelve);
-    PopUpSuchStrs = new QComboBox(ersetzen);
-    PopUpSuchStrs->setObjectName(QStringLiteral("PopUpSuchStrs"));
-    PopUpSuchStrs->setGeometry(at(64, 70, 201, 20));
+    PopUpSuchStrs = replacePage->get<QComboBox>(u"PopUpSuchStrs");
     PopUpSuchStrs->addItems({TextSearch::repairRow(0), TextSearch::repairRow(1)});
     PopUpSuchStrs->setCurrentIndex(0);
-    BtnSelect = makeButton(ersetzen, "BtnSelect", QStringLiteral("Run"), at(277, 71, 42, 20));
-    makeLabel(ersetzen, "Label2", QStringLiteral("Suche nach:"), at(13, 110, 98, 19), Qt::AlignRight | Qt::AlignVCenter)
-        ->setFont(twelve);
-    SuchText = makeField(ersetzen, "SuchText", at(114, 109, 204, 22));
+    BtnSelect = replacePage->get<QPushButton>(u"BtnSelect");
+    SuchText = replacePage->get<QLineEdit>(u"SuchText");
     SuchText->setToolTip(QStringLiteral("unterscheidet Groß-/Kleinschreibung"));
-    makeLabel(ersetzen, "Label3", QStringLiteral("Ersetze durch:"), at(13, 137, 98, 22),
-        Qt::AlignRight | Qt::AlignVCenter)
-        ->setFont(twelve);
-    ErsetzeText = makeField(ersetzen, "ErsetzeText", at(114, 137, 204, 22));
+    ErsetzeText = replacePage->get<QLineEdit>(u"ErsetzeText");
     ErsetzeText->setToolTip(QStringLiteral("unterscheidet Groß-/Kleinschreibung"));
-    Anzahl = makeLabel(ersetzen, "Anzahl", QString(), at(23, 157, 120, 22));
+    Anzahl = replacePage->get<QLabel>(u"Anzahl");
     QPalette purple = Anzahl->palette();
     purple.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0xFF));
     Anzahl->setPalette(purple);
-    ErsetzenAlleBtn = makeButton(ersetzen, "ErsetzenAlleBtn", QStringLiteral("Alle"), at(22, 180, 85, 20));
-    ErsetzenAbbrechen = makeButton(ersetzen, "ErsetzenAbbrechen", QStringLiteral("Abbrechen"), at(142, 180, 85, 20));
-    ErsetzenBtn = makeButton(ersetzen, "ErsetzenBtn", QStringLiteral("Ersetzen"), at(245, 180, 70, 20));
+    ErsetzenAlleBtn = replacePage->get<QPushButton>(u"ErsetzenAlleBtn");
+    ErsetzenAbbrechen = replacePage->get<QPushButton>(u"ErsetzenAbbrechen");
+    ErsetzenBtn = replacePage->get<QPushButton>(u"ErsetzenBtn");
     ErsetzenBtn->setEnabled(false);
-    for (QWidget* w : {static_cast<QWidget*>(FindenText), static_cast<QWidget*>(FindenBtn),
-             static_cast<QWidget*>(AbbrechenBtn), static_cast<QWidget*>(SuchText),
-             static_cast<QWidget*>(ErsetzeText), static_cast<QWidget*>(ErsetzenAlleBtn),
-             static_cast<QWidget*>(ErsetzenAbbrechen), static_cast<QWidget*>(ErsetzenBtn)})
-        w->setFont(twelve);
+    for (QPushButton* b : {FindenBtn, AbbrechenBtn, BtnSelect, ErsetzenAlleBtn, ErsetzenAbbrechen, ErsetzenBtn})
+        b->setAutoDefault(false);
     setTabOrder(FindenText, FindenBtn);
     setTabOrder(FindenBtn, AbbrechenBtn);
     setTabOrder(PopUpSuchStrs, BtnSelect);

@@ -4,12 +4,11 @@
 // next occurrence of a text; page "Ersetzen" replaces one or every occurrence
 // from the selection on and says how many, and its "Run" repairs German
 // letters whose UTF-8 bytes were read as Mac Roman, over the whole text.
-// Each occurrence found is shown for a moment before it is replaced.
+// Each occurrence found is shown for a moment (the application's pause of
+// 100 ms) before it is replaced.
 // It is the window of registry slot TextFindenFenster.
 
 #include "app/ui/AppWindow.h"
-
-#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -28,17 +27,13 @@ public:
     // with the focus in its find field, or page 1 "Ersetzen" with the focus in
     // its search field. nullptr while the text library is not installed.
     static TextFindenFenster* open(WindowRegistry& windows, int page);
-    // The open dialog, or nullptr.
-    static TextFindenFenster* instance();
-    // How long an occurrence found is shown before the search goes on (100 ms;
-    // tests put in a function that does not wait).
-    static std::function<void(int ms)>& pause();
 
     void FindeStr();
     void ErsetzenBtn_Action();
     void ErsetzeAlle();
     void BtnSelect_Action();
 
+private:
     QTabWidget* TabPanel2 = nullptr;
     QLineEdit* FindenText = nullptr;
     QPushButton* FindenBtn = nullptr;
@@ -52,7 +47,6 @@ public:
     QPushButton* ErsetzenAbbrechen = nullptr;
     QPushButton* ErsetzenBtn = nullptr;
 
-private:
     void showPage(int page);
     void pageChanged(int page);
     // The text window to work on; nullptr after the message was shown.
