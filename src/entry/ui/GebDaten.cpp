@@ -277,12 +277,9 @@ void GebDaten::fillPopups()
 void GebDaten::Event_Open()
 {
     // Placeholders, stored position, registry slot and the check mark of
-    // "Neues Horoskop" are the window base's.
+    // "Neues Horoskop" are the window base's; the group-fate windows close
+    // on this window's opening by the rule of the triggers library.
     ChartState& s = m1();
-    if (s.windows.isOpen(WindowSlot::Horoskop)) {
-        m_windows.close(WindowSlot::GSPInfo);
-        m_windows.close(WindowSlot::GSPInfo2);
-    }
     s.windows.Flg_GebEingabe = true;
     if (s.windows.isOpen(WindowSlot::Horoskop))
         AcClock::instance().StopAcUhr();

@@ -9,7 +9,7 @@
 // record when made; closing deletes it. Logic lives in vk_entry
 // (BirthAcceptance, EntryZone, EntryControls, CountryTable); this class reads
 // and writes the controls. It reaches other windows only through the window
-// registry (places, zone table, comment and group-fate windows) and tells
+// registry (places, zone table and comment windows) and tells
 // them of its opening and closing through chartEvents(). Positions and font
 // sizes of the design are points of 72 per inch, used as pixels. Sources:
 // GebDaten.cpp (layout, open, close, acceptance), GebDatenFields.cpp (the
