@@ -62,6 +62,7 @@ private slots:
     void controlsSetTheirValues();
     void opensCentredWithoutStoredPosition();
     void placeAndZoneButtonsNeedTheirWindows();
+    void longPlaceShowsItsStart();
 
 private:
     GebDaten* openWindow();
@@ -565,6 +566,18 @@ void TestGebDaten::opensCentredWithoutStoredPosition()
     w = openWindow();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QCOMPARE(w->pos(), placed);
+}
+
+void TestGebDaten::longPlaceShowsItsStart()
+{
+    // Wider than the place field: it shows the name's beginning, not its end.
+    m1().entry.Eing[EingField::GebDatum] = QStringLiteral("01.01.2000");
+    m1().entry.Eing[EingField::OrtName] = QStringLiteral("Garmisch-Partenkirchen, Oberbayern");
+    GebDaten* w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->GebOrt()->text(), QStringLiteral("Garmisch-Partenkirchen, Oberbayern"));
+    QVERIFY(w->GebOrt()->fontMetrics().horizontalAdvance(w->GebOrt()->text()) > w->GebOrt()->width());
+    QCOMPARE(w->GebOrt()->cursorPosition(), 0);
 }
 
 QTEST_MAIN(TestGebDaten)

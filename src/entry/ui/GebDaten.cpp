@@ -436,8 +436,13 @@ void GebDaten::setWhite(QLineEdit* field)
 
 void GebDaten::setText(QLineEdit* field, const QString& text)
 {
-    if (field->text() != text)
-        field->setText(text);
+    if (field->text() == text)
+        return;
+    field->setText(text);
+    // A text the program puts into a field shows from its start (a long place
+    // name is not scrolled to its end); the field being typed in keeps its cursor.
+    if (!field->hasFocus())
+        field->setCursorPosition(0);
 }
 
 void GebDaten::BtnClear_Action()
