@@ -9,6 +9,9 @@
 //   windowClosed(slot)  it closed (closed by its close box, by the code, or deleted)
 //   derivedChartsCleared()  the derived-chart modes (Septar, body on an angle,
 //                       equinox, transit marks) were left: their marks go off
+//   storedChartLoading()  a stored horoscope is about to be loaded as the chart
+//                       (not as the transit overlay or the comparison chart):
+//                       the group-fate windows of the old chart close
 //   storedChartLoaded() a stored horoscope was loaded (as the chart, the transit
 //                       overlay or the comparison chart; chartChanged came
 //                       first): the chart window shows it in front
@@ -33,6 +36,7 @@ signals:
     void windowOpened(int slot);
     void windowClosed(int slot);
     void derivedChartsCleared();
+    void storedChartLoading();
     void storedChartLoaded();
     void agePointDrawn();
     void triggerDatePicked(const QString& date, int page);

@@ -645,10 +645,13 @@ void TestHoroskopListe::comparisonReleasedThenChartMode()
     QVERIFY(list->BtnZeigen()->isEnabled());
     QSignalSpy changed(&chartEvents(), &ChartEvents::chartChanged);
     QSignalSpy loaded(&chartEvents(), &ChartEvents::storedChartLoaded);
+    QSignalSpy loading(&chartEvents(), &ChartEvents::storedChartLoading);
     const int renders = chart->renderCount();
     QTest::mouseClick(list->BtnZeigen(), Qt::LeftButton);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(loaded.size(), 1);
+    // Loaded as the chart: the old chart's group-fate texts are told to go first.
+    QCOMPARE(loading.size(), 1);
     QVERIFY(chart->renderCount() > renders);
     QCOMPARE(m1().entry.Eing[EingField::NachName], QStringLiteral("Müller"));
     QCOMPARE(m1().entry.HorRecNr, qint64(2));

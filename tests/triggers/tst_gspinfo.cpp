@@ -48,6 +48,7 @@ private slots:
     void twinsOpenSideBySide();
     void openingTakerClosesThem_data();
     void openingTakerClosesThem();
+    void loadingAStoredChartClosesThem();
     void textAreasFollowTheWindow_data();
     void textAreasFollowTheWindow();
     void helpText();
@@ -174,7 +175,8 @@ void TestGSPInfo::openingTakerClosesThem_data()
     QTest::addColumn<int>("slot");
     QTest::addColumn<bool>("closes");
     QTest::newRow("birth-data window") << WindowSlot::GebDaten << true;
-    QTest::newRow("horoscope list") << WindowSlot::SucheHoroskop << true;
+    // The list closes them when it loads a chart (below), not as it opens.
+    QTest::newRow("horoscope list") << WindowSlot::SucheHoroskop << false;
     QTest::newRow("settings") << WindowSlot::Einstellungen << true;
     QTest::newRow("ephemeris window") << WindowSlot::Ephemeride2 << true;
     QTest::newRow("table editor") << WindowSlot::Dateien << true;
@@ -194,6 +196,18 @@ void TestGSPInfo::openingTakerClosesThem()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(m1().windows.isOpen(WindowSlot::GSPInfo), !closes);
     QCOMPARE(m1().windows.isOpen(WindowSlot::GSPInfo2), !closes);
+}
+
+void TestGSPInfo::loadingAStoredChartClosesThem()
+{
+    ChartWindowFixture::openWindow();
+    drawn(QStringLiteral("5º Bergsturz"), QStringLiteral("17º Messe"));
+    QVERIFY(m1().windows.isOpen(WindowSlot::GSPInfo));
+    QVERIFY(m1().windows.isOpen(WindowSlot::GSPInfo2));
+    emit chartEvents().storedChartLoading();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m1().windows.isOpen(WindowSlot::GSPInfo));
+    QVERIFY(!m1().windows.isOpen(WindowSlot::GSPInfo2));
 }
 
 void TestGSPInfo::textAreasFollowTheWindow_data()

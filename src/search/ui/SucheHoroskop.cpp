@@ -443,6 +443,8 @@ bool SucheHoroskop::ShowHoroskop()
 
     if (m1().mode.Flg_ACUhr || AcClock::instance().isRunning())
         AcClock::instance().StopAcUhr();
+    if (StoredChartLoader::modeOf(m1().mode) == StoredChartLoader::Mode::Chart)
+        emit chartEvents().storedChartLoading();
     StoredChartLoader::load(cells, Datenbank::DuvirOV(), ChartEngine::groupFate());
     // The chart window (made when there is none) redraws; then it shows the
     // loaded chart in front.

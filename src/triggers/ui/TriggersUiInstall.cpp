@@ -18,13 +18,13 @@ namespace TriggersUi {
 
 namespace {
 
-// The windows that take over from the chart window: birth data, the
-// horoscope list, settings, ephemeris, table editor, text-info browser.
+// The windows that take over from the chart window: birth data, settings,
+// ephemeris, table editor, text-info browser. (The horoscope list closes them
+// when it loads a chart, not when it opens.)
 bool closesGroupFateWindows(int slot)
 {
     switch (slot) {
     case WindowSlot::GebDaten:
-    case WindowSlot::SucheHoroskop:
     case WindowSlot::Einstellungen:
     case WindowSlot::Ephemeride2:
     case WindowSlot::Dateien:
@@ -66,6 +66,9 @@ void install(AppContext& ctx)
         if (closesGroupFateWindows(slot))
             chkGSPInfoOpen(windows);
     });
+    // A stored chart about to replace the chart: its texts go with it (the
+    // redraw after the load shows the new chart's).
+    QObject::connect(&events, &ChartEvents::storedChartLoading, rules, [&windows] { chkGSPInfoOpen(windows); });
 }
 
 void chkGSPInfoOpen(WindowRegistry& windows)
