@@ -21,12 +21,10 @@
 #include "triggers/ui/TriggersUiInstall.h"
 #include "update/ui/UpdateUiInstall.h"
 
-inline void installProgramParts(AppContext& ctx)
+// The window libraries after the application's, the database's and the chart
+// window's own.
+inline void installWindowLibraries(AppContext& ctx)
 {
-    ProgramDatabase::install(); // group-fate look-ups of the chart computation
-    AppUi::install(ctx);
-    DbUi::install(ctx);
-    ChartWindow::install(ctx);
     EntryUi::install(ctx);
     DerivedUi::install(ctx);
     PrintUi::install(ctx);
@@ -39,4 +37,13 @@ inline void installProgramParts(AppContext& ctx)
     EphemerisUi::install(ctx);
     TablesUi::install(ctx);
     UpdateUi::install(ctx);
+}
+
+inline void installProgramParts(AppContext& ctx)
+{
+    ProgramDatabase::install(); // group-fate look-ups of the chart computation
+    AppUi::install(ctx);
+    DbUi::install(ctx);
+    ChartWindow::install(ctx);
+    installWindowLibraries(ctx);
 }

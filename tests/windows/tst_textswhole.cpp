@@ -11,19 +11,7 @@
 #include "app/ui/WindowRegistry.h"
 #include "chart/window/ChartWindowFixture.h"
 #include "db/Datenbank.h"
-#include "db/ui/DbUiInstall.h"
-#include "derived/ui/DerivedUiInstall.h"
-#include "entry/ui/EntryUiInstall.h"
-#include "ephemeris/ui/EphemerisUiInstall.h"
-#include "places/ui/PlacesUiInstall.h"
-#include "print/ui/PrintUiInstall.h"
-#include "search/ui/SearchUiInstall.h"
-#include "settings/ui/SettingsUiInstall.h"
-#include "tables/ui/TablesUiInstall.h"
-#include "text/ui/TextUiInstall.h"
-#include "transits/ui/TransitsUiInstall.h"
-#include "triggers/ui/TriggersUiInstall.h"
-#include "update/ui/UpdateUiInstall.h"
+#include "main/ProgramParts.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -153,20 +141,11 @@ void TestTextsWhole::initTestCase()
 void TestTextsWhole::init()
 {
     QVERIFY(m_fixture.setUp());
+    // The program's libraries (the application's and the chart window's are
+    // installed by the fixture).
     AppContext& ctx = ChartWindowFixture::context().context();
     DbUi::install(ctx);
-    EntryUi::install(ctx);
-    DerivedUi::install(ctx);
-    PrintUi::install(ctx);
-    SearchUi::install(ctx);
-    TriggersUi::install(ctx);
-    TransitsUi::install(ctx);
-    SettingsUi::install(ctx);
-    TextUi::install(ctx);
-    PlacesUi::install(ctx);
-    EphemerisUi::install(ctx);
-    TablesUi::install(ctx);
-    UpdateUi::install(ctx);
+    installWindowLibraries(ctx);
     // The program's database, with its tables and their first rows.
     Datenbank::DuvirOV() = Datenbank::ConnectToDatabase(m_dir.filePath(QStringLiteral("db%1.sdb").arg(++m_file)));
     QVERIFY(Datenbank::DuvirOV().isOpen());

@@ -22,15 +22,16 @@ void applyChoice(QFileDialog& dialog, const FileChoice& choice)
         dialog.setDefaultSuffix(choice.defaultSuffix);
 }
 
-// True when the platform's one-call dialog shows all `choice` asks for.
-bool plain(const FileChoice& choice)
+// The dialog `choice` describes, run modally: the chosen file or folder, or
+// empty when cancelled.
+QString ask(QWidget* parent, const FileChoice& choice, QFileDialog::AcceptMode accept, QFileDialog::FileMode mode)
 {
-    return choice.acceptLabel.isEmpty() && choice.lookInLabel.isEmpty() && choice.toolTip.isEmpty()
-        && choice.defaultSuffix.isEmpty();
-}
-
-QString runDialog(QFileDialog& dialog)
-{
+    QFileDialog dialog(parent, choice.title, choice.start);
+    dialog.setAcceptMode(accept);
+    dialog.setFileMode(mode);
+    if (mode == QFileDialog::Directory)
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    applyChoice(dialog, choice);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
@@ -44,31 +45,13 @@ AppDialogs make()
 {
     AppDialogs d;
     d.openFile = [](QWidget* parent, const FileChoice& choice) {
-        if (plain(choice))
-            return QFileDialog::getOpenFileName(
-                parent, choice.title, choice.start, choice.nameFilters.join(QStringLiteral(";;")));
-        QFileDialog dialog(parent, choice.title, choice.start);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        applyChoice(dialog, choice);
-        return runDialog(dialog);
+        return ask(parent, choice, QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
     };
     d.saveFile = [](QWidget* parent, const FileChoice& choice) {
-        if (plain(choice))
-            return QFileDialog::getSaveFileName(
-                parent, choice.title, choice.start, choice.nameFilters.join(QStringLiteral(";;")));
-        QFileDialog dialog(parent, choice.title, choice.start);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        applyChoice(dialog, choice);
-        return runDialog(dialog);
+        return ask(parent, choice, QFileDialog::AcceptSave, QFileDialog::AnyFile);
     };
     d.folder = [](QWidget* parent, const FileChoice& choice) {
-        QFileDialog dialog(parent, choice.title, choice.start);
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly, true);
-        applyChoice(dialog, choice);
-        return runDialog(dialog);
+        return ask(parent, choice, QFileDialog::AcceptOpen, QFileDialog::Directory);
     };
     d.colour = [](QWidget* parent, const QColor& current, const QString& title) -> std::optional<QColor> {
         const QColor chosen = QColorDialog::getColor(current, parent, title);
