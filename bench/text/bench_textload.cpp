@@ -3,8 +3,8 @@
 // Files: 10 MB of plain text in lines (as `yes "Zeile mit etwas Text 0123456789"`
 // gives), the same text in one line (no line end at all), the text as RTF with
 // a bold word per line, and a file over the limit (refused before reading).
-// Also timed: the caret moved to the end right after the window has painted
-// (Ctrl+End), which has Qt lay out the whole text before it paints again.
+// Also measured: the longest stall when Ctrl+End is pressed right after the
+// window has painted (the whole text is laid out before the end shows).
 // Each kind is opened alternately, several times; medians are printed.
 //
 //   bench_textload [rounds]      (QT_QPA_PLATFORM=offscreen unless set)
@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -77,19 +78,22 @@ Run open(AppContext& ctx, const QString& path)
     // Until the window has painted the text once.
     w->textfeld()->viewport()->repaint();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    longest = std::max(longest, double(gap.nsecsElapsed()) / 1e6);
+    const double openStall = std::max(longest, double(gap.nsecsElapsed()) / 1e6);
     ticker.stop();
     const qsizetype characters = w->textfeld()->document()->characterCount();
-    // Ctrl+End at once.
-    QElapsedTimer toEnd;
-    toEnd.start();
-    w->textfeld()->moveCursor(QTextCursor::End);
+    // Ctrl+End at once: the longest stall until the end has painted.
+    longest = 0;
+    ticker.start();
+    gap.restart();
+    QKeyEvent ctrlEnd(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::sendEvent(w->textfeld(), &ctrlEnd);
     w->textfeld()->viewport()->repaint();
-    const double toEndMs = double(toEnd.nsecsElapsed()) / 1e6;
+    const double toEndMs = std::max(longest, double(gap.nsecsElapsed()) / 1e6);
+    ticker.stop();
     w->close();
     delete w;
     QCoreApplication::processEvents();
-    return {seconds, longest, toEndMs, characters};
+    return {seconds, openStall, toEndMs, characters};
 }
 
 }
@@ -136,7 +140,7 @@ int main(int argc, char** argv)
     }
     std::printf("text window, open a file (%d rounds, medians)\n", rounds);
     for (const Kind& k : kinds)
-        std::printf("  %-16s %7.3f s   longest stall %7.1f ms   caret to the end %7.1f ms   %lld characters\n", k.name,
+        std::printf("  %-16s %7.3f s   longest stall %7.1f ms   Ctrl+End stall %7.1f ms   %lld characters\n", k.name,
             median(k.seconds), median(k.stalls), median(k.toEnd), (long long)k.characters);
     return 0;
 }

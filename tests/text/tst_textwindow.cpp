@@ -535,7 +535,12 @@ void TstTextWindow::longLineCopiedAsOneLine()
     TextFenster* w = TextFenster::fileToNewTextfenster(ChartWindowFixture::context().context(), path);
     Textfeld* field = w->textfeld();
     QVERIFY(field->document()->blockCount() > 1);
-    field->selectAll();
+    // The keys that reach the end lay the text out first, then do their part.
+    QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(field->textCursor().position(), field->document()->characterCount() - 1);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(field->textCursor().selectionStart(), 0);
+    QCOMPARE(field->textCursor().selectionEnd(), field->document()->characterCount() - 1);
     field->copy();
     QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromLatin1(line));
     QTextCursor end = field->textCursor();

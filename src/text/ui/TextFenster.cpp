@@ -23,10 +23,13 @@
 #include "text/TextTemplates.h"
 #include "text/ui/TextFindenFenster.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -42,6 +45,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QToolButton>
@@ -151,8 +155,43 @@ QMimeData* Textfeld::createMimeDataFromSelection() const
     return data;
 }
 
+void Textfeld::layOutUpTo(int position)
+{
+    QTextDocument* document = this->document();
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    const auto laidOut = [document](int number) {
+        const QTextBlock b = document->findBlockByNumber(number);
+        return b.layout() && b.layout()->lineCount() > 0;
+    };
+    // Qt lays the text out from the start: the blocks laid out are a prefix.
+    int next = 0;
+    for (int high = document->blockCount(); next < high;) {
+        const int middle = (next + high) / 2;
+        if (laidOut(middle))
+            next = middle + 1;
+        else
+            high = middle;
+    }
+    const QPointer<Textfeld> alive(this);
+    QElapsedTimer turn;
+    turn.start();
+    for (QTextBlock b = document->findBlockByNumber(next); b.isValid() && b.position() <= position;
+         b = document->findBlockByNumber(++next)) {
+        layout->blockBoundingRect(b);
+        if (turn.elapsed() >= 50) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (!alive)
+                return;
+            turn.restart();
+        }
+    }
+}
+
 void Textfeld::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::MoveToEndOfDocument) || event->matches(QKeySequence::SelectEndOfDocument)
+        || event->matches(QKeySequence::SelectAll))
+        layOutUpTo(document()->characterCount());
     const int from = textCursor().selectionStart();
     QTextEdit::keyPressEvent(event);
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -726,6 +765,7 @@ int TextFenster::Finden(const TextSearch::Request& request)
 {
     TextSearch::Selection selection;
     const auto select = [this](const TextSearch::Selection& s) {
+        m_text->layOutUpTo(s.start + s.length);
         QTextCursor c(m_text->document());
         c.setPosition(s.start);
         c.setPosition(s.start + s.length, QTextCursor::KeepAnchor);

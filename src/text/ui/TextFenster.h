@@ -44,6 +44,11 @@ class Textfeld : public QTextEdit {
 public:
     explicit Textfeld(TextFenster* window, QWidget* parent);
 
+    // Lays the text out up to `position` block by block, the window painting
+    // between the steps (input held back): a jump far into a big text that
+    // Qt has not laid out yet would otherwise lay it all out at once.
+    void layOutUpTo(int position);
+
 signals:
     void pressed();
 
