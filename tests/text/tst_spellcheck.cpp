@@ -2,6 +2,7 @@
 // underlined, the suggestions of the context menu, the error report's field,
 // and a missing dictionary.
 
+#include "app/ui/DesignForm.h"
 #include "app/ui/ErrorReportWindow.h"
 #include "core/MessageSink.h"
 #include "core/ui/SpellCheck.h"
@@ -93,7 +94,9 @@ void TstSpellCheck::errorReportIsChecked()
 {
     auto* report = new win_ReportError(QStringLiteral("Das Hauss ist alt"));
     QCoreApplication::processEvents();
-    QCOMPARE(underlined(report->TA_Report->document()), QStringList {"4+5"});
+    auto* text = DesignForm::of(report)->get<QPlainTextEdit>(u"TA_Report");
+    QVERIFY(text);
+    QCOMPARE(underlined(text->document()), QStringList {"4+5"});
     delete report;
 }
 

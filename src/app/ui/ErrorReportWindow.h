@@ -34,10 +34,8 @@ public:
     // The mail address that the report opens in the mail program.
     QUrl mailUrl() const;
 
-    // The report's text area (also found by its name on the window's form).
-    QPlainTextEdit* TA_Report = nullptr;
-
 private:
+    QPlainTextEdit* TA_Report = nullptr;
     QString m_errorMessage;
 };
 
