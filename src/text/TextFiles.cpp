@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cmath>
 
 // A file within the limit gives no more text than the RTF reader keeps.
 static_assert(TextFiles::kMaxFileSize <= RtfReader::kMaxText);
@@ -17,15 +18,18 @@ namespace TextFiles {
 
 namespace {
 
-QString megabytes(qint64 bytes)
+QString megabytes(double tenths)
 {
-    return QLocale(QLocale::German).toString(double(bytes) / (1024 * 1024), 'f', 1) + QStringLiteral(" MB");
+    return QLocale(QLocale::German).toString(tenths / 10, 'f', 1) + QStringLiteral(" MB");
 }
 
 QString refusal(const QFileInfo& info, qint64 size, qint64 limit)
 {
+    // The size rounded up and the limit down: a file just over the limit is
+    // never said to be as large as the limit.
+    constexpr double tenth = 1024.0 * 1024.0 / 10;
     return QStringLiteral("Die Datei „%1“ ist %2 groß. Das Textfenster öffnet Dateien bis %3.")
-        .arg(info.fileName(), megabytes(size), megabytes(limit));
+        .arg(info.fileName(), megabytes(std::ceil(double(size) / tenth)), megabytes(std::floor(double(limit) / tenth)));
 }
 
 }

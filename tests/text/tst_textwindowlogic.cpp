@@ -45,6 +45,8 @@ private slots:
     void dateTexts_data();
     void dateTexts();
     void folderLevel();
+    void sizeRefusal_data();
+    void sizeRefusal();
 };
 
 namespace {
@@ -433,4 +435,31 @@ void TstTextWindowLogic::folderLevel()
 }
 
 QTEST_GUILESS_MAIN(TstTextWindowLogic)
+void TstTextWindowLogic::sizeRefusal_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("refusal");
+    constexpr qint64 mb = 1024 * 1024;
+    QTest::newRow("at the limit") << 2 * mb << QString();
+    // One byte over: said as more than the limit, not as the limit itself.
+    QTest::newRow("one byte over") << 2 * mb + 1
+                                   << QString::fromUtf8(
+                                          "Die Datei „f.txt“ ist 2,1 MB groß. Das Textfenster öffnet Dateien bis 2,0 MB.");
+    QTest::newRow("larger") << 3 * mb + mb / 2
+                            << QString::fromUtf8(
+                                   "Die Datei „f.txt“ ist 3,5 MB groß. Das Textfenster öffnet Dateien bis 2,0 MB.");
+}
+
+void TstTextWindowLogic::sizeRefusal()
+{
+    QFETCH(qint64, size);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("f.txt")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.resize(size));
+    f.close();
+    QCOMPARE(TextFiles::sizeRefusal(f.fileName(), 2 * 1024 * 1024), refusal);
+}
+
 #include "tst_textwindowlogic.moc"
