@@ -199,6 +199,17 @@ bool DesignForm::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+void DesignForm::tabOrder(std::initializer_list<QWidget*> chain)
+{
+    tabOrder(std::span<QWidget* const>(chain.begin(), chain.size()));
+}
+
+void DesignForm::tabOrder(std::span<QWidget* const> chain)
+{
+    for (size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
 DesignForm* DesignForm::of(const QWidget* window, QStringView hostName)
 {
     if (!window)

@@ -33,6 +33,7 @@
 #include <QWidget>
 
 #include <initializer_list>
+#include <span>
 
 namespace FormAnchor {
 enum : int { Left = 1, Top = 2, Right = 4, Bottom = 8 };
@@ -112,6 +113,10 @@ public:
     // Places every control for the host's current size (done on each resize
     // of the host).
     void relayout();
+
+    // The tab order along `chain`: each control before the next.
+    static void tabOrder(std::initializer_list<QWidget*> chain);
+    static void tabOrder(std::span<QWidget* const> chain);
 
     // The form of a window (or of one of its widgets' forms: the first one
     // found below `window`), or nullptr.

@@ -97,8 +97,7 @@ win_ReportError::win_ReportError(const QString& report, QWidget* parent)
     auto* email = form->get<QPushButton>(u"PB_email");
     email->setDefault(true);
 
-    setTabOrder(TA_Report, email);
-    setTabOrder(email, cancel);
+    DesignForm::tabOrder({TA_Report, email, cancel});
     // Escape closes the window like "Abbruch".
     connect(cancel, &QPushButton::clicked, this, &win_ReportError::PushButton1_Action);
     connect(email, &QPushButton::clicked, this, [this] { PB_email_Action(); });

@@ -51,8 +51,7 @@ Septar::Septar(DerivedModes& modes, QWidget* parent)
     auto* cancel = form->get<QPushButton>(u"BtnCancel");
     auto* ok = form->get<QPushButton>(u"BtnOk");
     ok->setDefault(true);
-    setTabOrder(m_EditField1, cancel);
-    setTabOrder(cancel, ok);
+    DesignForm::tabOrder({m_EditField1, cancel, ok});
 
     connect(m_EditField1, &QLineEdit::textChanged, this, &Septar::EditField1_TextChange);
     connect(ok, &QPushButton::clicked, this, &Septar::BtnOk_Action);

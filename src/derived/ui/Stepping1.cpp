@@ -66,13 +66,7 @@ Stepping1::Stepping1(QWidget* parent)
     auto* ok = form->get<QPushButton>(u"BtnOk");
     ok->setAutoDefault(false);
 
-    setTabOrder(m_RBSinglestep, m_RBAutostep);
-    setTabOrder(m_RBAutostep, m_RBStop);
-    setTabOrder(m_RBStop, m_Wert);
-    setTabOrder(m_Wert, m_PopUp1);
-    setTabOrder(m_PopUp1, cancel);
-    setTabOrder(cancel, ok);
-    setTabOrder(ok, sign);
+    DesignForm::tabOrder({m_RBSinglestep, m_RBAutostep, m_RBStop, m_Wert, m_PopUp1, cancel, ok, sign});
 
     StepTimer.setParent(this); // a member: it leaves its parent before the parent goes
     StepTimer.setObjectName(QStringLiteral("StepTimer"));

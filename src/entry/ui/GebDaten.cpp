@@ -222,11 +222,9 @@ void GebDaten::buildControls()
     paintWindowColour(m_central);
 
     // Tab order of the design.
-    QWidget* order[] = {m_BtnClear, m_PopupArt, m_PopupEph, m_Vorname, m_Nachname, m_popTyp, m_GebDatum, m_Btn_BC,
+    DesignForm::tabOrder({m_BtnClear, m_PopupArt, m_PopupEph, m_Vorname, m_Nachname, m_popTyp, m_GebDatum, m_Btn_BC,
         m_BBjul, m_GebZeit, m_GebLand, m_PopupLand, m_GebOrt, m_BtnOrtSuche, m_GeoLaenge, m_GeoBreite, m_GebZeitZone,
-        m_BtnZZSuche, m_popQuelle, m_BtnAbbrechen, m_BtnOk};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+        m_BtnZZSuche, m_popQuelle, m_BtnAbbrechen, m_BtnOk});
     m_UT_Zeit->setFocusPolicy(Qt::NoFocus);
     m_UT_Date->setFocusPolicy(Qt::NoFocus);
     // The labels' alignment decides on which side a caption that needs more room grows.

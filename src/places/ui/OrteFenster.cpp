@@ -233,11 +233,9 @@ void OrteFenster::buildControls()
     m_BtnOrtOk->setEnabled(false);
     m_form->relayout();
 
-    QWidget* order[] = {m_EditOrtName, m_BtnSuchOrt, m_EditOrtBreite, m_EditOrtLaenge, m_EditLand, m_EditZZ,
+    DesignForm::tabOrder({m_EditOrtName, m_BtnSuchOrt, m_EditOrtBreite, m_EditOrtLaenge, m_EditLand, m_EditZZ,
         m_EditTZName, m_BtnSuchTZN, m_OrteListe, m_BtnOrteInternet, m_BtnOrtDelete, m_BtnOrtNeu, m_BtnOrtChange,
-        m_BtnOrtAbbruch, m_BtnOrtOk};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+        m_BtnOrtAbbruch, m_BtnOrtOk});
 }
 
 void OrteFenster::connectHandlers()

@@ -89,9 +89,7 @@ void TZName::buildControls()
     m_BtnCancel->setAutoDefault(false);
     m_BtnOk->setDefault(true);
     m_BtnOk->setEnabled(false);
-    setTabOrder(m_PopUpLaender, m_BtnOk);
-    setTabOrder(m_BtnOk, m_BtnCancel);
-    setTabOrder(m_BtnCancel, m_LBTZNames);
+    DesignForm::tabOrder({m_PopUpLaender, m_BtnOk, m_BtnCancel, m_LBTZNames});
 }
 
 SqlConnection& TZName::db() const

@@ -121,10 +121,8 @@ void ZZFenster::buildControls()
     m_BtnZZOk->setDefault(true);
     m_BtnZZOk->setEnabled(false);
     m_form->relayout();
-    QWidget* order[] = {m_ZZListe, m_EditZZ, m_EditZZBeschr, m_EditZZGrenze, m_EditZZStd, m_EditSZStd, m_BtnNeu,
-        m_BtnZZHelp, m_BtnShowall, m_BtnZZAbbruch, m_BtnZZOk};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    DesignForm::tabOrder({m_ZZListe, m_EditZZ, m_EditZZBeschr, m_EditZZGrenze, m_EditZZStd, m_EditSZStd, m_BtnNeu,
+        m_BtnZZHelp, m_BtnShowall, m_BtnZZAbbruch, m_BtnZZOk});
 }
 
 SqlConnection& ZZFenster::db() const

@@ -70,11 +70,7 @@ Wraster::Wraster(AppContext& ctx)
     auto* cancel = form->get<QPushButton>(u"BtnPBCancel");
     m_BtnPrint = form->get<QPushButton>(u"BtnPrint");
     m_BtnPrint->setDefault(true);
-    setTabOrder(m_DruckPrefs, m_pagescale);
-    setTabOrder(m_pagescale, take);
-    setTabOrder(take, m_BtnPBReset);
-    setTabOrder(m_BtnPBReset, cancel);
-    setTabOrder(cancel, m_BtnPrint);
+    DesignForm::tabOrder({m_DruckPrefs, m_pagescale, take, m_BtnPBReset, cancel, m_BtnPrint});
 
     connect(m_DruckPrefs, &QComboBox::currentIndexChanged, this, [this] { DruckPrefs_Change(); });
     // A changed page scale is seen in the preview before it can be printed.

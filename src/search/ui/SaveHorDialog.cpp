@@ -77,9 +77,7 @@ void SaveHorDialog::buildControls()
     m_BtnCancel->setAutoDefault(false);
     m_BtnSpeichern->setDefault(true);
 
-    setTabOrder(m_EditHorNr, m_NeueNr);
-    setTabOrder(m_NeueNr, m_BtnCancel);
-    setTabOrder(m_BtnCancel, m_BtnSpeichern);
+    DesignForm::tabOrder({m_EditHorNr, m_NeueNr, m_BtnCancel, m_BtnSpeichern});
     m_EditHorNr->setFocus();
 
     connect(m_NeueNr, &QPushButton::clicked, this, &SaveHorDialog::NeueNr_Action);

@@ -102,9 +102,7 @@ void SucheSpezial::buildControls()
         b->setAutoDefault(false);
     m_BtnOk->setDefault(true);
 
-    QWidget* order[] = {m_SObj1, m_SObj2, m_SObj4, m_SObj5, m_SObj3, m_SObj6, m_BtnClear, m_BtnCancel, m_BtnOk};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    DesignForm::tabOrder({m_SObj1, m_SObj2, m_SObj4, m_SObj5, m_SObj3, m_SObj6, m_BtnClear, m_BtnCancel, m_BtnOk});
 
     using SpecialSearch::Control;
     connect(m_SObj1, &QComboBox::currentIndexChanged, this, [this](int row) { change(Control::Objekt1, row); });

@@ -110,9 +110,7 @@ SettingsAcClockPage::SettingsAcClockPage(WindowRegistry& windows, QWidget* paren
     // Without the places window the button would do nothing.
     m_BtnOrtSuchen->setEnabled(m_windows.isRegistered(WindowSlot::OrteFenster));
 
-    QWidget* order[] = {m_GebLand, m_GebOrt, m_BtnOrtSuchen, m_GeoLaenge, m_GeoBreite, m_GebTZN};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    DesignForm::tabOrder({m_GebLand, m_GebOrt, m_BtnOrtSuchen, m_GeoLaenge, m_GeoBreite, m_GebTZN});
 }
 
 void SettingsAcClockPage::load(ChartState& state)

@@ -119,8 +119,7 @@ SettingsFontsPage::SettingsFontsPage(QWidget* parent)
     for (QLineEdit* e : glyphFields())
         order << e;
     order << m_Zeichensatz << m_SchriftMenu << m_BtnPelvarin;
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order.at(i - 1), order.at(i));
+    DesignForm::tabOrder(std::span<QWidget* const>(order.constData(), size_t(order.size())));
 
     connect(m_SchriftMenu, &QComboBox::currentIndexChanged, this, &SettingsFontsPage::SchriftMenu_Change);
     connect(m_BtnPelvarin, &QPushButton::clicked, this, &SettingsFontsPage::BtnPelvarin_Action);

@@ -134,10 +134,8 @@ SettingsOtherPage::SettingsOtherPage(ChooseFolder chooseFolder, QWidget* parent)
     connect(m_BtnBkpPfad, &QPushButton::clicked, this, &SettingsOtherPage::BtnBkpPfad_Action);
     connect(m_BtnAAFPfad, &QPushButton::clicked, this, &SettingsOtherPage::BtnAAFPfad_Action);
 
-    QWidget* order[] = {m_webButtons[0], m_web[0], m_webButtons[1], m_web[1], m_web[2], m_webButtons[3], m_web[3],
-        m_BkupPfad, m_AAFPfad, m_SignatureFld};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    DesignForm::tabOrder({m_webButtons[0], m_web[0], m_webButtons[1], m_web[1], m_web[2], m_webButtons[3], m_web[3],
+        m_BkupPfad, m_AAFPfad, m_SignatureFld});
 }
 
 void SettingsOtherPage::load(const ChartState& state)

@@ -378,13 +378,8 @@ void TextFenster::buildControls()
     connect(m_BtnOk, &QPushButton::clicked, this, &TextFenster::BtnOk_Action);
     connect(m_BtnDruck, &QPushButton::clicked, this, &TextFenster::BtnDruck_Action);
 
-    setTabOrder(m_Schriftmenue, m_Groessemenue);
-    setTabOrder(m_Groessemenue, m_BtnFarbe);
-    setTabOrder(m_BtnFarbe, m_Vorlagen0);
-    setTabOrder(m_Vorlagen0, m_text);
-    setTabOrder(m_text, m_BtnCancel);
-    setTabOrder(m_BtnCancel, m_BtnDruck);
-    setTabOrder(m_BtnDruck, m_BtnOk);
+    DesignForm::tabOrder(
+        {m_Schriftmenue, m_Groessemenue, m_BtnFarbe, m_Vorlagen0, m_text, m_BtnCancel, m_BtnDruck, m_BtnOk});
 
     m_text->setFocus();
     syncTools();

@@ -103,14 +103,9 @@ TextFindenFenster::TextFindenFenster()
     ErsetzenBtn->setEnabled(false);
     for (QPushButton* b : {FindenBtn, AbbrechenBtn, BtnSelect, ErsetzenAlleBtn, ErsetzenAbbrechen, ErsetzenBtn})
         b->setAutoDefault(false);
-    setTabOrder(FindenText, FindenBtn);
-    setTabOrder(FindenBtn, AbbrechenBtn);
-    setTabOrder(PopUpSuchStrs, BtnSelect);
-    setTabOrder(BtnSelect, SuchText);
-    setTabOrder(SuchText, ErsetzeText);
-    setTabOrder(ErsetzeText, ErsetzenAlleBtn);
-    setTabOrder(ErsetzenAlleBtn, ErsetzenAbbrechen);
-    setTabOrder(ErsetzenAbbrechen, ErsetzenBtn);
+    DesignForm::tabOrder({FindenText, FindenBtn, AbbrechenBtn});
+    DesignForm::tabOrder(
+        {PopUpSuchStrs, BtnSelect, SuchText, ErsetzeText, ErsetzenAlleBtn, ErsetzenAbbrechen, ErsetzenBtn});
 
     connect(FindenText, &QLineEdit::textChanged, this, [this](const QString& text) {
         FindenBtn->setEnabled(!text.isEmpty());

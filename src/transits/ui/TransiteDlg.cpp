@@ -43,11 +43,7 @@ TransiteDlg::TransiteDlg(AppContext& ctx, QWidget* parent)
 
     FieldChecker::attach(m_TrDatum, FieldChecker::Kind::Date, m_err, FieldChecker::Option::SkipEmptyOnLeave);
     FieldChecker::attach(m_GebZeit, FieldChecker::Kind::Time, m_err);
-    setTabOrder(m_BtnAktuell, m_BtnHoroskop);
-    setTabOrder(m_BtnHoroskop, m_TrDatum);
-    setTabOrder(m_TrDatum, m_GebZeit);
-    setTabOrder(m_GebZeit, m_BtnDatum);
-    setTabOrder(m_BtnDatum, m_BtnCancel);
+    DesignForm::tabOrder({m_BtnAktuell, m_BtnHoroskop, m_TrDatum, m_GebZeit, m_BtnDatum, m_BtnCancel});
 
     connect(m_TrDatum, &QLineEdit::textChanged, this, &TransiteDlg::TrDatum_TextChange);
     connect(m_BtnAktuell, &QPushButton::clicked, this, &TransiteDlg::BtnAktuell_Action);
