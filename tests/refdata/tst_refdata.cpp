@@ -107,6 +107,7 @@ private slots:
     void zoneTableRows();
     void zoneTableColumns();
     void placeCoordinatesParseBack();
+    void placesSortedGerman();
     void placeSpotCheck_data();
     void placeSpotCheck();
 };
@@ -426,6 +427,29 @@ void TestRefData::placeCoordinatesParseBack()
     }
 }
 
+// Within a country the places read alphabetically as in a German list:
+// case, accents and umlauts do not count ("Öhringen" among the O, not after
+// "Zwickau"), "ß" as "ss".
+void TestRefData::placesSortedGerman()
+{
+    const auto key = [](const QString& name) {
+        QString folded = name.toCaseFolded().replace(QChar(0xDF), QStringLiteral("ss"));
+        folded = folded.normalized(QString::NormalizationForm_D);
+        folded.removeIf([](QChar ch) { return ch.isMark(); });
+        return folded;
+    };
+    const Table rows = readTable(QStringLiteral("Orte5000.txt"));
+    QVERIFY(rows.size() > 1);
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        const QStringList& a = rows[i - 1];
+        const QStringList& b = rows[i];
+        const QString where = a[0] + QStringLiteral(" / ") + b[0];
+        QVERIFY2(a[3] <= b[3], qPrintable(where));
+        if (a[3] == b[3])
+            QVERIFY2(key(a[0]) <= key(b[0]), qPrintable(where));
+    }
+}
+
 void TestRefData::placeSpotCheck_data()
 {
     QTest::addColumn<qint64>("geoId");
@@ -438,17 +462,65 @@ void TestRefData::placeSpotCheck_data()
     QTest::addColumn<QString>("tzName");
 
     // GeoNames coordinates (degrees, north and east positive) and the texts
-    // they give: 52.52437 deg = 189087.7" -> 52 deg 31' 28". Names as GeoNames
-    // writes them ("Munich"), except a zone's exemplar city, which takes its
-    // German CLDR name (GeoNames "Vienna" -> "Wien", "Kyiv" -> "Kiew").
+    // they give: 52.52437 deg = 189087.7" -> 52 deg 31' 28". Names: the German
+    // name of GeoNames' German catalogue (libgeonames-common, by GeoNames id),
+    // else the German CLDR name of a zone's exemplar city, else GeoNames' own.
     QTest::newRow("Berlin") << qint64(2950159) << "Berlin"
                             << "DE" << 52.52437 << 13.41053 << "52.31.28 N"
                             << "013.24.38 O"
                             << "Europe/Berlin";
-    QTest::newRow("Munich") << qint64(2867714) << "Munich"
-                            << "DE" << 48.13743 << 11.57549 << "48.08.15 N"
-                            << "011.34.32 O"
-                            << "Europe/Berlin";
+    QTest::newRow("München, GeoNames Munich") << qint64(2867714) << "München"
+                                              << "DE" << 48.13743 << 11.57549 << "48.08.15 N"
+                                              << "011.34.32 O"
+                                              << "Europe/Berlin";
+    QTest::newRow("Mailand, GeoNames Milan") << qint64(3173435) << "Mailand"
+                                             << "IT" << 45.46427 << 9.18951 << "45.27.51 N"
+                                             << "009.11.22 O"
+                                             << "Europe/Rome";
+    QTest::newRow("Genua, GeoNames Genoa") << qint64(3176219) << "Genua"
+                                           << "IT" << 44.40478 << 8.94439 << "44.24.17 N"
+                                           << "008.56.40 O"
+                                           << "Europe/Rome";
+    QTest::newRow("Neapel, GeoNames Naples") << qint64(3172394) << "Neapel"
+                                             << "IT" << 40.85216 << 14.26811 << "40.51.08 N"
+                                             << "014.16.05 O"
+                                             << "Europe/Rome";
+    QTest::newRow("Lüttich, GeoNames Liège") << qint64(2792413) << "Lüttich"
+                                             << "BE" << 50.63373 << 5.56749 << "50.38.01 N"
+                                             << "005.34.03 O"
+                                             << "Europe/Brussels";
+    QTest::newRow("Den Haag, GeoNames The Hague") << qint64(2747373) << "Den Haag"
+                                                  << "NL" << 52.07667 << 4.29861 << "52.04.36 N"
+                                                  << "004.17.55 O"
+                                                  << "Europe/Amsterdam";
+    QTest::newRow("Genf, GeoNames Genève") << qint64(2660646) << "Genf"
+                                           << "CH" << 46.20222 << 6.14569 << "46.12.08 N"
+                                           << "006.08.44 O"
+                                           << "Europe/Zurich";
+    // Both are "Baden" in GeoNames; the catalogue names the Swiss one by its id.
+    QTest::newRow("Baden AG, GeoNames Baden (CH)") << qint64(2661646) << "Baden AG"
+                                                   << "CH" << 47.47333 << 8.30592 << "47.28.24 N"
+                                                   << "008.18.21 O"
+                                                   << "Europe/Zurich";
+    QTest::newRow("Baden (AT)") << qint64(2782067) << "Baden"
+                                << "AT" << 48.00543 << 16.23264 << "48.00.20 N"
+                                << "016.13.58 O"
+                                << "Europe/Vienna";
+    // German name the same as GeoNames' own.
+    QTest::newRow("Paris") << qint64(2988507) << "Paris"
+                           << "FR" << 48.85341 << 2.3488 << "48.51.12 N"
+                           << "002.20.56 O"
+                           << "Europe/Paris";
+    // Not in the catalogue: the German CLDR name of the exemplar city, or the
+    // GeoNames name.
+    QTest::newRow("Singapur, CLDR exemplar city") << qint64(1880252) << "Singapur"
+                                                  << "SG" << 1.28967 << 103.85007 << "01.17.23 N"
+                                                  << "103.51.00 O"
+                                                  << "Asia/Singapore";
+    QTest::newRow("Aerzen, no German name") << qint64(2959374) << "Aerzen"
+                                            << "DE" << 52.04953 << 9.25856 << "52.02.58 N"
+                                            << "009.15.31 O"
+                                            << "Europe/Berlin";
     QTest::newRow("Köln") << qint64(2886242) << "Köln"
                           << "DE" << 50.93333 << 6.95 << "50.56.00 N"
                           << "006.57.00 O"
@@ -481,7 +553,7 @@ void TestRefData::placeSpotCheck_data()
                             << "IN" << 19.07283 << 72.88261 << "19.04.22 N"
                             << "072.52.57 O"
                             << "Asia/Kolkata";
-    QTest::newRow("Kiew") << qint64(703448) << "Kiew"
+    QTest::newRow("Kyiw") << qint64(703448) << "Kyiw"
                           << "UA" << 50.45466 << 30.5238 << "50.27.17 N"
                           << "030.31.26 O"
                           << "Europe/Kyiv";
