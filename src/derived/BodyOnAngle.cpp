@@ -1,5 +1,6 @@
 #include "derived/BodyOnAngle.h"
 
+#include "core/Calendar.h"
 #include "core/TextHelpers.h"
 
 #include <QStringList>
@@ -24,6 +25,22 @@ QString engineNumber(double degrees)
     if (s == QLatin1String("-0"))
         s = QStringLiteral("0");
     return s;
+}
+
+std::optional<QString> engineDate(const QString& date, bool julian)
+{
+    const DateFields f = Module1::parseDateText(date);
+    if (f.year == 0 || f.month < 1 || f.month > 12 || f.day < 1
+        || f.day > Module1::DaysOfMonth(f.month, f.year, julian))
+        return std::nullopt;
+    QString text = date.trimmed().section(QLatin1Char(' '), 0, 0);
+    if (text.endsWith(QLatin1String("jul"), Qt::CaseInsensitive))
+        text.chop(3);
+    // Without the word the engine reads a date up to 4.10.1582 as Julian and a
+    // later one as Gregorian; with it, Julian on either side of the reform.
+    if (julian)
+        text += QStringLiteral("jul");
+    return text;
 }
 
 QString command(int body, int angle, const QString& date, double longitude, double latitude)

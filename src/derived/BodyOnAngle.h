@@ -32,10 +32,16 @@ inline bool sunOnMeridian(int body, int angle)
 // decimals, no trailing zeros ("-58.38", "16.3666667", "0").
 QString engineNumber(double degrees);
 
-// The engine arguments of the search: the radix date as field 3 holds it (a
-// " jul" mark stays: the engine answers in the calendar of -b), longitude and
-// latitude in signed degrees (east and north positive).
-QString command(int body, int angle, const QString& date, double longitude, double latitude);
+// A date text "dd.MM.yyyy" (its " jul" mark dropped) in the engine's own form
+// for the calendar given: "01.03.1500jul" Julian, "15.06.1990" Gregorian. The
+// calendar word is part of the date's word: a separate "jul" is not read as
+// the date's calendar. Empty when the date cannot be read.
+std::optional<QString> engineDate(const QString& date, bool julian);
+
+// The engine arguments of the search from engineDate() on, longitude and
+// latitude in signed degrees (east and north positive). The engine answers in
+// the calendar of the date it was given.
+QString command(int body, int angle, const QString& engineDate, double longitude, double latitude);
 
 // The event in the reply: the lines split at "," and trimmed; AC takes the
 // "rise" date and time, DC the "set" ones, MC "mtransit", IC "itransit", each

@@ -1,5 +1,6 @@
 #include "derived/DerivedModes.h"
 
+#include "core/Calendar.h"
 #include "core/ChartEvents.h"
 #include "core/Conversions.h"
 #include "core/EntryRecord.h"
@@ -268,7 +269,21 @@ bool DerivedModes::SelPlMC(int body, int angle)
         e[EingField::SZ] = QStringLiteral("0");
     } else if (BodyOnAngle::searched(body)) {
         const QString date = e[EingField::GebDatum];
-        const QString cmd = BodyOnAngle::command(body, angle, date, Module1::GeoToReal(e[EingField::OrtLaenge]),
+        // The calendar in which the chart computation reads the radix date
+        // (Calc_JD's rule): the engine searches from that day and answers in
+        // that calendar, and the chart reads the answer in it again.
+        const CalendarMode mode = s.mode.flg_Aeq ? CalendarMode::Gregorian
+            : s.entry.Flg_Jul                    ? CalendarMode::Julian
+                                                 : CalendarMode::Auto;
+        bool julian = false;
+        const bool readable = Module1::julianDay(date, 0.0, mode, &julian).has_value();
+        const std::optional<QString> from = BodyOnAngle::engineDate(date, julian);
+        if (!readable || !from) {
+            rollback(before);
+            MessageSink::show(badRadixDateText());
+            return false;
+        }
+        const QString cmd = BodyOnAngle::command(body, angle, *from, Module1::GeoToReal(e[EingField::OrtLaenge]),
             Module1::GeoToReal(e[EingField::OrtBreite]));
         const QString reply = m_run.swetest(cmd);
         if (reply.isEmpty()) {
@@ -282,9 +297,12 @@ bool DerivedModes::SelPlMC(int body, int angle)
             MessageSink::show(noEventText());
             return false;
         }
-        // The engine answers in the calendar of the radix date.
-        const bool julian = date.trimmed().endsWith(QLatin1String("jul"), Qt::CaseInsensitive);
-        e[EingField::GebDatum] = julian ? m->date + QStringLiteral(" jul") : m->date;
+        // A Julian date keeps the radix's " jul" mark, and gets it after the
+        // reform, where a date without it would be read as Gregorian.
+        const DateFields radix = Module1::parseDateText(date);
+        const DateFields event = Module1::parseDateText(m->date);
+        const bool mark = julian && (radix.julMark || !Module1::isBeforeReform(event.day, event.month, event.year));
+        e[EingField::GebDatum] = mark ? m->date + QStringLiteral(" jul") : m->date;
         e[EingField::GebZeit] = m->time;
         e[EingField::SZ] = QStringLiteral("0");
         e[EingField::ZZ] = QStringLiteral("UT 0");

@@ -17,6 +17,8 @@ private slots:
     void engineMoment();
     void bodyOnAngleCommand_data();
     void bodyOnAngleCommand();
+    void bodyOnAngleEngineDate_data();
+    void bodyOnAngleEngineDate();
     void bodyOnAngleReply_data();
     void bodyOnAngleReply();
     void capturedRiseReply();
@@ -120,8 +122,37 @@ void TestDerivedCharts::bodyOnAngleCommand_data()
     QTest::newRow("seven decimals at most") << 5 << 0 << "01.01.2000" << 16.366666666666667 << 48.2
                                             << " -rise -p5 -b01.01.2000 -geopos16.3666667,48.2,0 -n2  -g,   -head "
                                                "-disccenter -norefrac";
-    QTest::newRow("Julian radix keeps its mark")
-        << 9 << 3 << "10.05.1700 jul" << 0.0 << 0.0 << " -metr -p9 -b10.05.1700 jul -geopos0,0,0 -n2 -g,   -head";
+    QTest::newRow("Julian date in the engine's form")
+        << 9 << 3 << "10.05.1700jul" << 0.0 << 0.0 << " -metr -p9 -b10.05.1700jul -geopos0,0,0 -n2 -g,   -head";
+}
+
+void TestDerivedCharts::bodyOnAngleEngineDate_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<bool>("julian");
+    QTest::addColumn<QString>("engineDate"); // empty: refused
+    // The engine reads the calendar word only joined to the date: given as a
+    // word of its own it answers "illegal option jul".
+    QTest::newRow("Julian mark after the reform") << "10.05.1700 jul" << true << "10.05.1700jul";
+    QTest::newRow("Julian before the reform, no mark") << "01.03.1500" << true << "01.03.1500jul";
+    QTest::newRow("Julian by the chart's flag after the reform") << "15.06.1990" << true << "15.06.1990jul";
+    QTest::newRow("negative year") << "01.03.-0500 jul" << true << "01.03.-0500jul";
+    QTest::newRow("Gregorian") << "15.06.1990" << false << "15.06.1990";
+    QTest::newRow("mark read as Gregorian") << "15.06.1990 jul" << false << "15.06.1990";
+    QTest::newRow("29 February 1500 Julian") << "29.02.1500 jul" << true << "29.02.1500jul";
+    QTest::newRow("29 February 1900 Gregorian") << "29.02.1900" << false << "";
+    QTest::newRow("year 0") << "01.01.0000" << false << "";
+    QTest::newRow("empty") << "" << false << "";
+}
+
+void TestDerivedCharts::bodyOnAngleEngineDate()
+{
+    QFETCH(QString, date);
+    QFETCH(bool, julian);
+    QFETCH(QString, engineDate);
+    const std::optional<QString> got = BodyOnAngle::engineDate(date, julian);
+    QCOMPARE(got.value_or(QString()), engineDate);
+    QCOMPARE(got.has_value(), !engineDate.isEmpty());
 }
 
 void TestDerivedCharts::bodyOnAngleCommand()
@@ -151,8 +182,9 @@ void TestDerivedCharts::bodyOnAngleReply_data()
         << 1 << ""
         << "";
     // Mars on 12.05.1980 at 13.4 E, 52.5 N: the lower transit comes first.
-    const QString lowerFirst = QStringLiteral("\nmtransit ,         -,           -    ,itransit ,12.05.1980,  06:06:02.9\n"
-                                              "mtransit ,12.05.1980,  18:04:41.4    ,itransit ,13.05.1980,  06:03:20.3\n");
+    const QString lowerFirst
+        = QStringLiteral("\nmtransit ,         -,           -    ,itransit ,12.05.1980,  06:06:02.9\n"
+                         "mtransit ,12.05.1980,  18:04:41.4    ,itransit ,13.05.1980,  06:03:20.3\n");
     QTest::newRow("MC from the second line") << lowerFirst << 1 << "12.05.1980"
                                              << "18:04:41";
     QTest::newRow("IC from the first line") << lowerFirst << 3 << "12.05.1980"

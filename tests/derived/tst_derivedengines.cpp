@@ -1,7 +1,10 @@
+#include "core/Calendar.h"
 #include "core/ChartState.h"
+#include "core/Conversions.h"
 #include "core/EntryRecord.h"
 #include "core/MessageSink.h"
 #include "core/TextHelpers.h"
+#include "derived/BodyOnAngle.h"
 #include "derived/DerivedModes.h"
 #include "engine/ChartComputation.h"
 #include "engine/ChartEngine.h"
@@ -24,13 +27,16 @@ private slots:
     void sunOnAngle();
     void bodyOnMeridian_data();
     void bodyOnMeridian();
+    void bodyOnAngleCalendars_data();
+    void bodyOnAngleCalendars();
     void septar();
     void equinoxAndIngress_data();
     void equinoxAndIngress();
 
 private:
     void setRadix(const QString& date, const QString& time, const QString& zone,
-        const QString& latitude = QStringLiteral("48.12.00 N"), const QString& longitude = QStringLiteral("016.22.00 O"));
+        const QString& latitude = QStringLiteral("48.12.00 N"),
+        const QString& longitude = QStringLiteral("016.22.00 O"));
 };
 
 namespace {
@@ -173,6 +179,78 @@ void TestDerivedEngines::bodyOnMeridian()
     QVERIFY2(got.isValid() && ms > -100 && ms < 1100,
         qPrintable(e[EingField::GebDatum] + u' ' + e[EingField::GebZeit] + QStringLiteral(" against ")
             + expected.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss.zzz"))));
+}
+
+void TestDerivedEngines::bodyOnAngleCalendars_data()
+{
+    QTest::addColumn<int>("angle");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<bool>("julianFlag"); // the chart's Julian flag set, as a stored chart may have it
+    QTest::addColumn<bool>("julian"); // the calendar of the radix date
+    const struct {
+        const char* name;
+        const char* date;
+        bool flag;
+        bool julian;
+    } dates[] = {
+        {"1500 jul", "01.03.1500 jul", false, true},
+        {"1500 unmarked", "01.03.1500", false, true},
+        {"1200 jul", "01.03.1200 jul", false, true},
+        {"-500 jul", "01.03.-0500 jul", false, true},
+        {"1700 jul", "10.05.1700 jul", false, true},
+        {"1700 by the Julian flag", "10.05.1700", true, true},
+        {"1990", "15.06.1990", false, false},
+    };
+    for (const auto& d : dates) {
+        for (int angle : {BodyOnAngle::AC, BodyOnAngle::MC, BodyOnAngle::DC, BodyOnAngle::IC}) {
+            QTest::addRow("Mars %s, %s", qPrintable(BodyOnAngle::angleName(angle)), d.name)
+                << angle << QString::fromLatin1(d.date) << d.flag << d.julian;
+        }
+    }
+}
+
+// Mars on an angle of Paris against the library's rise, set and meridian
+// transits from 0 h UT of the radix date in the radix's calendar: the moment
+// (Julian day of the chart) and the date in the chart, which is in the radix's
+// calendar ("01.03.1500 jul" for 01.03.1500 jul), marked " jul" after the
+// reform.
+void TestDerivedEngines::bodyOnAngleCalendars()
+{
+    QFETCH(int, angle);
+    QFETCH(QString, date);
+    QFETCH(bool, julianFlag);
+    QFETCH(bool, julian);
+    const QString latitude = QStringLiteral("48.51.12 N");
+    const QString longitude = QStringLiteral("002.20.56 O");
+    MessageSink::Recorder rec;
+    m1().entry.Flg_Jul = julianFlag;
+    setRadix(date, QStringLiteral("12:00:00"), QStringLiteral("UT 0"), latitude, longitude);
+    DerivedModes modes;
+    QVERIFY(modes.SelPlMC(4, angle));
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
+
+    swe_set_ephe_path(const_cast<char*>(VK_RESOURCE_DIR "/DE431"));
+    const DateFields f = Module1::parseDateText(date);
+    const int calendar = julian ? SE_JUL_CAL : SE_GREG_CAL;
+    const double from = swe_julday(f.year, f.month, f.day, 0.0, calendar);
+    double geopos[3] = {Module1::GeoToReal(longitude), Module1::GeoToReal(latitude), 0.0};
+    const int flags[] = {SE_CALC_RISE | SE_BIT_DISC_CENTER | SE_BIT_NO_REFRACTION, SE_CALC_MTRANSIT,
+        SE_CALC_SET | SE_BIT_DISC_CENTER | SE_BIT_NO_REFRACTION, SE_CALC_ITRANSIT};
+    double moment = 0.0;
+    char serr[AS_MAXCH] = {};
+    QCOMPARE(swe_rise_trans(from, 4, nullptr, SEFLG_SWIEPH, flags[angle], geopos, 0.0, 0.0, &moment, serr), 0);
+
+    // The engine writes tenths of a second, the chart cuts the seconds.
+    const EingRecord& e = m1().entry.Eing;
+    const double ms = (moment - m1().cal.jdUT) * 86400000.0;
+    QVERIFY2(ms > -100 && ms < 1100,
+        qPrintable(e[EingField::GebDatum] + u' ' + e[EingField::GebZeit] + QStringLiteral(": %1 ms off").arg(ms)));
+    int year = 0, month = 0, day = 0;
+    double hour = 0.0;
+    swe_revjul(moment, calendar, &year, &month, &day, &hour);
+    const bool mark = julian && (f.julMark || !Module1::isBeforeReform(day, month, year));
+    QCOMPARE(e[EingField::GebDatum], Module1::formatDate(day, month, year, mark));
+    QCOMPARE(e[EingField::ZZ], QStringLiteral("UT 0"));
 }
 
 void TestDerivedEngines::septar()

@@ -202,12 +202,16 @@ void TestDerivedModes::failureLeavesEverything_data()
     QTest::addColumn<QString>("reply");
     QTest::addColumn<bool>("computeOk");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("runner failed (it reported)") << QString() << true << QStringList();
-    QTest::newRow("no event in the reply")
-        << QStringLiteral("\nrise ,  -,  -  ,set  ,  -,  -\n") << true << QStringList {DerivedModes::noEventText()};
+    QTest::addColumn<QString>("radixDate"); // empty: the fixture's radix
+    QTest::newRow("runner failed (it reported)") << QString() << true << QStringList() << QString();
+    QTest::newRow("no event in the reply") << QStringLiteral("\nrise ,  -,  -  ,set  ,  -,  -\n") << true
+                                           << QStringList {DerivedModes::noEventText()} << QString();
     QTest::newRow("garbage") << QStringLiteral("Warnung: irgendwas\n") << true
-                             << QStringList {DerivedModes::noEventText()};
-    QTest::newRow("chart computation failed") << moonRise() << false << QStringList();
+                             << QStringList {DerivedModes::noEventText()} << QString();
+    QTest::newRow("chart computation failed") << moonRise() << false << QStringList() << QString();
+    // No such day in the Gregorian calendar: no engine run.
+    QTest::newRow("radix date 29.02.1900")
+        << moonRise() << true << QStringList {DerivedModes::badRadixDateText()} << QStringLiteral("29.02.1900");
 }
 
 void TestDerivedModes::failureLeavesEverything()
@@ -215,11 +219,14 @@ void TestDerivedModes::failureLeavesEverything()
     QFETCH(QString, reply);
     QFETCH(bool, computeOk);
     QFETCH(QStringList, messages);
+    QFETCH(QString, radixDate);
     DerivedModes modes;
     install(modes);
     QSignalSpy shown(&modes, &DerivedModes::shownChanged);
     MessageSink::Recorder rec;
     ChartState& s = m1();
+    if (!radixDate.isEmpty())
+        s.entry.tmp_Eing[EingField::GebDatum] = radixDate;
     s.chart.HTTPantwort = QStringLiteral("radix reply");
     s.chart.pl[0] = 12.5;
     const EntryState before = s.entry;
@@ -228,6 +235,7 @@ void TestDerivedModes::failureLeavesEverything()
 
     QVERIFY(!modes.SelPlMC(2, 2));
     QCOMPARE(rec.shown, messages);
+    QCOMPARE(m_fake.swetestCalls.isEmpty(), !radixDate.isEmpty());
     QCOMPARE(s.entry.Eing, before.Eing);
     QCOMPARE(s.entry.tmpP_Eing, before.tmpP_Eing);
     QCOMPARE(s.entry.HorArt, before.HorArt);
@@ -436,8 +444,8 @@ void TestDerivedModes::septarTriggerTable()
     r.stopClock = [] {};
     r.calcAktp = [] {
         ChartState& s = m1();
-        AgePoint::Calc_Ausl(s.trigger.AuslDatum, s.chart.pl, s.chart.Hs, s.trigger.rhythmus,
-            int(std::trunc(s.trigger.AuslOffs)), -1);
+        AgePoint::Calc_Ausl(
+            s.trigger.AuslDatum, s.chart.pl, s.chart.Hs, s.trigger.rhythmus, int(std::trunc(s.trigger.AuslOffs)), -1);
     };
     modes.setRunners(r);
     TriggerState& t = m1().trigger;
