@@ -3,6 +3,7 @@
 // fills the entry record and opens the birth-data window, and a damaged file
 // changes nothing. The file dialogs are answered by the test.
 #include "app/PreferenceX.h"
+#include "app/ui/PlatformDialogs.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
@@ -10,6 +11,7 @@
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"
 #include "core/MessageSink.h"
+#include "core/PlatformPaths.h"
 #include "core/ui/MenuRegistry.h"
 #include "db/Datenbank.h"
 #include "db/SqlConnection.h"
@@ -21,6 +23,9 @@
 #include "tables/ui/TablesUiInstall.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -28,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -86,6 +92,9 @@ private slots:
     void damagedFileChangesNothing_data();
     void damagedFileChangesNothing();
     void dialogsShowAafFiles();
+    void aafFolderMadeAndNameKept();
+    void readFieldsOfOtherPrograms_data();
+    void readFieldsOfOtherPrograms();
 
 private:
     QString writeFile(const QString& name, const QByteArray& bytes);
@@ -273,7 +282,7 @@ void TestAafCommands::readOpensBirthDataWindow()
     QVERIFY(s.mode.flg_AAF_Read);
 
     // The birth-data window over the record read: Julian calendar, kind Radix,
-    // the zone name of the AC-clock place as for new data.
+    // no zone name (the file brings none, and the AC clock's is Berlin's).
     GebDaten* w = gebDaten();
     QVERIFY(w);
     QVERIFY(w->BBjul()->isChecked());
@@ -282,7 +291,8 @@ void TestAafCommands::readOpensBirthDataWindow()
     QCOMPARE(w->GebDatum()->text(), QStringLiteral("12.03.1500 jul"));
     QCOMPARE(w->GebOrt()->text(), QStringLiteral("Augsburg"));
     QCOMPARE(e[EingField::HTitel], QStringLiteral("Radix"));
-    QCOMPARE(e[EingField::ZoneName], QStringLiteral("Europe/Berlin"));
+    QCOMPARE(e[EingField::ZoneName], QString());
+    QCOMPARE(w->GebTZN()->text(), QString());
 
     // Read again while the window is open: it shows the new record.
     const QString anna = writeFile(QStringLiteral("anna.AAF"), kAnnaFile);
@@ -407,6 +417,102 @@ void TestAafCommands::dialogsShowAafFiles()
     // The dialog adds the ending itself, so it asks before replacing "name.AAF".
     QCOMPARE(save.defaultSuffix, QStringLiteral("AAF"));
     QCOMPARE(save.nameFilters, open.nameFilters);
+}
+
+void TestAafCommands::aafFolderMadeAndNameKept()
+{
+    // The folder of the start-up setting is made by the first AAF command.
+    m1().paths.Pfad_AAF = QStringLiteral("Documents/- AAF/");
+    const QString folder = QDir(PlatformPaths::documents()).filePath(QStringLiteral("- AAF"));
+    QVERIFY(QDir(folder).removeRecursively());
+    QString openStart;
+    m_context->context().dialogs.openFile = [&](QWidget*, const FileChoice& choice) {
+        openStart = choice.start;
+        return QString();
+    };
+    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFlesen")));
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(openStart, QDir::cleanPath(folder));
+
+    // The platform's own save dialog, accepted as it opens: the proposed name
+    // keeps its ending under the dialog's filter and is saved in the folder.
+    QVERIFY(QDir(folder).removeRecursively());
+    m_context->context().dialogs.saveFile = PlatformDialogs::make().saveFile;
+    QString shownName;
+    QTimer accept;
+    connect(&accept, &QTimer::timeout, this, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            shownName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            static_cast<QDialog*>(dialog)->accept(); // as the accept button does
+        }
+    });
+    accept.start(20);
+    {
+        MessageSink::Recorder rec;
+        QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFsichern")));
+        QCOMPARE(rec.shown, QStringList());
+    }
+    accept.stop();
+    QCOMPARE(shownName, QStringLiteral("Muster_Anna_17.AAF"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList {QStringLiteral("Muster_Anna_17.AAF")});
+    QFile f(QDir(folder).filePath(QStringLiteral("Muster_Anna_17.AAF")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), kAnnaFile);
+}
+
+void TestAafCommands::readFieldsOfOtherPrograms_data()
+{
+    // Identity lines as other programs write them; the Mumbai position line.
+    QTest::addColumn<QByteArray>("identity");
+    QTest::addColumn<QString>("typ");
+    QTest::addColumn<QString>("quelle"); // a type read from the sex: the source a chart typed in starts with
+    QTest::addColumn<QString>("land"); // the code field
+    QTest::addColumn<QString>("country"); // the country popup
+    QTest::addColumn<QString>("note"); // the window's message line
+    QTest::newRow("f, English name") << QByteArray("Beispiel,Priya,f,05.03.1950,14:30,Mumbai,India") << "weiblich"
+                                     << "unbekannt" << "IN" << "Indien" << "";
+    QTest::newRow("M, City, Country") << QByteArray("Petrov,Ivan,M,05.03.1950,14:30,Samokov, Bulgaria") << "männlich"
+                                      << "unbekannt" << "BG" << "Bulgarien" << "";
+    QTest::newRow("German name from the country table")
+        << QByteArray("Muster,Anna,19,05.03.1950,14:30,Hamburg,Deutschland") << "weiblich" << "Spekulation" << "DE" << "Deutschland"
+        << "";
+    QTest::newRow("unknown name, star type") << QByteArray("Muster,Anna,*,05.03.1950,14:30,Nirgendwo,Atlantis") << "*"
+                                             << "unbekannt" << "" << ""
+                                             << "Das Land „Atlantis“ der Datei ist nicht bekannt; bitte das "
+                                                "Länderkürzel eintragen.";
+    QTest::newRow("stars for place and country") << QByteArray("*,*,m,05.03.1950,14:30,*,*") << "männlich" << "unbekannt" << ""
+                                                 << "" << "";
+}
+
+void TestAafCommands::readFieldsOfOtherPrograms()
+{
+    QFETCH(QByteArray, identity);
+    QFETCH(QString, typ);
+    QFETCH(QString, quelle);
+    QFETCH(QString, land);
+    QFETCH(QString, country);
+    QFETCH(QString, note);
+    const QString path = writeFile(QStringLiteral("andere.aaf"),
+        "#A93:" + identity + "\r\n#B93:*,19n04:34,72e52:40,5he30,0\r\n");
+    QVERIFY(!path.isEmpty());
+    answerOpen(path);
+    {
+        MessageSink::Recorder rec;
+        QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFlesen")));
+        QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'|')));
+    }
+    GebDaten* w = gebDaten();
+    QVERIFY(w);
+    QCOMPARE(w->popTyp()->currentText(), typ);
+    QCOMPARE(w->popQuelle()->currentText(), quelle);
+    QCOMPARE(w->GebLand()->text(), land);
+    if (!country.isEmpty())
+        QCOMPARE(w->PopupLand()->currentText(), country);
+    QCOMPARE(w->err()->text(), note);
+    QVERIFY(!w->GebOrt()->text().contains(u'*'));
+    QVERIFY(!w->Nachname()->text().contains(u'*'));
+    // Mumbai's file brings no zone name: none is shown, Berlin's least of all.
+    QCOMPARE(w->GebTZN()->text(), QString());
 }
 
 QTEST_MAIN(TestAafCommands)
