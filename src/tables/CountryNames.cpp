@@ -63,5 +63,6 @@ QString CountryNames::code(const QString& name) const
 
 QString CountryNames::isoCodesFile()
 {
-    return QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("iso-codes/json/iso_3166-1.json"));
+    return QStandardPaths::locate(
+        QStandardPaths::GenericDataLocation, QStringLiteral("iso-codes/json/iso_3166-1.json"));
 }

@@ -213,14 +213,18 @@ void TestAafCodec::zoneSecondsAgreeWithFileJulianDay_data()
     QTest::addColumn<QString>("zone");
     QTest::addColumn<QString>("julDay");
     QTest::addColumn<QString>("written");
-    QTest::newRow("0e21:48, UT 00:38:12") << QByteArray("01.05.1900,01:00") << "0e21:48" << "2415140.526528"
+    QTest::newRow("0e21:48, UT 00:38:12") << QByteArray("01.05.1900,01:00") << "0e21:48"
+                                          << "2415140.526528"
                                           << "0he21:48";
     QTest::newRow("Berlin mean time 0he53:36, UT 11:06:24") << QByteArray("01.01.1880,12:00:00") << "0he53:36"
-                                                            << "2407715.962778" << "0he53:36";
+                                                            << "2407715.962778"
+                                                            << "0he53:36";
     QTest::newRow("whole minutes 5he30, UT 18:30 the day before") << QByteArray("15.08.1947,00:00") << "5he30"
-                                                                  << "2432412.270833" << "5he30";
+                                                                  << "2432412.270833"
+                                                                  << "5he30";
     QTest::newRow("seconds west 0hw19:30, UT 06:40:30") << QByteArray("01.03.1910,06:21:00") << "0hw19:30"
-                                                        << "2418731.778125" << "0hw19:30";
+                                                        << "2418731.778125"
+                                                        << "0hw19:30";
 }
 
 void TestAafCodec::zoneSecondsAgreeWithFileJulianDay()
@@ -262,20 +266,27 @@ void TestAafCodec::identityFieldsOfOtherPrograms_data()
     QTest::newRow("one digit") << QByteArray("Muster,Anna,1,Berlin,DE") << "68" << anna << "DE" << false;
     QTest::newRow("a word") << QByteArray("Muster,Anna,event,Berlin,DE") << "68" << anna << "DE" << false;
     QTest::newRow("English name") << QByteArray("Beispiel,Ravi,m,Cape Town,South Africa") << "08"
-                                  << "Beispiel|Ravi|Cape Town" << "ZA" << false;
+                                  << "Beispiel|Ravi|Cape Town"
+                                  << "ZA" << false;
     QTest::newRow("English name, other case") << QByteArray("Beispiel,Ravi,m,Mumbai,india") << "08"
-                                              << "Beispiel|Ravi|Mumbai" << "IN" << false;
+                                              << "Beispiel|Ravi|Mumbai"
+                                              << "IN" << false;
     QTest::newRow("German name") << QByteArray("Muster,Anna,f,Berlin,Deutschland") << "18" << anna << "DE" << false;
-    QTest::newRow("City, Country") << QByteArray("Petrov,Ivan,m,Samokov, Bulgaria") << "08" << "Petrov|Ivan|Samokov"
+    QTest::newRow("City, Country") << QByteArray("Petrov,Ivan,m,Samokov, Bulgaria") << "08"
+                                   << "Petrov|Ivan|Samokov"
                                    << "BG" << false;
-    QTest::newRow("three-letter code") << QByteArray("Doe,Jane,f,Boston,USA") << "18" << "Doe|Jane|Boston" << "US"
-                                       << false;
+    QTest::newRow("three-letter code") << QByteArray("Doe,Jane,f,Boston,USA") << "18"
+                                       << "Doe|Jane|Boston"
+                                       << "US" << false;
     QTest::newRow("unknown name") << QByteArray("Muster,Anna,f,Berlin,Atlantis") << "18" << anna << "" << true;
-    QTest::newRow("two letters as they stand") << QByteArray("Muster,Anna,f,Berlin,de") << "18" << anna << "de"
-                                               << false;
-    QTest::newRow("stars for names, place and country") << QByteArray("*,*,*,*,*") << "68" << "||" << "" << false;
-    QTest::newRow("star between blanks") << QByteArray("Muster, * ,m,Berlin, * ") << "08" << "Muster||Berlin" << ""
-                                         << false;
+    QTest::newRow("two letters as they stand")
+        << QByteArray("Muster,Anna,f,Berlin,de") << "18" << anna << "de" << false;
+    QTest::newRow("stars for names, place and country") << QByteArray("*,*,*,*,*") << "68"
+                                                        << "||"
+                                                        << "" << false;
+    QTest::newRow("star between blanks") << QByteArray("Muster, * ,m,Berlin, * ") << "08"
+                                         << "Muster||Berlin"
+                                         << "" << false;
 }
 
 void TestAafCodec::identityFieldsOfOtherPrograms()
@@ -303,7 +314,8 @@ void TestAafCodec::identityFieldsOfOtherPrograms()
     QCOMPARE(c.land, land);
     QCOMPARE(!c.note.isEmpty(), note);
     if (note)
-        QCOMPARE(c.note, QStringLiteral("Das Land „Atlantis“ der Datei ist nicht bekannt; bitte das Länderkürzel eintragen."));
+        QCOMPARE(c.note,
+            QStringLiteral("Das Land „Atlantis“ der Datei ist nicht bekannt; bitte das Länderkürzel eintragen."));
 }
 
 void TestAafCodec::writerRefusesBeforeWriting_data()

@@ -470,18 +470,32 @@ void TestAafCommands::readFieldsOfOtherPrograms_data()
     QTest::addColumn<QString>("country"); // the country popup
     QTest::addColumn<QString>("note"); // the window's message line
     QTest::newRow("f, English name") << QByteArray("Beispiel,Priya,f,05.03.1950,14:30,Mumbai,India") << "weiblich"
-                                     << "unbekannt" << "IN" << "Indien" << "";
+                                     << "unbekannt"
+                                     << "IN"
+                                     << "Indien"
+                                     << "";
     QTest::newRow("M, City, Country") << QByteArray("Petrov,Ivan,M,05.03.1950,14:30,Samokov, Bulgaria") << "männlich"
-                                      << "unbekannt" << "BG" << "Bulgarien" << "";
+                                      << "unbekannt"
+                                      << "BG"
+                                      << "Bulgarien"
+                                      << "";
     QTest::newRow("German name from the country table")
-        << QByteArray("Muster,Anna,19,05.03.1950,14:30,Hamburg,Deutschland") << "weiblich" << "Spekulation" << "DE" << "Deutschland"
+        << QByteArray("Muster,Anna,19,05.03.1950,14:30,Hamburg,Deutschland") << "weiblich"
+        << "Spekulation"
+        << "DE"
+        << "Deutschland"
         << "";
     QTest::newRow("unknown name, star type") << QByteArray("Muster,Anna,*,05.03.1950,14:30,Nirgendwo,Atlantis") << "*"
-                                             << "unbekannt" << "" << ""
+                                             << "unbekannt"
+                                             << ""
+                                             << ""
                                              << "Das Land „Atlantis“ der Datei ist nicht bekannt; bitte das "
                                                 "Länderkürzel eintragen.";
-    QTest::newRow("stars for place and country") << QByteArray("*,*,m,05.03.1950,14:30,*,*") << "männlich" << "unbekannt" << ""
-                                                 << "" << "";
+    QTest::newRow("stars for place and country") << QByteArray("*,*,m,05.03.1950,14:30,*,*") << "männlich"
+                                                 << "unbekannt"
+                                                 << ""
+                                                 << ""
+                                                 << "";
 }
 
 void TestAafCommands::readFieldsOfOtherPrograms()
@@ -492,8 +506,8 @@ void TestAafCommands::readFieldsOfOtherPrograms()
     QFETCH(QString, land);
     QFETCH(QString, country);
     QFETCH(QString, note);
-    const QString path = writeFile(QStringLiteral("andere.aaf"),
-        "#A93:" + identity + "\r\n#B93:*,19n04:34,72e52:40,5he30,0\r\n");
+    const QString path
+        = writeFile(QStringLiteral("andere.aaf"), "#A93:" + identity + "\r\n#B93:*,19n04:34,72e52:40,5he30,0\r\n");
     QVERIFY(!path.isEmpty());
     answerOpen(path);
     {

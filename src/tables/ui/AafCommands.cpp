@@ -2,12 +2,12 @@
 
 #include "app/AppContext.h"
 #include "app/FileTypes1.h"
+#include "app/ProgramDatabase.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
 #include "tables/AafCodec.h"
-#include "app/ProgramDatabase.h"
 #include "tables/AafExchange.h"
 #include "tables/CountryNames.h"
 
