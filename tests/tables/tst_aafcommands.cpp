@@ -16,6 +16,7 @@
 #include "db/Datenbank.h"
 #include "db/SqlConnection.h"
 #include "db/TableImport.h"
+#include "engine/ChartEngine.h"
 #include "entry/ui/EntryUiInstall.h"
 #include "entry/ui/GebDaten.h"
 #include "support/TestContext.h"
@@ -34,6 +35,8 @@
 #include <QToolButton>
 #include <QTest>
 #include <QTimer>
+
+#include <cmath>
 
 namespace {
 
@@ -95,6 +98,7 @@ private slots:
     void aafFolderMadeAndNameKept();
     void readFieldsOfOtherPrograms_data();
     void readFieldsOfOtherPrograms();
+    void zoneSecondsReachTheChart();
 
 private:
     QString writeFile(const QString& name, const QByteArray& bytes);
@@ -527,6 +531,34 @@ void TestAafCommands::readFieldsOfOtherPrograms()
     QVERIFY(!w->Nachname()->text().contains(u'*'));
     // Mumbai's file brings no zone name: none is shown, Berlin's least of all.
     QCOMPARE(w->GebTZN()->text(), QString());
+}
+
+void TestAafCommands::zoneSecondsReachTheChart()
+{
+    // The file's Julian day is 01.05.1900 00:38:12 UT (01:00 local, 21 min
+    // 48 s east); "Berechnen" in the birth-data window computes the same
+    // moment with the real engine.
+    const QString path = writeFile(QStringLiteral("sekunden.AAF"),
+        "#A93:Alt,Jan,m,01.05.1900,01:00,Amsterdam,NL\r#B93:2415140.526528,52n22,4e54,0e21:48,*\r#ZNAM:AMT\r");
+    QVERIFY(!path.isEmpty());
+    answerOpen(path);
+    m1().paths.PfadRsc = QStringLiteral(VK_RESOURCE_DIR);
+    m1().paths.PfadEphe = QStringLiteral(VK_RESOURCE_DIR); // holds "DE431/"
+    m1().tables.ephIndex = Java::Chk_SweEphe(3);
+    MessageSink::Recorder rec;
+    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFlesen")));
+    GebDaten* w = gebDaten();
+    QVERIFY(w);
+    QCOMPARE(w->GebZeitZone()->text(), QStringLiteral("AMT -0,3633"));
+    QVERIFY2(w->BtnOk_Action(), qPrintable(rec.shown.join(u'|') + u'|' + w->err()->text()));
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'|')));
+    const EingRecord& e = m1().entry.Eing;
+    QCOMPARE(e[EingField::UTZeit], QStringLiteral("00:38:12"));
+    QCOMPARE(e[EingField::UTDatum], QString());
+    // Universal time as the chart computation writes its Julian day: to the second of the file's.
+    constexpr double kHalfSecondInDays = 0.5 / 86400.0;
+    const double jd = QString(e[EingField::JulDatum]).replace(u',', u'.').toDouble();
+    QVERIFY2(std::abs(jd - 2415140.526528) < kHalfSecondInDays, qPrintable(e[EingField::JulDatum]));
 }
 
 QTEST_MAIN(TestAafCommands)
