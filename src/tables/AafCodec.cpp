@@ -217,6 +217,30 @@ std::optional<QString> fileTime(const QString& field)
         .arg(sec, 2, 10, QLatin1Char('0'));
 }
 
+// Field 3 of the identity line: our data-type and source digits as they stand;
+// the sex "m" or "f" of other programs as the types "männlich" (0) and
+// "weiblich" (1); anything else as the type "*" (6). Those take the source a
+// chart typed in starts with, "unbekannt" (8). Empty stays empty (shown as
+// "*" and "unbekannt" alike).
+QString dataType(const QString& field)
+{
+    static const QRegularExpression ours(QStringLiteral("^\\d\\d$"));
+    const QString t = field.trimmed();
+    if (t.isEmpty() || ours.match(t).hasMatch())
+        return t;
+    if (t.compare(QLatin1String("m"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("08");
+    if (t.compare(QLatin1String("f"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("18");
+    return QStringLiteral("68");
+}
+
+// "*" stands for "unknown" in files of other programs.
+QString unknownAsEmpty(const QString& field)
+{
+    return field.trimmed() == u'*' ? QString() : field;
+}
+
 // Lines that end a comment: they begin a line of their own in the reader.
 bool endsComment(const QString& line)
 {
@@ -233,21 +257,22 @@ std::optional<QString> zoneField(const QString& zoneText)
     const QStringList words = zoneWords(zoneText);
     if (words.size() < 2)
         return std::nullopt;
-    static const QRegularExpression number(QStringLiteral("^[+-]?\\d+([.,]\\d+)?$"));
+    // "-1", "-5,5", and the local-mean-time form of older charts "-,8933".
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+([.,]\\d+)?|[.,]\\d+)$"));
     if (!number.match(words.at(1)).hasMatch())
         return std::nullopt;
     const double h = TextHelpers::leadingNumber(words.at(1));
-    const double a = std::abs(h);
-    qint64 hours = qint64(std::floor(a));
-    qint64 minutes = qint64(std::llround((a - double(hours)) * 60.0));
-    if (minutes >= 60) { // 0.9999 h is one hour, not 0 h 60 min
-        hours += 1;
-        minutes = 0;
-    }
-    if (hours * 60 + minutes > qint64(Module1::kMaxZoneHours) * 60)
+    // Whole seconds: four decimals of an hour are 0.36 s apart, so the
+    // seconds a file brought come back as they were ("-0,3633" -> 21:48).
+    const qint64 total = std::llround(std::abs(h) * 3600.0);
+    if (total > qint64(Module1::kMaxZoneHours) * 3600)
         return std::nullopt;
-    return QString::number(hours) + (h < 0 ? QStringLiteral("he") : QStringLiteral("hw"))
-        + QStringLiteral("%1").arg(minutes, 2, 10, QLatin1Char('0'));
+    const qint64 seconds = total % 60;
+    QString field = QString::number(total / 3600) + (h < 0 ? QStringLiteral("he") : QStringLiteral("hw"))
+        + QStringLiteral("%1").arg(total / 60 % 60, 2, 10, QLatin1Char('0'));
+    if (seconds != 0)
+        field += QStringLiteral(":%1").arg(seconds, 2, 10, QLatin1Char('0'));
+    return field;
 }
 
 std::optional<QString> zoneOffset(const QString& field)
@@ -263,12 +288,11 @@ std::optional<QString> zoneOffset(const QString& field)
     const int seconds = m.captured(4).toInt();
     if (minutes > 60 || seconds >= 60 || (minutes == 60 && seconds > 0))
         return std::nullopt;
-    // To the minute: the writer writes whole minutes, so a file read and
-    // written again keeps its zone.
-    const qint64 total = m.captured(1).toInt() * 60 + qint64(std::llround(minutes + seconds / 60.0));
-    if (total > qint64(Module1::kMaxZoneHours) * 60)
+    // To the second: the writer writes the seconds back.
+    const qint64 total = qint64(m.captured(1).toInt()) * 3600 + minutes * 60 + seconds;
+    if (total > qint64(Module1::kMaxZoneHours) * 3600)
         return std::nullopt;
-    double h = double(total) / 60.0;
+    double h = double(total) / 3600.0;
     if (total != 0 && m.captured(2).compare(QLatin1String("e"), Qt::CaseInsensitive) == 0)
         h = -h; // east of Greenwich: subtract to get universal time
     // At most four decimals, at least two when there is a fraction.
@@ -456,6 +480,11 @@ AafResult<AafRecord> aafDecode(const QByteArray& bytes, int* records)
     const auto ids = identity(r);
     for (size_t k = 0; k < ids.size(); ++k)
         *ids[k] = id.at(qsizetype(k));
+    for (QString* f : {&r.NachName, &r.VorName, &r.OrtName})
+        *f = unknownAsEmpty(*f);
+    r.Art = dataType(r.Art);
+    // A code, or a name after "City, " ("Samokov, Bulgaria"); see countryOf().
+    r.Land = unknownAsEmpty(r.Land.trimmed());
     const auto date = fileDate(r.GebDatum);
     if (!date)
         return refuse(badValue(lineA, kFieldDatum, r.GebDatum));

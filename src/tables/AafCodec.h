@@ -15,7 +15,9 @@
 // read), "*" or nothing for the Julian day (worked out from date, time and
 // zone), coordinates without minutes or seconds and hemisphere letters in
 // either case, zones "1he", "1E", "0e21:48", no comment, source or zone name
-// line, "#:" remark lines anywhere, CR, LF or CR LF, UTF-8 or Mac Roman.
+// line, "#:" remark lines anywhere, CR, LF or CR LF, UTF-8 or Mac Roman; the
+// sex "m"/"f" where we write the data-type and source digits, "*" for an
+// unknown name, place or country, and the country as a name.
 //
 // AafRecord holds the file's content in the form of the entry record (fields
 // named as there): aafDecode reads a file into it, aafEncode writes it back.
@@ -30,11 +32,11 @@ struct AafRecord {
     // Identity line.
     QString NachName;
     QString VorName;
-    QString Art; // data-type digit + source digit
+    QString Art; // data-type digit + source digit, "18"
     QString GebDatum; // "05.03.1950", "12.03.1500 jul", "01.01.-0500"
     QString GebZeit;
     QString OrtName;
-    QString Land;
+    QString Land; // "DE"; as read, a name such as "South Africa" until countryOf()
     // Position line, entry-record texts.
     QString JulDatum; // "2433346.0625"; a six-field line gives "2269003,72986111"
     QString OrtBreite; // "52.31.00 N"
@@ -91,10 +93,12 @@ AafResult<QByteArray> aafEncode(const AafRecord& record);
 //
 // Read: remark lines "#:" and empty lines anywhere but inside the comment; one
 // "#A93:" line of 7 fields, date d.m.y (" jul" kept, written "dd.MM.yyyy"),
-// time h:m[:s] (written "hh:mm:ss"); one "#B93:" line of 5 fields, or 6 when
+// time h:m[:s] (written "hh:mm:ss"); field 3 "m"/"f" as data type "08"/"18",
+// else anything but two digits or nothing as "68"; "*" as name, place or
+// country read as empty; one "#B93:" line of 5 fields, or 6 when
 // the Julian day holds a decimal comma; "*" or an empty Julian day gives the
 // moment of date, time and zone; coordinates D[D[D]] letter [M[M][:S[S]]];
-// zones H[h](e|w)[M[M][:S[S]]] to the minute; "#COM:" with its continuation
+// zones H[h](e|w)[M[M][:S[S]]] to the second; "#COM:" with its continuation
 // lines, "#SRC:" and "#ZNAM:", each optional; lines of other tags are passed
 // over. The record ends at the next "#A93:" line.
 // Refused, naming the line: no "#A93:" line first, a missing "#B93:" line,
@@ -104,12 +108,13 @@ AafResult<QByteArray> aafEncode(const AafRecord& record);
 // bytes.
 AafResult<AafRecord> aafDecode(const QByteArray& bytes, int* records = nullptr);
 
-// The zone field of the position line for a zone text ("MEZ -1" -> "1he00");
-// nullopt when its second word is not a number of hours within 14.
+// The zone field of the position line for a zone text ("MEZ -1" -> "1he00",
+// "AMT -0,3633" -> "0he21:48": seconds only when there are any); nullopt
+// when its second word is not a number of hours within 14.
 std::optional<QString> zoneField(const QString& zoneText);
 // The zone hours of a zone field, entry-record form: "1he00" -> "-1",
-// "5hw30" -> "5,50", "5he20" -> "-5,3333", "1E" -> "-1", "0e21:48" -> "-0,3667"
-// (read to the minute, as the writer writes it); nullopt when malformed or
+// "5hw30" -> "5,50", "5he20" -> "-5,3333", "1E" -> "-1", "0e21:48" -> "-0,3633"
+// (to the second; four decimals are within 0.2 s); nullopt when malformed or
 // beyond 14 hours.
 std::optional<QString> zoneOffset(const QString& field);
 

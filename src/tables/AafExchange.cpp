@@ -1,6 +1,7 @@
 #include "tables/AafExchange.h"
 
 #include "core/EntryRecord.h"
+#include "tables/CountryNames.h"
 #include "text/TextCodec.h"
 
 #include <QDir>
@@ -69,18 +70,38 @@ void apply(const AafRecord& r, ChartState& s)
     s.mode.flg_AAF_Read = !r.Kommentar.isEmpty();
 }
 
-QString startFolder(const QString& pfadAAF, const QString& documents)
+bool isCountryName(const QString& land)
+{
+    return land.trimmed().size() > 2;
+}
+
+FileCountry countryOf(const QString& land, const CountryNames& names)
+{
+    if (!isCountryName(land))
+        return FileCountry {land, QString()};
+    const QString code = names.code(land);
+    if (!code.isEmpty())
+        return FileCountry {code, QString()};
+    return FileCountry {QString(),
+        QStringLiteral("Das Land „%1“ der Datei ist nicht bekannt; bitte das Länderkürzel eintragen.")
+            .arg(land.trimmed().left(40))};
+}
+
+QString folderPath(const QString& pfadAAF, const QString& documents)
 {
     static const QString prefix = QStringLiteral("Documents/");
-    QString path;
     if (pfadAAF.startsWith(prefix, Qt::CaseInsensitive))
-        path = QDir(documents).filePath(pfadAAF.mid(prefix.size()));
-    else if (QDir::isAbsolutePath(pfadAAF))
-        path = pfadAAF;
-    else
-        return QString();
+        return QDir::cleanPath(QDir(documents).filePath(pfadAAF.mid(prefix.size())));
+    if (QDir::isAbsolutePath(pfadAAF))
+        return QDir::cleanPath(pfadAAF);
+    return QString();
+}
+
+QString startFolder(const QString& pfadAAF, const QString& documents)
+{
+    const QString path = folderPath(pfadAAF, documents);
     const QFileInfo info(path);
-    if (!info.isDir())
+    if (path.isEmpty() || !info.isDir())
         return QString();
     return QDir::cleanPath(info.absoluteFilePath());
 }

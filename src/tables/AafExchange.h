@@ -6,6 +6,8 @@
 #include "core/ChartState.h"
 #include "tables/AafCodec.h"
 
+class CountryNames;
+
 namespace Aaf {
 
 struct Prepared {
@@ -24,8 +26,20 @@ Prepared fromEntry(const EingRecord& eing);
 // HorRecNr 0 (not stored); flg_AAF_Read when the comment is not empty.
 void apply(const AafRecord& record, ChartState& state);
 
-// The start folder of the AAF dialogs for the setting Pfad_AAF: "Documents/…"
-// below the Documents folder, a full path as it stands. Empty when the folder
+// The country of a record read. A code (at most two characters) stands as it
+// is; a name becomes its code, or an empty country and a one-line note for
+// the birth-data window when no name of `names` matches.
+struct FileCountry {
+    QString land;
+    QString note;
+};
+bool isCountryName(const QString& land);
+FileCountry countryOf(const QString& land, const CountryNames& names);
+
+// The AAF folder the setting Pfad_AAF names: "Documents/…" below the
+// Documents folder, a full path as it stands; empty for any other text.
+QString folderPath(const QString& pfadAAF, const QString& documents);
+// The start folder of the AAF dialogs: folderPath(), empty when the folder
 // does not exist (the dialog then starts at its usual place).
 QString startFolder(const QString& pfadAAF, const QString& documents);
 

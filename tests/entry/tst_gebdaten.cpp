@@ -477,6 +477,8 @@ void TestGebDaten::openingFillsFromEntryRecord()
     e[EingField::OrtLaenge] = QStringLiteral("013.24.38 O");
     e[EingField::ZZ] = QStringLiteral("LMT -,894");
     e[EingField::Art] = QStringLiteral("31");
+    // At the AC clock's place without a zone name: the window takes the clock's.
+    e[EingField::OrtName] = m1().tables.Acuhr.value(1);
     e[EingField::ZoneName].clear();
     m1().entry.HorRecNr = 17;
     GebDaten* w = openWindow();

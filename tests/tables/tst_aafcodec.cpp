@@ -6,10 +6,13 @@
 #include "core/EntryRecord.h"
 #include "tables/AafCodec.h"
 #include "tables/AafExchange.h"
+#include "tables/CountryNames.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 Q_DECLARE_METATYPE(AafRecord)
 
@@ -81,6 +84,10 @@ private slots:
     void positionLineFields();
     void zoneOffsets_data();
     void zoneOffsets();
+    void zoneSecondsAgreeWithFileJulianDay_data();
+    void zoneSecondsAgreeWithFileJulianDay();
+    void identityFieldsOfOtherPrograms_data();
+    void identityFieldsOfOtherPrograms();
     void writerRefusesBeforeWriting_data();
     void writerRefusesBeforeWriting();
     void entryRecordForTheWriter();
@@ -132,7 +139,11 @@ void TestAafCodec::positionLineFields_data()
     QTest::newRow("empty summer hours are 0") << n << o << "MEZ -1" << "" << "52n31:00,13e24:00,1he00,0";
     QTest::newRow("half summer hour, comma or point") << n << o << "EST 5" << "0,5" << "52n31:00,13e24:00,5hw00,0.5";
     QTest::newRow("half hour east") << n << o << "X -5,5" << "0" << "52n31:00,13e24:00,5he30,0";
-    QTest::newRow("local mean time") << n << o << "LMT -0,8933" << "0" << "52n31:00,13e24:00,0he54,*";
+    // 0.8933 h are 53 min 35.88 s: the seconds are written, so the zone reads back as it was.
+    QTest::newRow("local mean time to the second") << n << o << "LMT -0,8933" << "0" << "52n31:00,13e24:00,0he53:36,*";
+    QTest::newRow("local mean time of older charts, no leading zero")
+        << n << o << "LMT -,8933" << "0" << "52n31:00,13e24:00,0he53:36,*";
+    QTest::newRow("zone read with seconds written back") << n << o << "AMT -0,3633" << "0" << "52n31:00,13e24:00,0he21:48,0";
     QTest::newRow("59.994 minutes carry into the hour") << n << o << "X 0,9999" << "0" << "52n31:00,13e24:00,1hw00,0";
     QTest::newRow("south and west, zeros kept")
         << "33.52.00 S" << "073.58.30 W" << "EST 5" << "0" << "33s52:00,073w58:30,5hw00,0";
@@ -167,6 +178,11 @@ void TestAafCodec::zoneOffsets_data()
     QTest::newRow("20 minutes east") << "5he20" << "-5,3333";
     QTest::newRow("old 60 minutes are one hour") << "0hw60" << "1";
     QTest::newRow("one-digit minutes") << "0he7" << "-0,1167";
+    QTest::newRow("seconds east, no h") << "0e21:48" << "-0,3633";
+    QTest::newRow("seconds of local mean time") << "0he53:36" << "-0,8933";
+    QTest::newRow("seconds west") << "0hw19:30" << "0,325";
+    QTest::newRow("14 hours and a second") << "14hw00:01" << "";
+    QTest::newRow("60 minutes and seconds") << "0hw60:01" << "";
     QTest::newRow("neither he nor hw") << "1x00" << "";
     QTest::newRow("61 minutes") << "1he61" << "";
     QTest::newRow("no hours") << "he30" << "";
@@ -185,6 +201,121 @@ void TestAafCodec::zoneOffsets()
     const std::optional<QString> again = Aaf::zoneField(QStringLiteral("X ") + offset);
     QVERIFY(again);
     QCOMPARE(Aaf::zoneOffset(*again).value_or(QString()), offset);
+}
+
+void TestAafCodec::zoneSecondsAgreeWithFileJulianDay_data()
+{
+    // A record of another program with its own Julian day, read once as it
+    // is and once with "*": the moment worked out from date, time and zone
+    // is the file's to the second, and the zone is written back as it came.
+    // Julian days by Meeus ch. 7 from the UT in each row name.
+    QTest::addColumn<QByteArray>("identity"); // date and time fields of #A93
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("julDay");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("0e21:48, UT 00:38:12") << QByteArray("01.05.1900,01:00") << "0e21:48"
+                                          << "2415140.526528"
+                                          << "0he21:48";
+    QTest::newRow("Berlin mean time 0he53:36, UT 11:06:24") << QByteArray("01.01.1880,12:00:00") << "0he53:36"
+                                                            << "2407715.962778"
+                                                            << "0he53:36";
+    QTest::newRow("whole minutes 5he30, UT 18:30 the day before") << QByteArray("15.08.1947,00:00") << "5he30"
+                                                                  << "2432412.270833"
+                                                                  << "5he30";
+    QTest::newRow("seconds west 0hw19:30, UT 06:40:30") << QByteArray("01.03.1910,06:21:00") << "0hw19:30"
+                                                        << "2418731.778125"
+                                                        << "0hw19:30";
+}
+
+void TestAafCodec::zoneSecondsAgreeWithFileJulianDay()
+{
+    QFETCH(QByteArray, identity);
+    QFETCH(QString, zone);
+    QFETCH(QString, julDay);
+    QFETCH(QString, written);
+    const QByteArray a = "#A93:Alt,Jan,m," + identity + ",Dorf,NL\r";
+    const QByteArray b = ",52n22,4e54," + zone.toLatin1() + ",*\r";
+    const AafResult<AafRecord> star = Aaf::aafDecode(a + "#B93:*" + b);
+    QVERIFY2(star, qPrintable(star ? QString() : star.error->text));
+    constexpr double kHalfSecondInDays = 0.5 / 86400.0;
+    QVERIFY2(std::abs(star.value.JulDatum.toDouble() - julDay.toDouble()) < kHalfSecondInDays,
+        qPrintable(star.value.JulDatum));
+
+    const AafResult<AafRecord> own = Aaf::aafDecode(a + "#B93:" + julDay.toLatin1() + b);
+    QVERIFY(own);
+    QCOMPARE(own.value.JulDatum, julDay);
+    QCOMPARE(positionLine(own.value).section(u',', 3, 3), written);
+}
+
+void TestAafCodec::identityFieldsOfOtherPrograms_data()
+{
+    // The identity line after the time field, as other programs write it.
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("names"); // NachName|VorName|OrtName
+    QTest::addColumn<QString>("land"); // after countryOf()
+    QTest::addColumn<bool>("note");
+    const QString anna = QStringLiteral("Muster|Anna|Berlin");
+    QTest::newRow("our two digits") << QByteArray("Muster,Anna,19,Berlin,DE") << "19" << anna << "DE" << false;
+    QTest::newRow("no type") << QByteArray("Muster,Anna,,Berlin,DE") << "" << anna << "DE" << false;
+    QTest::newRow("m") << QByteArray("Muster,Anna,m,Berlin,DE") << "08" << anna << "DE" << false;
+    QTest::newRow("M") << QByteArray("Muster,Anna,M,Berlin,DE") << "08" << anna << "DE" << false;
+    QTest::newRow("f") << QByteArray("Muster,Anna,f,Berlin,DE") << "18" << anna << "DE" << false;
+    QTest::newRow("F with blanks") << QByteArray("Muster,Anna, F ,Berlin,DE") << "18" << anna << "DE" << false;
+    QTest::newRow("star type") << QByteArray("Muster,Anna,*,Berlin,DE") << "68" << anna << "DE" << false;
+    QTest::newRow("one digit") << QByteArray("Muster,Anna,1,Berlin,DE") << "68" << anna << "DE" << false;
+    QTest::newRow("a word") << QByteArray("Muster,Anna,event,Berlin,DE") << "68" << anna << "DE" << false;
+    QTest::newRow("English name") << QByteArray("Beispiel,Ravi,m,Cape Town,South Africa") << "08"
+                                  << "Beispiel|Ravi|Cape Town"
+                                  << "ZA" << false;
+    QTest::newRow("English name, other case") << QByteArray("Beispiel,Ravi,m,Mumbai,india") << "08"
+                                              << "Beispiel|Ravi|Mumbai"
+                                              << "IN" << false;
+    QTest::newRow("German name") << QByteArray("Muster,Anna,f,Berlin,Deutschland") << "18" << anna << "DE" << false;
+    QTest::newRow("City, Country") << QByteArray("Petrov,Ivan,m,Samokov, Bulgaria") << "08"
+                                   << "Petrov|Ivan|Samokov"
+                                   << "BG" << false;
+    QTest::newRow("three-letter code") << QByteArray("Doe,Jane,f,Boston,USA") << "18"
+                                       << "Doe|Jane|Boston"
+                                       << "US" << false;
+    QTest::newRow("unknown name") << QByteArray("Muster,Anna,f,Berlin,Atlantis") << "18" << anna << "" << true;
+    QTest::newRow("two letters as they stand")
+        << QByteArray("Muster,Anna,f,Berlin,de") << "18" << anna << "de" << false;
+    QTest::newRow("stars for names, place and country") << QByteArray("*,*,*,*,*") << "68"
+                                                        << "||"
+                                                        << "" << false;
+    QTest::newRow("star between blanks") << QByteArray("Muster, * ,m,Berlin, * ") << "08"
+                                         << "Muster||Berlin"
+                                         << "" << false;
+}
+
+void TestAafCodec::identityFieldsOfOtherPrograms()
+{
+    QFETCH(QByteArray, tail);
+    QFETCH(QString, art);
+    QFETCH(QString, names);
+    QFETCH(QString, land);
+    QFETCH(bool, note);
+    // Names and codes as the country table gives them, and the installed ISO list.
+    CountryNames countries;
+    countries.add(QStringLiteral("Deutschland"), QStringLiteral("DE"));
+    countries.add(QStringLiteral("Südafrika"), QStringLiteral("ZA"));
+    QVERIFY2(countries.addIsoCodes(CountryNames::isoCodesFile()), "iso-codes is not installed");
+
+    QList<QByteArray> fields = tail.split(',');
+    fields.insert(3, "05.03.1950,14:30");
+    const QByteArray file = "#A93:" + fields.join(',') + "\r#B93:2433346.0625,52n31:00,13e24:00,1he00,0\r";
+    const AafResult<AafRecord> in = Aaf::aafDecode(file);
+    QVERIFY2(in, qPrintable(in ? QString() : in.error->text));
+    const AafRecord& r = in.value;
+    QCOMPARE(r.Art, art);
+    QCOMPARE(QStringList({r.NachName, r.VorName, r.OrtName}).join(u'|'), names);
+    const Aaf::FileCountry c = Aaf::countryOf(r.Land, countries);
+    QCOMPARE(c.land, land);
+    QCOMPARE(!c.note.isEmpty(), note);
+    if (note)
+        QCOMPARE(c.note,
+            QStringLiteral("Das Land „Atlantis“ der Datei ist nicht bekannt; bitte das Länderkürzel eintragen."));
 }
 
 void TestAafCodec::writerRefusesBeforeWriting_data()
@@ -391,10 +522,10 @@ void TestAafCodec::filesOfOtherPrograms_data()
         << QByteArray("#: Geschrieben von einem Kartenprogramm\n#A93:Muster,Anna,*,05.06.1980,13:12:00,Berlin,*\n"
                       "#: Ort und Zone\n#B93:*,52N31,13E24,1E,1\n#: Ende\n")
         << 1 << "Muster Anna | 05.06.1980 13:12:00 | 52.31.00 N | 13.24.00 O | Zone -1 1 | 2444395.966667 |  | ";
-    QTest::newRow("three-digit degrees, zones 00E00 and 0e21:48 to the minute")
+    QTest::newRow("three-digit degrees, zones 00E00 and 0e21:48 to the second")
         << QByteArray("#A93:Alt,Jan,*,01.05.1900,08:00,Dorf,NL\r#B93:2415141.0,52n22:00,010E56,0e21:48,*\r"
                       "#SRC:Taufbuch\r#ZNAM:AMT\r")
-        << 1 << "Alt Jan | 01.05.1900 08:00:00 | 52.22.00 N | 010.56.00 O | AMT -0,3667 0 | 2415141.0 |  | Taufbuch";
+        << 1 << "Alt Jan | 01.05.1900 08:00:00 | 52.22.00 N | 010.56.00 O | AMT -0,3633 0 | 2415141.0 |  | Taufbuch";
     QTest::newRow("zone 00E00, remark inside the comment, source before the comment")
         << QByteArray("#A93:Null,Ida,*,01.07.1990,10:00,London,GB\r#B93:2448073.9166667,51n30,0w07,00E00,1\r"
                       "#SRC:Brief\r#COM:eins\r#: still\rzwei\r#ZNAM:BST\r")
@@ -491,6 +622,12 @@ void TestAafCodec::roundTrips_data()
     text.OrtBreite = QStringLiteral("33.52.05 S");
     text.OrtLaenge = QStringLiteral("151.12.30 W");
     QTest::newRow("comment with hash, empty lines and a last line end") << text;
+    AafRecord lmt = r;
+    lmt.ZZ = QStringLiteral("LMT -0,8933");
+    lmt.SZ = QStringLiteral("0");
+    lmt.Art = QStringLiteral("08");
+    lmt.Land = QString();
+    QTest::newRow("local mean time to the second, no country") << lmt;
 }
 
 void TestAafCodec::roundTrips()

@@ -3,6 +3,7 @@
 // fills the entry record and opens the birth-data window, and a damaged file
 // changes nothing. The file dialogs are answered by the test.
 #include "app/PreferenceX.h"
+#include "app/ui/PlatformDialogs.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
@@ -10,10 +11,12 @@
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"
 #include "core/MessageSink.h"
+#include "core/PlatformPaths.h"
 #include "core/ui/MenuRegistry.h"
 #include "db/Datenbank.h"
 #include "db/SqlConnection.h"
 #include "db/TableImport.h"
+#include "engine/ChartEngine.h"
 #include "entry/ui/EntryUiInstall.h"
 #include "entry/ui/GebDaten.h"
 #include "support/TestContext.h"
@@ -21,6 +24,9 @@
 #include "tables/ui/TablesUiInstall.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -28,6 +34,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTest>
+#include <QTimer>
+
+#include <cmath>
 
 namespace {
 
@@ -86,6 +95,10 @@ private slots:
     void damagedFileChangesNothing_data();
     void damagedFileChangesNothing();
     void dialogsShowAafFiles();
+    void aafFolderMadeAndNameKept();
+    void readFieldsOfOtherPrograms_data();
+    void readFieldsOfOtherPrograms();
+    void zoneSecondsReachTheChart();
 
 private:
     QString writeFile(const QString& name, const QByteArray& bytes);
@@ -273,7 +286,7 @@ void TestAafCommands::readOpensBirthDataWindow()
     QVERIFY(s.mode.flg_AAF_Read);
 
     // The birth-data window over the record read: Julian calendar, kind Radix,
-    // the zone name of the AC-clock place as for new data.
+    // no zone name (the file brings none, and the AC clock's is Berlin's).
     GebDaten* w = gebDaten();
     QVERIFY(w);
     QVERIFY(w->BBjul()->isChecked());
@@ -282,7 +295,8 @@ void TestAafCommands::readOpensBirthDataWindow()
     QCOMPARE(w->GebDatum()->text(), QStringLiteral("12.03.1500 jul"));
     QCOMPARE(w->GebOrt()->text(), QStringLiteral("Augsburg"));
     QCOMPARE(e[EingField::HTitel], QStringLiteral("Radix"));
-    QCOMPARE(e[EingField::ZoneName], QStringLiteral("Europe/Berlin"));
+    QCOMPARE(e[EingField::ZoneName], QString());
+    QCOMPARE(w->GebTZN()->text(), QString());
 
     // Read again while the window is open: it shows the new record.
     const QString anna = writeFile(QStringLiteral("anna.AAF"), kAnnaFile);
@@ -407,6 +421,144 @@ void TestAafCommands::dialogsShowAafFiles()
     // The dialog adds the ending itself, so it asks before replacing "name.AAF".
     QCOMPARE(save.defaultSuffix, QStringLiteral("AAF"));
     QCOMPARE(save.nameFilters, open.nameFilters);
+}
+
+void TestAafCommands::aafFolderMadeAndNameKept()
+{
+    // The folder of the start-up setting is made by the first AAF command.
+    m1().paths.Pfad_AAF = QStringLiteral("Documents/- AAF/");
+    const QString folder = QDir(PlatformPaths::documents()).filePath(QStringLiteral("- AAF"));
+    QVERIFY(QDir(folder).removeRecursively());
+    QString openStart;
+    m_context->context().dialogs.openFile = [&](QWidget*, const FileChoice& choice) {
+        openStart = choice.start;
+        return QString();
+    };
+    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFlesen")));
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(openStart, QDir::cleanPath(folder));
+
+    // The platform's own save dialog, accepted as it opens: the proposed name
+    // keeps its ending under the dialog's filter and is saved in the folder.
+    QVERIFY(QDir(folder).removeRecursively());
+    m_context->context().dialogs.saveFile = PlatformDialogs::make().saveFile;
+    QString shownName;
+    QTimer accept;
+    connect(&accept, &QTimer::timeout, this, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            shownName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            static_cast<QDialog*>(dialog)->accept(); // as the accept button does
+        }
+    });
+    accept.start(20);
+    {
+        MessageSink::Recorder rec;
+        QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFsichern")));
+        QCOMPARE(rec.shown, QStringList());
+    }
+    accept.stop();
+    QCOMPARE(shownName, QStringLiteral("Muster_Anna_17.AAF"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList {QStringLiteral("Muster_Anna_17.AAF")});
+    QFile f(QDir(folder).filePath(QStringLiteral("Muster_Anna_17.AAF")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), kAnnaFile);
+}
+
+void TestAafCommands::readFieldsOfOtherPrograms_data()
+{
+    // Identity lines as other programs write them; the Mumbai position line.
+    QTest::addColumn<QByteArray>("identity");
+    QTest::addColumn<QString>("typ");
+    QTest::addColumn<QString>("quelle"); // a type read from the sex: the source a chart typed in starts with
+    QTest::addColumn<QString>("land"); // the code field
+    QTest::addColumn<QString>("country"); // the country popup
+    QTest::addColumn<QString>("note"); // the window's message line
+    QTest::newRow("f, English name") << QByteArray("Beispiel,Priya,f,05.03.1950,14:30,Mumbai,India") << "weiblich"
+                                     << "unbekannt"
+                                     << "IN"
+                                     << "Indien"
+                                     << "";
+    QTest::newRow("M, City, Country") << QByteArray("Petrov,Ivan,M,05.03.1950,14:30,Samokov, Bulgaria") << "männlich"
+                                      << "unbekannt"
+                                      << "BG"
+                                      << "Bulgarien"
+                                      << "";
+    QTest::newRow("German name from the country table")
+        << QByteArray("Muster,Anna,19,05.03.1950,14:30,Hamburg,Deutschland") << "weiblich"
+        << "Spekulation"
+        << "DE"
+        << "Deutschland"
+        << "";
+    QTest::newRow("unknown name, star type") << QByteArray("Muster,Anna,*,05.03.1950,14:30,Nirgendwo,Atlantis") << "*"
+                                             << "unbekannt"
+                                             << ""
+                                             << ""
+                                             << "Das Land „Atlantis“ der Datei ist nicht bekannt; bitte das "
+                                                "Länderkürzel eintragen.";
+    QTest::newRow("stars for place and country") << QByteArray("*,*,m,05.03.1950,14:30,*,*") << "männlich"
+                                                 << "unbekannt"
+                                                 << ""
+                                                 << ""
+                                                 << "";
+}
+
+void TestAafCommands::readFieldsOfOtherPrograms()
+{
+    QFETCH(QByteArray, identity);
+    QFETCH(QString, typ);
+    QFETCH(QString, quelle);
+    QFETCH(QString, land);
+    QFETCH(QString, country);
+    QFETCH(QString, note);
+    const QString path
+        = writeFile(QStringLiteral("andere.aaf"), "#A93:" + identity + "\r\n#B93:*,19n04:34,72e52:40,5he30,0\r\n");
+    QVERIFY(!path.isEmpty());
+    answerOpen(path);
+    {
+        MessageSink::Recorder rec;
+        QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFlesen")));
+        QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'|')));
+    }
+    GebDaten* w = gebDaten();
+    QVERIFY(w);
+    QCOMPARE(w->popTyp()->currentText(), typ);
+    QCOMPARE(w->popQuelle()->currentText(), quelle);
+    QCOMPARE(w->GebLand()->text(), land);
+    if (!country.isEmpty())
+        QCOMPARE(w->PopupLand()->currentText(), country);
+    QCOMPARE(w->err()->text(), note);
+    QVERIFY(!w->GebOrt()->text().contains(u'*'));
+    QVERIFY(!w->Nachname()->text().contains(u'*'));
+    // Mumbai's file brings no zone name: none is shown, Berlin's least of all.
+    QCOMPARE(w->GebTZN()->text(), QString());
+}
+
+void TestAafCommands::zoneSecondsReachTheChart()
+{
+    // The file's Julian day is 01.05.1900 00:38:12 UT (01:00 local, 21 min
+    // 48 s east); "Berechnen" in the birth-data window computes the same
+    // moment with the real engine.
+    const QString path = writeFile(QStringLiteral("sekunden.AAF"),
+        "#A93:Alt,Jan,m,01.05.1900,01:00,Amsterdam,NL\r#B93:2415140.526528,52n22,4e54,0e21:48,*\r#ZNAM:AMT\r");
+    QVERIFY(!path.isEmpty());
+    answerOpen(path);
+    m1().paths.PfadRsc = QStringLiteral(VK_RESOURCE_DIR);
+    m1().paths.PfadEphe = QStringLiteral(VK_RESOURCE_DIR); // holds "DE431/"
+    m1().tables.ephIndex = Java::Chk_SweEphe(3);
+    MessageSink::Recorder rec;
+    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFlesen")));
+    GebDaten* w = gebDaten();
+    QVERIFY(w);
+    QCOMPARE(w->GebZeitZone()->text(), QStringLiteral("AMT -0,3633"));
+    QVERIFY2(w->BtnOk_Action(), qPrintable(rec.shown.join(u'|') + u'|' + w->err()->text()));
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'|')));
+    const EingRecord& e = m1().entry.Eing;
+    QCOMPARE(e[EingField::UTZeit], QStringLiteral("00:38:12"));
+    QCOMPARE(e[EingField::UTDatum], QString());
+    // Universal time as the chart computation writes its Julian day: to the second of the file's.
+    constexpr double kHalfSecondInDays = 0.5 / 86400.0;
+    const double jd = QString(e[EingField::JulDatum]).replace(u',', u'.').toDouble();
+    QVERIFY2(std::abs(jd - 2415140.526528) < kHalfSecondInDays, qPrintable(e[EingField::JulDatum]));
 }
 
 QTEST_MAIN(TestAafCommands)

@@ -328,7 +328,9 @@ void GebDaten::Event_Open()
         s.entry.Src_Art = art.left(1);
         s.entry.Src_Qu = art.right(1);
     }
-    if (e[EingField::ZoneName].isEmpty())
+    // The AC-clock place's zone name serves only that place: another place
+    // without one (read from a file, which brings none) keeps the field empty.
+    if (e[EingField::ZoneName].isEmpty() && e[EingField::OrtName] == s.tables.Acuhr.value(1))
         e[EingField::ZoneName] = s.tables.Acuhr.value(6);
     setText(m_GebTZN, e[EingField::ZoneName]);
 }

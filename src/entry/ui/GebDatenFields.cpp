@@ -333,13 +333,17 @@ void GebDaten::SetLand(const QString& code)
         for (const CountryRow& r : *rows)
             m_PopupLand->addItem(r.land);
     }
-    if (s.entry.Eing[EingField::Land].isEmpty())
+    // New data start in Germany; birth data without a country (a file that
+    // named none or an unknown one) keep it empty rather than take a wrong one.
+    if (s.entry.Eing[EingField::Land].isEmpty() && s.entry.Eing[EingField::GebDatum].isEmpty())
         s.entry.Eing[EingField::Land] = QStringLiteral("DE");
     if (m_PopupLand->count() < 2)
         return;
     const int row = CountryZone::rowOfCode(*rows, code);
     if (row < 0 || row >= m_PopupLand->count()) {
-        MessageSink::show(CountryTable::unknownCodeMessage(code), MessageSink::Kind::Warning);
+        // No country (a file that named none, or one not known) is not an unknown code.
+        if (!code.trimmed().isEmpty())
+            MessageSink::show(CountryTable::unknownCodeMessage(code), MessageSink::Kind::Warning);
         return;
     }
     const QSignalBlocker b(m_PopupLand);

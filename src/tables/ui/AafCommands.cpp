@@ -2,12 +2,14 @@
 
 #include "app/AppContext.h"
 #include "app/FileTypes1.h"
+#include "app/ProgramDatabase.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
 #include "tables/AafCodec.h"
 #include "tables/AafExchange.h"
+#include "tables/CountryNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,12 +20,32 @@ namespace AafCommands {
 
 namespace {
 
+// The plain-text file type with the exchange files' ending first: the
+// platform's save dialog gives the proposed name the ending of the filter's
+// first pattern, which would make "Muster_Anna_0.AAF" a ".txt" file.
+QStringList aafNameFilters()
+{
+    QStringList filters = FileTypes1::dialogNameFilters(FileTypes1::Text().name);
+    if (filters.isEmpty())
+        return filters;
+    QString& text = filters.first();
+    const qsizetype open = text.lastIndexOf(u'(');
+    if (open < 0 || !text.endsWith(u')'))
+        return filters;
+    QStringList patterns = text.mid(open + 1, text.size() - open - 2).split(u' ', Qt::SkipEmptyParts);
+    patterns.removeIf([](const QString& p) { return p.compare(QLatin1String("*.aaf"), Qt::CaseInsensitive) == 0; });
+    patterns.prepend(QStringLiteral("*.aaf"));
+    patterns.prepend(QStringLiteral("*.AAF"));
+    text = text.left(open + 1) + patterns.join(u' ') + u')';
+    return filters;
+}
+
 FileChoice saveChoice(const QString& startFolder, const QString& suggestedName)
 {
     FileChoice choice;
     choice.title = QStringLiteral("AAF sichern");
     choice.start = startFolder.isEmpty() ? suggestedName : QDir(startFolder).filePath(suggestedName);
-    choice.nameFilters = FileTypes1::dialogNameFilters(FileTypes1::Text().name);
+    choice.nameFilters = aafNameFilters();
     choice.acceptLabel = QStringLiteral("Sichern");
     // The dialog adds the ending before it asks about replacing a file.
     choice.defaultSuffix = QStringLiteral("AAF");
@@ -35,7 +57,7 @@ FileChoice openChoice(const QString& startFolder)
     FileChoice choice;
     choice.title = QStringLiteral("AAF auswählen");
     choice.start = startFolder;
-    choice.nameFilters = FileTypes1::dialogNameFilters(FileTypes1::Text().name);
+    choice.nameFilters = aafNameFilters();
     return choice;
 }
 
@@ -43,6 +65,10 @@ FileChoice openChoice(const QString& startFolder)
 
 QString dialogFolder()
 {
+    // Made when missing, as the program's other folders are.
+    const QString folder = Aaf::folderPath(m1().paths.Pfad_AAF, PlatformPaths::documents());
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        QDir().mkpath(folder);
     return Aaf::startFolder(m1().paths.Pfad_AAF, PlatformPaths::documents());
 }
 
@@ -102,11 +128,23 @@ bool AAF_Read(const AppDialogs& dialogs, WindowRegistry& windows, QWidget* paren
             MessageSink::Kind::Warning);
         return true;
     }
-    Aaf::apply(read.value, m1());
+    AafRecord record = read.value;
+    QStringList notes;
+    if (records > 1)
+        notes << QStringLiteral("Die Datei enthält %1 Datensätze; eingelesen wurde der erste.").arg(records);
+    if (Aaf::isCountryName(record.Land)) {
+        // Our German names first (the user may have added some), then ISO's English ones.
+        CountryNames names;
+        names.addTable(ProgramDatabase::current());
+        names.addIsoCodes(CountryNames::isoCodesFile());
+        const Aaf::FileCountry country = Aaf::countryOf(record.Land, names);
+        record.Land = country.land;
+        if (!country.note.isEmpty())
+            notes << country.note;
+    }
+    Aaf::apply(record, m1());
     // The birth-data window shows this under its fields; no box of its own.
-    m1().mode.aafNote = records > 1
-        ? QStringLiteral("Die Datei enthält %1 Datensätze; eingelesen wurde der erste.").arg(records)
-        : QString();
+    m1().mode.aafNote = notes.join(u' ');
     // The birth-data window fills its fields when it opens: an open one is
     // opened anew over the record read.
     windows.close(WindowSlot::GebDaten);
