@@ -115,6 +115,7 @@ void TestPlaceLogic::zonesDiffer_data()
     QTest::newRow("computed and stored form") << "CET -1,0" << "CET -1" << false;
     QTest::newRow("letter case") << "CET -1,0" << "cet -1" << false;
     QTest::newRow("point or comma") << "LMT -,8933" << "LMT -0.8933" << false;
+    QTest::newRow("stored without the leading zero") << "LMT -,7717" << "LMT -0,7717" << false;
     QTest::newRow("other word") << "CET -1,0" << "MEZ -1" << true;
     QTest::newRow("other hours") << "CEST -2,0" << "CEST -1" << true;
     QTest::newRow("hours missing") << "UT 0" << "UT" << true;
@@ -365,7 +366,7 @@ void TestPlaceLogic::pickedZoneRow_data()
     QTest::addColumn<QString>("utZeit"); // empty: none
     // 16°22' East: 65.47 minutes before UT, 12:00:00 - 1:05:28 = 10:54:32.
     QTest::newRow("local mean east") << "LMT" << "12:00:00" << "016.22.00 O" << "-1,0911" << "0" << "10:54:32";
-    QTest::newRow("local mean west") << "LMT" << "18:00:00" << "007.30.00 W" << "+,5" << "0" << "18:30:00";
+    QTest::newRow("local mean west") << "LMT" << "18:00:00" << "007.30.00 W" << "+0,5" << "0" << "18:30:00";
     QTest::newRow("local mean across midnight") << "MOZ" << "00:30:00" << "015.00.00 O" << "-1" << "0" << "23:30:00";
     QTest::newRow("lower case word") << "lmt" << "12:00:00" << "015.00.00 W" << "+1" << "0" << "13:00:00";
     // Equation of time on 21.06.1985 at 12:00 UT: -102.67 s (-1,0911 + 0,0285).
