@@ -1,8 +1,9 @@
 // The places window offscreen: opened from the birth-data window (and from a
 // stand-in of the settings window), the look-up of a typed place, the country
-// code field, the zone question, the refusals of "Ok", the record operations
-// on a fixture database, also when the database refuses, and the files
-// dropped onto the birth-data window.
+// code field, the zone question, the refusals of "Ok", a place the list does
+// not hold (also after "Leeren"), the record operations on a fixture database,
+// also when the database refuses, and the files dropped onto the birth-data
+// window.
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
 #include "core/FieldChecks.h"
