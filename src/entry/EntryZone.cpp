@@ -140,7 +140,8 @@ Resolved resolve(const QString& zone, const QString& summer, const QString& date
         r.summer = QStringLiteral("0");
         break;
     case WordClass::LocalTrue:
-        r.zone = word + u' ' + Module1::localZoneHours(Module1::deltaE(date, time, longitude, latitude) + Module1::moz(longitude));
+        r.zone = word + u' '
+            + Module1::localZoneHours(Module1::deltaE(date, time, longitude, latitude) + Module1::moz(longitude));
         r.summer = QStringLiteral("0");
         break;
     case WordClass::Other:
