@@ -17,6 +17,11 @@ double moz(QStringView longitude)
     return west ? hours : -hours;
 }
 
+QString localZoneHours(double hours)
+{
+    return TextHelpers::formatNumber(hours, u"+0.####");
+}
+
 std::optional<double> equationOfTimeHours(double jdUT)
 {
     if (!std::isfinite(jdUT))

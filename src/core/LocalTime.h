@@ -15,6 +15,11 @@ namespace Module1 {
 // UT: 4 minutes per degree, west ("W" as the second word) positive, else negative.
 double moz(QStringView longitude);
 
+// The hours of a local mean or true time zone as zone texts carry them: sign,
+// at most four decimals, a German comma and the leading zero ("-0,7717",
+// "+1,2", "+0"). Texts written without the zero ("-,7717") read the same.
+QString localZoneHours(double hours);
+
 // Equation of time in hours (local true minus local mean time) at a UT Julian
 // day, from the Swiss Ephemeris; empty when the library reports an error.
 std::optional<double> equationOfTimeHours(double jdUT);

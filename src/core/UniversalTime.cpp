@@ -93,7 +93,7 @@ UTResult computeUniversalTime(const UTInput& in)
             r.error = FieldMessages::range();
             return r;
         }
-        r.zone = w + QLatin1Char(' ') + formatNumber(r.offset, u"+##.####");
+        r.zone = w + QLatin1Char(' ') + localZoneHours(r.offset);
     } else {
         const double zoneHours = leadingNumber(zoneWords.value(1));
         const double summerHours = std::fabs(leadingNumber(in.summer));
@@ -264,7 +264,13 @@ ZoneTextResult zoneText(const QString& zone, const QString& date, const QString&
         return r;
     case ZoneAnswer::Status::Ok:
         r.ok = true;
-        r.text = a.abbreviation + QLatin1Char(' ') + formatNumber(a.offset, u"+0.0##");
+        // Before standard time the database keeps the local mean time of its
+        // zone's main city (Berlin's for all of Germany); the chart takes the
+        // mean time of the place itself, and so does the text offered here.
+        if (sameText(a.abbreviation, u"LMT"))
+            r.text = QStringLiteral("LMT ") + localZoneHours(moz(longitude));
+        else
+            r.text = a.abbreviation + QLatin1Char(' ') + formatNumber(a.offset, u"+0.0##");
         return r;
     case ZoneAnswer::Status::Nonexistent:
         break;
@@ -280,11 +286,11 @@ ZoneTextResult zoneText(const QString& zone, const QString& date, const QString&
         const double m = moz(longitude);
         r.ok = true;
         if (*j > j1800) {
-            r.text = QStringLiteral("LMT ") + formatNumber(m, u"+##.####");
+            r.text = QStringLiteral("LMT ") + localZoneHours(m);
         } else {
             const double korr = deltaE(date, time, longitude, latitude) + m;
             r.utZeitkorr = korr;
-            r.text = QStringLiteral("LAT ") + formatNumber(korr, u"+##.####");
+            r.text = QStringLiteral("LAT ") + localZoneHours(korr);
         }
         return r;
     }

@@ -84,7 +84,7 @@ using LmtBisLookup = std::function<QString(const QString& countryCode)>;
 
 struct ZoneTextResult {
     bool ok = false;
-    QString text; // "CEST -2,0", "LMT -,8933", "LAT +,1234"
+    QString text; // "CEST -2,0", "LMT -0,8933", "LAT +0,1234"
     QString error; // German message when !ok
     std::optional<double> utZeitkorr; // set by the local true time branch
 };

@@ -46,11 +46,6 @@ std::optional<double> wholeNumber(const QString& text)
     return TextHelpers::leadingNumber(t);
 }
 
-QString hoursText(double hours)
-{
-    return TextHelpers::formatNumber(hours, u"+##.####");
-}
-
 }
 
 WordClass classify(const QString& word)
@@ -141,11 +136,12 @@ Resolved resolve(const QString& zone, const QString& summer, const QString& date
         r.summer = QStringLiteral("0");
         break;
     case WordClass::LocalMean:
-        r.zone = word + u' ' + hoursText(Module1::moz(longitude));
+        r.zone = word + u' ' + Module1::localZoneHours(Module1::moz(longitude));
         r.summer = QStringLiteral("0");
         break;
     case WordClass::LocalTrue:
-        r.zone = word + u' ' + hoursText(Module1::deltaE(date, time, longitude, latitude) + Module1::moz(longitude));
+        r.zone = word + u' '
+            + Module1::localZoneHours(Module1::deltaE(date, time, longitude, latitude) + Module1::moz(longitude));
         r.summer = QStringLiteral("0");
         break;
     case WordClass::Other:

@@ -1,6 +1,6 @@
 #pragma once
 // Zone texts of the birth-data window: a word, one blank and the hours to add to
-// local time to get universal time ("MEZ -1", "UT 0", "LMT -,8933"), with the
+// local time to get universal time ("MEZ -1", "UT 0", "LMT -0,8933"), with the
 // summer-time hours in a field of their own. Also the preview of universal time
 // and the year range of each ephemeris.
 

@@ -5,6 +5,7 @@
 #include "core/TextHelpers.h"
 #include "core/UniversalTime.h"
 #include "entry/EntryZone.h"
+#include "places/PlaceRecords.h"
 
 #include <QTimeZone>
 
@@ -53,6 +54,18 @@ bool leadingMinus(const QString& coordinate)
 
 std::optional<Refusal> check(const PlaceFields& fields, Road road)
 {
+    // No chart can be made without coordinates; the field says what is missing
+    // as it does when it is left empty.
+    const struct {
+        Field field;
+        int column;
+        const QString& text;
+    } coordinates[] = {{Field::Breite, PlaceRecords::kLatitudeColumn, fields.breite},
+        {Field::Laenge, PlaceRecords::kLongitudeColumn, fields.laenge}};
+    for (const auto& c : coordinates) {
+        if (c.text.trimmed().isEmpty())
+            return Refusal {c.field, PlaceRecords::refusedCell(c.column, c.text).value_or(QString()), true};
+    }
     if (!knownZoneName(fields.tzName))
         return Refusal {Field::ZoneName, QString()};
     if (road != Road::BirthData)
@@ -85,6 +98,13 @@ QString zoneQuestion(const QString& newZone, const QString& oldZone)
 {
     return QStringLiteral("Neu: ") + newZone + Module1::EOL() + QStringLiteral(" Alt:  ") + oldZone + Module1::EOL()
         + QStringLiteral("Soll der alte Wert stehen bleiben?");
+}
+
+QString notInListMessage(const QString& ortName)
+{
+    const QString name = ortName.trimmed();
+    const QString what = name.isEmpty() ? QStringLiteral("Der Ort") : u'„' + name + u'“';
+    return what + QStringLiteral(" steht nicht in der Liste: Breite, Länge und TZName bitte eintragen.");
 }
 
 QString landOnLeave(const QString& text)
@@ -135,7 +155,11 @@ void handBack(PlaceFields& fields, PlacePartner& partner, const Clock& clock)
     partner.resetSummerHours(false);
     partner.focusPlaceField(Field::Quelle);
     const QString oldZone = partner.placeText(Field::Zone);
-    if (zonesDiffer(fields.zz, oldZone)) {
+    if (oldZone.trimmed().isEmpty()) {
+        // Nothing to keep: the place's zone is taken without a question.
+        partner.setPlaceText(Field::Zone, fields.zz);
+        partner.resetSummerHours(true);
+    } else if (zonesDiffer(fields.zz, oldZone)) {
         const int answer = MessageSink::ask(
             zoneQuestion(fields.zz, oldZone), {QStringLiteral("Neu"), QStringLiteral("Alt")}, QString());
         if (answer == 0) {

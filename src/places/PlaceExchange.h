@@ -27,19 +27,23 @@ PlacePartner::Moment momentOf(const QDateTime& local);
 void handIn(const PlacePartner& partner, PlaceFields& fields);
 
 // A refusal on "Ok": the field that gets the error colour and the focus, and
-// the message shown first (none for the time-zone name).
+// the message (none for the time-zone name). `inLine`: the message belongs in
+// the window's message line, where the coordinate checks write theirs;
+// otherwise it is shown in a box first.
 struct Refusal {
     PlacePartner::Field field;
     QString message;
+    bool inLine = false;
 };
 
 // True when the time-zone database knows the name ("Europe/Berlin").
 bool knownZoneName(const QString& tzName);
 
-// Checks before anything is handed back. Both roads: the time-zone name must
-// be known. Birth-data road: latitude and longitude without a leading minus
-// ("geoBreite und geoLänge Dürfen nicht <0 sein!"), a place name ("fehlender
-// Ortsname!").
+// Checks before anything is handed back. Both roads: latitude and longitude
+// given (the coordinate check's message for an empty field, in the message
+// line), then a known time-zone name. Birth-data road: latitude and longitude
+// without a leading minus ("geoBreite und geoLänge Dürfen nicht <0 sein!"), a
+// place name ("fehlender Ortsname!").
 std::optional<Refusal> check(const PlaceFields& fields, PlacePartner::Road road);
 
 // True when two zone texts name different zones: the zone words compared
@@ -47,8 +51,13 @@ std::optional<Refusal> check(const PlaceFields& fields, PlacePartner::Road road)
 bool zonesDiffer(const QString& a, const QString& b);
 
 // The question asked when the zone worked out for the place differs from the
-// partner's zone; answered "Neu" (take the new zone) or "Alt".
+// partner's zone; answered "Neu" (take the new zone) or "Alt". Not asked when
+// the partner has no zone: the new one is taken.
 QString zoneQuestion(const QString& newZone, const QString& oldZone);
+
+// The message line after a look-up that found no place: the name typed is
+// not in the list, its coordinates (and zone name) can be typed.
+QString notInListMessage(const QString& ortName);
 
 // The country code field when left: its first two characters, padded with
 // blanks to two ("D" -> "D ", "DEU" -> "DE").
@@ -61,8 +70,9 @@ std::optional<QString> zoneForPartner(const PlaceFields& fields, const PlacePart
 // Hands the checked fields back on the partner's road; `fields.zz` becomes
 // the zone worked out. Birth-data road: place, coordinates, country, zone
 // name; summer hours emptied; focus on the source; the zone question when
-// the zones differ. Settings road: the fields with the zone of the present
-// moment. Call check() first.
+// the zones differ, the new zone without a question when the partner had
+// none. Settings road: the fields with the zone of the present moment. Call
+// check() first.
 void handBack(PlaceFields& fields, PlacePartner& partner, const Clock& clock);
 
 }

@@ -75,19 +75,18 @@ Picked pickRow(const ZoneRow& row, const PlacePartner::Moment& birth, const QStr
 {
     Picked p;
     p.fields = row;
-    const QString pattern = QStringLiteral("+##.####");
     switch (rowKind(row.zeitZone)) {
     case RowKind::LocalMean: {
         const double hours = Module1::moz(longitude);
         p.utZeit = Module1::RealToTime(dayHours(Module1::TimeStrToReal(birth.time) + hours));
-        p.fields.zzStd = TextHelpers::formatNumber(hours, pattern);
+        p.fields.zzStd = Module1::localZoneHours(hours);
         p.fields.szStd = QStringLiteral("0");
         break;
     }
     case RowKind::LocalTrue: {
         const double hours
             = Module1::moz(longitude) + Module1::deltaE(birth.date, birth.time, longitude, latitude);
-        p.fields.zzStd = TextHelpers::formatNumber(hours, pattern);
+        p.fields.zzStd = Module1::localZoneHours(hours);
         p.fields.szStd = QStringLiteral("0");
         break;
     }

@@ -50,7 +50,7 @@ enum class RowKind { LocalMean, LocalTrue, Other };
 RowKind rowKind(const QString& zeitZone);
 
 // A clicked row as the fields take it. Local mean time: the hours of the
-// longitude ("+##.####", "0" summer hours) and the universal time of the birth
+// longitude ("-0,7717", "0" summer hours) and the universal time of the birth
 // time; local true time: mean time hours plus the equation of time for the
 // birth date, time and place; other rows as they are stored.
 struct Picked {

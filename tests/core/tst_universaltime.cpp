@@ -28,6 +28,8 @@ private slots:
     void moz();
     void zoneText_data();
     void zoneText();
+    void zoneOfferedIsZoneUsed_data();
+    void zoneOfferedIsZoneUsed();
     void nonexistentTimeFallsBackBeforeLmtEndOnly();
     void getZZNameReportsNonexistentTime();
 
@@ -128,8 +130,18 @@ void TstUniversalTime::calcUT_data()
                                        << "13.24.00 O"
                                        << "11:06:24"
                                        << ""
-                                       << "LMT -,8933"
+                                       << "LMT -0,8933"
                                        << "0" << -0.893333;
+    // Stored files write the hours without the leading zero: read the same.
+    QTest::newRow("LMT stored without its leading zero") << "01.03.1880"
+                                                         << "12:00:00"
+                                                         << "LMT -,7717"
+                                                         << "0"
+                                                         << "011.34.30 O"
+                                                         << "11:13:42"
+                                                         << ""
+                                                         << "LMT -0,7717"
+                                                         << "0" << -0.771667;
     QTest::newRow("MOZ of 15 west") << "01.03.1990"
                                     << "12:00:00"
                                     << "moz 9"
@@ -307,6 +319,15 @@ void TstUniversalTime::makeUTtime_data()
                                          << "EST 5"
                                          << "0"
                                          << "04:30:00";
+    // 11°34'30" East: 46 min 18 s before UT.
+    QTest::newRow("LMT stored without its leading zero") << "12:00:00"
+                                                         << "LMT -,7717"
+                                                         << "0"
+                                                         << "11:13:42";
+    QTest::newRow("LMT with its leading zero") << "12:00:00"
+                                               << "LMT -0,7717"
+                                               << "0"
+                                               << "11:13:42";
     QTest::newRow("never 24:00:00") << "23:59:59.9999"
                                     << "UT 0"
                                     << "0"
@@ -364,9 +385,10 @@ void TstUniversalTime::zoneText_data()
     QTest::newRow("after the repeated hour") << "Europe/Berlin"
                                              << "29.10.2000"
                                              << "03:30:00" << true << "CET -1,0";
+    // Before standard time: the mean time of 13°24' East, not tzdata's Berlin value (-0,891).
     QTest::newRow("Julian date through the Julian day") << "Europe/Berlin"
                                                         << "01.01.1700 jul"
-                                                        << "12:00:00" << true << "LMT -0,891";
+                                                        << "12:00:00" << true << "LMT -0,8933";
     QTest::newRow("unknown zone") << "Mars/Olympus"
                                   << "01.07.2000"
                                   << "12:00:00" << false << "";
@@ -394,6 +416,49 @@ void TstUniversalTime::zoneText()
     QCOMPARE(r.error.isEmpty(), ok);
 }
 
+void TstUniversalTime::zoneOfferedIsZoneUsed_data()
+{
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("longitude");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("ut");
+    // Munich before 1893: tzdata knows only Berlin's mean time (0:53:28); the
+    // place's own is 11°34'30" * 4 min = 0:46:18.
+    QTest::newRow("Munich 1880") << "Europe/Berlin"
+                                 << "01.03.1880"
+                                 << "011.34.30 O"
+                                 << "LMT -0,7717"
+                                 << "11:13:42";
+    QTest::newRow("Berlin, Julian date") << "Europe/Berlin"
+                                         << "01.01.1700 jul"
+                                         << "013.24.00 O"
+                                         << "LMT -0,8933"
+                                         << "11:06:24";
+    // West of Greenwich: 74° * 4 min = 4:56:00 after UT.
+    QTest::newRow("New York 1850") << "America/New_York"
+                                   << "01.01.1850"
+                                   << "074.00.00 W"
+                                   << "LMT +4,9333"
+                                   << "16:56:00";
+}
+
+// The zone text offered for a place (the places window's question) is the one
+// the chart is then computed with.
+void TstUniversalTime::zoneOfferedIsZoneUsed()
+{
+    QFETCH(QString, zone);
+    QFETCH(QString, date);
+    QFETCH(QString, longitude);
+    const Module1::ZoneTextResult offered = Module1::zoneText(
+        zone, date, QStringLiteral("12:00:00"), QStringLiteral("DE"), longitude, QStringLiteral("48.08.00 N"), {});
+    QVERIFY(offered.ok);
+    QTEST(offered.text, "text");
+    setRecord(date, QStringLiteral("12:00:00"), offered.text, QStringLiteral("0"), longitude);
+    QTEST(Module1::Calc_UT(date).value_or(QString()), "ut");
+    QCOMPARE(m1().entry.Eing[EingField::ZZ], offered.text);
+}
+
 void TstUniversalTime::nonexistentTimeFallsBackBeforeLmtEndOnly()
 {
     const QString gap = QStringLiteral("02:30:00"); // Berlin, 26.03.2000: clocks jump 02:00 -> 03:00
@@ -404,7 +469,7 @@ void TstUniversalTime::nonexistentTimeFallsBackBeforeLmtEndOnly()
     };
     const Module1::ZoneTextResult before = ask(QStringLiteral("31.12.2005"));
     QVERIFY(before.ok);
-    QCOMPARE(before.text, QStringLiteral("LMT -,8933"));
+    QCOMPARE(before.text, QStringLiteral("LMT -0,8933"));
 
     for (const QString& bis : {QStringLiteral("31.03.1893"), QString()}) {
         const Module1::ZoneTextResult after = ask(bis);
@@ -429,7 +494,7 @@ void TstUniversalTime::getZZNameReportsNonexistentTime()
     QCOMPARE(
         Module1::Get_ZZName(QStringLiteral("Europe/Berlin"), QStringLiteral("26.03.2000"), QStringLiteral("02:30:00"),
             QStringLiteral("DE"), QStringLiteral("13.24.00 O"), QStringLiteral("52.31.00 N")),
-        QStringLiteral("LMT -,8933"));
+        QStringLiteral("LMT -0,8933"));
     QCOMPARE(
         Module1::Get_ZZName(QStringLiteral("Europe/Berlin"), QStringLiteral("01.07.2000"), QStringLiteral("12:00:00"),
             QStringLiteral("DE"), QStringLiteral("13.24.00 O"), QStringLiteral("52.31.00 N")),

@@ -252,7 +252,7 @@ void TestAcceptance::canonicalTexts_data()
                              << "LMT"
                              << "01.01.-0500"
                              << "12:00:00"
-                             << "LMT -,894"; // 13.41056 degrees * 4 min = 0.89404 h
+                             << "LMT -0,894"; // 13.41056 degrees * 4 min = 0.89404 h
     QTest::newRow("short parts") << "1.5.1950" << false << "14:30"
                                  << "MEZ -1"
                                  << "01.05.1950"

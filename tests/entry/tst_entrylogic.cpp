@@ -197,7 +197,7 @@ void TestEntryLogic::previewUT_data()
                                               << "LMT"
                                               << ""
                                               << "013.24.00 O"
-                                              << "LMT -,8933"
+                                              << "LMT -0,8933"
                                               << "0"
                                               << "11:06:24"
                                               << "";
@@ -206,7 +206,7 @@ void TestEntryLogic::previewUT_data()
                                               << "LMT"
                                               << ""
                                               << "013.24.00 W"
-                                              << "LMT +,8933"
+                                              << "LMT +0,8933"
                                               << "0"
                                               << "12:53:36"
                                               << "";

@@ -487,7 +487,8 @@ void TestGebDaten::openingFillsFromEntryRecord()
     QCOMPARE(w->GebDatum()->text(), QStringLiteral("12.03.1500 jul"));
     QCOMPARE(w->GebLand()->text(), QStringLiteral("DE"));
     QCOMPARE(w->PopupLand()->currentText(), QStringLiteral("Deutschland"));
-    QCOMPARE(w->GebZeitZone()->text(), QStringLiteral("LMT -,894"));
+    // A stored zone without the leading zero is read; the field writes it with one.
+    QCOMPARE(w->GebZeitZone()->text(), QStringLiteral("LMT -0,894"));
     QCOMPARE(w->popTyp()->currentText(), QStringLiteral("Geschehen"));
     QCOMPARE(w->popQuelle()->currentText(), QStringLiteral("FamBuch"));
     QCOMPARE(w->GebTZN()->text(), QStringLiteral("Europe/Berlin"));

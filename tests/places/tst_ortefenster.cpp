@@ -1,15 +1,18 @@
 // The places window offscreen: opened from the birth-data window (and from a
 // stand-in of the settings window), the look-up of a typed place, the country
-// code field, the zone question, the refusals of "Ok", the record operations
-// on a fixture database, also when the database refuses, and the files
-// dropped onto the birth-data window.
+// code field, the zone question, the refusals of "Ok", a place the list does
+// not hold (also after "Leeren"), the record operations on a fixture database,
+// also when the database refuses, and the files dropped onto the birth-data
+// window.
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
+#include "core/FieldChecks.h"
 #include "core/MessageSink.h"
 #include "db/SqlStatement.h"
 #include "db/SqlTableModel.h"
 #include "entry/ui/EntryUiInstall.h"
 #include "entry/ui/GebDaten.h"
+#include "places/PlaceExchange.h"
 #include "places/PlaceRecords.h"
 #include "places/ui/OrteFenster.h"
 #include "places/ui/PlacesUiInstall.h"
@@ -55,6 +58,9 @@ private slots:
     void deleteClearsTheFields();
     void refusedDeleteAndCellEdit();
     void droppedFileIsIgnored();
+    void failedLookUpHandsBackNoCoordinates_data();
+    void failedLookUpHandsBackNoCoordinates();
+    void leerenForgetsThePreviousZone();
 
 private:
     GebDaten* openGebDaten();
@@ -192,7 +198,8 @@ void TestOrteFenster::lookUp_data()
     QTest::addColumn<QString>("zone");
     QTest::newRow("blanks and case ignored") << "  mün " << "München" << "48.08.00 N" << "CET -1";
     QTest::newRow("first row of the list") << "aachen" << "Aachen" << "50.46.00 N" << "CET -1";
-    QTest::newRow("no such place") << "Xyz" << "" << "48.08.00 N" << "MEZ -1";
+    // The partner's coordinates and zone belong to München, not to the place typed.
+    QTest::newRow("no such place") << "Xyz" << "" << "" << "";
 }
 
 void TestOrteFenster::lookUp()
@@ -211,11 +218,19 @@ void TestOrteFenster::lookUp()
     QCOMPARE(w->EditOrtName()->text(), found.isEmpty() ? typed : found);
     QCOMPARE(w->EditOrtBreite()->text(), breite);
     QCOMPARE(w->EditZZ()->text(), zone);
+    QCOMPARE(w->EditOrtLaenge()->text().isEmpty(), found.isEmpty());
+    QCOMPARE(w->EditTZName()->text(), found.isEmpty() ? QString() : QStringLiteral("Europe/Berlin"));
+    QCOMPARE(w->EditLand()->text(), QStringLiteral("DE"));
+    QCOMPARE(w->err()->text(), found.isEmpty() ? PlaceExchange::notInListMessage(typed) : QString());
     QCOMPARE(w->BtnOrtDelete()->isEnabled(), !found.isEmpty());
     QVERIFY(w->BtnOrtOk()->isEnabled());
     QVERIFY(w->BtnOrtNeu()->isEnabled());
     if (found.isEmpty())
         QVERIFY(!w->BtnOrtChange()->isEnabled());
+    // A row chosen: the place is one of the list.
+    clickRow(w, rowOf(w, QStringLiteral("Aachen")));
+    QCOMPARE(w->EditOrtBreite()->text(), QStringLiteral("50.46.00 N"));
+    QCOMPARE(w->err()->text(), QString());
 }
 
 void TestOrteFenster::countryCodeWhenLeft()
@@ -403,10 +418,17 @@ void TestOrteFenster::newPlaceWithApostrophe()
     QCOMPARE(w->model()->rowCount(), 0);
     QVERIFY(w->BtnOrtNeu()->isEnabled());
     QVERIFY(!w->BtnOrtDelete()->isEnabled());
+    // Not in the list: the place gets the coordinates and zone name typed here.
+    QCOMPARE(w->EditOrtName()->text(), QStringLiteral("L'Aquila"));
+    QCOMPARE(w->EditOrtBreite()->text(), QString());
+    w->EditOrtBreite()->setText(QStringLiteral("42.21.00 N"));
+    w->EditOrtLaenge()->setText(QStringLiteral("013.24.00 O"));
+    w->EditTZName()->setText(QStringLiteral("Europe/Rome"));
 
     MessageSink::Recorder rec;
     QTest::mouseClick(w->BtnOrtNeu(), Qt::LeftButton);
     QVERIFY(rec.shown.isEmpty());
+    QCOMPARE(w->err()->text(), QString()); // in the list now
     QCOMPARE(PlacesFixture::count(m_db, QStringLiteral("OrtName = ? AND Land = ?"), {"L'Aquila", "IT"}), 1);
     QCOMPARE(w->model()->rowCount(), 1);
     QCOMPARE(selectedRow(w), 0);
@@ -656,6 +678,141 @@ void TestOrteFenster::droppedFileIsIgnored()
     QVERIFY(m1().entry.Eing == eing);
     for (int slot = 1; slot < WindowSlot::Count; ++slot)
         QCOMPARE(m1().windows.isOpen(slot), slot == WindowSlot::GebDaten);
+}
+
+void TestOrteFenster::failedLookUpHandsBackNoCoordinates_data()
+{
+    QTest::addColumn<bool>("fromSettings");
+    QTest::newRow("birth data") << false;
+    QTest::newRow("settings") << true;
+}
+
+// A place the list does not hold, typed where the partner's fields still hold
+// the AC-clock place (Wasserburg): its coordinates and zone are not taken for
+// the place typed, and "Ok" waits for the user's own.
+void TestOrteFenster::failedLookUpHandsBackNoCoordinates()
+{
+    QFETCH(bool, fromSettings);
+    GebDaten* gd = openGebDaten();
+    QVERIFY(gd);
+    gd->GebOrt()->setText(QStringLiteral("Rosenheim"));
+    gd->GeoBreite()->setText(QStringLiteral("48.03.25 N"));
+    gd->GeoLaenge()->setText(QStringLiteral("012.14.16 O"));
+    StubPartner settings(PlacePartner::Road::Settings);
+    settings.texts[Field::Ort] = QStringLiteral("Rosenheim");
+    settings.texts[Field::Land] = QStringLiteral("DE");
+    settings.texts[Field::Zone] = QStringLiteral("CET -1,0");
+    const QStringList birthData = texts(gd);
+    OrteFenster* w = nullptr;
+    if (fromSettings) {
+        m1().windows.Flg_Einstellungen = true;
+        auto* client = dynamic_cast<PlacePartnerClient*>(m_context->windows().open(WindowSlot::OrteFenster));
+        QVERIFY(client);
+        client->setPlacePartner(&settings);
+        w = places();
+        QApplication::setActiveWindow(w);
+    } else {
+        w = openFromGebDaten(gd);
+    }
+    QVERIFY(w);
+    QCOMPARE(selectedRow(w), -1);
+    QCOMPARE(w->EditOrtName()->text(), QStringLiteral("Rosenheim"));
+    for (QLineEdit* e : {w->EditOrtBreite(), w->EditOrtLaenge(), w->EditZZ(), w->EditTZName()})
+        QCOMPARE(e->text(), QString());
+    QCOMPARE(w->err()->text(),
+        QStringLiteral("„Rosenheim“ steht nicht in der Liste: Breite, Länge und TZName bitte eintragen."));
+    QVERIFY(w->BtnOrtOk()->isEnabled());
+
+    // "Ok" refuses as the latitude field does when it is left empty.
+    MessageSink::Recorder rec(0);
+    QTest::mouseClick(w->BtnOrtOk(), Qt::LeftButton);
+    QCOMPARE(places(), w);
+    QCOMPARE(w->err()->text(), FieldMessages::letterLeaving());
+    QCOMPARE(w->EditOrtBreite()->palette().color(QPalette::Base), QColor::fromRgb(QRgb(m1().colors.ErrColor)));
+    QCOMPARE(w->focusWidget(), w->EditOrtBreite());
+    QVERIFY(rec.shown.isEmpty());
+    QVERIFY(rec.asked.isEmpty());
+    QCOMPARE(texts(gd), birthData);
+    QCOMPARE(settings.writes, 0);
+
+    // What the user types for the place stays through another look-up, and
+    // is handed back.
+    QTest::keyClicks(w->EditOrtBreite(), QStringLiteral("475123n"));
+    QTest::keyClicks(w->EditOrtLaenge(), QStringLiteral("0120718o"));
+    QTest::keyClicks(w->EditTZName(), QStringLiteral("Europe/Berlin"));
+    QTest::mouseClick(w->BtnSuchOrt(), Qt::LeftButton);
+    QCOMPARE(selectedRow(w), -1);
+    QCOMPARE(w->EditOrtBreite()->text(), QStringLiteral("47.51.23 N"));
+    QCOMPARE(w->EditOrtLaenge()->text(), QStringLiteral("012.07.18 O"));
+    QCOMPARE(w->EditTZName()->text(), QStringLiteral("Europe/Berlin"));
+    QCOMPARE(w->err()->text(), PlaceExchange::notInListMessage(QStringLiteral("Rosenheim")));
+    QTest::mouseClick(w->BtnOrtOk(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!places());
+    if (fromSettings) {
+        QCOMPARE(settings.texts.value(Field::Breite), QStringLiteral("47.51.23 N"));
+        QCOMPARE(settings.texts.value(Field::Laenge), QStringLiteral("012.07.18 O"));
+        QCOMPARE(texts(gd), birthData);
+    } else {
+        QCOMPARE(gd->GebOrt()->text(), QStringLiteral("Rosenheim"));
+        QCOMPARE(gd->GeoBreite()->text(), QStringLiteral("47.51.23 N"));
+        QCOMPARE(gd->GeoLaenge()->text(), QStringLiteral("012.07.18 O"));
+    }
+    QVERIFY(rec.shown.isEmpty());
+}
+
+// After a Sydney chart, "Leeren" and a village the list does not hold: the
+// village gets the zone of its own zone name, taken without a question as
+// there is no old zone, and the universal time follows from it.
+void TestOrteFenster::leerenForgetsThePreviousZone()
+{
+    GebDaten* gd = openGebDaten();
+    QVERIFY(gd);
+    gd->GebLand()->setText(QStringLiteral("AU"));
+    gd->GebOrt()->setText(QStringLiteral("Sydney"));
+    gd->GeoBreite()->setText(QStringLiteral("33.52.04 S"));
+    gd->GeoLaenge()->setText(QStringLiteral("151.12.26 O"));
+    gd->GebZeitZone()->setText(QStringLiteral("AEST -10,0"));
+    gd->GebTZN()->setText(QStringLiteral("Australia/Sydney"));
+
+    QTest::mouseClick(gd->BtnClear(), Qt::LeftButton);
+    for (QLineEdit* e : {gd->Vorname(), gd->Nachname(), gd->GebDatum(), gd->GebZeit(), gd->GebOrt(), gd->GeoBreite(),
+             gd->GeoLaenge(), gd->GebZeitZone(), gd->GebSomZeit(), gd->GebTZN()})
+        QCOMPARE(e->text(), QString());
+    QCOMPARE(gd->GebLand()->text(), QStringLiteral("DE"));
+
+    gd->GebDatum()->setText(QStringLiteral("12.01.1990"));
+    gd->GebZeit()->setText(QStringLiteral("12:00:00"));
+    gd->GebOrt()->setText(QStringLiteral("Kleindorf"));
+    OrteFenster* w = openFromGebDaten(gd);
+    QVERIFY(w);
+    QCOMPARE(w->EditOrtName()->text(), QStringLiteral("Kleindorf"));
+    QCOMPARE(w->EditTZName()->text(), QString());
+    QCOMPARE(w->EditZZ()->text(), QString());
+
+    w->EditOrtBreite()->setText(QStringLiteral("48.30.00 N"));
+    w->EditOrtLaenge()->setText(QStringLiteral("011.00.00 O"));
+    {
+        // Without a zone name nothing is worked out.
+        MessageSink::Recorder rec;
+        QTest::mouseClick(w->BtnOrtOk(), Qt::LeftButton);
+        QCOMPARE(places(), w);
+        QCOMPARE(w->focusWidget(), w->EditTZName());
+        QVERIFY(rec.asked.isEmpty());
+        QCOMPARE(gd->GebZeitZone()->text(), QString());
+    }
+    w->EditTZName()->setText(QStringLiteral("Europe/Berlin"));
+    MessageSink::Recorder rec(1); // "Alt", were anything asked
+    QTest::mouseClick(w->BtnOrtOk(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!places());
+    QVERIFY(rec.asked.isEmpty());
+    QVERIFY(rec.shown.isEmpty());
+    QCOMPARE(gd->GebOrt()->text(), QStringLiteral("Kleindorf"));
+    QCOMPARE(gd->GebZeitZone()->text(), QStringLiteral("CET -1,0"));
+    QCOMPARE(gd->GebTZN()->text(), QStringLiteral("Europe/Berlin"));
+    QVERIFY(gd->GebSomZeit()->isHidden());
+    QCOMPARE(gd->UT_Zeit()->text(), QStringLiteral("11:00:00"));
 }
 
 QTEST_MAIN(TestOrteFenster)

@@ -3,6 +3,7 @@
 // the hand-back to a partner on both roads, and the place records on a
 // fixture database, also when the database refuses.
 #include "core/ChartState.h"
+#include "core/FieldChecks.h"
 #include "core/MessageSink.h"
 #include "db/SqlTableModel.h"
 #include "places/PlaceExchange.h"
@@ -31,6 +32,8 @@ private slots:
     void zonesDiffer();
     void landOnLeave_data();
     void landOnLeave();
+    void notInListMessage_data();
+    void notInListMessage();
     void checkRefuses_data();
     void checkRefuses();
     void birthDataRoadAsksOnlyForAnotherZone_data();
@@ -115,6 +118,7 @@ void TestPlaceLogic::zonesDiffer_data()
     QTest::newRow("computed and stored form") << "CET -1,0" << "CET -1" << false;
     QTest::newRow("letter case") << "CET -1,0" << "cet -1" << false;
     QTest::newRow("point or comma") << "LMT -,8933" << "LMT -0.8933" << false;
+    QTest::newRow("stored without the leading zero") << "LMT -,7717" << "LMT -0,7717" << false;
     QTest::newRow("other word") << "CET -1,0" << "MEZ -1" << true;
     QTest::newRow("other hours") << "CEST -2,0" << "CEST -1" << true;
     QTest::newRow("hours missing") << "UT 0" << "UT" << true;
@@ -148,6 +152,21 @@ void TestPlaceLogic::landOnLeave()
     QCOMPARE(PlaceExchange::landOnLeave(typed), left);
 }
 
+void TestPlaceLogic::notInListMessage_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("name typed") << " Rosenheim "
+                                << "„Rosenheim“ steht nicht in der Liste: Breite, Länge und TZName bitte eintragen.";
+    QTest::newRow("no name") << "  " << "Der Ort steht nicht in der Liste: Breite, Länge und TZName bitte eintragen.";
+}
+
+void TestPlaceLogic::notInListMessage()
+{
+    QFETCH(QString, typed);
+    QTEST(PlaceExchange::notInListMessage(typed), "message");
+}
+
 void TestPlaceLogic::checkRefuses_data()
 {
     QTest::addColumn<int>("road");
@@ -157,23 +176,33 @@ void TestPlaceLogic::checkRefuses_data()
     QTest::addColumn<QString>("tzName");
     QTest::addColumn<int>("field"); // -1: accepted
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("inLine");
     const int birth = int(Road::BirthData);
     const int settings = int(Road::Settings);
     const QString negative = QStringLiteral("geoBreite und geoLänge Dürfen nicht <0 sein!");
+    // What the coordinate field says when it is left empty.
+    const QString noCoordinate = FieldMessages::letterLeaving();
     QTest::newRow("birth data accepted") << birth << "München" << "48.08.00 N" << "011.34.00 O" << "Europe/Berlin"
-                                         << -1 << "";
+                                         << -1 << "" << false;
     QTest::newRow("empty zone name") << birth << "München" << "48.08.00 N" << "011.34.00 O" << "" << int(Field::ZoneName)
-                                     << "";
+                                     << "" << false;
     QTest::newRow("unknown zone name") << settings << "München" << "48.08.00 N" << "011.34.00 O" << "Europe/Berln"
-                                       << int(Field::ZoneName) << "";
+                                       << int(Field::ZoneName) << "" << false;
     QTest::newRow("negative latitude") << birth << "München" << "-48.12.00 N" << "011.34.00 O" << "Europe/Berlin"
-                                       << int(Field::Breite) << negative;
+                                       << int(Field::Breite) << negative << false;
     QTest::newRow("negative longitude before empty name")
-        << birth << "" << "48.08.00 N" << "-011.34.00 O" << "Europe/Berlin" << int(Field::Laenge) << negative;
+        << birth << "" << "48.08.00 N" << "-011.34.00 O" << "Europe/Berlin" << int(Field::Laenge) << negative << false;
     QTest::newRow("empty name") << birth << " " << "48.08.00 N" << "011.34.00 O" << "Europe/Berlin" << int(Field::Ort)
-                                << "fehlender Ortsname!";
-    QTest::newRow("settings take an empty name and empty coordinates")
-        << settings << "" << "" << "" << "Europe/Berlin" << -1 << "";
+                                << "fehlender Ortsname!" << false;
+    QTest::newRow("settings take an empty name")
+        << settings << "" << "48.08.00 N" << "011.34.00 O" << "Europe/Berlin" << -1 << "" << false;
+    QTest::newRow("empty latitude") << birth << "München" << "" << "011.34.00 O" << "Europe/Berlin"
+                                    << int(Field::Breite) << noCoordinate << true;
+    QTest::newRow("blank longitude on the settings road") << settings << "München" << "48.08.00 N" << "  "
+                                                          << "Europe/Berlin" << int(Field::Laenge) << noCoordinate
+                                                          << true;
+    QTest::newRow("empty coordinates before the zone name")
+        << birth << "Kleindorf" << "" << "" << "" << int(Field::Breite) << noCoordinate << true;
 }
 
 void TestPlaceLogic::checkRefuses()
@@ -196,6 +225,7 @@ void TestPlaceLogic::checkRefuses()
     if (r) {
         QCOMPARE(int(r->field), field);
         QCOMPARE(r->message, message);
+        QTEST(r->inLine, "inLine");
     }
 }
 
@@ -231,9 +261,9 @@ void TestPlaceLogic::birthDataRoadAsksOnlyForAnotherZone_data()
     QTest::newRow("other zone, Neu") << "MEZ -1" << 0 << QStringList {question} << "CET -1,0"
                                      << QList<bool> {false, true};
     QTest::newRow("same zone in other case") << "cet -1" << 0 << QStringList() << "cet -1" << QList<bool> {false};
-    QTest::newRow("empty old zone asked")
-        << "" << 1 << QStringList {QStringLiteral("Neu: CET -1,0\n Alt:  \nSoll der alte Wert stehen bleiben?")} << ""
-        << QList<bool> {false};
+    // Nothing to keep: the new zone without a question (after "Leeren").
+    QTest::newRow("empty old zone taken") << "" << 1 << QStringList() << "CET -1,0" << QList<bool> {false, true};
+    QTest::newRow("blank old zone taken") << " " << 1 << QStringList() << "CET -1,0" << QList<bool> {false, true};
 }
 
 void TestPlaceLogic::birthDataRoadAsksOnlyForAnotherZone()
@@ -365,7 +395,7 @@ void TestPlaceLogic::pickedZoneRow_data()
     QTest::addColumn<QString>("utZeit"); // empty: none
     // 16°22' East: 65.47 minutes before UT, 12:00:00 - 1:05:28 = 10:54:32.
     QTest::newRow("local mean east") << "LMT" << "12:00:00" << "016.22.00 O" << "-1,0911" << "0" << "10:54:32";
-    QTest::newRow("local mean west") << "LMT" << "18:00:00" << "007.30.00 W" << "+,5" << "0" << "18:30:00";
+    QTest::newRow("local mean west") << "LMT" << "18:00:00" << "007.30.00 W" << "+0,5" << "0" << "18:30:00";
     QTest::newRow("local mean across midnight") << "MOZ" << "00:30:00" << "015.00.00 O" << "-1" << "0" << "23:30:00";
     QTest::newRow("lower case word") << "lmt" << "12:00:00" << "015.00.00 W" << "+1" << "0" << "13:00:00";
     // Equation of time on 21.06.1985 at 12:00 UT: -102.67 s (-1,0911 + 0,0285).

@@ -305,7 +305,7 @@ void TestZoneWindows::localTimeRows_data()
     QTest::addColumn<QString>("utZeit");
     QTest::addColumn<QString>("zzStd");
     QTest::newRow("local mean east") << "12:00:00" << "016.22.00 O" << "LMT" << "10:54:32" << "-1,0911";
-    QTest::newRow("local mean west") << "18:00:00" << "007.30.00 W" << "LMT" << "18:30:00" << "+,5";
+    QTest::newRow("local mean west") << "18:00:00" << "007.30.00 W" << "LMT" << "18:30:00" << "+0,5";
     // The equation of time of 21.06.1985 (-102.67 s) added; the UT field stays.
     QTest::newRow("local true") << "12:00:00" << "016.22.00 O" << "LAT" << "" << "-1,0626";
 }

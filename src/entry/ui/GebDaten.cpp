@@ -474,6 +474,9 @@ void GebDaten::ClearEingFelder()
     setText(m_GebLand, QStringLiteral("DE"));
     m_GebSomZeit->clear();
     m_GebZeitZone->clear();
+    // The zone name belongs to the place cleared: kept, it would give the next
+    // place typed the previous chart's zone.
+    m_GebTZN->clear();
 }
 
 void GebDaten::Chk2SetBBJul()

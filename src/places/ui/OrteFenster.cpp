@@ -246,6 +246,8 @@ void OrteFenster::connectHandlers()
     for (QLineEdit* e : {m_EditOrtName, m_EditOrtBreite, m_EditOrtLaenge, m_EditLand, m_EditTZName})
         connect(e, &QLineEdit::textChanged, m_BtnOrtNeu, [this] { m_BtnOrtNeu->setEnabled(true); });
     PlaceControls::capitalsWhileTyping(m_EditLand, kLandTyping);
+    for (QLineEdit* e : {m_EditOrtBreite, m_EditOrtLaenge, m_EditTZName})
+        connect(e, &QLineEdit::textEdited, this, [this, e] { m_typed.insert(e); });
     // A name refused on "Ok" loses its error colour when the user types.
     connect(m_EditOrtName, &QLineEdit::textEdited, this, [this] { setBase(m_EditOrtName, Qt::white); });
     m_EditLand->installEventFilter(this);
@@ -308,8 +310,9 @@ void OrteFenster::setPlacePartner(PlacePartner* partner)
     // The hand-in, then the list of the partner's country with its place
     // looked up. A place found fills the fields, so that "Ok" hands back the
     // place the list shows selected; the zone field keeps the partner's zone
-    // until "Ok" or a click works it out for the place. Otherwise the fields
-    // keep the partner's place.
+    // until "Ok" or a click works it out for the place. Otherwise the name
+    // stays and the coordinates and zone are emptied (lookUp): those the
+    // partner holds may belong to another place.
     Fill_EingabeFelder();
     if (const int row = lookUp(); row >= 0)
         fillFromRow(row, false);
@@ -346,6 +349,7 @@ void OrteFenster::Fill_EingabeFelder()
     PlaceFields f = fields();
     PlaceExchange::handIn(*p, f);
     setFields(f, true);
+    m_typed.clear();
 }
 
 void OrteFenster::fillFromRow(int row, bool withZone)
@@ -359,6 +363,7 @@ void OrteFenster::fillFromRow(int row, bool withZone)
     f.zz = list->text(row, 5);
     f.tzName = list->text(row, 6);
     setFields(f, withZone);
+    m_typed.clear();
 }
 
 void OrteFenster::Fill_OrteListe()
@@ -377,11 +382,26 @@ int OrteFenster::lookUp()
         = Datenbank::PopulateListBox1(m_OrteListe, PlaceRecords::kTable, PlaceRecords::countryQuery(), 1, options);
     m_BtnOrtOk->setEnabled(true);
     // A failed query leaves the list empty: nothing found.
-    if (row >= 0 && row < model()->rowCount())
+    if (row >= 0 && row < model()->rowCount()) {
+        m_err->clear();
         return row;
+    }
     m_BtnOrtNeu->setEnabled(true);
     m_BtnOrtDelete->setEnabled(false);
     m_BtnOrtChange->setEnabled(false);
+    // The coordinates and zones in the fields came with another place (the
+    // partner's, the previous chart's): the place typed gets its own or none.
+    // What the user typed for it stays; its zone is worked out on "Ok".
+    PlaceFields f = fields();
+    if (!m_typed.contains(m_EditOrtBreite))
+        f.breite.clear();
+    if (!m_typed.contains(m_EditOrtLaenge))
+        f.laenge.clear();
+    if (!m_typed.contains(m_EditTZName))
+        f.tzName.clear();
+    f.zz.clear();
+    setFields(f, true);
+    m_err->setText(PlaceExchange::notInListMessage(f.ortName));
     return -1;
 }
 
@@ -403,6 +423,7 @@ void OrteFenster::OrteListe_CellClick(const QModelIndex& cell)
         return;
     const int row = cell.row();
     fillFromRow(row, false);
+    m_err->clear(); // a place of the list: nothing is missing any more
     if (const std::optional<QString> zone = PlaceExchange::zoneForPartner(fields(), partner(), clock()))
         setText(m_EditZZ, *zone);
     update();
@@ -420,7 +441,9 @@ bool OrteFenster::PruefenUndClose()
     PlaceFields f = fields();
     const PlacePartner::Road road = p ? p->placeRoad() : PlacePartner::Road::Settings;
     if (const std::optional<PlaceExchange::Refusal> refusal = PlaceExchange::check(f, road)) {
-        if (!refusal->message.isEmpty())
+        if (refusal->inLine)
+            m_err->setText(refusal->message);
+        else if (!refusal->message.isEmpty())
             MessageSink::show(refusal->message, MessageSink::Kind::Warning);
         QLineEdit* field = fieldOf(refusal->field);
         setBase(field, fromRgb(m1().colors.ErrColor));
@@ -490,6 +513,7 @@ void OrteFenster::WriteOrtNeu()
     }
     if (!PlaceRecords::insertPlace(db(), f))
         return;
+    m_err->clear();
     Datenbank::PopulateOptions options;
     options.params = PlaceRecords::nameParams(f.ortName);
     options.ortName = f.ortName;
@@ -588,6 +612,7 @@ QString OrteFenster::zoneLatitude() const
 void OrteFenster::setZoneNameField(const QString& name)
 {
     setText(m_EditTZName, name);
+    m_typed.insert(m_EditTZName); // chosen by the user in the zone-name window
 }
 
 void OrteFenster::setZoneField(const QString& zone)

@@ -17,6 +17,7 @@
 #include "places/ZoneNames.h"
 
 #include <QPointer>
+#include <QSet>
 
 class DesignForm;
 class KeptListPosition;
@@ -101,7 +102,9 @@ private:
     void connectHandlers();
     void setFields(const PlaceFields& f, bool withZone);
     void fillFromRow(int row, bool withZone);
-    // The list query and look-up; the row found, -1 for none.
+    // The list query and look-up; the row found, -1 for none (the name stays,
+    // the coordinate and zone fields are emptied but for what the user typed,
+    // the message line says so).
     int lookUp();
     int selectedRow() const;
     void setEditableRow(int row, bool editable);
@@ -129,6 +132,10 @@ private:
     QPushButton* m_BtnOrtAbbruch = nullptr;
     QPushButton* m_BtnOrtOk = nullptr;
 
+    // The coordinate and zone-name fields the user typed into (or chose a zone
+    // name for) since the window last filled them from a place: a look-up
+    // that finds nothing keeps their texts.
+    QSet<const QLineEdit*> m_typed;
     KeptListPosition* m_listPosition = nullptr;
     PlacePartner* m_partner = nullptr;
     QPointer<QObject> m_partnerObject;
