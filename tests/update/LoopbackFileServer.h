@@ -165,9 +165,12 @@ private:
         auto pump = [s, sending, size] {
             // Keep about 1 MB queued in the socket, within what the rate allows.
             while (sending->sent < std::min(size, sending->allowed) && s->bytesToWrite() < 1024 * 1024) {
-                const qint64 n = std::min({kBlock, size - sending->sent, sending->allowed - sending->sent});
+                // A generated body goes on where the last piece of the block ended.
+                const qint64 offset = sending->file->size > 0 ? sending->sent % kBlock : 0;
+                const qint64 n
+                    = std::min({kBlock - offset, size - sending->sent, sending->allowed - sending->sent});
                 if (sending->file->size > 0)
-                    s->write(generatedBlock().constData(), n);
+                    s->write(generatedBlock().constData() + offset, n);
                 else
                     s->write(sending->file->body.constData() + sending->sent, n);
                 sending->sent += n;
