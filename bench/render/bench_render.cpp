@@ -6,7 +6,8 @@
 // band by band) runs beside them for comparison. The three run alternately,
 // several times, and the medians are printed with the CPU time and the peak
 // memory each needed beyond what the process held before, first with the
-// machine's cores, then pinned to one core. The first export, which makes the
+// machine's cores, then with the whole process (every thread Qt made, and any
+// it makes later) pinned to one core. The first export, which makes the
 // band memory later exports reuse, is timed on its own before; its peak memory
 // is set against the whole picture's.
 // Usage: vk_bench_render [runs at factor 8] [runs at factor 1]
@@ -22,19 +23,23 @@
 #include "core/MessageSink.h"
 
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -72,6 +77,48 @@ double cpuMs()
     rusage u {};
     getrusage(RUSAGE_SELF, &u);
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// Pins every thread of the process to `cpu`. A thread made later inherits the
+// mask of the thread that makes it, so once all are pinned the process stays on
+// that core. Threads that appear while the list is read are caught by reading
+// it again until a pass finds none left. The number of threads pinned, or -1
+// when one could not be pinned.
+int pinWholeProcess(int cpu)
+{
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    QSet<pid_t> pinned;
+    for (bool more = true; more;) {
+        more = false;
+        const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& task : tasks) {
+            const pid_t tid = pid_t(task.toInt());
+            if (tid <= 0 || pinned.contains(tid))
+                continue;
+            // A thread that ended meanwhile (ESRCH) needs no pin.
+            if (sched_setaffinity(tid, sizeof(one), &one) != 0 && errno != ESRCH)
+                return -1;
+            pinned.insert(tid);
+            more = true;
+        }
+    }
+    return int(pinned.size());
+}
+
+// Threads of the process whose mask allows more than one core.
+int threadsOnMoreCores()
+{
+    int wide = 0;
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& task : tasks) {
+        cpu_set_t mask;
+        CPU_ZERO(&mask);
+        if (sched_getaffinity(pid_t(task.toInt()), sizeof(mask), &mask) == 0 && CPU_COUNT(&mask) > 1)
+            ++wide;
+    }
+    return wide;
 }
 
 struct Sample {
@@ -194,12 +241,15 @@ int main(int argc, char* argv[])
     };
 
     const Medians cores = round("factor 8 (7328 x 5088) with the machine's cores");
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(std::max(0, sched_getcpu()), &one);
-    if (sched_setaffinity(0, sizeof(one), &one) != 0)
-        std::fprintf(stderr, "could not pin to one core\n");
+    const int threads = pinWholeProcess(std::max(0, sched_getcpu()));
+    if (threads < 0)
+        std::fprintf(stderr, "could not pin the process to one core\n");
+    else
+        std::printf("\n%d threads pinned to one core\n", threads);
     const Medians pinned = round("factor 8 pinned to one core");
+    // Threads Qt made during the round inherited the pin.
+    if (const int wide = threadsOnMoreCores(); wide > 0)
+        std::fprintf(stderr, "%d threads ran on more than one core\n", wide);
     std::printf("\nexport / drawing: %.2f with the cores (at most 3), %.2f pinned to one core (at most 6)\n",
         cores.exportMs / cores.draw, pinned.exportMs / pinned.draw);
     return 0;

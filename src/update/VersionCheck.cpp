@@ -1,8 +1,10 @@
 #include "update/VersionCheck.h"
 
+#include "update/DownloadWriter.h"
 #include "update/UpdateRules.h"
 #include "update/UpdateView.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -65,10 +67,13 @@ versioncheck::versioncheck(Setup setup, QObject* parent)
     , m_setup(std::move(setup))
 {
     m_network = m_setup.network ? m_setup.network : new QNetworkAccessManager(this);
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &versioncheck::stopForQuit);
 }
 
 versioncheck::~versioncheck()
 {
+    m_writer.reset();
     if (m_reply) {
         disconnect(m_reply, nullptr, this, nullptr);
         m_reply->abort();
@@ -125,16 +130,22 @@ void versioncheck::checkVer(bool silent)
 void versioncheck::get(const QUrl& url, const QString& targetPath, const QByteArray& userAgent)
 {
     dropReply();
-    m_target.close();
-    m_target.setFileName(targetPath);
-    if (!m_target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    m_writer = std::make_unique<DownloadWriter>(targetPath);
+    if (!m_writer->open()) {
+        m_writer.reset();
         view()->message(QStringLiteral("Die Datei kann nicht angelegt werden: ") + targetPath);
         serverRefusal(QStringLiteral("Fehler!"), {}, true);
         return;
     }
+    connect(m_writer.get(), &DownloadWriter::drained, this, &versioncheck::onReadyRead);
+    connect(m_writer.get(), &DownloadWriter::finished, this, &versioncheck::onWritten);
+    connect(m_writer.get(), &DownloadWriter::failed, this, &versioncheck::onWriteFailed);
     m_requestUrl = url;
     m_received = 0;
-    m_md5.reset();
+    m_written = 0;
+    m_digest.clear();
+    m_replyDone = false;
+    m_writing = false;
     m_headersSeen = false;
     m_replyFailing = false;
 
@@ -142,6 +153,8 @@ void versioncheck::get(const QUrl& url, const QString& targetPath, const QByteAr
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setRawHeader("User-Agent", userAgent);
     QNetworkReply* reply = m_network->get(request);
+    // The network stops receiving while this much waits unread.
+    reply->setReadBufferSize(kReadBufferBytes);
     m_reply = reply;
     connect(reply, &QNetworkReply::requestSent, this, &versioncheck::onRequestSent);
     connect(reply, &QNetworkReply::metaDataChanged, this, &versioncheck::onHeaders);
@@ -193,6 +206,11 @@ void versioncheck::onHeaders()
     UpdateView* v = view();
     switch (status) {
     case 200:
+        if (const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+            length.isValid() && length.toLongLong() > m_setup.maxBytes) {
+            refuseTooLarge();
+            return;
+        }
         v->setStatus(QStringLiteral("Empfange Daten."));
         v->appendLog(QStringLiteral("     Headers empfangen"));
         return;
@@ -236,9 +254,9 @@ void versioncheck::followRedirect(int status)
         refuseAddress(*target);
         return;
     }
-    const QString targetPath = m_target.fileName();
+    const QString targetPath = m_writer->fileName();
     dropReply();
-    m_target.close();
+    m_writer.reset();
     if (!update) {
         QFile::remove(targetPath);
         updateaddress = *target;
@@ -248,26 +266,39 @@ void versioncheck::followRedirect(int status)
     }
 }
 
+// Also the writer's drained(): what the network holds goes on to the writer.
 void versioncheck::onReadyRead()
 {
-    if (m_closed || !m_reply)
+    if (m_closed || !m_reply || m_writing)
         return;
     if (!m_headersSeen)
         onHeaders();
     if (m_closed || !m_reply || m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
         return;
-    const QByteArray data = m_reply->readAll();
-    if (data.isEmpty())
-        return;
-    if (m_target.write(data) != data.size()) {
-        view()->message(QStringLiteral("Die Datei kann nicht geschrieben werden: ") + m_target.fileName());
-        serverRefusal(QStringLiteral("Fehler!"), {}, true);
+    if (m_writer->queued() >= kMaxQueuedBytes) {
+        // The disk lags: leave the rest in the network's buffer, which then
+        // stops receiving, until the writer caught up.
+        m_writer->notifyWhenQueuedAtMost(kMaxQueuedBytes / 4);
         return;
     }
-    m_md5.addData(data);
-    m_received += data.size();
-    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    receiveProgress(m_received, length.isValid() ? length.toLongLong() : -1);
+    // At most the network's read buffer, a copy of about a millisecond.
+    const QByteArray data = m_reply->readAll();
+    if (!data.isEmpty()) {
+        if (data.size() > m_setup.maxBytes - m_received) {
+            refuseTooLarge();
+            return;
+        }
+        m_writer->append(data);
+        m_received += data.size();
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        receiveProgress(m_received, length.isValid() ? length.toLongLong() : -1);
+        if (m_closed)
+            return;
+    }
+    if (m_replyDone && m_reply->bytesAvailable() == 0) {
+        m_writing = true;
+        m_writer->finish(); // onWritten follows
+    }
 }
 
 void versioncheck::receiveProgress(qint64 received, qint64 total)
@@ -296,10 +327,17 @@ void versioncheck::onFinished()
         onHeaders();
     if (m_closed || !m_reply || m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
         return;
-    onReadyRead();
+    m_replyDone = true;
+    onReadyRead(); // the rest, now or after the writer caught up
+}
+
+void versioncheck::onWritten(qint64 written, const QByteArray& digest)
+{
     if (m_closed)
         return;
-    m_target.close();
+    m_written = written;
+    m_digest = digest;
+    m_writer.reset();
     dropReply();
     UpdateView* v = view();
     if (v->cancel) {
@@ -345,12 +383,63 @@ void versioncheck::onError(int networkError)
     closeClient();
 }
 
+void versioncheck::onWriteFailed()
+{
+    if (m_closed)
+        return;
+    const QString path = m_writer->fileName();
+    dropReply();
+    m_writer.reset();
+    QFile::remove(path);
+    view()->message(QStringLiteral("Die Datei kann nicht geschrieben werden: ") + path);
+    serverRefusal(QStringLiteral("Fehler!"), {}, true);
+}
+
+// A transfer above the limit: stopped, its file deleted at once, and said so.
+void versioncheck::refuseTooLarge()
+{
+    const QString path = m_writer ? m_writer->fileName() : QString();
+    m_replyFailing = true; // possibly inside the reply's own signal
+    dropReply();
+    m_writer.reset();
+    if (!path.isEmpty())
+        QFile::remove(path);
+    UpdateView* v = view();
+    const QString limit = UpdateRules::prettyBytes(m_setup.maxBytes);
+    v->setProgress(0, 100);
+    v->message(QStringLiteral("Der Download ist größer als ") + limit
+        + QStringLiteral(" und wurde abgebrochen. Das Empfangene wurde gelöscht."));
+    serverRefusal(QStringLiteral("Download zu groß: abgebrochen und gelöscht."),
+        {QStringLiteral("     Download größer als ") + limit + QStringLiteral(". Vorgang abgebrochen.")}, true);
+}
+
+void versioncheck::stopForQuit()
+{
+    // The reply and the network access go while the application still runs
+    // its last deferred deletions; later, from the application's destructor,
+    // the network's thread would leave its objects behind.
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_writer.reset();
+    if (m_reply) {
+        QNetworkReply* reply = m_reply;
+        m_reply = nullptr;
+        disconnect(reply, nullptr, this, nullptr);
+        reply->abort();
+        reply->deleteLater();
+    }
+    m_work.reset();
+    emit ended();
+    deleteLater();
+}
+
 void versioncheck::onCancelPressed()
 {
     if (m_closed || !m_reply)
         return;
     dropReply();
-    m_target.close();
+    m_writer.reset();
     UpdateView* v = view();
     v->message(QStringLiteral("Übertragung abgebrochen"));
     v->appendLog(QStringLiteral("Update vom Benutzer abgebrochen!"));
@@ -450,8 +539,9 @@ bool versioncheck::verifyMD5()
     v->appendLog(QStringLiteral("Fileverifikation wird geprüft."));
     // The sum was taken of each block as it was written; the whole file is
     // never read back into memory.
-    const bool written = QFileInfo(QDir(workFolder()).filePath(upgradename)).size() == m_received;
-    const bool ok = written && UpdateRules::digestMatches(m_md5.result(), updInfo[UpdateFile::Md5Sum]);
+    const bool written = m_written == m_received
+        && QFileInfo(QDir(workFolder()).filePath(upgradename)).size() == m_written;
+    const bool ok = written && UpdateRules::digestMatches(m_digest, updInfo[UpdateFile::Md5Sum]);
     v->appendLog(ok ? QStringLiteral("     File ist geprüft!") : QStringLiteral("     File ist nicht geprüft."));
     return ok;
 }
@@ -504,7 +594,7 @@ void versioncheck::closeClient()
         return;
     m_closed = true;
     dropReply();
-    m_target.close();
+    m_writer.reset();
     m_work.reset(); // removes the attempt's folder with everything in it
     emit ended();
     deleteLater();

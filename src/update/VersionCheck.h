@@ -7,15 +7,20 @@
 //
 // Safety: only https addresses (http only to the loopback host) are fetched,
 // redirects are followed by hand (five at most, never from https to http),
-// the download's MD5 sum is summed up block by block while it arrives,
-// each attempt works in a private temporary folder that is removed at its
-// end, and only a download whose MD5 sum matches reaches the Desktop. Nothing
-// downloaded is opened or run.
+// a transfer larger than `maxBytes` is stopped and deleted, the download is
+// written and its MD5 sum summed up block by block on a thread of its own
+// (DownloadWriter) while it arrives, each attempt works in a private temporary
+// folder that is removed at its end, and only a download whose MD5 sum
+// matches reaches the Desktop. Nothing downloaded is opened or run.
+//
+// The window's thread only moves blocks of at most kReadBufferBytes from the
+// network to the writer; when the writer lags kMaxQueuedBytes behind, reading
+// pauses until it caught up, and the network stops receiving meanwhile.
+// Quitting the program ends a running attempt while the application still
+// stands (its network objects live partly on a thread of the network access).
 
 #include "update/UpdateFile.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QObject>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -24,6 +29,7 @@
 #include <functional>
 #include <memory>
 
+class DownloadWriter;
 class QNetworkAccessManager;
 class QNetworkReply;
 class UpdateView;
@@ -39,7 +45,17 @@ public:
         std::function<UpdateView*()> view;
         // The network access; nullptr: one of the attempt's own.
         QNetworkAccessManager* network = nullptr;
+        // Bytes a transfer may have; a larger one is stopped and deleted.
+        qint64 maxBytes = kDefaultMaxBytes;
     };
+
+    // Far above any program update (1 GB).
+    static constexpr qint64 kDefaultMaxBytes = qint64(1) << 30;
+    // The most the network keeps unread for the window's thread (1 MB).
+    static constexpr qint64 kReadBufferBytes = qint64(1) << 20;
+    // Reading pauses while the writer has this much left to write (16 MB)
+    // and goes on at a quarter of it.
+    static constexpr qint64 kMaxQueuedBytes = qint64(16) << 20;
 
     explicit versioncheck(Setup setup, QObject* parent = nullptr);
     ~versioncheck() override;
@@ -74,6 +90,10 @@ private:
     void onHeaders();
     void onReadyRead();
     void onFinished();
+    void onWritten(qint64 written, const QByteArray& digest);
+    void onWriteFailed();
+    void refuseTooLarge();
+    void stopForQuit();
     void onError(int networkError);
     void onCancelPressed();
     void receiveProgress(qint64 received, qint64 total);
@@ -91,12 +111,15 @@ private:
     QNetworkAccessManager* m_network = nullptr;
     std::unique_ptr<QTemporaryDir> m_work;
     QPointer<QNetworkReply> m_reply;
-    QFile m_target;
-    // The sum of what was written to m_target, block by block as it arrived,
-    // so the check needs no second read of the file.
-    QCryptographicHash m_md5 {QCryptographicHash::Md5};
+    // The file of the running transfer; its sum is taken block by block as
+    // the blocks are written, so the check needs no second read of the file.
+    std::unique_ptr<DownloadWriter> m_writer;
+    QByteArray m_digest; // MD5 of the finished transfer
+    qint64 m_written = 0; // bytes of the finished transfer on disk
     QUrl m_requestUrl;
     qint64 m_received = 0;
+    bool m_replyDone = false; // the network delivered everything
+    bool m_writing = false; // the last block handed to the writer
     bool m_headersSeen = false;
     bool m_replyFailing = false;
     bool m_closed = false;

@@ -1,8 +1,9 @@
 // One update attempt against a local HTTP server: the check, redirects,
 // refusals, the version comparison, the verified download and its hand-over,
-// cancelling and connection errors.
+// a download too large, cancelling and connection errors.
 
 #include "LocalHttpServer.h"
+#include "LoopbackFileServer.h"
 #include "RecordingUpdateView.h"
 #include "update/UpdateRules.h"
 #include "update/VersionCheck.h"
@@ -59,12 +60,16 @@ private slots:
     void invalidDescriptionClosesTheWindow();
     void download_data();
     void download();
+    void bigDownloadArrivesWhole();
+    void tooLargeIsStoppedAndDeleted_data();
+    void tooLargeIsStoppedAndDeleted();
     void refusedAddressesSendNothing();
     void cancelAbortsAtOnce();
     void connectionErrorIsReported();
 
 private:
-    QPointer<versioncheck> start(const QUrl& address, double current, QNetworkAccessManager* network = nullptr);
+    QPointer<versioncheck> start(
+        const QUrl& address, double current, QNetworkAccessManager* network = nullptr, qint64 maxBytes = 0);
     void waitForEnd();
     QUrl descriptionUrl() const { return QUrl(QString::fromLatin1(m_server->base() + "/Updates/VK3.upd")); }
 
@@ -85,7 +90,8 @@ void TestVersionCheck::init()
     m_desktop = std::make_unique<QTemporaryDir>();
 }
 
-QPointer<versioncheck> TestVersionCheck::start(const QUrl& address, double current, QNetworkAccessManager* network)
+QPointer<versioncheck> TestVersionCheck::start(
+    const QUrl& address, double current, QNetworkAccessManager* network, qint64 maxBytes)
 {
     versioncheck::Setup setup;
     setup.address = address;
@@ -94,6 +100,8 @@ QPointer<versioncheck> TestVersionCheck::start(const QUrl& address, double curre
     setup.desktop = m_desktop->filePath(QStringLiteral("Desktop"));
     setup.view = [v = m_view.get()] { return v; };
     setup.network = network;
+    if (maxBytes > 0)
+        setup.maxBytes = maxBytes;
     m_attempt = new versioncheck(std::move(setup));
     m_attempt->checkVer(false);
     m_work = m_attempt ? m_attempt->workFolder() : QString();
@@ -280,6 +288,70 @@ void TestVersionCheck::download()
         QVERIFY(m_view->progress < m_view->progressMax);
         QVERIFY(!QFileInfo::exists(m_work));
     }
+}
+
+void TestVersionCheck::bigDownloadArrivesWhole()
+{
+    // 40 MB as fast as the loopback goes: more than the writer may lag behind,
+    // so reading pauses and goes on; every byte arrives in order.
+    constexpr qint64 kSize = 40 * 1024 * 1024;
+    LoopbackFileServer server(
+        {
+            {"/Updates/VK3.upd",
+                description("3.541", "URL=/dl/big.zip\nCHECKMD5=Ja\nMD5SUM=" + LoopbackFileServer::generatedMd5Hex(kSize) + "\n")},
+            {"/dl/big.zip", {}, kSize},
+        },
+        2, 60000);
+    start(QUrl(QString::fromLatin1(server.base() + "/Updates/VK3.upd")), 3.540);
+    waitForEnd();
+    QVERIFY2(m_view->log.contains("     File ist geprüft!"), qPrintable(m_view->log.join(QLatin1Char('\n'))));
+    QCOMPARE(m_view->status(), "Neue Version ist auf dem Schreibtisch gesichert");
+    QCOMPARE(QFileInfo(m_desktop->filePath(QStringLiteral("Desktop/big.zip"))).size(), kSize);
+    QCOMPARE(m_view->progress, 100);
+}
+
+void TestVersionCheck::tooLargeIsStoppedAndDeleted_data()
+{
+    QTest::addColumn<bool>("withLength");
+    QTest::addColumn<qint64>("bytesPerSecond");
+    // The announced length is refused before a byte is stored.
+    QTest::newRow("Content-Length above the limit") << true << qint64(0);
+    // Without a length the transfer stops at the first block past the limit.
+    QTest::newRow("no length, fast") << false << qint64(0);
+    QTest::newRow("no length, slow") << false << qint64(2 * 1024 * 1024);
+}
+
+void TestVersionCheck::tooLargeIsStoppedAndDeleted()
+{
+    QFETCH(bool, withLength);
+    QFETCH(qint64, bytesPerSecond);
+    constexpr qint64 kLimit = 3 * 1024 * 1024;
+    constexpr qint64 kSize = 8 * 1024 * 1024;
+    LoopbackFileServer server(
+        {
+            {"/Updates/VK3.upd", description("3.541", "URL=/dl/big.zip\nMD5SUM=00\n")},
+            {"/dl/big.zip", {}, kSize, bytesPerSecond, withLength},
+        },
+        2, 60000);
+    QString partFile;
+    m_view->onMessage = [&](const QString&) { partFile = m_work + QStringLiteral("/big.zip"); };
+    start(QUrl(QString::fromLatin1(server.base() + "/Updates/VK3.upd")), 3.540, nullptr, kLimit);
+    waitForEnd();
+
+    const QString limit = UpdateRules::prettyBytes(kLimit);
+    QCOMPARE(m_view->messages,
+        QStringList {"Der Download ist größer als " + limit + " und wurde abgebrochen. Das Empfangene wurde gelöscht."});
+    // Deleted when the box says so, not only with the attempt's folder.
+    QVERIFY(!partFile.isEmpty());
+    QVERIFY(!QFileInfo::exists(partFile));
+    QCOMPARE(m_view->status(), "Download zu groß: abgebrochen und gelöscht.");
+    QCOMPARE(m_view->lastLogRow(), "     Download größer als " + limit + ". Vorgang abgebrochen.");
+    QVERIFY(!m_view->log.contains("Fileverifikation wird geprüft."));
+    QCOMPARE(m_view->progress, 0);
+    QCOMPARE(m_view->startCaption, "Nochmal");
+    QVERIFY(m_view->startEnabled);
+    QCOMPARE(m_view->stopCaption, "Schließen");
+    QVERIFY(!QFileInfo::exists(m_desktop->filePath(QStringLiteral("Desktop/big.zip"))));
 }
 
 void TestVersionCheck::refusedAddressesSendNothing()

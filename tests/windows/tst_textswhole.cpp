@@ -2,16 +2,20 @@
 // opens it, with a chart on the chart window and a program database: each
 // caption, group title, tab title, list heading and one-line field text must
 // show whole in its box at the font the window gives it, on every page of its
-// tab panels and, for the table editor, with every table it lists. A failing
-// row names each widget whose text is cut, with the width it needs and the
-// width it has.
+// tab panels and, for the table editor, with every table it lists. The texts
+// a window sets later, in its states (statuses, counts, messages), must show
+// whole in their labels too. A failing row names each widget whose text is
+// cut, with the width it needs and the width it has.
 
 #include "app/ui/AppWindow.h"
 #include "app/ui/TextFit.h"
 #include "app/ui/WindowRegistry.h"
 #include "chart/window/ChartWindowFixture.h"
+#include "core/FieldChecks.h"
 #include "db/Datenbank.h"
 #include "main/ProgramParts.h"
+#include "transits/TransitSearchCommand.h"
+#include "update/UpdateView.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -125,8 +129,12 @@ private slots:
 
     void everyWindowShowsItsTextsWhole_data();
     void everyWindowShowsItsTextsWhole();
+    void laterTextsShowWhole_data();
+    void laterTextsShowWhole();
 
 private:
+    AppWindow* openWindow(int slot, int opener);
+
     ChartWindowFixture m_fixture;
     QTemporaryDir m_dir;
     int m_file = 0;
@@ -210,23 +218,32 @@ void TestTextsWhole::everyWindowShowsItsTextsWhole_data()
         QTest::newRow(s.name) << s.slot << s.opener << QString::fromLatin1(s.views);
 }
 
+// The window of `slot` open over the chart window (and `opener`), shown;
+// nullptr when it could not be opened.
+AppWindow* TestTextsWhole::openWindow(int slot, int opener)
+{
+    WindowRegistry& windows = ChartWindowFixture::context().windows();
+    // The windows of a chart open over the chart window.
+    if (slot != WindowSlot::Horoskop && !ChartWindowFixture::openWindow())
+        return nullptr;
+    if (opener != 0 && !windows.open(opener))
+        return nullptr;
+    AppWindow* window = windows.open(slot);
+    if (!window || !QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    QCoreApplication::processEvents();
+    return window;
+}
+
 void TestTextsWhole::everyWindowShowsItsTextsWhole()
 {
     QFETCH(int, slot);
     QFETCH(int, opener);
     QFETCH(QString, views);
-    WindowRegistry& windows = ChartWindowFixture::context().windows();
-    if (!windows.isRegistered(slot))
+    if (!ChartWindowFixture::context().windows().isRegistered(slot))
         QSKIP("no window of this slot is built");
-    // The windows of a chart open over the chart window.
-    if (slot != WindowSlot::Horoskop)
-        QVERIFY(ChartWindowFixture::openWindow());
-    if (opener != 0)
-        QVERIFY(windows.open(opener));
-    AppWindow* window = windows.open(slot);
+    AppWindow* window = openWindow(slot, opener);
     QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    QCoreApplication::processEvents();
 
     QStringList cut;
     checkVisible(window, cut);
@@ -256,6 +273,76 @@ void TestTextsWhole::everyWindowShowsItsTextsWhole()
         }
     }
     cut.removeDuplicates();
+    QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("\n  ") + cut.join(QStringLiteral("\n  "))));
+}
+
+void TestTextsWhole::laterTextsShowWhole_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<int>("opener");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QStringList>("texts");
+    // Every status of an update attempt, the window's own included.
+    QTest::newRow("UpdateWin Status")
+        << int(WindowSlot::UpdateWin) << 0 << "Status"
+        << QStringList {"Erwarte Verbindung...", "Verbindung aufgebaut", "Empfange Daten.", "Empfange", "Empfange.",
+               "Empfange..", "Empfange...", "Komplett", "Server Error. Bitte später nochmal versuchen.",
+               "Server Error.  Bitte später nochmal versuchen.", "Fehler!", "Ein Fehler beim Updaten.",
+               "Fertig. Sie haben bereits die neueste Version.",
+               "Neue Version verfügbar. Bitte den Download bestätigen.", "Downloading letzte Version...",
+               "Upgrade abgebrochen.", "Vollständig", "Neue Version ist auf dem Schreibtisch gesichert",
+               "Download fehlgeschlagen: nicht verifiziert und gelöscht.",
+               "Download fehlgeschlagen: nicht gesichert und gelöscht.",
+               "Download zu groß: abgebrochen und gelöscht.", "Vorgang abgebrochen"};
+    // A count of six digits; a filled list adds four blanks.
+    QTest::newRow("SucheHoroskop Records")
+        << int(WindowSlot::SucheHoroskop) << 0 << "AnzahlRecs"
+        << QStringList {"Records: 999999", "Records: 999999    "};
+    QTest::newRow("Dateien Records") << int(WindowSlot::Dateien) << 0 << "AnzahlRecs"
+                                     << QStringList {"Records: 999999"};
+    // The field checks' messages and the search's refusals.
+    const QStringList fieldMessages {FieldMessages::range(), FieldMessages::badDate(), FieldMessages::noYearZero()};
+    QTest::newRow("TransiteDlg err") << int(WindowSlot::TransiteDlg) << 0 << "err" << fieldMessages;
+    QTest::newRow("Transitpunkte1 err")
+        << int(WindowSlot::Transitpunkte1) << 0 << "err"
+        << fieldMessages
+            + QStringList {TransitSearchCommand::wrongDateText(), TransitSearchCommand::wrongNumberText(),
+                TransitSearchCommand::sameBodiesText(), TransitSearchCommand::houseAsBodyBText(),
+                TransitSearchCommand::noStationsText()};
+}
+
+void TestTextsWhole::laterTextsShowWhole()
+{
+    QFETCH(int, slot);
+    QFETCH(int, opener);
+    QFETCH(QString, control);
+    QFETCH(QStringList, texts);
+    if (!ChartWindowFixture::context().windows().isRegistered(slot))
+        QSKIP("no window of this slot is built");
+    AppWindow* window = openWindow(slot, opener);
+    QVERIFY(window);
+    auto* label = window->findChild<QLabel*>(control);
+    QVERIFY(label);
+    auto* view = dynamic_cast<UpdateView*>(window);
+
+    QStringList cut;
+    for (const QString& text : std::as_const(texts)) {
+        // Through the window's own setter where it has one.
+        if (view && control == QLatin1String("Status"))
+            view->setStatus(text);
+        else
+            label->setText(text);
+        QCOMPARE(label->text(), text);
+        QCoreApplication::processEvents();
+        // A wrapped label shows its text whole when its lines fit its height.
+        if (label->wordWrap()) {
+            const int needed = label->heightForWidth(label->width());
+            if (needed > label->height())
+                cut << describe(label, text, needed, label->height()) + QStringLiteral(" (Höhe)");
+        } else if (const int needed = TextFit::neededWidth(label); needed > label->width()) {
+            cut << describe(label, text, needed, label->width());
+        }
+    }
     QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("\n  ") + cut.join(QStringLiteral("\n  "))));
 }
 

@@ -43,10 +43,13 @@ updateWin::updateWin(std::function<void()> startAttempt, QWidget* parent)
     auto* form = new DesignForm(area, QSize(kWidth, kHeight));
     form->add({
         {"StaticText1", FormKind::Label, QStringLiteral("Status:"), {13, 0, 80, 20}},
-        {"Status", FormKind::Label, QString(), {17, 22, 309, 18}},
+        {"Status", FormKind::Label, QString(), {17, 20, 309, 32}},
     });
+    // Room for two lines down to the progress bar: the longer statuses wrap.
     m_status = form->get<QLabel>(u"Status");
     m_status->setTextFormat(Qt::PlainText);
+    m_status->setWordWrap(true);
+    m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_bar = form->place(new QProgressBar(area), {13, 52, 313, 12}, Left | Top, "ProgressBar2");
     m_bar->setRange(0, 100);
     m_bar->setValue(0);
