@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
@@ -128,8 +129,11 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    // The preferences and windows' places of a test run, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
     TestContext t;
     t.reset();
+    PreferenceX::Prefs();
     TransitsUi::install(t.context());
     TextUi::install(t.context());
     ProgressAnzeige1::installAsProgressDisplay();
