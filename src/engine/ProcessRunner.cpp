@@ -2,8 +2,10 @@
 
 #include "core/LongWork.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -51,7 +53,10 @@ bool waitTurningEventLoop(QProcess& proc, int timeoutMs, bool userEnds, bool& ca
     const QMetaObject::Connection done = QObject::connect(
         &proc, &QProcess::finished, [&wait] { wait.finish(); });
     wait.onAbort([&proc] { killGroup(proc); });
-    if (!(userEnds && LongWork::hasDisplayFactory()))
+    // The progress window shows only on the program's own thread.
+    const bool userCanEnd = userEnds && LongWork::hasDisplayFactory()
+        && QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (!userCanEnd)
         limit.start(timeoutMs);
     // The output limit may have ended the program while it was being watched.
     if (proc.state() == QProcess::NotRunning)
