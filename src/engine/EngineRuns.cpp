@@ -58,6 +58,11 @@ Outcome judgeTransits(const ProcessResult& r)
         MessageSink::show(r.errorText, MessageSink::Kind::Error);
         return Outcome::Failed;
     }
+    if (r.tooMuchOutput) {
+        // Neither the program's path nor a cut reply would help the user.
+        MessageSink::show(transitsTooLongText(), MessageSink::Kind::Error);
+        return Outcome::Failed;
+    }
     const QString errors = QString::fromUtf8(r.errorOutput);
     if (r.ok()) {
         if (!errors.contains(QLatin1String("Warnung")))
@@ -145,11 +150,20 @@ QString CallAndGetTransitsResult1(EphemerisEngine& engine, const QString& argume
     EngineRunOptions options;
     options.separateStderr = true;
     options.timeoutMs = kTransitsTimeoutMs;
+    options.maxOutputBytes = kTransitsMaxOutputBytes;
+    options.userEndsRun = true;
     const ProcessResult r = engine.run(paths.transitsProgram, args, options);
     const bool failed = judgeTransits(r) == Outcome::Failed;
     if (failureReported)
         *failureReported = failed;
     return failed ? QString() : QString::fromUtf8(r.output);
+}
+
+QString transitsTooLongText()
+{
+    return QStringLiteral("Die Suche hat mehr als %1 MiB Ergebnisse geliefert und wurde beendet.\n"
+                          "Bitte einen kürzeren Zeitraum wählen.")
+        .arg(kTransitsMaxOutputBytes / (1024 * 1024));
 }
 
 int Chk_SweEphe(int current, const QString& pfadEphe, EphemerisFiles& files)

@@ -32,9 +32,15 @@ struct EphemerisFiles {
 
 namespace EngineRuns {
 
-// Time limit of one transits engine run; the ephemeris engine keeps the
-// engine's own (30 s).
+// Time limit of one transits engine run while no progress window can offer
+// "Abbruch" (with one, the user ends a long search); the ephemeris engine
+// keeps the engine's own (30 s).
 inline constexpr int kTransitsTimeoutMs = 60000;
+// Output of one transits engine run. Its reply comes whole at the end: the
+// new moons of 10,000 years are about 8.6 MB, the Moon over a point for the
+// whole DE431 span (30,000 years) about 30 MB. The ephemeris engine keeps the
+// runner's 1 MiB.
+inline constexpr qsizetype kTransitsMaxOutputBytes = qsizetype(64) * 1024 * 1024;
 // What a message shows of an engine's output: the first lines, each cut.
 inline constexpr int kShownLines = 20;
 inline constexpr int kShownLineLength = 200;
@@ -64,10 +70,17 @@ QString CallAndGetSwetestResult1(EphemerisEngine& engine, const QString& argumen
 // reports on standard error: exit code 0 with "Warnung" on standard error shows
 // standard error and returns standard output; any other exit code is reported
 // as "Shell-Fehler code: " with the code and standard error, and gives the
-// empty text. A warning leaves the ephemeris choice alone. Each run has
-// kTransitsTimeoutMs; time-out and "Abbruch" as for the ephemeris engine.
+// empty text. A warning leaves the ephemeris choice alone. A run may give
+// kTransitsMaxOutputBytes; one that gives more is ended and told by
+// transitsTooLongText() alone. While the run's progress window offers
+// "Abbruch" no time limit ends it; without that window it has
+// kTransitsTimeoutMs. Time-out and "Abbruch" as for the ephemeris engine.
 QString CallAndGetTransitsResult1(EphemerisEngine& engine, const QString& arguments, int ephIndex,
     const EnginePaths& paths, bool* failureReported = nullptr);
+
+// Told when a transits engine run gave more than kTransitsMaxOutputBytes:
+// the limit and the advice to search a shorter span.
+QString transitsTooLongText();
 
 // The ephemeris that computes for a choice (0 Moshier .. 3 DE431) with the
 // data sets installed: a choice whose set is installed stays (Moshier always);

@@ -12,6 +12,10 @@
 struct EngineRunOptions {
     bool separateStderr = false; // stderr into ProcessResult::errorOutput instead of the output
     int timeoutMs = 0; // limit of this run; 0: the engine's own
+    qsizetype maxOutputBytes = 0; // output this run may give; 0: the runner's (1 MiB)
+    // No time limit while the run's progress window offers "Abbruch": the
+    // user ends a long run (ProcessLimits::userEndsRun).
+    bool userEndsRun = false;
 };
 
 class EphemerisEngine {

@@ -2,14 +2,27 @@
 
 #include "core/LongWork.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <signal.h>
 #include <unistd.h>
 
 namespace {
+
+// "1 MiB", "64 MiB"; a limit below a MiB in bytes.
+QString sizeText(qsizetype bytes)
+{
+    constexpr qsizetype kMiB = 1024 * 1024;
+    if (bytes >= kMiB && bytes % kMiB == 0)
+        return QStringLiteral("%1 MiB").arg(bytes / kMiB);
+    return QStringLiteral("%1 Bytes").arg(bytes);
+}
 
 // Kills the program and every process of its group (it leads its own group).
 void killGroup(QProcess& proc)
@@ -23,8 +36,9 @@ void killGroup(QProcess& proc)
 // Waits for the program while the event loop turns (windows paint, timers
 // fire, input waits); after a second a progress window offers "Abbruch",
 // which kills the group at once. Returns false when the time limit ended the
-// wait; `cancelled` tells an "Abbruch".
-bool waitTurningEventLoop(QProcess& proc, int timeoutMs, bool& cancelled)
+// wait; `cancelled` tells an "Abbruch". With `userEnds` and a progress window
+// to offer "Abbruch", no time limit is set.
+bool waitTurningEventLoop(QProcess& proc, int timeoutMs, bool userEnds, bool& cancelled)
 {
     if (proc.state() == QProcess::NotRunning)
         return true;
@@ -39,7 +53,11 @@ bool waitTurningEventLoop(QProcess& proc, int timeoutMs, bool& cancelled)
     const QMetaObject::Connection done = QObject::connect(
         &proc, &QProcess::finished, [&wait] { wait.finish(); });
     wait.onAbort([&proc] { killGroup(proc); });
-    limit.start(timeoutMs);
+    // The progress window shows only on the program's own thread.
+    const bool userCanEnd = userEnds && LongWork::hasDisplayFactory()
+        && QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (!userCanEnd)
+        limit.start(timeoutMs);
     // The output limit may have ended the program while it was being watched.
     if (proc.state() == QProcess::NotRunning)
         wait.finish();
@@ -55,7 +73,7 @@ bool waitTurningEventLoop(QProcess& proc, int timeoutMs, bool& cancelled)
 }
 
 ProcessResult ProcessRunner::run(const QString& program, const QStringList& arguments, int timeoutMs,
-    const QProcessEnvironment& extraEnv, Channels channels)
+    const QProcessEnvironment& extraEnv, Channels channels, const ProcessLimits& limits)
 {
     ProcessResult result;
     QProcess proc;
@@ -71,14 +89,15 @@ ProcessResult ProcessRunner::run(const QString& program, const QStringList& argu
 
     // Output is taken as it arrives, so that a program printing without end is
     // stopped at the limit instead of filling the memory.
+    const qsizetype maxBytes = std::max<qsizetype>(limits.maxOutputBytes, 0);
     qsizetype total = 0;
     auto take = [&](QByteArray& into, const QByteArray& chunk) {
         if (chunk.isEmpty() || result.tooMuchOutput)
             return;
-        const qsizetype room = kMaxOutputBytes - total;
+        const qsizetype room = maxBytes - total;
         if (chunk.size() > room) {
             into += chunk.left(room);
-            total = kMaxOutputBytes;
+            total = maxBytes;
             result.tooMuchOutput = true;
             killGroup(proc);
             return;
@@ -100,7 +119,7 @@ ProcessResult ProcessRunner::run(const QString& program, const QStringList& argu
     result.started = true;
     proc.closeWriteChannel();
     const bool finished = LongWork::Wait::canTurnEventLoop()
-        ? waitTurningEventLoop(proc, timeoutMs, result.cancelled)
+        ? waitTurningEventLoop(proc, timeoutMs, limits.userEndsRun, result.cancelled)
         : proc.waitForFinished(timeoutMs);
     if (!finished) {
         killGroup(proc);
@@ -116,9 +135,8 @@ ProcessResult ProcessRunner::run(const QString& program, const QStringList& argu
             killGroup(proc);
             proc.waitForFinished(5000);
         }
-        result.errorText = QStringLiteral("Das Programm %1 hat mehr als %2 MiB ausgegeben und wurde beendet.")
-                               .arg(program)
-                               .arg(kMaxOutputBytes / (1024 * 1024));
+        result.errorText = QStringLiteral("Das Programm %1 hat mehr als %2 ausgegeben und wurde beendet.")
+                               .arg(program, sizeText(maxBytes));
         return result;
     }
     if (result.cancelled) {

@@ -90,7 +90,10 @@ StepFill::~StepFill() = default;
 bool StepFill::step(qsizetype characters)
 {
     const QList<RtfRun>& runs = m_runs.runs();
-    m_cursor->beginEditBlock();
+    if (m_oneUndoStep && m_inserted > 0)
+        m_cursor->joinPreviousEditBlock();
+    else
+        m_cursor->beginEditBlock();
     while (characters > 0 && m_run < runs.size()) {
         const QString& text = runs[m_run].text;
         qsizetype length = std::min(characters, text.size() - m_offset);

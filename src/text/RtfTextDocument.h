@@ -34,6 +34,9 @@ public:
 
     // Inserts about `characters` more; true while some are left.
     bool step(qsizetype characters);
+    // Steps after the first join its undo step: the whole fill is undone at
+    // once, as one insertion would be. Each step by itself otherwise.
+    void setOneUndoStep(bool one) { m_oneUndoStep = one; }
     qsizetype total() const { return m_total; }
     qsizetype inserted() const { return m_inserted; }
 
@@ -41,6 +44,7 @@ private:
     std::unique_ptr<QTextCursor> m_cursor;
     RtfDocument m_runs;
     bool m_plain = false;
+    bool m_oneUndoStep = false;
     qsizetype m_run = 0;
     qsizetype m_offset = 0;
     qsizetype m_total = 0;

@@ -1,9 +1,15 @@
 #include "transits/TransitList.h"
 
 #include "core/Conversions.h"
+#include "core/LongWork.h"
 #include "core/TextHelpers.h"
 #include "engine/EngineReply.h"
 #include "transits/TransitSearchCommand.h"
+
+#include <QObject>
+#include <QThread>
+
+#include <memory>
 
 namespace TransitList {
 
@@ -229,6 +235,30 @@ std::optional<QString> build(const QString& reply, const Context& context)
     } catch (const Unreadable&) {
         return std::nullopt;
     }
+}
+
+std::optional<QString> buildTurningEventLoop(const QString& reply, const Context& context, bool* cancelled)
+{
+    if (cancelled)
+        *cancelled = false;
+    if (!LongWork::Wait::canTurnEventLoop())
+        return build(reply, context);
+    std::optional<QString> list;
+    LongWork::Wait wait(QStringLiteral("Transite"), QStringLiteral("Die Liste der Transite wird erstellt."));
+    QObject receiver;
+    std::unique_ptr<QThread> worker(QThread::create([&list, &reply, &context] { list = build(reply, context); }));
+    QObject::connect(worker.get(), &QThread::finished, &receiver, [&wait] { wait.finish(); });
+    worker->start();
+    const bool done = wait.exec();
+    // After "Abbruch" the list is at most a moment from its end: it is waited
+    // for, so that nothing of this call outlives it.
+    worker->wait();
+    if (!done) {
+        if (cancelled)
+            *cancelled = true;
+        return std::nullopt;
+    }
+    return list;
 }
 
 }

@@ -36,6 +36,15 @@ QString zodiacText(double longitude);
 // or field the list needs is not in the reply.
 std::optional<QString> build(const QString& reply, const Context& context);
 
+// build() on a thread of its own while this thread turns its event loop
+// (LongWork::Wait): the windows keep painting while a list of a hundred
+// thousand rows is made, input waits, and past a second a progress window
+// offers "Abbruch", after which the list is dropped (`cancelled` set, when
+// given). The chart state the list's texts are read from cannot change
+// meanwhile: the thread ends before this returns. Without an event loop the
+// list is made here.
+std::optional<QString> buildTurningEventLoop(const QString& reply, const Context& context, bool* cancelled = nullptr);
+
 // "Kein Ereignis gefunden."
 QString noEventText();
 

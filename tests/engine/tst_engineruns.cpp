@@ -48,6 +48,7 @@ private slots:
     void transitsReplies_data();
     void transitsReplies();
     void transitsSleeperIsKilled();
+    void transitsOverTheLimitTellsTheLimit();
     void ephemerisFolderWithBlankIsOneArgument();
     void transitsWithoutProgram();
     void clipForMessage_data();
@@ -177,6 +178,11 @@ void TestEngineRuns::transitsArguments()
     QVERIFY(call.options.separateStderr);
     QCOMPARE(call.options.timeoutMs, EngineRuns::kTransitsTimeoutMs);
     QCOMPARE(EngineRuns::kTransitsTimeoutMs, 60000);
+    // Its reply comes whole at the end: the new moons of 10,000 years are
+    // about 8.6 MB. With a progress window the user ends a long search.
+    QCOMPARE(call.options.maxOutputBytes, EngineRuns::kTransitsMaxOutputBytes);
+    QVERIFY(EngineRuns::kTransitsMaxOutputBytes >= 4 * 8'600'000);
+    QVERIFY(call.options.userEndsRun);
 
     // A data folder whose name holds "-test" reaches the engine as it is; the
     // option word after it is the one rewritten.
@@ -241,10 +247,15 @@ public:
         seen = opts;
         QProcessEnvironment env;
         env.insert(QStringLiteral("VK_FAKE_SLEEP_MS"), QStringLiteral("30000"));
-        return ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), args, 500, env, ProcessRunner::Channels::Separate);
+        ProcessLimits limits;
+        limits.userEndsRun = opts.userEndsRun;
+        return ProcessRunner::run(
+            QStringLiteral(VK_FAKE_ENGINE), args, 500, env, ProcessRunner::Channels::Separate, limits);
     }
 };
 
+// Without a progress window to offer "Abbruch" (no display installed here),
+// a search that does not answer is still stopped at its limit.
 void TestEngineRuns::transitsSleeperIsKilled()
 {
     MessageSink::Recorder rec;
@@ -256,6 +267,28 @@ void TestEngineRuns::transitsSleeperIsKilled()
     QCOMPARE(rec.shown.size(), 1);
     QVERIFY(rec.shown.first().startsWith(QStringLiteral("Das Programm ") + QStringLiteral(VK_FAKE_ENGINE)
         + QStringLiteral(" hat nach 0,5 Sekunden nicht geantwortet und wurde beendet.")));
+}
+
+// A search whose reply is larger than the limit is told by the limit and the
+// advice to search a shorter span; the program's path means nothing to the user.
+void TestEngineRuns::transitsOverTheLimitTellsTheLimit()
+{
+    MessageSink::Recorder rec;
+    FakeEphemerisEngine engine;
+    ProcessResult cut;
+    cut.started = true;
+    cut.tooMuchOutput = true;
+    cut.output = QByteArray(1000, 'x');
+    cut.errorText = QStringLiteral("Das Programm /home/a/.local/transits hat mehr als 64 MiB ausgegeben und wurde beendet.");
+    engine.enqueue(cut);
+    EnginePaths paths = m_paths;
+    paths.transitsProgram = QStringLiteral("/home/a/.local/transits");
+    bool reported = false;
+    QCOMPARE(EngineRuns::CallAndGetTransitsResult1(engine, QStringLiteral(" -p0"), 3, paths, &reported), QString());
+    QVERIFY(reported);
+    QCOMPARE(rec.shown,
+        QStringList {QStringLiteral("Die Suche hat mehr als 64 MiB Ergebnisse geliefert und wurde beendet.\n"
+                                    "Bitte einen kürzeren Zeitraum wählen.")});
 }
 
 void TestEngineRuns::ephemerisFolderWithBlankIsOneArgument()

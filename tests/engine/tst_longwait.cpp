@@ -25,6 +25,8 @@ private slots:
     void abortKillsTheGroupAtOnce();
     void timeOutIsTheOnlyMessage_data();
     void timeOutIsTheOnlyMessage();
+    void searchWithAbbruchHasNoTimeLimit_data();
+    void searchWithAbbruchHasNoTimeLimit();
     void abortedRunTellsNothing();
     void waitWithoutWork();
 
@@ -60,13 +62,16 @@ ProcessResult runSleeper(int sleepMs, int limitMs, const QString& childPidFile =
 class Sleeper : public EphemerisEngine {
 public:
     int limitMs = 500;
+    int sleepMs = 30000;
     ProcessResult run(const QString&, const QStringList& args, const EngineRunOptions& opts = {}) override
     {
         QProcessEnvironment env;
-        env.insert(QStringLiteral("VK_FAKE_SLEEP_MS"), QStringLiteral("30000"));
+        env.insert(QStringLiteral("VK_FAKE_SLEEP_MS"), QString::number(sleepMs));
         env.insert(QStringLiteral("VK_FAKE_PRINT_BYTES"), QStringLiteral("150"));
+        ProcessLimits limits;
+        limits.userEndsRun = opts.userEndsRun;
         return ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), args, limitMs, env,
-            opts.separateStderr ? ProcessRunner::Channels::Separate : ProcessRunner::Channels::Merged);
+            opts.separateStderr ? ProcessRunner::Channels::Separate : ProcessRunner::Channels::Merged, limits);
     }
 };
 
@@ -162,6 +167,42 @@ void TestLongWait::timeOutIsTheOnlyMessage()
     QCOMPARE(rec.shown,
         QStringList {QStringLiteral("Das Programm ") + QStringLiteral(VK_FAKE_ENGINE)
             + QStringLiteral(" hat nach 0,5 Sekunden nicht geantwortet und wurde beendet.")});
+}
+
+void TestLongWait::searchWithAbbruchHasNoTimeLimit_data()
+{
+    QTest::addColumn<bool>("transits");
+    QTest::addColumn<bool>("timedOut");
+    QTest::newRow("transits engine: the user ends it") << true << false;
+    QTest::newRow("ephemeris engine keeps its limit") << false << true;
+}
+
+// With the progress window there to offer "Abbruch", a transits search runs
+// past the limit to its end; the ephemeris engine is still stopped.
+void TestLongWait::searchWithAbbruchHasNoTimeLimit()
+{
+    QFETCH(bool, transits);
+    QFETCH(bool, timedOut);
+    installDisplay(-1);
+    MessageSink::Recorder rec;
+    Sleeper sleeper;
+    sleeper.limitMs = 300;
+    sleeper.sleepMs = 1500;
+    EnginePaths paths;
+    paths.pfadRsc = m_dir.path();
+    paths.transitsProgram = QStringLiteral(VK_FAKE_ENGINE);
+    bool reported = false;
+    int eph = 0;
+    const QString reply = transits
+        ? EngineRuns::CallAndGetTransitsResult1(sleeper, QStringLiteral(" -p0"), 0, paths, &reported)
+        : EngineRuns::CallAndGetSwetestResult1(sleeper, QStringLiteral(" -p0"), eph, paths, &reported);
+    QCOMPARE(reported, timedOut);
+    QCOMPARE(reply.isEmpty(), timedOut);
+    QCOMPARE(rec.shown.size(), timedOut ? 1 : 0);
+    if (!timedOut) {
+        QCOMPARE(reply.size(), 150);
+        QCOMPARE(m_shown, 1);
+    }
 }
 
 void TestLongWait::abortedRunTellsNothing()

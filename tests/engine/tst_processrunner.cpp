@@ -143,27 +143,42 @@ void TestProcessRunner::separateChannels()
 
 void TestProcessRunner::outputLimit_data()
 {
+    QTest::addColumn<qint64>("limit");
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<bool>("tooMuch");
-    QTest::newRow("exactly 1 MiB") << qint64(ProcessRunner::kMaxOutputBytes) << false;
-    QTest::newRow("one byte more") << qint64(ProcessRunner::kMaxOutputBytes + 1) << true;
-    QTest::newRow("100 MB") << qint64(100'000'000) << true;
+    QTest::addColumn<QString>("told");
+    const qint64 mib = 1024 * 1024;
+    const QString one = QStringLiteral("mehr als 1 MiB ausgegeben");
+    QTest::newRow("exactly 1 MiB") << qint64(ProcessRunner::kMaxOutputBytes) << qint64(ProcessRunner::kMaxOutputBytes)
+                                   << false << QString();
+    QTest::newRow("one byte more") << qint64(ProcessRunner::kMaxOutputBytes)
+                                   << qint64(ProcessRunner::kMaxOutputBytes + 1) << true << one;
+    QTest::newRow("100 MB") << qint64(ProcessRunner::kMaxOutputBytes) << qint64(100'000'000) << true << one;
+    // A caller's own limit: a run's reply larger than the usual 1 MiB.
+    QTest::newRow("9 MB under a 16 MiB limit") << 16 * mib << qint64(9'000'000) << false << QString();
+    QTest::newRow("one byte over 2 MiB") << 2 * mib << 2 * mib + 1 << true
+                                         << QStringLiteral("mehr als 2 MiB ausgegeben");
 }
 
 void TestProcessRunner::outputLimit()
 {
+    QFETCH(qint64, limit);
     QFETCH(qint64, bytes);
     QFETCH(bool, tooMuch);
+    QFETCH(QString, told);
     QProcessEnvironment env;
     env.insert(QStringLiteral("VK_FAKE_PRINT_BYTES"), QString::number(bytes));
-    const ProcessResult r = ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), {}, 60000, env);
+    ProcessLimits limits;
+    limits.maxOutputBytes = limit;
+    const ProcessResult r
+        = ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), {}, 60000, env, ProcessRunner::Channels::Merged, limits);
     QVERIFY(r.started);
     QVERIFY(!r.timedOut);
     QCOMPARE(r.tooMuchOutput, tooMuch);
     QCOMPARE(r.ok(), !tooMuch);
-    QVERIFY(r.output.size() <= ProcessRunner::kMaxOutputBytes);
+    QVERIFY(r.output.size() <= limit);
     if (tooMuch)
-        QVERIFY(r.errorText.contains(QLatin1String("mehr als 1 MiB ausgegeben")));
+        QVERIFY2(r.errorText.contains(told), qPrintable(r.errorText));
     else
         QCOMPARE(r.output.size(), bytes);
 }

@@ -151,6 +151,8 @@ private slots:
     void commentButtonMenuAndSlotAgree();
     void twoFileWindows();
     void sinkAppendsToNewestWindow();
+    void longListAppendsInSteps_data();
+    void longListAppendsInSteps();
     void acClockClosesEditedCommentFirst();
     void templatesAppendAndFill();
     void infoBrowserBesideChart();
@@ -771,6 +773,61 @@ void TstTextWindow::sinkAppendsToNewestWindow()
     QVERIFY(TextSink::append(QStringLiteral("Liste 2\n")));
     QCOMPARE(ChartWindowFixture::context().windows().find<TextFenster>(WindowSlot::TextFenster), w);
     QCOMPARE(w->textfeld()->toPlainText(), QStringLiteral("Liste 1\nListe 2\n"));
+}
+
+// A list far longer than a step (a long search's) goes in while the window's
+// thread turns its loop, behind the text there; it is undone in one step, and
+// "Abbruch" in the progress window leaves the text as it was.
+void TstTextWindow::longListAppendsInSteps_data()
+{
+    QTest::addColumn<bool>("abort");
+    QTest::newRow("whole list") << false;
+    QTest::newRow("abbruch") << true;
+}
+
+void TstTextWindow::longListAppendsInSteps()
+{
+    QFETCH(bool, abort);
+    QString list;
+    for (int i = 0; i < 12375; ++i)
+        list += QStringLiteral("Sun - Moon  am   29.01.%1, 12:35:59 UT  auf  09º51'24.7\" Was \n").arg(i);
+    TextFenster* w = openFileWindow();
+    typeAtEnd(w, QStringLiteral("vorher\n"));
+    const QString before = w->textfeld()->toPlainText();
+
+    int windows = 0;
+    struct Shown : LongWork::Display {
+        void setProgress(int, int) override { }
+    };
+    LongWork::setDisplayFactory([&](const QString&, const QString&, LongWork::AbortCallback abortNow) {
+        ++windows;
+        if (abort)
+            QTimer::singleShot(0, QCoreApplication::instance(), abortNow);
+        return std::make_unique<Shown>();
+    });
+    TextFenster::setLoadProgressDelay(0);
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start();
+    MessageSink::Recorder recorder;
+    QVERIFY(TextSink::append(list));
+    ticker.stop();
+    TextFenster::setLoadProgressDelay(LongWork::kShowAfterMs);
+    LongWork::setDisplayFactory(nullptr);
+
+    QCOMPARE(ChartWindowFixture::context().windows().find<TextFenster>(WindowSlot::TextFenster), w);
+    QCOMPARE(windows, 1);
+    QVERIFY(ticks > 0);
+    QVERIFY(recorder.shown.isEmpty());
+    if (abort) {
+        QCOMPARE(w->textfeld()->toPlainText(), before);
+        return;
+    }
+    QCOMPARE(w->textfeld()->toPlainText(), before + list);
+    w->textfeld()->undo();
+    QCOMPARE(w->textfeld()->toPlainText(), before);
 }
 
 void TstTextWindow::acClockClosesEditedCommentFirst()

@@ -4,6 +4,7 @@
 #include "transits/TransitSearchCommand.h"
 
 #include <QTest>
+#include <QTimer>
 
 Q_DECLARE_METATYPE(TransitSearchCommand::Options)
 Q_DECLARE_METATYPE(TransitList::Context)
@@ -26,6 +27,8 @@ private slots:
     void lists();
     void unreadableReplies_data();
     void unreadableReplies();
+    void longListIsMadeAside_data();
+    void longListIsMadeAside();
 };
 
 using namespace TransitSearchCommand;
@@ -380,6 +383,42 @@ void TestTransitSearch::unreadableReplies()
     c.mode = mode;
     c.endDateSent = true;
     QVERIFY(!TransitList::build(reply, c));
+}
+
+void TestTransitSearch::longListIsMadeAside_data()
+{
+    QTest::addColumn<QString>("reply");
+    QString moons = QString::fromUtf8(kNewMoonReply);
+    const QString row = moons.mid(moons.lastIndexOf(u'\n', moons.size() - 2) + 1);
+    for (int i = 1; i < 30000; ++i)
+        moons += row;
+    QTest::newRow("30,000 new moons") << moons;
+    QTest::newRow("header cut short") << QStringLiteral("cmd\n\nStarting date: 1.1.2025\n");
+}
+
+// The list made on a thread of its own while this thread's event loop turns
+// is the list build() makes, an unreadable reply included.
+void TestTransitSearch::longListIsMadeAside()
+{
+    QFETCH(QString, reply);
+    TransitList::Context moons;
+    moons.mode = NewMoons;
+    moons.listHead = TransitList::listHead(QStringLiteral("DE431"));
+    moons.endDateSent = true;
+    moons.bodyBRow = 2;
+    moons.angle = QStringLiteral("0");
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start();
+    bool cancelled = true;
+    const std::optional<QString> aside = TransitList::buildTurningEventLoop(reply, moons, &cancelled);
+    ticker.stop();
+    QVERIFY(!cancelled);
+    QCOMPARE(aside, TransitList::build(reply, moons));
+    if (aside)
+        QVERIFY2(ticks > 0, "the event loop did not turn while the list was made");
 }
 
 QTEST_GUILESS_MAIN(TestTransitSearch)

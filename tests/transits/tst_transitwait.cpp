@@ -9,6 +9,7 @@
 #include "core/MessageSink.h"
 #include "db/ui/ProgressAnzeige1.h"
 #include "engine/ChartEngine.h"
+#include "engine/EngineRuns.h"
 #include "engine/ProcessRunner.h"
 #include "text/TextSink.h"
 #include "transits/ui/Transitpunkte1.h"
@@ -29,15 +30,18 @@
 // A long transit search in the search window, offscreen: the fake engine
 // program stands in for the transits program and sleeps, the search's 60 s
 // limit is simulated by a short one. The window's event loop runs during the
-// wait, the progress window comes after a second, its "Abbruch" ends the
-// program and its children at once, and a time-out is told by its own text.
+// wait, the progress window comes after a second, and while it offers
+// "Abbruch" no time limit ends the search: "Abbruch" ends the program and its
+// children at once. A reply of megabytes gives its list; one over the limit
+// is told by the limit.
 class TestTransitWait : public QObject {
     Q_OBJECT
 
 private slots:
     void init();
     void cleanup();
-    void timeOutIsTheOnlyMessage();
+    void longSearchGivesItsList();
+    void replyOverTheLimitIsTold();
     void abbruchEndsTheSearchAndItsChildren();
 
 private:
@@ -51,23 +55,50 @@ private:
 
 namespace {
 
-// The transits engine as a sleeping fake program.
+// The transits engine as a sleeping fake program: the run's own limits, but
+// `limitMs` in place of its time limit.
 class SleepingTransits : public EphemerisEngine {
 public:
     int limitMs = 60000;
+    int sleepMs = 30000;
     QString childPidFile;
-    QStringList seenOptions;
+    QString replyFile; // printed after the sleep
+    qint64 printBytes = 0; // printed before the sleep
     ProcessResult run(const QString&, const QStringList& args, const EngineRunOptions& opts = {}) override
     {
-        seenOptions << QString::number(opts.timeoutMs);
         QProcessEnvironment env;
-        env.insert(QStringLiteral("VK_FAKE_SLEEP_MS"), QStringLiteral("30000"));
+        env.insert(QStringLiteral("VK_FAKE_SLEEP_MS"), QString::number(sleepMs));
         if (!childPidFile.isEmpty())
             env.insert(QStringLiteral("VK_FAKE_CHILD_PID_OUT"), childPidFile);
+        if (!replyFile.isEmpty())
+            env.insert(QStringLiteral("VK_FAKE_REPLY"), replyFile);
+        if (printBytes > 0)
+            env.insert(QStringLiteral("VK_FAKE_PRINT_BYTES"), QString::number(printBytes));
+        ProcessLimits limits;
+        if (opts.maxOutputBytes > 0)
+            limits.maxOutputBytes = opts.maxOutputBytes;
+        limits.userEndsRun = opts.userEndsRun;
         return ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), args, limitMs, env,
-            opts.separateStderr ? ProcessRunner::Channels::Separate : ProcessRunner::Channels::Merged);
+            opts.separateStderr ? ProcessRunner::Channels::Separate : ProcessRunner::Channels::Merged, limits);
     }
 };
+
+// The transits program's reply to a new-moon search with `rows` new moons
+// (69 bytes a row, as the program writes them).
+QByteArray newMoonReply(int rows)
+{
+    QByteArray reply = "-loc -p0 -P1 -b1.1.-5000 -ut0 -B1.1.5000 -lon0 -fndtp -edir/x/DE431/ \n"
+                       "\n"
+                       "Starting date:     01.01.-5000, 00:00:00 UT\n"
+                       "End date:          01.01.5000, 00:00:00 UT\n"
+                       "Transiting planet: Sun\n"
+                       "Reference point:   0\u00b0 after longitudinal position of Moon\n"
+                       "\n";
+    reply.reserve(reply.size() + qsizetype(rows) * 72);
+    for (int i = 0; i < rows; ++i)
+        reply += "Sun   - Moon   29.01.2025, 12:35:59 UT    309,85684763  309,85684763\n";
+    return reply;
+}
 
 ProgressAnzeige1* shownProgressWindow()
 {
@@ -112,33 +143,60 @@ void TestTransitWait::search()
     form->get<QPushButton>(u"BtnOk")->click();
 }
 
-void TestTransitWait::timeOutIsTheOnlyMessage()
+// A search that takes longer than the run's time limit and answers with
+// megabytes (far over the 1 MiB of an ephemeris run) gives its whole list:
+// the progress window was there to end it, so no time limit did.
+void TestTransitWait::longSearchGivesItsList()
 {
+    constexpr int kRows = 70000; // about 4.8 MB
+    QFile reply(m_dir.filePath(QStringLiteral("moons.txt")));
+    QVERIFY(reply.open(QIODevice::WriteOnly));
+    QVERIFY(reply.write(newMoonReply(kRows)) > 4 * 1024 * 1024);
+    reply.close();
     SleepingTransits engine;
-    engine.limitMs = 1500; // stands in for the 60 s of a search
+    engine.limitMs = 1000; // stands in for the 60 s of a search
+    engine.sleepMs = 2500;
+    engine.replyFile = reply.fileName();
     ChartServices services;
     services.engine = &engine;
     services.transitsProgram = QStringLiteral("/opt/transits");
     ChartEngine::setServices(services);
 
-    int ticks = 0;
     bool progressSeen = false;
     QTimer timer;
-    connect(&timer, &QTimer::timeout, [&] {
-        ++ticks;
-        progressSeen = progressSeen || shownProgressWindow();
-    });
+    connect(&timer, &QTimer::timeout, [&] { progressSeen = progressSeen || shownProgressWindow(); });
     timer.start(50);
     MessageSink::Recorder rec;
     search();
     timer.stop();
 
-    QCOMPARE(engine.seenOptions, QStringList {QStringLiteral("60000")}); // the search's own limit is asked for
-    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
     QVERIFY(progressSeen);
-    QCOMPARE(rec.shown,
-        QStringList {QStringLiteral("Das Programm ") + QStringLiteral(VK_FAKE_ENGINE)
-            + QStringLiteral(" hat nach 1,5 Sekunden nicht geantwortet und wurde beendet.")});
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
+    QCOMPARE(m_sink.size(), 1);
+    QCOMPARE(m_sink.first().count(QStringLiteral("Sun - Moon  am   29.01.2025, 12:35:59 UT")), kRows);
+    QVERIFY(m_sink.first().startsWith(QStringLiteral("verwendete Ephemeride: ")));
+    QTRY_VERIFY(!shownProgressWindow());
+}
+
+// A reply larger than the limit is told in German by the limit, with the
+// advice to shorten the span, never by the program's path; no list.
+void TestTransitWait::replyOverTheLimitIsTold()
+{
+    SleepingTransits engine;
+    engine.sleepMs = 0;
+    engine.printBytes = EngineRuns::kTransitsMaxOutputBytes + 1;
+    ChartServices services;
+    services.engine = &engine;
+    services.transitsProgram = QStringLiteral("/opt/transits");
+    ChartEngine::setServices(services);
+
+    MessageSink::Recorder rec;
+    search();
+
+    QCOMPARE(rec.shown, QStringList {EngineRuns::transitsTooLongText()});
+    QVERIFY(rec.shown.first().contains(QStringLiteral("64 MiB")));
+    QVERIFY(rec.shown.first().contains(QStringLiteral("kürzeren Zeitraum")));
+    QVERIFY(!rec.shown.first().contains(u'/'));
     QVERIFY(m_sink.isEmpty());
     QTRY_VERIFY(!shownProgressWindow());
 }

@@ -50,6 +50,7 @@
 #include <QTextDocumentFragment>
 #include <QToolButton>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -718,9 +719,42 @@ void TextFenster::dropFiles(const QList<QUrl>& urls)
 
 void TextFenster::appendText(const QString& text)
 {
-    QTextCursor end(m_text->document());
+    QTextDocument* document = m_text->document();
+    // A long list (a search's result list) is not spell checked, as a big file
+    // is not: checking would hold the window up for long, and its rows of
+    // names and numbers are no text to check.
+    if (text.size() > kSpellCheckLimit)
+        m_spell->setDocument(nullptr);
+    QTextCursor end(document);
     end.movePosition(QTextCursor::End);
-    LongLines::insertText(end, text);
+    if (text.size() <= kFillStep || !LongWork::Wait::canTurnEventLoop()) {
+        LongLines::insertText(end, text);
+        return;
+    }
+    const int start = end.position();
+    RtfTextDocument::StepFill fill(end, text);
+    fill.setOneUndoStep(true);
+    LongWork::Wait wait(QStringLiteral("Textfenster"), QStringLiteral("Die Liste wird eingefügt."));
+    wait.setShowAfterMs(progressDelay());
+    QObject context;
+    QTimer steps;
+    steps.setInterval(0);
+    QObject::connect(&steps, &QTimer::timeout, &context, [&] {
+        const bool more = fill.step(kFillStep);
+        wait.setProgress(int(1000 * fill.inserted() / std::max<qsizetype>(fill.total(), 1)), 1000);
+        if (!more)
+            wait.finish();
+    });
+    steps.start();
+    const bool done = wait.exec();
+    steps.stop();
+    if (!done) {
+        // "Abbruch": what was put in so far goes again.
+        QTextCursor inserted(document);
+        inserted.setPosition(std::min(start, document->characterCount() - 1));
+        inserted.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        inserted.removeSelectedText();
+    }
 }
 
 void TextFenster::Vorlagen0_Change(const QString& name)

@@ -122,7 +122,10 @@ public:
     // Saves the text; true when a file was written (file mode) or the comment
     // was taken (comment mode).
     bool DateiSichern(const QString& name, bool saveAs, const QString& start);
-    // Appends text at the end (lists of other windows).
+    // Appends text at the end (lists of other windows). A long text goes in
+    // step by step, the windows painting between the steps; past the load
+    // delay a progress window offers "Abbruch", which leaves the text as it
+    // was. One undo step either way.
     void appendText(const QString& text);
     // Finds (and replaces) in the text as the find and replace dialog asks,
     // showing each occurrence for a moment; the number found.

@@ -370,7 +370,11 @@ void Transitpunkte1::BtnOk_Action()
         m_TrPlaneten->setFocus();
         return;
     }
-    const std::optional<QString> text = TransitList::build(antwortStr, list);
+    // A list of many thousand rows is made while the windows keep painting.
+    bool cancelled = false;
+    const std::optional<QString> text = TransitList::buildTurningEventLoop(antwortStr, list, &cancelled);
+    if (cancelled)
+        return;
     if (!text) {
         MessageSink::show(TransitList::unreadableReplyText());
         return;
