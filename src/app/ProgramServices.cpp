@@ -125,10 +125,9 @@ QuitServices quit()
     q.closeDatabase = [] {
         if (!Datenbank::DuvirOV().isOpen())
             return;
-        const QString file = Datenbank::DuvirOV().fileName();
-        Datenbank::DuvirOV().close();
-        // Checked as it is left; the stamp spares the next start the check.
-        storeDatabaseStamp(Datenbank::checkOnLeaving(file));
+        // Checked as it is left when this run wrote to it; the stamp spares
+        // the next start the check.
+        storeDatabaseStamp(Datenbank::closeOnLeaving(Datenbank::DuvirOV()));
     };
     q.saveStore = [] { PreferenceX::Prefs().Save(); };
     return q;

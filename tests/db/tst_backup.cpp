@@ -214,6 +214,11 @@ void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection()
         QVERIFY(other.exec(QStringLiteral("CREATE TABLE %1 (a)").arg(table)));
         content = readFile(m_openAnswer);
     }
+    // "Ja, laden"; a damaged file is offered for reading only: "Abbrechen".
+    MessageSink::setAskHandler([&rec](const QString& text, const QStringList&, const QString&) {
+        rec.asked << text;
+        return rec.asked.size() == 1 ? 0 : 1;
+    });
     const QString live = m_db.fileName();
     QVERIFY(!Datenbank::BackupGet(m_db, QStringLiteral("DuvirOV.sdb"), m_backups));
     QVERIFY(m_db.isOpen());
@@ -222,7 +227,8 @@ void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection()
     QCOMPARE(rec.shown.size(), 2);
     QVERIFY(rec.shown.last().startsWith(QStringLiteral(" Backup konnte nicht geladen werden!")));
     QVERIFY(rec.shown.last().endsWith(QStringLiteral("Die originale Datenbank wird wieder benützt")));
-    QCOMPARE(rec.shown.last().contains(QStringLiteral(" ist beschädigt.")), damaged);
+    QCOMPARE(rec.asked.size(), damaged ? 2 : 1);
+    QCOMPARE(rec.asked.last().contains(QStringLiteral(" ist beschädigt.")), damaged);
     QCOMPARE(readFile(m_openAnswer), content);
 }
 
@@ -324,7 +330,20 @@ void TestBackup::damagedFileIsReportedAndBackupOffered()
         QCOMPARE(buttons, QStringList({QStringLiteral("Backup laden"), QStringLiteral("Beenden")}));
         QVERIFY(rec.asked.first().contains(QDir::toNativeSeparators(newest)));
         QVERIFY(rec.asked.first().contains(QDir::toNativeSeparators(aside)));
-        QCOMPARE(rec.shown, QStringList());
+        if (answer == 0) {
+            // After loading: the charts saved since the backup's date are in
+            // the file set aside, named with its folder, and how to reach them.
+            QCOMPARE(rec.shown.size(), 1);
+            const QString when = QFileInfo(newest).lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+            QVERIFY2(rec.shown.first().contains(QStringLiteral("Horoskope, die nach dem %1 gespeichert wurden").arg(when)),
+                qPrintable(rec.shown.first()));
+            QVERIFY(rec.shown.first().contains(QStringLiteral("„DuvirOV-beschädigt.sdb“ im Ordner %1")
+                                                   .arg(QDir::toNativeSeparators(QFileInfo(work).absolutePath()))));
+            QVERIFY(rec.shown.first().contains(QStringLiteral("„DbBackup laden“")));
+            QVERIFY(rec.shown.first().contains(QStringLiteral("Tabellen-Editor")));
+        } else {
+            QCOMPARE(rec.shown, QStringList());
+        }
     }
     if (withBackup && answer == 0) {
         // The damaged file is kept aside; the program goes on with the backup's copy.
