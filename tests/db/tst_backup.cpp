@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +26,16 @@ bool damageMiddlePage(const QString& file)
     if (pages < 3 || !f.seek((pages / 2) * kPage + 100))
         return false;
     return f.write(QByteArray(1024, '\xA5')) == 1024;
+}
+
+// Damage that keeps the file's size and modification time: its stamp stays.
+bool damageKeepingStamp(const QString& file)
+{
+    const QDateTime modified = QFileInfo(file).lastModified();
+    if (!damageMiddlePage(file))
+        return false;
+    QFile f(file);
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(modified, QFileDevice::FileModificationTime);
 }
 
 bool setModified(const QString& file, const QDateTime& when)
@@ -53,6 +64,8 @@ private slots:
     void damagedFileIsReportedAndBackupOffered_data();
     void damagedFileIsReportedAndBackupOffered();
     void damagedFileNeverReplacesABackup();
+    void quitChecksOnlyWhatWasWritten_data();
+    void quitChecksOnlyWhatWasWritten();
 
 private:
     QTemporaryDir m_dir;
@@ -383,6 +396,71 @@ void TestBackup::damagedFileNeverReplacesABackup()
     QCOMPARE(m_dialogs, QStringList()); // no save dialog
     QCOMPARE(readFile(m_saveAnswer), good);
     QVERIFY(Datenbank::fileIsSound(m_saveAnswer));
+}
+
+void TestBackup::quitChecksOnlyWhatWasWritten_data()
+{
+    // The run: a row written or not, a backup made at its quit or not, and when
+    // the file is damaged (its stamp kept, so only a check finds it): before
+    // the quit, or after the backup's check. Then what the close finds.
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<bool>("backup");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("checked"); // the close's own check ran
+    QTest::addColumn<int>("boxes"); // messages telling of the damage
+    // Nothing written since the check at the start: no check at the close, so
+    // damage the stamp hides goes unseen until a run writes.
+    QTest::newRow("nothing written") << false << false << "before" << false << 0;
+    QTest::newRow("row written") << true << false << "before" << true << 1;
+    // The backup's check finds it: said once, not again at the close.
+    QTest::newRow("row written, backup finds the damage") << true << true << "before" << false << 1;
+    QTest::newRow("nothing written, backup finds the damage") << false << true << "before" << false << 1;
+    // The backup's check passed and counts as the close's.
+    QTest::newRow("row written, backup checked, damaged after") << true << true << "afterBackup" << false << 0;
+    QTest::newRow("sound, row written") << true << false << "none" << true << 0;
+}
+
+void TestBackup::quitChecksOnlyWhatWasWritten()
+{
+    QFETCH(bool, write);
+    QFETCH(bool, backup);
+    QFETCH(QString, damage);
+    QFETCH(bool, checked);
+    QFETCH(int, boxes);
+    QVERIFY(m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                     "INSERT INTO Orte (OrtName) SELECT printf('Ort %05d', i) FROM n")));
+    const QString work = m_db.fileName();
+    m_db.close();
+    {
+        MessageSink::Recorder quiet;
+        m_db = Datenbank::ConnectToDatabase(work);
+    }
+    QVERIFY(m_db.isOpen());
+    QVERIFY(m_db.checkMark().done && m_db.checkMark().sound);
+    if (write)
+        QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES ('Ilse')")));
+    if (damage == QLatin1String("before"))
+        QVERIFY(damageKeepingStamp(work));
+    MessageSink::Recorder rec(0); // "Ja" to the backup
+    m_saveAnswer = m_backups + QStringLiteral("/Sicherung.sdb");
+    if (backup)
+        Datenbank::BackupSave(m_db, QStringLiteral("DuvirOV.sdb"), true, m_backups);
+    if (damage == QLatin1String("afterBackup"))
+        QVERIFY(damageKeepingStamp(work));
+    const bool damagedBeforeClose = damage != QLatin1String("none");
+    const QString stamp = Datenbank::closeOnLeaving(m_db);
+    QVERIFY(!m_db.isOpen());
+    QCOMPARE(rec.shown.filter(QStringLiteral("ist beschädigt")).size(), boxes);
+    // A stamp is kept only for a file found sound (or not looked at again).
+    const bool stamped = !stamp.isEmpty();
+    QCOMPARE(stamped, !checked ? boxes == 0 : !damagedBeforeClose);
+    if (stamped)
+        QCOMPARE(stamp, Datenbank::fileStamp(work));
+    if (checked && damagedBeforeClose)
+        QVERIFY(rec.shown.last().endsWith(QStringLiteral("Beim nächsten Start wird das neueste fehlerfreie Backup angeboten.")));
+    // A sound file written to is checked and stamped; its backup was not written
+    // when the check found damage.
+    QCOMPARE(QFile::exists(m_saveAnswer), backup && damage != QLatin1String("before"));
 }
 
 QTEST_GUILESS_MAIN(TestBackup)
