@@ -307,7 +307,7 @@ SqlConnection ConnectCheckedDatabase(
     const QFileInfo info(file);
     const bool toCreate = (!info.exists() && !info.isSymLink()) || (info.isFile() && info.size() == 0);
     SqlConnection db = ConnectToDatabase(file, &damage, knownSound);
-    if (!db.isOpen() && toCreate && !folderWritable(info.absolutePath())) {
+    if (!db.isOpen() && toCreate && !PlatformPaths::folderWritable(info.absolutePath())) {
         // Said already, naming the folder.
         if (ended)
             *ended = true;

@@ -1,6 +1,7 @@
 #include "db/Datenbank.h"
 
 #include "core/MessageSink.h"
+#include "core/PlatformPaths.h"
 #include "db/DbIntegrity.h"
 #include "db/DbSchema.h"
 #include "db/DisplayDatabaseError.h"
@@ -48,29 +49,6 @@ QByteArray fileKey()
 void setFileKey(const QByteArray& key)
 {
     currentKey() = key.isEmpty() ? defaultFileKey() : key;
-}
-
-namespace {
-
-FolderWritableCheck& writableCheck()
-{
-    static FolderWritableCheck check;
-    return check;
-}
-
-}
-
-void setFolderWritableCheck(FolderWritableCheck check)
-{
-    writableCheck() = std::move(check);
-}
-
-bool folderWritable(const QString& folder)
-{
-    if (writableCheck())
-        return writableCheck()(folder);
-    const QFileInfo info(folder);
-    return info.isDir() && info.isWritable();
 }
 
 QString cannotCreateText(const QString& file)
@@ -163,7 +141,7 @@ SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bo
     // SQLite writes its journal beside the file: in a folder that takes no new
     // file nothing can be changed, whatever the file's own rights say.
     const QString folder = info.absolutePath();
-    const bool folderReadOnly = !folderWritable(folder);
+    const bool folderReadOnly = !PlatformPaths::folderWritable(folder);
     if ((missing || empty) && folderReadOnly) {
         MessageSink::show(cannotCreateText(file), MessageSink::Kind::Error);
         return SqlConnection();

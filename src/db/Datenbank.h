@@ -49,12 +49,6 @@ QByteArray defaultFileKey();
 QByteArray fileKey();
 void setFileKey(const QByteArray& key);
 
-// Whether a new file can be made in the folder (SQLite's journal beside the
-// database, a new database): the system's access check, or the check a test
-// put in place for a folder it cannot make read-only (empty: the system's).
-using FolderWritableCheck = std::function<bool(const QString& folder)>;
-void setFolderWritableCheck(FolderWritableCheck check);
-bool folderWritable(const QString& folder);
 // The German text that no database can be made for `file` in its read-only folder.
 QString cannotCreateText(const QString& file);
 
