@@ -77,6 +77,8 @@ private slots:
     void zeroByteDatabaseBecomesTheNewDatabase();
     void danglingLinkIsReportedAndKept();
     void readOnlyDatabaseIsSaidOnce();
+    void readOnlyFolderIsSaidOnce_data();
+    void readOnlyFolderIsSaidOnce();
     void damagedDatabaseOffersTheBackup_data();
     void damagedDatabaseOffersTheBackup();
     void damageKeepingTheStampIsToldOnceAtQuit();
@@ -449,6 +451,64 @@ void TestStartup::readOnlyDatabaseIsSaidOnce()
         QVERIFY(!anyContains(rec.shown, QStringLiteral("Database Fehler")));
         Datenbank::DuvirOV().close();
     }
+}
+
+void TestStartup::readOnlyFolderIsSaidOnce_data()
+{
+    // Which folder takes no file (the program's access check says so: the
+    // tests run as root, who may write anywhere), and whether the start runs.
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("withDatabase");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("database folder without a database") << "Documents/VendrakolloDoks" << false << false;
+    QTest::newRow("database folder with the database") << "Documents/VendrakolloDoks" << true << true;
+    QTest::newRow("preferences folder") << ".config" << true << true;
+}
+
+void TestStartup::readOnlyFolderIsSaidOnce()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, withDatabase);
+    QFETCH(bool, runs);
+    makeResources();
+    const QString docs = home() + QStringLiteral("/Documents/VendrakolloDoks");
+    QVERIFY(QDir().mkpath(docs + QStringLiteral("/Backups")));
+    if (withDatabase) {
+        MessageSink::Recorder quiet;
+        QCOMPARE(start(), 0);
+        QVERIFY(Datenbank::DuvirOV().exec(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES ('Ilse')")));
+        ProgramServices::quit().closeDatabase();
+        PreferenceX::ResetPrefs();
+        resetChartState();
+    }
+    const QString locked = home() + QLatin1Char('/') + folder;
+    QVERIFY(QDir().mkpath(locked));
+    PlatformPaths::setWritableCheck([locked](const QString& f) { return !(f + QLatin1Char('/')).startsWith(locked + QLatin1Char('/')); });
+    const QByteArray before = readFile(dbFile());
+    MessageSink::Recorder rec(0);
+    const int code = start();
+    const QuitServices quit = ProgramServices::quit();
+    if (runs) {
+        QCOMPARE(code, 0);
+        QCOMPARE(Datenbank::DuvirOV().isReadOnly(), folder.startsWith(QLatin1String("Documents")));
+        m1().windows.Flg_DoBkup = false;
+        QVERIFY(!QuitSequence::quit(quit));
+        QuitSequence::finish(quit);
+    } else {
+        QCOMPARE(code, Startup::kExitStartFailed);
+    }
+    PlatformPaths::setWritableCheck({});
+    // One message for the one cause, naming the folder; nothing else about it.
+    const QStringList told = rec.shown.filter(QStringLiteral("schreibgeschützt"));
+    QVERIFY2(told.size() == 1, qPrintable(rec.shown.join(QStringLiteral("\n----\n"))));
+    QVERIFY(told.first().contains(QDir::toNativeSeparators(locked)));
+    for (const char* other : {"Kein Zugriff", "wird erstellt", "Database Fehler", "konnte nicht gefunden",
+             "kann nicht erstellt", "Preferences2.txt' konnte nicht"})
+        QVERIFY2(!anyContains(rec.shown, QString::fromUtf8(other)), other);
+    if (folder.startsWith(QLatin1String("Documents")) && withDatabase)
+        QCOMPARE(readFile(dbFile()), before);
+    else if (!withDatabase)
+        QVERIFY(!QFileInfo::exists(dbFile()));
 }
 
 void TestStartup::damagedDatabaseOffersTheBackup_data()
