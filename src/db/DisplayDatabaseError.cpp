@@ -16,6 +16,14 @@ constexpr int kReadOnlyCode = 8;
 
 namespace Module1 {
 
+QString readOnlyText(const SqlConnection& db)
+{
+    if (!db.isReadOnly())
+        return QString();
+    return QStringLiteral("Die Datenbank %1 ist nur zum Lesen geöffnet: die Änderung wurde nicht gespeichert.")
+        .arg(QDir::toNativeSeparators(db.fileName()));
+}
+
 QString databaseErrorText(const SqlConnection& db)
 {
     if (!db.isOpen() && db.errorCode() == 0)
@@ -23,9 +31,7 @@ QString databaseErrorText(const SqlConnection& db)
     // A database opened for reading only refuses every change with this code
     // (or none left after the rollback that followed).
     if (db.isReadOnly() && (db.errorCode() == kReadOnlyCode || db.errorCode() == 0))
-        return QStringLiteral("Die Datenbank %1 ist nur zum Lesen geöffnet: die Änderung wurde nicht "
-                              "gespeichert.")
-            .arg(QDir::toNativeSeparators(db.fileName()));
+        return readOnlyText(db);
     return QStringLiteral("Database Fehler: ") + QString::number(db.errorCode()) + QStringLiteral("\n\n")
         + db.errorMessage();
 }

@@ -3,6 +3,7 @@
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"
 #include "core/MessageSink.h"
+#include "db/DisplayDatabaseError.h"
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
 #include "db/SqlConnection.h"
@@ -113,7 +114,10 @@ bool writeHoroskopRow(SqlConnection& db, qint64 nr, const HoroskopRow& row)
     ok = ok && db.commit();
     if (!ok) {
         db.rollback();
-        MessageSink::show(QStringLiteral("Record konnte nicht geschrieben werden."), MessageSink::Kind::Error);
+        const QString readOnly = Module1::readOnlyText(db);
+        MessageSink::show(QStringLiteral("Record konnte nicht geschrieben werden.")
+                + (readOnly.isEmpty() ? QString() : QStringLiteral("\n\n") + readOnly),
+            MessageSink::Kind::Error);
         return false;
     }
     return true;
