@@ -144,8 +144,8 @@ bool Wait::displayShown() const
     return d->shown;
 }
 
-bool runOnThread(
-    const QString& title, const QString& info, const std::function<void()>& work, const AbortCallback& stop, int showAfterMs)
+bool runOnThread(const QString& title, const QString& info, const std::function<void()>& work,
+    const AbortCallback& stop, int showAfterMs)
 {
     if (!Wait::canTurnEventLoop()) {
         work();

@@ -55,8 +55,8 @@ QString resources()
     if (!env.isEmpty())
         return QDir::cleanPath(env);
     const QString appDir = QCoreApplication::applicationDirPath();
-    const QStringList candidates{appDir + QStringLiteral("/resources"),
-                                 appDir + QStringLiteral("/../share/vendrakollo/resources")};
+    const QStringList candidates {
+        appDir + QStringLiteral("/resources"), appDir + QStringLiteral("/../share/vendrakollo/resources")};
     for (const QString& c : candidates) {
         if (QFileInfo(c).isDir())
             return QDir::cleanPath(c);

@@ -209,7 +209,8 @@ bool BackupGet(SqlConnection& db, const QString& name, const QString& backupsDir
             MessageSink::show(QStringLiteral(" Die gewählte Db ist jetzt aktiv (nur zum Lesen)"));
             return true;
         }
-        MessageSink::show(QStringLiteral(" Backup konnte nicht geladen werden!\n\nDie originale Datenbank wird wieder benützt"));
+        MessageSink::show(
+            QStringLiteral(" Backup konnte nicht geladen werden!\n\nDie originale Datenbank wird wieder benützt"));
         return false;
     }
     if (!replacement.isOpen()) {
@@ -280,21 +281,30 @@ bool offerBackupForDamaged(const QString& file, const IntegrityReport& report, c
             MessageSink::Kind::Error);
         return false;
     }
-    MessageSink::show(setAsideText(from.lastModified(), aside, file), MessageSink::Kind::Warning);
+    MessageSink::show(
+        setAsideText(from.lastModified(), aside, file, holdsDatabaseSchema(aside)), MessageSink::Kind::Warning);
     return true;
 }
 
-QString setAsideText(const QDateTime& backupTime, const QString& aside, const QString& file)
+QString setAsideText(const QDateTime& backupTime, const QString& aside, const QString& file, bool opens)
 {
     const QFileInfo info(aside);
-    return QStringLiteral("Das Programm arbeitet jetzt mit dem Backup vom %1.\n\nHoroskope, die nach dem %1 "
-                          "gespeichert wurden, sind nur in der beiseite gelegten Datei „%2“ im Ordner %3.\n\nSo "
-                          "kommen Sie an sie heran: „DbBackup laden“ (Menü Bearbeiten) öffnet diese Datei nur zum "
-                          "Lesen, und im Tabellen-Editor schreibt „Exportieren“ ihre Horoskope in eine Textdatei. "
-                          "Beim nächsten Start arbeitet das Programm wieder mit %4; dort übernimmt „Importieren“ "
-                          "im Tabellen-Editor die Horoskope aus der Textdatei.")
-        .arg(backupTime.toString(QStringLiteral("dd.MM.yyyy HH:mm")), info.fileName(),
-            QDir::toNativeSeparators(info.absolutePath()), QDir::toNativeSeparators(file));
+    const QString when = backupTime.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    const QString where = QStringLiteral("Das Programm arbeitet jetzt mit dem Backup vom %1.\n\nHoroskope, die nach "
+                                         "dem %1 gespeichert wurden, sind nur in der beiseite gelegten Datei „%2“ "
+                                         "im Ordner %3.\n\n")
+                              .arg(when, info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
+    if (!opens) {
+        return where
+            + QStringLiteral("Diese Datei lässt sich nicht mehr als Datenbank öffnen. Bewahren Sie sie auf: "
+                             "Vielleicht kann ein Fachmann die Horoskope daraus retten.");
+    }
+    return where
+        + QStringLiteral("So kommen Sie an sie heran: „DbBackup laden“ (Menü Bearbeiten) öffnet diese Datei nur "
+                         "zum Lesen, und im Tabellen-Editor schreibt „Exportieren“ ihre Horoskope in eine "
+                         "Textdatei. Beim nächsten Start arbeitet das Programm wieder mit %1; dort übernimmt "
+                         "„Importieren“ im Tabellen-Editor die Horoskope aus der Textdatei.")
+              .arg(QDir::toNativeSeparators(file));
 }
 
 SqlConnection ConnectCheckedDatabase(

@@ -38,9 +38,8 @@ CopyOutcome copyDatabaseFile(const QString& source, const QString& destination, 
 // Offers a backup when one is due: asks, checks the file of the open connection
 // on a thread (a damaged one is said and never copied; the result is noted on
 // the connection, so the quit does not check again), lets the user choose the file (first
-// folder backupsDir, suggested name `name`) and copies it there. True when a backup was written, or was wanted and the save
-// dialog cancelled; false when none was due or wanted, or the copy failed
-// (reported).
+// folder backupsDir, suggested name `name`) and copies it there. True when a backup was written, or was wanted and the
+// save dialog cancelled; false when none was due or wanted, or the copy failed (reported).
 bool BackupSave(SqlConnection& db, const QString& name, bool backupDue, const QString& backupsDir);
 // With the program's state: Flg_DoBkup, DuvirOV(), dbName, PfadAstroBackups.
 bool BackupSave();
@@ -63,8 +62,10 @@ struct IntegrityReport;
 bool offerBackupForDamaged(const QString& file, const IntegrityReport& report, const QString& backupsDir);
 // What the user is told after the backup of `backupTime` took the place of
 // `file`: charts saved since are only in the set-aside file `aside` (named
-// with its folder), and how to reach them.
-QString setAsideText(const QDateTime& backupTime, const QString& aside, const QString& file);
+// with its folder), and how to reach them: when it still `opens` as a
+// database, read only through "DbBackup laden" and the table editor's export;
+// otherwise it is to be kept for a rescue.
+QString setAsideText(const QDateTime& backupTime, const QString& aside, const QString& file, bool opens);
 // Where the damaged `file` is moved: "<name>-beschädigt.sdb" beside it, or
 // "<name>-beschädigt-2.sdb" ... when taken.
 QString setAsideName(const QString& file);

@@ -3,9 +3,9 @@
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"
 #include "core/MessageSink.h"
-#include "db/DisplayDatabaseError.h"
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
+#include "db/DisplayDatabaseError.h"
 #include "db/SqlConnection.h"
 
 #include <QRegularExpression>
@@ -169,7 +169,8 @@ bool StoredNames::samePerson(const QString& otherVorName, const QString& otherNa
 
 std::optional<QList<StoredNames>> namesOfHRecNr(SqlConnection& db, qint64 nr)
 {
-    SqlStatement st = db.prepare(QStringLiteral("SELECT VorName, NachName FROM Horoskope WHERE HRecNr = ? ORDER BY ID"));
+    SqlStatement st
+        = db.prepare(QStringLiteral("SELECT VorName, NachName FROM Horoskope WHERE HRecNr = ? ORDER BY ID"));
     if (!st.isValid() || !st.bind(1, nr))
         return std::nullopt;
     QList<StoredNames> names;

@@ -483,7 +483,8 @@ void TestStartup::readOnlyFolderIsSaidOnce()
     }
     const QString locked = home() + QLatin1Char('/') + folder;
     QVERIFY(QDir().mkpath(locked));
-    PlatformPaths::setWritableCheck([locked](const QString& f) { return !(f + QLatin1Char('/')).startsWith(locked + QLatin1Char('/')); });
+    PlatformPaths::setWritableCheck(
+        [locked](const QString& f) { return !(f + QLatin1Char('/')).startsWith(locked + QLatin1Char('/')); });
     const QByteArray before = readFile(dbFile());
     MessageSink::Recorder rec(0);
     const int code = start();

@@ -61,6 +61,7 @@ private slots:
     void restoreOfNonDatabaseKeepsTheOldConnection_data();
     void restoreOfNonDatabaseKeepsTheOldConnection();
     void restoreCancelledOrMissing();
+    void damagedFileOpensForReadingOnRequest();
     void damagedFileIsReportedAndBackupOffered_data();
     void damagedFileIsReportedAndBackupOffered();
     void damagedFileNeverReplacesABackup();
@@ -272,6 +273,30 @@ void TestBackup::restoreCancelledOrMissing()
     QVERIFY(m_db.isOpen());
 }
 
+void TestBackup::damagedFileOpensForReadingOnRequest()
+{
+    // A file set aside as damaged still holds charts no backup has.
+    QVERIFY(m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                     "INSERT INTO Laender (Land) SELECT printf('L%04d', i) FROM n")));
+    QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES ('Ilse')")));
+    m_openAnswer = m_backups + QStringLiteral("/DuvirOV-beschädigt.sdb");
+    QVERIFY(QFile::copy(m_db.fileName(), m_openAnswer));
+    QVERIFY(damageMiddlePage(m_openAnswer));
+    const QByteArray damaged = readFile(m_openAnswer);
+    MessageSink::Recorder rec(0); // "Ja, laden", then "Nur lesen"
+    QVERIFY(Datenbank::BackupGet(m_db, QStringLiteral("DuvirOV.sdb"), m_backups));
+    QCOMPARE(rec.asked.size(), 2);
+    QVERIFY(rec.asked.last().contains(QStringLiteral(" ist beschädigt.")));
+    QCOMPARE(m_db.fileName(), m_openAnswer);
+    QVERIFY(m_db.isReadOnly());
+    QCOMPARE(scalar(m_db, QStringLiteral("SELECT VorName FROM Horoskope")), QStringLiteral("Ilse"));
+    // Known damaged: the close neither checks again nor tells again, and keeps no stamp.
+    rec.shown.clear();
+    QCOMPARE(Datenbank::closeOnLeaving(m_db), QString());
+    QCOMPARE(rec.shown, QStringList());
+    QCOMPARE(readFile(m_openAnswer), damaged);
+}
+
 void TestBackup::damagedFileIsReportedAndBackupOffered_data()
 {
     QTest::addColumn<bool>("withBackup");
@@ -348,7 +373,8 @@ void TestBackup::damagedFileIsReportedAndBackupOffered()
             // the file set aside, named with its folder, and how to reach them.
             QCOMPARE(rec.shown.size(), 1);
             const QString when = QFileInfo(newest).lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-            QVERIFY2(rec.shown.first().contains(QStringLiteral("Horoskope, die nach dem %1 gespeichert wurden").arg(when)),
+            QVERIFY2(
+                rec.shown.first().contains(QStringLiteral("Horoskope, die nach dem %1 gespeichert wurden").arg(when)),
                 qPrintable(rec.shown.first()));
             QVERIFY(rec.shown.first().contains(QStringLiteral("„DuvirOV-beschädigt.sdb“ im Ordner %1")
                                                    .arg(QDir::toNativeSeparators(QFileInfo(work).absolutePath()))));
@@ -457,7 +483,8 @@ void TestBackup::quitChecksOnlyWhatWasWritten()
     if (stamped)
         QCOMPARE(stamp, Datenbank::fileStamp(work));
     if (checked && damagedBeforeClose)
-        QVERIFY(rec.shown.last().endsWith(QStringLiteral("Beim nächsten Start wird das neueste fehlerfreie Backup angeboten.")));
+        QVERIFY(rec.shown.last().endsWith(
+            QStringLiteral("Beim nächsten Start wird das neueste fehlerfreie Backup angeboten.")));
     // A sound file written to is checked and stamped; its backup was not written
     // when the check found damage.
     QCOMPARE(QFile::exists(m_saveAnswer), backup && damage != QLatin1String("before"));

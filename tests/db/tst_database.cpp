@@ -546,10 +546,11 @@ void TestDatabase::readOnlyFolder()
             QVERIFY(db.isReadOnly());
             QCOMPARE(scalar(db, QStringLiteral("SELECT OrtName FROM Orte")), QStringLiteral("Wasserburg"));
             rec.shown.clear();
-            QVERIFY(!Datenbank::UpdateCellValue(db, QStringLiteral("Orte"), 1, QStringLiteral("OrtName"),
-                QStringLiteral("Rosenheim")));
+            QVERIFY(!Datenbank::UpdateCellValue(
+                db, QStringLiteral("Orte"), 1, QStringLiteral("OrtName"), QStringLiteral("Rosenheim")));
             QCOMPARE(rec.shown.size(), 1);
-            QVERIFY2(rec.shown.first().contains(QStringLiteral("nur zum Lesen geöffnet")), qPrintable(rec.shown.first()));
+            QVERIFY2(
+                rec.shown.first().contains(QStringLiteral("nur zum Lesen geöffnet")), qPrintable(rec.shown.first()));
         } else {
             // No new database: said once with the folder, nothing made.
             QVERIFY(!db.isOpen());

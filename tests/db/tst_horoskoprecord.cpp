@@ -6,8 +6,8 @@
 #include "db/Datenbank.h"
 #include "db/HoroskopRecord.h"
 
-#include <QTemporaryDir>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -177,7 +177,8 @@ void TestHoroskopRecord::readOnlyDatabaseRefusesTheSave()
     QVERIFY(!Datenbank::SaveHorRecord1(5));
     QCOMPARE(rec.shown.size(), 1);
     QVERIFY(rec.shown.first().startsWith(QStringLiteral("Record konnte nicht geschrieben werden.")));
-    QVERIFY(rec.shown.first().contains(QStringLiteral("%1 ist nur zum Lesen geöffnet").arg(QDir::toNativeSeparators(file))));
+    QVERIFY(rec.shown.first().contains(
+        QStringLiteral("%1 ist nur zum Lesen geöffnet").arg(QDir::toNativeSeparators(file))));
     // Nothing was saved, so no backup is due.
     QVERIFY(!m1().windows.Flg_DoBkup);
 }

@@ -10,9 +10,8 @@
 #include <QThread>
 #include <QTimer>
 
-#include <atomic>
 #include <QTest>
-
+#include <atomic>
 
 // Waiting for an outside program on the window's thread: the event loop turns,
 // a wait over a second gets the progress display, whose "Abbruch" kills the
