@@ -106,10 +106,7 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         QuitSequence::quit(quit);
-        const double before = msSince(t);
         QuitSequence::finish(quit);
-        if (qEnvironmentVariableIsSet("VK_BENCH_PARTS"))
-            std::fprintf(stderr, "quit steps %.1f ms, close %.1f ms\n", before, msSince(t) - before);
         return msSince(t);
     };
 
