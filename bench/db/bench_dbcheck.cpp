@@ -93,7 +93,7 @@ int main(int argc, char** argv)
     std::printf("database: %d charts, %.1f MB\n", charts, double(QFileInfo(file).size()) / 1e6);
 
     // Each round: a start with the file as the program left it (its stamp
-    // matches, the check is left out), the quit that checks and stamps it, a
+    // matches, the check is left out), the quit that stamps it, a
     // start after the file was touched from outside (the check runs), and the
     // check alone.
     const QuitServices quit = ProgramServices::quit();
@@ -135,7 +135,7 @@ int main(int argc, char** argv)
     std::printf("start, file as the program left it (check left out): %8.1f ms\n", left);
     std::printf("start, file touched since (check runs):              %8.1f ms\n", changed);
     std::printf("quick check alone:                                   %8.1f ms\n", check);
-    std::printf("quit with its check and stamp:                       %8.1f ms\n", median(quits));
+    std::printf("quit (checks only a file written since its check): %8.1f ms\n", median(quits));
     std::printf("start touched minus start as left:                   %8.1f ms\n", changed - left);
     std::printf("share of the check, start touched:   %5.1f %%\n", changed > 0 ? 100.0 * check / changed : 0.0);
     return 0;

@@ -1,5 +1,6 @@
 #include "app/AppFolders.h"
 
+#include "app/PreferenceX.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
 
@@ -91,8 +92,24 @@ Result PfadeInstall(const FolderLocations& loc)
     r.paths = pathsFor(loc);
     const AppFolderPaths& p = r.paths;
 
-    if (!ensurePreferencesFile(
-            loc.preferences, p.preferencesFile, p.PfadRsc + QLatin1Char('/') + lit(kPrefsTemplateName))) {
+    // A folder that takes no file (a read-only home) is said once, here; the
+    // store then keeps quiet about its missing file and failed saves.
+    const bool prefsWritable = PlatformPaths::folderWritable(loc.preferences);
+    PreferenceX::setFolderUnwritableTold(!prefsWritable);
+    if (!prefsWritable) {
+        const QString folder = QDir::toNativeSeparators(loc.preferences);
+        MessageSink::show(QFileInfo::exists(p.preferencesFile)
+                ? QStringLiteral("Der Ordner %1 ist schreibgeschützt: Änderungen der Einstellungen können nicht "
+                                 "gespeichert werden.")
+                      .arg(folder)
+                : QStringLiteral("Der Ordner %1 ist schreibgeschützt: die Einstellungsdatei "
+                                 "„Vendrakollo3 Preferences2.txt“ kann dort nicht angelegt werden. Das Programm "
+                                 "arbeitet mit den eingebauten Einstellungen; Änderungen der Einstellungen werden "
+                                 "nicht gespeichert.")
+                      .arg(folder),
+            MessageSink::Kind::Warning);
+    } else if (!ensurePreferencesFile(
+                   loc.preferences, p.preferencesFile, p.PfadRsc + QLatin1Char('/') + lit(kPrefsTemplateName))) {
         MessageSink::show(QStringLiteral(" Das File 'Vendrakollo3 Preferences2.txt' konnte nicht in "
                                          "'%1' erstellt werden.")
                               .arg(QDir::toNativeSeparators(loc.preferences)),

@@ -63,7 +63,8 @@ bool NamedStrings::Read(const QString& file)
     const QFileInfo info(file);
     if (file.isEmpty() || !info.exists()) {
         m_lastError = QStringLiteral("Das File: ") + info.fileName() + QStringLiteral(" konnte nicht gefunden werden.");
-        MessageSink::show(m_lastError, MessageSink::Kind::Warning);
+        if (!m_unwritableTold)
+            MessageSink::show(m_lastError, MessageSink::Kind::Warning);
         return false;
     }
 
@@ -116,7 +117,7 @@ bool NamedStrings::Save(const QString& file)
         return false; // no file named: nothing to tell the user
     if (ok) {
         m_reportedFailure.clear();
-    } else if (!m_lastError.isEmpty() && m_lastError != m_reportedFailure) {
+    } else if (!m_unwritableTold && !m_lastError.isEmpty() && m_lastError != m_reportedFailure) {
         // The same failure for the same entries is shown once (the quit saves
         // twice).
         MessageSink::show(m_lastError, MessageSink::Kind::Error);

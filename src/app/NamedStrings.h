@@ -49,6 +49,10 @@ public:
     // the file keeps it until the next save.
     static constexpr qsizetype kMaxValueLength = 10000;
 
+    // The user was told why this file cannot be made or written (a read-only
+    // folder): a missing file and a failed Save are not shown again.
+    void setUnwritableTold(bool told) { m_unwritableTold = told; }
+
     QString LastFileUsed() const { return m_lastFileUsed; }
     QString lastError() const { return m_lastError; }
     // Path of the copy Save kept of an unreadable file; empty when none was made.
@@ -156,6 +160,7 @@ private:
     QString m_keptCopy;
     // The failure of Save last shown; cleared by every change and every success.
     QString m_reportedFailure;
+    bool m_unwritableTold = false;
     // The file of the last Read existed but could not be read whole.
     QString m_unreadableFile;
 };

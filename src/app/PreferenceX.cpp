@@ -13,14 +13,23 @@ std::unique_ptr<NamedStrings>& store()
     static std::unique_ptr<NamedStrings> s;
     return s;
 }
+
+bool& unwritableTold()
+{
+    static bool told = false;
+    return told;
+}
 }
 
 namespace PreferenceX {
 
 NamedStrings& Prefs()
 {
-    if (!store())
-        store() = std::make_unique<NamedStrings>(PreferencesFile(QString::fromUtf8(kAppName)));
+    if (!store()) {
+        store() = std::make_unique<NamedStrings>();
+        store()->setUnwritableTold(unwritableTold());
+        store()->Read(PreferencesFile(QString::fromUtf8(kAppName)));
+    }
     return *store();
 }
 
@@ -37,6 +46,18 @@ QString PreferencesFile(const QString& appName)
         name = appName;
     name.truncate(kMaxName);
     return QDir(PlatformPaths::preferences()).filePath(name);
+}
+
+void setFolderUnwritableTold(bool told)
+{
+    unwritableTold() = told;
+    if (store())
+        store()->setUnwritableTold(told);
+}
+
+bool folderUnwritableTold()
+{
+    return unwritableTold();
 }
 
 void ResetPrefs()

@@ -18,6 +18,12 @@ NamedStrings& Prefs();
 // " Prefs" or the name alone when longer than 255 characters.
 QString PreferencesFile(const QString& appName);
 
+// Set by the start when the preferences folder cannot be written and the user
+// was told so: the store then says nothing more of its missing file or a
+// failed save.
+void setFolderUnwritableTold(bool told);
+bool folderUnwritableTold();
+
 // Drops the store; the next Prefs() reads the file again. Used by tests and
 // after the preferences folder has been changed.
 void ResetPrefs();

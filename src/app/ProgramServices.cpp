@@ -73,8 +73,7 @@ StartupServices startup(const FolderLocations& locations, std::function<void()> 
         paths.PfadDuvirov = p.PfadDuvirov;
         // The transits engine lives in the resource folder beside the ephemeris engine.
         ChartServices services = ChartEngine::services();
-        services.transitsProgram
-            = p.PfadRsc + QLatin1Char('/') + QString::fromLatin1(Startup::kTransitsProgramName);
+        services.transitsProgram = p.PfadRsc + QLatin1Char('/') + QString::fromLatin1(Startup::kTransitsProgramName);
         ChartEngine::setServices(services);
     };
     s.initValues = [now = s.now] {
@@ -95,8 +94,8 @@ StartupServices startup(const FolderLocations& locations, std::function<void()> 
         // place. The check is left out for a file untouched since the program
         // checked it at its last quit.
         bool ended = false;
-        SqlConnection db = Datenbank::ConnectCheckedDatabase(
-            file, m1().paths.PfadAstroBackups, &ended, storedDatabaseStamp());
+        SqlConnection db
+            = Datenbank::ConnectCheckedDatabase(file, m1().paths.PfadAstroBackups, &ended, storedDatabaseStamp());
         if (!db.isOpen())
             return ended ? DatabaseOpen::Ended : DatabaseOpen::Failed;
         if (!db.isReadOnly())
@@ -125,10 +124,9 @@ QuitServices quit()
     q.closeDatabase = [] {
         if (!Datenbank::DuvirOV().isOpen())
             return;
-        const QString file = Datenbank::DuvirOV().fileName();
-        Datenbank::DuvirOV().close();
-        // Checked as it is left; the stamp spares the next start the check.
-        storeDatabaseStamp(Datenbank::checkOnLeaving(file));
+        // Checked as it is left when this run wrote to it; the stamp spares
+        // the next start the check.
+        storeDatabaseStamp(Datenbank::closeOnLeaving(Datenbank::DuvirOV()));
     };
     q.saveStore = [] { PreferenceX::Prefs().Save(); };
     return q;

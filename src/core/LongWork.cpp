@@ -144,4 +144,25 @@ bool Wait::displayShown() const
     return d->shown;
 }
 
+bool runOnThread(const QString& title, const QString& info, const std::function<void()>& work,
+    const AbortCallback& stop, int showAfterMs)
+{
+    if (!Wait::canTurnEventLoop()) {
+        work();
+        return true;
+    }
+    Wait wait(title, info);
+    wait.setShowAfterMs(showAfterMs);
+    wait.onAbort(stop);
+    QThread* worker = QThread::create(work);
+    QObject context;
+    QObject::connect(worker, &QThread::finished, &context, [&wait] { wait.finish(); });
+    worker->start();
+    const bool done = wait.exec();
+    // The work refers to the caller's data: it has ended before this returns.
+    worker->wait();
+    delete worker;
+    return done;
+}
+
 }

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace PlatformPaths {
 QString documents();
 QString preferences();
@@ -19,4 +21,14 @@ QString temp();
 QString resources();
 // Tests and the build tree point the resource folder elsewhere; empty clears.
 void setResourceOverride(const QString& dir);
+
+// True when new files can be made in `folder`: it is an existing writable
+// folder, or it is missing and its nearest existing folder above is writable
+// (so it can be made). A file cannot be written in place of a folder.
+bool folderWritable(const QString& folder);
+// The check of an existing folder; by default the system's access check.
+// Tests put their own in place for a folder they cannot make read-only (root
+// may write anywhere). Empty restores the system's.
+using WritableCheck = std::function<bool(const QString& existingFolder)>;
+void setWritableCheck(WritableCheck check);
 }

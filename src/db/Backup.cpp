@@ -1,6 +1,7 @@
 #include "db/Backup.h"
 
 #include "core/ChartState.h"
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
 #include "db/Datenbank.h"
@@ -12,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <atomic>
+#include <optional>
 
 namespace Datenbank {
 
@@ -48,7 +52,8 @@ const BackupDialogs& backupDialogs()
     return dialogs();
 }
 
-CopyOutcome copyDatabaseFile(const QString& source, const QString& destination, QString* error)
+CopyOutcome copyDatabaseFile(
+    const QString& source, const QString& destination, QString* error, const std::atomic<bool>* cancel)
 {
     const QFileInfo from(source);
     const QFileInfo to(destination);
@@ -81,6 +86,10 @@ CopyOutcome copyDatabaseFile(const QString& source, const QString& destination, 
         }
         if (n == 0)
             break;
+        if (cancel && *cancel) {
+            out.cancelWriting();
+            return CopyOutcome::Failed;
+        }
     }
     if (!out.commit()) {
         if (error)
@@ -103,12 +112,23 @@ bool BackupSave(SqlConnection& db, const QString& name, bool backupDue, const QS
     const QString source = db.isOpen()
         ? db.fileName()
         : QDir(PlatformPaths::documents()).filePath(QStringLiteral("VendrakolloDoks/") + name);
-    // A damaged file is never copied: it would replace a good backup.
+    // A damaged file is never copied: it would replace a good backup. Checked
+    // on a thread of its own (a big file takes seconds); this check also stands
+    // for the one the quit would make.
     IntegrityReport check;
-    if (db.isOpen())
-        check = quickCheck(db);
-    else if (!fileIsSound(source))
+    if (db.isOpen() || holdsDatabaseSchema(source)) {
+        const std::optional<IntegrityReport> found
+            = checkFileWaiting(source, QStringLiteral("Die Datenbank wird vor dem Backup geprüft."));
+        if (!found) {
+            MessageSink::show(QStringLiteral("Es wurde keine Datenbank gesichert"));
+            return false;
+        }
+        check = *found;
+        if (db.isOpen())
+            markChecked(db, check);
+    } else {
         check = IntegrityReport {false, QStringLiteral("Die Datei kann nicht geöffnet oder gelesen werden.")};
+    }
     if (!check.ok) {
         MessageSink::show(damagedText(source, check)
                 + QStringLiteral("\n\nEs wird kein Backup geschrieben, damit kein gutes Backup ersetzt wird."),
@@ -123,7 +143,16 @@ bool BackupSave(SqlConnection& db, const QString& name, bool backupDue, const QS
         return true;
     }
     QString error;
-    if (copyDatabaseFile(source, target, &error) != CopyOutcome::Copied) {
+    CopyOutcome copied = CopyOutcome::Failed;
+    std::atomic<bool> cancel {false};
+    const bool finished = LongWork::runOnThread(
+        QStringLiteral("Datenbank Backup"), QStringLiteral("Das Backup wird geschrieben."),
+        [&] { copied = copyDatabaseFile(source, target, &error, &cancel); }, [&cancel] { cancel = true; });
+    if (!finished) {
+        MessageSink::show(QStringLiteral("Es wurde keine Datenbank gesichert"));
+        return false;
+    }
+    if (copied != CopyOutcome::Copied) {
         MessageSink::show(
             QStringLiteral("Das Backup konnte nicht geschrieben werden.\n\n") + error, MessageSink::Kind::Error);
         return false;
@@ -167,6 +196,23 @@ bool BackupGet(SqlConnection& db, const QString& name, const QString& backupsDir
     IntegrityReport damage;
     if (holdsDatabaseSchema(chosen))
         replacement = ConnectToDatabase(chosen, &damage);
+    if (!replacement.isOpen() && !damage.ok) {
+        // A damaged file (such as one set aside at the start) may still hold
+        // charts no backup has: read only, they can be exported from it.
+        const int read = MessageSink::ask(damagedText(chosen, damage)
+                + QStringLiteral("\n\n„Nur lesen“ öffnet die Datei, ohne etwas in sie zu schreiben: Was noch "
+                                 "lesbar ist, kann im Tabellen-Editor mit „Exportieren“ gesichert werden."),
+            {QStringLiteral("Nur lesen"), QStringLiteral("Abbrechen")});
+        if (read == 0 && replacement.openReadOnly(chosen, fileKey())) {
+            markChecked(replacement, damage);
+            db = std::move(replacement);
+            MessageSink::show(QStringLiteral(" Die gewählte Db ist jetzt aktiv (nur zum Lesen)"));
+            return true;
+        }
+        MessageSink::show(
+            QStringLiteral(" Backup konnte nicht geladen werden!\n\nDie originale Datenbank wird wieder benützt"));
+        return false;
+    }
     if (!replacement.isOpen()) {
         MessageSink::show(QStringLiteral(" Backup konnte nicht geladen werden!\n\n")
                 + (damage.ok ? QStringLiteral("Die Datei %1 ist keine Datenbank dieses Programms oder nicht lesbar.")
@@ -235,7 +281,30 @@ bool offerBackupForDamaged(const QString& file, const IntegrityReport& report, c
             MessageSink::Kind::Error);
         return false;
     }
+    MessageSink::show(
+        setAsideText(from.lastModified(), aside, file, holdsDatabaseSchema(aside)), MessageSink::Kind::Warning);
     return true;
+}
+
+QString setAsideText(const QDateTime& backupTime, const QString& aside, const QString& file, bool opens)
+{
+    const QFileInfo info(aside);
+    const QString when = backupTime.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    const QString where = QStringLiteral("Das Programm arbeitet jetzt mit dem Backup vom %1.\n\nHoroskope, die nach "
+                                         "dem %1 gespeichert wurden, sind nur in der beiseite gelegten Datei „%2“ "
+                                         "im Ordner %3.\n\n")
+                              .arg(when, info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
+    if (!opens) {
+        return where
+            + QStringLiteral("Diese Datei lässt sich nicht mehr als Datenbank öffnen. Bewahren Sie sie auf: "
+                             "Vielleicht kann ein Fachmann die Horoskope daraus retten.");
+    }
+    return where
+        + QStringLiteral("So kommen Sie an sie heran: „DbBackup laden“ (Menü Bearbeiten) öffnet diese Datei nur "
+                         "zum Lesen, und im Tabellen-Editor schreibt „Exportieren“ ihre Horoskope in eine "
+                         "Textdatei. Beim nächsten Start arbeitet das Programm wieder mit %1; dort übernimmt "
+                         "„Importieren“ im Tabellen-Editor die Horoskope aus der Textdatei.")
+              .arg(QDir::toNativeSeparators(file));
 }
 
 SqlConnection ConnectCheckedDatabase(
@@ -245,7 +314,15 @@ SqlConnection ConnectCheckedDatabase(
         *ended = false;
     IntegrityReport damage;
     const bool knownSound = !soundStamp.isEmpty() && soundStamp == fileStamp(file);
+    const QFileInfo info(file);
+    const bool toCreate = (!info.exists() && !info.isSymLink()) || (info.isFile() && info.size() == 0);
     SqlConnection db = ConnectToDatabase(file, &damage, knownSound);
+    if (!db.isOpen() && toCreate && !PlatformPaths::folderWritable(info.absolutePath())) {
+        // Said already, naming the folder.
+        if (ended)
+            *ended = true;
+        return db;
+    }
     if (db.isOpen() || damage.ok)
         return db;
     if (!offerBackupForDamaged(file, damage, backupsDir)) {
@@ -256,15 +333,27 @@ SqlConnection ConnectCheckedDatabase(
     return ConnectToDatabase(file);
 }
 
-QString checkOnLeaving(const QString& file)
+QString closeOnLeaving(SqlConnection& db)
 {
-    SqlConnection db;
-    if (!db.open(file, fileKey()))
+    if (!db.isOpen())
         return QString();
-    const IntegrityReport check = quickCheck(db);
+    const QString file = db.fileName();
+    const SqlConnection::CheckMark mark = db.checkMark();
+    const bool unchanged = soundSinceChecked(db);
     db.close();
-    if (!check.ok) {
-        MessageSink::show(damagedText(file, check)
+    // Found damaged during this run: said then, and the next start checks it.
+    if (mark.done && !mark.sound)
+        return QString();
+    // Checked at the start (or by a backup) and not written since.
+    if (unchanged)
+        return fileStamp(file);
+    const std::optional<IntegrityReport> check
+        = checkFileWaiting(file, QStringLiteral("Die Datenbank wird vor dem Beenden geprüft."));
+    // "Abbruch": no stamp, so the next start checks the file.
+    if (!check)
+        return QString();
+    if (!check->ok) {
+        MessageSink::show(damagedText(file, *check)
                 + QStringLiteral("\n\nBeim nächsten Start wird das neueste fehlerfreie Backup angeboten."),
             MessageSink::Kind::Error);
         return QString();

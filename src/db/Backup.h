@@ -6,8 +6,10 @@
 
 #include "db/SqlConnection.h"
 
+#include <QDateTime>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 namespace Datenbank {
@@ -29,13 +31,15 @@ enum class CopyOutcome { Copied, SameFile, SourceMissing, Failed };
 // Copies the database file byte for byte through a temporary file in the
 // destination folder that is then renamed, so a failed copy leaves no half
 // file. Refuses to copy a file onto itself.
-CopyOutcome copyDatabaseFile(const QString& source, const QString& destination, QString* error = nullptr);
+// `cancel`, when set from another thread, stops the copy (Failed, no file).
+CopyOutcome copyDatabaseFile(const QString& source, const QString& destination, QString* error = nullptr,
+    const std::atomic<bool>* cancel = nullptr);
 
 // Offers a backup when one is due: asks, checks the file of the open connection
-// (a damaged one is said and never copied), lets the user choose the file (first
-// folder backupsDir, suggested name `name`) and copies it there. True when a backup was written, or was wanted and the save
-// dialog cancelled; false when none was due or wanted, or the copy failed
-// (reported).
+// on a thread (a damaged one is said and never copied; the result is noted on
+// the connection, so the quit does not check again), lets the user choose the file (first
+// folder backupsDir, suggested name `name`) and copies it there. True when a backup was written, or was wanted and the
+// save dialog cancelled; false when none was due or wanted, or the copy failed (reported).
 bool BackupSave(SqlConnection& db, const QString& name, bool backupDue, const QString& backupsDir);
 // With the program's state: Flg_DoBkup, DuvirOV(), dbName, PfadAstroBackups.
 bool BackupSave();
@@ -56,6 +60,12 @@ struct IntegrityReport;
 // file aside ("DuvirOV-beschädigt.sdb", never removed) and copies the backup
 // in its place. True when the backup is in place.
 bool offerBackupForDamaged(const QString& file, const IntegrityReport& report, const QString& backupsDir);
+// What the user is told after the backup of `backupTime` took the place of
+// `file`: charts saved since are only in the set-aside file `aside` (named
+// with its folder), and how to reach them: when it still `opens` as a
+// database, read only through "DbBackup laden" and the table editor's export;
+// otherwise it is to be kept for a rescue.
+QString setAsideText(const QDateTime& backupTime, const QString& aside, const QString& file, bool opens);
 // Where the damaged `file` is moved: "<name>-beschädigt.sdb" beside it, or
 // "<name>-beschädigt-2.sdb" ... when taken.
 QString setAsideName(const QString& file);
@@ -68,8 +78,12 @@ QString setAsideName(const QString& file);
 SqlConnection ConnectCheckedDatabase(
     const QString& file, const QString& backupsDir, bool* ended, const QString& soundStamp = QString());
 
-// Checks the closed file as the program leaves it: its stamp when sound, else
-// an empty text after telling the user (the next start then offers a backup).
-QString checkOnLeaving(const QString& file);
+// Closes the connection as the program leaves its file and returns the file's
+// stamp when it is sound, else an empty text. The file is checked only when it
+// was written since its last check of this run (at the start or by a backup):
+// on a thread, with a progress window past a second. Damage is told once: a
+// check of this run that already found it is not repeated. "Abbruch" of the
+// check leaves no stamp, so the next start checks.
+QString closeOnLeaving(SqlConnection& db);
 
 }

@@ -1,6 +1,7 @@
 #include "db/Datenbank.h"
 
 #include "core/MessageSink.h"
+#include "core/PlatformPaths.h"
 #include "db/DbIntegrity.h"
 #include "db/DbSchema.h"
 #include "db/DisplayDatabaseError.h"
@@ -50,6 +51,14 @@ void setFileKey(const QByteArray& key)
     currentKey() = key.isEmpty() ? defaultFileKey() : key;
 }
 
+QString cannotCreateText(const QString& file)
+{
+    return QStringLiteral("Der Ordner %1 ist schreibgeschützt: die Datenbank %2 kann dort nicht angelegt "
+                          "werden.\n\nBitte geben Sie dem Ordner Schreibrechte oder legen Sie eine Datenbank "
+                          "hinein. Das Programm wird beendet.")
+        .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()), QFileInfo(file).fileName());
+}
+
 SqlConnection& DuvirOV()
 {
     static SqlConnection connection;
@@ -58,7 +67,7 @@ SqlConnection& DuvirOV()
 
 QString databaseErrorText(const SqlConnection& db, const QString& prefix)
 {
-    if (prefix == QLatin1String("Database Fehler: "))
+    if (prefix == QLatin1String("Database Fehler: ") || db.isReadOnly())
         return Module1::databaseErrorText(db);
     return prefix + QString::number(db.errorCode()) + QStringLiteral("\n\n") + db.errorMessage();
 }
@@ -129,6 +138,14 @@ SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bo
     const QFileInfo info(file);
     const bool missing = !info.exists() && !info.isSymLink();
     const bool empty = info.isFile() && info.size() == 0;
+    // SQLite writes its journal beside the file: in a folder that takes no new
+    // file nothing can be changed, whatever the file's own rights say.
+    const QString folder = info.absolutePath();
+    const bool folderReadOnly = !PlatformPaths::folderWritable(folder);
+    if ((missing || empty) && folderReadOnly) {
+        MessageSink::show(cannotCreateText(file), MessageSink::Kind::Error);
+        return SqlConnection();
+    }
     if (missing || empty) {
         MessageSink::show(
             QStringLiteral(" Es wurde keine Datenbank gefunden. Eine neue leere Datenbank wird erstellt."));
@@ -151,8 +168,14 @@ SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bo
         return db;
     }
 
-    if (!db.open(file, fileKey()))
+    if (!(folderReadOnly ? db.openReadOnly(file, fileKey()) : db.open(file, fileKey()))) {
+        // There, readable, and still no database: its first page is damaged or
+        // it was cut short (or written with another key). Told like a damaged
+        // page when the caller asks; otherwise the caller reports the failure.
+        if (damage && openFailureIsDamage(db) && QFileInfo(file).isReadable())
+            *damage = IntegrityReport {false, openFailureText(db)};
         return SqlConnection();
+    }
     // A damaged file is given up before anything is written into it.
     const IntegrityReport check = knownSound ? IntegrityReport {} : quickCheck(db);
     if (!check.ok) {
@@ -174,14 +197,22 @@ SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bo
             MessageSink::Kind::Warning);
     }
     if (db.isReadOnly()) {
-        MessageSink::show(QStringLiteral("Die Datenbank %1 ist schreibgeschützt. Änderungen können nicht "
-                                         "gespeichert werden; das Programm arbeitet nur lesend weiter.")
-                              .arg(shown),
+        MessageSink::show(folderReadOnly
+                ? QStringLiteral("Der Ordner %1 ist schreibgeschützt. Die Datenbank %2 wird darum nur "
+                                 "gelesen: Änderungen können nicht gespeichert werden.")
+                      .arg(QDir::toNativeSeparators(folder), shown)
+                : QStringLiteral("Die Datenbank %1 ist schreibgeschützt. Änderungen können nicht "
+                                 "gespeichert werden; das Programm arbeitet nur lesend weiter.")
+                      .arg(shown),
             MessageSink::Kind::Warning);
+        markChecked(db, check);
         return db;
     }
     if (state().kDbSchemaVersion <= state().kAppSchemaVersion)
         SchemaUpgrade::run(db, state().kDbSchemaVersion, SchemaUpgrade::environment());
+    // The upgrade steps write only the version into the file just checked (or
+    // known sound by its stamp): the quit needs no check for them.
+    markChecked(db, check);
     return db;
 }
 

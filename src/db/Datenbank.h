@@ -49,6 +49,9 @@ QByteArray defaultFileKey();
 QByteArray fileKey();
 void setFileKey(const QByteArray& key);
 
+// The German text that no database can be made for `file` in its read-only folder.
+QString cannotCreateText(const QString& file);
+
 // The program's connection. Closed until the start-up has connected a file.
 SqlConnection& DuvirOV();
 
@@ -59,7 +62,11 @@ SqlConnection& DuvirOV();
 // failure reported and the file removed when this call made it. A symbolic
 // link is opened through, never created, replaced or removed.
 // A file of a newer program version is opened without upgrade steps, a
-// read-only file without any change; each is said once.
+// read-only file without any change; each is said once. In a folder that takes
+// no new file the file is opened for reading only (said once, naming the
+// folder) and none is created (said, a closed connection returned).
+// A file that is there but does not open as a database (damaged first page,
+// cut short) is reported through `damage` like a failed check.
 // An existing file must pass the quick check (DbIntegrity.h) first: a damaged
 // one is closed untouched and a closed connection returned; what the check
 // found goes into `damage` when given, else it is shown. `knownSound` leaves

@@ -1,11 +1,19 @@
+#define SQLITE_HAS_CODEC 1
 #include "db/DbIntegrity.h"
 
 #include "db/Datenbank.h"
 #include "db/SqlConnection.h"
 
+#include "core/LongWork.h"
+
+#include <sqlite3.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+
+#include <atomic>
+#include <mutex>
 
 namespace Datenbank {
 
@@ -48,6 +56,77 @@ IntegrityReport quickCheck(SqlConnection& db)
     }
     report.detail = lines.join(QLatin1Char('\n'));
     return report;
+}
+
+std::optional<IntegrityReport> checkFileWaiting(const QString& file, const QString& info)
+{
+    struct Job {
+        std::mutex lock;
+        sqlite3* handle = nullptr;
+        std::atomic<bool> stop {false};
+        IntegrityReport report;
+    } job;
+    const auto work = [&job, &file] {
+        SqlConnection db;
+        if (!db.openReadOnly(file, fileKey())) {
+            job.report = IntegrityReport {false, openFailureText(db)};
+            return;
+        }
+        {
+            const std::lock_guard<std::mutex> hold(job.lock);
+            if (job.stop)
+                return;
+            job.handle = db.handle();
+        }
+        job.report = quickCheck(db);
+        const std::lock_guard<std::mutex> hold(job.lock);
+        job.handle = nullptr;
+    };
+    const auto stop = [&job] {
+        const std::lock_guard<std::mutex> hold(job.lock);
+        job.stop = true;
+        if (job.handle)
+            sqlite3_interrupt(job.handle);
+    };
+    if (!LongWork::runOnThread(QStringLiteral("Datenbank"), info, work, stop) || job.stop)
+        return std::nullopt;
+    return job.report;
+}
+
+void markChecked(SqlConnection& db, const IntegrityReport& report)
+{
+    if (db.isOpen())
+        db.setCheckMark({true, report.ok, db.writeCount(), fileStamp(db.fileName())});
+}
+
+bool soundSinceChecked(const SqlConnection& db)
+{
+    const SqlConnection::CheckMark& mark = db.checkMark();
+    return db.isOpen() && mark.done && mark.sound && mark.writes == db.writeCount()
+        && mark.stamp == fileStamp(db.fileName());
+}
+
+QString openFailureText(const SqlConnection& db)
+{
+    return QStringLiteral("Die Datei lässt sich nicht als Datenbank öffnen: ihr Anfang ist beschädigt, sie ist "
+                          "abgeschnitten oder mit einem anderen Schlüssel geschrieben (Fehler %1: %2).")
+        .arg(db.errorCode())
+        .arg(db.errorMessage());
+}
+
+bool openFailureIsDamage(const SqlConnection& db)
+{
+    // Codes of a file that is there and readable but not as a database; a
+    // busy, locked or inaccessible file is not damaged.
+    switch (db.errorCode() & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_IOERR:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool fileIsSound(const QString& file)

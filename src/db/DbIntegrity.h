@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class SqlConnection;
 
 namespace Datenbank {
@@ -20,6 +22,18 @@ struct IntegrityReport {
 // PRAGMA quick_check on the open connection.
 IntegrityReport quickCheck(SqlConnection& db);
 
+// The quick check of a closed file (opened for reading only) on a thread of its
+// own: the windows keep painting, and past a second a progress window with
+// `info` offers "Abbruch". nullopt after "Abbruch".
+std::optional<IntegrityReport> checkFileWaiting(const QString& file, const QString& info);
+
+// Notes on the connection what a check of its file found, with the
+// connection's writes and the file's stamp at this moment.
+void markChecked(SqlConnection& db, const IntegrityReport& report);
+// True when the connection's file passed a check and has not been written
+// since, through this connection or otherwise (same writes, same stamp).
+bool soundSinceChecked(const SqlConnection& db);
+
 // True when the file opens with the key, holds the program's tables and passes
 // the quick check. Nothing is written to it.
 bool fileIsSound(const QString& file);
@@ -32,6 +46,13 @@ QString newestSoundBackup(const QString& folder);
 // the stamp of its file as it left it after a passing check; a file with the
 // same stamp at the next start has not been touched since.
 QString fileStamp(const QString& file);
+
+// Why an existing file did not open as a database (after SqlConnection::open
+// failed), in German with SQLite's code; and whether that failure means the
+// file is damaged (not a database, cut short, unreadable pages) rather than
+// busy or out of reach.
+QString openFailureText(const SqlConnection& db);
+bool openFailureIsDamage(const SqlConnection& db);
 
 // The German text telling that `file` is damaged, with what the check found.
 QString damagedText(const QString& file, const IntegrityReport& report);

@@ -5,12 +5,33 @@
 #include "db/Datenbank.h"
 #include "db/SqlConnection.h"
 
+#include <QDir>
+
+namespace {
+
+// SQLITE_READONLY
+constexpr int kReadOnlyCode = 8;
+
+}
+
 namespace Module1 {
+
+QString readOnlyText(const SqlConnection& db)
+{
+    if (!db.isReadOnly())
+        return QString();
+    return QStringLiteral("Die Datenbank %1 ist nur zum Lesen geöffnet: die Änderung wurde nicht gespeichert.")
+        .arg(QDir::toNativeSeparators(db.fileName()));
+}
 
 QString databaseErrorText(const SqlConnection& db)
 {
     if (!db.isOpen() && db.errorCode() == 0)
         return QStringLiteral("Database Fehler: keine Datenbank geöffnet.");
+    // A database opened for reading only refuses every change with this code
+    // (or none left after the rollback that followed).
+    if (db.isReadOnly() && (db.errorCode() == kReadOnlyCode || db.errorCode() == 0))
+        return readOnlyText(db);
     return QStringLiteral("Database Fehler: ") + QString::number(db.errorCode()) + QStringLiteral("\n\n")
         + db.errorMessage();
 }

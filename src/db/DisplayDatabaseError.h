@@ -12,6 +12,9 @@ namespace Module1 {
 
 // The text of the connection's last failure:
 // "Database Fehler: <code>\n\n<message>".
+// For a database opened for reading only: the German text that a change was
+// not saved, naming the file; empty for any other connection.
+QString readOnlyText(const SqlConnection& db);
 QString databaseErrorText(const SqlConnection& db);
 
 // Shows the last failure through MessageSink and, when `rollback` is true and

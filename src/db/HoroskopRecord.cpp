@@ -5,6 +5,7 @@
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
+#include "db/DisplayDatabaseError.h"
 #include "db/SqlConnection.h"
 
 #include <QRegularExpression>
@@ -113,7 +114,10 @@ bool writeHoroskopRow(SqlConnection& db, qint64 nr, const HoroskopRow& row)
     ok = ok && db.commit();
     if (!ok) {
         db.rollback();
-        MessageSink::show(QStringLiteral("Record konnte nicht geschrieben werden."), MessageSink::Kind::Error);
+        const QString readOnly = Module1::readOnlyText(db);
+        MessageSink::show(QStringLiteral("Record konnte nicht geschrieben werden.")
+                + (readOnly.isEmpty() ? QString() : QStringLiteral("\n\n") + readOnly),
+            MessageSink::Kind::Error);
         return false;
     }
     return true;
@@ -165,7 +169,8 @@ bool StoredNames::samePerson(const QString& otherVorName, const QString& otherNa
 
 std::optional<QList<StoredNames>> namesOfHRecNr(SqlConnection& db, qint64 nr)
 {
-    SqlStatement st = db.prepare(QStringLiteral("SELECT VorName, NachName FROM Horoskope WHERE HRecNr = ? ORDER BY ID"));
+    SqlStatement st
+        = db.prepare(QStringLiteral("SELECT VorName, NachName FROM Horoskope WHERE HRecNr = ? ORDER BY ID"));
     if (!st.isValid() || !st.bind(1, nr))
         return std::nullopt;
     QList<StoredNames> names;

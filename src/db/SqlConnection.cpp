@@ -15,6 +15,8 @@ SqlConnection::SqlConnection(SqlConnection&& other) noexcept
     , m_path(std::move(other.m_path))
     , m_openErrorCode(other.m_openErrorCode)
     , m_openErrorMessage(std::move(other.m_openErrorMessage))
+    , m_writes(std::move(other.m_writes))
+    , m_checkMark(std::move(other.m_checkMark))
 {
 }
 
@@ -26,6 +28,8 @@ SqlConnection& SqlConnection::operator=(SqlConnection&& other) noexcept
         m_path = std::move(other.m_path);
         m_openErrorCode = other.m_openErrorCode;
         m_openErrorMessage = std::move(other.m_openErrorMessage);
+        m_writes = std::move(other.m_writes);
+        m_checkMark = std::move(other.m_checkMark);
     }
     return *this;
 }
@@ -38,10 +42,20 @@ void SqlConnection::setError(int code, const QString& message)
 
 bool SqlConnection::open(const QString& path, const QByteArray& key, bool create)
 {
+    return openWith(path, key, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
+}
+
+bool SqlConnection::openReadOnly(const QString& path, const QByteArray& key)
+{
+    return openWith(path, key, SQLITE_OPEN_READONLY);
+}
+
+bool SqlConnection::openWith(const QString& path, const QByteArray& key, int flags)
+{
     close();
     setError(0, QString());
+    m_checkMark = CheckMark {};
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         setError(rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
@@ -65,15 +79,27 @@ bool SqlConnection::open(const QString& path, const QByteArray& key, bool create
     }
     m_db = db;
     m_path = path;
+    m_writes = std::make_unique<quint64>(0);
+    // Called for each transaction that wrote, before it commits; 0 lets it commit.
+    sqlite3_commit_hook(
+        m_db,
+        [](void* count) {
+            ++*static_cast<quint64*>(count);
+            return 0;
+        },
+        m_writes.get());
     return true;
 }
 
 void SqlConnection::close()
 {
     if (m_db) {
+        // A statement left unfinished keeps the connection alive past this call.
+        sqlite3_commit_hook(m_db, nullptr, nullptr);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_writes.reset();
 }
 
 bool SqlConnection::isReadOnly() const

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 struct sqlite3;
 
 class SqlConnection {
@@ -24,6 +26,9 @@ public:
     // read (error 26, "file is not a database"). On failure the connection stays
     // closed and errorCode()/errorMessage() tell why.
     bool open(const QString& path, const QByteArray& key, bool create = false);
+    // The same for reading only: nothing is ever written to the file (nor a
+    // journal made beside it).
+    bool openReadOnly(const QString& path, const QByteArray& key);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     // True when the file could only be opened for reading (no write permission,
@@ -42,6 +47,21 @@ public:
     // True while a transaction is open (the connection is not in autocommit mode).
     bool inTransaction() const;
 
+    // Transactions that changed the file through this connection since it
+    // was opened (rows, tables, indexes).
+    quint64 writeCount() const { return m_writes ? *m_writes : 0; }
+
+    // What the last check of the file found, with writeCount() and the file's
+    // stamp at that moment (DbIntegrity.h sets and reads it). Reset by open().
+    struct CheckMark {
+        bool done = false;
+        bool sound = false;
+        quint64 writes = 0;
+        QString stamp;
+    };
+    const CheckMark& checkMark() const { return m_checkMark; }
+    void setCheckMark(CheckMark mark) { m_checkMark = std::move(mark); }
+
     qint64 lastInsertId() const;
     int changes() const;
     int errorCode() const;
@@ -51,11 +71,16 @@ public:
 
 private:
     void setError(int code, const QString& message);
+    bool openWith(const QString& path, const QByteArray& key, int flags);
 
     sqlite3* m_db = nullptr;
     QString m_path;
     int m_openErrorCode = 0;
     QString m_openErrorMessage;
+    // On the heap: SQLite's commit hook holds its address while the
+    // connection object may move.
+    std::unique_ptr<quint64> m_writes;
+    CheckMark m_checkMark;
 };
 
 // Opens a transaction on construction and rolls it back on destruction unless

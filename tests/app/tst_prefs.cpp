@@ -199,6 +199,17 @@ void TestPrefs::saveFailureReturnsFalseAndKeepsOldFile()
     NamedStrings none;
     QVERIFY(!none.Save());
     QVERIFY(!none.lastError().isEmpty());
+
+    // Told already at the start that the folder takes no file: a missing file
+    // and each failed save fail quietly, with the reason kept.
+    rec.shown.clear();
+    NamedStrings told;
+    told.setUnwritableTold(true);
+    QVERIFY(!told.Read(path));
+    told.Set("A", "1");
+    QVERIFY(!told.Save());
+    QVERIFY(told.lastError().startsWith("Das Textfile kann nicht erstellt werden"));
+    QCOMPARE(rec.shown, QStringList());
 }
 
 void TestPrefs::longValueIsCutWhenReadAndFileKeptUntilSave()

@@ -77,7 +77,11 @@ private slots:
     void zeroByteDatabaseBecomesTheNewDatabase();
     void danglingLinkIsReportedAndKept();
     void readOnlyDatabaseIsSaidOnce();
+    void readOnlyFolderIsSaidOnce_data();
+    void readOnlyFolderIsSaidOnce();
+    void damagedDatabaseOffersTheBackup_data();
     void damagedDatabaseOffersTheBackup();
+    void damageKeepingTheStampIsToldOnceAtQuit();
 
 private:
     // A resource folder: the build's data files, engine and ephemeris links, and
@@ -268,11 +272,14 @@ void TestStartup::unusableDatabaseEndsWithNonZeroCode()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(4096, 'x'));
     }
+    // Not readable as a database: told as damaged; without a sound backup the
+    // start ends, the file untouched.
     MessageSink::Recorder rec;
     QCOMPARE(start(), Startup::kExitStartFailed);
-    QVERIFY(anyContains(rec.shown,
-        QStringLiteral(" Kein Zugriff auf die Daten möglich wegen falscher oder nicht "
-                       "vorhandener Datenbank! \nDas Programm wird beendet.")));
+    const QStringList told = rec.shown.filter(QStringLiteral("ist beschädigt"));
+    QCOMPARE(told.size(), 1);
+    QVERIFY(told.first().contains(QStringLiteral("kein fehlerfreies Backup gefunden")));
+    QVERIFY(!anyContains(rec.shown, QStringLiteral("Kein Zugriff")));
     const StartupResult& r = App::instance()->startupResult();
     QVERIFY(!r.running);
     QVERIFY(!r.steps.contains(QStringLiteral("preferences")));
@@ -446,8 +453,78 @@ void TestStartup::readOnlyDatabaseIsSaidOnce()
     }
 }
 
+void TestStartup::readOnlyFolderIsSaidOnce_data()
+{
+    // Which folder takes no file (the program's access check says so: the
+    // tests run as root, who may write anywhere), and whether the start runs.
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("withDatabase");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("database folder without a database") << "Documents/VendrakolloDoks" << false << false;
+    QTest::newRow("database folder with the database") << "Documents/VendrakolloDoks" << true << true;
+    QTest::newRow("preferences folder") << ".config" << true << true;
+}
+
+void TestStartup::readOnlyFolderIsSaidOnce()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, withDatabase);
+    QFETCH(bool, runs);
+    makeResources();
+    const QString docs = home() + QStringLiteral("/Documents/VendrakolloDoks");
+    QVERIFY(QDir().mkpath(docs + QStringLiteral("/Backups")));
+    if (withDatabase) {
+        MessageSink::Recorder quiet;
+        QCOMPARE(start(), 0);
+        QVERIFY(Datenbank::DuvirOV().exec(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES ('Ilse')")));
+        ProgramServices::quit().closeDatabase();
+        PreferenceX::ResetPrefs();
+        resetChartState();
+    }
+    const QString locked = home() + QLatin1Char('/') + folder;
+    QVERIFY(QDir().mkpath(locked));
+    PlatformPaths::setWritableCheck(
+        [locked](const QString& f) { return !(f + QLatin1Char('/')).startsWith(locked + QLatin1Char('/')); });
+    const QByteArray before = readFile(dbFile());
+    MessageSink::Recorder rec(0);
+    const int code = start();
+    const QuitServices quit = ProgramServices::quit();
+    if (runs) {
+        QCOMPARE(code, 0);
+        QCOMPARE(Datenbank::DuvirOV().isReadOnly(), folder.startsWith(QLatin1String("Documents")));
+        m1().windows.Flg_DoBkup = false;
+        QVERIFY(!QuitSequence::quit(quit));
+        QuitSequence::finish(quit);
+    } else {
+        QCOMPARE(code, Startup::kExitStartFailed);
+    }
+    PlatformPaths::setWritableCheck({});
+    // One message for the one cause, naming the folder; nothing else about it.
+    const QStringList told = rec.shown.filter(QStringLiteral("schreibgeschützt"));
+    QVERIFY2(told.size() == 1, qPrintable(rec.shown.join(QStringLiteral("\n----\n"))));
+    QVERIFY(told.first().contains(QDir::toNativeSeparators(locked)));
+    for (const char* other : {"Kein Zugriff", "wird erstellt", "Database Fehler", "konnte nicht gefunden",
+             "kann nicht erstellt", "Preferences2.txt' konnte nicht"})
+        QVERIFY2(!anyContains(rec.shown, QString::fromUtf8(other)), other);
+    if (folder.startsWith(QLatin1String("Documents")) && withDatabase)
+        QCOMPARE(readFile(dbFile()), before);
+    else if (!withDatabase)
+        QVERIFY(!QFileInfo::exists(dbFile()));
+}
+
+void TestStartup::damagedDatabaseOffersTheBackup_data()
+{
+    // Where the working file is damaged; a page is 4096 bytes.
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("middle page overwritten") << QStringLiteral("middle");
+    QTest::newRow("first page overwritten") << QStringLiteral("first");
+    QTest::newRow("cut to half its size") << QStringLiteral("half");
+    QTest::newRow("cut within the first page") << QStringLiteral("short");
+}
+
 void TestStartup::damagedDatabaseOffersTheBackup()
 {
+    QFETCH(QString, damage);
     makeResources();
     {
         MessageSink::Recorder rec;
@@ -462,11 +539,17 @@ void TestStartup::damagedDatabaseOffersTheBackup()
     const QString docs = home() + QStringLiteral("/Documents/VendrakolloDoks");
     const QString backup = docs + QStringLiteral("/Backups/DuvirOV-Sicherung.sdb");
     QVERIFY(QFile::copy(dbFile(), backup));
-    // 1 KiB of garbage in a page in the middle of a copy of the working file.
     QByteArray bytes = readFile(dbFile());
     const qsizetype page = 4096;
     QVERIFY(bytes.size() > 8 * page);
-    bytes.replace((bytes.size() / page / 2) * page + 100, 1024, QByteArray(1024, '\x5A'));
+    if (damage == QLatin1String("middle"))
+        bytes.replace((bytes.size() / page / 2) * page + 100, 1024, QByteArray(1024, '\x5A'));
+    else if (damage == QLatin1String("first"))
+        bytes.replace(200, 1024, QByteArray(1024, '\x5A'));
+    else if (damage == QLatin1String("half"))
+        bytes.truncate((bytes.size() / page / 2) * page);
+    else
+        bytes.truncate(1000);
     QVERIFY(QFile::remove(dbFile()));
     QVERIFY(writeFile(dbFile(), bytes));
 
@@ -494,8 +577,67 @@ void TestStartup::damagedDatabaseOffersTheBackup()
             QVERIFY(Datenbank::DuvirOV().isOpen());
             QCOMPARE(readFile(docs + QStringLiteral("/DuvirOV-beschädigt.sdb")), bytes);
             QVERIFY(r.dbIsOk);
+            QVERIFY(anyContains(rec.shown, QStringLiteral("„DuvirOV-beschädigt.sdb“ im Ordner")));
         }
     }
+}
+
+void TestStartup::damageKeepingTheStampIsToldOnceAtQuit()
+{
+    makeResources();
+    {
+        MessageSink::Recorder rec;
+        QCOMPARE(start(), 0);
+    }
+    const QuitServices quit = ProgramServices::quit();
+    quit.closeDatabase();
+    const QString docs = home() + QStringLiteral("/Documents/VendrakolloDoks");
+    const QString backup = docs + QStringLiteral("/Backups/DuvirOV-Sicherung.sdb");
+    QVERIFY(QFile::copy(dbFile(), backup));
+    // A middle page goes bad with size and time as they were: the stamp still
+    // matches, so the start leaves the check out.
+    const QString stamp = ProgramServices::storedDatabaseStamp();
+    QCOMPARE(stamp, Datenbank::fileStamp(dbFile()));
+    const QDateTime modified = QFileInfo(dbFile()).lastModified();
+    {
+        QFile f(dbFile());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek((f.size() / 4096 / 2) * 4096 + 100));
+        QCOMPARE(f.write(QByteArray(1024, '\x5A')), 1024);
+        QVERIFY(f.flush());
+        QVERIFY(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(Datenbank::fileStamp(dbFile()), stamp);
+
+    PreferenceX::ResetPrefs();
+    resetChartState();
+    {
+        MessageSink::Recorder rec;
+        QCOMPARE(start(), 0);
+        QCOMPARE(rec.asked, QStringList());
+        // A chart saved in this run makes the quit check the file: the damage is
+        // told once, although a backup was due and offered too.
+        QVERIFY(Datenbank::DuvirOV().exec(
+            QStringLiteral("INSERT INTO Horoskope (VorName, NachName) VALUES ('Ilse', 'Marwitz')")));
+        m1().windows.Flg_DoBkup = true;
+        rec.answer = 0;
+        QVERIFY(!QuitSequence::quit(quit));
+        QuitSequence::finish(quit);
+        QCOMPARE(rec.shown.filter(QStringLiteral("ist beschädigt")).size(), 1);
+        QCOMPARE(ProgramServices::storedDatabaseStamp(), QString());
+    }
+    // The next start checks, finds the damage and offers the backup; once it is
+    // loaded the user learns where the charts saved since are.
+    PreferenceX::ResetPrefs();
+    resetChartState();
+    MessageSink::Recorder rec(0);
+    QCOMPARE(start(), 0);
+    QCOMPARE(rec.asked.size(), 1);
+    QVERIFY(rec.asked.first().contains(backup));
+    const QStringList told = rec.shown.filter(QStringLiteral("Horoskope, die nach dem"));
+    QCOMPARE(told.size(), 1);
+    QVERIFY(told.first().contains(QDir::toNativeSeparators(docs)));
+    QVERIFY(told.first().contains(QStringLiteral("DuvirOV-beschädigt.sdb")));
 }
 
 int main(int argc, char* argv[])

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestPlatformPaths : public QObject {
@@ -12,6 +13,8 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void foldersLieInTheUsersHome();
     void resourceFolderHoldsTheEngine();
+    void folderWritable_data();
+    void folderWritable();
 };
 
 void TestPlatformPaths::foldersLieInTheUsersHome()
@@ -33,6 +36,37 @@ void TestPlatformPaths::resourceFolderHoldsTheEngine()
     QVERIFY(QFileInfo(rsc + QStringLiteral("/rev20")).isExecutable());
     QVERIFY(QFileInfo::exists(rsc + QStringLiteral("/DE431/sepl_18.se1")));
     PlatformPaths::setResourceOverride(QString());
+}
+
+void TestPlatformPaths::folderWritable_data()
+{
+    // A path below a temporary folder holding "ordner/" and the file "datei";
+    // "gesperrt/" is what the access check put in place refuses.
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("existing folder") << "ordner" << true;
+    QTest::newRow("missing folder, can be made") << "ordner/neu/tiefer" << true;
+    QTest::newRow("below a file") << "datei/neu" << false;
+    QTest::newRow("a file") << "datei" << false;
+    QTest::newRow("refused folder") << "gesperrt" << false;
+    QTest::newRow("missing folder below a refused one") << "gesperrt/neu" << false;
+}
+
+void TestPlatformPaths::folderWritable()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, writable);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("ordner")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("gesperrt")));
+    QFile file(dir.filePath(QStringLiteral("datei")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString refused = dir.filePath(QStringLiteral("gesperrt"));
+    PlatformPaths::setWritableCheck([refused](const QString& f) { return f != refused; });
+    const bool result = PlatformPaths::folderWritable(dir.filePath(path));
+    PlatformPaths::setWritableCheck({});
+    QCOMPARE(result, writable);
 }
 
 QTEST_GUILESS_MAIN(TestPlatformPaths)

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +26,16 @@ bool damageMiddlePage(const QString& file)
     if (pages < 3 || !f.seek((pages / 2) * kPage + 100))
         return false;
     return f.write(QByteArray(1024, '\xA5')) == 1024;
+}
+
+// Damage that keeps the file's size and modification time: its stamp stays.
+bool damageKeepingStamp(const QString& file)
+{
+    const QDateTime modified = QFileInfo(file).lastModified();
+    if (!damageMiddlePage(file))
+        return false;
+    QFile f(file);
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(modified, QFileDevice::FileModificationTime);
 }
 
 bool setModified(const QString& file, const QDateTime& when)
@@ -50,9 +61,12 @@ private slots:
     void restoreOfNonDatabaseKeepsTheOldConnection_data();
     void restoreOfNonDatabaseKeepsTheOldConnection();
     void restoreCancelledOrMissing();
+    void damagedFileOpensForReadingOnRequest();
     void damagedFileIsReportedAndBackupOffered_data();
     void damagedFileIsReportedAndBackupOffered();
     void damagedFileNeverReplacesABackup();
+    void quitChecksOnlyWhatWasWritten_data();
+    void quitChecksOnlyWhatWasWritten();
 
 private:
     QTemporaryDir m_dir;
@@ -214,6 +228,11 @@ void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection()
         QVERIFY(other.exec(QStringLiteral("CREATE TABLE %1 (a)").arg(table)));
         content = readFile(m_openAnswer);
     }
+    // "Ja, laden"; a damaged file is offered for reading only: "Abbrechen".
+    MessageSink::setAskHandler([&rec](const QString& text, const QStringList&, const QString&) {
+        rec.asked << text;
+        return rec.asked.size() == 1 ? 0 : 1;
+    });
     const QString live = m_db.fileName();
     QVERIFY(!Datenbank::BackupGet(m_db, QStringLiteral("DuvirOV.sdb"), m_backups));
     QVERIFY(m_db.isOpen());
@@ -222,7 +241,8 @@ void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection()
     QCOMPARE(rec.shown.size(), 2);
     QVERIFY(rec.shown.last().startsWith(QStringLiteral(" Backup konnte nicht geladen werden!")));
     QVERIFY(rec.shown.last().endsWith(QStringLiteral("Die originale Datenbank wird wieder benützt")));
-    QCOMPARE(rec.shown.last().contains(QStringLiteral(" ist beschädigt.")), damaged);
+    QCOMPARE(rec.asked.size(), damaged ? 2 : 1);
+    QCOMPARE(rec.asked.last().contains(QStringLiteral(" ist beschädigt.")), damaged);
     QCOMPARE(readFile(m_openAnswer), content);
 }
 
@@ -251,6 +271,30 @@ void TestBackup::restoreCancelledOrMissing()
     }
     QCOMPARE(m_db.fileName(), live);
     QVERIFY(m_db.isOpen());
+}
+
+void TestBackup::damagedFileOpensForReadingOnRequest()
+{
+    // A file set aside as damaged still holds charts no backup has.
+    QVERIFY(m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                     "INSERT INTO Laender (Land) SELECT printf('L%04d', i) FROM n")));
+    QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES ('Ilse')")));
+    m_openAnswer = m_backups + QStringLiteral("/DuvirOV-beschädigt.sdb");
+    QVERIFY(QFile::copy(m_db.fileName(), m_openAnswer));
+    QVERIFY(damageMiddlePage(m_openAnswer));
+    const QByteArray damaged = readFile(m_openAnswer);
+    MessageSink::Recorder rec(0); // "Ja, laden", then "Nur lesen"
+    QVERIFY(Datenbank::BackupGet(m_db, QStringLiteral("DuvirOV.sdb"), m_backups));
+    QCOMPARE(rec.asked.size(), 2);
+    QVERIFY(rec.asked.last().contains(QStringLiteral(" ist beschädigt.")));
+    QCOMPARE(m_db.fileName(), m_openAnswer);
+    QVERIFY(m_db.isReadOnly());
+    QCOMPARE(scalar(m_db, QStringLiteral("SELECT VorName FROM Horoskope")), QStringLiteral("Ilse"));
+    // Known damaged: the close neither checks again nor tells again, and keeps no stamp.
+    rec.shown.clear();
+    QCOMPARE(Datenbank::closeOnLeaving(m_db), QString());
+    QCOMPARE(rec.shown, QStringList());
+    QCOMPARE(readFile(m_openAnswer), damaged);
 }
 
 void TestBackup::damagedFileIsReportedAndBackupOffered_data()
@@ -324,7 +368,21 @@ void TestBackup::damagedFileIsReportedAndBackupOffered()
         QCOMPARE(buttons, QStringList({QStringLiteral("Backup laden"), QStringLiteral("Beenden")}));
         QVERIFY(rec.asked.first().contains(QDir::toNativeSeparators(newest)));
         QVERIFY(rec.asked.first().contains(QDir::toNativeSeparators(aside)));
-        QCOMPARE(rec.shown, QStringList());
+        if (answer == 0) {
+            // After loading: the charts saved since the backup's date are in
+            // the file set aside, named with its folder, and how to reach them.
+            QCOMPARE(rec.shown.size(), 1);
+            const QString when = QFileInfo(newest).lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+            QVERIFY2(
+                rec.shown.first().contains(QStringLiteral("Horoskope, die nach dem %1 gespeichert wurden").arg(when)),
+                qPrintable(rec.shown.first()));
+            QVERIFY(rec.shown.first().contains(QStringLiteral("„DuvirOV-beschädigt.sdb“ im Ordner %1")
+                                                   .arg(QDir::toNativeSeparators(QFileInfo(work).absolutePath()))));
+            QVERIFY(rec.shown.first().contains(QStringLiteral("„DbBackup laden“")));
+            QVERIFY(rec.shown.first().contains(QStringLiteral("Tabellen-Editor")));
+        } else {
+            QCOMPARE(rec.shown, QStringList());
+        }
     }
     if (withBackup && answer == 0) {
         // The damaged file is kept aside; the program goes on with the backup's copy.
@@ -364,6 +422,72 @@ void TestBackup::damagedFileNeverReplacesABackup()
     QCOMPARE(m_dialogs, QStringList()); // no save dialog
     QCOMPARE(readFile(m_saveAnswer), good);
     QVERIFY(Datenbank::fileIsSound(m_saveAnswer));
+}
+
+void TestBackup::quitChecksOnlyWhatWasWritten_data()
+{
+    // The run: a row written or not, a backup made at its quit or not, and when
+    // the file is damaged (its stamp kept, so only a check finds it): before
+    // the quit, or after the backup's check. Then what the close finds.
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<bool>("backup");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("checked"); // the close's own check ran
+    QTest::addColumn<int>("boxes"); // messages telling of the damage
+    // Nothing written since the check at the start: no check at the close, so
+    // damage the stamp hides goes unseen until a run writes.
+    QTest::newRow("nothing written") << false << false << "before" << false << 0;
+    QTest::newRow("row written") << true << false << "before" << true << 1;
+    // The backup's check finds it: said once, not again at the close.
+    QTest::newRow("row written, backup finds the damage") << true << true << "before" << false << 1;
+    QTest::newRow("nothing written, backup finds the damage") << false << true << "before" << false << 1;
+    // The backup's check passed and counts as the close's.
+    QTest::newRow("row written, backup checked, damaged after") << true << true << "afterBackup" << false << 0;
+    QTest::newRow("sound, row written") << true << false << "none" << true << 0;
+}
+
+void TestBackup::quitChecksOnlyWhatWasWritten()
+{
+    QFETCH(bool, write);
+    QFETCH(bool, backup);
+    QFETCH(QString, damage);
+    QFETCH(bool, checked);
+    QFETCH(int, boxes);
+    QVERIFY(m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                     "INSERT INTO Orte (OrtName) SELECT printf('Ort %05d', i) FROM n")));
+    const QString work = m_db.fileName();
+    m_db.close();
+    {
+        MessageSink::Recorder quiet;
+        m_db = Datenbank::ConnectToDatabase(work);
+    }
+    QVERIFY(m_db.isOpen());
+    QVERIFY(m_db.checkMark().done && m_db.checkMark().sound);
+    if (write)
+        QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES ('Ilse')")));
+    if (damage == QLatin1String("before"))
+        QVERIFY(damageKeepingStamp(work));
+    MessageSink::Recorder rec(0); // "Ja" to the backup
+    m_saveAnswer = m_backups + QStringLiteral("/Sicherung.sdb");
+    if (backup)
+        Datenbank::BackupSave(m_db, QStringLiteral("DuvirOV.sdb"), true, m_backups);
+    if (damage == QLatin1String("afterBackup"))
+        QVERIFY(damageKeepingStamp(work));
+    const bool damagedBeforeClose = damage != QLatin1String("none");
+    const QString stamp = Datenbank::closeOnLeaving(m_db);
+    QVERIFY(!m_db.isOpen());
+    QCOMPARE(rec.shown.filter(QStringLiteral("ist beschädigt")).size(), boxes);
+    // A stamp is kept only for a file found sound (or not looked at again).
+    const bool stamped = !stamp.isEmpty();
+    QCOMPARE(stamped, !checked ? boxes == 0 : !damagedBeforeClose);
+    if (stamped)
+        QCOMPARE(stamp, Datenbank::fileStamp(work));
+    if (checked && damagedBeforeClose)
+        QVERIFY(rec.shown.last().endsWith(
+            QStringLiteral("Beim nächsten Start wird das neueste fehlerfreie Backup angeboten.")));
+    // A sound file written to is checked and stamped; its backup was not written
+    // when the check found damage.
+    QCOMPARE(QFile::exists(m_saveAnswer), backup && damage != QLatin1String("before"));
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

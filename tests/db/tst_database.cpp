@@ -45,6 +45,8 @@ private slots:
     void symbolicLinkIsNeverReplaced();
     void readOnlyFileIsSaidOnce_data();
     void readOnlyFileIsSaidOnce();
+    void readOnlyFolder_data();
+    void readOnlyFolder();
     void writeSchemaVersion_data();
     void writeSchemaVersion();
 
@@ -494,6 +496,71 @@ void TestDatabase::readOnlyFileIsSaidOnce()
     vfs.reset();
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QCOMPARE(readFile(file), before);
+}
+
+void TestDatabase::readOnlyFolder_data()
+{
+    // How the folder is made read-only: file permissions (not for root, who
+    // writes anywhere) or the program's own access check replaced; and what the
+    // folder holds.
+    QTest::addColumn<bool>("byPermission");
+    QTest::addColumn<QString>("holds");
+    for (const bool permission : {false, true}) {
+        const char* how = permission ? "permission" : "access check";
+        for (const char* holds : {"database", "nothing", "zero bytes"})
+            QTest::addRow("%s, %s", how, holds) << permission << QString::fromLatin1(holds);
+    }
+}
+
+void TestDatabase::readOnlyFolder()
+{
+    QFETCH(bool, byPermission);
+    QFETCH(QString, holds);
+    if (byPermission && ::geteuid() == 0)
+        QSKIP("root may write in every folder; the rows of the access check cover the same path");
+    const QString folder = path(qPrintable(QStringLiteral("nurlesen-%1-%2").arg(byPermission).arg(holds.at(0))));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/DuvirOV.sdb");
+    if (holds == QLatin1String("database")) {
+        MessageSink::Recorder quiet;
+        SqlConnection db = Datenbank::ConnectToDatabase(file);
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO Orte (OrtName) VALUES ('Wasserburg')")));
+    } else if (holds == QLatin1String("zero bytes")) {
+        QVERIFY(writeFile(file, QByteArray()));
+    }
+    const QByteArray before = readFile(file);
+    const QStringList entries = QDir(folder).entryList(QDir::Files);
+    if (byPermission)
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    else
+        PlatformPaths::setWritableCheck([folder](const QString& f) { return QDir(f) != QDir(folder); });
+    {
+        MessageSink::Recorder rec;
+        SqlConnection db = Datenbank::ConnectToDatabase(file);
+        QCOMPARE(rec.shown.size(), 1);
+        QVERIFY2(rec.shown.first().contains(QDir::toNativeSeparators(folder) + QStringLiteral(" ist schreibgeschützt")),
+            qPrintable(rec.shown.first()));
+        if (holds == QLatin1String("database")) {
+            // Read only: the places are there, a change says why it is refused.
+            QVERIFY(db.isOpen());
+            QVERIFY(db.isReadOnly());
+            QCOMPARE(scalar(db, QStringLiteral("SELECT OrtName FROM Orte")), QStringLiteral("Wasserburg"));
+            rec.shown.clear();
+            QVERIFY(!Datenbank::UpdateCellValue(
+                db, QStringLiteral("Orte"), 1, QStringLiteral("OrtName"), QStringLiteral("Rosenheim")));
+            QCOMPARE(rec.shown.size(), 1);
+            QVERIFY2(
+                rec.shown.first().contains(QStringLiteral("nur zum Lesen geöffnet")), qPrintable(rec.shown.first()));
+        } else {
+            // No new database: said once with the folder, nothing made.
+            QVERIFY(!db.isOpen());
+            QCOMPARE(rec.shown.first(), Datenbank::cannotCreateText(file));
+        }
+    }
+    PlatformPaths::setWritableCheck({});
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(readFile(file), before);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), entries);
 }
 
 void TestDatabase::writeSchemaVersion_data()

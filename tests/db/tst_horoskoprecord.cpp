@@ -6,6 +6,7 @@
 #include "db/Datenbank.h"
 #include "db/HoroskopRecord.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +48,7 @@ private slots:
     void sharedNumberOverwritesBoth();
     void failedWriteRollsBack();
     void saveFromChartState();
+    void readOnlyDatabaseRefusesTheSave();
 
 private:
     QTemporaryDir m_dir;
@@ -163,6 +165,22 @@ void TestHoroskopRecord::saveFromChartState()
     QVERIFY(s.windows.Flg_DoBkup);
     QCOMPARE(rows(Datenbank::DuvirOV(), QStringLiteral("SELECT HRecNr, VorName, Hs1, Mk, Flags FROM Horoskope")),
         QStringList {QStringLiteral("5|Clara|010,5|200,125R|%1").arg(expectedFlags)});
+}
+
+void TestHoroskopRecord::readOnlyDatabaseRefusesTheSave()
+{
+    resetChartState();
+    const QString file = m_db.fileName();
+    m_db.close();
+    QVERIFY(Datenbank::DuvirOV().openReadOnly(file, Datenbank::fileKey()));
+    MessageSink::Recorder rec;
+    QVERIFY(!Datenbank::SaveHorRecord1(5));
+    QCOMPARE(rec.shown.size(), 1);
+    QVERIFY(rec.shown.first().startsWith(QStringLiteral("Record konnte nicht geschrieben werden.")));
+    QVERIFY(rec.shown.first().contains(
+        QStringLiteral("%1 ist nur zum Lesen geöffnet").arg(QDir::toNativeSeparators(file))));
+    // Nothing was saved, so no backup is due.
+    QVERIFY(!m1().windows.Flg_DoBkup);
 }
 
 QTEST_GUILESS_MAIN(TestHoroskopRecord)

@@ -12,6 +12,8 @@ private slots:
     void boundParametersKeepQuotes();
     void transactionRollsBackUnlessCommitted();
     void badSqlReportsError();
+    void writesAreCounted();
+    void readOnlyOpenWritesNothing();
 
 private:
     QTemporaryDir m_dir;
@@ -110,6 +112,62 @@ void TestSqlConnection::badSqlReportsError()
     SqlConnection missing;
     QVERIFY(!missing.open(m_dir.filePath(QStringLiteral("nicht/da.sdb")), "k", true));
     QVERIFY(missing.errorCode() != 0);
+}
+
+void TestSqlConnection::writesAreCounted()
+{
+    SqlConnection db;
+    QVERIFY(db.open(m_dir.filePath(QStringLiteral("writes.sdb")), "k", true));
+    QCOMPARE(db.writeCount(), 0u);
+    // Each row: a statement or transaction, and the count it adds.
+    const QList<QPair<QStringList, quint64>> steps {
+        {{QStringLiteral("CREATE TABLE t (a INTEGER)")}, 1},
+        {{QStringLiteral("SELECT count(*) FROM t")}, 0},
+        {{QStringLiteral("INSERT INTO t VALUES (1)")}, 1},
+        {{QStringLiteral("BEGIN"), QStringLiteral("INSERT INTO t VALUES (2)"),
+             QStringLiteral("INSERT INTO t VALUES (3)"), QStringLiteral("COMMIT")},
+            1},
+        {{QStringLiteral("BEGIN"), QStringLiteral("INSERT INTO t VALUES (4)"), QStringLiteral("ROLLBACK")}, 0},
+        {{QStringLiteral("BEGIN"), QStringLiteral("COMMIT")}, 0},
+        // A writing statement counts even when it met no row: the count errs
+        // towards one check too many at the quit, never one too few.
+        {{QStringLiteral("UPDATE t SET a = a WHERE a = 99")}, 1},
+        {{QStringLiteral("CREATE INDEX ia ON t (a)")}, 1},
+    };
+    quint64 expected = 0;
+    for (const auto& [sql, adds] : steps) {
+        for (const QString& statement : sql)
+            QVERIFY2(db.exec(statement), qPrintable(statement));
+        expected += adds;
+        QVERIFY2(db.writeCount() == expected, qPrintable(sql.join(QLatin1Char(';'))));
+    }
+    // The count moves with the connection; a new open starts again.
+    SqlConnection moved = std::move(db);
+    QCOMPARE(moved.writeCount(), expected);
+    QVERIFY(moved.exec(QStringLiteral("DELETE FROM t")));
+    QCOMPARE(moved.writeCount(), expected + 1);
+    QVERIFY(moved.open(m_dir.filePath(QStringLiteral("writes.sdb")), "k"));
+    QCOMPARE(moved.writeCount(), 0u);
+}
+
+void TestSqlConnection::readOnlyOpenWritesNothing()
+{
+    const QString path = m_dir.filePath(QStringLiteral("lesen.sdb"));
+    {
+        SqlConnection db;
+        QVERIFY(db.open(path, "k", true));
+        QVERIFY(db.exec(QStringLiteral("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (7)")));
+    }
+    SqlConnection db;
+    QVERIFY(!db.openReadOnly(path, "falsch"));
+    QVERIFY(db.openReadOnly(path, "k"));
+    QVERIFY(db.isReadOnly());
+    SqlStatement st = db.prepare(QStringLiteral("SELECT a FROM t"));
+    QVERIFY(st.next());
+    QCOMPARE(st.text(0), QStringLiteral("7"));
+    QVERIFY(!db.exec(QStringLiteral("INSERT INTO t VALUES (8)")));
+    QCOMPARE(db.errorCode(), 8); // SQLITE_READONLY
+    QCOMPARE(db.writeCount(), 0u);
 }
 
 QTEST_GUILESS_MAIN(TestSqlConnection)

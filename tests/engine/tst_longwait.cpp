@@ -7,9 +7,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
-#include <QTest>
 
+#include <QTest>
+#include <atomic>
 
 // Waiting for an outside program on the window's thread: the event loop turns,
 // a wait over a second gets the progress display, whose "Abbruch" kills the
@@ -29,6 +31,8 @@ private slots:
     void searchWithAbbruchHasNoTimeLimit();
     void abortedRunTellsNothing();
     void waitWithoutWork();
+    void workOnAThread_data();
+    void workOnAThread();
 
 private:
     // Installs a display that records its showing and, with `abortAfterMs`
@@ -228,6 +232,51 @@ void TestLongWait::waitWithoutWork()
     QVERIFY(wait.exec());
     QVERIFY(!wait.displayShown());
     QCOMPARE(m_shown, 0);
+}
+
+void TestLongWait::workOnAThread_data()
+{
+    // How long the work takes unless stopped (ms), when "Abbruch" is pressed
+    // after the window showed (-1 never), and the outcome.
+    QTest::addColumn<int>("workMs");
+    QTest::addColumn<int>("abortAfterMs");
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("short work, no window") << 50 << -1 << true << false;
+    QTest::newRow("long work, window, runs to its end") << 1400 << -1 << true << true;
+    QTest::newRow("long work stopped by Abbruch") << 60000 << 50 << false << true;
+}
+
+void TestLongWait::workOnAThread()
+{
+    QFETCH(int, workMs);
+    QFETCH(int, abortAfterMs);
+    QFETCH(bool, done);
+    QFETCH(bool, shown);
+    installDisplay(abortAfterMs);
+    std::atomic<bool> stop {false};
+    std::atomic<bool> ended {false};
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(20);
+    const bool finished = LongWork::runOnThread(
+        QStringLiteral("Test"), QStringLiteral("Arbeit"),
+        [&] {
+            QElapsedTimer t;
+            t.start();
+            while (!stop && t.elapsed() < workMs)
+                QThread::msleep(5);
+            ended = true;
+        },
+        [&] { stop = true; });
+    timer.stop();
+    QCOMPARE(finished, done);
+    // The work has ended before the call returns, also after "Abbruch".
+    QVERIFY(ended);
+    QCOMPARE(m_shown, shown ? 1 : 0);
+    // The windows' loop turned meanwhile.
+    QVERIFY2(ticks >= workMs / 20 / 4 || !done, qPrintable(QString::number(ticks)));
 }
 
 QTEST_GUILESS_MAIN(TestLongWait)

@@ -1,0 +1,190 @@
+// Cost of the quit with a big database: the start-up and quit sequences
+// without windows, on a database of N charts (first argument, default
+// 1,000,000; rounds as second argument, at least five). Each round, in turn:
+//   - the quit after a run on a database without charts,
+//   - the quit after a run on the big database that wrote nothing,
+//   - the quit after a run on the big database with a backup due ("Ja", a file
+//     chosen),
+//   - one PRAGMA quick_check of the big file plus one copy of it.
+// Prints the medians and the two ratios: quit without writes against the quit
+// with the empty database, quit with a backup against check plus copy.
+
+#include "BenchSupport.h"
+#include "HoroscopeRows.h"
+#include "app/ProgramServices.h"
+#include "app/QuitSequence.h"
+#include "app/StartupSequence.h"
+#include "core/ChartState.h"
+#include "core/MessageSink.h"
+#include "core/PlatformPaths.h"
+#include "db/Backup.h"
+#include "db/Datenbank.h"
+#include "db/DbIntegrity.h"
+#include "db/SqlConnection.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+double medianMs(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    if (v.isEmpty())
+        return 0.0;
+    const qsizetype m = v.size() / 2;
+    return v.size() % 2 ? v.at(m) : (v.at(m - 1) + v.at(m)) / 2.0;
+}
+
+double msSince(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+bool addCharts(SqlConnection& db, int count)
+{
+    QStringList marks;
+    for (int k = 0; k < 35; ++k)
+        marks << QStringLiteral("?");
+    if (!db.begin())
+        return false;
+    SqlStatement ins
+        = db.prepare(QStringLiteral("INSERT INTO Horoskope VALUES (NULL, %1)").arg(marks.join(QLatin1Char(','))));
+    for (int i = 1; i <= count; ++i) {
+        const QStringList row = horoscopeRow(i);
+        ins.reset();
+        for (int k = 0; k < row.size(); ++k)
+            ins.bind(k + 1, row.at(k));
+        if (!ins.exec())
+            return false;
+    }
+    return db.commit();
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    const int charts = BenchSupport::rowCount(argc, argv, 1000000);
+    const int rounds = BenchSupport::runs(argc, argv);
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/.local/share")));
+    // The start registers the glyph font: a GUI application, no screen needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    PlatformPaths::setResourceOverride(QStringLiteral(VK_RESOURCE_DIR));
+    MessageSink::setShowHandler([](const QString& text, MessageSink::Kind) {
+        // The backup's confirmation is expected; anything else is worth seeing.
+        if (!text.startsWith(QLatin1String("Backup Datenbank wird gespeichert")))
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
+    MessageSink::setAskHandler([](const QString&, const QStringList&, const QString&) { return 0; });
+    const QString backupFile = home.filePath(QStringLiteral("Sicherung.sdb"));
+    Datenbank::BackupDialogs dialogs;
+    dialogs.chooseSaveFile = [&](const QString&, const QString&, const QString&, const QString&) { return backupFile; };
+    Datenbank::setBackupDialogs(dialogs);
+
+    const FolderLocations locations = FolderLocations::fromPlatform();
+    const QuitServices quit = ProgramServices::quit();
+    const auto start = [&] {
+        resetChartState();
+        return Startup::run(ProgramServices::startup(locations, {})).running;
+    };
+    // The quit as the program runs it once every window has closed.
+    const auto quitMs = [&](bool backupDue) {
+        m1().windows.Flg_DoBkup = backupDue;
+        QElapsedTimer t;
+        t.start();
+        QuitSequence::quit(quit);
+        QuitSequence::finish(quit);
+        return msSince(t);
+    };
+
+    // The first start makes the folders and the database with its reference data.
+    if (!start())
+        return 1;
+    const QString file = Datenbank::DuvirOV().fileName();
+    quitMs(false);
+    const QString docs = QFileInfo(file).absolutePath();
+    const QString emptyFile = docs + QStringLiteral("/leer.sdb");
+    const QString bigFile = docs + QStringLiteral("/gross.sdb");
+    if (!QFile::copy(file, emptyFile))
+        return 1;
+    {
+        SqlConnection db;
+        if (!db.open(file, Datenbank::fileKey()) || !addCharts(db, charts))
+            return 1;
+    }
+    if (!QFile::rename(file, bigFile))
+        return 1;
+    std::printf("database: %d charts, %.1f MB; empty database %.1f MB\n", charts,
+        double(QFileInfo(bigFile).size()) / 1e6, double(QFileInfo(emptyFile).size()) / 1e6);
+    BenchSupport::printMachine();
+
+    // Puts one of the two files in the program's place for a run; each keeps
+    // the stamp its last quit left, so the start goes as it would at the user's.
+    QString emptyStamp;
+    QString bigStamp;
+    const auto run = [&](bool big, bool backupDue) {
+        const QString from = big ? bigFile : emptyFile;
+        if (!QFile::rename(from, file))
+            return -1.0;
+        ProgramServices::storeDatabaseStamp(big ? bigStamp : emptyStamp);
+        if (!start())
+            return -1.0;
+        const double ms = quitMs(backupDue);
+        (big ? bigStamp : emptyStamp) = ProgramServices::storedDatabaseStamp();
+        QFile::remove(backupFile);
+        return QFile::rename(file, from) ? ms : -1.0;
+    };
+    // The first run of the big file checks it at the start; not measured.
+    if (run(true, false) < 0 || run(false, false) < 0)
+        return 1;
+
+    QList<double> emptyQuits;
+    QList<double> plainQuits;
+    QList<double> backupQuits;
+    QList<double> checkAndCopy;
+    for (int round = 0; round < rounds; ++round) {
+        emptyQuits << run(false, false);
+        plainQuits << run(true, false);
+        backupQuits << run(true, true);
+        QElapsedTimer t;
+        t.start();
+        SqlConnection db;
+        if (!db.open(bigFile, Datenbank::fileKey()) || !Datenbank::quickCheck(db).ok)
+            return 1;
+        db.close();
+        if (Datenbank::copyDatabaseFile(bigFile, backupFile) != Datenbank::CopyOutcome::Copied)
+            return 1;
+        checkAndCopy << msSince(t);
+        QFile::remove(backupFile);
+        for (const QList<double>* v : {&emptyQuits, &plainQuits, &backupQuits}) {
+            if (v->last() < 0)
+                return 1;
+        }
+    }
+    const double empty = medianMs(emptyQuits);
+    const double plain = medianMs(plainQuits);
+    const double withBackup = medianMs(backupQuits);
+    const double reference = medianMs(checkAndCopy);
+    std::printf("quit, database without charts:              %9.1f ms\n", empty);
+    std::printf("quit, big database, nothing written:        %9.1f ms\n", plain);
+    std::printf("quit, big database, backup due:             %9.1f ms\n", withBackup);
+    std::printf("PRAGMA quick_check plus copy of the file:   %9.1f ms\n", reference);
+    std::printf("ratio quit without writes / quit empty:     %6.2f (goal <= 1.2)\n", empty > 0 ? plain / empty : 0.0);
+    std::printf("ratio quit with backup / check plus copy:   %6.2f (goal <= 1.3)\n",
+        reference > 0 ? withBackup / reference : 0.0);
+    std::printf("(medians of %d alternating rounds)\n", rounds);
+    return 0;
+}
