@@ -208,7 +208,7 @@ void TstTextWindow::closeDecision_data()
     QTest::addColumn<bool>("comment");
     QTest::addColumn<QString>("start"); // comment or file content
     QTest::addColumn<QString>("edit"); // "" none, "-" delete everything, else typed at the end
-    QTest::addColumn<int>("answer"); // 0 Sichern, 1 Abbrechen, 2 Nicht sichern
+    QTest::addColumn<int>("answer"); // 0 Sichern, 1 Abbrechen, 2 Nicht sichern, or a key
     QTest::addColumn<bool>("saveChosen");
     QTest::addColumn<bool>("prompted");
     QTest::addColumn<QString>("eing");
@@ -220,6 +220,11 @@ void TstTextWindow::closeDecision_data()
     QTest::newRow("file changed, do not save") << false << "Text" << "x" << 2 << false << true << keep << false
                                                << false;
     QTest::newRow("file changed, cancel") << false << "Text" << "x" << 1 << false << true << keep << false << true;
+    // Escape or the question's close button: as "Abbrechen", the window stays with its text.
+    QTest::newRow("file changed, question closed")
+        << false << "Text" << "x" << MessageSink::Recorder::kClose << false << true << keep << false << true;
+    QTest::newRow("file changed, Return saves")
+        << false << "Text" << "x" << MessageSink::Recorder::kReturn << true << true << keep << false << false;
     QTest::newRow("file changed, save cancelled") << false << "Text" << "x" << 0 << false << true << keep << false
                                                   << true;
     QTest::newRow("file changed, saved") << false << "Text" << "x" << 0 << true << true << keep << false << false;

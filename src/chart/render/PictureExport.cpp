@@ -129,7 +129,8 @@ QString exportPath(const QString& first, const QString& last, const QString& fol
         const int answer
             = MessageSink::ask(QStringLiteral("Die Datei „%1“ gibt es schon. Soll sie ersetzt werden?").arg(name),
                 {QStringLiteral("Abbrechen"), QStringLiteral("Ersetzen")},
-                QStringLiteral("Das Bild liegt im Ordner „%1“.").arg(QDir::toNativeSeparators(dir)));
+                QStringLiteral("Das Bild liegt im Ordner „%1“.").arg(QDir::toNativeSeparators(dir)),
+                MessageSink::keep(0));
         if (answer != 1)
             return QString();
     }

@@ -491,7 +491,8 @@ bool TextFenster::askBeforeClose()
         return true;
     }
     const int answer = MessageSink::ask(kAskSave,
-        {QStringLiteral("Sichern"), QStringLiteral("Abbrechen"), QStringLiteral("Nicht sichern")}, kAskSaveExplanation);
+        {QStringLiteral("Sichern"), QStringLiteral("Abbrechen"), QStringLiteral("Nicht sichern")}, kAskSaveExplanation,
+        {0, 1});
     if (answer == 1)
         return false;
     if (answer == 2)
