@@ -15,6 +15,8 @@
 #include "core/MessageSink.h"
 #include "core/ui/MenuRegistry.h"
 #include "core/ui/SpellCheck.h"
+#include "text/RtfReader.h"
+#include "text/RtfTextDocument.h"
 #include "text/TextFiles.h"
 #include "text/TextSink.h"
 #include "text/ui/Info.h"
@@ -124,6 +126,7 @@ private slots:
     void closeDecision_data();
     void closeDecision();
     void fileWindowLeavesCommentAlone();
+    void copyAndPasteKeepHiddenText();
     void commentHeaderBeforeTyping();
     void commentKeepsEditsWhenAskedAgain();
     void savedTextReopens();
@@ -629,6 +632,30 @@ void TstTextWindow::saveOnlyAfterEdit()
     QTest::keyClicks(w->textfeld(), "a");
     QVERIFY(w->Flg_TextChanged());
     QVERIFY(save->isEnabled());
+}
+
+void TstTextWindow::copyAndPasteKeepHiddenText()
+{
+    const QString path = m_dir.filePath("versteckt.rtf");
+    QVERIFY(writeBytes(path, "{\\rtf1\\ansi Anfang{\\v Notiz} Ende}"));
+    TextFenster* w = TextFenster::fileToNewTextfenster(ChartWindowFixture::context().context(), path);
+    QVERIFY(w);
+    QCoreApplication::processEvents();
+    w->textfeld()->selectAll();
+    w->textfeld()->copy();
+    // Other programs get the text as shown.
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Anfang Ende"));
+    QTextCursor end = w->textfeld()->textCursor();
+    end.movePosition(QTextCursor::End);
+    w->textfeld()->setTextCursor(end);
+    w->textfeld()->paste();
+    const RtfDocument back = RtfReader::read(RtfTextDocument::toRtf(*w->textfeld()->document()));
+    QCOMPARE(back.plainText(), QStringLiteral("Anfang EndeAnfang Ende"));
+    QStringList hidden;
+    for (const RtfRun& run : back.runs())
+        if (run.format.hidden)
+            hidden << run.text;
+    QCOMPARE(hidden, (QStringList {QStringLiteral("Notiz"), QStringLiteral("Notiz")}));
 }
 
 void TstTextWindow::toolsFollowCaretWithoutChange()
