@@ -69,7 +69,7 @@ int main(int argc, char** argv)
     PlatformPaths::setResourceOverride(QStringLiteral(VK_RESOURCE_DIR));
     MessageSink::setShowHandler(
         [](const QString& text, MessageSink::Kind) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
-    MessageSink::setAskHandler([](const QString&, const QStringList&, const QString&) { return 0; });
+    MessageSink::setAskHandler([](const QString&, const QStringList&, const QString&, MessageSink::Keys) { return 0; });
 
     const FolderLocations locations = FolderLocations::fromPlatform();
     const auto startOnce = [&] {

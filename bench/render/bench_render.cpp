@@ -158,7 +158,7 @@ int main(int argc, char* argv[])
     const int pageRuns = argc > 2 ? std::max(1, atoi(argv[2])) : 20;
     MessageSink::setShowHandler(
         [](const QString& text, MessageSink::Kind) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); });
-    MessageSink::setAskHandler([](const QString&, const QStringList&, const QString&) { return 1; });
+    MessageSink::setAskHandler([](const QString&, const QStringList&, const QString&, MessageSink::Keys) { return 1; });
     if (!ChartFonts::loadGlyphFont(QStringLiteral(VK_RESOURCE_DIR)))
         std::fprintf(stderr, "glyph font not found in %s\n", VK_RESOURCE_DIR);
 

@@ -430,7 +430,7 @@ bool CheckDatum(const QString& text, bool& errFlg)
     if (value(parts.at(0)) == 0 || value(parts.at(1)) == 0) {
         const int answer
             = MessageSink::ask(QStringLiteral("Meinen Sie wirklich dieses Datum :") + text + QStringLiteral(":?"),
-                {QStringLiteral("Uuups"), QStringLiteral("Ok")});
+                {QStringLiteral("Uuups"), QStringLiteral("Ok")}, QString(), {0, 1});
         if (answer != 1)
             return false;
     }

@@ -24,12 +24,12 @@ void show(const QString& text, Kind kind)
         qInfo().noquote() << text;
 }
 
-int ask(const QString& text, const QStringList& buttons, const QString& explanation)
+int ask(const QString& text, const QStringList& buttons, const QString& explanation, Keys keys)
 {
     if (askHandler())
-        return askHandler()(text, buttons, explanation);
+        return askHandler()(text, buttons, explanation, keys);
     qInfo().noquote() << text << buttons;
-    return 0;
+    return keys.onReturn;
 }
 
 void setShowHandler(ShowHandler handler)
@@ -48,8 +48,15 @@ Recorder::Recorder(int answer_)
     , m_prevAsk(askHandler())
 {
     setShowHandler([this](const QString& text, Kind) { shown << text; });
-    setAskHandler([this](const QString& text, const QStringList&, const QString&) {
+    setAskHandler([this](const QString& text, const QStringList& b, const QString&, Keys keys) {
         asked << text;
+        buttons << b;
+        onReturn << b.value(keys.onReturn);
+        onClose << b.value(keys.onClose);
+        if (answer == kReturn)
+            return keys.onReturn;
+        if (answer == kClose)
+            return keys.onClose;
         return answer;
     });
 }

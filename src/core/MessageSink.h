@@ -16,12 +16,27 @@ enum class Kind { Info, Warning, Error };
 // the debug log.
 void show(const QString& text, Kind kind = Kind::Info);
 
-// Asks a question with the given buttons (first = default); returns the index of
-// the chosen button. Without a handler the default button (0) is chosen.
-int ask(const QString& text, const QStringList& buttons, const QString& explanation = QString());
+// The answers a question gives without a button being clicked: Return gives
+// `onReturn` (the default button), Escape and the box's close button give
+// `onClose`. Indices into the buttons. A question whose first answer
+// overwrites or deletes stored data names the answer that keeps it here.
+struct Keys {
+    int onReturn = 0;
+    int onClose = 0;
+};
+// Return and closing both give the answer `index`.
+constexpr Keys keep(int index)
+{
+    return Keys {index, index};
+}
+
+// Asks a question with the given buttons; returns the index of the chosen
+// button. Without a handler the default button (`keys.onReturn`) is chosen.
+int ask(const QString& text, const QStringList& buttons, const QString& explanation = QString(), Keys keys = {});
 
 using ShowHandler = std::function<void(const QString& text, Kind kind)>;
-using AskHandler = std::function<int(const QString& text, const QStringList& buttons, const QString& explanation)>;
+using AskHandler
+    = std::function<int(const QString& text, const QStringList& buttons, const QString& explanation, Keys keys)>;
 void setShowHandler(ShowHandler handler);
 void setAskHandler(AskHandler handler);
 
@@ -29,12 +44,21 @@ void setAskHandler(AskHandler handler);
 // restores the previous handlers when it goes out of scope. For tests.
 class Recorder {
 public:
+    // Answers that stand for a key instead of a button: the question's
+    // Return answer, or its answer to Escape and the close button.
+    static constexpr int kReturn = -1;
+    static constexpr int kClose = -2;
+
     explicit Recorder(int answer = 0);
     ~Recorder();
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
     QStringList shown;
     QStringList asked;
+    // Per question asked: its buttons, and the captions Return and closing give.
+    QList<QStringList> buttons;
+    QStringList onReturn;
+    QStringList onClose;
     int answer;
 
 private:

@@ -104,7 +104,8 @@ bool BackupSave(SqlConnection& db, const QString& name, bool backupDue, const QS
     if (!backupDue)
         return false;
     const int answer = MessageSink::ask(QStringLiteral("Backup Datenbank-Sicherung"),
-        {QStringLiteral("Ja"), QStringLiteral("Nein")}, QStringLiteral("Soll ein Db-Backup gemacht werden?"));
+        {QStringLiteral("Ja"), QStringLiteral("Nein")}, QStringLiteral("Soll ein Db-Backup gemacht werden?"),
+        {0, 1});
     if (answer != 0)
         return false;
 
@@ -170,7 +171,7 @@ bool BackupGet(SqlConnection& db, const QString& name, const QString& backupsDir
 {
     const int answer = MessageSink::ask(QStringLiteral("Backup Datenbank-Laden"),
         {QStringLiteral("Ja, laden"), QStringLiteral("Nein")},
-        QStringLiteral("Soll die Datenbank '%1' aus dem /Backups/ wiederhergestellt werden?").arg(name));
+        QStringLiteral("Soll die Datenbank '%1' aus dem /Backups/ wiederhergestellt werden?").arg(name), {0, 1});
     if (answer != 0)
         return false;
     if (dialogs().closeDatabaseWindows)

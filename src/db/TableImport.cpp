@@ -332,9 +332,10 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
         if (hrecCol > 0) {
             const qint64 number = leadingNumber(field(hrecCol));
             if (recordNumbers.contains(number)) {
+                // Closing the box keeps the stored record: the import takes a new number.
                 const int answer = MessageSink::ask(QStringLiteral("Eine HRecnr= %1 existiert bereits!").arg(number),
                     {QStringLiteral("überschreiben"), QStringLiteral("neue HRecNr")},
-                    QStringLiteral("Soll der Record überschrieben werden?"));
+                    QStringLiteral("Soll der Record überschrieben werden?"), {0, 1});
                 if (answer == 0) {
                     if (!deleteNumber.reset() || !deleteNumber.bind(1, number) || !deleteNumber.exec())
                         return fail(ImportOutcome::Failed);

@@ -268,9 +268,10 @@ void Chk_Kommentar()
     ChartState& s = m1();
     if (s.entry.Eing[EingField::Kommentar].isEmpty())
         return;
+    // Closing the box keeps the comment.
     const int answer
         = MessageSink::ask(QStringLiteral("Soll der Kommentar des angezeigten Horoskops übernommen werden?"),
-            {QStringLiteral("Nein"), QStringLiteral("Ja")});
+            {QStringLiteral("Nein"), QStringLiteral("Ja")}, QString(), {0, 1});
     if (answer == 0) {
         s.entry.Eing[EingField::Kommentar].clear();
         s.mode.Flg_Komment = false;

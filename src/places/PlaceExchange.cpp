@@ -161,7 +161,7 @@ void handBack(PlaceFields& fields, PlacePartner& partner, const Clock& clock)
         partner.resetSummerHours(true);
     } else if (zonesDiffer(fields.zz, oldZone)) {
         const int answer = MessageSink::ask(
-            zoneQuestion(fields.zz, oldZone), {QStringLiteral("Neu"), QStringLiteral("Alt")}, QString());
+            zoneQuestion(fields.zz, oldZone), {QStringLiteral("Neu"), QStringLiteral("Alt")}, QString(), {0, 1});
         if (answer == 0) {
             partner.setPlaceText(Field::Zone, fields.zz);
             partner.resetSummerHours(true);

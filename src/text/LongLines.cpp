@@ -213,7 +213,8 @@ Text joinedText(const QTextDocument& document)
 
 QString plainText(const QTextDocument& document)
 {
-    return joinedText(document).text;
+    // An inline object (hidden text of RTF data) is no text.
+    return joinedText(document).text.remove(QChar::ObjectReplacementCharacter);
 }
 
 }

@@ -59,7 +59,8 @@ struct Text {
     int fromDocument(int position) const;
 };
 Text joinedText(const QTextDocument& document);
-// The document's plain text with each paragraph in one line.
+// The document's plain text with each paragraph in one line, without
+// inline objects.
 QString plainText(const QTextDocument& document);
 
 }

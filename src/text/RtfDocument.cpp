@@ -25,7 +25,8 @@ QString RtfDocument::plainText() const
     QString text;
     text.reserve(m_length);
     for (const RtfRun& run : m_runs)
-        text += run.text;
+        if (!run.format.hidden)
+            text += run.text;
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return text;
 }

@@ -10,6 +10,9 @@
 
 #include <optional>
 
+// Text raised and made smaller (RTF \super) or lowered and made smaller (\sub).
+enum class RtfScript : quint8 { Normal, Super, Sub };
+
 struct RtfFormat {
     // Font family name; empty: the text area's default font.
     QString font;
@@ -20,6 +23,13 @@ struct RtfFormat {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool strike = false;
+    // Hidden text (RTF \v): kept and written back, but not shown.
+    bool hidden = false;
+    RtfScript script = RtfScript::Normal;
+    // Baseline raised (positive, RTF \up) or lowered (\dn) in half points,
+    // the size kept.
+    int raise = 0;
 
     friend bool operator==(const RtfFormat&, const RtfFormat&) = default;
 };
@@ -38,9 +48,10 @@ public:
     void append(QChar c, const RtfFormat& format);
 
     const QList<RtfRun>& runs() const { return m_runs; }
-    // The text without styles; a line break (U+2028) gives '\n' like a paragraph end.
+    // The text as shown, without styles and without hidden text; a line break
+    // (U+2028) gives '\n' like a paragraph end.
     QString plainText() const;
-    // Number of characters (UTF-16 units) in all runs.
+    // Number of characters (UTF-16 units) in all runs, hidden ones included.
     qsizetype length() const { return m_length; }
 
     friend bool operator==(const RtfDocument& a, const RtfDocument& b) { return a.m_runs == b.m_runs; }

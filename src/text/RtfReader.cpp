@@ -16,10 +16,10 @@
 namespace {
 
 enum class Word {
-    Ansi, Ansicpg, B, Bin, Blue, Bullet, Cell, Cf, Colortbl, Cpg, Deff, Emdash, Emspace,
+    Ansi, Ansicpg, B, Bin, Blue, Bullet, Cell, Cf, Colortbl, Cpg, Deff, Dn, Emdash, Emspace,
     Endash, Enspace, F, Fcharset, Fonttbl, Fs, Green, I, Ldblquote, Line, Lquote, Mac,
-    NestRow, NestTableProps, Page, Par, Pard, Pc, Pca, Plain, Qmspace, Rdblquote, Red, Row, Rquote, Skip, Tab, U,
-    Uc, Ul, Ulnone,
+    NestRow, NestTableProps, NoSuperSub, Page, Par, Pard, Pc, Pca, Plain, Qmspace, Rdblquote, Red, Row, Rquote, Skip,
+    Strike, Sub, Super, Tab, U, Uc, Ul, Ulnone, Up, V,
 };
 
 struct WordName {
@@ -43,6 +43,7 @@ constexpr std::array kWords {
     WordName {u"cpg", Word::Cpg},
     WordName {u"datastore", Word::Skip},
     WordName {u"deff", Word::Deff},
+    WordName {u"dn", Word::Dn},
     WordName {u"emdash", Word::Emdash},
     WordName {u"emspace", Word::Emspace},
     WordName {u"endash", Word::Endash},
@@ -77,6 +78,7 @@ constexpr std::array kWords {
     WordName {u"nesttableprops", Word::NestTableProps},
     WordName {u"nonesttables", Word::Skip},
     WordName {u"nonshppict", Word::Skip},
+    WordName {u"nosupersub", Word::NoSuperSub},
     WordName {u"object", Word::Skip},
     WordName {u"page", Word::Page},
     WordName {u"par", Word::Par},
@@ -94,7 +96,11 @@ constexpr std::array kWords {
     WordName {u"rquote", Word::Rquote},
     WordName {u"rsidtbl", Word::Skip},
     WordName {u"sect", Word::Page},
+    WordName {u"strike", Word::Strike},
+    WordName {u"striked", Word::Strike},
     WordName {u"stylesheet", Word::Skip},
+    WordName {u"sub", Word::Sub},
+    WordName {u"super", Word::Super},
     WordName {u"tab", Word::Tab},
     WordName {u"themedata", Word::Skip},
     WordName {u"u", Word::U},
@@ -105,6 +111,8 @@ constexpr std::array kWords {
     WordName {u"ulnone", Word::Ulnone},
     WordName {u"ulth", Word::Ul},
     WordName {u"ulw", Word::Ul},
+    WordName {u"up", Word::Up},
+    WordName {u"v", Word::V},
     WordName {u"xmlnstbl", Word::Skip},
 };
 
@@ -137,6 +145,10 @@ struct GroupState {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool strike = false;
+    bool hidden = false;
+    RtfScript script = RtfScript::Normal;
+    int raise = 0; // half points, \up positive, \dn negative
     int unicodeSkip = 1; // \uc
     // Inside {\*\nesttableprops}: skipped, but its \nestrow ends a row of a nested table.
     bool nestTableProps = false;
@@ -452,8 +464,39 @@ private:
             m_state.halfPoints = 24;
             m_state.color = 0;
             m_state.bold = m_state.italic = m_state.underline = false;
+            m_state.strike = m_state.hidden = false;
+            m_state.script = RtfScript::Normal;
+            m_state.raise = 0;
             m_formatDirty = true;
             break;
+        case Word::Strike:
+            m_state.strike = on;
+            m_formatDirty = true;
+            break;
+        case Word::V:
+            m_state.hidden = on;
+            m_formatDirty = true;
+            break;
+        case Word::Super:
+            m_state.script = RtfScript::Super;
+            m_formatDirty = true;
+            break;
+        case Word::Sub:
+            m_state.script = RtfScript::Sub;
+            m_formatDirty = true;
+            break;
+        case Word::NoSuperSub:
+            m_state.script = RtfScript::Normal;
+            m_formatDirty = true;
+            break;
+        case Word::Up:
+        case Word::Dn: {
+            // Half points, 6 when none is given.
+            const int amount = std::clamp(hasParameter ? parameter : 6, -3276, 3276);
+            m_state.raise = word == Word::Up ? amount : -amount;
+            m_formatDirty = true;
+            break;
+        }
         case Word::B:
             m_state.bold = on;
             m_formatDirty = true;
@@ -763,6 +806,10 @@ private:
         f.bold = m_state.bold;
         f.italic = m_state.italic;
         f.underline = m_state.underline;
+        f.strike = m_state.strike;
+        f.hidden = m_state.hidden;
+        f.script = m_state.script;
+        f.raise = m_state.raise;
         return f;
     }
 

@@ -15,6 +15,9 @@
 // It never fails: unbalanced braces end the document, groups nested deeper than
 // kMaxDepth share the format of the last one kept, and text beyond kMaxText
 // characters is dropped.
+//
+// Hidden text (\v) is read into runs marked hidden; strike-through, super-
+// and subscript and a raised or lowered baseline (\up, \dn) are kept.
 
 #include "text/RtfDocument.h"
 

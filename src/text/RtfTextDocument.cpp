@@ -21,6 +21,14 @@ namespace RtfTextDocument {
 
 namespace {
 
+// Hidden text is held as an inline object of no size: one object replacement
+// character whose format carries the hidden text. It is not shown, printed
+// or found, a cursor steps over it as over one character, and it goes back
+// into the RTF data as the hidden text it holds. Qt gives an object of a type
+// without a handler no size and draws nothing for it.
+constexpr int kHiddenObject = QTextFormat::UserObject + 0x4856;
+constexpr int kHiddenText = QTextFormat::UserProperty + 0x4856;
+
 QTextCharFormat charFormat(const RtfFormat& f)
 {
     QTextCharFormat c;
@@ -32,6 +40,13 @@ QTextCharFormat charFormat(const RtfFormat& f)
     c.setFontUnderline(f.underline);
     if (f.color)
         c.setForeground(QColor::fromRgb(QRgb(0xFF000000u | *f.color)));
+    c.setFontStrikeOut(f.strike);
+    c.setVerticalAlignment(f.script == RtfScript::Super ? QTextCharFormat::AlignSuperScript
+            : f.script == RtfScript::Sub                ? QTextCharFormat::AlignSubScript
+                                                        : QTextCharFormat::AlignNormal);
+    // Qt raises by a percentage of the font's height; RTF by half points.
+    if (f.raise != 0)
+        c.setBaselineOffset(100.0 * f.raise / std::max(1, f.halfPoints));
     return c;
 }
 
@@ -43,6 +58,19 @@ QTextCharFormat charFormat(const RtfFormat& f)
 void insertText(QTextCursor& cursor, QStringView text, const QTextCharFormat& format)
 {
     LongLines::insertText(cursor, text, format);
+}
+
+// A run's text at the cursor; hidden text as one object holding it.
+void insertRun(QTextCursor& cursor, QStringView text, const RtfFormat& format)
+{
+    QTextCharFormat c = charFormat(format);
+    if (!format.hidden) {
+        insertText(cursor, text, c);
+        return;
+    }
+    c.setObjectType(kHiddenObject);
+    c.setProperty(kHiddenText, text.toString());
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), c);
 }
 
 RtfFormat runFormat(const QTextCharFormat& c, const QString& defaultFamily)
@@ -57,7 +85,38 @@ RtfFormat runFormat(const QTextCharFormat& c, const QString& defaultFamily)
     f.underline = c.fontUnderline();
     if (c.hasProperty(QTextFormat::ForegroundBrush) && c.foreground().style() != Qt::NoBrush)
         f.color = quint32(c.foreground().color().rgb() & 0xFFFFFF);
+    f.strike = c.fontStrikeOut();
+    f.script = c.verticalAlignment() == QTextCharFormat::AlignSuperScript ? RtfScript::Super
+        : c.verticalAlignment() == QTextCharFormat::AlignSubScript        ? RtfScript::Sub
+                                                                          : RtfScript::Normal;
+    if (c.hasProperty(QTextFormat::TextBaselineOffset))
+        f.raise = std::clamp(int(std::lround(c.baselineOffset() * f.halfPoints / 100.0)), -3276, 3276);
     return f;
+}
+
+// The text of a fragment as runs: the hidden text of each hidden object, the
+// rest as shown (text typed right after such an object takes its format).
+void appendFragment(RtfDocument& doc, const QTextFragment& part, const QString& defaultFamily)
+{
+    const QTextCharFormat c = part.charFormat();
+    RtfFormat f = runFormat(c, defaultFamily);
+    if (c.objectType() != kHiddenObject) {
+        doc.append(part.text(), f);
+        return;
+    }
+    const QString text = part.text();
+    RtfFormat hidden = f;
+    hidden.hidden = true;
+    const QString held = c.property(kHiddenText).toString();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text.at(i) != QChar::ObjectReplacementCharacter)
+            continue;
+        doc.append(text.mid(start, i - start), f);
+        if (i < text.size())
+            doc.append(held, hidden);
+        start = i + 1;
+    }
 }
 
 }
@@ -66,7 +125,7 @@ void insert(QTextCursor& cursor, const RtfDocument& doc)
 {
     cursor.beginEditBlock();
     for (const RtfRun& run : doc.runs())
-        insertText(cursor, run.text, charFormat(run.format));
+        insertRun(cursor, run.text, run.format);
     cursor.endEditBlock();
 }
 
@@ -96,7 +155,8 @@ bool StepFill::step(qsizetype characters)
         m_cursor->beginEditBlock();
     while (characters > 0 && m_run < runs.size()) {
         const QString& text = runs[m_run].text;
-        qsizetype length = std::min(characters, text.size() - m_offset);
+        // Hidden text goes in whole: it is one object.
+        qsizetype length = runs[m_run].format.hidden ? text.size() : std::min(characters, text.size() - m_offset);
         // A surrogate pair and a CR LF line end stay whole.
         if (m_offset + length < text.size()
             && (text[m_offset + length - 1].isHighSurrogate()
@@ -106,7 +166,7 @@ bool StepFill::step(qsizetype characters)
         if (m_plain)
             LongLines::insertText(*m_cursor, part);
         else
-            insertText(*m_cursor, part, charFormat(runs[m_run].format));
+            insertRun(*m_cursor, part, runs[m_run].format);
         m_offset += length;
         m_inserted += length;
         characters -= length;
@@ -138,7 +198,7 @@ RtfDocument fromTextDocument(const QTextDocument& document)
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment part = it.fragment();
             if (part.isValid())
-                doc.append(part.text(), runFormat(part.charFormat(), defaultFamily));
+                appendFragment(doc, part, defaultFamily);
         }
     }
     return doc;

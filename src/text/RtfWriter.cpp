@@ -117,6 +117,18 @@ QString RtfWriter::write(const RtfDocument& doc)
             words += f.italic ? QLatin1String("\\i") : QLatin1String("\\i0");
         if (f.underline != current.underline)
             words += f.underline ? QLatin1String("\\ul") : QLatin1String("\\ulnone");
+        if (f.strike != current.strike)
+            words += f.strike ? QLatin1String("\\strike") : QLatin1String("\\strike0");
+        if (f.script != current.script) {
+            words += f.script == RtfScript::Super ? QLatin1String("\\super")
+                : f.script == RtfScript::Sub      ? QLatin1String("\\sub")
+                                                  : QLatin1String("\\nosupersub");
+        }
+        const int raise = std::clamp(f.raise, -3276, 3276);
+        if (raise != current.raise)
+            words += raise < 0 ? QStringLiteral("\\dn%1").arg(-raise) : QStringLiteral("\\up%1").arg(raise);
+        if (f.hidden != current.hidden)
+            words += f.hidden ? QLatin1String("\\v") : QLatin1String("\\v0");
         if (!words.isEmpty()) {
             out += words;
             out += QLatin1Char(' ');
@@ -124,6 +136,7 @@ QString RtfWriter::write(const RtfDocument& doc)
         current = f;
         current.halfPoints = halfPoints;
         current.color = color;
+        current.raise = raise;
         appendText(out, run.text);
     }
     out += QLatin1Char('}');

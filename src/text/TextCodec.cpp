@@ -135,8 +135,11 @@ bool TestRtfEmpty(const QString& text)
 {
     if (!isRtf(text))
         return text.isEmpty();
-    const QString plain = RtfReader::read(text).plainText();
-    return std::all_of(plain.cbegin(), plain.cend(), isParagraphEnd);
+    // Hidden text counts: it is the user's, though not shown.
+    const RtfDocument doc = RtfReader::read(text);
+    return std::all_of(doc.runs().cbegin(), doc.runs().cend(), [](const RtfRun& run) {
+        return std::all_of(run.text.cbegin(), run.text.cend(), isParagraphEnd);
+    });
 }
 
 QString decodeTextFile(const QByteArray& bytes)

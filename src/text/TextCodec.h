@@ -11,10 +11,10 @@ namespace TextCodec {
 
 // True when the text begins with "{\rtf" (letter case ignored, leading blanks allowed).
 bool isRtf(QStringView text);
-// The plain text of RTF data; any other text as it stands.
+// The plain text of RTF data as shown (hidden text left out); any other text as it stands.
 QString rtfPlainText(const QString& text);
-// True when a comment counts as empty: RTF data whose plain text holds nothing but
-// paragraph ends, or the empty text. Blanks count as content.
+// True when a comment counts as empty: RTF data whose text holds nothing but
+// paragraph ends, or the empty text. Blanks and hidden text count as content.
 bool TestRtfEmpty(const QString& text);
 
 // The text of a text file, the first that fits of:

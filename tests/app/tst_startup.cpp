@@ -251,7 +251,7 @@ void TestStartup::documentsFolderRetryOrQuit()
 
     // "Wiederholen" after the user fixed the folder goes on.
     int asks = 0;
-    MessageSink::setAskHandler([&](const QString&, const QStringList& buttons, const QString&) {
+    MessageSink::setAskHandler([&](const QString&, const QStringList& buttons, const QString&, MessageSink::Keys) {
         ++asks;
         [&] { QCOMPARE(buttons, (QStringList {"Wiederholen", "Beenden"})); }();
         QFile::remove(blocker);

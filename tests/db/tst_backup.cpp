@@ -348,7 +348,7 @@ void TestBackup::damagedFileIsReportedAndBackupOffered()
 
     MessageSink::Recorder rec;
     QStringList buttons;
-    MessageSink::setAskHandler([&](const QString& text, const QStringList& b, const QString&) {
+    MessageSink::setAskHandler([&](const QString& text, const QStringList& b, const QString&, MessageSink::Keys) {
         rec.asked << text;
         buttons = b;
         return answer;

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fixture = new Fixture;
     MessageSink::setShowHandler([](const QString&, MessageSink::Kind) {});
     // "überschreiben" and "neue HRecNr" in turn for a record number already stored.
-    MessageSink::setAskHandler([](const QString&, const QStringList&, const QString&) { return fixture->asks++ % 2; });
+    MessageSink::setAskHandler([](const QString&, const QStringList&, const QString&, MessageSink::Keys) { return fixture->asks++ % 2; });
     if (!fixture->dir.isValid())
         std::abort();
     fixture->db = Datenbank::ConnectToDatabase(fixture->dir.filePath(QStringLiteral("fuzz.sdb")));

@@ -8,6 +8,7 @@
 #include "app/PreferenceX.h"
 #include "app/ui/DesignForm.h"
 #include "app/ui/MenuDispatcher.h"
+#include "app/ui/MessageBoxes.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/TextFit.h"
 #include "app/ui/WindowRegistry.h"
@@ -29,12 +30,14 @@
 #include "support/TestContext.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -105,6 +108,8 @@ private slots:
     void overwriteAsksFirst_data();
     void overwriteAsksFirst();
     void newNumberInsteadOfOverwrite();
+    void overwriteBoxKeepsTheRow_data();
+    void overwriteBoxKeepsTheRow();
     void numberRefusedOrCut_data();
     void numberRefusedOrCut();
     void failedWriteKeepsDialogAndNumber();
@@ -456,6 +461,59 @@ void TestHoroskopListe::newNumberInsteadOfOverwrite()
     QCOMPARE(storedNames(1), QStringList {QStringLiteral("Muster")});
     QCOMPARE(storedNames(6), QStringList {QStringLiteral("Neu")});
     QCOMPARE(m1().entry.HorRecNr, qint64(6));
+}
+
+void TestHoroskopListe::overwriteBoxKeepsTheRow_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Return") << "Return";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("close button") << "close";
+}
+
+void TestHoroskopListe::overwriteBoxKeepsTheRow()
+{
+    // The program's own question box, offscreen: Erika Muster is saved as 1,
+    // new names are typed over the chart, "Speichern".
+    QFETCH(QString, action);
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, 'Erika', 'Muster')")));
+    m1().entry.HorRecNr = 1;
+    m1().entry.Eing[EingField::VorName] = QStringLiteral("Max");
+    m1().entry.Eing[EingField::NachName] = QStringLiteral("Neu");
+    QPointer<SaveHorDialog> dialog = openDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->EditHorNr()->text(), QStringLiteral("1"));
+
+    MessageSink::Recorder rec; // restores the handlers afterwards
+    MessageSink::setAskHandler(&MessageBoxes::ask);
+    QString question;
+    QString defaultCaption;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        question = box->text();
+        if (box->defaultButton())
+            defaultCaption = box->defaultButton()->text();
+        if (action == QLatin1String("close"))
+            box->close();
+        else
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box,
+                action == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape);
+        QTimer::singleShot(0, box, [box] {
+            if (box->isVisible())
+                box->buttons().constFirst()->click();
+        });
+    });
+    QVERIFY(!dialog->BtnSpeichern_Action());
+    QCOMPARE(question, QStringLiteral("Die HorNr 1 gehört „Erika Muster“. Überschreiben?"));
+    QCOMPARE(defaultCaption, QStringLiteral("Abbruch"));
+    // "Abbruch": Erika's row stays, the dialog stays with its number.
+    QCOMPARE(storedNames(1), QStringList {QStringLiteral("Muster")});
+    QCOMPARE(rowsStored(), 1);
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->EditHorNr()->text(), QStringLiteral("1"));
+    QCOMPARE(m1().entry.HorRecNr, qint64(1));
+    QCOMPARE(rec.shown, QStringList());
 }
 
 void TestHoroskopListe::numberRefusedOrCut_data()

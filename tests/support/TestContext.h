@@ -97,7 +97,7 @@ private:
         fillFromProgram(ctx);
         ctx.windows = m_windows;
         ctx.showMessage = [](const QString& text, MessageSink::Kind) { qDebug().noquote() << text; };
-        ctx.askMessage = [](const QString&, const QStringList&, const QString&) { return 0; };
+        ctx.askMessage = [](const QString&, const QStringList&, const QString&, MessageSink::Keys) { return 0; };
         // File dialogs of the backup answer "cancelled".
         ctx.backupDialogs.chooseSaveFile = [](const QString&, const QString&, const QString&, const QString&) {
             return QString();

@@ -12,6 +12,8 @@ private slots:
     void bytes_data();
     void bytes();
     void formats();
+    void marksOfAWordProcessor_data();
+    void marksOfAWordProcessor();
     void groupRestoresFormat();
     void unbalancedGroupKeepsFormat();
     void deepNesting();
@@ -113,6 +115,10 @@ void TstRtfCodec::plainText_data()
         << "{\\rtf1{\\fonttbl{\\f3\\fcharset2 Symbol;}}{\\f3\\u-3913\\'b7}}" << QString::fromUtf8("•");
     QTest::newRow("wingdings bullet") << "{\\rtf1{\\fonttbl{\\f4\\fcharset2 Wingdings;}}{\\f4 \\'a7}}"
                                       << QString::fromUtf8("▪");
+
+    // Hidden text is not shown; a hidden paragraph end joins two paragraphs.
+    QTest::newRow("hidden group") << "{\\rtf1 Sichtbar {\\v versteckt }weiter}" << "Sichtbar weiter";
+    QTest::newRow("hidden paragraph end") << "{\\rtf1 eins\\v\\par\\v0 zwei\\par drei}" << "einszwei\ndrei";
 }
 
 void TstRtfCodec::bytes_data()
@@ -166,6 +172,57 @@ void TstRtfCodec::formats()
     RtfFormat c;
     c.font = QStringLiteral("Helvetica");
     QCOMPARE(doc.runs()[2], (RtfRun {QStringLiteral("C"), c}));
+}
+
+void TstRtfCodec::marksOfAWordProcessor_data()
+{
+    // Each row: RTF text, the text of the marked run, and its marks as
+    // "hidden", "strike", "super", "sub", "raise <half points>".
+    QTest::addColumn<QString>("rtf");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("marks");
+    QTest::newRow("hidden") << "{\\rtf1 a\\v b\\v0 c}" << "b" << QStringList {"hidden"};
+    QTest::newRow("hidden in a group") << "{\\rtf1 a{\\v b}c}" << "b" << QStringList {"hidden"};
+    QTest::newRow("strike") << "{\\rtf1 a\\strike b\\strike0 c}" << "b" << QStringList {"strike"};
+    QTest::newRow("double strike") << "{\\rtf1 a\\striked1 b\\striked0 c}" << "b" << QStringList {"strike"};
+    QTest::newRow("superscript") << "{\\rtf1 x{\\super 2}c}" << "2" << QStringList {"super"};
+    QTest::newRow("subscript ended by nosupersub") << "{\\rtf1 H\\sub 2\\nosupersub O}" << "2" << QStringList {"sub"};
+    QTest::newRow("raised") << "{\\rtf1 a{\\up6 b}c}" << "b" << QStringList {"raise 6"};
+    QTest::newRow("lowered") << "{\\rtf1 a{\\dn4 b}c}" << "b" << QStringList {"raise -4"};
+    QTest::newRow("raised without a number") << "{\\rtf1 a{\\up b}c}" << "b" << QStringList {"raise 6"};
+    QTest::newRow("all at once") << "{\\rtf1 a{\\v\\strike\\super\\up2 b}c}" << "b"
+                                 << QStringList {"hidden", "strike", "super", "raise 2"};
+    QTest::newRow("plain ends them") << "{\\rtf1 a\\v\\strike\\sub\\dn2 b\\plain c}" << "b"
+                                     << QStringList {"hidden", "strike", "sub", "raise -2"};
+}
+
+void TstRtfCodec::marksOfAWordProcessor()
+{
+    QFETCH(QString, rtf);
+    QFETCH(QString, text);
+    QFETCH(QStringList, marks);
+    const RtfDocument doc = RtfReader::read(rtf);
+    QCOMPARE(doc.runs().size(), 3);
+    QCOMPARE(doc.runs()[1].text, text);
+    RtfFormat marked;
+    for (const QString& mark : marks) {
+        if (mark == QLatin1String("hidden"))
+            marked.hidden = true;
+        else if (mark == QLatin1String("strike"))
+            marked.strike = true;
+        else if (mark == QLatin1String("super"))
+            marked.script = RtfScript::Super;
+        else if (mark == QLatin1String("sub"))
+            marked.script = RtfScript::Sub;
+        else
+            marked.raise = mark.mid(6).toInt();
+    }
+    QCOMPARE(doc.runs()[1].format, marked);
+    // The text around has none of them.
+    QCOMPARE(doc.runs()[0].format, RtfFormat());
+    QCOMPARE(doc.runs()[2].format, RtfFormat());
+    // Written and read again, the marks stay.
+    QCOMPARE(RtfReader::read(RtfWriter::write(doc)), doc);
 }
 
 void TstRtfCodec::groupRestoresFormat()
@@ -225,6 +282,18 @@ void TstRtfCodec::writerRoundTrip()
     font.font = QStringLiteral("Times New Roman");
     font.bold = true;
     font.color = 0x00FF00;
+    RtfFormat struck;
+    struck.strike = true;
+    RtfFormat hidden;
+    hidden.hidden = true;
+    hidden.bold = true;
+    RtfFormat super;
+    super.script = RtfScript::Super;
+    RtfFormat sub;
+    sub.script = RtfScript::Sub;
+    sub.raise = -3;
+    RtfFormat raised;
+    raised.raise = 5;
 
     RtfDocument doc;
     doc.append(QStringLiteral("Anfang "), plain);
@@ -234,6 +303,14 @@ void TstRtfCodec::writerRoundTrip()
     doc.append(QStringLiteral(" farbig"), colored);
     doc.append(QStringLiteral(" 14 pt"), big);
     doc.append(QStringLiteral(" Schrift\n"), font);
+    doc.append(QStringLiteral("durch"), struck);
+    doc.append(QStringLiteral(" versteckt\nüber zwei Absätze"), hidden);
+    doc.append(QStringLiteral("x"), plain);
+    doc.append(QStringLiteral("2"), super);
+    doc.append(QStringLiteral("H"), plain);
+    doc.append(QStringLiteral("2"), sub);
+    doc.append(QStringLiteral("hoch"), raised);
+    doc.append(QStringLiteral("\n"), plain);
     doc.append(QString::fromUtf8("Größe äöü ÄÖÜ ß\tSpalte\u2028Zeile 😀 ♈ \\{}"), plain);
 
     const QString rtf = RtfWriter::write(doc);
@@ -285,6 +362,7 @@ void TstRtfCodec::testRtfEmpty_data()
     QTest::newRow("rtf with a") << "{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss Helvetica;}\\f0\\fs24 a}" << false;
     QTest::newRow("rtf with a blank") << "{\\rtf1\\f0  }" << false;
     QTest::newRow("bare rtf") << "{\\rtf1}" << true;
+    QTest::newRow("only hidden text") << "{\\rtf1{\\v Notiz}\\par}" << false;
     QTest::newRow("empty text") << "" << true;
     QTest::newRow("plain blank") << " " << false;
     QTest::newRow("plain line feed") << "\n" << false;

@@ -18,10 +18,23 @@ private slots:
     void fragmentInsertsAtCursor();
     void typedTextGetsANamedFont();
     void stepFillEqualsInsert();
+    void hiddenTextIsKeptButNotShown();
+    void marksAreShownAndWrittenBack();
+    void textTypedAfterHiddenTextIsShown();
 
 private:
     static const QString kSample;
+    static const QString kMarks;
 };
+
+// Hidden text, also over a paragraph end, strike-through, super- and
+// subscript and a raised and lowered baseline, as a word processor writes them.
+const QString TstRtfTextDocument::kMarks = QString::fromUtf8(
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}}\n"
+    "\\pard\\plain\\f0\\fs24 Sichtbar {\\v versteckt }weiter. {\\strike durchgestrichen} x{\\super 2} "
+    "H{\\sub 2}O {\\up6 hoch}{\\dn4 tief} Ende\\v  ganz versteckt\\par\n"
+    "zweite\\v0  Zeile\\par\n"
+    "}");
 
 const QString TstRtfTextDocument::kSample = QString::fromUtf8(
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}{\\f1 Times New Roman;}}{\\colortbl;\\red255\\green0\\blue0;}"
@@ -131,6 +144,85 @@ void TstRtfTextDocument::stepFillEqualsInsert()
     }
     QCOMPARE(plainStepped.toPlainText(), plainWhole.toPlainText());
     QCOMPARE(plainStepped.blockCount(), plainWhole.blockCount());
+}
+
+void TstRtfTextDocument::hiddenTextIsKeptButNotShown()
+{
+    QTextDocument document;
+    RtfTextDocument::setRtf(document, kMarks);
+    // Not shown: not in the text as shown, not found, and no room taken.
+    const QString shown = document.toPlainText().remove(QChar::ObjectReplacementCharacter);
+    QCOMPARE(shown, QStringLiteral("Sichtbar weiter. durchgestrichen x2 H2O hochtief Ende Zeile\n"));
+    QCOMPARE(shown, TextCodec::rtfPlainText(kMarks));
+    QVERIFY(document.find(QStringLiteral("versteckt")).isNull());
+    QTextDocument without;
+    RtfTextDocument::setRtf(without, QString(kMarks).remove(QStringLiteral("{\\v versteckt }")));
+    document.setTextWidth(-1);
+    without.setTextWidth(-1);
+    // The object splits the line into two pieces laid out apart: a pixel of
+    // rounding, where the hidden words would take some 60.
+    QVERIFY2(qAbs(document.idealWidth() - without.idealWidth()) <= 1.5,
+        qPrintable(QStringLiteral("%1 / %2").arg(document.idealWidth()).arg(without.idealWidth())));
+
+    // Kept: back out of the document and through RTF as it was read, hidden.
+    const RtfDocument original = RtfReader::read(kMarks);
+    QCOMPARE(RtfTextDocument::fromTextDocument(document), original);
+    const QString rtf = RtfTextDocument::toRtf(document);
+    QVERIFY2(rtf.contains(QStringLiteral("\\v versteckt \\v0 ")), qPrintable(rtf));
+    const RtfDocument back = RtfReader::read(rtf);
+    QCOMPARE(back, original);
+    QStringList hidden;
+    for (const RtfRun& run : back.runs())
+        if (run.format.hidden)
+            hidden << run.text;
+    QCOMPARE(hidden, (QStringList {QStringLiteral("versteckt "), QStringLiteral(" ganz versteckt\nzweite")}));
+
+    // Filled step by step, the hidden text goes in whole.
+    QTextDocument stepped;
+    RtfTextDocument::StepFill fill(QTextCursor(&stepped), original);
+    while (fill.step(3)) {
+    }
+    QCOMPARE(RtfTextDocument::fromTextDocument(stepped), original);
+}
+
+void TstRtfTextDocument::marksAreShownAndWrittenBack()
+{
+    QTextDocument document;
+    RtfTextDocument::setRtf(document, kMarks);
+    const QString text = document.toPlainText();
+    const auto formatAt = [&](const QString& word) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(int(text.indexOf(word)) + 1);
+        return cursor.charFormat();
+    };
+    QVERIFY(formatAt(QStringLiteral("durchgestrichen")).fontStrikeOut());
+    QVERIFY(!formatAt(QStringLiteral("weiter")).fontStrikeOut());
+    QCOMPARE(formatAt(QStringLiteral("2 H")).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    QCOMPARE(formatAt(QStringLiteral("2O")).verticalAlignment(), QTextCharFormat::AlignSubScript);
+    QCOMPARE(formatAt(QStringLiteral("O ")).verticalAlignment(), QTextCharFormat::AlignNormal);
+    // 6 and 4 half points of 24: a quarter and a sixth of the font's height.
+    QCOMPARE(formatAt(QStringLiteral("hoch")).baselineOffset(), 25.0);
+    QCOMPARE(formatAt(QStringLiteral("tief")).baselineOffset(), -100.0 / 6);
+
+    const QString rtf = RtfTextDocument::toRtf(document);
+    for (const char* word : {"\\strike ", "\\strike0 ", "\\super ", "\\sub ", "\\nosupersub ", "\\up6 ", "\\dn4 ", "\\up0 "})
+        QVERIFY2(rtf.contains(QLatin1String(word)), word);
+}
+
+void TstRtfTextDocument::textTypedAfterHiddenTextIsShown()
+{
+    // The cursor right behind hidden text takes its format: what is typed
+    // there is still shown and written as shown text.
+    QTextDocument document;
+    RtfTextDocument::setRtf(document, QStringLiteral("{\\rtf1 Anfang{\\v Notiz}}"));
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral(" getippt"));
+    const RtfDocument back = RtfReader::read(RtfTextDocument::toRtf(document));
+    QCOMPARE(back.plainText(), QStringLiteral("Anfang getippt"));
+    QCOMPARE(back.runs().size(), 3);
+    QCOMPARE(back.runs()[1].text, QStringLiteral("Notiz"));
+    QVERIFY(back.runs()[1].format.hidden);
 }
 
 QTEST_MAIN(TstRtfTextDocument)

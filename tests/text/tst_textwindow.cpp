@@ -15,6 +15,8 @@
 #include "core/MessageSink.h"
 #include "core/ui/MenuRegistry.h"
 #include "core/ui/SpellCheck.h"
+#include "text/RtfReader.h"
+#include "text/RtfTextDocument.h"
 #include "text/TextFiles.h"
 #include "text/TextSink.h"
 #include "text/ui/Info.h"
@@ -124,6 +126,7 @@ private slots:
     void closeDecision_data();
     void closeDecision();
     void fileWindowLeavesCommentAlone();
+    void copyAndPasteKeepHiddenText();
     void commentHeaderBeforeTyping();
     void commentKeepsEditsWhenAskedAgain();
     void savedTextReopens();
@@ -210,7 +213,7 @@ void TstTextWindow::closeDecision_data()
     QTest::addColumn<bool>("comment");
     QTest::addColumn<QString>("start"); // comment or file content
     QTest::addColumn<QString>("edit"); // "" none, "-" delete everything, else typed at the end
-    QTest::addColumn<int>("answer"); // 0 Sichern, 1 Abbrechen, 2 Nicht sichern
+    QTest::addColumn<int>("answer"); // 0 Sichern, 1 Abbrechen, 2 Nicht sichern, or a key
     QTest::addColumn<bool>("saveChosen");
     QTest::addColumn<bool>("prompted");
     QTest::addColumn<QString>("eing");
@@ -222,6 +225,11 @@ void TstTextWindow::closeDecision_data()
     QTest::newRow("file changed, do not save") << false << "Text" << "x" << 2 << false << true << keep << false
                                                << false;
     QTest::newRow("file changed, cancel") << false << "Text" << "x" << 1 << false << true << keep << false << true;
+    // Escape or the question's close button: as "Abbrechen", the window stays with its text.
+    QTest::newRow("file changed, question closed")
+        << false << "Text" << "x" << MessageSink::Recorder::kClose << false << true << keep << false << true;
+    QTest::newRow("file changed, Return saves")
+        << false << "Text" << "x" << MessageSink::Recorder::kReturn << true << true << keep << false << false;
     QTest::newRow("file changed, save cancelled") << false << "Text" << "x" << 0 << false << true << keep << false
                                                   << true;
     QTest::newRow("file changed, saved") << false << "Text" << "x" << 0 << true << true << keep << false << false;
@@ -626,6 +634,30 @@ void TstTextWindow::saveOnlyAfterEdit()
     QTest::keyClicks(w->textfeld(), "a");
     QVERIFY(w->Flg_TextChanged());
     QVERIFY(save->isEnabled());
+}
+
+void TstTextWindow::copyAndPasteKeepHiddenText()
+{
+    const QString path = m_dir.filePath("versteckt.rtf");
+    QVERIFY(writeBytes(path, "{\\rtf1\\ansi Anfang{\\v Notiz} Ende}"));
+    TextFenster* w = TextFenster::fileToNewTextfenster(ChartWindowFixture::context().context(), path);
+    QVERIFY(w);
+    QCoreApplication::processEvents();
+    w->textfeld()->selectAll();
+    w->textfeld()->copy();
+    // Other programs get the text as shown.
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Anfang Ende"));
+    QTextCursor end = w->textfeld()->textCursor();
+    end.movePosition(QTextCursor::End);
+    w->textfeld()->setTextCursor(end);
+    w->textfeld()->paste();
+    const RtfDocument back = RtfReader::read(RtfTextDocument::toRtf(*w->textfeld()->document()));
+    QCOMPARE(back.plainText(), QStringLiteral("Anfang EndeAnfang Ende"));
+    QStringList hidden;
+    for (const RtfRun& run : back.runs())
+        if (run.format.hidden)
+            hidden << run.text;
+    QCOMPARE(hidden, (QStringList {QStringLiteral("Notiz"), QStringLiteral("Notiz")}));
 }
 
 void TstTextWindow::toolsFollowCaretWithoutChange()

@@ -7,6 +7,7 @@
 #include "app/ui/App.h"
 #include "app/ui/ErrorReportWindow.h"
 #include "app/ui/MenuBarModel.h"
+#include "app/ui/MessageBoxes.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/PlatformDialogs.h"
@@ -19,9 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 #include <QStandardPaths>
 
 namespace AppUi {
@@ -64,34 +63,6 @@ constexpr SlotItem kSlotItems[] = {
     {"ExtrasPlMC", WindowSlot::Pl2MC, WindowRegistry::Mark::Mode, false},
     {"ExtrasAequ", WindowSlot::Aequinox, WindowRegistry::Mark::Mode, false},
 };
-
-void showMessageBox(const QString& text, MessageSink::Kind kind)
-{
-    const QMessageBox::Icon icon = kind == MessageSink::Kind::Error ? QMessageBox::Critical
-        : kind == MessageSink::Kind::Warning                        ? QMessageBox::Warning
-                                                                    : QMessageBox::Information;
-    QMessageBox box(icon, QStringLiteral("Vendrakollo"), text, QMessageBox::Ok, QApplication::activeWindow());
-    // Messages are plain text: a file name between "<" and ">" is not markup.
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
-
-int askMessageBox(const QString& text, const QStringList& buttons, const QString& explanation)
-{
-    QMessageBox box(
-        QMessageBox::Question, QStringLiteral("Vendrakollo"), text, QMessageBox::NoButton, QApplication::activeWindow());
-    box.setInformativeText(explanation);
-    QList<QAbstractButton*> made;
-    for (int i = 0; i < buttons.size(); ++i) {
-        QPushButton* b = box.addButton(buttons.at(i), QMessageBox::ActionRole);
-        made << b;
-        if (i == 0)
-            box.setDefaultButton(b);
-    }
-    box.exec();
-    const int index = int(made.indexOf(box.clickedButton()));
-    return index < 0 ? 0 : index;
-}
 
 Datenbank::BackupDialogs backupFileDialogs()
 {
@@ -171,9 +142,9 @@ void install(AppContext& ctx)
 
     // Message boxes and the backup file dialogs, unless the context brings its own.
     if (!ctx.showMessage)
-        ctx.showMessage = &showMessageBox;
+        ctx.showMessage = &MessageBoxes::show;
     if (!ctx.askMessage)
-        ctx.askMessage = &askMessageBox;
+        ctx.askMessage = &MessageBoxes::ask;
     if (!ctx.backupDialogs.chooseSaveFile && !ctx.backupDialogs.chooseOpenFile)
         ctx.backupDialogs = backupFileDialogs();
     PlatformDialogs::fillMissing(ctx.dialogs);

@@ -10,13 +10,16 @@
 #include "core/PlatformPaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QRegion>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -54,9 +57,45 @@ QString safeNamePart(const QString& text)
     return out;
 }
 
-QString exportFileName(const QString& first, const QString& last, const QString& extension)
+namespace {
+
+qsizetype utf8Size(QStringView text)
 {
-    return safeNamePart(first) + QLatin1Char('_') + safeNamePart(last) + QLatin1Char('.') + extension;
+    return text.toUtf8().size();
+}
+
+// The longest start of `text` that takes at most `bytes` bytes of UTF-8 and
+// ends between two characters as shown (a letter keeps its accents).
+QString leadingBytes(const QString& text, qsizetype bytes)
+{
+    if (utf8Size(text) <= bytes)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    qsizetype used = 0;
+    while (finder.toNextBoundary() != -1) {
+        const qsizetype size = utf8Size(QStringView(text).mid(end, finder.position() - end));
+        if (used + size > bytes)
+            break;
+        used += size;
+        end = finder.position();
+    }
+    return text.left(end);
+}
+
+}
+
+QString exportFileName(const QString& first, const QString& last, const QString& extension, int maxBytes)
+{
+    QString a = safeNamePart(first);
+    QString b = safeNamePart(last);
+    const QString ending = QLatin1Char('.') + extension;
+    const qsizetype room = maxBytes - 1 - utf8Size(ending);
+    if (room > 0 && utf8Size(a) + utf8Size(b) > room) {
+        a = leadingBytes(a, std::max(room / 2, room - utf8Size(b)));
+        b = leadingBytes(b, room - utf8Size(a));
+    }
+    return a + QLatin1Char('_') + b + ending;
 }
 
 QSize exportSize(QSize canvas, double factor)
@@ -78,24 +117,81 @@ bool ensureFolder(const QString& folder)
     return false;
 }
 
+// The longest file or folder name a message shows, in characters: longer
+// ones lose their middle, so that each stays on one line of the box.
+constexpr qsizetype kShownNameLength = 60;
+
+QString shownName(const QString& name)
+{
+    if (name.size() <= kShownNameLength)
+        return name;
+    qsizetype head = (kShownNameLength - 1) / 2;
+    qsizetype tail = kShownNameLength - 1 - head;
+    // A surrogate pair stays whole.
+    if (name.at(head - 1).isHighSurrogate())
+        --head;
+    if (name.at(name.size() - tail).isLowSurrogate())
+        --tail;
+    return name.left(head) + QChar(0x2026) + name.right(tail);
+}
+
+// Why writing `path` failed, in German: what the file system shows, else the
+// system's error number `error`; empty when neither says anything.
+QString writeFailure(const QString& path, int error)
+{
+    const QFileInfo target(path);
+    if (target.isDir())
+        return QStringLiteral("An der Stelle der Datei liegt ein Ordner gleichen Namens.");
+    if (target.exists() && !target.isWritable())
+        return QStringLiteral("Die vorhandene Datei ist schreibgeschützt.");
+    switch (error) {
+    case ENAMETOOLONG:
+        return QStringLiteral("Der Dateiname ist zu lang.");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("Auf dem Datenträger ist nicht genug Platz.");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("In diesen Ordner darf nicht geschrieben werden.");
+    case EROFS:
+        return QStringLiteral("Der Datenträger ist schreibgeschützt.");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("Den Ordner gibt es nicht mehr.");
+    case EIO:
+        return QStringLiteral("Der Datenträger meldet einen Fehler.");
+    default:
+        return QString();
+    }
+}
+
 // Writes through a temporary file that replaces the target only once it
 // is complete, so a failed write leaves an older file intact; `write` writes
-// the content and says whether it could.
+// the content and says whether it could. A failure is said in German with
+// the file's name and folder, each on a line of its own.
 bool writeFile(const QString& path, const char* format, const std::function<bool(QIODevice&)>& write)
 {
     QSaveFile file(path);
     QString why;
-    if (!file.open(QIODevice::WriteOnly))
-        why = file.errorString();
-    else if (!write(file))
-        why = QStringLiteral("Das Bild ließ sich nicht als %1 schreiben.").arg(QLatin1String(format));
-    else if (!file.commit())
-        why = file.errorString();
-    else
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        why = writeFailure(path, errno);
+    } else if (!write(file)) {
+        why = writeFailure(path, errno);
+        if (why.isEmpty())
+            why = QStringLiteral("Das Bild ließ sich nicht als %1 schreiben.").arg(QLatin1String(format));
+    } else if (errno = 0; !file.commit()) {
+        why = writeFailure(path, errno);
+    } else {
         return true;
+    }
     file.cancelWriting();
-    MessageSink::show(
-        QStringLiteral("Das Bild konnte nicht als „%1“ gesichert werden: %2").arg(QDir::toNativeSeparators(path), why),
+    if (why.isEmpty())
+        why = QStringLiteral("Die Datei ließ sich nicht schreiben.");
+    const QFileInfo target(path);
+    MessageSink::show(QStringLiteral("Das Bild konnte nicht gesichert werden. %1\n\nDatei: „%2“\nOrdner: „%3“")
+                          .arg(why, shownName(target.fileName()),
+                              shownName(QDir::toNativeSeparators(target.absolutePath()))),
         MessageSink::Kind::Error);
     return false;
 }
@@ -115,6 +211,14 @@ bool writeImage(const QImage& picture, const QString& path, const char* format, 
     return writeFile(path, format, [&](QIODevice& file) { return picture.save(&file, format, quality); });
 }
 
+// The longest export file name for `folder`, in bytes: its file system's
+// longest name (at most 255) less the temporary file's ending.
+int nameLimit(const QString& folder)
+{
+    const long most = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return most > 0 && most < 255 ? int(most) - (255 - kMaxNameBytes) : kMaxNameBytes;
+}
+
 // The path of the export file in `folder` (default: the Desktop), the folder
 // made when missing and the replacement of an existing file agreed; empty
 // after a message or when the user keeps the old file.
@@ -123,13 +227,14 @@ QString exportPath(const QString& first, const QString& last, const QString& fol
     const QString dir = folder.isEmpty() ? PlatformPaths::desktop() : folder;
     if (!ensureFolder(dir))
         return QString();
-    const QString name = exportFileName(first, last);
+    const QString name = exportFileName(first, last, QStringLiteral("PNG"), nameLimit(dir));
     const QString path = QDir(dir).filePath(name);
     if (QFileInfo::exists(path)) {
         const int answer
             = MessageSink::ask(QStringLiteral("Die Datei „%1“ gibt es schon. Soll sie ersetzt werden?").arg(name),
                 {QStringLiteral("Abbrechen"), QStringLiteral("Ersetzen")},
-                QStringLiteral("Das Bild liegt im Ordner „%1“.").arg(QDir::toNativeSeparators(dir)));
+                QStringLiteral("Das Bild liegt im Ordner „%1“.").arg(QDir::toNativeSeparators(dir)),
+                MessageSink::keep(0));
         if (answer != 1)
             return QString();
     }

@@ -29,8 +29,17 @@ constexpr double kFactors[] = {1, 2, 4, 8};
 // A name part with "/", "\", ":", control and format characters (Unicode
 // categories Cc and Cf, line and paragraph separators) replaced by "-".
 QString safeNamePart(const QString& text);
-// first + "_" + last + "." + extension, each name made safe.
-QString exportFileName(const QString& first, const QString& last, const QString& extension = QStringLiteral("PNG"));
+// The longest file name the export writes, in bytes of UTF-8: the longest
+// name of the usual Linux file systems (255) less the ending ".XXXXXX" of the
+// temporary file each write goes through.
+constexpr int kMaxNameBytes = 255 - 7;
+
+// first + "_" + last + "." + extension, each name made safe. A name longer
+// than `maxBytes` bytes of UTF-8 is cut at the end of its names, between two
+// characters as shown; each name keeps at least half the room (a shorter one
+// all of itself), the "_" and the ending stay.
+QString exportFileName(const QString& first, const QString& last, const QString& extension = QStringLiteral("PNG"),
+    int maxBytes = kMaxNameBytes);
 
 // Size of the export picture: the canvas times the factor, truncated.
 QSize exportSize(QSize canvas, double factor);

@@ -122,10 +122,12 @@ bool SaveHorDialog::BtnSpeichern_Action()
     if (!question)
         return false;
     // Another person's row, another chart's number or one that several rows
-    // share is overwritten only when the user says so.
+    // share is overwritten only when the user says so: Return and closing the
+    // box cancel.
     if (!question->isEmpty()) {
         const int answer = MessageSink::ask(
-            *question, {QStringLiteral("Überschreiben"), QStringLiteral("Neue Nummer"), QStringLiteral("Abbruch")});
+            *question, {QStringLiteral("Überschreiben"), QStringLiteral("Neue Nummer"), QStringLiteral("Abbruch")},
+            QString(), MessageSink::keep(2));
         if (answer == 1) {
             proposeFreeNumber();
             return false;

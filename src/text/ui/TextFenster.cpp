@@ -136,7 +136,14 @@ void Textfeld::insertFromMimeData(const QMimeData* source)
         return;
     }
     const int from = textCursor().selectionStart();
-    QTextEdit::insertFromMimeData(source);
+    if (source->hasFormat(QLatin1String(kStyledMimeType))) {
+        // A copy of this program's text areas: hidden text included.
+        QTextCursor cursor = textCursor();
+        RtfTextDocument::insert(cursor, RtfReader::read(QString::fromUtf8(source->data(QLatin1String(kStyledMimeType)))));
+        setTextCursor(cursor);
+    } else {
+        QTextEdit::insertFromMimeData(source);
+    }
     QTextCursor after = textCursor();
     LongLines::endJoins(after, from, after.position());
 }
@@ -144,7 +151,10 @@ void Textfeld::insertFromMimeData(const QMimeData* source)
 QMimeData* Textfeld::createMimeDataFromSelection() const
 {
     const QTextCursor selection = textCursor();
-    if (!LongLines::joinsIn(selection))
+    // Hidden text is an object that HTML does not carry: such a copy also
+    // goes as RTF, and its plain text leaves the objects out.
+    const bool hidden = selection.selectedText().contains(QChar::ObjectReplacementCharacter);
+    if (!hidden && !LongLines::joinsIn(selection))
         return QTextEdit::createMimeDataFromSelection();
     QTextDocument copy;
     copy.setDefaultFont(document()->defaultFont());
@@ -152,7 +162,9 @@ QMimeData* Textfeld::createMimeDataFromSelection() const
     LongLines::join(copy);
     auto* data = new QMimeData;
     data->setHtml(copy.toHtml());
-    data->setText(copy.toPlainText());
+    data->setText(LongLines::plainText(copy));
+    if (hidden)
+        data->setData(QLatin1String(kStyledMimeType), RtfTextDocument::toRtf(copy).toUtf8());
     return data;
 }
 
@@ -492,7 +504,8 @@ bool TextFenster::askBeforeClose()
         return true;
     }
     const int answer = MessageSink::ask(kAskSave,
-        {QStringLiteral("Sichern"), QStringLiteral("Abbrechen"), QStringLiteral("Nicht sichern")}, kAskSaveExplanation);
+        {QStringLiteral("Sichern"), QStringLiteral("Abbrechen"), QStringLiteral("Nicht sichern")}, kAskSaveExplanation,
+        {0, 1});
     if (answer == 1)
         return false;
     if (answer == 2)

@@ -42,6 +42,9 @@ class TextFenster;
 class Textfeld : public QTextEdit {
     Q_OBJECT
 public:
+    // The MIME type of a copy that holds hidden text: the copy as RTF.
+    static constexpr char kStyledMimeType[] = "application/x-vendrakollo-rtf";
+
     explicit Textfeld(TextFenster* window, QWidget* parent);
 
     // Lays the text out up to `position` block by block, the window painting

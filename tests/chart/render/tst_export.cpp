@@ -125,6 +125,22 @@ void TestExport::fileNames_data()
                                     << "-x_y.PNG";
     QTest::newRow("letters beyond the first plane kept")
         << QString::fromUtf8("\U0001D4D0nna") << "M" << QString::fromUtf8("\U0001D4D0nna_M.PNG");
+    // Longer than 248 bytes of UTF-8: "_", the last name and ".PNG" (11 bytes)
+    // leave the first name 237.
+    QTest::newRow("long first name") << QString(300, u'a') << "Muster" << QString(237, u'a') + "_Muster.PNG";
+    QTest::newRow("long last name") << "Anna" << QString(300, u'b') << "Anna_" + QString(239, u'b') + ".PNG";
+    // Both long: the first keeps half of the 243 bytes (60 × 2), the last the rest (61 × 2).
+    QTest::newRow("both long, umlauts")
+        << QString(200, QChar(0xE4)) << QString(200, QChar(0xF6))
+        << QString(60, QChar(0xE4)) + "_" + QString(61, QChar(0xF6)) + ".PNG";
+    // "e" with a combining acute (3 bytes) stays whole: 80 of them fill 240 of 242 bytes.
+    QTest::newRow("accent not cut from its letter")
+        << QString::fromUtf8("e\u0301").repeated(100) << "M" << QString::fromUtf8("e\u0301").repeated(80) + "_M.PNG";
+    // Four bytes each: 60 fill 240 of 242 bytes.
+    QTest::newRow("letters beyond the first plane not cut")
+        << QString::fromUtf8("\U0001D4D0").repeated(100) << "M" << QString::fromUtf8("\U0001D4D0").repeated(60) + "_M.PNG";
+    QTest::newRow("exactly the longest name")
+        << QString(243 - 6, u'a') << "Muster" << QString(237, u'a') + "_Muster.PNG";
 }
 
 void TestExport::fileNames()
@@ -133,6 +149,7 @@ void TestExport::fileNames()
     QFETCH(QString, last);
     QFETCH(QString, name);
     QCOMPARE(PictureExport::exportFileName(first, last), name);
+    QVERIFY(name.toUtf8().size() <= PictureExport::kMaxNameBytes);
 }
 
 void TestExport::exportSizes_data()
@@ -304,15 +321,22 @@ void TestExport::unwritableFolderIsReported()
     QVERIFY(messages.shown[0].contains("konnte nicht angelegt werden"));
     QCOMPARE(m_st.sizes.skalFaktor, 1.0);
 
-    // The file's place is taken by a folder: replacing it fails and is reported.
-    const QString taken = home.filePath("belegt");
+    // The file's place is taken by a folder: replacing it fails and is reported
+    // in German, the folder's long path shortened to one line.
+    const QString taken = home.filePath(QString(3, QChar(0x00DC)) + "/" + QString(120, u'x') + "/" + QString(120, u'y'));
     QVERIFY(QDir().mkpath(taken + "/Anna_Muster.PNG"));
     {
         MessageSink::Recorder replace(1);
         QImage picture(10, 10, QImage::Format_RGB32);
         QVERIFY(PictureExport::SavePict(picture, "Anna", "Muster", taken).isEmpty());
         QCOMPARE(replace.shown.size(), 1);
-        QVERIFY(replace.shown[0].startsWith("Das Bild konnte nicht als"));
+        const QStringList lines = replace.shown[0].split('\n');
+        QCOMPARE(lines.value(0),
+            "Das Bild konnte nicht gesichert werden. An der Stelle der Datei liegt ein Ordner gleichen Namens.");
+        QCOMPARE(lines.value(2), QStringLiteral("Datei: „Anna_Muster.PNG“"));
+        QVERIFY2(lines.value(3).startsWith(QStringLiteral("Ordner: „/")) && lines.value(3).endsWith(QStringLiteral("yyyy“"))
+                && lines.value(3).contains(QChar(0x2026)) && lines.value(3).size() <= 70,
+            qPrintable(lines.value(3)));
         QVERIFY(QFileInfo(taken + "/Anna_Muster.PNG").isDir());
     }
 
@@ -325,7 +349,8 @@ void TestExport::unwritableFolderIsReported()
     QImage picture(10, 10, QImage::Format_RGB32);
     QVERIFY(PictureExport::SavePict(picture, "Anna", "Muster", locked).isEmpty());
     QCOMPARE(messages.shown.size(), 2);
-    QVERIFY(messages.shown[1].startsWith("Das Bild konnte nicht als"));
+    QVERIFY(messages.shown[1].startsWith("Das Bild konnte nicht gesichert werden. In diesen Ordner darf nicht "
+                                         "geschrieben werden."));
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

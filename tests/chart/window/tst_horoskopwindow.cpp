@@ -90,6 +90,7 @@ private slots:
     void closeCommandClosesAndResets();
     void pictureExport_data();
     void pictureExport();
+    void pictureExportOfLongNames();
 
     void openingClosesSettingsWindow();
     void infoWindowDockedAndClosed();
@@ -746,6 +747,28 @@ void TestHoroskopWindow::pictureExport()
     for (int x = 0; x < picture.width() / 2; ++x)
         dark += picture.pixelColor(x, y).lightness() < 120;
     QVERIFY(dark > 0);
+}
+
+void TestHoroskopWindow::pictureExportOfLongNames()
+{
+    // 300 and 450 bytes of UTF-8: the names are cut to fit a file name, the ending stays.
+    m1().entry.Eing[EingField::VorName] = QString(150, QChar(0x00C4));
+    m1().entry.Eing[EingField::NachName] = QStringLiteral("Groß").repeated(90);
+    const QDir desktop(PlatformPaths::desktop());
+    QVERIFY(QDir().mkpath(desktop.path()));
+    for (const QString& old : desktop.entryList({QStringLiteral("*.PNG")}, QDir::Files))
+        QVERIFY(QFile::remove(desktop.filePath(old)));
+    MessageSink::Recorder messages;
+    Horoskop* win = ChartWindowFixture::openWindow();
+    QVERIFY(win->menuAction(QStringLiteral("alsBild1fach")));
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.shown.join('\n')));
+    const QStringList files = desktop.entryList({QStringLiteral("*.PNG")}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString name = files.first();
+    QVERIFY(name.toUtf8().size() <= 248);
+    QVERIFY(name.startsWith(QString(60, QChar(0x00C4)) + QStringLiteral("_GroßGroß")));
+    QVERIFY(name.endsWith(QStringLiteral(".PNG")));
+    QCOMPARE(QImage(desktop.filePath(name)).size(), ctl<HoroskopCanvas>(win, "Canvas1")->size());
 }
 
 void TestHoroskopWindow::openingClosesSettingsWindow()
