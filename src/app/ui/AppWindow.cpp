@@ -11,10 +11,49 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
+
+#include <algorithm>
+
+namespace {
+
+// Centres `window`'s frame on the chart window (when `overChart` and that is
+// open) or on the main screen, inside the screen's available area.
+void centre(QWidget* window, bool overChart)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    QRect area;
+    const auto* chart = overChart
+        ? qobject_cast<const QWidget*>(m1().windows.Fenster[size_t(WindowSlot::Horoskop)].data())
+        : nullptr;
+    if (chart && chart != window && chart->isVisible())
+        area = chart->frameGeometry();
+    else
+        area = available;
+    if (!area.isValid())
+        return;
+    // The size the window shows at: a layout still to be applied may change it.
+    window->ensurePolished();
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(area.center());
+    if (available.isValid()) {
+        // Left and top last: a window larger than the screen keeps its title bar.
+        frame.moveRight(std::min(frame.right(), available.right()));
+        frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+        frame.moveLeft(std::max(frame.left(), available.left()));
+        frame.moveTop(std::max(frame.top(), available.top()));
+    }
+    window->move(frame.topLeft());
+}
+
+}
 
 AppWindow::AppWindow(int slot, const QString& positionKey, QWidget* parent)
     : QMainWindow(parent)
@@ -68,24 +107,17 @@ void AppWindow::showEvent(QShowEvent* event)
         bool placed = false;
         if (!m_positionKey.isEmpty())
             placed = PreferenceX::Prefs().GetWindowPos(m_positionKey, this);
-        if (!placed && m_centredWhenNew) {
-            QRect area;
-            const auto* chart = m_overChart
-                ? qobject_cast<const QWidget*>(m1().windows.Fenster[size_t(WindowSlot::Horoskop)].data())
-                : nullptr;
-            if (chart && chart != this && chart->isVisible())
-                area = chart->frameGeometry();
-            else if (const QScreen* screen = QGuiApplication::primaryScreen())
-                area = screen->availableGeometry();
-            if (area.isValid()) {
-                QRect frame = frameGeometry();
-                frame.moveCenter(area.center());
-                move(frame.topLeft());
-            }
-        }
+        if (!placed && m_centredWhenNew && !placeWhenNew())
+            centre(this, m_overChart);
     }
     QMainWindow::showEvent(event);
     markOpened();
+}
+
+void AppWindow::centreOnChart(QWidget* window)
+{
+    if (window)
+        centre(window, true);
 }
 
 void AppWindow::closeEvent(QCloseEvent* event)

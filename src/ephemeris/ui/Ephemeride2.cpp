@@ -59,6 +59,7 @@ Ephemeride2::Ephemeride2(AppContext& ctx, EphemerisWindowServices services, QWid
 {
     setObjectName(QStringLiteral("Ephemeride2"));
     setWindowTitle(QStringLiteral("{AppName}: Ephemeride"));
+    setCentredOnChartWhenNew(true);
     showMenuBar(Menueleiste1());
     buildControls();
     const int offset = menuBarOffset();

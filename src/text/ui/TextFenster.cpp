@@ -239,6 +239,7 @@ TextFenster::TextFenster(AppContext& ctx, bool commentMode, QWidget* parent)
 {
     setObjectName(QStringLiteral("TextFenster"));
     setWindowTitle(kFileTitle);
+    setCentredOnChartWhenNew(true);
     setWindowFlag(Qt::WindowFullscreenButtonHint, false);
     buildControls();
     showMenuBar(Menueleiste2());
