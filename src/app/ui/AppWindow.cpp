@@ -62,8 +62,10 @@ AppWindow::AppWindow(int slot, const QString& positionKey, QWidget* parent)
 {
     Q_ASSERT(slot >= kNoSlot && slot < WindowSlot::Count);
     setAttribute(Qt::WA_DeleteOnClose);
-    if (m_slot > 0 && m_slot < WindowSlot::Count)
+    if (m_slot > 0 && m_slot < WindowSlot::Count) {
+        m_before = m1().windows.Fenster[size_t(m_slot)];
         m1().windows.Fenster[size_t(m_slot)] = this;
+    }
 }
 
 AppWindow::~AppWindow()
@@ -152,8 +154,15 @@ void AppWindow::markClosed()
     m_closedSent = true;
     const bool wasOpen = m_open;
     m_open = false;
-    if (m_slot > 0 && m_slot < WindowSlot::Count && m1().windows.Fenster[size_t(m_slot)] == this)
-        m1().windows.Fenster[size_t(m_slot)] = nullptr;
+    if (m_slot > 0 && m_slot < WindowSlot::Count && m1().windows.Fenster[size_t(m_slot)] == this) {
+        // A window that never showed gives the slot back to the open window
+        // it took it from.
+        QObject* before = wasOpen ? nullptr : m_before.data();
+        const auto* beforeWindow = qobject_cast<const QWidget*>(before);
+        const auto* beforeApp = qobject_cast<const AppWindow*>(before);
+        const bool stillOpen = beforeApp ? beforeApp->isOpen() : beforeWindow && beforeWindow->isVisible();
+        m1().windows.Fenster[size_t(m_slot)] = stillOpen ? before : nullptr;
+    }
     if (wasOpen) {
         emit closed();
         if (m_slot != kNoSlot)

@@ -4,7 +4,8 @@
 // would otherwise write itself:
 //   - registration: m1().windows.Fenster[slot] holds the window from its
 //     construction until its close is accepted or it is destroyed (a later
-//     window of the same slot takes the slot over); WindowRegistry finds
+//     window of the same slot takes the slot over, and gives it back to the
+//     window still open when it is destroyed unshown); WindowRegistry finds
 //     windows there, so there is one instance per slot as long as windows are
 //     opened through the registry;
 //   - opened(): on the first show, after the saved position is applied and the
@@ -33,6 +34,7 @@
 // Sizes of the designs are points of 72 per inch, used as pixels.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 class MenuBarModel;
@@ -101,6 +103,8 @@ private:
     void markClosed();
 
     int m_slot;
+    // The window that held the slot before this one took it.
+    QPointer<QObject> m_before;
     QString m_positionKey;
     bool m_shownOnce = false;
     bool m_open = false;
