@@ -343,6 +343,12 @@ QRect Ephemeride2::canvas2Geometry() const
     return m_Canvas2->geometry().translated(m_Canvas1->pos());
 }
 
+bool Ephemeride2::placeWhenNew()
+{
+    SetzeFensterWerte();
+    return false;
+}
+
 void Ephemeride2::resizeEvent(QResizeEvent* event)
 {
     AppWindow::resizeEvent(event);

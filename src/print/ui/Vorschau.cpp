@@ -54,6 +54,8 @@ void Vorschau::fitCanvasToPicture()
 void Vorschau::afterPaint(std::function<void()> then)
 {
     m_afterPaint = std::move(then);
+    // No empty canvas (nor its focus frame) until then.
+    m_canvas->hide();
     if (isVisible() && !isMinimized())
         m_sheet->update();
     else
@@ -68,6 +70,7 @@ void Vorschau::runAfterPaint()
             if (auto then = std::exchange(m_afterPaint, nullptr)) {
                 then();
                 // Without the note, with what `then` drew.
+                m_canvas->show();
                 m_sheet->update();
             }
         },
