@@ -6,6 +6,10 @@
 //   shown  - the preview's sheet has painted (the window is on the screen),
 //   page   - the page pictures at printer scale are composed and the canvas
 //            placed, the print settings ready for "Drucken".
+// Beside them, one composition of each page alone, at printer scale: before
+// the preview showed first, the print command held the window that long
+// before anything showed (the chart page twice: it was composed again for
+// the start preset).
 // The two prints alternate, several rounds; medians are printed.
 //
 //   bench_printpreview [rounds]      (QT_QPA_PLATFORM=offscreen unless set)
@@ -83,8 +87,13 @@ Round measure(WindowRegistry& windows, const std::function<void()>& command)
     const double pageMs = clock.nsecsElapsed() / 1e6;
     qApp->removeEventFilter(&paint);
     windows.close(WindowSlot::Wraster);
-    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // What the close leaves to do (the chart window draws its page for the
+    // screen again) is done before the next command.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return {paint.ms, pageMs};
 }
 
@@ -159,7 +168,16 @@ int main(int argc, char** argv)
     // Once each before the rounds (fonts, caches).
     measure(windows, [druck] { druck->click(); });
     measure(windows, printEphemeris);
-    std::vector<double> chartShown, chartPage, ephShown, ephPage;
+    const auto composeAlone = [](const QString& kind) {
+        PrintJob job;
+        job.kind = kind;
+        job.canvas = QSize(916, 634);
+        QElapsedTimer clock;
+        clock.start();
+        job.compose(m1().sizes.prtscale);
+        return clock.nsecsElapsed() / 1e6;
+    };
+    std::vector<double> chartShown, chartPage, ephShown, ephPage, chartAlone, ephAlone;
     for (int i = 0; i < rounds; ++i) {
         const Round c = measure(windows, [druck] { druck->click(); });
         chartShown.push_back(c.shownMs);
@@ -167,11 +185,13 @@ int main(int argc, char** argv)
         const Round e = measure(windows, printEphemeris);
         ephShown.push_back(e.shownMs);
         ephPage.push_back(e.pageMs);
+        chartAlone.push_back(composeAlone(QStringLiteral("myLBs")));
+        ephAlone.push_back(composeAlone(QStringLiteral("ephemeride")));
     }
     std::printf("print preview, medians of %d alternate rounds (ms from the print command)\n", rounds);
-    std::printf("                   preview shown   page drawn\n");
-    std::printf("chart page         %13.1f  %11.1f\n", median(chartShown), median(chartPage));
-    std::printf("ephemeris graph    %13.1f  %11.1f\n", median(ephShown), median(ephPage));
+    std::printf("                   preview shown   page drawn   one composition\n");
+    std::printf("chart page         %13.1f  %11.1f  %16.1f\n", median(chartShown), median(chartPage), median(chartAlone));
+    std::printf("ephemeris graph    %13.1f  %11.1f  %16.1f\n", median(ephShown), median(ephPage), median(ephAlone));
     fixture.tearDown();
     fixture.tearDownOnce();
     return 0;
