@@ -74,6 +74,7 @@ private slots:
     void choosingRecomposesAndSecondPrintWins();
     void previewShowsBeforePageIsDrawn_data();
     void previewShowsBeforePageIsDrawn();
+    void pageThatFailsEndsThePrint();
     void ephemerisOpensOnItsRow_data();
     void ephemerisOpensOnItsRow();
     void previewCarriesPrintingWindowsTitle_data();
@@ -483,6 +484,25 @@ void TestPrintWindows::previewShowsBeforePageIsDrawn()
     QCOMPARE(preview()->Canvas1()->size(),
         PrintPlacement::canvasSize(QSize(916, 634), PrintPresets::leadingNumber(PrintPresets::field(e, 5))));
     QVERIFY(!PrintSession::instance().job.pictures.fensterpicture.isNull());
+}
+
+void TestPrintWindows::pageThatFailsEndsThePrint()
+{
+    // A producer that cannot draw its page says why and appends nothing.
+    PrintJob job;
+    job.kind = QStringLiteral("probe");
+    job.canvas = QSize(916, 634);
+    job.producer = [](PagePictures&, double) {
+        MessageSink::show(QStringLiteral("Die Seite konnte nicht gezeichnet werden."), MessageSink::Kind::Error);
+        return false;
+    };
+    MessageSink::Recorder messages;
+    QVERIFY(PrintProducers::open(std::move(job)));
+    QVERIFY(waitForPage());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(messages.shown, QStringList {QStringLiteral("Die Seite konnte nicht gezeichnet werden.")});
+    QVERIFY(!settings() && !preview());
+    QVERIFY(PrintSession::instance().job.pictures.PictKlein.isEmpty());
 }
 
 void TestPrintWindows::ephemerisOpensOnItsRow_data()
