@@ -75,11 +75,14 @@ Run open(AppContext& ctx, const QString& path)
     QElapsedTimer clock;
     clock.start();
     TextFenster* w = TextFenster::fileToNewTextfenster(ctx, path);
-    // Until the window has painted the text once.
-    w->textfeld()->viewport()->repaint();
+    // Until the window has painted the text once (a refused file: no window).
+    if (w)
+        w->textfeld()->viewport()->repaint();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     const double openStall = std::max(longest, double(gap.nsecsElapsed()) / 1e6);
     ticker.stop();
+    if (!w)
+        return {seconds, openStall, 0, 0};
     const qsizetype characters = w->textfeld()->document()->characterCount();
     // Ctrl+End at once: the longest stall until the end has painted.
     longest = 0;

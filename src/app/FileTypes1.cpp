@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 FileType make(const char* name, const char* extensions, const char* macType, const char* macCreator)
@@ -38,6 +40,33 @@ const Set& set()
 bool isAny(const FileType& t)
 {
     return &t == &set().any;
+}
+
+// The named types of a filter text in its order; unknown names left out.
+QList<const FileType*> typesOf(const QString& filterText)
+{
+    QList<const FileType*> types;
+    for (const QString& part : filterText.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (const FileType* t = FileTypes1::byName(part))
+            types << t;
+    }
+    return types;
+}
+
+// A type's patterns in a file dialog: "*" for any file, else each extension,
+// also in capitals for the dialogs of case-sensitive file systems ("X.AAF" as
+// well as "x.aaf").
+QStringList patternsOf(const FileType& t)
+{
+    if (isAny(t))
+        return {QStringLiteral("*")};
+    QStringList patterns;
+    for (const QString& ext : t.extensions) {
+        patterns << QStringLiteral("*.") + ext;
+        if (ext.toUpper() != ext)
+            patterns << QStringLiteral("*.") + ext.toUpper();
+    }
+    return patterns;
 }
 
 }
@@ -133,26 +162,24 @@ bool accepts(const QString& filterText, const QString& fileName)
 QStringList dialogNameFilters(const QString& filterText)
 {
     QStringList filters;
-    for (const QString& part : filterText.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const FileType* t = byName(part);
-        if (!t)
-            continue;
-        QStringList patterns;
-        if (isAny(*t)) {
-            patterns << QStringLiteral("*");
-        } else {
-            for (const QString& ext : t->extensions) {
-                patterns << QStringLiteral("*.") + ext;
-                // The dialogs of case-sensitive file systems: "X.AAF" as well as "x.aaf".
-                if (ext.toUpper() != ext)
-                    patterns << QStringLiteral("*.") + ext.toUpper();
-            }
-        }
-        if (patterns.isEmpty())
-            continue;
-        filters << t->name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    for (const FileType* t : typesOf(filterText)) {
+        const QStringList patterns = patternsOf(*t);
+        if (!patterns.isEmpty())
+            filters << t->name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters;
+}
+
+QStringList dialogNameFiltersWithAll(const QString& filterText, const QString& allName)
+{
+    const QStringList each = dialogNameFilters(filterText);
+    const QList<const FileType*> types = typesOf(filterText);
+    if (each.size() < 2 || std::any_of(types.begin(), types.end(), [](const FileType* t) { return isAny(*t); }))
+        return each;
+    QStringList patterns;
+    for (const FileType* t : types)
+        patterns << patternsOf(*t);
+    return QStringList {allName + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')')} + each;
 }
 
 }

@@ -49,5 +49,10 @@ bool accepts(const QString& filterText, const QString& fileName);
 // type, e.g. "text/rtf (*.rtf *.rtfd)"; "special/any" gives "special/any (*)".
 // Unknown names are left out.
 QStringList dialogNameFilters(const QString& filterText);
+// The same, led by one filter named `allName` that lists the patterns of every
+// named type together, so that an open dialog first shows every file it may
+// open: "Texte (*.rtf … *.txt …)", "text/rtf (…)", "text/plain (…)". With
+// fewer than two types (or "special/any" among them) the leading filter is left out.
+QStringList dialogNameFiltersWithAll(const QString& filterText, const QString& allName);
 
 }

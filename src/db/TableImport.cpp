@@ -182,19 +182,19 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
     const QFileInfo info(file);
 
     if (!info.isFile() || !info.isReadable()) {
+        progress->close();
         MessageSink::show(
             QStringLiteral("Das File:\n%1\nkonnte nicht geöffnet werden, oder ist nicht lesbar. ").arg(info.fileName()),
             MessageSink::Kind::Error);
-        progress->close();
         result.outcome = ImportOutcome::FileUnreadable;
         return result;
     }
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) {
+        progress->close();
         MessageSink::show(
             QStringLiteral("Import Fehler\n\nEs gab einen Fehler beim Öffnen der Datei: %1").arg(info.fileName()),
             MessageSink::Kind::Error);
-        progress->close();
         result.outcome = ImportOutcome::FileNotOpened;
         return result;
     }
@@ -212,17 +212,17 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
     // A binary file would give thousands of garbage rows: refused before the
     // table is touched.
     if (!scan.isText() || !in.seek(0)) {
+        progress->close();
         MessageSink::show(QStringLiteral("Die Datei %1 ist keine Textdatei.").arg(info.fileName()),
             MessageSink::Kind::Error);
-        progress->close();
         result.outcome = ImportOutcome::NotText;
         return result;
     }
 
     if (!tableName) {
+        progress->close();
         MessageSink::show(
             QStringLiteral("Die Tabelle \"%1\" gibt es in der Datenbank nicht.").arg(table), MessageSink::Kind::Error);
-        progress->close();
         result.outcome = ImportOutcome::UnknownTable;
         return result;
     }
@@ -236,9 +236,10 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
     progress->setMaximum(maximum);
 
     auto fail = [&](ImportOutcome outcome) {
+        // The progress window goes before the message comes.
+        progress->close();
         reportDatabaseError(db);
         db.rollback();
-        progress->close();
         result.outcome = outcome;
         result.records = 0;
         return result;

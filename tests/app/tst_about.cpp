@@ -164,9 +164,10 @@ void TestAbout::centredWithoutStoredPosition()
     QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     std::unique_ptr<AppWindow> chart;
     if (overChart) {
-        // A stand-in of the chart window, off the screen's centre.
+        // A stand-in of the chart window, off the screen's centre and large
+        // enough for the window to stay inside the screen when centred on it.
         chart = std::make_unique<AppWindow>(WindowSlot::Horoskop, QString());
-        chart->setGeometry(area.left() + 30, area.top() + 20, 300, 200);
+        chart->setGeometry(area.left() + 30, area.top() + 20, area.width() - 100, area.height() - 80);
         chart->show();
         area = chart->frameGeometry();
     }

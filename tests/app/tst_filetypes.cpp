@@ -11,6 +11,8 @@ private slots:
     void accepts();
     void setInCreationOrder();
     void dialogFilters();
+    void dialogFiltersLedByAll_data();
+    void dialogFiltersLedByAll();
 };
 
 void TestFileTypes::typeOfFile_data()
@@ -108,6 +110,27 @@ void TestFileTypes::dialogFilters()
     QCOMPARE(f.at(0), QStringLiteral("text/rtf (*.rtf *.RTF *.rtfd *.RTFD)"));
     QCOMPARE(f.at(1), QStringLiteral("special/any (*)"));
     QVERIFY(FileTypes1::dialogNameFilters(QStringLiteral("text/plain")).first().contains(QStringLiteral("*.AAF")));
+}
+
+void TestFileTypes::dialogFiltersLedByAll_data()
+{
+    QTest::addColumn<QString>("filterText");
+    QTest::addColumn<QStringList>("expected");
+    const QString rtf = QStringLiteral("text/rtf (*.rtf *.RTF *.rtfd *.RTFD)");
+    const QString gif = QStringLiteral("image/gif (*.gif *.GIF)");
+    QTest::newRow("two types") << QStringLiteral("text/rtf;image/gif")
+                               << QStringList {QStringLiteral("Alle (*.rtf *.RTF *.rtfd *.RTFD *.gif *.GIF)"), rtf, gif};
+    QTest::newRow("one type") << QStringLiteral("text/rtf") << QStringList {rtf};
+    QTest::newRow("one known, one unknown") << QStringLiteral("text/rtf;no/such") << QStringList {rtf};
+    QTest::newRow("any file among them") << QStringLiteral("text/rtf;special/any")
+                                         << QStringList {rtf, QStringLiteral("special/any (*)")};
+}
+
+void TestFileTypes::dialogFiltersLedByAll()
+{
+    QFETCH(QString, filterText);
+    QFETCH(QStringList, expected);
+    QCOMPARE(FileTypes1::dialogNameFiltersWithAll(filterText, QStringLiteral("Alle")), expected);
 }
 
 QTEST_GUILESS_MAIN(TestFileTypes)

@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolBar>
@@ -77,6 +78,8 @@ private slots:
     void menuItemButtonSlotAndEventsAgree();
     void registryActionOpensAndCloses();
     void oneInstancePerSlot();
+    void windowDestroyedUnshownGivesSlotBack_data();
+    void windowDestroyedUnshownGivesSlotBack();
     void closeThatIsRefusedKeepsEverything();
     void closedWindowHearsNothingOfItsChildWindows();
     void centredWithoutStoredPosition();
@@ -292,6 +295,35 @@ void TestWindowLayer::oneInstancePerSlot()
     QCOMPARE(Testfenster::made, 1);
     // A slot without a factory opens nothing.
     QVERIFY(!m_context->windows().open(WindowSlot::SucheSpezial));
+}
+
+void TestWindowLayer::windowDestroyedUnshownGivesSlotBack_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("slotKeepsFirst");
+    QTest::newRow("never shown") << false << true;
+    QTest::newRow("shown and closed") << true << false;
+}
+
+void TestWindowLayer::windowDestroyedUnshownGivesSlotBack()
+{
+    QFETCH(bool, shown);
+    QFETCH(bool, slotKeepsFirst);
+    auto* first = new AppWindow(WindowSlot::TextFenster, QString());
+    first->show();
+    QPointer<AppWindow> second = new AppWindow(WindowSlot::TextFenster, QString());
+    QCOMPARE(m1().windows.Fenster[WindowSlot::TextFenster].data(), second.data());
+    if (shown) {
+        second->show();
+        second->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } else {
+        delete second.data();
+    }
+    QVERIFY(!second);
+    QCOMPARE(m1().windows.Fenster[WindowSlot::TextFenster].data(), slotKeepsFirst ? first : nullptr);
+    QVERIFY(first->isOpen());
+    first->close();
 }
 
 void TestWindowLayer::closeThatIsRefusedKeepsEverything()

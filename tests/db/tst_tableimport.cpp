@@ -39,6 +39,8 @@ private slots:
     void leadingNumber();
     void binaryFileIsRefused_data();
     void binaryFileIsRefused();
+    void refusalClosesProgressFirst_data();
+    void refusalClosesProgressFirst();
 
 private:
     QTemporaryDir m_dir;
@@ -364,6 +366,40 @@ void TestTableImport::binaryFileIsRefused()
     QCOMPARE(DbSchema::rowCount(m_db, QStringLiteral("ZeitZonen")), before);
     QVERIFY(!m_db.inTransaction());
     QCOMPARE(progress.log.closed, 1);
+}
+
+// The progress window goes before the refusal's message box, not behind it.
+void TestTableImport::refusalClosesProgressFirst_data()
+{
+    QTest::addColumn<QString>("name"); // empty: a file that does not exist
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("missing file") << QString() << QByteArray() << "ZeitZonen"
+                                  << int(Datenbank::ImportOutcome::FileUnreadable);
+    QTest::newRow("binary file") << "b.txt" << QByteArray("Linz\t48\0.18 N\n", 15) << "ZeitZonen"
+                                 << int(Datenbank::ImportOutcome::NotText);
+    QTest::newRow("unknown table") << "t.txt" << QByteArray("Linz\t48\n") << "GibtEsNicht"
+                                   << int(Datenbank::ImportOutcome::UnknownTable);
+}
+
+void TestTableImport::refusalClosesProgressFirst()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, table);
+    QFETCH(int, outcome);
+    const QString path = m_dir.filePath(name.isEmpty() ? QStringLiteral("fehlt.txt") : name);
+    if (!name.isEmpty())
+        QVERIFY(writeFile(path, bytes));
+    ProgressCapture progress;
+    MessageSink::Recorder rec;
+    QList<int> closedAtMessage;
+    MessageSink::setShowHandler(
+        [&](const QString&, MessageSink::Kind) { closedAtMessage << progress.log.closed; });
+    const auto result = Datenbank::ImportTxt2Table(m_db, path, table);
+    QCOMPARE(int(result.outcome), outcome);
+    QCOMPARE(closedAtMessage, QList<int> {1});
 }
 
 QTEST_GUILESS_MAIN(TestTableImport)

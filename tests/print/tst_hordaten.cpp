@@ -106,6 +106,8 @@ void TestHorDaten::printingKeepsPresets()
     QVERIFY(sheet);
     const QStringList presets = m1().print.prtModi;
     QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageDrucken"), sheet));
+    // The page is composed once the preview has painted.
+    QVERIFY(QTest::qWaitFor([] { return !PrintSession::instance().pageDue(); }));
     auto* w = ChartWindowFixture::context().windows().find<Wraster>(WindowSlot::Wraster);
     auto* v = ChartWindowFixture::context().windows().find<Vorschau>(WindowSlot::Vorschau);
     QVERIFY(w && v);

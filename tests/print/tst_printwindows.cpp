@@ -8,6 +8,7 @@
 #include "chart/render/Graphics.h"
 #include "chart/render/PrintProducers.h"
 #include "core/MessageSink.h"
+#include "print/PrintPlacement.h"
 #include "print/PrintPresets.h"
 #include "print/ui/Koordinaten.h"
 #include "print/ui/PageCanvas.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -70,6 +72,9 @@ private slots:
     void closingEndsThePrintOnce_data();
     void closingEndsThePrintOnce();
     void choosingRecomposesAndSecondPrintWins();
+    void previewShowsBeforePageIsDrawn_data();
+    void previewShowsBeforePageIsDrawn();
+    void pageThatFailsEndsThePrint();
     void ephemerisOpensOnItsRow_data();
     void ephemerisOpensOnItsRow();
     void previewCarriesPrintingWindowsTitle_data();
@@ -82,6 +87,8 @@ private slots:
 
 private:
     Wraster* openJob(PrintJob job);
+    // Until the page of the print is composed (it is, once the preview has painted).
+    static bool waitForPage();
     Wraster* openProbe(RecordingProducer& probe, const QString& kind = QStringLiteral("probe"));
     static Vorschau* preview() { return ChartWindowFixture::context().windows().find<Vorschau>(WindowSlot::Vorschau); }
     static Wraster* settings() { return ChartWindowFixture::context().windows().find<Wraster>(WindowSlot::Wraster); }
@@ -125,8 +132,15 @@ Wraster* TestPrintWindows::openJob(PrintJob job)
 {
     if (!PrintProducers::open(std::move(job)))
         return nullptr;
-    QCoreApplication::processEvents();
+    if (!waitForPage())
+        return nullptr;
     return settings();
+}
+
+bool TestPrintWindows::waitForPage()
+{
+    QCoreApplication::processEvents();
+    return QTest::qWaitFor([] { return !PrintSession::instance().pageDue(); });
 }
 
 Wraster* TestPrintWindows::openProbe(RecordingProducer& probe, const QString& kind)
@@ -327,7 +341,7 @@ void TestPrintWindows::closingEndsThePrintOnce()
     m1().sizes.prevscale = QStringLiteral("50");
     m1().display.Flg_SetRahmen = 1;
     druck->click();
-    QCoreApplication::processEvents();
+    QVERIFY(waitForPage());
     Wraster* w = settings();
     QVERIFY(w && preview());
     QVERIFY(druck->isChecked());
@@ -380,11 +394,12 @@ void TestPrintWindows::choosingRecomposesAndSecondPrintWins()
     m1().display.Flg_SetRahmen = 0;
     Wraster* w = openJob(std::move(job));
     QVERIFY(w);
-    // Composed for the opening, and again by the start preset's choice.
-    QCOMPARE(first.frames, QList<int>({0, 0}));
+    // Composed once for the opening (the start preset's choice does not
+    // compose the same page again), then for each choice.
+    QCOMPARE(first.frames, QList<int>({0}));
     m1().display.Flg_SetRahmen = 4;
     control<QComboBox>(w, u"DruckPrefs")->setCurrentIndex(1);
-    QCOMPARE(first.frames, QList<int>({0, 0, 4}));
+    QCOMPARE(first.frames, QList<int>({0, 4}));
     const int pairs = PrintSession::instance().job.pictures.PictGross.size();
     QCOMPARE(PrintSession::instance().job.pictures.PictKlein.size(), pairs);
 
@@ -400,7 +415,8 @@ void TestPrintWindows::choosingRecomposesAndSecondPrintWins()
     again.producer = second.producer();
     w = openJob(std::move(again));
     QVERIFY(w);
-    QCOMPARE(first.frames.size(), 3);
+    QCOMPARE(first.frames.size(), 2);
+    QCOMPARE(second.frames.size(), 1);
     control<QLineEdit>(w, u"pagescale")->setText(QStringLiteral("50"));
     control<QPushButton>(w, u"BtnTakePrefs")->click();
     control<QPushButton>(w, u"BtnPrint")->click();
@@ -410,6 +426,83 @@ void TestPrintWindows::choosingRecomposesAndSecondPrintWins()
     // 634 points at 50 %, a quarter of it dark: about 80 points, not the whole page.
     QVERIFY2(box.height() < 400, qPrintable(QString::number(box.height())));
     QVERIFY(box.height() > 300);
+}
+
+void TestPrintWindows::previewShowsBeforePageIsDrawn_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("recompose");
+    QTest::newRow("chart page") << QStringLiteral("probe") << true;
+    QTest::newRow("ephemeris graph") << QStringLiteral("ephemeride") << false;
+}
+
+void TestPrintWindows::previewShowsBeforePageIsDrawn()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, recompose);
+    // What the user sees as the page is drawn.
+    struct Seen {
+        bool previewShown;
+        bool settingsShown;
+        bool noteShown;
+    };
+    QList<Seen> seen;
+    RecordingProducer probe;
+    const auto draw = probe.producer();
+    PrintProducers::Producer producer = [&](PagePictures& pictures, double prtscale) {
+        Vorschau* v = preview();
+        const QImage sheet = v ? v->grab().toImage() : QImage();
+        // Dark text in the middle of the white sheet: the note.
+        bool note = false;
+        for (int x = sheet.width() / 4; x < sheet.width() * 3 / 4 && !note; ++x)
+            note = qGray(sheet.pixel(x, sheet.height() / 2)) < 200;
+        seen << Seen {v && v->isVisible() && v->windowHandle()->isExposed(), settings() && settings()->isVisible(), note};
+        return draw(pictures, prtscale);
+    };
+    PrintProducers::add(QStringLiteral("ephemeride"), producer);
+    PrintJob job;
+    job.kind = kind;
+    job.canvas = QSize(916, 634);
+    job.recompose = recompose;
+    if (kind == QLatin1String("probe"))
+        job.producer = producer;
+    QVERIFY(PrintProducers::open(std::move(job)));
+    // The windows are there, the page is not drawn yet.
+    QVERIFY(settings() && preview());
+    QVERIFY(seen.isEmpty());
+    QVERIFY(PrintSession::instance().pageDue());
+    QVERIFY(waitForPage());
+    PrintProducers::remove(QStringLiteral("ephemeride"));
+    QCOMPARE(seen.size(), 1);
+    QVERIFY(seen.first().previewShown);
+    QVERIFY(seen.first().settingsShown);
+    QVERIFY(seen.first().noteShown);
+    // Then the start preset: canvas placed and sized to the page at its scale.
+    const QString e = m1().print.prtModi.at(control<QComboBox>(settings(), u"DruckPrefs")->currentIndex());
+    QCOMPARE(preview()->Canvas1()->pos(), QPoint(PrintPresets::leadingInt(PrintPresets::field(e, 3)),
+                                              PrintPresets::leadingInt(PrintPresets::field(e, 4))));
+    QCOMPARE(preview()->Canvas1()->size(),
+        PrintPlacement::canvasSize(QSize(916, 634), PrintPresets::leadingNumber(PrintPresets::field(e, 5))));
+    QVERIFY(!PrintSession::instance().job.pictures.fensterpicture.isNull());
+}
+
+void TestPrintWindows::pageThatFailsEndsThePrint()
+{
+    // A producer that cannot draw its page says why and appends nothing.
+    PrintJob job;
+    job.kind = QStringLiteral("probe");
+    job.canvas = QSize(916, 634);
+    job.producer = [](PagePictures&, double) {
+        MessageSink::show(QStringLiteral("Die Seite konnte nicht gezeichnet werden."), MessageSink::Kind::Error);
+        return false;
+    };
+    MessageSink::Recorder messages;
+    QVERIFY(PrintProducers::open(std::move(job)));
+    QVERIFY(waitForPage());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(messages.shown, QStringList {QStringLiteral("Die Seite konnte nicht gezeichnet werden.")});
+    QVERIFY(!settings() && !preview());
+    QVERIFY(PrintSession::instance().job.pictures.PictKlein.isEmpty());
 }
 
 void TestPrintWindows::ephemerisOpensOnItsRow_data()
@@ -567,7 +660,7 @@ void TestPrintWindows::chartPrintLeavesChartState()
     QVERIFY(chart);
     const ChartStateSnapshot::Fields before = ChartStateSnapshot::take(m1());
     ctl<QToolButton>(chart, "BBDruck")->click();
-    QCoreApplication::processEvents();
+    QVERIFY(waitForPage());
     Wraster* w = settings();
     QVERIFY(w);
     control<QPushButton>(w, u"BtnTakePrefs")->click();

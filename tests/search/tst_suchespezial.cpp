@@ -322,10 +322,9 @@ void TestSucheSpezial::menuOpensListFirst()
     SucheHoroskop* l = list();
     QVERIFY(l);
     QVERIFY(l->BtnSucheSpezial()->isChecked());
-    // Not docked until the list moves.
+    // Docked under the list at once, and again when the list moves.
     const QRect g = l->geometry();
-    const QPoint dockedAt(g.left(), g.top() + g.height() + 1);
-    QVERIFY(p->pos() != dockedAt);
+    QCOMPARE(p->pos(), QPoint(g.left(), g.top() + g.height() + 1));
     l->move(g.left() + 10, g.top() + 10);
     QCoreApplication::processEvents();
     QCOMPARE(p->pos(), QPoint(l->geometry().left(), l->geometry().top() + l->geometry().height() + 1));

@@ -6,6 +6,7 @@
 #include "chart/window/ChartWindowFixture.h"
 
 #include "app/AppContext.h"
+#include "app/FileTypes1.h"
 #include "app/ui/DesignForm.h"
 #include "app/ui/MenuBarModel.h"
 #include "app/ui/MenuDispatcher.h"
@@ -153,6 +154,9 @@ private slots:
     void pageSetupStaysWithWindow();
     void commentButtonMenuAndSlotAgree();
     void twoFileWindows();
+    void windowMadeForRefusedFileGoes_data();
+    void windowMadeForRefusedFileGoes();
+    void openDialogListsEveryTextFirst();
     void sinkAppendsToNewestWindow();
     void longListAppendsInSteps_data();
     void longListAppendsInSteps();
@@ -795,6 +799,74 @@ void TstTextWindow::twoFileWindows()
     QVERIFY(older && older->isOpen());
     typeAtEnd(older, QStringLiteral("weiter"));
     QVERIFY(older->Flg_TextChanged());
+}
+
+// A window made only for a file that does not load goes again; the file
+// window open before keeps its text and stays the slot's window.
+void TstTextWindow::windowMadeForRefusedFileGoes_data()
+{
+    QTest::addColumn<bool>("tooLarge"); // else "Abbruch" during the load
+    QTest::newRow("over the size limit") << true;
+    QTest::newRow("load cancelled") << false;
+}
+
+void TstTextWindow::windowMadeForRefusedFileGoes()
+{
+    QFETCH(bool, tooLarge);
+    AppContext& ctx = ChartWindowFixture::context().context();
+    const QString path = m_dir.filePath(QStringLiteral("datei.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    if (tooLarge) {
+        QVERIFY(file.resize(TextFiles::kMaxFileSize + 1)); // sparse: nothing to read
+    } else {
+        for (int i = 0; i < 40000; ++i)
+            file.write("Zeile " + QByteArray::number(i) + "\n");
+    }
+    file.close();
+    QPointer<TextFenster> before = TextFenster::fileToNewTextfenster(ctx, QString());
+    QVERIFY(before);
+    typeAtEnd(before, QStringLiteral("vorher"));
+    const int windowsBefore = int(QApplication::topLevelWidgets().size());
+
+    struct Shown : LongWork::Display {
+        void setProgress(int, int) override { }
+    };
+    LongWork::setDisplayFactory([](const QString&, const QString&, LongWork::AbortCallback abortNow) {
+        abortNow(); // "Abbruch" as soon as the progress window shows
+        return std::make_unique<Shown>();
+    });
+    TextFenster::setLoadProgressDelay(0);
+    MessageSink::Recorder recorder;
+    TextFenster* w = TextFenster::fileToNewTextfenster(ctx, path);
+    TextFenster::setLoadProgressDelay(LongWork::kShowAfterMs);
+    LongWork::setDisplayFactory(nullptr);
+
+    QVERIFY(!w);
+    QCOMPARE(recorder.shown.size(), tooLarge ? 1 : 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(int(QApplication::topLevelWidgets().size()), windowsBefore);
+    QVERIFY(before && before->isOpen());
+    QCOMPARE(ChartWindowFixture::context().windows().find(WindowSlot::TextFenster), before.data());
+    QCOMPARE(before->textfeld()->toPlainText(), QStringLiteral("vorher"));
+}
+
+// "Text öffnen" lists every file the window opens first, then RTF and plain
+// text each alone.
+void TstTextWindow::openDialogListsEveryTextFirst()
+{
+    TextFenster* w = openFileWindow();
+    QStringList filters;
+    ChartWindowFixture::context().context().dialogs.openFile = [&filters](QWidget*, const FileChoice& choice) {
+        filters = choice.nameFilters;
+        return QString();
+    };
+    QVERIFY(w->menuAction("AblageOeffnen"));
+    QCOMPARE(filters.size(), 3);
+    QVERIFY2(filters.at(0).startsWith(QStringLiteral("Alle Texte (")) && filters.at(0).contains(QStringLiteral("*.rtf"))
+            && filters.at(0).contains(QStringLiteral("*.txt")) && filters.at(0).contains(QStringLiteral("*.TXT")),
+        qPrintable(filters.at(0)));
+    QCOMPARE(filters.mid(1), FileTypes1::dialogNameFilters(QStringLiteral("text/rtf;text/plain")));
 }
 
 void TstTextWindow::sinkAppendsToNewestWindow()

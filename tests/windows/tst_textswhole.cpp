@@ -6,8 +6,11 @@
 // a window sets later, in its states (statuses, counts, messages), must show
 // whole in their labels too. A failing row names each widget whose text is
 // cut, with the width it needs and the width it has.
+// Also where windows open without a stored position: centred on the chart
+// window, Qt's print dialogs too, the special search docked under its list.
 
 #include "app/ui/AppWindow.h"
+#include "app/ui/PrintBackend.h"
 #include "app/ui/TextFit.h"
 #include "app/ui/WindowRegistry.h"
 #include "chart/window/ChartWindowFixture.h"
@@ -25,11 +28,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSet>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -131,6 +138,12 @@ private slots:
     void everyWindowShowsItsTextsWhole();
     void laterTextsShowWhole_data();
     void laterTextsShowWhole();
+    void newWindowOpensCentredOnChartWindow_data();
+    void newWindowOpensCentredOnChartWindow();
+    void storedPositionWins();
+    void specialSearchFromMenuDocksUnderList();
+    void printDialogsCentredOnChartWindow_data();
+    void printDialogsCentredOnChartWindow();
 
 private:
     AppWindow* openWindow(int slot, int opener);
@@ -344,6 +357,137 @@ void TestTextsWhole::laterTextsShowWhole()
         }
     }
     QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("\n  ") + cut.join(QStringLiteral("\n  "))));
+}
+
+static QRect screenArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// Where a window without a stored position must open: centred on `area`, moved
+// back inside the screen's available area where it would stick out.
+static QRect centredInside(QRect frame, const QRect& area)
+{
+    const QRect screen = screenArea();
+    frame.moveCenter(area.center());
+    frame.moveLeft(std::max(std::min(frame.left(), screen.right() - frame.width() + 1), screen.left()));
+    frame.moveTop(std::max(std::min(frame.top(), screen.bottom() - frame.height() + 1), screen.top()));
+    return frame;
+}
+
+void TestTextsWhole::newWindowOpensCentredOnChartWindow_data()
+{
+    QTest::addColumn<int>("slot");
+    const std::pair<const char*, int> windowSlots[] = {
+        {"Korrektur", WindowSlot::Stepping1},
+        {"TransitPunkte", WindowSlot::Transitpunkte1},
+        {"Ephemeride", WindowSlot::Ephemeride2},
+        {"HorDaten", WindowSlot::HorDaten},
+        {"Datenbank", WindowSlot::Dateien},
+        {"Textfenster", WindowSlot::TextFenster},
+        {"Finden und Ersetzen", WindowSlot::TextFindenFenster},
+        {"SucheSpezial without the list", WindowSlot::SucheSpezial},
+    };
+    for (const auto& [name, slot] : windowSlots)
+        QTest::newRow(name) << slot;
+}
+
+void TestTextsWhole::newWindowOpensCentredOnChartWindow()
+{
+    QFETCH(int, slot);
+    WindowRegistry& windows = ChartWindowFixture::context().windows();
+    if (!windows.isRegistered(slot))
+        QSKIP("no window of this slot is built");
+    Horoskop* chart = ChartWindowFixture::openWindow();
+    QVERIFY(chart);
+    // Left of and above the screen's centre, so that the two centres differ.
+    chart->setGeometry(screenArea().left() + 10, screenArea().top() + 20, 720, 660);
+    QCoreApplication::processEvents();
+    // Where the chart window is as the window opens (a window that computes
+    // the chart as it opens may have the chart window resized afterwards).
+    const QRect chartFrame = chart->frameGeometry();
+    AppWindow* window = windows.open(slot);
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QRect frame = window->frameGeometry();
+    const QRect expected = centredInside(frame, chartFrame);
+    QVERIFY2((frame.topLeft() - expected.topLeft()).manhattanLength() <= 2,
+        qPrintable(QStringLiteral("%1,%2 statt %3,%4")
+                       .arg(frame.left())
+                       .arg(frame.top())
+                       .arg(expected.left())
+                       .arg(expected.top())));
+}
+
+void TestTextsWhole::storedPositionWins()
+{
+    WindowRegistry& windows = ChartWindowFixture::context().windows();
+    if (!windows.isRegistered(WindowSlot::TextFindenFenster))
+        QSKIP("no window of this slot is built");
+    QVERIFY(ChartWindowFixture::openWindow());
+    PreferenceX::Prefs().SetWindowRect(QStringLiteral("TextfindenDialog"), QRect(57, 61, 300, 200));
+    AppWindow* window = windows.open(WindowSlot::TextFindenFenster);
+    QVERIFY(window);
+    QCOMPARE(window->pos(), QPoint(57, 61));
+}
+
+void TestTextsWhole::specialSearchFromMenuDocksUnderList()
+{
+    WindowRegistry& windows = ChartWindowFixture::context().windows();
+    if (!windows.isRegistered(WindowSlot::SucheSpezial) || !windows.isRegistered(WindowSlot::SucheHoroskop))
+        QSKIP("no window of this slot is built");
+    QVERIFY(ChartWindowFixture::openWindow());
+    AppWindow* list = windows.open(WindowSlot::SucheHoroskop);
+    QVERIFY(list);
+    list->move(screenArea().topLeft() + QPoint(33, 17));
+    // The slot's command, as the menu gives it (not the list's button).
+    windows.toggle(WindowSlot::SucheSpezial);
+    AppWindow* panel = windows.find(WindowSlot::SucheSpezial);
+    QVERIFY(panel && panel->isVisible());
+    const QRect g = list->geometry();
+    QCOMPARE(panel->pos(), QPoint(g.left(), g.bottom() + 2));
+}
+
+void TestTextsWhole::printDialogsCentredOnChartWindow_data()
+{
+    QTest::addColumn<bool>("pageSetup");
+    QTest::newRow("print dialog") << false;
+    QTest::newRow("page setup dialog") << true;
+}
+
+void TestTextsWhole::printDialogsCentredOnChartWindow()
+{
+    QFETCH(bool, pageSetup);
+    Horoskop* chart = ChartWindowFixture::openWindow();
+    QVERIFY(chart);
+    chart->setGeometry(screenArea().left() + 10, screenArea().top() + 20, 720, 660);
+    QCoreApplication::processEvents();
+    // The dialog as it shows, then the user's "Abbrechen".
+    QRect frame;
+    QRect expected;
+    QTimer::singleShot(0, this, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        frame = dialog->frameGeometry();
+        expected = centredInside(frame, chart->frameGeometry());
+        dialog->close();
+    });
+    PrintBackend platform; // Qt's dialogs
+    QPrinter printer;
+    // Opened from another window: it still comes over the chart window.
+    QWidget* from = ChartWindowFixture::context().windows().open(WindowSlot::TextFindenFenster);
+    QVERIFY(from);
+    from->move(screenArea().bottomRight() - QPoint(from->width() + 5, from->height() + 5));
+    QVERIFY(!(pageSetup ? platform.pageSetupDialog(printer, from) : platform.printDialog(printer, from)));
+    QVERIFY(frame.isValid());
+    // Qt's dialog gets its window frame only as it shows: two points each way.
+    QVERIFY2((frame.topLeft() - expected.topLeft()).manhattanLength() <= 4,
+        qPrintable(QStringLiteral("%1,%2 statt %3,%4")
+                       .arg(frame.left())
+                       .arg(frame.top())
+                       .arg(expected.left())
+                       .arg(expected.top())));
 }
 
 QTEST_MAIN(TestTextsWhole)

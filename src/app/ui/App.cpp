@@ -193,7 +193,7 @@ bool App::textWindowCommand()
     const QString filter = FileTypes1::Rtf().name + QLatin1Char(';') + FileTypes1::Text().name;
     const QString file = QFileDialog::getOpenFileName(nullptr, QStringLiteral("Text öffnen"),
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        FileTypes1::dialogNameFilters(filter).join(QStringLiteral(";;")));
+        FileTypes1::dialogNameFiltersWithAll(filter, QStringLiteral("Alle Texte")).join(QStringLiteral(";;")));
     openTextWindow(file);
     return true;
 }

@@ -11,10 +11,49 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
+
+#include <algorithm>
+
+namespace {
+
+// Centres `window`'s frame on the chart window (when `overChart` and that is
+// open) or on the main screen, inside the screen's available area.
+void centre(QWidget* window, bool overChart)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    QRect area;
+    const auto* chart = overChart
+        ? qobject_cast<const QWidget*>(m1().windows.Fenster[size_t(WindowSlot::Horoskop)].data())
+        : nullptr;
+    if (chart && chart != window && chart->isVisible())
+        area = chart->frameGeometry();
+    else
+        area = available;
+    if (!area.isValid())
+        return;
+    // The size the window shows at: a layout still to be applied may change it.
+    window->ensurePolished();
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(area.center());
+    if (available.isValid()) {
+        // Left and top last: a window larger than the screen keeps its title bar.
+        frame.moveRight(std::min(frame.right(), available.right()));
+        frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+        frame.moveLeft(std::max(frame.left(), available.left()));
+        frame.moveTop(std::max(frame.top(), available.top()));
+    }
+    window->move(frame.topLeft());
+}
+
+}
 
 AppWindow::AppWindow(int slot, const QString& positionKey, QWidget* parent)
     : QMainWindow(parent)
@@ -23,8 +62,10 @@ AppWindow::AppWindow(int slot, const QString& positionKey, QWidget* parent)
 {
     Q_ASSERT(slot >= kNoSlot && slot < WindowSlot::Count);
     setAttribute(Qt::WA_DeleteOnClose);
-    if (m_slot > 0 && m_slot < WindowSlot::Count)
+    if (m_slot > 0 && m_slot < WindowSlot::Count) {
+        m_before = m1().windows.Fenster[size_t(m_slot)];
         m1().windows.Fenster[size_t(m_slot)] = this;
+    }
 }
 
 AppWindow::~AppWindow()
@@ -68,24 +109,17 @@ void AppWindow::showEvent(QShowEvent* event)
         bool placed = false;
         if (!m_positionKey.isEmpty())
             placed = PreferenceX::Prefs().GetWindowPos(m_positionKey, this);
-        if (!placed && m_centredWhenNew) {
-            QRect area;
-            const auto* chart = m_overChart
-                ? qobject_cast<const QWidget*>(m1().windows.Fenster[size_t(WindowSlot::Horoskop)].data())
-                : nullptr;
-            if (chart && chart != this && chart->isVisible())
-                area = chart->frameGeometry();
-            else if (const QScreen* screen = QGuiApplication::primaryScreen())
-                area = screen->availableGeometry();
-            if (area.isValid()) {
-                QRect frame = frameGeometry();
-                frame.moveCenter(area.center());
-                move(frame.topLeft());
-            }
-        }
+        if (!placed && m_centredWhenNew && !placeWhenNew())
+            centre(this, m_overChart);
     }
     QMainWindow::showEvent(event);
     markOpened();
+}
+
+void AppWindow::centreOnChart(QWidget* window)
+{
+    if (window)
+        centre(window, true);
 }
 
 void AppWindow::closeEvent(QCloseEvent* event)
@@ -120,8 +154,15 @@ void AppWindow::markClosed()
     m_closedSent = true;
     const bool wasOpen = m_open;
     m_open = false;
-    if (m_slot > 0 && m_slot < WindowSlot::Count && m1().windows.Fenster[size_t(m_slot)] == this)
-        m1().windows.Fenster[size_t(m_slot)] = nullptr;
+    if (m_slot > 0 && m_slot < WindowSlot::Count && m1().windows.Fenster[size_t(m_slot)] == this) {
+        // A window that never showed gives the slot back to the open window
+        // it took it from.
+        QObject* before = wasOpen ? nullptr : m_before.data();
+        const auto* beforeWindow = qobject_cast<const QWidget*>(before);
+        const auto* beforeApp = qobject_cast<const AppWindow*>(before);
+        const bool stillOpen = beforeApp ? beforeApp->isOpen() : beforeWindow && beforeWindow->isVisible();
+        m1().windows.Fenster[size_t(m_slot)] = stillOpen ? before : nullptr;
+    }
     if (wasOpen) {
         emit closed();
         if (m_slot != kNoSlot)

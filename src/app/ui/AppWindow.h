@@ -4,7 +4,8 @@
 // would otherwise write itself:
 //   - registration: m1().windows.Fenster[slot] holds the window from its
 //     construction until its close is accepted or it is destroyed (a later
-//     window of the same slot takes the slot over); WindowRegistry finds
+//     window of the same slot takes the slot over, and gives it back to the
+//     window still open when it is destroyed unshown); WindowRegistry finds
 //     windows there, so there is one instance per slot as long as windows are
 //     opened through the registry;
 //   - opened(): on the first show, after the saved position is applied and the
@@ -16,7 +17,9 @@
 //   - the saved position "<positionKey>_LeftTopWidthHeight" (an empty key:
 //     none); without a stored entry the window is centred on the main screen's
 //     available area when setCentredWhenNew(true) was called, or with
-//     setCentredOnChartWhenNew(true) on the chart window while that is open;
+//     setCentredOnChartWhenNew(true) on the chart window while that is open
+//     (a window may place itself first: placeWhenNew()); a centred window
+//     is kept inside the screen's available area;
 //   - WA_DeleteOnClose;
 //   - the shared menu bar (showMenuBar) and the window colour (paintWindowColour).
 //
@@ -31,6 +34,7 @@
 // Sizes of the designs are points of 72 per inch, used as pixels.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 class MenuBarModel;
@@ -57,6 +61,12 @@ public:
     // True between the first show and the accepted close.
     bool isOpen() const { return m_open; }
 
+    // Moves `window` (any top-level widget: also Qt's own dialogs) so that its
+    // frame is centred on the chart window while that is open and visible,
+    // else on the main screen's available area, and kept inside that screen
+    // area. `window` itself is never taken for the chart window.
+    static void centreOnChart(QWidget* window);
+
 signals:
     void opened();
     void closed();
@@ -76,6 +86,10 @@ protected:
         m_centredWhenNew = on;
         m_overChart = on;
     }
+    // Called on the first show when no position is stored, before the
+    // window is centred: true when the window placed itself (a panel docking
+    // beside its list). By default it does not.
+    virtual bool placeWhenNew() { return false; }
     // Return and Escape as in a dialog (see above).
     void setDialogKeys(bool on) { m_dialogKeys = on; }
     virtual void escapePressed();
@@ -89,6 +103,8 @@ private:
     void markClosed();
 
     int m_slot;
+    // The window that held the slot before this one took it.
+    QPointer<QObject> m_before;
     QString m_positionKey;
     bool m_shownOnce = false;
     bool m_open = false;

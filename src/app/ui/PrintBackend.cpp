@@ -1,6 +1,7 @@
 #include "app/ui/PrintBackend.h"
 
 #include "app/PreferenceX.h"
+#include "app/ui/AppWindow.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 
@@ -53,16 +54,29 @@ std::unique_ptr<QPrinter> PrintBackend::makePrinter()
     return printer;
 }
 
+namespace {
+
+// Runs Qt's dialog centred on the chart window, like the program's own dialogs
+// (Qt would put it over its parent, or where the window system likes).
+bool execCentred(QDialog& dialog)
+{
+    dialog.adjustSize();
+    AppWindow::centreOnChart(&dialog);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+}
+
 bool PrintBackend::pageSetupDialog(QPrinter& printer, QWidget* parent)
 {
     QPageSetupDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    return execCentred(dialog);
 }
 
 bool PrintBackend::printDialog(QPrinter& printer, QWidget* parent)
 {
     QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    return execCentred(dialog);
 }
 
 PrintBackend& PrintBackend::current()

@@ -33,6 +33,7 @@ public:
     // A new printer at its resolution, at most 300 dpi.
     virtual std::unique_ptr<QPrinter> makePrinter();
     // The page setup dialog for `printer`; true when the user confirmed it.
+    // Qt's dialogs open centred on the chart window (AppWindow::centreOnChart).
     virtual bool pageSetupDialog(QPrinter& printer, QWidget* parent);
     // The print dialog for `printer`; true when the user confirmed it.
     virtual bool printDialog(QPrinter& printer, QWidget* parent);

@@ -73,8 +73,8 @@ struct PrintJob {
 
 namespace PrintProducers {
 
-// The print path: opens the print settings for `job` (composing it first when
-// it has no pictures yet). Put here by the print windows' install; without it
+// The print path: opens the print settings for `job` (a job without pictures
+// has them composed once the print preview shows). Put here by the print windows' install; without it
 // open() returns false and a printing window leaves its print command disabled.
 using Opener = std::function<bool(PrintJob job)>;
 void setOpener(Opener opener);

@@ -78,11 +78,13 @@ public:
     // The chart page as a PNG file on the Desktop at `factor` times the canvas
     // size; false only when the export ended with an error.
     bool SaveToJpg1(double factor);
-    // Prints the chart page: page pictures at printer scale, then the print
-    // settings window; the screen scale stays.
+    // Prints the chart page: the print settings window and the preview, which
+    // has the page pictures at printer scale composed once it shows; the
+    // screen scale stays.
     void PreviewDrucken();
     // The producer of the print kind "myLBs": one pair of page pictures of
-    // the chart page as printed.
+    // the chart page as printed; the window then draws its page for the
+    // screen again.
     bool composePrintPage(PagePictures& pictures);
 
     // Commands of the toolbar and the menu.

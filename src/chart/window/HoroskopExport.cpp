@@ -24,24 +24,22 @@ bool Horoskop::SaveToJpg1(double factor)
 bool Horoskop::composePrintPage(PagePictures& pictures)
 {
     ChartPrint print(m1(), *m_page);
-    return print.preview(pictures, C1w2h);
+    const bool ok = print.preview(pictures, C1w2h);
+    // The page on screen at the window's own scale again.
+    ZeigeHoroskop();
+    return ok;
 }
 
 void Horoskop::PreviewDrucken()
 {
-    // The page pictures at printer scale, then the print path (print settings
-    // and preview); every preset choice composes the page anew, since the frame
-    // layout may change while the preview is open.
+    // The print path (print settings and preview) opens at once and composes
+    // the page at printer scale once the preview shows; every preset choice
+    // composes it anew, since the frame layout may change while the preview
+    // is open.
     PrintJob job;
     job.kind = QStringLiteral("myLBs");
     job.canvas = m_Canvas1->size();
     job.factor = m1().sizes.skalFaktor;
     job.recompose = true; // through the producer of "myLBs"
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    ChartPrint print(m1(), *m_page);
-    const bool ok = print.PreviewDrucken(job.pictures, m_Canvas1->size(), C1w2h, &PrintSetup::DialogSeitenFormat);
-    QGuiApplication::restoreOverrideCursor();
-    if (ok)
-        PrintProducers::open(std::move(job));
-    ZeigeHoroskop();
+    PrintProducers::open(std::move(job));
 }

@@ -22,6 +22,7 @@ Stepping1::Stepping1(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint
         | Qt::CustomizeWindowHint);
     setWindowTitle(QStringLiteral("Korrektur (Step)"));
+    setCentredOnChartWhenNew(true);
     setFixedSize(351, 90);
     setDialogKeys(true);
     auto* area = new QWidget(this);

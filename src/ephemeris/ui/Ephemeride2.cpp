@@ -59,6 +59,7 @@ Ephemeride2::Ephemeride2(AppContext& ctx, EphemerisWindowServices services, QWid
 {
     setObjectName(QStringLiteral("Ephemeride2"));
     setWindowTitle(QStringLiteral("{AppName}: Ephemeride"));
+    setCentredOnChartWhenNew(true);
     showMenuBar(Menueleiste1());
     buildControls();
     const int offset = menuBarOffset();
@@ -340,6 +341,12 @@ void Ephemeride2::SetzeFensterWerte()
 QRect Ephemeride2::canvas2Geometry() const
 {
     return m_Canvas2->geometry().translated(m_Canvas1->pos());
+}
+
+bool Ephemeride2::placeWhenNew()
+{
+    SetzeFensterWerte();
+    return false;
 }
 
 void Ephemeride2::resizeEvent(QResizeEvent* event)

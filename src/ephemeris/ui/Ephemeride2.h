@@ -113,6 +113,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Sized for the screen first, so that it is centred at the size it opens at.
+    bool placeWhenNew() override;
 
 private:
     friend class EphemerisCanvas;

@@ -28,6 +28,7 @@ HorDaten::HorDaten(AppContext& ctx)
     , m_ctx(ctx)
 {
     setWindowTitle(QStringLiteral("{AppName}: HorDaten"));
+    setCentredOnChartWhenNew(true);
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     showMenuBar(Menueleiste1());

@@ -8,6 +8,7 @@
 #include "core/MessageSink.h"
 #include "print/PrintPlacement.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
 
@@ -22,6 +23,26 @@ QImage PrintSession::lastSmallPicture() const
     return job.pictures.PictKlein.isEmpty() ? QImage() : job.pictures.PictKlein.last();
 }
 
+void PrintSession::start(PrintJob newJob)
+{
+    job = std::move(newJob);
+    m_pageDue = job.pictures.PictGross.isEmpty();
+    ++m_jobNumber;
+}
+
+bool PrintSession::composeDuePage()
+{
+    if (!m_pageDue)
+        return true;
+    ChartState& st = m1();
+    st.sizes.scale = st.sizes.prtscale;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool composed = job.compose(st.sizes.prtscale);
+    QGuiApplication::restoreOverrideCursor();
+    m_pageDue = false;
+    return composed || !job.pictures.PictKlein.isEmpty();
+}
+
 void PrintSession::end(WindowRegistry& windows, int closingSlot)
 {
     if (m_ending)
@@ -31,6 +52,7 @@ void PrintSession::end(WindowRegistry& windows, int closingSlot)
     if (AppWindow* w = windows.find(other); w && w->isOpen())
         w->close();
     job = PrintJob();
+    m_pageDue = false;
     m_ending = false;
     // The chart window draws its page for the screen again.
     emit chartEvents().displayChanged();

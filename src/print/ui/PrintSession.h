@@ -18,6 +18,18 @@ public:
 
     PrintJob job;
 
+    // A new job. Without page pictures its page is due: the print windows
+    // show first and the page is composed after the preview has painted.
+    void start(PrintJob newJob);
+    // Counts the jobs started; a step waiting for the event loop checks that
+    // its job is still the one open.
+    quint64 jobNumber() const { return m_jobNumber; }
+    bool pageDue() const { return m_pageDue; }
+    // Composes the due page at the printer scale (a wait cursor meanwhile).
+    // False when that failed and there is no page to show; true when no page
+    // was due.
+    bool composeDuePage();
+
     // True for the ephemeris graph (its preset row, its scale factor).
     bool isEphemeris() const { return job.kind == QLatin1String("ephemeride"); }
     // The newest small page picture; null when there is none.
@@ -30,6 +42,8 @@ public:
 
 private:
     bool m_ending = false;
+    bool m_pageDue = false;
+    quint64 m_jobNumber = 0;
 };
 
 namespace PrintHelpers {

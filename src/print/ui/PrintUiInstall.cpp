@@ -14,8 +14,6 @@
 #include "print/ui/Vorschau.h"
 #include "print/ui/Wraster.h"
 
-#include <QGuiApplication>
-
 namespace PrintUi {
 
 void install(AppContext& ctx)
@@ -35,19 +33,13 @@ void install(AppContext& ctx)
         });
     });
 
+    // The print windows show at once; a job without pictures has its page
+    // composed once the preview has painted (Wraster::startJob).
     PrintProducers::setOpener([windows](PrintJob job) {
         ChartState& st = m1();
         if (st.print.DruckseiteH == 0 || st.print.DruckseiteW == 0)
             PrintSetup::DialogSeitenFormat();
-        if (job.pictures.PictGross.isEmpty()) {
-            st.sizes.scale = st.sizes.prtscale;
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            const bool composed = job.compose(st.sizes.prtscale);
-            QGuiApplication::restoreOverrideCursor();
-            if (!composed && job.pictures.PictKlein.isEmpty())
-                return false;
-        }
-        PrintSession::instance().job = std::move(job);
+        PrintSession::instance().start(std::move(job));
         auto* settings = qobject_cast<Wraster*>(windows->open(WindowSlot::Wraster));
         if (!settings)
             return false;

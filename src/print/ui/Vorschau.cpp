@@ -10,9 +10,11 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 
 #include <cmath>
+#include <utility>
 
 Vorschau::Vorschau(AppContext& ctx)
     : AppWindow(WindowSlot::Vorschau, QStringLiteral("Drucker-Vorschau"))
@@ -27,6 +29,7 @@ Vorschau::Vorschau(AppContext& ctx)
     pal.setColor(QPalette::Window, Qt::white);
     m_sheet->setPalette(pal);
     setCentralWidget(m_sheet);
+    m_sheet->installEventFilter(this);
     m_canvas = new PageCanvas(m_sheet);
     m_canvas->setGeometry(0, 0, 100, 100);
     m_canvas->picture = [] { return PrintSession::instance().lastSmallPicture(); };
@@ -46,6 +49,47 @@ void Vorschau::fitCanvasToPicture()
     if (!small.isNull())
         m_canvas->resize(small.size());
     m_canvas->update();
+}
+
+void Vorschau::afterPaint(std::function<void()> then)
+{
+    m_afterPaint = std::move(then);
+    // No empty canvas (nor its focus frame) until then.
+    m_canvas->hide();
+    if (isVisible() && !isMinimized())
+        m_sheet->update();
+    else
+        runAfterPaint();
+}
+
+void Vorschau::runAfterPaint()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (auto then = std::exchange(m_afterPaint, nullptr)) {
+                then();
+                // Without the note, with what `then` drew.
+                m_canvas->show();
+                m_sheet->update();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+bool Vorschau::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_sheet || event->type() != QEvent::Paint)
+        return AppWindow::eventFilter(watched, event);
+    if (PrintSession::instance().pageDue()) {
+        QPainter p(m_sheet);
+        p.setPen(Qt::darkGray);
+        p.drawText(m_sheet->rect(), Qt::AlignCenter, QStringLiteral("Die Seite wird gezeichnet …"));
+    }
+    // Queued: after this paint has reached the screen.
+    if (m_afterPaint)
+        runAfterPaint();
+    return false;
 }
 
 void Vorschau::showEvent(QShowEvent* event)

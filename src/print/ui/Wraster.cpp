@@ -15,7 +15,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QValidator>
 
@@ -98,7 +100,32 @@ void Wraster::showEvent(QShowEvent* event)
 void Wraster::startJob()
 {
     fillPresetList();
-    DruckPrefs_Change();
+    PrintSession& session = PrintSession::instance();
+    if (!session.pageDue()) {
+        placeStart();
+        return;
+    }
+    auto* preview = m_ctx.windows->find<Vorschau>(WindowSlot::Vorschau);
+    if (!preview)
+        preview = qobject_cast<Vorschau*>(m_ctx.windows->open(WindowSlot::Vorschau));
+    if (!preview)
+        return;
+    const quint64 job = session.jobNumber();
+    preview->afterPaint([self = QPointer<Wraster>(this), job] {
+        PrintSession& s = PrintSession::instance();
+        if (!self || s.jobNumber() != job || !s.pageDue())
+            return;
+        if (self->pageReady())
+            self->placeStart();
+    });
+}
+
+void Wraster::placeStart()
+{
+    {
+        const QScopedValueRollback placing(m_placingStart, true);
+        DruckPrefs_Change();
+    }
     // A scale of the printing window's own: shown and printable at once, the
     // preset keeps its scale.
     const QString scale = PrintSession::instance().job.pageScale;
@@ -108,6 +135,18 @@ void Wraster::startJob()
     if (PageCanvas* c = canvas())
         sizeCanvas(c);
     m_BtnPrint->setEnabled(true);
+}
+
+bool Wraster::pageReady()
+{
+    PrintSession& session = PrintSession::instance();
+    if (!session.pageDue())
+        return true;
+    if (session.composeDuePage())
+        return true;
+    // The producer has said why; the print ends.
+    close();
+    return false;
 }
 
 void Wraster::fillPresetList()
@@ -148,7 +187,7 @@ void Wraster::writeEntry(int row, PageCanvas* c)
 void Wraster::recompose()
 {
     PrintSession& session = PrintSession::instance();
-    if (!session.job.recompose)
+    if (!session.job.recompose || m_placingStart)
         return;
     session.job.compose(m1().sizes.prtscale);
     if (auto* preview = m_ctx.windows->find<Vorschau>(WindowSlot::Vorschau))
@@ -157,6 +196,8 @@ void Wraster::recompose()
 
 void Wraster::DruckPrefs_Change()
 {
+    if (!pageReady())
+        return;
     const int row = m_DruckPrefs->currentIndex();
     QStringList& list = m1().print.prtModi;
     if (!PrintPresets::applies(list, row)) {
@@ -181,6 +222,8 @@ void Wraster::DruckPrefs_Change()
 
 void Wraster::BtnTakePrefs_Action()
 {
+    if (!pageReady())
+        return;
     m_BtnPrint->setEnabled(true);
     const int row = m_DruckPrefs->currentIndex();
     const QStringList& list = m1().print.prtModi;
@@ -214,6 +257,8 @@ void Wraster::BtnPrint_Action()
         m_pagescale->selectAll();
         return;
     }
+    if (!pageReady())
+        return;
     PageCanvas* c = canvas();
     if (!c)
         return;

@@ -19,7 +19,9 @@ public:
     explicit Wraster(AppContext& ctx);
 
     // A job has arrived in the print session: the preset list is filled and the
-    // start preset chosen, which opens the preview and places the canvas.
+    // start preset chosen, which opens the preview and places the canvas. A
+    // job whose page is due opens the preview first; its page is composed
+    // after the preview has painted, and then the start preset is chosen.
     void startJob();
 
     void DruckPrefs_Change();
@@ -42,9 +44,16 @@ private:
     void writeEntry(int row, PageCanvas* c);
     // The job's page composed again, shown on the preview.
     void recompose();
+    // The start preset chosen and the job's own page scale applied.
+    void placeStart();
+    // Composes a page still due before it is needed; false (and the print
+    // ended) when it could not be composed.
+    bool pageReady();
 
     AppContext& m_ctx;
     bool m_openedOnce = false;
+    // While the start preset is chosen: the page was composed for this opening.
+    bool m_placingStart = false;
     QComboBox* m_DruckPrefs = nullptr;
     QLineEdit* m_pagescale = nullptr;
     QPushButton* m_BtnPBReset = nullptr;

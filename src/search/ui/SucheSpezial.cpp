@@ -49,6 +49,7 @@ SucheSpezial::SucheSpezial(AppContext& ctx)
 {
     setObjectName(QStringLiteral("SucheSpezial"));
     setWindowTitle(QStringLiteral("{AppName}: SucheSpezial"));
+    setCentredOnChartWhenNew(true);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setDialogKeys(true);
     auto* area = new QWidget(this);
@@ -179,6 +180,14 @@ void SucheSpezial::dock()
         return;
     const QRect g = m_list->geometry();
     move(g.left(), g.top() + g.height() + 1);
+}
+
+bool SucheSpezial::placeWhenNew()
+{
+    if (!m_list || !m_list->isVisible())
+        return false;
+    dock();
+    return true;
 }
 
 bool SucheSpezial::BtnOk_Action()

@@ -51,6 +51,8 @@ public:
 
 protected:
     void escapePressed() override;
+    // Without a stored position: docked below the list while that is shown.
+    bool placeWhenNew() override;
 
 private:
     void buildControls();

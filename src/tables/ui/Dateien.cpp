@@ -170,6 +170,7 @@ Dateien::Dateien(AppContext& ctx, QWidget* parent)
     , m_ctx(ctx)
 {
     setWindowTitle(QStringLiteral("{AppName}: Datenbank"));
+    setCentredOnChartWhenNew(true);
     buildControls();
     connect(this, &AppWindow::opened, this, [this] {
         if (m1().mode.Flg_ACUhr || AcClock::instance().isRunning())

@@ -252,6 +252,7 @@ TextFenster::TextFenster(AppContext& ctx, bool commentMode, QWidget* parent)
 {
     setObjectName(QStringLiteral("TextFenster"));
     setWindowTitle(kFileTitle);
+    setCentredOnChartWhenNew(true);
     setWindowFlag(Qt::WindowFullscreenButtonHint, false);
     buildControls();
     showMenuBar(Menueleiste2());
@@ -537,16 +538,20 @@ void TextFenster::closeEvent(QCloseEvent* event)
 TextFenster* TextFenster::fileToNewTextfenster(AppContext& ctx, const QString& path)
 {
     auto* w = new TextFenster(ctx, false);
-    w->fTxtIntoTextfeld(path);
+    if (!w->fTxtIntoTextfeld(path)) {
+        // Made only for this file and never shown: no empty window stays.
+        delete w;
+        return nullptr;
+    }
     w->show();
     return w;
 }
 
-void TextFenster::fTxtIntoTextfeld(const QString& path)
+bool TextFenster::fTxtIntoTextfeld(const QString& path)
 {
     if (path.isEmpty()) {
         setChanged(false);
-        return;
+        return true;
     }
     const QFileInfo info(path);
     const QString type = FileTypes1::typeOf(path);
@@ -555,13 +560,13 @@ void TextFenster::fTxtIntoTextfeld(const QString& path)
         MessageSink::show(QStringLiteral("Die ausgewählte Datei ist keine txt- oder rtf-Datei."));
         setWindowTitle(info.fileName());
         setChanged(false);
-        return;
+        return true;
     }
     // Refused before anything of the window's text is touched.
     const QString refusal = TextFiles::sizeRefusal(path);
     if (!refusal.isEmpty()) {
         MessageSink::show(refusal, MessageSink::Kind::Warning);
-        return;
+        return false;
     }
     QTextDocument* document = m_text->document();
     m_loading = true;
@@ -585,11 +590,12 @@ void TextFenster::fTxtIntoTextfeld(const QString& path)
     m_loading = false;
     syncTools();
     if (!styled)
-        return;
+        return false;
     m_styled = *styled;
     setWindowTitle(info.fileName());
     m_file = path;
     setChanged(false);
+    return true;
 }
 
 void TextFenster::setLoadProgressDelay(int ms)
@@ -696,7 +702,8 @@ void TextFenster::Opentxtfile()
     FileChoice choice;
     choice.title = QStringLiteral("Text öffnen");
     choice.start = folder;
-    choice.nameFilters = FileTypes1::dialogNameFilters(filter);
+    // First every file the window opens, then RTF alone and plain text alone.
+    choice.nameFilters = FileTypes1::dialogNameFiltersWithAll(filter, QStringLiteral("Alle Texte"));
     const QString path = m_ctx.dialogs.openFile(this, choice);
     if (path.isEmpty())
         return;

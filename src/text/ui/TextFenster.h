@@ -92,7 +92,9 @@ public:
     ~TextFenster() override;
 
     // A new file window (never the newest one reused) holding `path`, shown;
-    // an empty path gives an empty window.
+    // an empty path gives an empty window. When the file is refused (too
+    // large, unreadable) or its load is cancelled, the window made for it goes
+    // again without showing: nullptr.
     static TextFenster* fileToNewTextfenster(AppContext& ctx, const QString& path);
     // The sizes of the size popup.
     static const QStringList& fontSizes();
@@ -115,7 +117,10 @@ public:
     // other is read off the window's thread and put in step by step, the
     // windows painting meanwhile; a load that takes longer than a second shows
     // a progress window whose "Abbruch" leaves the window empty.
-    void fTxtIntoTextfeld(const QString& path);
+    // False when the file was refused for its size, could not be read or its
+    // load was cancelled; true otherwise (also for no path, and for a file of
+    // another type, which only gives the window its name).
+    bool fTxtIntoTextfeld(const QString& path);
     // The delay before a load shows its progress window (a second); for tests.
     static void setLoadProgressDelay(int ms);
     // Asks for a file and opens it in a new window.

@@ -32,6 +32,7 @@ TextFindenFenster::TextFindenFenster()
 {
     setObjectName(QStringLiteral("TextFindenFenster"));
     setWindowTitle(QStringLiteral("Finden und Ersetzen"));
+    setCentredOnChartWhenNew(true);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(340, 229);
     setDialogKeys(true);

@@ -76,6 +76,7 @@ Transitpunkte1::Transitpunkte1(AppContext& ctx, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint
         | Qt::CustomizeWindowHint);
     setWindowTitle(QStringLiteral("{AppName}: TransitPunkte"));
+    setCentredOnChartWhenNew(true);
     setDialogKeys(true);
     showMenuBar(Menueleiste1());
     build();

@@ -609,9 +609,10 @@ void TestHoroskopWindow::menuCommandOpensCompanion()
     m1().print.DruckseiteW = 2330;
     m1().print.DruckseiteH = 3208;
     m1().sizes.prtscale = 300.0 / 72.0;
-    PrintProducers::setOpener([&opened](const PrintJob& job) {
-        if (job.kind == QLatin1String("myLBs") && !job.pictures.PictGross.isEmpty()
-            && !job.pictures.fensterpicture.isNull())
+    // The job of the chart page, composed as the print path does.
+    PrintProducers::setOpener([&opened](PrintJob job) {
+        if (job.kind == QLatin1String("myLBs") && job.compose(m1().sizes.prtscale)
+            && !job.pictures.PictGross.isEmpty() && !job.pictures.fensterpicture.isNull())
             opened << "print";
         return true;
     });
