@@ -203,7 +203,7 @@ bool BackupGet(SqlConnection& db, const QString& name, const QString& backupsDir
         const int read = MessageSink::ask(damagedText(chosen, damage)
                 + QStringLiteral("\n\n„Nur lesen“ öffnet die Datei, ohne etwas in sie zu schreiben: Was noch "
                                  "lesbar ist, kann im Tabellen-Editor mit „Exportieren“ gesichert werden."),
-            {QStringLiteral("Nur lesen"), QStringLiteral("Abbrechen")});
+            {QStringLiteral("Nur lesen"), QStringLiteral("Abbrechen")}, QString(), {0, 1});
         if (read == 0 && replacement.openReadOnly(chosen, fileKey())) {
             markChecked(replacement, damage);
             db = std::move(replacement);

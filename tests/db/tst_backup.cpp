@@ -229,7 +229,7 @@ void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection()
         content = readFile(m_openAnswer);
     }
     // "Ja, laden"; a damaged file is offered for reading only: "Abbrechen".
-    MessageSink::setAskHandler([&rec](const QString& text, const QStringList&, const QString&) {
+    MessageSink::setAskHandler([&rec](const QString& text, const QStringList&, const QString&, MessageSink::Keys) {
         rec.asked << text;
         return rec.asked.size() == 1 ? 0 : 1;
     });
