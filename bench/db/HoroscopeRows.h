@@ -1,6 +1,10 @@
 #pragma once
 // The generated horoscope rows of the database benchmarks: fields 1 .. 35 of
-// table Horoskope (HRecNr .. Flags) for row i, as a table text file holds them.
+// table Horoskope (HRecNr .. Flags) for row i, as a table text file holds them,
+// and `count` of them written into a database in one transaction.
+
+#include "db/SqlConnection.h"
+#include "db/SqlStatement.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,4 +22,24 @@ inline QStringList horoscopeRow(int i)
     f << QStringLiteral("13") << QStringLiteral("Europe/Berlin") << QStringLiteral("2436966,0208333")
       << QStringLiteral("Kommentar %1").arg(i) << QString(QChar(0x00B6)) << QStringLiteral("8");
     return f;
+}
+
+inline bool addCharts(SqlConnection& db, int count)
+{
+    QStringList marks;
+    for (int k = 0; k < 35; ++k)
+        marks << QStringLiteral("?");
+    if (!db.begin())
+        return false;
+    SqlStatement ins
+        = db.prepare(QStringLiteral("INSERT INTO Horoskope VALUES (NULL, %1)").arg(marks.join(QLatin1Char(','))));
+    for (int i = 1; i <= count; ++i) {
+        const QStringList row = horoscopeRow(i);
+        ins.reset();
+        for (int k = 0; k < row.size(); ++k)
+            ins.bind(k + 1, row.at(k));
+        if (!ins.exec())
+            return false;
+    }
+    return db.commit();
 }

@@ -35,24 +35,6 @@ double median(QList<double> v)
     return v.isEmpty() ? 0.0 : v.at(v.size() / 2);
 }
 
-bool addCharts(SqlConnection& db, int count)
-{
-    QStringList marks;
-    for (int k = 0; k < 35; ++k)
-        marks << QStringLiteral("?");
-    if (!db.begin())
-        return false;
-    SqlStatement ins = db.prepare(QStringLiteral("INSERT INTO Horoskope VALUES (NULL, %1)").arg(marks.join(QLatin1Char(','))));
-    for (int i = 1; i <= count; ++i) {
-        const QStringList row = horoscopeRow(i);
-        ins.reset();
-        for (int k = 0; k < row.size(); ++k)
-            ins.bind(k + 1, row.at(k));
-        if (!ins.exec())
-            return false;
-    }
-    return db.commit();
-}
 
 }
 

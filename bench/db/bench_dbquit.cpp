@@ -48,25 +48,6 @@ double msSince(const QElapsedTimer& t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-bool addCharts(SqlConnection& db, int count)
-{
-    QStringList marks;
-    for (int k = 0; k < 35; ++k)
-        marks << QStringLiteral("?");
-    if (!db.begin())
-        return false;
-    SqlStatement ins
-        = db.prepare(QStringLiteral("INSERT INTO Horoskope VALUES (NULL, %1)").arg(marks.join(QLatin1Char(','))));
-    for (int i = 1; i <= count; ++i) {
-        const QStringList row = horoscopeRow(i);
-        ins.reset();
-        for (int k = 0; k < row.size(); ++k)
-            ins.bind(k + 1, row.at(k));
-        if (!ins.exec())
-            return false;
-    }
-    return db.commit();
-}
 
 }
 
@@ -88,7 +69,7 @@ int main(int argc, char** argv)
         if (!text.startsWith(QLatin1String("Backup Datenbank wird gespeichert")))
             std::fprintf(stderr, "%s\n", qPrintable(text));
     });
-    MessageSink::setAskHandler([](const QString&, const QStringList&, const QString&) { return 0; });
+    MessageSink::setAskHandler([](const QString&, const QStringList&, const QString&, MessageSink::Keys) { return 0; });
     const QString backupFile = home.filePath(QStringLiteral("Sicherung.sdb"));
     Datenbank::BackupDialogs dialogs;
     dialogs.chooseSaveFile = [&](const QString&, const QString&, const QString&, const QString&) { return backupFile; };

@@ -9,6 +9,7 @@
 //
 //   bench_textload [rounds]      (QT_QPA_PLATFORM=offscreen unless set)
 
+#include "support/StallMeter.h"
 #include "support/TestContext.h"
 #include "text/TextFiles.h"
 #include "text/ui/TextFenster.h"
@@ -20,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -61,17 +61,8 @@ struct Run {
 
 Run open(AppContext& ctx, const QString& path)
 {
-    // A 10 ms timer: the longest gap between its ticks is the longest stall.
-    QElapsedTimer gap;
-    double longest = 0;
-    QTimer ticker;
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longest = std::max(longest, double(gap.nsecsElapsed()) / 1e6);
-        gap.restart();
-    });
-    ticker.start();
-    gap.start();
+    StallMeter stalls;
+    stalls.start();
     QElapsedTimer clock;
     clock.start();
     TextFenster* w = TextFenster::fileToNewTextfenster(ctx, path);
@@ -79,20 +70,16 @@ Run open(AppContext& ctx, const QString& path)
     if (w)
         w->textfeld()->viewport()->repaint();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    const double openStall = std::max(longest, double(gap.nsecsElapsed()) / 1e6);
-    ticker.stop();
+    const double openStall = stalls.stop();
     if (!w)
         return {seconds, openStall, 0, 0};
     const qsizetype characters = w->textfeld()->document()->characterCount();
     // Ctrl+End at once: the longest stall until the end has painted.
-    longest = 0;
-    ticker.start();
-    gap.restart();
+    stalls.start();
     QKeyEvent ctrlEnd(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
     QCoreApplication::sendEvent(w->textfeld(), &ctrlEnd);
     w->textfeld()->viewport()->repaint();
-    const double toEndMs = std::max(longest, double(gap.nsecsElapsed()) / 1e6);
-    ticker.stop();
+    const double toEndMs = stalls.stop();
     w->close();
     delete w;
     QCoreApplication::processEvents();

@@ -12,6 +12,7 @@
 //
 //   bench_transitlist [rounds]      (QT_QPA_PLATFORM=offscreen unless set)
 
+#include "support/StallMeter.h"
 #include "support/TestContext.h"
 
 #include "app/ui/DesignForm.h"
@@ -72,27 +73,16 @@ struct Run {
     double longestStallMs = 0;
 };
 
-// Times `work` with a 10 ms ticker: the longest gap between its ticks is the
-// longest stall.
+// Times `work`, with the longest stall of the event loop meanwhile.
 Run timed(const std::function<void()>& work)
 {
-    QElapsedTimer gap;
-    double longest = 0;
-    QTimer ticker;
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longest = std::max(longest, double(gap.nsecsElapsed()) / 1e6);
-        gap.restart();
-    });
-    ticker.start();
-    gap.start();
+    StallMeter stalls;
+    stalls.start();
     QElapsedTimer clock;
     clock.start();
     work();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    longest = std::max(longest, double(gap.nsecsElapsed()) / 1e6);
-    ticker.stop();
-    return {seconds, longest};
+    return {seconds, stalls.stop()};
 }
 
 TextFenster* textWindow(TestContext& t)
