@@ -44,6 +44,19 @@ inline qint64 median(std::vector<qint64> values)
     return values.size() % 2 ? values[m] : (values[m - 1] + values[m]) / 2;
 }
 
+// A fresh home for a bench that runs the program's start: HOME and the XDG
+// config and data folders inside `home`, and the offscreen platform unless
+// the caller chose one (the start registers the glyph font: a GUI
+// application, no screen needed).
+inline void useHome(const QString& home)
+{
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 // Peak resident memory of this process, MB.
 inline double peakMb()
 {

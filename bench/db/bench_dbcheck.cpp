@@ -6,6 +6,7 @@
 // check's share of each start. The AC clock and the windows of a real start are
 // left out, so the real share is smaller still.
 
+#include "BenchSupport.h"
 #include "HoroscopeRows.h"
 #include "app/ProgramServices.h"
 #include "app/QuitSequence.h"
@@ -34,19 +35,12 @@ double median(QList<double> v)
     std::sort(v.begin(), v.end());
     return v.isEmpty() ? 0.0 : v.at(v.size() / 2);
 }
-
-
 }
 
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/.local/share")));
-    // The start registers the glyph font: a GUI application, no screen needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchSupport::useHome(home.path());
     QGuiApplication app(argc, argv);
     PlatformPaths::setResourceOverride(QStringLiteral(VK_RESOURCE_DIR));
     MessageSink::setShowHandler(

@@ -47,8 +47,6 @@ double msSince(const QElapsedTimer& t)
 {
     return double(t.nsecsElapsed()) / 1e6;
 }
-
-
 }
 
 int main(int argc, char** argv)
@@ -56,12 +54,7 @@ int main(int argc, char** argv)
     const int charts = BenchSupport::rowCount(argc, argv, 1000000);
     const int rounds = BenchSupport::runs(argc, argv);
     QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/.local/share")));
-    // The start registers the glyph font: a GUI application, no screen needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchSupport::useHome(home.path());
     QGuiApplication app(argc, argv);
     PlatformPaths::setResourceOverride(QStringLiteral(VK_RESOURCE_DIR));
     MessageSink::setShowHandler([](const QString& text, MessageSink::Kind) {
