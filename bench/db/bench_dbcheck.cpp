@@ -28,15 +28,6 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0.0 : v.at(v.size() / 2);
-}
-}
-
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
@@ -105,13 +96,13 @@ int main(int argc, char** argv)
         if (!ok)
             return 1;
     }
-    const double left = median(asLeft);
-    const double changed = median(touched);
-    const double check = median(checks);
+    const double left = BenchSupport::medianMs(asLeft);
+    const double changed = BenchSupport::medianMs(touched);
+    const double check = BenchSupport::medianMs(checks);
     std::printf("start, file as the program left it (check left out): %8.1f ms\n", left);
     std::printf("start, file touched since (check runs):              %8.1f ms\n", changed);
     std::printf("quick check alone:                                   %8.1f ms\n", check);
-    std::printf("quit (checks only a file written since its check): %8.1f ms\n", median(quits));
+    std::printf("quit (checks only a file written since its check): %8.1f ms\n", BenchSupport::medianMs(quits));
     std::printf("start touched minus start as left:                   %8.1f ms\n", changed - left);
     std::printf("share of the check, start touched:   %5.1f %%\n", changed > 0 ? 100.0 * check / changed : 0.0);
     return 0;

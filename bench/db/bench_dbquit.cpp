@@ -34,15 +34,6 @@
 
 namespace {
 
-double medianMs(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    if (v.isEmpty())
-        return 0.0;
-    const qsizetype m = v.size() / 2;
-    return v.size() % 2 ? v.at(m) : (v.at(m - 1) + v.at(m)) / 2.0;
-}
-
 double msSince(const QElapsedTimer& t)
 {
     return double(t.nsecsElapsed()) / 1e6;
@@ -148,10 +139,10 @@ int main(int argc, char** argv)
                 return 1;
         }
     }
-    const double empty = medianMs(emptyQuits);
-    const double plain = medianMs(plainQuits);
-    const double withBackup = medianMs(backupQuits);
-    const double reference = medianMs(checkAndCopy);
+    const double empty = BenchSupport::medianMs(emptyQuits);
+    const double plain = BenchSupport::medianMs(plainQuits);
+    const double withBackup = BenchSupport::medianMs(backupQuits);
+    const double reference = BenchSupport::medianMs(checkAndCopy);
     std::printf("quit, database without charts:              %9.1f ms\n", empty);
     std::printf("quit, big database, nothing written:        %9.1f ms\n", plain);
     std::printf("quit, big database, backup due:             %9.1f ms\n", withBackup);

@@ -79,6 +79,18 @@ public:
     }
 };
 
+// One run of the transits program or the ephemeris engine through the sleeper,
+// with the fake program in place of both.
+QString callEngine(Sleeper& sleeper, bool transits, const QString& rsc, bool* reported)
+{
+    EnginePaths paths;
+    paths.pfadRsc = rsc;
+    paths.transitsProgram = QStringLiteral(VK_FAKE_ENGINE);
+    int eph = 0;
+    return transits ? EngineRuns::CallAndGetTransitsResult1(sleeper, QStringLiteral(" -p0"), 0, paths, reported)
+                    : EngineRuns::CallAndGetSwetestResult1(sleeper, QStringLiteral(" -p0"), eph, paths, reported);
+}
+
 }
 
 void TestLongWait::cleanup()
@@ -158,14 +170,8 @@ void TestLongWait::timeOutIsTheOnlyMessage()
     QFETCH(bool, transits);
     MessageSink::Recorder rec;
     Sleeper sleeper;
-    EnginePaths paths;
-    paths.pfadRsc = m_dir.path();
-    paths.transitsProgram = QStringLiteral(VK_FAKE_ENGINE);
     bool reported = false;
-    int eph = 0;
-    const QString reply = transits
-        ? EngineRuns::CallAndGetTransitsResult1(sleeper, QStringLiteral(" -p0"), 0, paths, &reported)
-        : EngineRuns::CallAndGetSwetestResult1(sleeper, QStringLiteral(" -p0"), eph, paths, &reported);
+    const QString reply = callEngine(sleeper, transits, m_dir.path(), &reported);
     QVERIFY(reply.isEmpty());
     QVERIFY(reported);
     QCOMPARE(rec.shown,
@@ -192,14 +198,8 @@ void TestLongWait::searchWithAbbruchHasNoTimeLimit()
     Sleeper sleeper;
     sleeper.limitMs = 300;
     sleeper.sleepMs = 1500;
-    EnginePaths paths;
-    paths.pfadRsc = m_dir.path();
-    paths.transitsProgram = QStringLiteral(VK_FAKE_ENGINE);
     bool reported = false;
-    int eph = 0;
-    const QString reply = transits
-        ? EngineRuns::CallAndGetTransitsResult1(sleeper, QStringLiteral(" -p0"), 0, paths, &reported)
-        : EngineRuns::CallAndGetSwetestResult1(sleeper, QStringLiteral(" -p0"), eph, paths, &reported);
+    const QString reply = callEngine(sleeper, transits, m_dir.path(), &reported);
     QCOMPARE(reported, timedOut);
     QCOMPARE(reply.isEmpty(), timedOut);
     QCOMPARE(rec.shown.size(), timedOut ? 1 : 0);
