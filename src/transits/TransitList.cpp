@@ -6,11 +6,6 @@
 #include "engine/EngineReply.h"
 #include "transits/TransitSearchCommand.h"
 
-#include <QObject>
-#include <QThread>
-
-#include <memory>
-
 namespace TransitList {
 
 namespace {
@@ -239,26 +234,12 @@ std::optional<QString> build(const QString& reply, const Context& context)
 
 std::optional<QString> buildTurningEventLoop(const QString& reply, const Context& context, bool* cancelled)
 {
-    if (cancelled)
-        *cancelled = false;
-    if (!LongWork::Wait::canTurnEventLoop())
-        return build(reply, context);
     std::optional<QString> list;
-    LongWork::Wait wait(QStringLiteral("Transite"), QStringLiteral("Die Liste der Transite wird erstellt."));
-    QObject receiver;
-    std::unique_ptr<QThread> worker(QThread::create([&list, &reply, &context] { list = build(reply, context); }));
-    QObject::connect(worker.get(), &QThread::finished, &receiver, [&wait] { wait.finish(); });
-    worker->start();
-    const bool done = wait.exec();
-    // After "Abbruch" the list is at most a moment from its end: it is waited
-    // for, so that nothing of this call outlives it.
-    worker->wait();
-    if (!done) {
-        if (cancelled)
-            *cancelled = true;
-        return std::nullopt;
-    }
-    return list;
+    const bool done = LongWork::runOnThread(QStringLiteral("Transite"),
+        QStringLiteral("Die Liste der Transite wird erstellt."), [&] { list = build(reply, context); });
+    if (cancelled)
+        *cancelled = !done;
+    return done ? list : std::nullopt;
 }
 
 }
