@@ -155,17 +155,16 @@ void handBack(PlaceFields& fields, PlacePartner& partner, const Clock& clock)
     partner.resetSummerHours(false);
     partner.focusPlaceField(Field::Quelle);
     const QString oldZone = partner.placeText(Field::Zone);
-    if (oldZone.trimmed().isEmpty()) {
-        // Nothing to keep: the place's zone is taken without a question.
+    // With no old zone there is nothing to keep: the place's zone is taken
+    // without a question.
+    const bool takeNew = oldZone.trimmed().isEmpty()
+        || (zonesDiffer(fields.zz, oldZone)
+            && MessageSink::ask(zoneQuestion(fields.zz, oldZone), {QStringLiteral("Neu"), QStringLiteral("Alt")},
+                   QString(), {0, 1})
+                == 0);
+    if (takeNew) {
         partner.setPlaceText(Field::Zone, fields.zz);
         partner.resetSummerHours(true);
-    } else if (zonesDiffer(fields.zz, oldZone)) {
-        const int answer = MessageSink::ask(
-            zoneQuestion(fields.zz, oldZone), {QStringLiteral("Neu"), QStringLiteral("Alt")}, QString(), {0, 1});
-        if (answer == 0) {
-            partner.setPlaceText(Field::Zone, fields.zz);
-            partner.resetSummerHours(true);
-        }
     }
     m1().windows.ErrFlg = false;
     partner.placeHandedBack();
