@@ -98,6 +98,7 @@ bool createSchema(SqlConnection& db)
     }
     for (int i = 2; ok && i < creates.size(); ++i)
         ok = runChecked(db, creates.at(i));
+    ok = ok && runChecked(db, DbSchema::horoskopeNumberIndexStatement());
     ok = ok && db.commit();
     return ok;
 }

@@ -35,6 +35,18 @@ const QStringList& createStatements()
     return statements;
 }
 
+QString horoskopeNumberIndexStatement()
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON Horoskope (HRecNr)")
+        .arg(QLatin1String(kHoroskopeNumberIndex));
+}
+
+bool hasHoroskopeNumberIndex(SqlConnection& db)
+{
+    SqlStatement st = db.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
+    return st.isValid() && st.bind(1, QString::fromLatin1(kHoroskopeNumberIndex)) && st.next();
+}
+
 const QStringList& horoskopeColumns()
 {
     static const QStringList columns {

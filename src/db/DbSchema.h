@@ -20,6 +20,16 @@ constexpr qint64 kCurrentVersion = 20200930;
 // parts of the program read rows by column position: the order is binding.
 const QStringList& createStatements();
 
+// The index that finds the rows of Horoskope by record number (HRecNr). A new
+// file gets it with its tables, an existing one at the upgrade. Older versions
+// of the program read and write a file with it as before (SQLite keeps the
+// index up to date on every write).
+inline constexpr const char* kHoroskopeNumberIndex = "HoroskopeHRecNr";
+// "CREATE INDEX IF NOT EXISTS HoroskopeHRecNr ON Horoskope (HRecNr)".
+QString horoskopeNumberIndexStatement();
+// True when the file holds that index.
+bool hasHoroskopeNumberIndex(SqlConnection& db);
+
 // "ID" and the 35 further columns of Horoskope, in schema order.
 const QStringList& horoskopeColumns();
 

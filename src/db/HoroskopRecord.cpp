@@ -148,9 +148,15 @@ bool SaveHorRecord1(qint64 nr)
 
 std::optional<qint64> maxHRecNr(SqlConnection& db)
 {
-    // Texts such as "12.9" count as their whole number; empty cells and NULL as none.
-    SqlStatement st = db.prepare(
-        QStringLiteral("SELECT MAX(CAST(HRecNr AS INTEGER)) FROM Horoskope WHERE HRecNr IS NOT NULL AND HRecNr <> ''"));
+    // Numbers such as 12.9 count as their whole number, texts such as "12a" as
+    // their leading number; empty cells and NULL as none. The column keeps
+    // numbers as numbers, and they sort below every text: the highest number is
+    // the last entry of the index below '', and the few texts (above '') are
+    // read through the index too. Truncating never changes which number is
+    // the highest, so this is the highest CAST(HRecNr AS INTEGER).
+    SqlStatement st = db.prepare(QStringLiteral(
+        "SELECT MAX(n) FROM (SELECT CAST(MAX(HRecNr) AS INTEGER) AS n FROM Horoskope WHERE HRecNr < '' "
+        "UNION ALL SELECT MAX(CAST(HRecNr AS INTEGER)) FROM Horoskope WHERE HRecNr > '')"));
     if (!st.isValid() || !st.next())
         return std::nullopt;
     return st.isNull(0) ? 0 : std::max<qint64>(0, st.int64(0));

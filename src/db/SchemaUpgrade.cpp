@@ -1,7 +1,9 @@
+#define SQLITE_HAS_CODEC 1
 #include "db/SchemaUpgrade.h"
 
 #include "core/ChartState.h"
 #include "core/Conversions.h"
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
 #include "db/BulkRewrite.h"
@@ -15,6 +17,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <sqlite3.h>
+
+#include <mutex>
 
 namespace SchemaUpgrade {
 
@@ -211,10 +217,49 @@ void run(SqlConnection& db, qint64 version, const Environment& env)
                 {QStringLiteral("Iso_ab"), QStringLiteral("tzName")}});
     }
 
-    // 9 to 11: on every open.
+    // 9 to 11: on every open, with the index of the record numbers beside that of the place names.
     rewriteCommaCoordinates(db, env);
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS OrteNamen ON Orte( OrtName, Land )"));
+    addHoroskopeNumberIndex(db);
     Datenbank::writeSchemaVersion(db, Datenbank::state().kAppSchemaVersion);
+}
+
+bool addHoroskopeNumberIndex(SqlConnection& db)
+{
+    if (DbSchema::hasHoroskopeNumberIndex(db))
+        return true;
+    if (!DbSchema::tableName(db, QStringLiteral("Horoskope")))
+        return false;
+    // A table of a million charts takes seconds: built aside, "Abbruch"
+    // interrupts the statement and leaves the file as it was.
+    struct Job {
+        std::mutex lock;
+        bool running = false;
+        bool stop = false;
+        bool made = false;
+    } job;
+    const auto work = [&job, &db] {
+        {
+            const std::lock_guard<std::mutex> hold(job.lock);
+            if (job.stop)
+                return;
+            job.running = true;
+        }
+        const bool made = db.exec(DbSchema::horoskopeNumberIndexStatement());
+        const std::lock_guard<std::mutex> hold(job.lock);
+        job.running = false;
+        job.made = made;
+    };
+    const auto stop = [&job, &db] {
+        const std::lock_guard<std::mutex> hold(job.lock);
+        job.stop = true;
+        if (job.running)
+            sqlite3_interrupt(db.handle());
+    };
+    const bool finished = LongWork::runOnThread(
+        QStringLiteral("Datenbank"), QStringLiteral("Das Verzeichnis der Horoskopnummern wird angelegt."), work, stop);
+    const std::lock_guard<std::mutex> hold(job.lock);
+    return finished && job.made;
 }
 
 int convertOldHoroscopeTexts(SqlConnection& db, const Environment& env)

@@ -2,7 +2,8 @@
 // The upgrade chain that every open of an existing file runs: steps guarded by
 // the schema version read from the file bring older files to today's schema and
 // refill reference tables from the data files of the resource folder; the last
-// steps (comma coordinates, index OrteNamen, version 20200930) run every time.
+// steps (comma coordinates, indexes OrteNamen and HoroskopeHRecNr, version
+// 20200930) run every time.
 
 #include <QList>
 #include <QPair>
@@ -32,6 +33,12 @@ Environment environment();
 // Runs the chain on the connection being opened; `version` is the schema
 // version read from the file (0 when it has none).
 void run(SqlConnection& db, qint64 version, const Environment& env);
+
+// Makes the index of the record numbers (DbSchema::kHoroskopeNumberIndex)
+// when the file has none: on a thread of its own behind the progress window,
+// whose "Abbruch" leaves the file without it (the next open tries again).
+// True when the file holds the index afterwards.
+bool addHoroskopeNumberIndex(SqlConnection& db);
 
 // The 37 country codes and zone names whose places get their tzName filled.
 const QList<QPair<QString, QString>>& countryZones();

@@ -73,8 +73,10 @@ void TestDatabase::newFileHasTheSchemaAndDefaultRows()
     QCOMPARE(rec.shown,
         QStringList {QStringLiteral(" Es wurde keine Datenbank gefunden. Eine neue leere Datenbank wird erstellt.")});
 
-    // Exactly the nine tables, each with its statement as written, in creation order.
-    QCOMPARE(rows(db, QStringLiteral("SELECT sql FROM sqlite_master ORDER BY rowid")), DbSchema::createStatements());
+    // Exactly the nine tables, each with its statement as written, in creation
+    // order, and the index of the record numbers.
+    QCOMPARE(rows(db, QStringLiteral("SELECT sql FROM sqlite_master ORDER BY rowid")),
+        DbSchema::createStatements() + QStringList {QStringLiteral("CREATE INDEX HoroskopeHRecNr ON Horoskope (HRecNr)")});
     QCOMPARE(rows(db, QStringLiteral("SELECT ID, schema_version, schema_compatible FROM Variablen")),
         QStringList {QStringLiteral("1|20200930|20200930")});
     QCOMPARE(rows(db, QStringLiteral("SELECT name, password FROM users")),
@@ -341,8 +343,8 @@ void TestDatabase::zeroByteFileBecomesTheNewDatabase()
         QCOMPARE(rec.shown,
             QStringList {
                 QStringLiteral(" Es wurde keine Datenbank gefunden. Eine neue leere Datenbank wird erstellt.")});
-        QCOMPARE(
-            rows(db, QStringLiteral("SELECT sql FROM sqlite_master ORDER BY rowid")), DbSchema::createStatements());
+        QCOMPARE(rows(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid")),
+            DbSchema::createStatements());
     }
     // The next start finds the whole schema and says nothing.
     MessageSink::Recorder rec;

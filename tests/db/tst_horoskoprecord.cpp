@@ -5,10 +5,17 @@
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
 #include "db/HoroskopRecord.h"
+#include "db/TableImport.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -34,7 +41,46 @@ QStringList entry(const QString& vorName, const QString& kommentar)
     return e;
 }
 
+// The text of every statement the connection runs while the log lives.
+class StatementLog {
+public:
+    explicit StatementLog(SqlConnection& db)
+        : m_db(db)
+    {
+        sqlite3_trace_v2(m_db.handle(), SQLITE_TRACE_STMT, &StatementLog::traced, this);
+    }
+    ~StatementLog() { sqlite3_trace_v2(m_db.handle(), 0, nullptr, nullptr); }
+    StatementLog(const StatementLog&) = delete;
+    StatementLog& operator=(const StatementLog&) = delete;
+    QStringList statements;
+
+private:
+    static int traced(unsigned, void* self, void* statement, void*)
+    {
+        auto* log = static_cast<StatementLog*>(self);
+        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+        if (!log->statements.contains(sql))
+            log->statements << sql;
+        return 0;
+    }
+    SqlConnection& m_db;
+};
+
+// The lines of the query plan of a statement (its parameters unbound).
+QStringList queryPlan(SqlConnection& db, const QString& sql)
+{
+    QStringList lines;
+    SqlStatement st = db.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    while (st.next())
+        lines << st.text(3);
+    return lines;
 }
+
+enum class ByNumber { Highest, Names, WriteNew, WriteOver, ImportOver };
+
+}
+
+Q_DECLARE_METATYPE(ByNumber)
 
 class TestHoroskopRecord : public QObject {
     Q_OBJECT
@@ -49,6 +95,10 @@ private slots:
     void failedWriteRollsBack();
     void saveFromChartState();
     void readOnlyDatabaseRefusesTheSave();
+    void byNumberStatementsUseTheIndex_data();
+    void byNumberStatementsUseTheIndex();
+    void highestNumber_data();
+    void highestNumber();
 
 private:
     QTemporaryDir m_dir;
@@ -181,6 +231,97 @@ void TestHoroskopRecord::readOnlyDatabaseRefusesTheSave()
         QStringLiteral("%1 ist nur zum Lesen geöffnet").arg(QDir::toNativeSeparators(file))));
     // Nothing was saved, so no backup is due.
     QVERIFY(!m1().windows.Flg_DoBkup);
+}
+
+void TestHoroskopRecord::byNumberStatementsUseTheIndex_data()
+{
+    QTest::addColumn<ByNumber>("action");
+    QTest::newRow("highest number (save dialog)") << ByNumber::Highest;
+    QTest::newRow("names under a number (overwrite question)") << ByNumber::Names;
+    QTest::newRow("save under a new number") << ByNumber::WriteNew;
+    QTest::newRow("save over a stored number") << ByNumber::WriteOver;
+    QTest::newRow("import over a stored number") << ByNumber::ImportOver;
+}
+
+void TestHoroskopRecord::byNumberStatementsUseTheIndex()
+{
+    // With a million charts a scan of the table holds the window for seconds:
+    // every statement that finds charts by number goes through the index.
+    QFETCH(ByNumber, action);
+    QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName) VALUES (7, 'a'), (8, 'b'), ('9x', 'c')")));
+    MessageSink::Recorder rec;
+    QStringList ran;
+    {
+        StatementLog log(m_db);
+        switch (action) {
+        case ByNumber::Highest:
+            QCOMPARE(Datenbank::maxHRecNr(m_db).value_or(-1), qint64(9));
+            break;
+        case ByNumber::Names:
+            QCOMPARE(Datenbank::namesOfHRecNr(m_db, 7)->size(), 1);
+            break;
+        case ByNumber::WriteNew:
+            QVERIFY(Datenbank::writeHoroskopRow(m_db, 10, row(10, QStringLiteral("Neu"))));
+            break;
+        case ByNumber::WriteOver:
+            QVERIFY(Datenbank::writeHoroskopRow(m_db, 7, row(7, QStringLiteral("Neu"))));
+            break;
+        case ByNumber::ImportOver: {
+            const QString text = m_dir.filePath(QStringLiteral("h%1.txt").arg(m_n));
+            QVERIFY(writeFile(text, "0008\tNeu\t\xc2\xb6\n"));
+            QCOMPARE(Datenbank::ImportTxt2Table(m_db, text, QStringLiteral("Horoskope")).outcome,
+                Datenbank::ImportOutcome::Imported);
+            QCOMPARE(rec.asked.size(), 1); // "überschreiben"
+            break;
+        }
+        }
+        ran = log.statements;
+    }
+    static const QRegularExpression byNumber(QStringLiteral("\\bWHERE\\b.*\\bHRecNr\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tableScan(QStringLiteral("^SCAN (TABLE )?Horoskope\\b"));
+    const QString index = QStringLiteral("INDEX HoroskopeHRecNr");
+    int checked = 0;
+    for (const QString& sql : std::as_const(ran)) {
+        if (!sql.contains(QLatin1String("Horoskope")) || !byNumber.match(sql).hasMatch())
+            continue;
+        const QStringList plan = queryPlan(m_db, sql);
+        QVERIFY2(!plan.filter(index).isEmpty(), qPrintable(sql + QStringLiteral(": ") + plan.join(QLatin1String("; "))));
+        for (const QString& line : plan)
+            QVERIFY2(!tableScan.match(line).hasMatch(), qPrintable(sql + QStringLiteral(": ") + line));
+        ++checked;
+    }
+    QVERIFY(checked > 0);
+}
+
+void TestHoroskopRecord::highestNumber_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<qint64>("highest");
+    QTest::newRow("no chart") << QString() << qint64(0);
+    QTest::newRow("whole numbers") << "(3), (12), (7)" << qint64(12);
+    QTest::newRow("numbers given as texts") << "('12'), (' 40 '), ('0039')" << qint64(40);
+    QTest::newRow("fraction counts as its whole number") << "(12.9), (12)" << qint64(12);
+    QTest::newRow("text with a leading number above the numbers") << "(5), ('99abc')" << qint64(99);
+    QTest::newRow("texts without number, empty, NULL") << "(5), ('abc'), (''), (NULL)" << qint64(5);
+    QTest::newRow("only empty and NULL") << "(''), (NULL)" << qint64(0);
+    QTest::newRow("negative only") << "(-4)" << qint64(0);
+    QTest::newRow("number beyond every integer") << "(5), (1e23)" << std::numeric_limits<qint64>::max();
+    QTest::newRow("blob of digits") << "(3), (x'3939')" << qint64(99);
+}
+
+void TestHoroskopRecord::highestNumber()
+{
+    QFETCH(QString, stored);
+    QFETCH(qint64, highest);
+    if (!stored.isEmpty())
+        QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Horoskope (HRecNr) VALUES ") + stored));
+    QCOMPARE(Datenbank::maxHRecNr(m_db).value_or(-1), highest);
+    // The same as the whole table read.
+    const QString scanned = scalar(m_db,
+        QStringLiteral("SELECT MAX(CAST(HRecNr AS INTEGER)) FROM Horoskope NOT INDEXED WHERE HRecNr IS NOT NULL AND "
+                       "HRecNr <> ''"));
+    QCOMPARE(std::max<qint64>(0, scanned.toLongLong()), highest);
 }
 
 QTEST_GUILESS_MAIN(TestHoroskopRecord)

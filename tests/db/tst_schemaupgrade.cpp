@@ -154,6 +154,12 @@ void TestSchemaUpgrade::stepsByVersion()
     QVERIFY(DbSchema::tableName(db, QStringLiteral("vk_rebuild_Laender")) == std::nullopt);
     QCOMPARE(
         scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'OrteNamen'")), QStringLiteral("1"));
+    // The charts are found by number through an index of their own; their rows stay.
+    QCOMPARE(scalar(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'HoroskopeHRecNr'")),
+        QStringLiteral("CREATE INDEX HoroskopeHRecNr ON Horoskope (HRecNr)"));
+    QCOMPARE(rows(db, QStringLiteral("SELECT HRecNr FROM Horoskope INDEXED BY HoroskopeHRecNr WHERE HRecNr > 0")),
+        (QStringList {"1", "2", "3"}));
+    QCOMPARE(rows(db, QStringLiteral("PRAGMA integrity_check")), QStringList {QStringLiteral("ok")});
     QCOMPARE(rows(db, QStringLiteral("SELECT schema_version, schema_compatible FROM Variablen")),
         QStringList {QStringLiteral("20200930|20200930")});
     QVERIFY(progress.log.titles.contains(QStringLiteral("Ort-Datensätze konvertieren...")));
