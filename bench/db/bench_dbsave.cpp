@@ -1,0 +1,174 @@
+// Saving a chart among many: the save dialog opened (it reads the highest
+// stored number) and "Speichern" of a new chart (the question by number, the
+// write), on a database of N charts (first argument, default 1,000,000; rounds
+// as second argument, at least five) against the same on a database without
+// charts, alternately. The big file starts as an older version left it, without
+// the index of the record numbers: its first open (the upgrade that adds the
+// index) is timed once. Prints the medians, the ratio of the whole save (goal
+// <= 1.5) and the longest single hold of the window on the big file.
+
+#include "BenchSupport.h"
+#include "HoroscopeRows.h"
+#include "app/AppContext.h"
+#include "app/ui/WindowRegistry.h"
+#include "core/ChartState.h"
+#include "core/EntryRecord.h"
+#include "core/MessageSink.h"
+#include "db/Datenbank.h"
+#include "db/DbSchema.h"
+#include "db/SqlConnection.h"
+#include "search/ui/SaveHorDialog.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+double msSince(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void setNewChart()
+{
+    ChartState& s = m1();
+    const QStringList row = horoscopeRow(0);
+    s.entry.Eing[EingField::VorName] = QStringLiteral("Erika");
+    s.entry.Eing[EingField::NachName] = QStringLiteral("Muster");
+    s.entry.Eing[EingField::GebDatum] = row.at(3);
+    s.entry.Eing[EingField::GebZeit] = row.at(4);
+    s.entry.Eing[EingField::OrtName] = row.at(5);
+    s.entry.Eing[EingField::OrtBreite] = row.at(6);
+    s.entry.Eing[EingField::OrtLaenge] = row.at(7);
+    s.entry.Eing[EingField::Land] = row.at(8);
+    s.entry.Eing[EingField::ZZ] = row.at(9);
+    s.entry.Eing[EingField::SZ] = row.at(10);
+    s.entry.Eing[EingField::HTitel] = row.at(11);
+    s.entry.HorRecNr = 0; // not stored: the dialog proposes the highest number + 1
+}
+
+struct Save {
+    double openMs = -1; // the dialog made and shown
+    double writeMs = -1; // "Speichern"
+};
+
+}
+
+int main(int argc, char** argv)
+{
+    const int charts = BenchSupport::rowCount(argc, argv, 1000000);
+    const int rounds = BenchSupport::runs(argc, argv);
+    QTemporaryDir home;
+    BenchSupport::useHome(home.path());
+    QApplication app(argc, argv);
+    MessageSink::setShowHandler([](const QString& text, MessageSink::Kind) {
+        if (!text.contains(QLatin1String("Eine neue leere Datenbank wird erstellt.")))
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
+    MessageSink::setAskHandler([](const QString& text, const QStringList&, const QString&, MessageSink::Keys) {
+        std::fprintf(stderr, "unexpected question: %s\n", qPrintable(text));
+        return 2;
+    });
+
+    const QString emptyFile = home.filePath(QStringLiteral("leer.sdb"));
+    const QString bigFile = home.filePath(QStringLiteral("gross.sdb"));
+    SqlConnection empty = Datenbank::ConnectToDatabase(emptyFile);
+    {
+        // As an older version left it: no index of the record numbers.
+        SqlConnection db = Datenbank::ConnectToDatabase(bigFile);
+        if (!db.isOpen()
+            || !db.exec(QStringLiteral("DROP INDEX ") + QLatin1String(DbSchema::kHoroskopeNumberIndex))
+            || !addCharts(db, charts))
+            return 1;
+    }
+    std::printf("database: %d charts, %.1f MB\n", charts, double(QFileInfo(bigFile).size()) / 1e6);
+    BenchSupport::printMachine();
+
+    SqlConnection big;
+    {
+        QElapsedTimer t;
+        t.start();
+        big = Datenbank::ConnectToDatabase(bigFile, nullptr, true);
+        const double upgrade = msSince(t);
+        if (!big.isOpen() || !DbSchema::hasHoroskopeNumberIndex(big))
+            return 1;
+        big.close();
+        t.restart();
+        big = Datenbank::ConnectToDatabase(bigFile, nullptr, true);
+        std::printf("first open after the update (index made):   %9.1f ms, once\n", upgrade);
+        std::printf("open of the same file with its index:       %9.1f ms\n", msSince(t));
+        // What the dialog's first statement cost before: the whole table read.
+        t.restart();
+        SqlStatement scan = big.prepare(QStringLiteral("SELECT MAX(CAST(HRecNr AS INTEGER)) FROM Horoskope NOT "
+                                                       "INDEXED WHERE HRecNr IS NOT NULL AND HRecNr <> ''"));
+        if (!scan.next())
+            return 1;
+        std::printf("highest number by a scan of the table:      %9.1f ms (the dialog's wait before)\n", msSince(t));
+    }
+
+    AppContext ctx;
+    fillFromProgram(ctx);
+    WindowRegistry windows;
+    ctx.windows = &windows;
+    resetChartState();
+    // One save as the user makes it, on the given file in the program's place.
+    const auto save = [&](SqlConnection& db) {
+        Save result;
+        std::swap(Datenbank::DuvirOV(), db);
+        setNewChart();
+        QElapsedTimer t;
+        t.start();
+        // Deletes itself once closed.
+        const QPointer<SaveHorDialog> dialog = new SaveHorDialog(ctx);
+        dialog->show();
+        QCoreApplication::processEvents();
+        result.openMs = msSince(t);
+        t.restart();
+        const bool saved = dialog->BtnSpeichern_Action();
+        QCoreApplication::processEvents();
+        result.writeMs = msSince(t);
+        delete dialog.data();
+        std::swap(Datenbank::DuvirOV(), db);
+        if (!saved)
+            result.writeMs = -1;
+        return result;
+    };
+    // Not measured: the first run of each warms the caches.
+    if (save(empty).writeMs < 0 || save(big).writeMs < 0)
+        return 1;
+
+    QList<double> emptyOpen, emptyWrite, emptyWhole, bigOpen, bigWrite, bigWhole;
+    double longest = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const Save e = save(empty);
+        const Save b = save(big);
+        if (e.writeMs < 0 || b.writeMs < 0)
+            return 1;
+        emptyOpen << e.openMs;
+        emptyWrite << e.writeMs;
+        emptyWhole << e.openMs + e.writeMs;
+        bigOpen << b.openMs;
+        bigWrite << b.writeMs;
+        bigWhole << b.openMs + b.writeMs;
+        longest = std::max({longest, b.openMs, b.writeMs});
+    }
+    const double whole0 = BenchSupport::medianMs(emptyWhole);
+    const double whole1 = BenchSupport::medianMs(bigWhole);
+    std::printf("                                    no charts   %9d charts\n", charts);
+    std::printf("dialog open (highest number):       %9.1f ms   %9.1f ms\n", BenchSupport::medianMs(emptyOpen),
+        BenchSupport::medianMs(bigOpen));
+    std::printf("\"Speichern\" of a new chart:         %9.1f ms   %9.1f ms\n", BenchSupport::medianMs(emptyWrite),
+        BenchSupport::medianMs(bigWrite));
+    std::printf("whole save:                         %9.1f ms   %9.1f ms\n", whole0, whole1);
+    std::printf("ratio whole save big / empty:       %6.2f (goal <= 1.5)\n", whole0 > 0 ? whole1 / whole0 : 0.0);
+    std::printf("longest hold of the window (big):   %9.1f ms (goal well under 1000)\n", longest);
+    std::printf("(medians of %d alternating rounds)\n", rounds);
+    BenchSupport::printMachine();
+    return 0;
+}
