@@ -1,9 +1,10 @@
 // Saving a chart among many: the save dialog opened (it reads the highest
 // stored number) and "Speichern" of a new chart (the question by number, the
-// write), on a database of N charts (first argument, default 1,000,000; rounds
-// as second argument, at least five) against the same on a database without
-// charts, alternately. The big file starts as an older version left it, without
-// the index of the record numbers: its first open (the upgrade that adds the
+// write), on a database of N charts (first argument, default 1,000,000)
+// against the same on a database without charts, alternately; a save takes
+// milliseconds, so 21 rounds unless the second argument asks for more, and two
+// runs agree. The big file starts as an older version left it, without the
+// index of the record numbers: its first open (the upgrade that adds the
 // index) is timed once. Prints the medians, the ratio of the whole save (goal
 // <= 1.5) and the longest single hold of the window on the big file.
 
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -63,7 +65,7 @@ struct Save {
 int main(int argc, char** argv)
 {
     const int charts = BenchSupport::rowCount(argc, argv, 1000000);
-    const int rounds = BenchSupport::runs(argc, argv);
+    const int rounds = std::max(21, BenchSupport::runs(argc, argv));
     QTemporaryDir home;
     BenchSupport::useHome(home.path());
     QApplication app(argc, argv);

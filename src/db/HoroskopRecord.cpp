@@ -148,12 +148,12 @@ bool SaveHorRecord1(qint64 nr)
 
 std::optional<qint64> maxHRecNr(SqlConnection& db)
 {
-    // Numbers such as 12.9 count as their whole number, texts such as "12a" as
-    // their leading number; empty cells and NULL as none. The column keeps
-    // numbers as numbers, and they sort below every text: the highest number is
-    // the last entry of the index below '', and the few texts (above '') are
-    // read through the index too. Truncating never changes which number is
-    // the highest, so this is the highest CAST(HRecNr AS INTEGER).
+    // The highest CAST(HRecNr AS INTEGER): 12.9 counts as 12, a text such as
+    // "12a" as its leading number, empty cells and NULL as none. Read through
+    // the index, never the whole table: the column keeps numbers as numbers,
+    // which sort below every text, so the highest number is the last index
+    // entry below '' (cutting off fractions keeps the order), and the few
+    // texts and blobs, above '', are read one by one.
     SqlStatement st = db.prepare(QStringLiteral(
         "SELECT MAX(n) FROM (SELECT CAST(MAX(HRecNr) AS INTEGER) AS n FROM Horoskope WHERE HRecNr < '' "
         "UNION ALL SELECT MAX(CAST(HRecNr AS INTEGER)) FROM Horoskope WHERE HRecNr > '')"));
