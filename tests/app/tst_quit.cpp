@@ -13,18 +13,17 @@
 #include "core/PlatformPaths.h"
 #include "db/Backup.h"
 #include "db/Datenbank.h"
-
-#include "db/DbSchema.h"
 #include "db/DbIntegrity.h"
+#include "db/DbSchema.h"
 #include "db/SqlConnection.h"
 
 #include <QCloseEvent>
-#include <QProcess>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <signal.h>
 

@@ -107,9 +107,10 @@ void TestQuestions::keysKeepStoredData()
         const QByteArray before = fileBytes(dbFile);
         const bool loaded = Datenbank::offerBackupForDamaged(
             dbFile, Datenbank::IntegrityReport {false, QStringLiteral("Seite 3: falscher Inhalt")}, backups);
-        unchanged = !loaded && fileBytes(dbFile) == before && QDir(m_dir.path())
-                           .entryList({QFileInfo(dbFile).completeBaseName() + QStringLiteral("-beschädigt*")})
-                           .isEmpty();
+        unchanged = !loaded && fileBytes(dbFile) == before
+            && QDir(m_dir.path())
+                   .entryList({QFileInfo(dbFile).completeBaseName() + QStringLiteral("-beschädigt*")})
+                   .isEmpty();
     } else if (caller == QLatin1String("import")) {
         const QString file = m_dir.filePath(QStringLiteral("import%1.txt").arg(m_fileNo));
         QVERIFY(writeBytes(file, "0012\tMax\t\xc2\xb6\n"));

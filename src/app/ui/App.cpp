@@ -28,8 +28,6 @@
 #include <QThread>
 #include <QWindow>
 
-#include <QSocketNotifier>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -303,13 +301,13 @@ void App::endSession()
         return;
     // Inside a wait or a question (of a quit too) the code around it would go
     // on with a closed database: the program ends here, right after the steps.
-    const bool nested = m_inQuit || LongWork::waiting() || QApplication::activeModalWidget() || QApplication::activePopupWidget();
+    const bool nested
+        = m_inQuit || LongWork::waiting() || QApplication::activeModalWidget() || QApplication::activePopupWidget();
     m_finished = true;
     // No box may wait for an answer now: messages go to the error output,
     // questions get the answer of their close button.
-    MessageSink::setShowHandler([](const QString& text, MessageSink::Kind) {
-        fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    });
+    MessageSink::setShowHandler(
+        [](const QString& text, MessageSink::Kind) { fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); });
     MessageSink::setAskHandler(
         [](const QString&, const QStringList&, const QString&, MessageSink::Keys keys) { return keys.onClose; });
     QuitSequence::endSession(m_quit);
@@ -334,11 +332,10 @@ bool App::endSessionOnSignals()
     m_signalNotifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, this);
     connect(m_signalNotifier, &QSocketNotifier::activated, this, [this] {
         char signalNumber = 0;
-        while (::read(g_signalPipe[1], &signalNumber, 1) == 1) {
-        }
+        while (::read(g_signalPipe[1], &signalNumber, 1) == 1) { }
         endSession();
     });
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = onSessionSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
