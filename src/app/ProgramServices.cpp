@@ -128,6 +128,10 @@ QuitServices quit()
         // the next start the check.
         storeDatabaseStamp(Datenbank::closeOnLeaving(Datenbank::DuvirOV()));
     };
+    q.closeDatabaseUnchecked = [] {
+        if (Datenbank::DuvirOV().isOpen())
+            storeDatabaseStamp(Datenbank::closeOnLeaving(Datenbank::DuvirOV(), Datenbank::LeavingCheck::Skip));
+    };
     q.saveStore = [] { PreferenceX::Prefs().Save(); };
     return q;
 }

@@ -14,6 +14,18 @@ bool quit(const QuitServices& s)
     return !allClosed;
 }
 
+void endSession(const QuitServices& s)
+{
+    if (s.removePrinterSetup)
+        s.removePrinterSetup();
+    if (s.prefsSave)
+        s.prefsSave();
+    if (s.closeDatabaseUnchecked)
+        s.closeDatabaseUnchecked();
+    if (s.saveStore)
+        s.saveStore();
+}
+
 void finish(const QuitServices& s)
 {
     if (s.closeDatabase)

@@ -9,6 +9,9 @@
 // Steps 2 to 4 run also when a window stayed open. When every window closed the
 // application quits, and finish() closes the database and saves the
 // preferences file once more.
+// The end of the desktop session (SIGTERM, SIGHUP) cannot wait for answers:
+// endSession() runs steps 2 and 3 and the close of finish() with no window
+// closed, no question and no window shown.
 
 #include <functional>
 
@@ -18,6 +21,9 @@ struct QuitServices {
     std::function<void()> prefsSave; // settings into the store, store saved
     std::function<void()> offerBackup; // backup question of the database
     std::function<void()> closeDatabase;
+    // The close at the end of the session: no check and no window; a file
+    // written in this run is left for the next start to check.
+    std::function<void()> closeDatabaseUnchecked;
     std::function<void()> saveStore; // the store saved to its file as it is
 };
 
@@ -27,5 +33,7 @@ namespace QuitSequence {
 bool quit(const QuitServices& services);
 // Once, when the application really ends.
 void finish(const QuitServices& services);
+// In place of quit() and finish() when the desktop session ends.
+void endSession(const QuitServices& services);
 
 }

@@ -263,7 +263,8 @@ bool offerBackupForDamaged(const QString& file, const IntegrityReport& report, c
                   .arg(QDir::toNativeSeparators(backup),
                       from.lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm")),
                       QDir::toNativeSeparators(aside)),
-        {QStringLiteral("Backup laden"), QStringLiteral("Beenden")});
+        {QStringLiteral("Backup laden"), QStringLiteral("Beenden")}, QString(), {0, 1});
+    // Escape and the close button end the program: nothing is moved.
     if (answer != 0)
         return false;
     // The damaged file is kept: moved aside, never overwritten or removed.
@@ -334,7 +335,7 @@ SqlConnection ConnectCheckedDatabase(
     return ConnectToDatabase(file);
 }
 
-QString closeOnLeaving(SqlConnection& db)
+QString closeOnLeaving(SqlConnection& db, LeavingCheck leaving)
 {
     if (!db.isOpen())
         return QString();
@@ -348,6 +349,8 @@ QString closeOnLeaving(SqlConnection& db)
     // Checked at the start (or by a backup) and not written since.
     if (unchanged)
         return fileStamp(file);
+    if (leaving == LeavingCheck::Skip)
+        return QString();
     const std::optional<IntegrityReport> check
         = checkFileWaiting(file, QStringLiteral("Die Datenbank wird vor dem Beenden geprüft."));
     // "Abbruch": no stamp, so the next start checks the file.

@@ -84,6 +84,9 @@ SqlConnection ConnectCheckedDatabase(
 // on a thread, with a progress window past a second. Damage is told once: a
 // check of this run that already found it is not repeated. "Abbruch" of the
 // check leaves no stamp, so the next start checks.
-QString closeOnLeaving(SqlConnection& db);
+// With LeavingCheck::Skip (the end of the desktop session, when no window may
+// wait) a written file is not checked and gets no stamp either.
+enum class LeavingCheck { WhenWritten, Skip };
+QString closeOnLeaving(SqlConnection& db, LeavingCheck check = LeavingCheck::WhenWritten);
 
 }

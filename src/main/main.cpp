@@ -13,6 +13,8 @@ int main(int argc, char* argv[])
         app.finish();
         return failed;
     }
+    // From here on the end of the desktop session saves what a quit saves.
+    app.endSessionOnSignals();
     app.showMainWindow();
     return app.exec();
 }

@@ -120,6 +120,17 @@ QString prettyBytes(qint64 bytes)
     return locale.toString(double(bytes) / 1048576.0, 'f', 2) + QStringLiteral(" MB");
 }
 
+QString limitText(qint64 bytes)
+{
+    constexpr qint64 kMB = qint64(1) << 20;
+    constexpr qint64 kGB = qint64(1) << 30;
+    if (bytes > 0 && bytes % kGB == 0)
+        return QStringLiteral("%1 GB").arg(bytes / kGB);
+    if (bytes > 0 && bytes % kMB == 0)
+        return QStringLiteral("%1 MB").arg(bytes / kMB);
+    return prettyBytes(bytes);
+}
+
 QString md5Hex(const QByteArray& data)
 {
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex().toUpper());

@@ -46,6 +46,9 @@ QString errorRow(int code);
 
 // 512000 and less in KB, above in MB, two decimals, the locale's separators.
 QString prettyBytes(qint64 bytes);
+// A size limit as people write it: a whole number of GB (1024 MB) or MB as
+// "1 GB", "3 MB"; any other size as prettyBytes.
+QString limitText(qint64 bytes);
 
 // The MD5 digest of `data` as 32 upper-case hex digits.
 QString md5Hex(const QByteArray& data);

@@ -405,7 +405,7 @@ void versioncheck::refuseTooLarge()
     if (!path.isEmpty())
         QFile::remove(path);
     UpdateView* v = view();
-    const QString limit = UpdateRules::prettyBytes(m_setup.maxBytes);
+    const QString limit = UpdateRules::limitText(m_setup.maxBytes);
     v->setProgress(0, 100);
     v->message(QStringLiteral("Der Download ist größer als ") + limit
         + QStringLiteral(" und wurde abgebrochen. Das Empfangene wurde gelöscht."));

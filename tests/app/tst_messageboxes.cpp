@@ -99,9 +99,9 @@ void TestMessageBoxes::defaultButtonHasTheFocus()
         box.buttons().constFirst()->click();
     });
     MessageBoxes::ask(QStringLiteral("Wollen Sie ( Einen Record) wirklich löschen?"),
-        {QStringLiteral("Löschen"), QStringLiteral("Abbruch")}, QString(), MessageSink::keep(1));
-    QCOMPARE(defaultCaption, QStringLiteral("Abbruch"));
-    QCOMPARE(focused, QStringLiteral("Abbruch"));
+        {QStringLiteral("Löschen"), QStringLiteral("Abbruch")}, QString(), {0, 1});
+    QCOMPARE(defaultCaption, QStringLiteral("Löschen"));
+    QCOMPARE(focused, QStringLiteral("Löschen"));
 }
 
 QTEST_MAIN(TestMessageBoxes)

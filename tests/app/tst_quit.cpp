@@ -13,13 +13,19 @@
 #include "core/PlatformPaths.h"
 #include "db/Backup.h"
 #include "db/Datenbank.h"
+#include "db/DbIntegrity.h"
+#include "db/DbSchema.h"
+#include "db/SqlConnection.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
+
+#include <signal.h>
 
 namespace {
 
@@ -81,6 +87,9 @@ private slots:
     void unhandledErrorIsReportedAndProgramGoesOn();
     void closingLastWindowRunsQuitSequenceAndClose();
     void failedPreferencesSaveIsShownOnce();
+    void quitAfterAWriteAsksOnce();
+    void sessionEndSavesWithoutQuestions_data();
+    void sessionEndSavesWithoutQuestions();
 
 private:
     QString prefsFile() const;
@@ -88,6 +97,7 @@ private:
     AppContext m_ctx;
     QString m_backupTarget;
     int m_backupDialogs = 0;
+    int m_sessions = 0;
 };
 
 void TestQuit::initTestCase()
@@ -308,8 +318,134 @@ void TestQuit::failedPreferencesSaveIsShownOnce()
     QCOMPARE(rec.shown.filter(QStringLiteral("Das Textfile kann nicht erstellt werden")).size(), 1);
 }
 
+void TestQuit::quitAfterAWriteAsksOnce()
+{
+    Window chart;
+    chart.show();
+    m1().windows.Flg_DoBkup = true; // a horoscope was saved
+    QVERIFY(Datenbank::DuvirOV().exec(
+        QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (12, 'Erika', 'Muster')")));
+    MessageSink::Recorder rec(1); // "Nein"
+
+    // "Beenden" closes the last window; the close then checks the written file
+    // in a wait that turns the event loop.
+    QTimer::singleShot(0, &chart, [&chart] { MenuDispatcher::instance().dispatch(QStringLiteral("AppQuit"), &chart); });
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(99); });
+    QCOMPARE(App::exec(), 0);
+
+    QCOMPARE(rec.asked, QStringList {QStringLiteral("Backup Datenbank-Sicherung")});
+    QVERIFY(!Datenbank::DuvirOV().isOpen());
+    QVERIFY(!ProgramServices::storedDatabaseStamp().isEmpty());
+}
+
+void TestQuit::sessionEndSavesWithoutQuestions_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<QString>("session");
+    QTest::addColumn<bool>("checkedNextStart");
+    QTest::newRow("SIGTERM, nothing written") << int(SIGTERM) << "nothing" << false;
+    QTest::newRow("SIGHUP, nothing written") << int(SIGHUP) << "nothing" << false;
+    // Not checked while the session ends: the next start checks.
+    QTest::newRow("SIGTERM, a chart written") << int(SIGTERM) << "written" << true;
+    QTest::newRow("SIGTERM while a question is open") << int(SIGTERM) << "question" << false;
+}
+
+void TestQuit::sessionEndSavesWithoutQuestions()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(QString, session);
+    QFETCH(bool, checkedNextStart);
+    // The child runs in this HOME on the same files; this run leaves them first.
+    const QString dbFile = Datenbank::DuvirOV().fileName();
+    QVERIFY(!dbFile.isEmpty());
+    App::instance()->finish();
+    QVERIFY(!Datenbank::DuvirOV().isOpen());
+    const auto charts = [&dbFile] {
+        SqlConnection db;
+        return db.openReadOnly(dbFile, Datenbank::fileKey()) ? DbSchema::rowCount(db, QStringLiteral("Horoskope"))
+                                                             : qint64(-1);
+    };
+    const qint64 before = charts();
+    QVERIFY(before >= 0);
+    // A size of its own per row: the child's preferences must be saved.
+    const QString size = QString::number(40 + ++m_sessions);
+    QVERIFY(!readFile(prefsFile()).contains(QStringLiteral("P_Size\t") + size));
+
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--session-child"), session, size});
+    QVERIFY(child.waitForStarted());
+    QByteArray out;
+    while (!out.contains("ready\n") && child.waitForReadyRead(30000))
+        out += child.readAllStandardOutput();
+    QVERIFY2(out.contains("ready\n"), child.readAllStandardError().constData());
+    QCOMPARE(::kill(pid_t(child.processId()), signalNumber), 0);
+    QVERIFY(child.waitForFinished(30000));
+    out += child.readAllStandardOutput();
+
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    // Nothing went on after the question: the program ended from inside it.
+    QVERIFY(!out.contains("answered"));
+    QVERIFY(readFile(prefsFile()).contains(QStringLiteral("P_Size\t") + size));
+    // The stamp the next start compares: equal means the file is not checked.
+    QCOMPARE(ProgramServices::storedDatabaseStamp() != Datenbank::fileStamp(dbFile), checkedNextStart);
+    QCOMPARE(charts(), before + (session == QLatin1String("written") ? 1 : 0));
+}
+
+namespace {
+
+// The program as a desktop session meets it: started, SIGTERM and SIGHUP
+// watched, the preferences changed (and a chart written); "ready" once it waits
+// in its event loop (or in a question).
+int sessionChild(int argc, char* argv[])
+{
+    const QByteArray session = argv[2];
+    App app(argc, argv);
+    PlatformPaths::setResourceOverride(QStringLiteral(VK_RESOURCE_DIR));
+    AppContext ctx;
+    fillFromProgram(ctx, FolderLocations::fromPlatform());
+    AppUi::install(ctx);
+    app.runAcUhr = [] {};
+    {
+        MessageSink::Recorder rec(0);
+        if (app.start() != 0)
+            return 3;
+    }
+    if (!app.endSessionOnSignals())
+        return 4;
+    m1().sizes.P_Size = QByteArray(argv[3]).toInt();
+    m1().windows.Flg_DoBkup = true; // a quit would ask for a backup
+    if (session == "written"
+        && !Datenbank::DuvirOV().exec(
+            QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (13, 'Max', 'Muster')")))
+        return 5;
+    Window chart;
+    chart.show();
+    const auto ready = [] {
+        fputs("ready\n", stdout);
+        fflush(stdout);
+    };
+    if (session == "question") {
+        QTimer::singleShot(0, &chart, [ready] {
+            QTimer::singleShot(50, ready);
+            MessageSink::ask(QStringLiteral("Soll ein Db-Backup gemacht werden?"),
+                {QStringLiteral("Ja"), QStringLiteral("Nein")}, QString(), {0, 1});
+            fputs("answered\n", stdout);
+            fflush(stdout);
+        });
+    } else {
+        QTimer::singleShot(0, ready);
+    }
+    return app.exec();
+}
+
+}
+
 int main(int argc, char* argv[])
 {
+    if (argc >= 4 && qstrcmp(argv[1], "--session-child") == 0)
+        return sessionChild(argc, argv);
     App app(argc, argv);
     TestQuit t;
     return QTest::qExec(&t, argc, argv);

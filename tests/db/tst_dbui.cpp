@@ -276,7 +276,8 @@ void TestDbUi::confirmDelete_data()
     QTest::addColumn<bool>("result");
     QTest::newRow("Löschen") << 0 << true;
     QTest::newRow("Abbruch") << 1 << false;
-    QTest::newRow("dialog closed") << -1 << false;
+    QTest::newRow("Return") << MessageSink::Recorder::kReturn << true;
+    QTest::newRow("dialog closed") << MessageSink::Recorder::kClose << false;
 }
 
 void TestDbUi::confirmDelete()

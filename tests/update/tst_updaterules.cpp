@@ -5,6 +5,7 @@
 #include "app/AppVersion.h"
 #include "update/UpdateFile.h"
 #include "update/UpdateRules.h"
+#include "update/VersionCheck.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +25,8 @@ private slots:
     void downloadNames();
     void errorCodesAndRows();
     void prettyBytes();
+    void limitText_data();
+    void limitText();
     void md5Check();
     void freeNames();
 };
@@ -176,6 +179,29 @@ void TestUpdateRules::prettyBytes()
     QCOMPARE(UpdateRules::prettyBytes(0), "0,00 KB");
     QCOMPARE(UpdateRules::prettyBytes(5LL * 1024 * 1048576), "5.120,00 MB");
     QLocale::setDefault(QLocale::c());
+}
+
+void TestUpdateRules::limitText_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the download cap") << versioncheck::kDefaultMaxBytes << "1 GB";
+    QTest::newRow("whole GB") << qint64(5) * 1024 * 1048576 << "5 GB";
+    QTest::newRow("whole MB") << qint64(3) * 1048576 << "3 MB";
+    QTest::newRow("MB above a GB") << qint64(1536) * 1048576 << "1536 MB";
+    QTest::newRow("other size") << qint64(3) * 1048576 + 1 << "3,00 MB";
+    QTest::newRow("small") << qint64(1000) << "0,98 KB";
+    QTest::newRow("nothing") << qint64(0) << "0,00 KB";
+}
+
+void TestUpdateRules::limitText()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, text);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString got = UpdateRules::limitText(bytes);
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(got, text);
 }
 
 void TestUpdateRules::md5Check()

@@ -338,7 +338,7 @@ void TestVersionCheck::tooLargeIsStoppedAndDeleted()
     start(QUrl(QString::fromLatin1(server.base() + "/Updates/VK3.upd")), 3.540, nullptr, kLimit);
     waitForEnd();
 
-    const QString limit = UpdateRules::prettyBytes(kLimit);
+    const QString limit = QStringLiteral("3 MB");
     QCOMPARE(m_view->messages,
         QStringList {"Der Download ist größer als " + limit + " und wurde abgebrochen. Das Empfangene wurde gelöscht."});
     // Deleted when the box says so, not only with the attempt's folder.

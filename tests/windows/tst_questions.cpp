@@ -7,6 +7,7 @@
 #include "core/MessageSink.h"
 #include "db/Backup.h"
 #include "db/Datenbank.h"
+#include "db/DbIntegrity.h"
 #include "db/SqlConnection.h"
 #include "db/TableImport.h"
 #include "db/ui/ListBoxes.h"
@@ -62,8 +63,12 @@ void TestQuestions::keysKeepStoredData_data()
     QTest::addColumn<bool>("kept");
     const int ret = MessageSink::Recorder::kReturn;
     const int close = MessageSink::Recorder::kClose;
-    QTest::newRow("delete a row: Return") << "delete" << ret << "Abbruch" << true;
+    // The delete question names "Löschen" as its default button.
+    QTest::newRow("delete a row: Return") << "delete" << ret << "Löschen" << false;
     QTest::newRow("delete a row: close") << "delete" << close << "Abbruch" << true;
+    // A damaged file at the start: only "Backup laden" moves it aside.
+    QTest::newRow("backup for a damaged file: Return") << "damaged" << ret << "Backup laden" << false;
+    QTest::newRow("backup for a damaged file: close") << "damaged" << close << "Beenden" << true;
     // The import's question names "überschreiben" as its default button.
     QTest::newRow("import over a record number: Return") << "import" << ret << "überschreiben" << false;
     QTest::newRow("import over a record number: close") << "import" << close << "neue HRecNr" << true;
@@ -95,6 +100,17 @@ void TestQuestions::keysKeepStoredData()
     bool unchanged = false;
     if (caller == QLatin1String("delete")) {
         unchanged = !Datenbank::ConfirmDelete(QStringLiteral("Einen Record"));
+    } else if (caller == QLatin1String("damaged")) {
+        const QString backups = m_dir.filePath(QStringLiteral("Sicherungen%1").arg(m_fileNo));
+        QVERIFY(QDir().mkpath(backups));
+        QVERIFY(QFile::copy(dbFile, QDir(backups).filePath(QStringLiteral("DuvirOV.sdb"))));
+        const QByteArray before = fileBytes(dbFile);
+        const bool loaded = Datenbank::offerBackupForDamaged(
+            dbFile, Datenbank::IntegrityReport {false, QStringLiteral("Seite 3: falscher Inhalt")}, backups);
+        unchanged = !loaded && fileBytes(dbFile) == before
+            && QDir(m_dir.path())
+                   .entryList({QFileInfo(dbFile).completeBaseName() + QStringLiteral("-beschädigt*")})
+                   .isEmpty();
     } else if (caller == QLatin1String("import")) {
         const QString file = m_dir.filePath(QStringLiteral("import%1.txt").arg(m_fileNo));
         QVERIFY(writeBytes(file, "0012\tMax\t\xc2\xb6\n"));

@@ -12,6 +12,7 @@
 #include "app/ui/PlaceholderWindow.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "db/Backup.h"
 #include "db/Datenbank.h"
@@ -27,8 +28,16 @@
 #include <QThread>
 #include <QWindow>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <typeinfo>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +63,18 @@ QWidget* frontClosableWindow()
 }
 
 std::terminate_handler g_previousTerminate = nullptr;
+
+// [0] written by the signal handler, [1] read on the window's thread.
+int g_signalPipe[2] = {-1, -1};
+
+void onSessionSignal(int signalNumber)
+{
+    // Only calls that are safe inside a signal handler.
+    const int saved = errno;
+    const char byte = char(signalNumber);
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[0], &byte, 1);
+    errno = saved;
+}
 
 void onTerminate()
 {
@@ -97,7 +118,9 @@ App::App(int& argc, char** argv)
     connect(
         this, &QGuiApplication::lastWindowClosed, this,
         [this] {
-            if (m_started && !m_inQuit && !frontClosableWindow())
+            // Also queued by the windows a running quit closes (its questions
+            // included), and then handled inside a later wait of that quit.
+            if (m_started && !m_inQuit && !m_finished && !frontClosableWindow())
                 requestQuit();
         },
         Qt::QueuedConnection);
@@ -235,6 +258,8 @@ void App::PrinterVars()
 
 int App::start()
 {
+    m_inQuit = false;
+    m_finished = false;
     m_result = Startup::run(m_startup);
     m_started = m_result.running;
     MenuDispatcher::instance().updateMenuItems();
@@ -248,13 +273,16 @@ bool App::quitCommand()
 
 void App::requestQuit()
 {
-    if (m_inQuit)
+    if (m_inQuit || m_finished)
         return;
     m_inQuit = true;
-    const bool stayed = quitCommand();
-    m_inQuit = false;
-    if (stayed)
+    if (quitCommand()) {
+        // A window stayed open: the program runs on.
+        m_inQuit = false;
         return;
+    }
+    // The quit goes on to its end: the close's check may turn the event loop,
+    // and no second quit may start in it.
     finish();
     quit();
 }
@@ -265,6 +293,56 @@ void App::finish()
         return;
     m_finished = true;
     QuitSequence::finish(m_quit);
+}
+
+void App::endSession()
+{
+    if (m_finished)
+        return;
+    // Inside a wait or a question (of a quit too) the code around it would go
+    // on with a closed database: the program ends here, right after the steps.
+    const bool nested
+        = m_inQuit || LongWork::waiting() || QApplication::activeModalWidget() || QApplication::activePopupWidget();
+    m_finished = true;
+    // No box may wait for an answer now: messages go to the error output,
+    // questions get the answer of their close button.
+    MessageSink::setShowHandler(
+        [](const QString& text, MessageSink::Kind) { fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); });
+    MessageSink::setAskHandler(
+        [](const QString&, const QStringList&, const QString&, MessageSink::Keys keys) { return keys.onClose; });
+    QuitSequence::endSession(m_quit);
+    if (nested) {
+        fflush(nullptr);
+        std::_Exit(0);
+    }
+    quit();
+}
+
+bool App::endSessionOnSignals()
+{
+    if (m_signalNotifier)
+        return true;
+    // The handler only writes the signal's number into a socket; the window's
+    // thread reads it through a notifier and ends the session there.
+    if (g_signalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+        return false;
+    // Neither end blocks: the handler never waits, the reader stops when empty.
+    for (int fd : g_signalPipe)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    m_signalNotifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, this);
+    connect(m_signalNotifier, &QSocketNotifier::activated, this, [this] {
+        char signalNumber = 0;
+        while (::read(g_signalPipe[1], &signalNumber, 1) == 1) { }
+        endSession();
+    });
+    struct sigaction action { };
+    action.sa_handler = onSessionSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    bool ok = true;
+    for (int sig : {SIGTERM, SIGHUP})
+        ok = ::sigaction(sig, &action, nullptr) == 0 && ok;
+    return ok;
 }
 
 bool App::closeWindowsFromFront()

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTranslator>
 #include <QWidget>
 
@@ -72,6 +73,13 @@ public:
     void requestQuit();
     // The close event: database closed, preferences file saved once more. Runs once.
     void finish();
+    // The end of the desktop session (SIGTERM, SIGHUP): the quit without its
+    // windows and questions (QuitSequence::endSession), then the end of the
+    // run. Does nothing once the run has finished.
+    void endSession();
+    // Makes SIGTERM and SIGHUP end the session through endSession() on the
+    // window's thread. False when a handler could not be installed.
+    bool endSessionOnSignals();
 
     // Closes the ordinary windows from the front; false when one stayed open.
     static bool closeWindowsFromFront();
@@ -97,4 +105,5 @@ private:
     bool m_started = false;
     bool m_inQuit = false;
     bool m_finished = false;
+    QSocketNotifier* m_signalNotifier = nullptr;
 };

@@ -188,10 +188,10 @@ qint64 UpdateLBCell(int row, int column, QTableView* list, [[maybe_unused]] cons
 
 bool ConfirmDelete(const QString& what)
 {
-    // Only a click on "Löschen" deletes: Return and closing the box cancel.
+    // "Löschen" is the default button (Return); Escape and closing the box cancel.
     const int answer = MessageSink::ask(QStringLiteral("Wollen Sie ( %1) wirklich löschen?").arg(what),
         {QStringLiteral("Löschen"), QStringLiteral("Abbruch")},
-        QStringLiteral("Dies kann nicht zurückgenommen werden."), MessageSink::keep(1));
+        QStringLiteral("Dies kann nicht zurückgenommen werden."), {0, 1});
     return answer == 0;
 }
 
