@@ -200,6 +200,7 @@ void TestOrteFenster::lookUp_data()
     QTest::addColumn<QString>("message"); // besides the "not in the list" of a place not found
     QTest::newRow("blanks and case ignored") << false << "  mün " << "München" << "48.08.00 N" << "Auch: Münster";
     QTest::newRow("first row of the list") << false << "aachen" << "Aachen" << "50.46.00 N" << "";
+    QTest::newRow("umlaut ignored") << false << "Arzen" << "Ärzen" << "52.02.00 N" << "";
     QTest::newRow("town written longer") << false << "Wittenberg" << "Lutherstadt Wittenberg" << "51.51.58 N" << "";
     QTest::newRow("two towns of the name") << false << "frankfurt" << "Frankfurt (Oder)" << "52.20.50 N"
                                            << "Auch: Frankfurt am Main";
