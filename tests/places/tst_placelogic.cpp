@@ -1,7 +1,8 @@
 // The places logic without windows: the name order of the place list, the
 // look-up of a typed place in the shipped place table, the zone comparison
-// and question, the country code when left, the checks and the hand-back to a partner on both roads, and the place records on a
-// fixture database, also when the database refuses.
+// and question, the country code when left, the checks and the hand-back to
+// a partner on both roads, and the place records on a fixture database, also
+// when the database refuses.
 #include "core/ChartState.h"
 #include "core/FieldChecks.h"
 #include "core/MessageSink.h"
@@ -257,7 +258,8 @@ void TestPlaceLogic::checkRefuses_data()
     QTest::newRow("birth data accepted") << birth << "München" << "48.08.00 N" << "011.34.00 O" << "Europe/Berlin"
                                          << -1 << "" << false;
     QTest::newRow("empty zone name") << birth << "München" << "48.08.00 N" << "011.34.00 O" << "" << int(Field::ZoneName)
-                                     << "Es fehlt der TZName (z. B. Europe/Berlin): mit „?“ aus der Liste wählen." << true;
+                                     << "Es fehlt der TZName (z. B. Europe/Berlin): mit „?“ aus der Liste wählen."
+                                     << true;
     QTest::newRow("unknown zone name") << settings << "München" << "48.08.00 N" << "011.34.00 O" << "Europe/Berln"
                                        << int(Field::ZoneName)
                                        << "Der TZName „Europe/Berln“ ist unbekannt: mit „?“ aus der Liste wählen."
