@@ -408,6 +408,9 @@ void TestOrteFenster::refusalLeavesBirthData()
         QTest::keyClicks(edit, QStringLiteral("Aachen"));
         QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::white));
     }
+    // A place chosen in the list brings its own values: no field stays coloured.
+    clickRow(w, rowOf(w, QStringLiteral("Zwickau")));
+    QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::white));
 }
 
 void TestOrteFenster::handBackGoesToTheOpener()

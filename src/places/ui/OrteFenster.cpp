@@ -368,6 +368,9 @@ void OrteFenster::fillFromRow(int row, bool withZone)
     f.tzName = list->text(row, 6);
     setFields(f, withZone);
     m_typed.clear();
+    // A refusal of "Ok" coloured a field: the place of the list is whole.
+    for (QLineEdit* e : {m_EditOrtName, m_EditOrtBreite, m_EditOrtLaenge, m_EditTZName})
+        setBase(e, Qt::white);
 }
 
 void OrteFenster::Fill_OrteListe()
