@@ -506,6 +506,19 @@ int SqlTableModel::findRow(int column, const std::function<bool(const QString&)>
     return best;
 }
 
+void SqlTableModel::visitColumn(int column, const std::function<void(int row, const QString& text)>& cell) const
+{
+    if (!m_byId) {
+        for (int row = 0; row < rowCount(); ++row)
+            cell(row, text(row, column));
+        return;
+    }
+    std::vector<int> rowOfSlot(m_order.size());
+    for (qsizetype row = 0; row < m_order.size(); ++row)
+        rowOfSlot[size_t(m_order[row])] = int(row);
+    readColumn(column, [&](int slot, const QString& text) { cell(rowOfSlot[size_t(slot)], text); });
+}
+
 QVariant SqlTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !checkIndex(index, CheckIndexOption::ParentIsInvalid))

@@ -54,8 +54,10 @@ bool leadingMinus(const QString& coordinate)
 
 std::optional<Refusal> check(const PlaceFields& fields, Road road)
 {
-    // No chart can be made without coordinates; the field says what is missing
-    // as it does when it is left empty.
+    // No chart can be made without coordinates or a zone name; the message
+    // line says which is missing.
+    if (fields.breite.trimmed().isEmpty() && fields.laenge.trimmed().isEmpty())
+        return Refusal {Field::Breite, missingCoordinates(), true};
     const struct {
         Field field;
         int column;
@@ -66,8 +68,10 @@ std::optional<Refusal> check(const PlaceFields& fields, Road road)
         if (c.text.trimmed().isEmpty())
             return Refusal {c.field, PlaceRecords::refusedCell(c.column, c.text).value_or(QString()), true};
     }
+    if (fields.tzName.trimmed().isEmpty())
+        return Refusal {Field::ZoneName, missingZoneName(), true};
     if (!knownZoneName(fields.tzName))
-        return Refusal {Field::ZoneName, QString()};
+        return Refusal {Field::ZoneName, unknownZoneName(fields.tzName), true};
     if (road != Road::BirthData)
         return std::nullopt;
     const QString negative = QStringLiteral("geoBreite und geoLänge Dürfen nicht <0 sein!");
@@ -78,6 +82,21 @@ std::optional<Refusal> check(const PlaceFields& fields, Road road)
     if (fields.ortName.trimmed().isEmpty())
         return Refusal {Field::Ort, QStringLiteral("fehlender Ortsname!")};
     return std::nullopt;
+}
+
+QString missingCoordinates()
+{
+    return QStringLiteral("Es fehlen geoBreite und geoLänge (z. B. 48.08.15 N und 011.34.32 O).");
+}
+
+QString missingZoneName()
+{
+    return QStringLiteral("Es fehlt der TZName (z. B. Europe/Berlin): mit „?“ aus der Liste wählen.");
+}
+
+QString unknownZoneName(const QString& tzName)
+{
+    return QStringLiteral("Der TZName „%1“ ist unbekannt: mit „?“ aus der Liste wählen.").arg(tzName.trimmed());
 }
 
 bool zonesDiffer(const QString& a, const QString& b)

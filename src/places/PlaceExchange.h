@@ -27,9 +27,9 @@ PlacePartner::Moment momentOf(const QDateTime& local);
 void handIn(const PlacePartner& partner, PlaceFields& fields);
 
 // A refusal on "Ok": the field that gets the error colour and the focus, and
-// the message (none for the time-zone name). `inLine`: the message belongs in
-// the window's message line, where the coordinate checks write theirs;
-// otherwise it is shown in a box first.
+// the message. `inLine`: the message belongs in the window's message line,
+// where the coordinate checks write theirs; otherwise it is shown in a box
+// first.
 struct Refusal {
     PlacePartner::Field field;
     QString message;
@@ -40,11 +40,15 @@ struct Refusal {
 bool knownZoneName(const QString& tzName);
 
 // Checks before anything is handed back. Both roads: latitude and longitude
-// given (the coordinate check's message for an empty field, in the message
-// line), then a known time-zone name. Birth-data road: latitude and longitude
-// without a leading minus ("geoBreite und geoLänge Dürfen nicht <0 sein!"), a
-// place name ("fehlender Ortsname!").
+// given, then a known time-zone name; each in the message line, saying what
+// is missing (missingCoordinates(), PlaceRecords::missingLatitude() and
+// missingLongitude(), missingZoneName(), unknownZoneName()). Birth-data road:
+// latitude and longitude without a leading minus ("geoBreite und geoLänge
+// Dürfen nicht <0 sein!"), a place name ("fehlender Ortsname!").
 std::optional<Refusal> check(const PlaceFields& fields, PlacePartner::Road road);
+QString missingCoordinates();
+QString missingZoneName();
+QString unknownZoneName(const QString& tzName);
 
 // True when two zone texts name different zones: the zone words compared
 // without letter case, the hours as numbers ("CET -1,0" equals "cet -1").

@@ -33,11 +33,25 @@ QString allQuery()
     return QStringLiteral("SELECT * FROM Orte");
 }
 
+QString missingLatitude()
+{
+    return QStringLiteral("Es fehlt die geoBreite (z. B. 48.08.15 N).");
+}
+
+QString missingLongitude()
+{
+    return QStringLiteral("Es fehlt die geoLänge (z. B. 011.34.32 O).");
+}
+
 namespace {
 
 std::optional<QString> refusedCoordinate(const QString& text, GeoKind kind)
 {
     const bool longitude = kind == GeoKind::Longitude;
+    // Left empty the field would be padded to "00.00.00" and asked for its
+    // hemisphere letter; the coordinate is missing altogether.
+    if (text.trimmed().isEmpty())
+        return longitude ? missingLongitude() : missingLatitude();
     if (!BirthAcceptance::canonicalCoordinate(text, longitude).isEmpty())
         return std::nullopt;
     // The message the field itself gives when it is left with this text.

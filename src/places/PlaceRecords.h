@@ -34,18 +34,22 @@ inline constexpr int kNameColumn = 1;
 inline constexpr int kLatitudeColumn = 2;
 inline constexpr int kLongitudeColumn = 3;
 
+// The message for an empty coordinate field.
+QString missingLatitude();
+QString missingLongitude();
+
 // Why a place cannot be stored: its column and the message of that field
-// ("fehlender Ortsname!", or what the coordinate check of the field says:
-// "Eingabefehler! Wertebereich überschritten.", "Es fehlt die O/W- bzw.
-// N/S-Kennzeichnung.").
+// ("fehlender Ortsname!", missingLatitude() / missingLongitude(), or what the
+// coordinate check of the field says: "Eingabefehler! Wertebereich
+// überschritten.", "Es fehlt die O/W- bzw. N/S-Kennzeichnung.").
 struct Refusal {
     int column;
     QString message;
 };
 
-// A cell text the place cannot be charted with: an empty name, a latitude
-// beyond 90 degrees or a longitude beyond 180, a coordinate that is no
-// coordinate. Other columns are taken as they are.
+// A cell text the place cannot be charted with: an empty name or coordinate,
+// a latitude beyond 90 degrees or a longitude beyond 180, a coordinate that is
+// no coordinate. Other columns are taken as they are.
 std::optional<QString> refusedCell(int column, const QString& text);
 // The first field of a new place that refusedCell refuses, by column.
 std::optional<Refusal> refusedPlace(const PlaceFields& fields);

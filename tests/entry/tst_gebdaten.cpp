@@ -56,6 +56,7 @@ private slots:
     void refusalKeepsChartAndText();
     void failedEngineKeepsWindowAndChart();
     void typingLimitsDoNotReshapeSetTexts();
+    void emptyCoordinatesMayBeLeft();
     void countryChoiceWithQuote();
     void neuButtonAndMenuCommand();
     void openingFillsFromEntryRecord();
@@ -414,6 +415,32 @@ void TestGebDaten::typingLimitsDoNotReshapeSetTexts()
     QCOMPARE(w->GebZeitZone()->text(), QStringLiteral("UT 0"));
     QCOMPARE(w->GebSomZeit()->text(), QStringLiteral("0"));
     QVERIFY(w->GebSomZeit()->isHidden());
+}
+
+// After "Leeren" the coordinate fields are empty: leaving one is no error (the
+// check would pad it to "00.00.00" and keep the focus for the hemisphere
+// letter); a coordinate typed is still completed and checked when left.
+void TestGebDaten::emptyCoordinatesMayBeLeft()
+{
+    GebDaten* w = openWindow();
+    QVERIFY(w);
+    QTest::mouseClick(w->BtnClear(), Qt::LeftButton);
+    for (QLineEdit* field : {w->GeoBreite(), w->GeoLaenge()}) {
+        QCOMPARE(field->text(), QString());
+        field->setFocus(Qt::MouseFocusReason);
+        w->GebOrt()->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->focusWidget(), w->GebOrt());
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(base(field), QColor(Qt::white));
+        QCOMPARE(w->err()->text(), QString());
+    }
+    w->GeoBreite()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(w->GeoBreite(), QStringLiteral("48"));
+    w->GebOrt()->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->focusWidget(), w->GeoBreite());
+    QCOMPARE(w->err()->text(), FieldMessages::letterLeaving());
 }
 
 void TestGebDaten::countryChoiceWithQuote()

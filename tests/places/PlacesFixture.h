@@ -45,6 +45,21 @@ inline bool exec(SqlConnection& db, const QString& sql, const QVariantList& para
     return ok && st.exec();
 }
 
+// Adds places to table Orte (zone text "CET -1"); false when one is refused.
+template <size_t N>
+inline bool insert(SqlConnection& db, const Place (&places)[N])
+{
+    bool ok = true;
+    for (const Place& p : places)
+        ok = ok
+            && exec(db,
+                QStringLiteral("INSERT INTO Orte (ID, OrtName, OrtBreite, OrtLaenge, Land, Modus, tzName) "
+                               "VALUES (?, ?, ?, ?, ?, 'CET -1', ?)"),
+                {p.id, QString::fromUtf8(p.name), QString::fromUtf8(p.breite), QString::fromUtf8(p.laenge),
+                    QString::fromUtf8(p.land), QString::fromUtf8(p.tzName)});
+    return ok;
+}
+
 // Creates the database file in `dir` and fills the three tables; false when
 // any step fails.
 inline bool create(SqlConnection& db, const QTemporaryDir& dir)
@@ -54,13 +69,7 @@ inline bool create(SqlConnection& db, const QTemporaryDir& dir)
         return false;
     bool ok = exec(db, QStringLiteral("DELETE FROM Orte")) && exec(db, QStringLiteral("DELETE FROM Laender"))
         && exec(db, QStringLiteral("DELETE FROM ZeitZonen"));
-    for (const Place& p : kPlaces)
-        ok = ok
-            && exec(db,
-                QStringLiteral("INSERT INTO Orte (ID, OrtName, OrtBreite, OrtLaenge, Land, Modus, tzName) "
-                               "VALUES (?, ?, ?, ?, ?, 'CET -1', ?)"),
-                {p.id, QString::fromUtf8(p.name), QString::fromUtf8(p.breite), QString::fromUtf8(p.laenge),
-                    QString::fromUtf8(p.land), QString::fromUtf8(p.tzName)});
+    ok = ok && insert(db, kPlaces);
     const QStringList countries[] = {{"Deutschland", "DE", "CET", "-1", "Europe/Berlin"},
         {"Österreich", "AT", "CET", "-1", "Europe/Vienna"}, {"Italien", "IT", "CET", "-1", "Europe/Rome"}};
     for (const QStringList& c : countries)

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
@@ -192,36 +193,76 @@ void TestOrteFenster::opensModalAndAbbruchFocusesPlace()
 
 void TestOrteFenster::lookUp_data()
 {
+    QTest::addColumn<bool>("fromSettings"); // the home place of the settings, looked up on opening
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("found"); // empty: none
     QTest::addColumn<QString>("breite");
-    QTest::addColumn<QString>("zone");
-    QTest::newRow("blanks and case ignored") << "  mün " << "München" << "48.08.00 N" << "CET -1";
-    QTest::newRow("first row of the list") << "aachen" << "Aachen" << "50.46.00 N" << "CET -1";
+    QTest::addColumn<QString>("message"); // besides the "not in the list" of a place not found
+    QTest::newRow("blanks and case ignored") << false << "  mün " << "München" << "48.08.00 N" << "Auch: Münster";
+    QTest::newRow("first row of the list") << false << "aachen" << "Aachen" << "50.46.00 N" << "";
+    QTest::newRow("umlaut ignored") << false << "Arzen" << "Ärzen" << "52.02.00 N" << "";
+    QTest::newRow("town written longer") << false << "Wittenberg" << "Lutherstadt Wittenberg" << "51.51.58 N" << "";
+    QTest::newRow("two towns of the name") << false << "frankfurt" << "Frankfurt (Oder)" << "52.20.50 N"
+                                           << "Auch: Frankfurt am Main";
+    QTest::newRow("same name twice") << false << "Neustadt" << "Neustadt" << "49.21.00 N" << "Auch: Neustadt";
+    QTest::newRow("settings: town written longer")
+        << true << "Wittenberg" << "Lutherstadt Wittenberg" << "51.51.58 N" << "";
+    QTest::newRow("settings: two towns of the name")
+        << true << "Frankfurt" << "Frankfurt (Oder)" << "52.20.50 N" << "Auch: Frankfurt am Main";
     // The partner's coordinates and zone belong to München, not to the place typed.
-    QTest::newRow("no such place") << "Xyz" << "" << "" << "";
+    QTest::newRow("no such place") << false << "Xyz" << "" << "" << "";
 }
 
 void TestOrteFenster::lookUp()
 {
+    QFETCH(bool, fromSettings);
     QFETCH(QString, typed);
     QFETCH(QString, found);
     QFETCH(QString, breite);
-    QFETCH(QString, zone);
-    OrteFenster* w = openFromGebDaten(openGebDaten());
+    QFETCH(QString, message);
+    // Towns the shipped places write longer than people say them.
+    const PlacesFixture::Place more[] = {
+        {20, "Wittenberge", "53.00.20 N", "011.45.01 O", "DE", "Europe/Berlin"},
+        {21, "Lutherstadt Wittenberg", "51.51.58 N", "012.38.59 O", "DE", "Europe/Berlin"},
+        {22, "Frankfurt am Main", "50.06.56 N", "008.41.03 O", "DE", "Europe/Berlin"},
+        {23, "Frankfurt (Oder)", "52.20.50 N", "014.33.02 O", "DE", "Europe/Berlin"},
+    };
+    QVERIFY(PlacesFixture::insert(m_db, more));
+    const auto removed
+        = qScopeGuard([this] { PlacesFixture::exec(m_db, QStringLiteral("DELETE FROM Orte WHERE ID >= 20")); });
+    StubPartner settings(PlacePartner::Road::Settings);
+    OrteFenster* w = nullptr;
+    if (fromSettings) {
+        settings.texts[Field::Ort] = typed;
+        settings.texts[Field::Land] = QStringLiteral("DE");
+        m1().windows.Flg_Einstellungen = true;
+        auto* client = dynamic_cast<PlacePartnerClient*>(m_context->windows().open(WindowSlot::OrteFenster));
+        QVERIFY(client);
+        client->setPlacePartner(&settings);
+        w = places();
+    } else {
+        w = openFromGebDaten(openGebDaten());
+        QVERIFY(w);
+        w->EditOrtName()->setText(typed);
+        QTest::mouseClick(w->BtnSuchOrt(), Qt::LeftButton);
+        QCOMPARE(w->EditZZ()->text(), found.isEmpty() ? QString() : QStringLiteral("CET -1"));
+    }
     QVERIFY(w);
-    w->EditOrtName()->setText(typed);
-    QTest::mouseClick(w->BtnSuchOrt(), Qt::LeftButton);
-    QCOMPARE(w->model()->rowCount(), 7); // the places of DE
+    QCOMPARE(w->model()->rowCount(), 11); // the places of DE
     const int row = selectedRow(w);
     QCOMPARE(row < 0 ? QString() : w->model()->text(row, 1), found);
+    if (row >= 0) {
+        QTableView* list = w->OrteListe();
+        QVERIFY(list->viewport()->rect().intersects(list->visualRect(w->model()->index(row, 1))));
+    }
     QCOMPARE(w->EditOrtName()->text(), found.isEmpty() ? typed : found);
     QCOMPARE(w->EditOrtBreite()->text(), breite);
-    QCOMPARE(w->EditZZ()->text(), zone);
     QCOMPARE(w->EditOrtLaenge()->text().isEmpty(), found.isEmpty());
     QCOMPARE(w->EditTZName()->text(), found.isEmpty() ? QString() : QStringLiteral("Europe/Berlin"));
     QCOMPARE(w->EditLand()->text(), QStringLiteral("DE"));
-    QCOMPARE(w->err()->text(), found.isEmpty() ? PlaceExchange::notInListMessage(typed) : QString());
+    QCOMPARE(w->err()->text(), found.isEmpty() ? PlaceExchange::notInListMessage(typed) : message);
+    if (fromSettings)
+        return;
     QCOMPARE(w->BtnOrtDelete()->isEnabled(), !found.isEmpty());
     QVERIFY(w->BtnOrtOk()->isEnabled());
     QVERIFY(w->BtnOrtNeu()->isEnabled());
@@ -322,11 +363,18 @@ void TestOrteFenster::refusalLeavesBirthData_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("shown");
-    QTest::newRow("empty name") << "EditOrtName" << "" << QStringList {QStringLiteral("fehlender Ortsname!")};
+    QTest::addColumn<QStringList>("shown"); // in a box
+    QTest::addColumn<QString>("line"); // in the message line
+    QTest::newRow("empty name") << "EditOrtName" << "" << QStringList {QStringLiteral("fehlender Ortsname!")} << "";
     QTest::newRow("negative latitude") << "EditOrtBreite" << "-48.12.00 N"
-                                       << QStringList {QStringLiteral("geoBreite und geoLänge Dürfen nicht <0 sein!")};
-    QTest::newRow("misspelt zone name") << "EditTZName" << "Europe/Berln" << QStringList();
+                                       << QStringList {QStringLiteral("geoBreite und geoLänge Dürfen nicht <0 sein!")}
+                                       << "";
+    QTest::newRow("empty latitude") << "EditOrtBreite" << "" << QStringList()
+                                    << "Es fehlt die geoBreite (z. B. 48.08.15 N).";
+    QTest::newRow("empty zone name") << "EditTZName" << "" << QStringList()
+                                     << "Es fehlt der TZName (z. B. Europe/Berlin): mit „?“ aus der Liste wählen.";
+    QTest::newRow("misspelt zone name") << "EditTZName" << "Europe/Berln" << QStringList()
+                                        << "Der TZName „Europe/Berln“ ist unbekannt: mit „?“ aus der Liste wählen.";
 }
 
 void TestOrteFenster::refusalLeavesBirthData()
@@ -334,6 +382,7 @@ void TestOrteFenster::refusalLeavesBirthData()
     QFETCH(QString, field);
     QFETCH(QString, text);
     QFETCH(QStringList, shown);
+    QFETCH(QString, line);
     GebDaten* gd = openGebDaten();
     QVERIFY(gd);
     OrteFenster* w = openFromGebDaten(gd);
@@ -348,6 +397,7 @@ void TestOrteFenster::refusalLeavesBirthData()
     MessageSink::Recorder rec;
     QTest::mouseClick(w->BtnOrtOk(), Qt::LeftButton);
     QCOMPARE(rec.shown, shown);
+    QCOMPARE(w->err()->text(), line);
     QVERIFY(rec.asked.isEmpty());
     QCOMPARE(places(), w);
     QCOMPARE(texts(gd), before);
@@ -358,6 +408,9 @@ void TestOrteFenster::refusalLeavesBirthData()
         QTest::keyClicks(edit, QStringLiteral("Aachen"));
         QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::white));
     }
+    // A place chosen in the list brings its own values: no field stays coloured.
+    clickRow(w, rowOf(w, QStringLiteral("Zwickau")));
+    QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::white));
 }
 
 void TestOrteFenster::handBackGoesToTheOpener()
@@ -723,13 +776,33 @@ void TestOrteFenster::failedLookUpHandsBackNoCoordinates()
         QStringLiteral("„Rosenheim“ steht nicht in der Liste: Breite, Länge und TZName bitte eintragen."));
     QVERIFY(w->BtnOrtOk()->isEnabled());
 
-    // "Ok" refuses as the latitude field does when it is left empty.
+    // The empty coordinates may be left, by Tab or a click, e.g. to type
+    // another name.
+    const QString notInList = w->err()->text();
+    w->EditOrtBreite()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(w->EditOrtBreite(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->focusWidget(), w->EditOrtLaenge());
+    w->EditOrtName()->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->focusWidget(), w->EditOrtName());
+    for (QLineEdit* e : {w->EditOrtBreite(), w->EditOrtLaenge()}) {
+        QCOMPARE(e->text(), QString());
+        QCOMPARE(e->palette().color(QPalette::Base), QColor(Qt::white));
+    }
+    QCOMPARE(w->err()->text(), notInList);
+
+    // "Ok" says that they are missing; the latitude field can still be left.
     MessageSink::Recorder rec(0);
     QTest::mouseClick(w->BtnOrtOk(), Qt::LeftButton);
     QCOMPARE(places(), w);
-    QCOMPARE(w->err()->text(), FieldMessages::letterLeaving());
+    QCOMPARE(w->err()->text(), QStringLiteral("Es fehlen geoBreite und geoLänge (z. B. 48.08.15 N und 011.34.32 O)."));
     QCOMPARE(w->EditOrtBreite()->palette().color(QPalette::Base), QColor::fromRgb(QRgb(m1().colors.ErrColor)));
     QCOMPARE(w->focusWidget(), w->EditOrtBreite());
+    w->EditOrtName()->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->focusWidget(), w->EditOrtName());
+    QCOMPARE(w->EditOrtBreite()->text(), QString());
     QVERIFY(rec.shown.isEmpty());
     QVERIFY(rec.asked.isEmpty());
     QCOMPARE(texts(gd), birthData);

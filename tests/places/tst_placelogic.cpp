@@ -1,12 +1,14 @@
 // The places logic without windows: the name order of the place list, the
-// zone comparison and question, the country code when left, the checks and
-// the hand-back to a partner on both roads, and the place records on a
-// fixture database, also when the database refuses.
+// look-up of a typed place in the shipped place table, the zone comparison
+// and question, the country code when left, the checks and the hand-back to
+// a partner on both roads, and the place records on a fixture database, also
+// when the database refuses.
 #include "core/ChartState.h"
 #include "core/FieldChecks.h"
 #include "core/MessageSink.h"
 #include "db/SqlTableModel.h"
 #include "places/PlaceExchange.h"
+#include "places/PlaceLookup.h"
 #include "places/PlaceNameOrder.h"
 #include "places/PlaceRecords.h"
 #include "places/ZoneNames.h"
@@ -14,7 +16,11 @@
 #include "PlacesFixture.h"
 #include "StubPartner.h"
 
+#include <QFile>
 #include <QTest>
+
+#include <algorithm>
+#include <utility>
 
 using Field = PlacePartner::Field;
 using Road = PlacePartner::Road;
@@ -28,6 +34,8 @@ private slots:
     void listSortsNamesFoldedToAscii();
     void nameCompare_data();
     void nameCompare();
+    void lookUpShippedPlaces_data();
+    void lookUpShippedPlaces();
     void zonesDiffer_data();
     void zonesDiffer();
     void landOnLeave_data();
@@ -55,12 +63,22 @@ private slots:
 private:
     QTemporaryDir m_dir;
     SqlConnection m_db;
+    // Name and country code of every row of the shipped place table.
+    QList<std::pair<QString, QString>> m_shipped;
 };
 
 void TestPlaceLogic::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QVERIFY(PlacesFixture::create(m_db, m_dir));
+    QFile shipped(QStringLiteral(VK_TEST_SOURCE_DIR "/../../resources/Orte5000.txt"));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    while (!shipped.atEnd()) {
+        const QStringList fields = QString::fromUtf8(shipped.readLine()).split(u'\t');
+        if (fields.size() > 3)
+            m_shipped.append({fields.at(0), fields.at(3)});
+    }
+    QVERIFY(m_shipped.size() > 4000);
 }
 
 void TestPlaceLogic::init()
@@ -108,6 +126,60 @@ void TestPlaceLogic::nameCompare()
     QFETCH(int, order);
     QCOMPARE(PlaceNameOrder::compare(a, b), order);
     QCOMPARE(PlaceNameOrder::compare(b, a), -order);
+}
+
+// The places window lists the places of one country in name order and looks
+// the typed name up in that list.
+void TestPlaceLogic::lookUpShippedPlaces_data()
+{
+    QTest::addColumn<QString>("land");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("found"); // empty: none
+    QTest::addColumn<QString>("message");
+    QTest::newRow("town written longer") << "DE" << "Wittenberg" << "Lutherstadt Wittenberg" << "";
+    QTest::newRow("beginning of a longer name") << "DE" << "Wittenb" << "Wittenberge" << "";
+    QTest::newRow("accent ignored") << "JP" << "Osaka" << "Ōsaka" << "";
+    QTest::newRow("case and umlaut ignored") << "DE" << "MUNCHEN" << "München" << "";
+    QTest::newRow("name with its river") << "DE" << "Offenbach" << "Offenbach am Main" << "";
+    QTest::newRow("two towns of the name") << "DE" << "Frankfurt" << "Frankfurt (Oder)"
+                                           << "Auch: Frankfurt am Main";
+    QTest::newRow("full name") << "DE" << "Frankfurt am Main" << "Frankfurt am Main" << "";
+    // "Garching bei München" and the like are other towns.
+    QTest::newRow("München") << "DE" << "München" << "München" << "";
+    QTest::newRow("Mailand") << "IT" << "Mailand" << "Mailand" << "";
+    QTest::newRow("Genf") << "CH" << "Genf" << "Genf" << "";
+    QTest::newRow("village not listed") << "DE" << "Kleinkleckersdorf" << "" << "";
+    // A hyphen joins one name: Sulzbach-Rosenberg is another town.
+    QTest::newRow("slash ends a word") << "DE" << "Sulzbach" << "Sulzbach/Saar" << "";
+    QTest::newRow("hyphenated name in full") << "DE" << "Sulzbach-Rosenberg" << "Sulzbach-Rosenberg" << "";
+    // The rows named just so are districts (Köln, Hamburg) or the smaller
+    // town: the towns written with an addition are named beside them.
+    QTest::newRow("Mülheim") << "DE" << "Mülheim" << "Mülheim" << "Auch: Mülheim (Ruhr)";
+    QTest::newRow("Winsen") << "DE" << "Winsen" << "Winsen" << "Auch: Winsen (Luhe)";
+    QTest::newRow("Neustadt: three named of many")
+        << "DE" << "neustadt" << "Neustadt"
+        << "Auch: Neustadt am Rübenberge, Neustadt an der Aisch, Neustadt an der Donau …";
+    QTest::newRow("Neustadt in the list of AT") << "AT" << "Neustadt" << "Wiener Neustadt" << "";
+}
+
+void TestPlaceLogic::lookUpShippedPlaces()
+{
+    QFETCH(QString, land);
+    QFETCH(QString, typed);
+    QFETCH(QString, found);
+    QStringList names;
+    for (const auto& [name, code] : std::as_const(m_shipped)) {
+        if (code == land)
+            names << name;
+    }
+    std::stable_sort(names.begin(), names.end(), PlaceNameOrder::less);
+    // The list's column is read in the order the database gives it.
+    PlaceLookup::Search search(typed);
+    for (int row = int(names.size()) - 1; row >= 0; --row)
+        search.add(row, names.at(row));
+    const PlaceLookup::Found result = search.result();
+    QCOMPARE(result.row < 0 ? QString() : names.at(result.row), found);
+    QTEST(PlaceLookup::alikeMessage(result), "message");
 }
 
 void TestPlaceLogic::zonesDiffer_data()
@@ -180,14 +252,18 @@ void TestPlaceLogic::checkRefuses_data()
     const int birth = int(Road::BirthData);
     const int settings = int(Road::Settings);
     const QString negative = QStringLiteral("geoBreite und geoLänge Dürfen nicht <0 sein!");
-    // What the coordinate field says when it is left empty.
-    const QString noCoordinate = FieldMessages::letterLeaving();
+    // An empty coordinate is missing, not short of its hemisphere letter.
+    const QString noLatitude = QStringLiteral("Es fehlt die geoBreite (z. B. 48.08.15 N).");
+    const QString noLongitude = QStringLiteral("Es fehlt die geoLänge (z. B. 011.34.32 O).");
     QTest::newRow("birth data accepted") << birth << "München" << "48.08.00 N" << "011.34.00 O" << "Europe/Berlin"
                                          << -1 << "" << false;
     QTest::newRow("empty zone name") << birth << "München" << "48.08.00 N" << "011.34.00 O" << "" << int(Field::ZoneName)
-                                     << "" << false;
+                                     << "Es fehlt der TZName (z. B. Europe/Berlin): mit „?“ aus der Liste wählen."
+                                     << true;
     QTest::newRow("unknown zone name") << settings << "München" << "48.08.00 N" << "011.34.00 O" << "Europe/Berln"
-                                       << int(Field::ZoneName) << "" << false;
+                                       << int(Field::ZoneName)
+                                       << "Der TZName „Europe/Berln“ ist unbekannt: mit „?“ aus der Liste wählen."
+                                       << true;
     QTest::newRow("negative latitude") << birth << "München" << "-48.12.00 N" << "011.34.00 O" << "Europe/Berlin"
                                        << int(Field::Breite) << negative << false;
     QTest::newRow("negative longitude before empty name")
@@ -197,12 +273,13 @@ void TestPlaceLogic::checkRefuses_data()
     QTest::newRow("settings take an empty name")
         << settings << "" << "48.08.00 N" << "011.34.00 O" << "Europe/Berlin" << -1 << "" << false;
     QTest::newRow("empty latitude") << birth << "München" << "" << "011.34.00 O" << "Europe/Berlin"
-                                    << int(Field::Breite) << noCoordinate << true;
+                                    << int(Field::Breite) << noLatitude << true;
     QTest::newRow("blank longitude on the settings road") << settings << "München" << "48.08.00 N" << "  "
-                                                          << "Europe/Berlin" << int(Field::Laenge) << noCoordinate
+                                                          << "Europe/Berlin" << int(Field::Laenge) << noLongitude
                                                           << true;
     QTest::newRow("empty coordinates before the zone name")
-        << birth << "Kleindorf" << "" << "" << "" << int(Field::Breite) << noCoordinate << true;
+        << birth << "Kleindorf" << "" << "" << "" << int(Field::Breite)
+        << "Es fehlen geoBreite und geoLänge (z. B. 48.08.15 N und 011.34.32 O)." << true;
 }
 
 void TestPlaceLogic::checkRefuses()

@@ -87,9 +87,12 @@ int PopulateListBox1(
 
     int result = 0;
     if (table.compare(QLatin1String("Orte"), Qt::CaseInsensitive) == 0) {
-        if (options.ortName)
-            result = LocateOrtinListe(list, options.ortName->trimmed());
-        else if (count > 0)
+        if (options.ortName) {
+            const PlaceLookup::Found found = FindOrtinListe(list, options.ortName->trimmed());
+            result = selectedRow(list);
+            if (options.ortFound)
+                options.ortFound(found);
+        } else if (count > 0)
             selectAndShow(list, 0);
     } else {
         result = LocateIDinListe(list, count);
@@ -117,12 +120,19 @@ int LocateIDinListe(QTableView* list, qint64 id)
     return selectedRow(list);
 }
 
+PlaceLookup::Found FindOrtinListe(QTableView* list, const QString& name)
+{
+    PlaceLookup::Search search(name);
+    listModel(list)->visitColumn(1, [&search](int row, const QString& text) { search.add(row, text); });
+    const PlaceLookup::Found found = search.result();
+    if (found.row >= 0)
+        selectAndShow(list, found.row);
+    return found;
+}
+
 int LocateOrtinListe(QTableView* list, const QString& name)
 {
-    const int row = listModel(list)->findRow(
-        1, [&name](const QString& text) { return text.startsWith(name, Qt::CaseInsensitive); });
-    if (row >= 0)
-        selectAndShow(list, row);
+    FindOrtinListe(list, name);
     return selectedRow(list);
 }
 

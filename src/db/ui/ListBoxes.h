@@ -6,6 +6,8 @@
 // start in-place editing and ask before a delete. Column 0 holds the row's ID,
 // column c the table's field c + 1.
 
+#include "places/PlaceLookup.h"
+
 #include <QPoint>
 #include <QString>
 #include <QVariantList>
@@ -28,9 +30,11 @@ struct PopulateOptions {
     // Values of the query's "?" parameters.
     QVariantList params;
     // For table Orte: the place name typed in the open places or settings
-    // window; the first row whose name begins with it is selected. Without it
-    // the first row is.
+    // window; the row that fits it best is selected (FindOrtinListe). Without
+    // it the first row is.
     std::optional<QString> ortName;
+    // Told what the look-up of ortName found.
+    std::function<void(const PlaceLookup::Found&)> ortFound;
     // DuvirOV() when not given.
     SqlConnection* db = nullptr;
     // Called when the query gives no row (the table editor, while it opens,
@@ -52,8 +56,14 @@ void FieldNamesToHeaders(SqlConnection& db, QTableView* list, const QString& tab
 // Selects and scrolls to the top the first row whose column 0 reads as id;
 // returns the selected row index afterwards (-1 for none).
 int LocateIDinListe(QTableView* list, qint64 id);
-// The same for the first row whose column 1 begins with name (letter case
-// ignored); an empty name matches the first row.
+// Selects and scrolls to the top the row whose column 1 (the place name) fits
+// name best (places/PlaceLookup.h: the same name, else one holding it as a
+// whole word, else one beginning with it; accents and letter case ignored;
+// the first in list order of its kind); an empty name finds the first row.
+// Returns what was found with the other rows that fit as well; nothing
+// matching leaves the selection as it was.
+PlaceLookup::Found FindOrtinListe(QTableView* list, const QString& name);
+// The same; returns the selected row index afterwards (-1 for none).
 int LocateOrtinListe(QTableView* list, const QString& name);
 
 // Opens the in-place editor on columns 1 .. last of the row; row -1 only tells

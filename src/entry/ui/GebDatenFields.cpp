@@ -50,8 +50,9 @@ void GebDaten::connectHandlers()
 {
     FieldChecker::attach(m_GebDatum, FieldChecker::Kind::Date, m_err, FieldChecker::Option::WhiteOnKey);
     FieldChecker::attach(m_GebZeit, FieldChecker::Kind::Time, m_err, FieldChecker::Option::WhiteOnKey);
-    FieldChecker::attach(m_GeoBreite, FieldChecker::Kind::Latitude, m_err);
-    FieldChecker::attach(m_GeoLaenge, FieldChecker::Kind::Longitude, m_err);
+    // Empty after "Leeren": they may be left so; "Berechnen" and "Ok" say what is missing.
+    FieldChecker::attach(m_GeoBreite, FieldChecker::Kind::Latitude, m_err, FieldChecker::Option::SkipEmptyOnLeave);
+    FieldChecker::attach(m_GeoLaenge, FieldChecker::Kind::Longitude, m_err, FieldChecker::Option::SkipEmptyOnLeave);
     // Installed after the checkers, so the typing limits are judged first.
     for (QLineEdit* e : {m_GebDatum, m_GebZeit, m_GeoBreite, m_GeoLaenge, m_GebLand, m_GebZeitZone})
         e->installEventFilter(this);

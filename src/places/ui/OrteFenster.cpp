@@ -11,6 +11,7 @@
 #include "core/ui/MenuRegistry.h"
 #include "db/SqlTableModel.h"
 #include "db/ui/ListBoxes.h"
+#include "places/PlaceLookup.h"
 #include "places/PlaceNameOrder.h"
 #include "places/PlaceRecords.h"
 #include "places/ui/KeptListPosition.h"
@@ -240,8 +241,11 @@ void OrteFenster::buildControls()
 
 void OrteFenster::connectHandlers()
 {
-    FieldChecker::attach(m_EditOrtBreite, FieldChecker::Kind::Latitude, m_err);
-    FieldChecker::attach(m_EditOrtLaenge, FieldChecker::Kind::Longitude, m_err);
+    // After a failed look-up the coordinates are empty: the user may leave
+    // them so (to type another name); "Ok" says they are missing.
+    const auto emptyMayBeLeft = FieldChecker::Option::SkipEmptyOnLeave;
+    FieldChecker::attach(m_EditOrtBreite, FieldChecker::Kind::Latitude, m_err, emptyMayBeLeft);
+    FieldChecker::attach(m_EditOrtLaenge, FieldChecker::Kind::Longitude, m_err, emptyMayBeLeft);
     // Any change of these texts, also one the window makes, offers "Neu".
     for (QLineEdit* e : {m_EditOrtName, m_EditOrtBreite, m_EditOrtLaenge, m_EditLand, m_EditTZName})
         connect(e, &QLineEdit::textChanged, m_BtnOrtNeu, [this] { m_BtnOrtNeu->setEnabled(true); });
@@ -364,6 +368,9 @@ void OrteFenster::fillFromRow(int row, bool withZone)
     f.tzName = list->text(row, 6);
     setFields(f, withZone);
     m_typed.clear();
+    // A refusal of "Ok" coloured a field: the place of the list is whole.
+    for (QLineEdit* e : {m_EditOrtName, m_EditOrtBreite, m_EditOrtLaenge, m_EditTZName})
+        setBase(e, Qt::white);
 }
 
 void OrteFenster::Fill_OrteListe()
@@ -378,12 +385,15 @@ int OrteFenster::lookUp()
     options.params = PlaceRecords::countryParams(m_EditLand->text());
     options.ortName = m_EditOrtName->text();
     options.db = &db();
+    PlaceLookup::Found found;
+    options.ortFound = [&found](const PlaceLookup::Found& f) { found = f; };
     const int row
         = Datenbank::PopulateListBox1(m_OrteListe, PlaceRecords::kTable, PlaceRecords::countryQuery(), 1, options);
     m_BtnOrtOk->setEnabled(true);
-    // A failed query leaves the list empty: nothing found.
+    // A failed query leaves the list empty: nothing found. Other rows that fit
+    // the name as well are named, so the user can pick another.
     if (row >= 0 && row < model()->rowCount()) {
-        m_err->clear();
+        m_err->setText(PlaceLookup::alikeMessage(found));
         return row;
     }
     m_BtnOrtNeu->setEnabled(true);
