@@ -2,6 +2,7 @@
 
 #include "core/Calendar.h"
 #include "core/ChartState.h"
+#include "core/EntryHold.h"
 #include "core/Conversions.h"
 #include "core/FieldChecks.h"
 #include "core/MessageSink.h"
@@ -163,7 +164,12 @@ bool ShellAntwort(bool newUT)
             return fail(s, kCalcErrorText);
         return ShellAntwortExtract1();
     }
-    return ShellAntwortExtract2();
+    if (!ShellAntwortExtract2())
+        return false;
+    // The chart now is the entry record's: an entry kept aside for the
+    // birth-data window's "Abbrechen" would no longer match it.
+    EntryHold::release(s);
+    return true;
 }
 
 }
