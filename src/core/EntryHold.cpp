@@ -2,7 +2,14 @@
 
 #include "core/ChartState.h"
 
+#include <utility>
+
 namespace EntryHold {
+
+namespace {
+int g_shownDepth = 0;
+bool g_swapped = false; // a ShownEntry has the kept entry in place of the live one
+}
 
 void hold(ChartState& s, bool fromFile)
 {
@@ -19,6 +26,10 @@ bool restore(ChartState& s)
 {
     if (!s.held.kept)
         return false;
+    if (g_swapped) {
+        std::swap(s.entry, s.held.entry);
+        g_swapped = false;
+    }
     HeldEntry held = std::move(s.held);
     s.held = HeldEntry();
     if (!held.fromFile) {
@@ -35,12 +46,34 @@ bool restore(ChartState& s)
 
 void release(ChartState& s)
 {
+    // The live entry first back in its place.
+    if (g_swapped) {
+        std::swap(s.entry, s.held.entry);
+        g_swapped = false;
+    }
     s.held = HeldEntry();
 }
 
 bool isHeld(const ChartState& s)
 {
     return s.held.kept;
+}
+
+ShownEntry::ShownEntry(ChartState& s)
+    : m_s(s)
+{
+    if (g_shownDepth++ == 0 && s.held.kept) {
+        std::swap(s.entry, s.held.entry);
+        g_swapped = true;
+    }
+}
+
+ShownEntry::~ShownEntry()
+{
+    if (--g_shownDepth == 0 && g_swapped) {
+        std::swap(m_s.entry, m_s.held.entry);
+        g_swapped = false;
+    }
 }
 
 }

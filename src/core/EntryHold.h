@@ -27,4 +27,18 @@ void release(ChartState& s);
 
 bool isHeld(const ChartState& s);
 
+// While one lives, the entry record is the kept one, the chart's own: the
+// chart window draws, titles, exports and prints the chart it shows, not the
+// entry the birth-data window is working on. Nested ones do nothing more.
+class ShownEntry {
+public:
+    explicit ShownEntry(ChartState& s);
+    ~ShownEntry();
+    ShownEntry(const ShownEntry&) = delete;
+    ShownEntry& operator=(const ShownEntry&) = delete;
+
+private:
+    ChartState& m_s;
+};
+
 }

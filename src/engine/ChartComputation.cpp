@@ -89,6 +89,9 @@ bool assemble(bool transitPath)
         // circles the engine may fall back from Placidus to Porphyry.
         s.entry.HsSystem = p.porphyryFallback ? QStringLiteral("Porphyrius")
                                               : EngineCommand::HsSysSelect(s.entry.Eing[EingField::OrtBreite]);
+        // The chart now is the entry record's: an entry kept aside for the
+        // birth-data window's "Abbrechen" would no longer match it.
+        EntryHold::release(s);
     }
 
     if (!p.errorText.isEmpty())
@@ -164,12 +167,7 @@ bool ShellAntwort(bool newUT)
             return fail(s, kCalcErrorText);
         return ShellAntwortExtract1();
     }
-    if (!ShellAntwortExtract2())
-        return false;
-    // The chart now is the entry record's: an entry kept aside for the
-    // birth-data window's "Abbrechen" would no longer match it.
-    EntryHold::release(s);
-    return true;
+    return ShellAntwortExtract2();
 }
 
 }

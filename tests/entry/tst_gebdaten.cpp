@@ -19,6 +19,7 @@
 #include "db/SqlStatement.h"
 #include "db/TableImport.h"
 #include "engine/AcClock.h"
+#include "engine/ChartComputation.h"
 #include "engine/ChartEngine.h"
 #include "engine/FakeEphemerisEngine.h"
 #include "engine/ProcessRunner.h"
@@ -515,6 +516,10 @@ void TestGebDaten::cancelKeepsTheChart_data()
                                                  << "Abbrechen";
     QTest::newRow("type and source, close box") << "popups"
                                                 << "close";
+    // A chart computed while the window is open (a stored one loaded, a
+    // derived one shown) stands: its entry is not put back under it.
+    QTest::newRow("chart computed meanwhile, Abbrechen") << "computed"
+                                                         << "Abbrechen";
 }
 
 // The window opened over a computed chart, something changed, the window
@@ -528,11 +533,18 @@ void TestGebDaten::cancelKeepsTheChart()
     fillBerlin(w);
     QVERIFY(w->BtnOk_Action());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QString title = chartWindow()->windowTitle();
-    const ChartStateSnapshot::Fields before = ChartStateSnapshot::take(m1());
+    QString title = chartWindow()->windowTitle();
+    ChartStateSnapshot::Fields before = ChartStateSnapshot::take(m1());
 
     w = openWindow();
-    if (change == QLatin1String("jul")) {
+    if (change == QLatin1String("computed")) {
+        m1().entry.Eing[EingField::VorName] = QStringLiteral("Max");
+        QVERIFY(Module1::ShellAntwort(true));
+        emit chartEvents().displayChanged();
+        title = chartWindow()->windowTitle();
+        QVERIFY2(title.endsWith(QStringLiteral("Max Muster")), qPrintable(title));
+        before = ChartStateSnapshot::take(m1());
+    } else if (change == QLatin1String("jul")) {
         QTest::mouseClick(w->BBjul(), Qt::LeftButton);
         QVERIFY(m1().entry.Flg_Jul);
     } else if (change == QLatin1String("Leeren")) {
@@ -558,7 +570,9 @@ void TestGebDaten::cancelKeepsTheChart()
     QVERIFY(!gebDaten());
     emit chartEvents().displayChanged();
     QStringList changed = ChartStateSnapshot::differences(before, ChartStateSnapshot::take(m1()));
-    changed.removeIf([](const QString& name) { return name.startsWith(QLatin1String("cal.")); });
+    // Taken while the window was open: its registry slot and flag went with it.
+    if (change == QLatin1String("computed"))
+        changed.removeIf([](const QString& name) { return name.startsWith(QLatin1String("windows.")); });
     QVERIFY2(changed.isEmpty(), qPrintable(changed.join(u' ')));
     QCOMPARE(chartWindow()->windowTitle(), title);
 }

@@ -611,10 +611,15 @@ void TestAafCommands::cancelledReadKeepsTheChart()
     }
     GebDaten* w = gebDaten();
     QVERIFY(w);
-    // The window works on the record read.
+    // The window works on the record read; the chart window, redrawn
+    // meanwhile, still shows Anna's chart under her name.
     QCOMPARE(w->Nachname()->text(), m1().entry.Eing[EingField::NachName]);
     QVERIFY(m1().entry.Eing[EingField::NachName] != QStringLiteral("Muster"));
     QCOMPARE(m1().entry.HorRecNr, qint64(0));
+    emit chartEvents().displayChanged();
+    QCOMPARE(chart->windowTitle(), title);
+    QVERIFY(chart->buffer == page);
+    QCOMPARE(m1().entry.Eing[EingField::NachName], w->Nachname()->text());
 
     if (leave == QLatin1String("Abbrechen")) {
         QTest::mouseClick(w->BtnAbbrechen(), Qt::LeftButton);
@@ -629,10 +634,7 @@ void TestAafCommands::cancelledReadKeepsTheChart()
 
     // Redrawn as any toggle redraws it.
     emit chartEvents().displayChanged();
-    QStringList changed = ChartStateSnapshot::differences(before, ChartStateSnapshot::take(m1()));
-    // The universal-time preview's working values, the engine's last reply
-    // text and the window registry's slots are no part of the chart.
-    changed.removeIf([](const QString& name) { return name.startsWith(QLatin1String("cal.")); });
+    const QStringList changed = ChartStateSnapshot::differences(before, ChartStateSnapshot::take(m1()));
     QVERIFY2(changed.isEmpty(), qPrintable(changed.join(u' ')));
     QCOMPARE(chart->windowTitle(), title);
     QVERIFY(chart->buffer == page);
