@@ -109,6 +109,20 @@ struct EntryState {
     qint64 HorRecNr = 0; // HRecNr of the stored chart, 0 while not stored
     QString Src_Art = QStringLiteral("0"); // data-type digit of the chart being entered
     QString Src_Qu = QStringLiteral("9"); // source digit
+
+    bool operator==(const EntryState&) const = default;
+};
+
+// The chart's entry while the birth-data window is open: what "Abbrechen" or
+// the close box puts back. Kept by the window when it opens, or earlier by a
+// road that fills the entry record before it opens the window (an AAF read);
+// forgotten when the chart is computed from the entry record.
+struct HeldEntry {
+    bool kept = false;
+    bool fromFile = false; // kept by an AAF read: the comment goes back as well
+    EntryState entry;
+    bool flg_AAF_Read = false;
+    bool Flg_Komment = false;
 };
 
 // Chart results and working values of the chart computation.
@@ -371,6 +385,7 @@ struct ChartState {
     CalendarState cal;
     DerivedParams derived;
     TextState texts;
+    HeldEntry held;
 };
 
 // The one state of the run.

@@ -1,6 +1,7 @@
 #include "entry/EntryZone.h"
 
 #include "core/Calendar.h"
+#include "core/Angles.h"
 #include "core/Conversions.h"
 #include "core/FieldChecks.h"
 #include "core/LocalTime.h"
@@ -171,23 +172,28 @@ Preview previewUT(const QString& date, const QString& time, const QString& zone,
         p.zoneError = FieldMessages::range();
         return p;
     }
-    p.offset = offsetHours(p.zone.zone, p.zone.summer);
-    const double local = Module1::TimeStrToReal(time);
-    double ut = std::fmod(local + p.offset, 24.0);
-    if (ut < 0)
-        ut += 24.0;
-    p.utTime = Module1::RealToTime(ut);
-
-    const CalendarMode mode = julian ? CalendarMode::Julian : CalendarMode::Auto;
-    bool usedJulian = false;
-    const std::optional<double> day = Module1::julianDay(date, 0.0, mode, &usedJulian);
-    if (day) {
-        const double shift = std::floor((local + p.offset) / 24.0);
-        if (shift != 0.0) {
-            if (const std::optional<JdDate> d = Module1::jdToDate(*day + shift + 0.5, usedJulian))
-                p.utDate = Module1::formatDate(d->day, d->month, d->year);
-        }
+    // The chart's own computation, so the window shows the second the chart
+    // will show and store (local mean time from the exact longitude, not from
+    // the zone text's four decimals).
+    UTInput in;
+    in.date = date;
+    in.time = time;
+    in.latitude = latitude;
+    in.longitude = longitude;
+    in.zone = p.zone.zone;
+    in.summer = p.zone.summer;
+    in.julianFlag = julian;
+    const UTResult r = Module1::computeUniversalTime(in);
+    if (r.ok) {
+        p.offset = r.offset;
+        p.utTime = r.utTime;
+        p.utDate = r.utDate;
+        return p;
     }
+    // A date not (yet) readable: the time alone, to the whole second.
+    p.offset = offsetHours(p.zone.zone, p.zone.summer);
+    const double ut = std::round((Module1::TimeStrToReal(time) + p.offset) * 3600.0) / 3600.0;
+    p.utTime = Module1::RealToTime(Java::fmod(ut, 24.0));
     return p;
 }
 

@@ -218,8 +218,9 @@ std::optional<QString> fileTime(const QString& field)
 }
 
 // Field 3 of the identity line: our data-type and source digits as they stand;
-// the sex "m" or "f" of other programs as the types "männlich" (0) and
-// "weiblich" (1); anything else as the type "*" (6). Those take the source a
+// the sex "m" or "f" of other programs (the German "w", weiblich, as "f") as
+// the types "männlich" (0) and "weiblich" (1); anything else as the type "*"
+// (6). Those take the source a
 // chart typed in starts with, "unbekannt" (8). Empty stays empty (shown as
 // "*" and "unbekannt" alike).
 QString dataType(const QString& field)
@@ -230,7 +231,8 @@ QString dataType(const QString& field)
         return t;
     if (t.compare(QLatin1String("m"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("08");
-    if (t.compare(QLatin1String("f"), Qt::CaseInsensitive) == 0)
+    if (t.compare(QLatin1String("f"), Qt::CaseInsensitive) == 0
+        || t.compare(QLatin1String("w"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("18");
     return QStringLiteral("68");
 }

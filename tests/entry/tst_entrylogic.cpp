@@ -210,6 +210,27 @@ void TestEntryLogic::previewUT_data()
                                               << "0"
                                               << "12:53:36"
                                               << "";
+    // Berlin's longitude 13°24'38" E: 53 min 38.53 s, so 14:30 LMT is 13:36:21.47
+    // UT, as the chart computes and stores it. The zone text's hours
+    // (0,894 h = 53 min 38.4 s) would give 13:36:22.
+    QTest::newRow("LMT Berlin 1880, to the chart's second") << "14.03.1880"
+                                                            << "14:30:00"
+                                                            << "LMT"
+                                                            << ""
+                                                            << "013.24.38 O"
+                                                            << "LMT -0,894"
+                                                            << "0"
+                                                            << "13:36:21"
+                                                            << "";
+    QTest::newRow("date still being typed") << "14.03."
+                                            << "14:30:00"
+                                            << "MEZ -1"
+                                            << "0"
+                                            << "013.24.38 O"
+                                            << "MEZ -1"
+                                            << "0"
+                                            << "13:30:00"
+                                            << "";
     QTest::newRow("Julian date over midnight") << "28.02.1500 jul"
                                                << "23:00:00"
                                                << "EST 5"
@@ -218,7 +239,7 @@ void TestEntryLogic::previewUT_data()
                                                << "EST 5"
                                                << ""
                                                << "04:00:00"
-                                               << "29.02.1500";
+                                               << "29.02.1500 jul";
 }
 
 void TestEntryLogic::previewUT()

@@ -19,6 +19,7 @@
 #include "db/SqlStatement.h"
 #include "db/TableImport.h"
 #include "engine/AcClock.h"
+#include "engine/ChartComputation.h"
 #include "engine/ChartEngine.h"
 #include "engine/FakeEphemerisEngine.h"
 #include "engine/ProcessRunner.h"
@@ -26,6 +27,9 @@
 #include "entry/EntryZone.h"
 #include "entry/ui/EntryUiInstall.h"
 #include "entry/ui/GebDaten.h"
+#include "chart/render/ChartStateSnapshot.h"
+#include "core/ChartEvents.h"
+#include "places/ZoneTable.h"
 #include "support/TestContext.h"
 
 #include <QApplication>
@@ -58,6 +62,10 @@ private slots:
     void typingLimitsDoNotReshapeSetTexts();
     void emptyCoordinatesMayBeLeft();
     void countryChoiceWithQuote();
+    void countryPopupFollowsLandField_data();
+    void countryPopupFollowsLandField();
+    void cancelKeepsTheChart_data();
+    void cancelKeepsTheChart();
     void neuButtonAndMenuCommand();
     void openingFillsFromEntryRecord();
     void controlsSetTheirValues();
@@ -467,6 +475,133 @@ void TestGebDaten::countryChoiceWithQuote()
     QCOMPARE(rec.shown.value(0),
         QStringLiteral(
             "Das Land XX befindet sich nicht in der Datenbanktabelle 'Laender'. Eventuell dort aktualisieren."));
+}
+
+void TestGebDaten::countryPopupFollowsLandField_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("land");
+    QTest::addColumn<QString>("popup");
+    QTest::newRow("Leeren after Australien") << "Leeren"
+                                             << "DE"
+                                             << "Deutschland";
+    QTest::newRow("handed back by the places window") << "places"
+                                                      << "CH"
+                                                      << "Schweiz";
+    QTest::newRow("unknown code typed") << "typed XX"
+                                        << "XX"
+                                        << "";
+    QTest::newRow("chart without country") << "opened"
+                                           << ""
+                                           << "";
+}
+
+// The country popup names the country of the Land field, whatever road set
+// the field; no country (no code, or an unknown one) for no code.
+void TestGebDaten::countryPopupFollowsLandField()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, land);
+    QFETCH(QString, popup);
+    MessageSink::Recorder rec;
+    if (road == QLatin1String("opened")) {
+        // Birth data read from a file that named a country not known.
+        m1().entry.Eing[EingField::GebDatum] = QStringLiteral("01.03.1960");
+        m1().entry.Eing[EingField::Land].clear();
+    }
+    GebDaten* w = openWindow();
+    QVERIFY(w);
+    if (road != QLatin1String("opened")) {
+        const int row = w->PopupLand()->findText(QStringLiteral("Australien"));
+        QVERIFY(row >= 0);
+        w->PopupLand()->setCurrentIndex(row);
+        emit w->PopupLand()->activated(row);
+        QCOMPARE(w->GebLand()->text(), QStringLiteral("AU"));
+    }
+    if (road == QLatin1String("Leeren")) {
+        QTest::mouseClick(w->BtnClear(), Qt::LeftButton);
+    } else if (road == QLatin1String("places")) {
+        w->setPlaceText(PlacePartner::Field::Land, land);
+    } else if (road == QLatin1String("typed XX")) {
+        w->GebLand()->setFocus();
+        w->GebLand()->setText(land);
+        w->GebOrt()->setFocus();
+    }
+    QCOMPARE(w->GebLand()->text(), land);
+    QCOMPARE(w->PopupLand()->currentText(), popup);
+}
+
+void TestGebDaten::cancelKeepsTheChart_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("jul, Abbrechen") << "jul"
+                                    << "Abbrechen";
+    QTest::newRow("Leeren, Escape") << "Leeren"
+                                    << "Escape";
+    QTest::newRow("zone handed back, Abbrechen") << "zone"
+                                                 << "Abbrechen";
+    QTest::newRow("type and source, close box") << "popups"
+                                                << "close";
+    // A chart computed while the window is open (a stored one loaded, a
+    // derived one shown) stands: its entry is not put back under it.
+    QTest::newRow("chart computed meanwhile, Abbrechen") << "computed"
+                                                         << "Abbrechen";
+}
+
+// The window opened over a computed chart, something changed, the window
+// left without "Berechnen": the chart's state and title are as before.
+void TestGebDaten::cancelKeepsTheChart()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, leave);
+    MessageSink::Recorder rec;
+    GebDaten* w = openWindow();
+    fillBerlin(w);
+    QVERIFY(w->BtnOk_Action());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QString title = chartWindow()->windowTitle();
+    ChartStateSnapshot::Fields before = ChartStateSnapshot::take(m1());
+
+    w = openWindow();
+    if (change == QLatin1String("computed")) {
+        m1().entry.Eing[EingField::VorName] = QStringLiteral("Max");
+        QVERIFY(Module1::ShellAntwort(true));
+        emit chartEvents().displayChanged();
+        title = chartWindow()->windowTitle();
+        QVERIFY2(title.endsWith(QStringLiteral("Max Muster")), qPrintable(title));
+        before = ChartStateSnapshot::take(m1());
+    } else if (change == QLatin1String("jul")) {
+        QTest::mouseClick(w->BBjul(), Qt::LeftButton);
+        QVERIFY(m1().entry.Flg_Jul);
+    } else if (change == QLatin1String("Leeren")) {
+        QTest::mouseClick(w->BtnClear(), Qt::LeftButton);
+    } else if (change == QLatin1String("zone")) {
+        // The zone window writes the zone it hands back into the entry record too.
+        ZoneTable::handBack(ZoneTable::ZoneRow {QStringLiteral("OEZ"), QString(), QString(), QStringLiteral("-2"),
+                                QStringLiteral("0")},
+            *w);
+        QCOMPARE(m1().entry.Eing[EingField::ZZ], QStringLiteral("OEZ -2"));
+    } else {
+        w->popTyp()->setCurrentIndex(2);
+        w->popQuelle()->setCurrentIndex(4);
+    }
+    if (leave == QLatin1String("Abbrechen")) {
+        QTest::mouseClick(w->BtnAbbrechen(), Qt::LeftButton);
+    } else if (leave == QLatin1String("Escape")) {
+        QTest::keyClick(w->Vorname(), Qt::Key_Escape);
+    } else {
+        w->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!gebDaten());
+    emit chartEvents().displayChanged();
+    QStringList changed = ChartStateSnapshot::differences(before, ChartStateSnapshot::take(m1()));
+    // Taken while the window was open: its registry slot and flag went with it.
+    if (change == QLatin1String("computed"))
+        changed.removeIf([](const QString& name) { return name.startsWith(QLatin1String("windows.")); });
+    QVERIFY2(changed.isEmpty(), qPrintable(changed.join(u' ')));
+    QCOMPARE(chartWindow()->windowTitle(), title);
 }
 
 void TestGebDaten::neuButtonAndMenuCommand()

@@ -262,6 +262,9 @@ void TestAafCodec::identityFieldsOfOtherPrograms_data()
     QTest::newRow("M") << QByteArray("Muster,Anna,M,Berlin,DE") << "08" << anna << "DE" << false;
     QTest::newRow("f") << QByteArray("Muster,Anna,f,Berlin,DE") << "18" << anna << "DE" << false;
     QTest::newRow("F with blanks") << QByteArray("Muster,Anna, F ,Berlin,DE") << "18" << anna << "DE" << false;
+    // German files write "w" (weiblich) where English ones write "f".
+    QTest::newRow("w") << QByteArray("Muster,Anna,w,Berlin,DE") << "18" << anna << "DE" << false;
+    QTest::newRow("W with blanks") << QByteArray("Muster,Anna, W ,Berlin,DE") << "18" << anna << "DE" << false;
     QTest::newRow("star type") << QByteArray("Muster,Anna,*,Berlin,DE") << "68" << anna << "DE" << false;
     QTest::newRow("one digit") << QByteArray("Muster,Anna,1,Berlin,DE") << "68" << anna << "DE" << false;
     QTest::newRow("a word") << QByteArray("Muster,Anna,event,Berlin,DE") << "68" << anna << "DE" << false;

@@ -8,10 +8,16 @@
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
 #include "chart/render/ChartFonts.h"
+#include "chart/render/ChartStateSnapshot.h"
+#include "chart/render/PictureExport.h"
+#include "chart/window/ChartWindow.h"
+#include "chart/window/Horoskop.h"
+#include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
+#include "engine/ChartComputation.h"
 #include "core/ui/MenuRegistry.h"
 #include "db/Datenbank.h"
 #include "db/SqlConnection.h"
@@ -29,6 +35,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -99,6 +106,8 @@ private slots:
     void readFieldsOfOtherPrograms_data();
     void readFieldsOfOtherPrograms();
     void zoneSecondsReachTheChart();
+    void cancelledReadKeepsTheChart_data();
+    void cancelledReadKeepsTheChart();
 
 private:
     QString writeFile(const QString& name, const QByteArray& bytes);
@@ -559,6 +568,81 @@ void TestAafCommands::zoneSecondsReachTheChart()
     constexpr double kHalfSecondInDays = 0.5 / 86400.0;
     const double jd = QString(e[EingField::JulDatum]).replace(u',', u'.').toDouble();
     QVERIFY2(std::abs(jd - 2415140.526528) < kHalfSecondInDays, qPrintable(e[EingField::JulDatum]));
+}
+
+void TestAafCommands::cancelledReadKeepsTheChart_data()
+{
+    QTest::addColumn<QByteArrayList>("files"); // read one after the other
+    QTest::addColumn<QString>("leave"); // how the birth-data window is left
+    const QByteArray botha = "#A93:Botha,Pieter,M,1.3.1960,10:00,Pretoria,South Africa\r"
+                             "#B93:*,25s44:52,28e13:45,2he00,0\r";
+    QTest::newRow("Abbrechen") << QByteArrayList {botha} << "Abbrechen";
+    QTest::newRow("Escape") << QByteArrayList {botha} << "Escape";
+    QTest::newRow("close box") << QByteArrayList {botha} << "close";
+    QTest::newRow("two files, Abbrechen") << QByteArrayList {botha, kOldFile} << "Abbrechen";
+    QTest::newRow("Julian file with comment, close box") << QByteArrayList {kOldFile} << "close";
+}
+
+// Anna's chart computed and shown; a file of another person read; the
+// birth-data window left without "Berechnen": the chart state, the chart
+// window's title, its page and the picture file name are Anna's as before.
+void TestAafCommands::cancelledReadKeepsTheChart()
+{
+    QFETCH(QByteArrayList, files);
+    QFETCH(QString, leave);
+    ChartWindow::install(m_context->context());
+    m1().paths.PfadRsc = QStringLiteral(VK_RESOURCE_DIR);
+    m1().paths.PfadEphe = QStringLiteral(VK_RESOURCE_DIR); // holds "DE431/"
+    m1().tables.ephIndex = Java::Chk_SweEphe(3);
+    MessageSink::Recorder rec;
+    QVERIFY(Module1::ShellAntwort(true));
+    auto* chart = m_context->windows().find<Horoskop>(WindowSlot::Horoskop);
+    QVERIFY(chart);
+    emit chartEvents().displayChanged();
+    const QString title = chart->windowTitle();
+    QVERIFY2(title.contains(QStringLiteral("Anna Muster")), qPrintable(title));
+    const QImage page = chart->buffer;
+    const ChartStateSnapshot::Fields before = ChartStateSnapshot::take(m1());
+
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        answerOpen(writeFile(QStringLiteral("gelesen%1.AAF").arg(i), files[i]));
+        QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFlesen")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    GebDaten* w = gebDaten();
+    QVERIFY(w);
+    // The window works on the record read; the chart window, redrawn
+    // meanwhile, still shows Anna's chart under her name.
+    QCOMPARE(w->Nachname()->text(), m1().entry.Eing[EingField::NachName]);
+    QVERIFY(m1().entry.Eing[EingField::NachName] != QStringLiteral("Muster"));
+    QCOMPARE(m1().entry.HorRecNr, qint64(0));
+    emit chartEvents().displayChanged();
+    QCOMPARE(chart->windowTitle(), title);
+    QVERIFY(chart->buffer == page);
+    QCOMPARE(m1().entry.Eing[EingField::NachName], w->Nachname()->text());
+
+    if (leave == QLatin1String("Abbrechen")) {
+        QTest::mouseClick(w->BtnAbbrechen(), Qt::LeftButton);
+    } else if (leave == QLatin1String("Escape")) {
+        QApplication::setActiveWindow(w);
+        QTest::keyClick(w->Vorname(), Qt::Key_Escape);
+    } else {
+        w->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!gebDaten());
+
+    // Redrawn as any toggle redraws it.
+    emit chartEvents().displayChanged();
+    const QStringList changed = ChartStateSnapshot::differences(before, ChartStateSnapshot::take(m1()));
+    QVERIFY2(changed.isEmpty(), qPrintable(changed.join(u' ')));
+    QCOMPARE(chart->windowTitle(), title);
+    QVERIFY(chart->buffer == page);
+    const EingRecord& e = m1().entry.Eing;
+    QCOMPARE(PictureExport::exportFileName(e[EingField::VorName], e[EingField::NachName]),
+        QStringLiteral("Anna_Muster.PNG"));
+    QCOMPARE(m1().entry.HorRecNr, qint64(17));
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'|')));
 }
 
 QTEST_MAIN(TestAafCommands)

@@ -16,7 +16,11 @@
 #include "chart/window/ChartWindowFixture.h"
 #include "core/FieldChecks.h"
 #include "db/Datenbank.h"
+#include "entry/BirthAcceptance.h"
+#include "entry/ui/GebDaten.h"
 #include "main/ProgramParts.h"
+#include "tables/AafExchange.h"
+#include "tables/CountryNames.h"
 #include "transits/TransitSearchCommand.h"
 #include "update/UpdateView.h"
 
@@ -322,6 +326,17 @@ void TestTextsWhole::laterTextsShowWhole_data()
             + QStringList {TransitSearchCommand::wrongDateText(), TransitSearchCommand::wrongNumberText(),
                 TransitSearchCommand::sameBodiesText(), TransitSearchCommand::houseAsBodyBText(),
                 TransitSearchCommand::noStationsText()};
+    // The notes on an AAF file read (a country name not known, up to 40 of
+    // its characters; several records), the acceptance's and the checks' messages.
+    const CountryNames noNames;
+    const QString unknownCountry = Aaf::countryOf(QStringLiteral("South Africa"), noNames).note;
+    const QString longCountry
+        = Aaf::countryOf(QStringLiteral("Vereinigte Republik von Nordwestlichem Atlantis"), noNames).note;
+    const QString records = QStringLiteral("Die Datei enthält 12 Datensätze; eingelesen wurde der erste.");
+    QTest::newRow("GebDaten err") << int(WindowSlot::GebDaten) << 0 << "err"
+                                  << fieldMessages
+            + QStringList {unknownCountry, longCountry, records + u' ' + longCountry,
+                BirthAcceptance::zoneHoursMessage()};
 }
 
 void TestTextsWhole::laterTextsShowWhole()
@@ -343,6 +358,8 @@ void TestTextsWhole::laterTextsShowWhole()
         // Through the window's own setter where it has one.
         if (view && control == QLatin1String("Status"))
             view->setStatus(text);
+        else if (auto* gebDaten = qobject_cast<GebDaten*>(window); gebDaten && control == QLatin1String("err"))
+            gebDaten->showMessage(text);
         else
             label->setText(text);
         QCOMPARE(label->text(), text);

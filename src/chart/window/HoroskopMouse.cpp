@@ -12,6 +12,7 @@
 #include "core/ui/UpDownArrows.h"
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
+#include "core/EntryHold.h"
 #include "engine/AgePoint.h"
 
 #include <QDrag>
@@ -91,6 +92,8 @@ void Horoskop::Canvas1_MouseDown(const QPoint& pos, Qt::MouseButton button, Qt::
 
 QString Horoskop::writeDragFile() const
 {
+    // Named after the chart shown.
+    const EntryHold::ShownEntry shown(m1());
     const EingRecord& e = m1().entry.Eing;
     return PictureExport::writeDragPicture(buffer, e[EingField::VorName], e[EingField::NachName]);
 }

@@ -7,6 +7,7 @@
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
+#include "core/EntryHold.h"
 #include "core/EntryRecord.h"
 #include "core/MessageSink.h"
 #include "core/ui/FieldChecker.h"
@@ -83,6 +84,11 @@ GebDaten::GebDaten(AppContext& ctx)
     setMinimumSize(64, 64);
     resize(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height());
     buildControls();
+    // What "Abbrechen" and the close box put back (the popups and the opening
+    // write into the entry already). A chart computed while the window is
+    // open, by "Berechnen" or any other road, stands (the computation forgets
+    // the kept entry).
+    EntryHold::hold(m1());
     fillPopups();
     connectHandlers();
     setAcceptDrops(true);
@@ -163,7 +169,9 @@ void GebDaten::buildControls()
     auto* calcUT = form->add<QPushButton>(
         {"BtnCalcUT", K::Button, QStringLiteral("UT berechn."), {254, 384, 92, 20}, Left | Top | Right, 11});
     m_UT_Date = form->add<QLineEdit>({"UT_Date", K::LineEdit, {}, {85, 410, 140, 15}, Left | Top, 10});
-    m_err = form->add<QLabel>({"err", K::Label, {}, {20, 434, 343, 16}, Left | Top | Right, 11});
+    // Two lines between the UT date and the separator; a longer message (a
+    // note on the AAF file read) makes the window taller (showMessage).
+    m_err = form->add<QLabel>({"err", K::Label, {}, {20, 427, 343, 29}, Left | Top | Right | Bottom, 11});
     m_BtnAbbrechen = form->add<QPushButton>(
         {"BtnAbbrechen", K::Button, QStringLiteral("Abbrechen"), {187, 465, 85, 22}, Left | Right | Bottom});
     m_BtnOk = form->add<QPushButton>(
@@ -212,6 +220,8 @@ void GebDaten::buildControls()
     m_UT_Date->setEnabled(false);
     m_UT_Date->setReadOnly(true);
     m_err->setStyleSheet(QStringLiteral("color: #FF7F00;"));
+    m_err->setWordWrap(true);
+    m_err->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_BtnOk->setDefault(true);
     m_BtnOk->setEnabled(false);
     for (QLineEdit* e : m_central->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
@@ -309,12 +319,11 @@ void GebDaten::Event_Open()
     setText(m_GebOrt, e[EingField::OrtName]);
     setText(m_GeoBreite, e[EingField::OrtBreite]);
     setText(m_GeoLaenge, e[EingField::OrtLaenge]);
-    setText(m_GebLand, e[EingField::Land].left(2));
-    SetLand(m_GebLand->text());
+    showLand(e[EingField::Land].left(2));
     setText(m_GebSomZeit, e[EingField::SZ]);
     setText(m_GebZeitZone, e[EingField::ZZ]);
     if (!s.mode.aafNote.isEmpty()) {
-        m_err->setText(s.mode.aafNote);
+        showMessage(s.mode.aafNote);
         s.mode.aafNote.clear();
     }
     if (s.mode.flg_AAF_Read) {
@@ -347,11 +356,16 @@ void GebDaten::Event_Close()
 {
     ChartState& s = m1();
     s.windows.Flg_GebEingabe = false;
-    if (!s.windows.isOpen(WindowSlot::Horoskop))
-        return;
-    if (!s.entry.Eing[EingField::Kommentar].isEmpty())
+    const bool chartShown = s.windows.isOpen(WindowSlot::Horoskop);
+    // The comment window gives its edits to the entry before the entry goes back.
+    if (chartShown)
+        m_windows.close(WindowSlot::Kommentar);
+    // Left without a chart computed: the chart shown keeps its own entry (its
+    // title, page header and file names come from it).
+    if (EntryHold::restore(s))
+        emit chartEvents().displayChanged();
+    if (chartShown && !s.entry.Eing[EingField::Kommentar].isEmpty())
         s.mode.Flg_Komment = true;
-    m_windows.close(WindowSlot::Kommentar);
 }
 
 void GebDaten::enableMenuItems()
@@ -392,7 +406,7 @@ bool GebDaten::BtnOk_Action()
             = {nullptr, m_GebZeitZone, m_GebDatum, m_GebZeit, m_GebOrt, m_GeoBreite, m_GeoLaenge, m_PopupEph};
         markError(fields[int(c.field)], c.colour);
         if (c.shown == BirthAcceptance::Shown::Label)
-            m_err->setText(c.message);
+            showMessage(c.message);
         else if (c.shown == BirthAcceptance::Shown::Box)
             MessageSink::show(c.message, MessageSink::Kind::Warning);
         return false;
@@ -405,8 +419,19 @@ bool GebDaten::BtnOk_Action()
     hooks.stopAcClock = [] { AcClock::instance().StopAcUhr(); };
     if (!BirthAcceptance::commit(f, c.plan, hooks))
         return false; // the engine's message is shown; the old chart stays
+    EntryHold::release(m1());
     close();
     return true;
+}
+
+void GebDaten::showMessage(const QString& text)
+{
+    m_err->setText(text);
+    // Wrapped: the window grows by the lines that do not fit (the user's
+    // size stays when they do).
+    const int missing = m_err->heightForWidth(m_err->width()) - m_err->height();
+    if (missing > 0)
+        resize(width(), height() + missing);
 }
 
 void GebDaten::markError(QWidget* field, bool colour)
@@ -471,7 +496,7 @@ void GebDaten::ClearEingFelder()
     m_PopupEph->setCurrentIndex(s.tables.ephIndex);
     for (QLineEdit* e : {m_Vorname, m_Nachname, m_GebDatum, m_GebZeit, m_GebOrt, m_GeoBreite, m_GeoLaenge})
         e->clear();
-    setText(m_GebLand, QStringLiteral("DE"));
+    showLand(QStringLiteral("DE"));
     m_GebSomZeit->clear();
     m_GebZeitZone->clear();
     // The zone name belongs to the place cleared: kept, it would give the next
@@ -487,6 +512,7 @@ void GebDaten::Chk2SetBBJul()
 
 void GebDaten::BtnAbbrechen_Action()
 {
-    m1().mode.flg_AAF_Read = false;
     close();
+    // After the entry went back: "Abbrechen" ends the AAF mode in any case.
+    m1().mode.flg_AAF_Read = false;
 }

@@ -46,6 +46,12 @@ public:
     // Refreshes UT_Zeit and UT_Date (and completes a zone word with its hours).
     void Calc_NewUT();
     void SetLand(const QString& code);
+    // The country field and the popup in one step: the popup names the
+    // code's country, none for no code or an unknown one.
+    void showLand(const QString& code);
+    // A text in the message line under the fields, wrapped; the window grows
+    // when it needs more lines than there is room for.
+    void showMessage(const QString& text);
     void SelPopUpLnd();
 
     void enableMenuItems() override;

@@ -170,8 +170,7 @@ void GebDaten::GebSomZeit_TextChange()
 void GebDaten::GebLand_LostFocus()
 {
     setWhite(m_GebLand);
-    setText(m_GebLand, m_GebLand->text().left(2));
-    SetLand(m_GebLand->text());
+    showLand(m_GebLand->text().left(2));
 }
 
 void GebDaten::Calc_NewUT()
@@ -188,7 +187,7 @@ void GebDaten::Calc_NewUT()
     if (!p.zoneError.isEmpty()) {
         // Said while typing, without taking the focus from the field being
         // typed in; "Berechnen" puts the focus on the zone field.
-        m_err->setText(p.zoneError);
+        showMessage(p.zoneError);
         setErrorColour(m_GebZeitZone);
     }
     m_UTZeitKorr = p.offset;
@@ -266,7 +265,9 @@ QString GebDaten::placeText(Field field) const
 
 void GebDaten::setPlaceText(Field field, const QString& text)
 {
-    if (QLineEdit* e = placeField(field))
+    if (field == Field::Land)
+        showLand(text);
+    else if (QLineEdit* e = placeField(field))
         setText(e, text);
 }
 
@@ -340,15 +341,22 @@ void GebDaten::SetLand(const QString& code)
         s.entry.Eing[EingField::Land] = QStringLiteral("DE");
     if (m_PopupLand->count() < 2)
         return;
-    const int row = CountryZone::rowOfCode(*rows, code);
+    int row = CountryZone::rowOfCode(*rows, code);
     if (row < 0 || row >= m_PopupLand->count()) {
         // No country (a file that named none, or one not known) is not an unknown code.
         if (!code.trimmed().isEmpty())
             MessageSink::show(CountryTable::unknownCodeMessage(code), MessageSink::Kind::Warning);
-        return;
+        // The popup names no country rather than another one.
+        row = -1;
     }
     const QSignalBlocker b(m_PopupLand);
     m_PopupLand->setCurrentIndex(row);
+}
+
+void GebDaten::showLand(const QString& code)
+{
+    setText(m_GebLand, code);
+    SetLand(code);
 }
 
 void GebDaten::SelPopUpLnd()

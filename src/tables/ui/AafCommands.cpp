@@ -5,6 +5,7 @@
 #include "app/ProgramDatabase.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
+#include "core/EntryHold.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
 #include "tables/AafCodec.h"
@@ -142,13 +143,20 @@ bool AAF_Read(const AppDialogs& dialogs, WindowRegistry& windows, QWidget* paren
         if (!country.note.isEmpty())
             notes << country.note;
     }
+    // The birth-data window fills its fields when it opens: an open one is
+    // opened anew over the record read. Its closing puts back the chart's own
+    // entry first.
+    windows.close(WindowSlot::GebDaten);
+    // The record becomes the chart only through the window's "Berechnen":
+    // leaving the window otherwise puts the chart's entry back.
+    EntryHold::hold(m1(), true);
     Aaf::apply(record, m1());
     // The birth-data window shows this under its fields; no box of its own.
     m1().mode.aafNote = notes.join(u' ');
-    // The birth-data window fills its fields when it opens: an open one is
-    // opened anew over the record read.
-    windows.close(WindowSlot::GebDaten);
-    windows.open(WindowSlot::GebDaten);
+    if (!windows.open(WindowSlot::GebDaten)) {
+        EntryHold::restore(m1());
+        m1().mode.aafNote.clear();
+    }
     return true;
 }
 

@@ -93,7 +93,7 @@ inline Fields take(const ChartState& st)
     {
         // A new part of the chart state must be listed below as well.
         const auto& [entry, chart, trigger, mode, windows, display, colors, sizes, tables, paths, print, cal, derived,
-            texts]
+            texts, held]
             = st;
         Q_UNUSED(entry);
         Q_UNUSED(chart);
@@ -109,6 +109,7 @@ inline Fields take(const ChartState& st)
         Q_UNUSED(cal);
         Q_UNUSED(derived);
         Q_UNUSED(texts);
+        Q_UNUSED(held);
     }
     VK_SNAPSHOT(f, "entry", st.entry, Eing, TrEing, tmp_Eing, tmpA_Eing, TmpS_Eing, tmpP_Eing, TmpT_Eing, HFlags,
         HorArt, HTyp, HsSystem, Flg_Jul, Flg_BC, HTypNr, HorRecNr, Src_Art, Src_Qu);
@@ -142,6 +143,13 @@ inline Fields take(const ChartState& st)
     VK_SNAPSHOT(f, "derived", st.derived, septNrStr, AequPl, AequJr, AequKl, sel_M, sel_P, SoFiMode, MoFiMode);
     VK_SNAPSHOT(
         f, "texts", st.texts, ownerSignature, vb, textfeldtxt, tst, BVersion, VbNr, PfadDuvirOvBkup, Flg_DbChanged);
+    {
+        const auto& [kept, fromFile, entry, flg_AAF_Read, Flg_Komment] = st.held;
+        Q_UNUSED(entry);
+        detail::add(f, "held", "kept,fromFile,flg_AAF_Read,Flg_Komment", kept, fromFile, flg_AAF_Read, Flg_Komment);
+    }
+    VK_SNAPSHOT(f, "held.entry", st.held.entry, Eing, TrEing, tmp_Eing, tmpA_Eing, TmpS_Eing, tmpP_Eing, TmpT_Eing,
+        HFlags, HorArt, HTyp, HsSystem, Flg_Jul, Flg_BC, HTypNr, HorRecNr, Src_Art, Src_Qu);
     return f;
 }
 
