@@ -4,11 +4,11 @@
 // five). Two comparisons, each of alternating rounds:
 //   - the quit after a run on a database without charts against the quit
 //     after a run on the big database that wrote nothing. Both take a few ms,
-//     so a handful of rounds lets chance decide; this one runs ten rounds for
-//     each of the other (at least 51), the side that goes first changing each
-//     round, and takes the median of the rounds' own ratios. It prints the
-//     median of each half of the rounds too: when the two halves agree, so
-//     will another run of the bench.
+//     so a handful of rounds lets chance decide; this one runs twenty rounds
+//     for each of the other (at least 101), the side that goes first changing
+//     each round, and takes the median of the rounds' own ratios and
+//     differences. It prints the median of each half of the rounds too: when
+//     the two halves agree, so will another run of the bench.
 //   - the quit after a run on the big database with a backup due ("Ja", a
 //     file chosen) against one PRAGMA quick_check of the big file plus one
 //     copy of it, each some seconds.
@@ -122,10 +122,11 @@ int main(int argc, char** argv)
 
     // The rounds' own ratios, big over empty; the first of each pair
     // changes from round to round.
-    const int quitRounds = std::max(51, 10 * rounds);
+    const int quitRounds = std::max(101, 20 * rounds);
     QList<double> emptyQuits;
     QList<double> plainQuits;
     QList<double> plainRatios;
+    QList<double> plainDifferences;
     for (int round = 0; round < quitRounds; ++round) {
         const bool emptyFirst = round % 2 == 0;
         const double first = run(!emptyFirst, false);
@@ -134,6 +135,7 @@ int main(int argc, char** argv)
             return 1;
         emptyQuits << (emptyFirst ? first : second);
         plainQuits << (emptyFirst ? second : first);
+        plainDifferences << plainQuits.last() - emptyQuits.last();
         if (emptyQuits.last() > 0)
             plainRatios << plainQuits.last() / emptyQuits.last();
     }
@@ -166,6 +168,8 @@ int main(int argc, char** argv)
                 "median of %lld alternating rounds' ratios)\n",
         BenchSupport::medianMs(plainRatios), BenchSupport::medianMs(plainRatios.mid(0, half)),
         BenchSupport::medianMs(plainRatios.mid(half)), static_cast<long long>(plainRatios.size()));
+    std::printf("difference big - empty:                     %9.2f ms (median of the rounds' own)\n",
+        BenchSupport::medianMs(plainDifferences));
     std::printf("quit, big database, backup due:             %9.1f ms\n", withBackup);
     std::printf("PRAGMA quick_check plus copy of the file:   %9.1f ms\n", reference);
     std::printf("ratio quit with backup / check plus copy:   %6.2f (goal <= 1.3; medians of %d alternating rounds)\n",
