@@ -1,14 +1,18 @@
 // Cost of the quit with a big database: the start-up and quit sequences
 // without windows, on a database of N charts (first argument, default
-// 1,000,000; rounds as second argument, at least five). Each round, in turn:
-//   - the quit after a run on a database without charts,
-//   - the quit after a run on the big database that wrote nothing,
-//   - the quit after a run on the big database with a backup due ("Ja", a file
-//     chosen),
-//   - one PRAGMA quick_check of the big file plus one copy of it.
-// Prints the medians and the two ratios: quit without writes against the quit
-// with the empty database, quit with a backup against check plus copy.
-
+// 1,000,000; rounds of the backup comparison as second argument, at least
+// five). Two comparisons, each of alternating rounds:
+//   - the quit after a run on a database without charts against the quit
+//     after a run on the big database that wrote nothing. Both take a few ms,
+//     so a handful of rounds lets chance decide; this one runs twenty rounds
+//     for each of the other (at least 101), the side that goes first changing
+//     each round, and takes the median of the rounds' own ratios and
+//     differences. It prints the median of each half of the rounds too: when
+//     the two halves agree, so will another run of the bench.
+//   - the quit after a run on the big database with a backup due ("Ja", a
+//     file chosen) against one PRAGMA quick_check of the big file plus one
+//     copy of it, each some seconds.
+// Prints the medians and the two ratios.
 #include "BenchSupport.h"
 #include "HoroscopeRows.h"
 #include "app/ProgramServices.h"
@@ -116,14 +120,32 @@ int main(int argc, char** argv)
     if (run(true, false) < 0 || run(false, false) < 0)
         return 1;
 
+    // The rounds' own ratios, big over empty; the first of each pair
+    // changes from round to round.
+    const int quitRounds = std::max(101, 20 * rounds);
     QList<double> emptyQuits;
     QList<double> plainQuits;
+    QList<double> plainRatios;
+    QList<double> plainDifferences;
+    for (int round = 0; round < quitRounds; ++round) {
+        const bool emptyFirst = round % 2 == 0;
+        const double first = run(!emptyFirst, false);
+        const double second = run(emptyFirst, false);
+        if (first < 0 || second < 0)
+            return 1;
+        emptyQuits << (emptyFirst ? first : second);
+        plainQuits << (emptyFirst ? second : first);
+        plainDifferences << plainQuits.last() - emptyQuits.last();
+        if (emptyQuits.last() > 0)
+            plainRatios << plainQuits.last() / emptyQuits.last();
+    }
+
     QList<double> backupQuits;
     QList<double> checkAndCopy;
     for (int round = 0; round < rounds; ++round) {
-        emptyQuits << run(false, false);
-        plainQuits << run(true, false);
         backupQuits << run(true, true);
+        if (backupQuits.last() < 0)
+            return 1;
         QElapsedTimer t;
         t.start();
         SqlConnection db;
@@ -134,22 +156,24 @@ int main(int argc, char** argv)
             return 1;
         checkAndCopy << msSince(t);
         QFile::remove(backupFile);
-        for (const QList<double>* v : {&emptyQuits, &plainQuits, &backupQuits}) {
-            if (v->last() < 0)
-                return 1;
-        }
     }
     const double empty = BenchSupport::medianMs(emptyQuits);
     const double plain = BenchSupport::medianMs(plainQuits);
     const double withBackup = BenchSupport::medianMs(backupQuits);
     const double reference = BenchSupport::medianMs(checkAndCopy);
-    std::printf("quit, database without charts:              %9.1f ms\n", empty);
-    std::printf("quit, big database, nothing written:        %9.1f ms\n", plain);
+    const qsizetype half = plainRatios.size() / 2;
+    std::printf("quit, database without charts:              %9.2f ms\n", empty);
+    std::printf("quit, big database, nothing written:        %9.2f ms\n", plain);
+    std::printf("ratio quit without writes / quit empty:     %6.2f (goal <= 1.2; halves %.2f and %.2f; "
+                "median of %lld alternating rounds' ratios)\n",
+        BenchSupport::medianMs(plainRatios), BenchSupport::medianMs(plainRatios.mid(0, half)),
+        BenchSupport::medianMs(plainRatios.mid(half)), static_cast<long long>(plainRatios.size()));
+    std::printf("difference big - empty:                     %9.2f ms (median of the rounds' own)\n",
+        BenchSupport::medianMs(plainDifferences));
     std::printf("quit, big database, backup due:             %9.1f ms\n", withBackup);
     std::printf("PRAGMA quick_check plus copy of the file:   %9.1f ms\n", reference);
-    std::printf("ratio quit without writes / quit empty:     %6.2f (goal <= 1.2)\n", empty > 0 ? plain / empty : 0.0);
-    std::printf("ratio quit with backup / check plus copy:   %6.2f (goal <= 1.3)\n",
-        reference > 0 ? withBackup / reference : 0.0);
-    std::printf("(medians of %d alternating rounds)\n", rounds);
+    std::printf("ratio quit with backup / check plus copy:   %6.2f (goal <= 1.3; medians of %d alternating rounds)\n",
+        reference > 0 ? withBackup / reference : 0.0, rounds);
+    BenchSupport::printMachine();
     return 0;
 }

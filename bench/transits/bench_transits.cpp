@@ -1,18 +1,24 @@
-// Times the program "transits" against the ephemeris engine (swetest), each
-// pair run alternately so that both see the same machine load, and prints the
-// medians of wall-clock and CPU time (user + system of the child) and their
-// ratios:
+// Times the program "transits" against the ephemeris engine (swetest) and
+// prints, per case, the medians of wall-clock and CPU time (user + system of
+// the child) of each side and the ratio transits/swetest:
 //   - start: a run that only checks its arguments vs "swetest -h"
 //   - a year's new moons vs swetest giving the daily Sun and Moon of that year
 //   - the Mercury stations of the 50 years 2000-2049 vs its daily Mercury
 //   - the solar eclipses of a decade vs "swetest -solecl" for as many
-// Both sides write into /dev/null. For a ratio free of other load, pin the run
-// to one core: taskset -c 3 bench_transits 21
-// Usage: bench_transits [runs]
+// Each round runs both sides once, back to back, the one first that went
+// second in the round before, so both see the same machine load; the ratio of
+// a case is the median of the rounds' own ratios, printed with the middle
+// half of them (first to third quartile). With 41 rounds the verdict (the
+// worst ratio against its goal) stays the same from run to run; fewer rounds
+// let a few disturbed ones decide. Both sides write into /dev/null. For
+// figures free of other load, pin the run to one core:
+// taskset -c 3 bench_transits 41
+// Usage: bench_transits [rounds, default 41, at least 5]
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -86,11 +92,34 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The machine's load average, which the figures depend on.
+void printLoad(const char* when)
+{
+    char avg[128] = "?";
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (!std::fgets(avg, sizeof avg, f))
+            avg[0] = 0;
+        std::fclose(f);
+    }
+    avg[strcspn(avg, "\n")] = 0;
+    std::printf("machine load %s: %s (%ld processors)\n", when, avg, sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+// The value a share q (0..1) of the sorted values lies below, interpolated.
+double quantile(std::vector<double> v, double q)
+{
+    std::sort(v.begin(), v.end());
+    const double at = q * double(v.size() - 1);
+    const size_t low = size_t(at);
+    const size_t high = std::min(low + 1, v.size() - 1);
+    return v[low] + (at - double(low)) * (v[high] - v[low]);
+}
+
 }
 
 int main(int argc, char* argv[])
 {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+    const int rounds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 41;
     const std::string transits = VK_TRANSITS_PROGRAM;
     const std::string swetest = VK_RESOURCE_DIR "/rev20";
 
@@ -105,17 +134,28 @@ int main(int argc, char* argv[])
             1.2},
     };
 
-    std::printf("runs: %d (alternately), medians in ms\n", runs);
+    printLoad("before");
+    std::printf("rounds: %d (both sides each round, alternating which goes first), medians in ms\n", rounds);
+    double worst = 0;
+    const char* worstCase = "";
+    bool allHold = true;
     for (const Case& c : cases) {
         // The start run ends with the argument error (exit code 2).
         const int transitsExit = c.transits.size() == 2 ? 2 : 0;
         // Warm the file cache once for both.
         timedRun(transits, c.transits, transitsExit);
         timedRun(swetest, c.swetest, 0);
-        std::vector<double> aWall, aCpu, bWall, bCpu;
-        for (int i = 0; i < runs; ++i) {
-            const Timing a = timedRun(transits, c.transits, transitsExit);
-            const Timing b = timedRun(swetest, c.swetest, 0);
+        std::vector<double> aWall, aCpu, bWall, bCpu, ratioWall, ratioCpu;
+        for (int i = 0; i < rounds; ++i) {
+            Timing a;
+            Timing b;
+            if (i % 2 == 0) {
+                a = timedRun(transits, c.transits, transitsExit);
+                b = timedRun(swetest, c.swetest, 0);
+            } else {
+                b = timedRun(swetest, c.swetest, 0);
+                a = timedRun(transits, c.transits, transitsExit);
+            }
             if (a.wallMs < 0 || b.wallMs < 0) {
                 std::fprintf(stderr, "%s: a run failed\n", c.name);
                 return 1;
@@ -124,14 +164,28 @@ int main(int argc, char* argv[])
             aCpu.push_back(a.cpuMs);
             bWall.push_back(b.wallMs);
             bCpu.push_back(b.cpuMs);
+            ratioWall.push_back(a.wallMs / b.wallMs);
+            // A run too short for the CPU clock's tick counts as one tick.
+            ratioCpu.push_back(std::max(a.cpuMs, 1.0) / std::max(b.cpuMs, 1.0));
         }
-        const double ratioWall = median(aWall) / median(bWall);
-        const double ratioCpu = median(bCpu) > 0 ? median(aCpu) / median(bCpu) : 0;
-        std::printf("%s (goal <= %.1fx):\n"
+        const double wall = median(ratioWall);
+        const bool holds = wall <= c.goal;
+        allHold = allHold && holds;
+        if (wall / c.goal > worst) {
+            worst = wall / c.goal;
+            worstCase = c.name;
+        }
+        std::printf("%s (goal <= %.1fx): %s\n"
                     "  transits:  wall %8.2f  cpu %8.2f\n"
                     "  swetest:   wall %8.2f  cpu %8.2f\n"
-                    "  ratio:     wall %8.3f  cpu %8.3f\n",
-            c.name, c.goal, median(aWall), median(aCpu), median(bWall), median(bCpu), ratioWall, ratioCpu);
+                    "  ratio:     wall %8.3f (middle half %.3f-%.3f)  cpu %8.3f (middle half %.3f-%.3f)\n",
+            c.name, c.goal, holds ? "holds" : "MISSED", median(aWall), median(aCpu), median(bWall), median(bCpu),
+            wall, quantile(ratioWall, 0.25), quantile(ratioWall, 0.75), median(ratioCpu), quantile(ratioCpu, 0.25),
+            quantile(ratioCpu, 0.75));
+        std::fflush(stdout);
     }
+    std::printf("verdict: %s; nearest its goal: %s (wall ratio %.0f%% of its goal)\n",
+        allHold ? "every goal holds" : "a goal is missed", worstCase, worst * 100);
+    printLoad("after");
     return 0;
 }

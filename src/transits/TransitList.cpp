@@ -6,6 +6,8 @@
 #include "engine/EngineReply.h"
 #include "transits/TransitSearchCommand.h"
 
+#include <atomic>
+
 namespace TransitList {
 
 namespace {
@@ -16,6 +18,9 @@ const QString kPad = QString(10, u' ');
 
 // A line or field the list needs is missing from the reply.
 struct Unreadable {};
+
+// The caller asked to give up.
+struct Stopped {};
 
 template<class List>
 auto& at(List& list, qsizetype i)
@@ -135,7 +140,7 @@ QStringList fieldsOf(const QString& line, QChar separator)
     return line.isEmpty() ? QStringList() : line.split(separator);
 }
 
-QString buildList(QStringList lines, const Context& c)
+QString buildList(QStringList lines, const Context& c, const StopCheck& stopped)
 {
     const int mode = c.mode;
     const int s = c.endDateSent ? 0 : 1;
@@ -159,7 +164,13 @@ QString buildList(QStringList lines, const Context& c)
     }
     // The last element (behind the reply's final line feed) is never a row.
     bool found = false;
+    qsizetype nextCheck = kLinesPerStopCheck;
     for (qsizetype i = 0; i < lines.size() - 1; ++i) {
+        if (stopped && i >= nextCheck) {
+            if (stopped())
+                throw Stopped {};
+            nextCheck = i + kLinesPerStopCheck;
+        }
         if (mode == 5) {
             if (i % 2 == 1) {
                 const QStringList f = fieldsOf(reduceBlanks(lines[i]), u' ');
@@ -225,9 +236,16 @@ QString zodiacText(double longitude)
 
 std::optional<QString> build(const QString& reply, const Context& context)
 {
+    return build(reply, context, StopCheck());
+}
+
+std::optional<QString> build(const QString& reply, const Context& context, const StopCheck& stopped)
+{
     try {
-        return buildList(EngineReply::splitLines(reply).data, context);
+        return buildList(EngineReply::splitLines(reply).data, context, stopped);
     } catch (const Unreadable&) {
+        return std::nullopt;
+    } catch (const Stopped&) {
         return std::nullopt;
     }
 }
@@ -235,8 +253,12 @@ std::optional<QString> build(const QString& reply, const Context& context)
 std::optional<QString> buildTurningEventLoop(const QString& reply, const Context& context, bool* cancelled)
 {
     std::optional<QString> list;
-    const bool done = LongWork::runOnThread(QStringLiteral("Transite"),
-        QStringLiteral("Die Liste der Transite wird erstellt."), [&] { list = build(reply, context); });
+    // Set on the window's thread by "Abbruch", read by the list's thread.
+    std::atomic<bool> stop {false};
+    const bool done = LongWork::runOnThread(
+        QStringLiteral("Transite"), QStringLiteral("Die Liste der Transite wird erstellt."),
+        [&] { list = build(reply, context, [&stop] { return stop.load(std::memory_order_relaxed); }); },
+        [&stop] { stop = true; });
     if (cancelled)
         *cancelled = !done;
     return done ? list : std::nullopt;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace TransitList {
@@ -36,11 +37,20 @@ QString zodiacText(double longitude);
 // or field the list needs is not in the reply.
 std::optional<QString> build(const QString& reply, const Context& context);
 
+// Asked by build() every kLinesPerStopCheck lines of the reply, on the thread
+// that makes the list; true: give up.
+using StopCheck = std::function<bool()>;
+inline constexpr int kLinesPerStopCheck = 500;
+
+// build() that gives up once `stopped` says so: empty then, with nothing more
+// of the list made after that answer.
+std::optional<QString> build(const QString& reply, const Context& context, const StopCheck& stopped);
+
 // build() on a thread of its own while this thread turns its event loop
 // (LongWork::Wait): the windows keep painting while a list of a hundred
 // thousand rows is made, input waits, and past a second a progress window
-// offers "Abbruch", after which the list is dropped (`cancelled` set, when
-// given). The chart state the list's texts are read from cannot change
+// offers "Abbruch", which stops the making within kLinesPerStopCheck lines;
+// the list is then dropped (`cancelled` set, when given). The chart state the list's texts are read from cannot change
 // meanwhile: the thread ends before this returns. Without an event loop the
 // list is made here.
 std::optional<QString> buildTurningEventLoop(const QString& reply, const Context& context, bool* cancelled = nullptr);

@@ -881,23 +881,35 @@ void TstTextWindow::sinkAppendsToNewestWindow()
 
 // A list far longer than a step (a long search's) goes in while the window's
 // thread turns its loop, behind the text there; it is undone in one step, and
-// "Abbruch" in the progress window leaves the text as it was.
+// "Abbruch" in the progress window leaves the text as it was, and whether it
+// counts as changed. A window the list opened for itself goes again after
+// "Abbruch", asking nothing.
 void TstTextWindow::longListAppendsInSteps_data()
 {
+    // What is there before the list: no text window, one untouched, one with
+    // typed text.
+    QTest::addColumn<QString>("before");
     QTest::addColumn<bool>("abort");
-    QTest::newRow("whole list") << false;
-    QTest::newRow("abbruch") << true;
+    QTest::newRow("whole list, typed text") << "typed" << false;
+    QTest::newRow("whole list, no window") << "none" << false;
+    QTest::newRow("abbruch, typed text") << "typed" << true;
+    QTest::newRow("abbruch, untouched window") << "untouched" << true;
+    QTest::newRow("abbruch, no window") << "none" << true;
 }
 
 void TstTextWindow::longListAppendsInSteps()
 {
+    QFETCH(QString, before);
     QFETCH(bool, abort);
     QString list;
     for (int i = 0; i < 12375; ++i)
         list += QStringLiteral("Sun - Moon  am   29.01.%1, 12:35:59 UT  auf  09º51'24.7\" Was \n").arg(i);
-    TextFenster* w = openFileWindow();
-    typeAtEnd(w, QStringLiteral("vorher\n"));
-    const QString before = w->textfeld()->toPlainText();
+    QPointer<TextFenster> w = before == QLatin1String("none") ? nullptr : openFileWindow();
+    if (before == QLatin1String("typed"))
+        typeAtEnd(w, QStringLiteral("vorher\n"));
+    const QString textBefore = w ? w->textfeld()->toPlainText() : QString();
+    const bool changedBefore = w && w->Flg_TextChanged();
+    const int windowsBefore = int(QApplication::topLevelWidgets().size());
 
     int windows = 0;
     struct Shown : LongWork::Display {
@@ -920,18 +932,30 @@ void TstTextWindow::longListAppendsInSteps()
     ticker.stop();
     TextFenster::setLoadProgressDelay(LongWork::kShowAfterMs);
     LongWork::setDisplayFactory(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    QCOMPARE(ChartWindowFixture::context().windows().find<TextFenster>(WindowSlot::TextFenster), w);
     QCOMPARE(windows, 1);
     QVERIFY(ticks > 0);
     QVERIFY(recorder.shown.isEmpty());
-    if (abort) {
-        QCOMPARE(w->textfeld()->toPlainText(), before);
+    QVERIFY2(recorder.asked.isEmpty(), qPrintable(recorder.asked.join(u'\n')));
+    auto* found = ChartWindowFixture::context().windows().find<TextFenster>(WindowSlot::TextFenster);
+    if (abort && !w) {
+        QVERIFY(!found);
+        QCOMPARE(int(QApplication::topLevelWidgets().size()), windowsBefore);
         return;
     }
-    QCOMPARE(w->textfeld()->toPlainText(), before + list);
+    QVERIFY(found);
+    if (w)
+        QCOMPARE(found, w.data());
+    w = found;
+    if (abort) {
+        QCOMPARE(w->textfeld()->toPlainText(), textBefore);
+        QCOMPARE(w->Flg_TextChanged(), changedBefore);
+        return;
+    }
+    QCOMPARE(w->textfeld()->toPlainText(), textBefore + list);
     w->textfeld()->undo();
-    QCOMPARE(w->textfeld()->toPlainText(), before);
+    QCOMPARE(w->textfeld()->toPlainText(), textBefore);
 }
 
 void TstTextWindow::acClockClosesEditedCommentFirst()

@@ -29,6 +29,8 @@ private slots:
     void unreadableReplies();
     void longListIsMadeAside_data();
     void longListIsMadeAside();
+    void stopEndsTheList_data();
+    void stopEndsTheList();
 };
 
 using namespace TransitSearchCommand;
@@ -419,6 +421,68 @@ void TestTransitSearch::longListIsMadeAside()
     QCOMPARE(aside, TransitList::build(reply, moons));
     if (aside)
         QVERIFY2(ticks > 0, "the event loop did not turn while the list was made");
+}
+
+void TestTransitSearch::stopEndsTheList_data()
+{
+    // The reply, its context, and at which question the list is told to stop
+    // (0: never). Lines of the reply and so the questions asked: 7 header
+    // lines and 6,000 rows (new moons), 12,000 lines (lunar eclipses, two a
+    // row), 18,000 lines (solar eclipses, three a row).
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<TransitList::Context>("context");
+    QTest::addColumn<int>("stopAt");
+    TransitList::Context moons;
+    moons.mode = NewMoons;
+    moons.listHead = TransitList::listHead(QStringLiteral("DE431"));
+    moons.endDateSent = true;
+    moons.bodyBRow = 2;
+    moons.angle = QStringLiteral("0");
+    QString moonReply = QString::fromUtf8(kNewMoonReply);
+    const QString row = moonReply.mid(moonReply.lastIndexOf(u'\n', moonReply.size() - 2) + 1);
+    for (int i = 1; i < 6000; ++i)
+        moonReply += row;
+    TransitList::Context lunar;
+    lunar.mode = LunarEclipses;
+    const QString lunarReply = QStringLiteral("head line\n")
+        + QStringLiteral("total  x  y   7.09.2025  18:11:47.2\nsecond line\n").repeated(6000);
+    TransitList::Context solar;
+    solar.mode = SolarEclipses;
+    const QString solarReply
+        = QStringLiteral("head\n") + QStringLiteral("total\t08.04.2024\tx\nmiddle\nl\t104w08\t25n17\t4m28s\n").repeated(6000);
+
+    QTest::newRow("new moons, never stopped") << moonReply << moons << 0;
+    QTest::newRow("new moons, stopped at the first question") << moonReply << moons << 1;
+    QTest::newRow("new moons, stopped at the 10th question") << moonReply << moons << 10;
+    QTest::newRow("lunar eclipses, never stopped") << lunarReply << lunar << 0;
+    QTest::newRow("lunar eclipses, stopped at the 7th question") << lunarReply << lunar << 7;
+    QTest::newRow("solar eclipses, never stopped") << solarReply << solar << 0;
+    QTest::newRow("solar eclipses, stopped at the 30th question") << solarReply << solar << 30;
+}
+
+// A list being made asks every kLinesPerStopCheck lines whether to go on;
+// told to stop, it gives up at once: no further line is made (it would ask
+// again 500 lines on) and no list comes back. Never told, it asks all the way
+// through and makes the list build() makes.
+void TestTransitSearch::stopEndsTheList()
+{
+    QFETCH(QString, reply);
+    QFETCH(TransitList::Context, context);
+    QFETCH(int, stopAt);
+    int asked = 0;
+    const std::optional<QString> list = TransitList::build(reply, context, [&] { return ++asked == stopAt; });
+    const int lines = int(reply.count(u'\n'));
+    if (stopAt == 0) {
+        // Asked about every 500 lines (a solar eclipse's three lines are not
+        // parted): 12, 24 and 35 times.
+        const int every = lines / TransitList::kLinesPerStopCheck;
+        QVERIFY2(asked >= every - 2 && asked <= every, qPrintable(QString::number(asked)));
+        QCOMPARE(list, TransitList::build(reply, context));
+        QVERIFY(list);
+    } else {
+        QCOMPARE(asked, stopAt);
+        QVERIFY(!list);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTransitSearch)

@@ -737,8 +737,11 @@ void TextFenster::dropFiles(const QList<QUrl>& urls)
     setChanged(true);
 }
 
-void TextFenster::appendText(const QString& text)
+bool TextFenster::appendText(const QString& text)
 {
+    // Taken first: taking the spell check off marks the text as changed.
+    const bool changedBefore = m_changed;
+    const bool saveOfferedBefore = m_saveOffered;
     QTextDocument* document = m_text->document();
     // A long list (a search's result list) is not spell checked, as a big file
     // is not: checking would hold the window up for long, and its rows of
@@ -749,7 +752,7 @@ void TextFenster::appendText(const QString& text)
     end.movePosition(QTextCursor::End);
     if (text.size() <= kFillStep || !LongWork::Wait::canTurnEventLoop()) {
         LongLines::insertText(end, text);
-        return;
+        return true;
     }
     const int start = end.position();
     RtfTextDocument::StepFill fill(end, text);
@@ -774,7 +777,10 @@ void TextFenster::appendText(const QString& text)
         inserted.setPosition(std::min(start, document->characterCount() - 1));
         inserted.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         inserted.removeSelectedText();
+        setChanged(changedBefore);
+        m_saveOffered = saveOfferedBefore;
     }
+    return done;
 }
 
 void TextFenster::Vorlagen0_Change(const QString& name)

@@ -132,9 +132,10 @@ public:
     bool DateiSichern(const QString& name, bool saveAs, const QString& start);
     // Appends text at the end (lists of other windows). A long text goes in
     // step by step, the windows painting between the steps; past the load
-    // delay a progress window offers "Abbruch", which leaves the text as it
-    // was. One undo step either way.
-    void appendText(const QString& text);
+    // delay a progress window offers "Abbruch", which leaves the text (and
+    // whether it counts as changed) as it was: false then. One undo step
+    // either way.
+    bool appendText(const QString& text);
     // Finds (and replaces) in the text as the find and replace dialog asks,
     // showing each occurrence for a moment; the number found.
     int Finden(const TextSearch::Request& request);

@@ -45,10 +45,16 @@ void install(AppContext& ctx)
         if (!ctx.windows)
             return;
         auto* window = ctx.windows->find<TextFenster>(WindowSlot::TextFenster);
+        const bool madeForText = !window;
         if (!window)
             window = qobject_cast<TextFenster*>(ctx.windows->open(WindowSlot::TextFenster));
-        if (window)
-            window->appendText(text);
+        if (!window)
+            return;
+        // A window opened for this text alone goes again when its fill is
+        // cancelled, as one made for a refused file does: nothing of it
+        // would stay but an empty window asking to be saved.
+        if (!window->appendText(text) && madeForText && !window->Flg_TextChanged())
+            window->close();
     });
 }
 
