@@ -684,6 +684,8 @@ void TestHoroskopListe::comparisonReleasedThenChartMode()
     QVERIFY(m1().mode.Flg_HsV && m1().mode.Flg_Trans);
     SucheHoroskop* list = m_context->windows().find<SucheHoroskop>(WindowSlot::SucheHoroskop);
     QVERIFY(list);
+    // The rows follow once the window shows.
+    QTRY_COMPARE(list->model()->rowCount(), 2);
     QVERIFY(list->BBHsVergleich()->isVisible() && list->BBHsVergleich()->isChecked());
     QVERIFY(hsv->isChecked());
 
