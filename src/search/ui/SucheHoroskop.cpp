@@ -208,7 +208,17 @@ bool SucheHoroskop::fill(const QString& query, int sortColumn, const QVariantLis
     m_filled = true;
     Datenbank::PopulateOptions options;
     options.params = params;
-    Datenbank::PopulateListBox1(m_LB2, kTable, query, sortColumn, options);
+    {
+        // The window outlives its own filling: closed meanwhile (the event
+        // loop turns while the rows are read), it is deleted once the
+        // filling has returned.
+        const bool deleteOnClose = testAttribute(Qt::WA_DeleteOnClose);
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        Datenbank::PopulateListBox1(m_LB2, kTable, query, sortColumn, options);
+        setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
+        if (deleteOnClose && !isOpen() && m_closedWhileFilling)
+            deleteLater();
+    }
     if (!m_model->cancelled())
         return true;
     // Cut short ("Abbruch", the window closing): no rows rather than some,
@@ -576,8 +586,11 @@ void SucheHoroskop::closeEvent(QCloseEvent* event)
     AppWindow::closeEvent(event);
     if (!event->isAccepted())
         return;
-    // A list still being read stops reading; its fill returns cut short.
-    m_model->stopReading();
+    // A list still being read stops reading; its filling returns cut short.
+    if (m_model->reading()) {
+        m_closedWhileFilling = true;
+        m_model->stopReading();
+    }
     m1().windows.Flg_SucheHor = false;
     // A special search docked below the list closes with it.
     m_windows.close(WindowSlot::SucheSpezial);
