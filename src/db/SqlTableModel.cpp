@@ -188,7 +188,7 @@ bool bindAll(SqlStatement& st, const QVariantList& params)
     return ok;
 }
 
-const QString kWaitTitle = QStringLiteral("Liste");
+const QString kWaitTitle = QStringLiteral("Datenbank");
 
 // What a select reads, and the rows it gives.
 struct FillPlan {
@@ -411,7 +411,7 @@ bool SqlTableModel::select(const QString& query, const QVariantList& params, int
     plan.headings = m_headings;
     Fill fill;
     const quint64 generation = m_generation;
-    const bool done = run(QStringLiteral("Die Liste wird gelesen …"), true,
+    const bool done = run(QStringLiteral("Die Liste wird gelesen."), true,
         [&](SqlConnection& db, const std::atomic<bool>& stop) { fill = readFill(db, plan, stop); });
     m_cancelled = !done || generation != m_generation;
     if (m_cancelled)
@@ -876,7 +876,7 @@ void SqlTableModel::sort(int column, Qt::SortOrder order)
             });
         }
     };
-    const bool done = run(QStringLiteral("Die Liste wird sortiert …"), needsDb, work);
+    const bool done = run(QStringLiteral("Die Liste wird sortiert."), needsDb, work);
     m_cancelled = !done || generation != m_generation;
     if (m_cancelled)
         return;

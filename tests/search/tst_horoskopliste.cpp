@@ -369,7 +369,12 @@ void TestHoroskopListe::readingCutShort()
         QCOMPARE(list->model()->rowCount(), 0);
         QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: abgebrochen"));
     }
-    // The next reading lists every chart again.
+    // The next reading lists its rows and, cut short before, their count.
+    list->SuchFeld()->setText(QStringLiteral("Mei"));
+    list->BtnSuchen_Action();
+    QCOMPARE(column(list, 3), QStringList {"Meier"});
+    QCOMPARE(list->AnzahlRecs()->text(), when == QLatin1String("sort") ? QStringLiteral("Records: 3")
+                                                                       : QStringLiteral("Records: 1"));
     list->BtnClear_Action();
     QCOMPARE(column(list, 3), byNumber);
     QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 3"));

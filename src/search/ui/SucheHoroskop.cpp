@@ -219,8 +219,12 @@ bool SucheHoroskop::fill(const QString& query, int sortColumn, const QVariantLis
         if (deleteOnClose && !isOpen() && m_closedWhileFilling)
             deleteLater();
     }
-    if (!m_model->cancelled())
+    if (!m_model->cancelled()) {
+        // A label telling of a reading cut short tells the count again.
+        if (m_AnzahlRecs->text() == kCancelledCount)
+            showRecordCount();
         return true;
+    }
     // Cut short ("Abbruch", the window closing): no rows rather than some,
     // or rows of the list before; the label says why.
     m_LB2->clearSelection();
