@@ -6,7 +6,10 @@
 // an aspect to another body, and a body in a house), each set against the
 // sqlcipher shell running the equivalent select on the same file. Ours and the
 // shell's run alternately, at least five times each; printed are the medians,
-// each ratio, the memory with the list open and the peak memory.
+// each ratio, the memory with the list open and the peak memory. For the
+// opening and the heading click also the longest stall of the window's event
+// loop from the command to the list shown (the rows are read aside), median
+// and worst of our runs.
 
 #include "../db/BenchSupport.h"
 #include "../db/HoroscopeRows.h"
@@ -19,6 +22,7 @@
 #include "db/TableImport.h"
 #include "search/ui/SucheHoroskop.h"
 #include "search/ui/SucheSpezial.h"
+#include "support/StallMeter.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -77,14 +81,27 @@ void paintList(SucheHoroskop* list)
     list->LB2()->viewport()->grab();
 }
 
-// The list as the user opens it, sorted by the record number.
+// The list as the user opens it, sorted by the record number: shown at once,
+// the rows read aside, until the record label tells the count.
 SucheHoroskop* openList(AppContext& ctx)
 {
     m1().windows.sSortColumn = 1;
     auto* list = new SucheHoroskop(ctx);
+    const QString before = list->AnzahlRecs()->text();
     list->show();
+    while (list->AnzahlRecs()->text() == before)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     paintList(list);
     return list;
+}
+
+// Medians and worst of the longest stalls of each run, in ms.
+void printStalls(const char* what, QList<double> stalls)
+{
+    std::sort(stalls.begin(), stalls.end());
+    std::printf("%-26s longest stall of the window's loop: median %.0f ms, worst %.0f ms (%lld runs)\n", what,
+        BenchSupport::medianMs(stalls), stalls.isEmpty() ? 0.0 : stalls.last(), static_cast<long long>(stalls.size()));
+    std::fflush(stdout);
 }
 
 void closeWindow(QWidget* w)
@@ -142,13 +159,17 @@ int main(int argc, char** argv)
     const QString records = QStringLiteral("Records: %1").arg(rows);
 
     double listOpenMb = 0;
+    QList<double> openStalls;
     BenchSupport::compare(
         "open the list", runs,
         [&] {
+            StallMeter stalls;
+            stalls.start();
             QElapsedTimer t;
             t.start();
             auto* list = openList(ctx);
             const qint64 ms = t.elapsed();
+            openStalls << stalls.stop();
             if (list->AnzahlRecs()->text() != records || list->model()->text(0, 3).isEmpty())
                 std::printf("list not filled: %s\n", qPrintable(list->AnzahlRecs()->text()));
             listOpenMb = std::max(listOpenMb, BenchSupport::residentMb());
@@ -156,20 +177,28 @@ int main(int argc, char** argv)
             return ms;
         },
         [&] { return shellMs("SELECT * FROM Horoskope"); });
+    printStalls("open the list", openStalls);
 
+    QList<double> sortStalls;
     BenchSupport::compare(
         "sort by NachName", runs,
         [&] {
             auto* list = openList(ctx);
+            StallMeter stalls;
+            stalls.start();
             QElapsedTimer t;
             t.start();
             emit list->LB2()->horizontalHeader()->sectionClicked(3);
             paintList(list);
             const qint64 ms = t.elapsed();
+            sortStalls << stalls.stop();
+            if (list->model()->text(0, 3).isEmpty() || list->model()->cancelled())
+                std::printf("list not sorted\n");
             closeWindow(list);
             return ms;
         },
         [&] { return shellMs("SELECT * FROM Horoskope ORDER BY NachName"); });
+    printStalls("sort by NachName", sortStalls);
 
     int found = 0;
     BenchSupport::compare(

@@ -13,6 +13,7 @@ SqlConnection::~SqlConnection()
 SqlConnection::SqlConnection(SqlConnection&& other) noexcept
     : m_db(std::exchange(other.m_db, nullptr))
     , m_path(std::move(other.m_path))
+    , m_key(std::move(other.m_key))
     , m_openErrorCode(other.m_openErrorCode)
     , m_openErrorMessage(std::move(other.m_openErrorMessage))
     , m_writes(std::move(other.m_writes))
@@ -26,6 +27,7 @@ SqlConnection& SqlConnection::operator=(SqlConnection&& other) noexcept
         close();
         m_db = std::exchange(other.m_db, nullptr);
         m_path = std::move(other.m_path);
+        m_key = std::move(other.m_key);
         m_openErrorCode = other.m_openErrorCode;
         m_openErrorMessage = std::move(other.m_openErrorMessage);
         m_writes = std::move(other.m_writes);
@@ -79,6 +81,7 @@ bool SqlConnection::openWith(const QString& path, const QByteArray& key, int fla
     }
     m_db = db;
     m_path = path;
+    m_key = key;
     m_writes = std::make_unique<quint64>(0);
     // Called for each transaction that wrote, before it commits; 0 lets it commit.
     sqlite3_commit_hook(
@@ -99,7 +102,23 @@ void SqlConnection::close()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_key.clear();
     m_writes.reset();
+}
+
+SqlConnection::Source SqlConnection::source() const
+{
+    // Empty for a database in memory or a temporary one.
+    const char* file = m_db ? sqlite3_db_filename(m_db, "main") : nullptr;
+    if (!file || !*file)
+        return {};
+    return {QString::fromUtf8(file), m_key};
+}
+
+void SqlConnection::interrupt()
+{
+    if (m_db)
+        sqlite3_interrupt(m_db);
 }
 
 bool SqlConnection::isReadOnly() const

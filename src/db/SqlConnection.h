@@ -31,6 +31,19 @@ public:
     bool openReadOnly(const QString& path, const QByteArray& key);
     void close();
     bool isOpen() const { return m_db != nullptr; }
+
+    // The file and key this connection was opened with, so that another
+    // thread can open a connection of its own to the same file (a connection
+    // in memory has no file: path empty). Kept in memory only.
+    struct Source {
+        QString path;
+        QByteArray key;
+    };
+    Source source() const;
+    // Stops the statement running on this connection as soon as it can (it
+    // fails with SQLITE_INTERRUPT); may be called from another thread while
+    // the connection stays open.
+    void interrupt();
     // True when the file could only be opened for reading (no write permission,
     // read-only medium): every change is refused.
     bool isReadOnly() const;
@@ -75,6 +88,7 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_path;
+    QByteArray m_key;
     int m_openErrorCode = 0;
     QString m_openErrorMessage;
     // On the heap: SQLite's commit hook holds its address while the

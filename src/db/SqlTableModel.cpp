@@ -6,12 +6,15 @@
 #include "db/DisplayDatabaseError.h"
 #include "db/TableImport.h"
 
+#include "core/LongWork.h"
+
 #include <QCollator>
 #include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numeric>
 #include <tuple>
 
@@ -49,10 +52,11 @@ SqlTableModel::SortKind kindOfType(const QString& declared)
 }
 
 // German rules whatever the machine's locale: umlauts beside their base
-// letters, letter case and accents only breaking ties.
+// letters, letter case and accents only breaking ties. One per thread: a
+// collator is not safe to share (it sets itself up on first use).
 const QCollator& germanCollator()
 {
-    static const QCollator german = [] {
+    thread_local const QCollator german = [] {
         QCollator c {QLocale(QLocale::German, QLocale::Germany)};
         c.setNumericMode(false);
         return c;
@@ -184,12 +188,155 @@ bool bindAll(SqlStatement& st, const QVariantList& params)
     return ok;
 }
 
+const QString kWaitTitle = QStringLiteral("Datenbank");
+
+// What a select reads, and the rows it gives.
+struct FillPlan {
+    QString query;
+    QVariantList params;
+    int keyColumn = -1;
+    SqlTableModel::SortRule keyRule = SqlTableModel::SortRule::Names;
+    // Keys are only made for the model's own rules, not for comparator hooks.
+    bool hooks = false;
+    bool integerId = false;
+    QString storedTable;
+    QStringList headings;
+};
+
+struct Fill {
+    bool ok = false;
+    bool byId = false;
+    int fields = 0;
+    QList<qint64> ids;
+    QList<QStringList> rows;
+    bool withKeys = false;
+    QList<SqlTableModel::SortKey> keys;
+};
+
+Fill readFill(SqlConnection& db, const FillPlan& plan, const std::atomic<bool>& stop)
+{
+    Fill fill;
+    if (!db.isOpen())
+        return fill;
+    KeyBuilder keys(plan.keyRule);
+    SqlStatement st = db.prepare(plan.query);
+    fill.ok = bindAll(st, plan.params);
+    if (fill.ok) {
+        fill.fields = st.columnCount();
+        // Listed by reference when the rows are the table's own rows with
+        // all its columns in order.
+        const auto from = plan.integerId ? selectAllTable(plan.query) : std::nullopt;
+        fill.byId = from && from->compare(plan.storedTable, Qt::CaseInsensitive) == 0
+            && fill.fields == plan.headings.size();
+        for (int j = 0; fill.byId && j < fill.fields; ++j)
+            fill.byId = st.columnName(j).compare(plan.headings.at(j), Qt::CaseInsensitive) == 0;
+    }
+    if (fill.ok && fill.byId) {
+        // The IDs, and the sort keys of keyColumn in the same pass.
+        fill.withKeys = plan.keyColumn >= 0 && plan.keyColumn < fill.fields && !plan.hooks;
+        const QString id = DbSchema::quoteIdentifier(plan.headings.at(0));
+        SqlStatement idsOnly = db.prepare(QStringLiteral("SELECT %1, %2 FROM (%3)")
+                                              .arg(id,
+                                                  fill.withKeys ? DbSchema::quoteIdentifier(plan.headings.at(plan.keyColumn))
+                                                                : id,
+                                                  withoutSemicolon(plan.query)));
+        fill.ok = bindAll(idsOnly, plan.params);
+        while (fill.ok && !stop.load(std::memory_order_relaxed) && idsOnly.next()) {
+            if (fill.withKeys)
+                keys.add(fill.ids.size(), idsOnly.text(1));
+            fill.ids.append(idsOnly.int64(0));
+        }
+        fill.ok = fill.ok && !stop && idsOnly.lastStep() != SqlStatement::Step::Error;
+        if (fill.ok && fill.withKeys)
+            fill.keys = keys.finish(fill.ids.size());
+    } else if (fill.ok) {
+        while (!stop.load(std::memory_order_relaxed) && st.next()) {
+            QStringList cells;
+            cells.reserve(fill.fields);
+            for (int j = 0; j < fill.fields; ++j)
+                cells << st.text(j);
+            fill.rows << cells;
+        }
+        fill.ok = !stop && st.lastStep() != SqlStatement::Step::Error;
+    }
+    return fill;
 }
+
+}
+
+struct SqlTableModel::AsideJob {
+    std::mutex lock;
+    // The connection the work reads through while it does.
+    SqlConnection* reader = nullptr;
+    std::atomic<bool> stop {false};
+
+    void halt()
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        stop = true;
+        if (reader)
+            reader->interrupt();
+    }
+};
 
 SqlTableModel::SqlTableModel(QObject* parent, SqlConnection* db)
     : QAbstractTableModel(parent)
     , m_db(db)
 {
+}
+
+SqlTableModel::~SqlTableModel()
+{
+    stopReading();
+}
+
+void SqlTableModel::stopReading()
+{
+    for (const std::shared_ptr<AsideJob>& job : std::as_const(m_jobs))
+        job->halt();
+}
+
+bool SqlTableModel::run(const QString& info, bool needsDb, const Work& work)
+{
+    SqlConnection& db = connection();
+    // A transaction's own changes are seen only through its connection.
+    const SqlConnection::Source source
+        = db.isOpen() && !db.inTransaction() ? db.source() : SqlConnection::Source();
+    static const std::atomic<bool> never {false};
+    if (!m_readsAside || (needsDb && source.path.isEmpty()) || !LongWork::Wait::canTurnEventLoop()) {
+        work(db, never);
+        return true;
+    }
+    auto job = std::make_shared<AsideJob>();
+    m_jobs << job;
+    bool opened = true;
+    const bool finished = LongWork::runOnThread(
+        kWaitTitle, info,
+        [&] {
+            SqlConnection reader;
+            // The key is applied as for the window's connection; this is
+            // where its derivation takes its time.
+            if (needsDb && !(opened = reader.openReadOnly(source.path, source.key)))
+                return;
+            {
+                const std::lock_guard<std::mutex> hold(job->lock);
+                if (job->stop)
+                    return;
+                job->reader = &reader;
+            }
+            work(reader, job->stop);
+            const std::lock_guard<std::mutex> hold(job->lock);
+            job->reader = nullptr;
+        },
+        [job] { job->halt(); });
+    m_jobs.removeOne(job);
+    if (job->stop || !finished)
+        return false;
+    if (!opened) {
+        // The file did not open a second time (locked, say): read it here.
+        work(db, never);
+    }
+    return true;
 }
 
 SqlConnection& SqlTableModel::connection() const
@@ -247,75 +394,47 @@ void SqlTableModel::resetRows()
     m_pages.clear();
     m_byId = false;
     m_sortColumn = -1;
+    ++m_generation;
     invalidateKeys();
 }
 
 bool SqlTableModel::select(const QString& query, const QVariantList& params, int keyColumn)
 {
-    QList<qint64> ids;
-    QList<QStringList> rows;
-    KeyBuilder keys(sortRule(std::max(keyColumn, 0)));
-    bool withKeys = false;
-    bool byId = false;
-    int fields = 0;
-    bool ok = false;
-    SqlConnection& db = connection();
-    if (db.isOpen()) {
-        SqlStatement st = db.prepare(query);
-        ok = bindAll(st, params);
-        if (ok) {
-            fields = st.columnCount();
-            // Listed by reference when the rows are the table's own rows with
-            // all its columns in order.
-            const auto from = tableHasIntegerId() ? selectAllTable(query) : std::nullopt;
-            byId = from && from->compare(m_storedTable, Qt::CaseInsensitive) == 0 && fields == m_headings.size();
-            for (int j = 0; byId && j < fields; ++j)
-                byId = st.columnName(j).compare(m_headings.at(j), Qt::CaseInsensitive) == 0;
-        }
-        if (ok && byId) {
-            // The IDs, and the sort keys of keyColumn in the same pass.
-            withKeys = keyColumn >= 0 && keyColumn < fields && !m_comparator && !m_rowComparator;
-            const QString id = DbSchema::quoteIdentifier(m_headings.at(0));
-            SqlStatement idsOnly = db.prepare(QStringLiteral("SELECT %1, %2 FROM (%3)")
-                                                  .arg(id,
-                                                      withKeys ? DbSchema::quoteIdentifier(m_headings.at(keyColumn)) : id,
-                                                      withoutSemicolon(query)));
-            ok = bindAll(idsOnly, params);
-            while (ok && idsOnly.next()) {
-                if (withKeys)
-                    keys.add(ids.size(), idsOnly.text(1));
-                ids.append(idsOnly.int64(0));
-            }
-            ok = ok && idsOnly.lastStep() != SqlStatement::Step::Error;
-        } else if (ok) {
-            while (st.next()) {
-                QStringList cells;
-                cells.reserve(fields);
-                for (int j = 0; j < fields; ++j)
-                    cells << st.text(j);
-                rows << cells;
-            }
-            ok = st.lastStep() != SqlStatement::Step::Error;
-        }
-    }
+    FillPlan plan;
+    plan.query = query;
+    plan.params = params;
+    plan.keyColumn = keyColumn;
+    plan.keyRule = sortRule(std::max(keyColumn, 0));
+    plan.hooks = m_comparator || m_rowComparator;
+    plan.integerId = tableHasIntegerId();
+    plan.storedTable = m_storedTable;
+    plan.headings = m_headings;
+    Fill fill;
+    const quint64 generation = m_generation;
+    const bool done = run(QStringLiteral("Die Liste wird gelesen."), true,
+        [&](SqlConnection& db, const std::atomic<bool>& stop) { fill = readFill(db, plan, stop); });
+    m_cancelled = !done || generation != m_generation;
+    if (m_cancelled)
+        return false;
+
     beginResetModel();
     resetRows();
-    if (ok) {
-        m_byId = byId;
-        m_ids = std::move(ids);
-        m_cells = std::move(rows);
-        m_query = byId ? withoutSemicolon(query) : QString();
-        m_params = byId ? params : QVariantList();
-        m_order.resize(byId ? m_ids.size() : m_cells.size());
+    if (fill.ok) {
+        m_byId = fill.byId;
+        m_ids = std::move(fill.ids);
+        m_cells = std::move(fill.rows);
+        m_query = fill.byId ? withoutSemicolon(query) : QString();
+        m_params = fill.byId ? params : QVariantList();
+        m_order.resize(fill.byId ? m_ids.size() : m_cells.size());
         std::iota(m_order.begin(), m_order.end(), 0);
-        if (byId && withKeys) {
-            m_keys = keys.finish(m_ids.size());
+        if (fill.byId && fill.withKeys) {
+            m_keys = std::move(fill.keys);
             m_keyColumn = keyColumn;
         }
     }
-    m_columns = std::max({m_columns, int(m_headings.size()), ok ? fields : 0});
+    m_columns = std::max({m_columns, int(m_headings.size()), fill.ok ? fill.fields : 0});
     endResetModel();
-    return ok;
+    return fill.ok;
 }
 
 void SqlTableModel::setRows(const QList<QStringList>& rows)
@@ -432,37 +551,43 @@ qint64 SqlTableModel::id(int row) const
     return Datenbank::leadingNumber(text(row, 0));
 }
 
-void SqlTableModel::readColumn(int column, const std::function<void(int slot, const QString& text)>& cell) const
+SqlTableModel::Listed SqlTableModel::listed() const
 {
-    if (!m_byId) {
-        for (int slot = 0; slot < m_cells.size(); ++slot)
-            cell(slot, m_cells.at(slot).value(column));
+    return {m_byId, m_ids, m_cells, m_query, m_params, m_storedTable, m_headings};
+}
+
+void SqlTableModel::readColumn(const Listed& rows, SqlConnection& db, int column,
+    const std::function<void(int slot, const QString& text)>& cell, const std::atomic<bool>& stop)
+{
+    if (!rows.byId) {
+        for (int slot = 0; slot < rows.cells.size() && !stop.load(std::memory_order_relaxed); ++slot)
+            cell(slot, rows.cells.at(slot).value(column));
         return;
     }
-    SqlConnection& db = connection();
-    if (!db.isOpen() || column < 0 || column >= m_headings.size())
+    if (!db.isOpen() || column < 0 || column >= rows.headings.size())
         return;
-    const QString id = DbSchema::quoteIdentifier(m_headings.at(0));
-    const QString from = m_query.isEmpty() ? DbSchema::quoteIdentifier(m_storedTable)
-                                           : QStringLiteral("(%1)").arg(m_query);
+    const QString id = DbSchema::quoteIdentifier(rows.headings.at(0));
+    const QString from = rows.query.isEmpty() ? DbSchema::quoteIdentifier(rows.storedTable)
+                                              : QStringLiteral("(%1)").arg(rows.query);
     SqlStatement st = db.prepare(QStringLiteral("SELECT %1, %2 FROM %3")
-                                     .arg(id, DbSchema::quoteIdentifier(m_headings.at(column)), from));
-    if (!bindAll(st, m_query.isEmpty() ? QVariantList() : m_params))
+                                     .arg(id, DbSchema::quoteIdentifier(rows.headings.at(column)), from));
+    if (!bindAll(st, rows.query.isEmpty() ? QVariantList() : rows.params))
         return;
     // The rows come back in the order they were listed unless the table
     // changed since; then each ID is looked up.
+    const QList<qint64>& ids = rows.ids;
     std::vector<std::pair<qint64, int>> sorted;
     qsizetype next = 0;
-    while (st.next()) {
+    while (!stop.load(std::memory_order_relaxed) && st.next()) {
         const qint64 rowId = st.int64(0);
         int slot = -1;
-        if (next < m_ids.size() && m_ids[next] == rowId) {
+        if (next < ids.size() && ids[next] == rowId) {
             slot = int(next++);
         } else {
             if (sorted.empty()) {
-                sorted.reserve(m_ids.size());
-                for (qsizetype s = 0; s < m_ids.size(); ++s)
-                    sorted.emplace_back(m_ids[s], int(s));
+                sorted.reserve(ids.size());
+                for (qsizetype s = 0; s < ids.size(); ++s)
+                    sorted.emplace_back(ids[s], int(s));
                 std::sort(sorted.begin(), sorted.end());
             }
             const auto found = std::lower_bound(sorted.begin(), sorted.end(), std::make_pair(rowId, -1));
@@ -472,17 +597,6 @@ void SqlTableModel::readColumn(int column, const std::function<void(int slot, co
         }
         cell(slot, st.text(1));
     }
-}
-
-bool SqlTableModel::readKeys(int column)
-{
-    if (m_keyColumn == column && m_keys.size() == m_order.size())
-        return true;
-    KeyBuilder keys(sortRule(column));
-    readColumn(column, [&keys](int slot, const QString& text) { keys.add(slot, text); });
-    m_keys = keys.finish(m_order.size());
-    m_keyColumn = column;
-    return true;
 }
 
 int SqlTableModel::findRow(int column, const std::function<bool(const QString&)>& match) const
@@ -498,11 +612,12 @@ int SqlTableModel::findRow(int column, const std::function<bool(const QString&)>
     for (qsizetype row = 0; row < m_order.size(); ++row)
         rowOfSlot[size_t(m_order[row])] = int(row);
     int best = -1;
-    readColumn(column, [&](int slot, const QString& text) {
+    const std::atomic<bool> never {false};
+    readColumn(listed(), connection(), column, [&](int slot, const QString& text) {
         const int row = rowOfSlot[size_t(slot)];
         if ((best < 0 || row < best) && match(text))
             best = row;
-    });
+    }, never);
     return best;
 }
 
@@ -697,53 +812,93 @@ int SqlTableModel::compareNames(const QString& a, const QString& b)
 
 void SqlTableModel::sort(int column, Qt::SortOrder order)
 {
+    m_cancelled = false;
     if (column < 0 || column >= m_columns)
         return;
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
 
+    // Everything the work uses is copied: the model stays as it is until the
+    // new order is known.
     const bool ascending = order == Qt::AscendingOrder;
-    QList<int> sorted = m_order;
-    if (m_rowComparator) {
-        // Whole rows, or the cells the comparator reads, for this sort only.
-        QList<QStringList> rows;
-        if (!m_byId && !m_rowComparatorColumns) {
-            rows = m_cells;
-        } else {
-            rows.resize(qsizetype(m_order.size()));
-            QList<int> read;
-            if (m_rowComparatorColumns) {
-                read = m_rowComparatorColumns(column);
+    const Listed rows = listed();
+    const QList<int> before = m_order;
+    const bool haveKeys = m_keyColumn == column && m_keys.size() == m_order.size();
+    QList<SortKey> keys = haveKeys ? m_keys : QList<SortKey>();
+    const SortRule rule = sortRule(column);
+    const Comparator comparator = m_comparator;
+    const RowComparator rowComparator = m_rowComparator;
+    const ColumnsRead columnsRead = m_rowComparatorColumns;
+    const int columns = m_columns;
+    QList<int> sorted;
+    bool keysMade = false;
+    const quint64 generation = m_generation;
+    const bool needsDb = rows.byId && (rowComparator || comparator || !haveKeys);
+
+    const auto work = [&](SqlConnection& db, const std::atomic<bool>& stop) {
+        const auto stopped = [&stop] { return stop.load(std::memory_order_relaxed); };
+        sorted = before;
+        if (rowComparator) {
+            // Whole rows, or the cells the comparator reads, for this sort only.
+            QList<QStringList> cells;
+            if (!rows.byId && !columnsRead) {
+                cells = rows.cells;
             } else {
-                for (int c = 0; c < m_columns; ++c)
-                    read << c;
+                cells.resize(qsizetype(before.size()));
+                QList<int> read;
+                if (columnsRead) {
+                    read = columnsRead(column);
+                } else {
+                    for (int c = 0; c < columns; ++c)
+                        read << c;
+                }
+                for (const int c : read) {
+                    readColumn(rows, db, c, [&](int slot, const QString& text) {
+                        QStringList& row = cells[slot];
+                        while (row.size() <= c)
+                            row << QString();
+                        row[c] = text;
+                    }, stop);
+                }
             }
-            for (const int c : read) {
-                readColumn(c, [&](int slot, const QString& text) {
-                    QStringList& cells = rows[slot];
-                    while (cells.size() <= c)
-                        cells << QString();
-                    cells[c] = text;
-                });
+            std::stable_sort(sorted.begin(), sorted.end(), [&](int x, int y) {
+                if (stopped())
+                    return false;
+                const int c = rowComparator(cells.at(x), cells.at(y), column);
+                return ascending ? c < 0 : c > 0;
+            });
+        } else if (comparator) {
+            std::vector<QString> texts(before.size());
+            readColumn(rows, db, column, [&texts](int slot, const QString& text) { texts[size_t(slot)] = text; }, stop);
+            std::stable_sort(sorted.begin(), sorted.end(), [&](int x, int y) {
+                if (stopped())
+                    return false;
+                const int c = comparator(texts[size_t(x)], texts[size_t(y)], column);
+                return ascending ? c < 0 : c > 0;
+            });
+        } else {
+            if (!haveKeys) {
+                KeyBuilder builder(rule);
+                readColumn(rows, db, column, [&builder](int slot, const QString& text) { builder.add(slot, text); },
+                    stop);
+                keys = builder.finish(before.size());
+                keysMade = true;
             }
+            std::stable_sort(sorted.begin(), sorted.end(), [&](int x, int y) {
+                if (stopped())
+                    return false;
+                return ascending ? keys[size_t(x)] < keys[size_t(y)] : keys[size_t(y)] < keys[size_t(x)];
+            });
         }
-        std::stable_sort(sorted.begin(), sorted.end(), [&](int x, int y) {
-            const int c = m_rowComparator(rows.at(x), rows.at(y), column);
-            return ascending ? c < 0 : c > 0;
-        });
-    } else if (m_comparator) {
-        std::vector<QString> texts(m_order.size());
-        readColumn(column, [&texts](int slot, const QString& text) { texts[size_t(slot)] = text; });
-        std::stable_sort(sorted.begin(), sorted.end(), [&](int x, int y) {
-            const int c = m_comparator(texts[size_t(x)], texts[size_t(y)], column);
-            return ascending ? c < 0 : c > 0;
-        });
-    } else {
-        readKeys(column);
-        std::stable_sort(sorted.begin(), sorted.end(), [&](int x, int y) {
-            return ascending ? m_keys[size_t(x)] < m_keys[size_t(y)] : m_keys[size_t(y)] < m_keys[size_t(x)];
-        });
+    };
+    const bool done = run(QStringLiteral("Die Liste wird sortiert."), needsDb, work);
+    m_cancelled = !done || generation != m_generation;
+    if (m_cancelled)
+        return;
+    if (keysMade) {
+        m_keys = std::move(keys);
+        m_keyColumn = column;
     }
 
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     if (!from.isEmpty()) {
@@ -755,6 +910,7 @@ void SqlTableModel::sort(int column, Qt::SortOrder order)
             to << index(rowOfSlot[size_t(m_order[size_t(i.row())])], i.column());
     }
     m_order = std::move(sorted);
+    ++m_generation;
     m_pages.clear();
     m_sortColumn = column;
     m_sortOrder = order;

@@ -17,6 +17,13 @@
 // set by the caller. The rules work on a key made once per row and column;
 // a comparator hook is asked for every comparison. Rows that compare equal keep
 // their order.
+//
+// A list that may hold very many rows reads aside (setReadsAside): select()
+// and sort() then read and sort on a thread of their own, over a connection
+// of their own to the same file with the same key, while the window's event
+// loop turns; past a second a progress window offers "Abbruch". Either call
+// still returns only when it is done, and the model changes only then: cut
+// short, it keeps its rows and order.
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -25,7 +32,9 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class SqlConnection;
@@ -60,6 +69,7 @@ public:
     // db: the connection read and written; nullptr means the program's
     // connection Datenbank::DuvirOV() at the time of use.
     explicit SqlTableModel(QObject* parent = nullptr, SqlConnection* db = nullptr);
+    ~SqlTableModel() override;
 
     void setConnection(SqlConnection* db) { m_db = db; }
     SqlConnection& connection() const;
@@ -71,9 +81,23 @@ public:
     QString table() const { return m_table; }
     QStringList headings() const { return m_headings; }
 
+    // Reading aside (see above); off by default. A connection without a file
+    // (in memory) or inside a transaction is read on the calling thread.
+    void setReadsAside(bool on) { m_readsAside = on; }
+    bool readsAside() const { return m_readsAside; }
+    // True while a select() or sort() waits for its work aside.
+    bool reading() const { return !m_jobs.isEmpty(); }
+    // Cuts short every select() and sort() working aside (the window closes).
+    void stopReading();
+    // Whether the last select() or sort() was cut short ("Abbruch",
+    // stopReading(), or rows replaced while it worked); the model then kept
+    // its rows and order.
+    bool cancelled() const { return m_cancelled; }
+
     // Runs the query with its "?" parameters bound in order and replaces the
     // rows with its result. When the query cannot run or fails while reading,
-    // the model holds no rows and false is returned. The column count is the
+    // the model holds no rows and false is returned; cut short, it keeps its
+    // rows and false is returned. The column count is the
     // larger of the headings and the query's fields. keyColumn: a column the
     // rows are sorted by next, whose sort keys are read in the same pass.
     bool select(const QString& query, const QVariantList& params = {}, int keyColumn = -1);
@@ -171,11 +195,30 @@ private:
         QList<QStringList> rows;
         quint64 used = 0;
     };
+    // The rows as listed, a copy a read on another thread can use.
+    struct Listed {
+        bool byId = false;
+        QList<qint64> ids;
+        QList<QStringList> cells;
+        QString query;
+        QVariantList params;
+        QString storedTable;
+        QStringList headings;
+    };
+    struct AsideJob;
+    using Work = std::function<void(SqlConnection& db, const std::atomic<bool>& stop)>;
+
     void resetRows();
     const QStringList& rowCells(int row) const;
-    // Calls cell(slot, text) for the cell of every listed row in `column`.
-    void readColumn(int column, const std::function<void(int slot, const QString& text)>& cell) const;
-    bool readKeys(int column);
+    Listed listed() const;
+    // Calls cell(slot, text) for the cell of every listed row in `column`,
+    // until stop.
+    static void readColumn(const Listed& rows, SqlConnection& db, int column,
+        const std::function<void(int slot, const QString& text)>& cell, const std::atomic<bool>& stop);
+    // Runs work over the model's database: aside when reading aside (with a
+    // connection of its own when needsDb), else here over connection().
+    // False when it was cut short.
+    bool run(const QString& info, bool needsDb, const Work& work);
     void invalidateKeys() { m_keys.clear(), m_keyColumn = -1; }
     bool tableHasIntegerId() const;
 
@@ -212,4 +255,11 @@ private:
     mutable quint64 m_pageClock = 0;
     int m_keyColumn = -1;
     QList<SortKey> m_keys;
+
+    bool m_readsAside = false;
+    bool m_cancelled = false;
+    // Counts the changes of the rows or their order: work done aside on
+    // rows that changed meanwhile is dropped.
+    quint64 m_generation = 0;
+    QList<std::shared_ptr<AsideJob>> m_jobs;
 };

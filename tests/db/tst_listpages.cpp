@@ -125,10 +125,17 @@ void TestListPages::everyHeadingSorts_data()
 {
     QTest::addColumn<int>("column");
     QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<bool>("aside");
     const QStringList headings = DbSchema::horoskopeColumns();
     for (int c = 0; c < headings.size(); ++c) {
-        QTest::addRow("%s ascending", qPrintable(headings.at(c))) << c << Qt::AscendingOrder;
-        QTest::addRow("%s descending", qPrintable(headings.at(c))) << c << Qt::DescendingOrder;
+        QTest::addRow("%s ascending", qPrintable(headings.at(c))) << c << Qt::AscendingOrder << false;
+        QTest::addRow("%s descending", qPrintable(headings.at(c))) << c << Qt::DescendingOrder << false;
+    }
+    // Read and sorted on a thread of their own: the same order. One column
+    // of each rule (number, whole number, name, date, position).
+    for (const int c : {0, 1, 3, 4, 18}) {
+        QTest::addRow("%s ascending, aside", qPrintable(headings.at(c))) << c << Qt::AscendingOrder << true;
+        QTest::addRow("%s descending, aside", qPrintable(headings.at(c))) << c << Qt::DescendingOrder << true;
     }
 }
 
@@ -136,7 +143,9 @@ void TestListPages::everyHeadingSorts()
 {
     QFETCH(int, column);
     QFETCH(Qt::SortOrder, order);
+    QFETCH(bool, aside);
     SqlTableModel model;
+    model.setReadsAside(aside);
     listAll(model);
     model.sort(column, order);
 
@@ -157,6 +166,7 @@ void TestListPages::everyHeadingSorts()
 
     // The same with the keys read along with the IDs.
     SqlTableModel along;
+    along.setReadsAside(aside);
     along.setTable(QStringLiteral("Horoskope"));
     along.setSortRules(HoroskopSort::listRule);
     QVERIFY(along.select(QStringLiteral("SELECT * FROM Horoskope"), {}, column));

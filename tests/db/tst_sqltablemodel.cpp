@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using Kind = SqlTableModel::SortKind;
 Q_DECLARE_METATYPE(SqlTableModel::SortKind)
@@ -29,13 +30,19 @@ private slots:
     void sortRules_data();
     void sortRules();
     void sortKeepsEqualRowsAndFollowsIndexes();
+    void comparatorHookDecides_data();
     void comparatorHookDecides();
+    void readsAsideWhileTheLoopTurns_data();
+    void readsAsideWhileTheLoopTurns();
+    void cutShortKeepsRowsAndOrder_data();
+    void cutShortKeepsRowsAndOrder();
     void editedCellIsWritten();
     void codeColumnWrittenWithGlyphs();
     void failedWriteKeepsStoredValue();
 
 private:
     void fillOrte(SqlTableModel& model);
+    static QStringList names(const SqlTableModel& model);
 
     QTemporaryDir m_dir;
     int m_n = 0;
@@ -60,6 +67,14 @@ void TestSqlTableModel::fillOrte(SqlTableModel& model)
                        " (3, 'Öhringen', 100), (4, 'Offenburg', 100)")));
     model.setTable(QStringLiteral("Orte"));
     QVERIFY(model.select(QStringLiteral("SELECT * FROM Orte")));
+}
+
+QStringList TestSqlTableModel::names(const SqlTableModel& model)
+{
+    QStringList out;
+    for (int r = 0; r < model.rowCount(); ++r)
+        out << model.text(r, 1);
+    return out;
 }
 
 void TestSqlTableModel::modelContract()
@@ -229,10 +244,19 @@ void TestSqlTableModel::sortKeepsEqualRowsAndFollowsIndexes()
     QCOMPARE(model.text(3, 1), QStringLiteral("Passau"));
 }
 
+void TestSqlTableModel::comparatorHookDecides_data()
+{
+    QTest::addColumn<bool>("aside");
+    QTest::newRow("here") << false;
+    QTest::newRow("aside") << true;
+}
+
 void TestSqlTableModel::comparatorHookDecides()
 {
+    QFETCH(bool, aside);
     SqlTableModel model;
     fillOrte(model);
+    model.setReadsAside(aside);
     QList<int> columns;
     // Shortest name first.
     model.setComparator([&columns](const QString& a, const QString& b, int column) {
@@ -244,6 +268,95 @@ void TestSqlTableModel::comparatorHookDecides()
     QVERIFY(std::all_of(columns.begin(), columns.end(), [](int c) { return c == 1; }));
     QCOMPARE(model.text(0, 1), QStringLiteral("Passau"));
     QCOMPARE(model.text(3, 1), QStringLiteral("Offenburg"));
+}
+
+void TestSqlTableModel::readsAsideWhileTheLoopTurns_data()
+{
+    QTest::addColumn<bool>("sort");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("select") << false << QStringList {"Öhringen", "Offenburg"};
+    QTest::newRow("sort") << true << QStringList {"Passau", "Öhringen", "Offenburg", "Bad Tölz"};
+}
+
+void TestSqlTableModel::readsAsideWhileTheLoopTurns()
+{
+    QFETCH(bool, sort);
+    QFETCH(QStringList, after);
+    SqlTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    fillOrte(model);
+    const QStringList before = names(model);
+    model.setReadsAside(true);
+    // Posted before the call: it runs while the call waits for its work, the
+    // model still as it was.
+    bool turned = false;
+    bool reading = false;
+    QStringList meanwhile;
+    QTimer::singleShot(0, &model, [&] {
+        turned = true;
+        reading = model.reading();
+        meanwhile = names(model);
+    });
+    if (sort)
+        model.sort(1, Qt::DescendingOrder);
+    else
+        QVERIFY(model.select(QStringLiteral("SELECT * FROM Orte WHERE geoID = ?"), {100}));
+    QVERIFY(turned);
+    QVERIFY(reading);
+    QCOMPARE(meanwhile, before);
+    QVERIFY(!model.reading());
+    QVERIFY(!model.cancelled());
+    QCOMPARE(names(model), after);
+    QVERIFY(model.readsOnDemand());
+}
+
+void TestSqlTableModel::cutShortKeepsRowsAndOrder_data()
+{
+    QTest::addColumn<bool>("sort");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("select stopped") << false << false;
+    QTest::newRow("sort stopped") << true << false;
+    QTest::newRow("rows replaced during the select") << false << true;
+    QTest::newRow("rows replaced during the sort") << true << true;
+}
+
+void TestSqlTableModel::cutShortKeepsRowsAndOrder()
+{
+    QFETCH(bool, sort);
+    QFETCH(bool, replaced);
+    SqlTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    fillOrte(model);
+    model.sort(11);
+    const QStringList before = names(model);
+    const QList<QStringList> newer {{QStringLiteral("9"), QStringLiteral("Wasserburg")}};
+    model.setReadsAside(true);
+    // "Abbruch" (or the window closing), or rows put in by a newer listing
+    // while the work runs.
+    QTimer::singleShot(0, &model, [&] {
+        if (replaced)
+            model.setRows(newer);
+        else
+            model.stopReading();
+    });
+    if (sort)
+        model.sort(1, Qt::DescendingOrder);
+    else
+        QVERIFY(!model.select(QStringLiteral("SELECT * FROM Orte WHERE geoID = ?"), {100}));
+    QVERIFY(model.cancelled());
+    QVERIFY(!model.reading());
+    if (replaced) {
+        QCOMPARE(names(model), QStringList {"Wasserburg"});
+    } else {
+        QCOMPARE(names(model), before);
+        QCOMPARE(model.sortColumn(), 11);
+    }
+    // The next call works on what the model holds.
+    QVERIFY(model.select(QStringLiteral("SELECT * FROM Orte")));
+    QVERIFY(!model.cancelled());
+    model.sort(1);
+    QVERIFY(!model.cancelled());
+    QCOMPARE(names(model), (QStringList {"Bad Tölz", "Offenburg", "Öhringen", "Passau"}));
 }
 
 void TestSqlTableModel::editedCellIsWritten()

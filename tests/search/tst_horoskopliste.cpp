@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -101,6 +102,9 @@ private slots:
     void searchTakesTypedText_data();
     void searchTakesTypedText();
     void headingSortKeptForNextOpening();
+    void listShowsBeforeItsRows();
+    void readingCutShort_data();
+    void readingCutShort();
     void deleteRefusedKeepsRow();
     void deletingOnlyRow();
     void proposal_data();
@@ -288,6 +292,92 @@ void TestHoroskopListe::headingSortKeptForNextOpening()
     QCOMPARE(list->LB2()->columnWidth(2), 100);
     QCOMPARE(list->LB2()->columnWidth(1), std::max(40, TextFit::headingWidth(list->LB2()->horizontalHeader(), 1)));
     QVERIFY(list->LB2()->columnWidth(1) > 40);
+}
+
+void TestHoroskopListe::listShowsBeforeItsRows()
+{
+    store({{"1", "Meier"}, {"2", "Müller"}});
+    auto* list = qobject_cast<SucheHoroskop*>(m_context->windows().open(WindowSlot::SucheHoroskop));
+    QVERIFY(list && list->isVisible());
+    // Nothing is read before the window is up; the rows follow aside.
+    QCOMPARE(list->model()->rowCount(), 0);
+    QVERIFY(list->model()->readsAside());
+    bool readingWhileUp = false;
+    QTimer::singleShot(0, list, [&] { readingWhileUp = list->model()->reading() && list->isVisible(); });
+    QTRY_COMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 2"));
+    QVERIFY(readingWhileUp);
+    QCOMPARE(column(list, 3), (QStringList {"Meier", "Müller"}));
+}
+
+void TestHoroskopListe::readingCutShort_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("opening") << "opening";
+    QTest::newRow("search") << "search";
+    QTest::newRow("heading sort") << "sort";
+    QTest::newRow("window closed while reading") << "close";
+}
+
+void TestHoroskopListe::readingCutShort()
+{
+    QFETCH(QString, when);
+    store({{"2", "Zander"}, {"1", "Meier"}, {"3", "Abt"}});
+    m1().windows.sSortColumn = 1;
+    const QStringList byNumber {"Meier", "Zander", "Abt"};
+    QPointer<SucheHoroskop> list = qobject_cast<SucheHoroskop*>(m_context->windows().open(WindowSlot::SucheHoroskop));
+    QVERIFY(list);
+    if (when != QLatin1String("opening") && when != QLatin1String("close")) {
+        QTRY_COMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 3"));
+        QCOMPARE(column(list, 3), byNumber);
+    }
+
+    // "Abbruch" (or the window closing) while the rows are read aside.
+    bool whileReading = false;
+    QTimer::singleShot(0, list, [&] {
+        whileReading = list->model()->reading();
+        if (when == QLatin1String("close"))
+            list->close();
+        else
+            list->model()->stopReading();
+    });
+    if (when == QLatin1String("search")) {
+        list->SuchFeld()->setText(QStringLiteral("Mei"));
+        list->BtnSuchen_Action();
+    } else if (when == QLatin1String("sort")) {
+        emit list->LB2()->horizontalHeader()->sectionClicked(3);
+    } else {
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(whileReading);
+    QVERIFY(!list->model()->reading());
+
+    if (when == QLatin1String("close")) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!list);
+        QVERIFY(!m1().windows.Flg_SucheHor);
+        QVERIFY(!m_context->windows().find(WindowSlot::SucheHoroskop));
+        return;
+    }
+    QVERIFY(list->isVisible());
+    if (when == QLatin1String("sort")) {
+        // The rows keep their order, the heading its mark, the next opening its column.
+        QCOMPARE(column(list, 3), byNumber);
+        QCOMPARE(list->LB2()->horizontalHeader()->sortIndicatorSection(), 1);
+        QCOMPARE(m1().windows.sSortColumn, 1);
+    } else {
+        // No rows rather than some, and the label says why.
+        QCOMPARE(list->model()->rowCount(), 0);
+        QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: abgebrochen"));
+    }
+    // The next reading lists its rows and, cut short before, their count.
+    list->SuchFeld()->setText(QStringLiteral("Mei"));
+    list->BtnSuchen_Action();
+    QCOMPARE(column(list, 3), QStringList {"Meier"});
+    QCOMPARE(list->AnzahlRecs()->text(), when == QLatin1String("sort") ? QStringLiteral("Records: 3")
+                                                                       : QStringLiteral("Records: 1"));
+    list->BtnClear_Action();
+    QCOMPARE(column(list, 3), byNumber);
+    QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 3"));
 }
 
 void TestHoroskopListe::deleteRefusedKeepsRow()
@@ -684,6 +774,8 @@ void TestHoroskopListe::comparisonReleasedThenChartMode()
     QVERIFY(m1().mode.Flg_HsV && m1().mode.Flg_Trans);
     SucheHoroskop* list = m_context->windows().find<SucheHoroskop>(WindowSlot::SucheHoroskop);
     QVERIFY(list);
+    // The rows follow once the window shows.
+    QTRY_COMPARE(list->model()->rowCount(), 2);
     QVERIFY(list->BBHsVergleich()->isVisible() && list->BBHsVergleich()->isChecked());
     QVERIFY(hsv->isChecked());
 

@@ -311,10 +311,10 @@ void TestTextsWhole::laterTextsShowWhole_data()
                "Download fehlgeschlagen: nicht verifiziert und gelöscht.",
                "Download fehlgeschlagen: nicht gesichert und gelöscht.",
                "Download zu groß: abgebrochen und gelöscht.", "Vorgang abgebrochen"};
-    // A count of six digits; a filled list adds four blanks.
+    // A count of six digits; a filled list adds four blanks; a reading cut short.
     QTest::newRow("SucheHoroskop Records")
         << int(WindowSlot::SucheHoroskop) << 0 << "AnzahlRecs"
-        << QStringList {"Records: 999999", "Records: 999999    "};
+        << QStringList {"Records: 999999", "Records: 999999    ", "Records: abgebrochen"};
     QTest::newRow("Dateien Records") << int(WindowSlot::Dateien) << 0 << "AnzahlRecs"
                                      << QStringList {"Records: 999999"};
     // The field checks' messages and the search's refusals.

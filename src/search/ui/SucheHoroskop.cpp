@@ -48,6 +48,8 @@ const QString kSelectAll = QStringLiteral("SELECT * FROM Horoskope");
 // record buttons end at 428).
 constexpr QRect kDescription(456, 13, 258, 20);
 constexpr int kDescriptionMinLeft = 434;
+// The record label of a list whose reading was cut short.
+const QString kCancelledCount = QStringLiteral("Records: abgebrochen");
 
 }
 
@@ -132,6 +134,8 @@ void SucheHoroskop::buildControls()
 
     m_model = new SqlTableModel(m_LB2);
     m_model->setSortRules(HoroskopSort::listRule);
+    // A million stored charts take seconds to list: the window stays alive.
+    m_model->setReadsAside(true);
     m_LB2->setModel(m_model);
     m_LB2->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_LB2->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -199,14 +203,45 @@ void SucheHoroskop::specialSearchOpen(bool open)
         w->setEnabled(!open);
 }
 
+bool SucheHoroskop::fill(const QString& query, int sortColumn, const QVariantList& params)
+{
+    m_filled = true;
+    Datenbank::PopulateOptions options;
+    options.params = params;
+    {
+        // The window outlives its own filling: closed meanwhile (the event
+        // loop turns while the rows are read), it is deleted once the
+        // filling has returned.
+        const bool deleteOnClose = testAttribute(Qt::WA_DeleteOnClose);
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        Datenbank::PopulateListBox1(m_LB2, kTable, query, sortColumn, options);
+        setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
+        if (deleteOnClose && !isOpen() && m_closedWhileFilling)
+            deleteLater();
+    }
+    if (!m_model->cancelled()) {
+        // A label telling of a reading cut short tells the count again.
+        if (m_AnzahlRecs->text() == kCancelledCount)
+            showRecordCount();
+        return true;
+    }
+    // Cut short ("Abbruch", the window closing): no rows rather than some,
+    // or rows of the list before; the label says why.
+    m_LB2->clearSelection();
+    m_model->clearRows();
+    m_AnzahlRecs->setText(kCancelledCount);
+    return false;
+}
+
 void SucheHoroskop::listAll()
 {
-    Datenbank::PopulateListBox1(m_LB2, kTable, kSelectAll, 1);
-    showRecordCount();
+    if (fill(kSelectAll, 1))
+        showRecordCount();
 }
 
 void SucheHoroskop::showRows(const QList<QStringList>& rows)
 {
+    m_filled = true;
     m_LB2->clearSelection();
     m_model->setRows(rows);
     showBatch();
@@ -214,6 +249,7 @@ void SucheHoroskop::showRows(const QList<QStringList>& rows)
 
 void SucheHoroskop::showRowIds(const QList<qint64>& ids)
 {
+    m_filled = true;
     m_LB2->clearSelection();
     m_model->setRowIds(ids);
     showBatch();
@@ -297,8 +333,18 @@ void SucheHoroskop::LB2_Open()
         m_LB2->setColumnWidth(c, widths.at(c).toInt());
     m_LB2->setColumnHidden(0, true);
     TextFit::growColumnsToHeadings(m_LB2->horizontalHeader());
-    Datenbank::PopulateListBox1(m_LB2, kTable, kSelectAll, m1().windows.sSortColumn);
-    showRecordCount();
+    // The rows are read once the window shows (fillAtOpen).
+}
+
+void SucheHoroskop::fillAtOpen()
+{
+    // Rows shown meanwhile (a special search, a save) stay.
+    if (m_filled || !isOpen())
+        return;
+    if (fill(kSelectAll, m1().windows.sSortColumn)) {
+        showRecordCount();
+        BtnLastR_Action();
+    }
 }
 
 void SucheHoroskop::FeldPopup_Open()
@@ -331,11 +377,8 @@ void SucheHoroskop::BtnSuchen_Action()
     // "%" and "_" typed stay wildcards, as in any LIKE.
     const std::optional<QString> column = DbSchema::columnName(db, kTable, m_Feldname);
     if (column) {
-        Datenbank::PopulateOptions options;
-        options.params = {m_SuchFeld->text() + QLatin1Char('%')};
-        Datenbank::PopulateListBox1(m_LB2, kTable,
-            QStringLiteral("SELECT * FROM Horoskope WHERE %1 LIKE ?").arg(DbSchema::quoteIdentifier(*column)),
-            m_FeldIndex, options);
+        fill(QStringLiteral("SELECT * FROM Horoskope WHERE %1 LIKE ?").arg(DbSchema::quoteIdentifier(*column)),
+            m_FeldIndex, {m_SuchFeld->text() + QLatin1Char('%')});
     } else {
         m_model->clearRows();
     }
@@ -359,7 +402,8 @@ void SucheHoroskop::showRecordCount(const QString& suffix)
 void SucheHoroskop::refill()
 {
     const int row = selectedRow();
-    Datenbank::PopulateListBox1(m_LB2, kTable, kSelectAll, m1().windows.sSortColumn);
+    if (!fill(kSelectAll, m1().windows.sSortColumn))
+        return;
     m_LB2->clearSelection();
     if (row >= 0 && row < m_model->rowCount())
         m_LB2->selectRow(row);
@@ -368,7 +412,6 @@ void SucheHoroskop::refill()
 
 void SucheHoroskop::LB2_SortColumn(int column)
 {
-    m1().windows.sSortColumn = column;
     QHeaderView* header = m_LB2->horizontalHeader();
     // A second click on the same heading turns the order round.
     const Qt::SortOrder order = m_model->sortColumn() == column && m_model->sortOrder() == Qt::AscendingOrder
@@ -376,6 +419,12 @@ void SucheHoroskop::LB2_SortColumn(int column)
         : Qt::AscendingOrder;
     m_model->sort(column, order);
     const QSignalBlocker blocker(header);
+    if (m_model->cancelled()) {
+        // Cut short: the rows keep their order, and the heading its mark.
+        header->setSortIndicator(m_model->sortColumn(), m_model->sortOrder());
+        return;
+    }
+    m1().windows.sSortColumn = column;
     header->setSortIndicator(column, order);
 }
 
@@ -496,8 +545,8 @@ void SucheHoroskop::BtnHorDelete_Action()
         Module1::DisplayDatabaseError(db, true);
         return;
     }
-    Datenbank::PopulateListBox1(m_LB2, kTable, kSelectAll, sortColumn);
-    showRecordCount();
+    if (fill(kSelectAll, sortColumn))
+        showRecordCount();
 }
 
 void SucheHoroskop::setComparison(bool on)
@@ -525,12 +574,15 @@ void SucheHoroskop::BBHsVergleich_Action(bool down)
 
 void SucheHoroskop::Event_Open()
 {
-    BtnLastR_Action();
     ChartState& s = m1();
     if (m_windows.find(WindowSlot::Horoskop) && (s.mode.Flg_ACUhr || AcClock::instance().isRunning()))
         AcClock::instance().StopAcUhr();
     s.windows.Flg_SucheHor = true;
     m_SuchFeld->setFocus();
+    // The window shows first, empty; the rows follow (read aside, past a
+    // second with a progress window and "Abbruch"), then the list scrolls to
+    // its end.
+    QTimer::singleShot(0, this, &SucheHoroskop::fillAtOpen);
 }
 
 void SucheHoroskop::closeEvent(QCloseEvent* event)
@@ -538,6 +590,11 @@ void SucheHoroskop::closeEvent(QCloseEvent* event)
     AppWindow::closeEvent(event);
     if (!event->isAccepted())
         return;
+    // A list still being read stops reading; its filling returns cut short.
+    if (m_model->reading()) {
+        m_closedWhileFilling = true;
+        m_model->stopReading();
+    }
     m1().windows.Flg_SucheHor = false;
     // A special search docked below the list closes with it.
     m_windows.close(WindowSlot::SucheSpezial);

@@ -16,6 +16,7 @@
 #include "app/ui/ChartCompanions.h"
 
 #include <QStringList>
+#include <QVariantList>
 
 class DesignForm;
 class QComboBox;
@@ -45,7 +46,10 @@ public:
     void BtnFirstR_Action();
     void BtnLastR_Action();
     // Every stored horoscope again, sorted by the last heading clicked, with
-    // the same row index selected as before (after a save).
+    // the same row index selected as before (after a save). Like every
+    // filling of the list, a reading cut short ("Abbruch" in the progress
+    // window, the window closing) leaves the list empty and the record label
+    // reading "Records: abgebrochen".
     void refill();
     // "Records: " and the list's row count, then `suffix`.
     void showRecordCount(const QString& suffix = QString());
@@ -100,6 +104,11 @@ protected:
 private:
     // The heading without sort mark and the count of a batch of rows shown.
     void showBatch();
+    // Lists the rows of a query over Horoskope sorted by sortColumn; false
+    // when the reading was cut short (the list then empty and saying so).
+    bool fill(const QString& query, int sortColumn, const QVariantList& params = {});
+    // The first filling, once the window shows.
+    void fillAtOpen();
     void buildControls();
     void connectHandlers();
     void LB2_Open();
@@ -124,6 +133,10 @@ private:
     int m_lastListPos = 0;
     // Moves of one event-loop turn relist once.
     bool m_moveRefillPending = false;
+    // Rows were put in the list (the first filling is then not needed).
+    bool m_filled = false;
+    // Closed while its rows were read: deleted once the filling returns.
+    bool m_closedWhileFilling = false;
 
     QWidget* m_central = nullptr;
     DesignForm* m_form = nullptr;
