@@ -58,6 +58,20 @@ IntegrityReport quickCheck(SqlConnection& db)
     return report;
 }
 
+std::optional<IntegrityReport> quickCheckWaiting(SqlConnection& db, const QString& info)
+{
+    // The connection's handle stays valid for the whole wait: only the worker
+    // uses it, and "Abbruch" interrupts the check it runs.
+    sqlite3* handle = db.handle();
+    IntegrityReport report;
+    const bool finished = LongWork::runOnThread(
+        QStringLiteral("Datenbank"), info, [&report, &db] { report = quickCheck(db); },
+        [handle] { sqlite3_interrupt(handle); });
+    if (!finished)
+        return std::nullopt;
+    return report;
+}
+
 std::optional<IntegrityReport> checkFileWaiting(const QString& file, const QString& info)
 {
     struct Job {
@@ -69,7 +83,7 @@ std::optional<IntegrityReport> checkFileWaiting(const QString& file, const QStri
     const auto work = [&job, &file] {
         SqlConnection db;
         if (!db.openReadOnly(file, fileKey())) {
-            job.report = IntegrityReport {false, openFailureText(db)};
+            job.report = openFailureReport(db);
             return;
         }
         {
@@ -108,10 +122,7 @@ bool soundSinceChecked(const SqlConnection& db)
 
 QString openFailureText(const SqlConnection& db)
 {
-    return QStringLiteral("Die Datei lässt sich nicht als Datenbank öffnen: ihr Anfang ist beschädigt, sie ist "
-                          "abgeschnitten oder mit einem anderen Schlüssel geschrieben (Fehler %1: %2).")
-        .arg(db.errorCode())
-        .arg(db.errorMessage());
+    return QStringLiteral("Fehler %1: %2").arg(db.errorCode()).arg(db.errorMessage());
 }
 
 bool openFailureIsDamage(const SqlConnection& db)
@@ -127,6 +138,17 @@ bool openFailureIsDamage(const SqlConnection& db)
     default:
         return false;
     }
+}
+
+IntegrityReport openFailureReport(const SqlConnection& db)
+{
+    return IntegrityReport {false, openFailureText(db), (db.errorCode() & 0xff) != SQLITE_NOTADB};
+}
+
+bool openFailureIsInUse(const SqlConnection& db)
+{
+    const int code = db.errorCode() & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
 bool fileIsSound(const QString& file)
@@ -161,8 +183,23 @@ QString fileStamp(const QString& file)
 
 QString damagedText(const QString& file, const IntegrityReport& report)
 {
+    // A wrong key and a damaged first page give SQLite the same error: both
+    // are named, neither is claimed.
+    if (!report.opens) {
+        return QStringLiteral("Die Datenbank %1 lässt sich mit dem eingestellten Datenbank-Schlüssel nicht öffnen. "
+                              "Entweder ist sie beschädigt (ihr Anfang überschrieben oder die Datei abgeschnitten), "
+                              "oder sie wurde mit einem anderen Schlüssel geschrieben.\n\nSQLite meldet: %2")
+            .arg(QDir::toNativeSeparators(file), report.detail);
+    }
     return QStringLiteral("Die Datenbank %1 ist beschädigt.\n\nDie Prüfung meldet:\n%2")
         .arg(QDir::toNativeSeparators(file), report.detail);
+}
+
+QString inUseText(const QString& file)
+{
+    return QStringLiteral("Die Datenbank %1 wird gerade von einem anderen Programm benutzt, das sie gesperrt hat.\n\n"
+                          "Bitte beenden Sie das andere Programm und starten Sie Vendrakollo dann erneut.")
+        .arg(QDir::toNativeSeparators(file));
 }
 
 }

@@ -429,6 +429,7 @@ void TestBackup::quitChecksOnlyWhatWasWritten_data()
     // The run: a row written or not, a backup made at its quit or not, and when
     // the file is damaged (its stamp kept, so only a check finds it): before
     // the quit, or after the backup's check. Then what the close finds.
+    QTest::addColumn<bool>("older"); // the file has an older version: the open upgrades it
     QTest::addColumn<bool>("write");
     QTest::addColumn<bool>("backup");
     QTest::addColumn<QString>("damage");
@@ -436,18 +437,22 @@ void TestBackup::quitChecksOnlyWhatWasWritten_data()
     QTest::addColumn<int>("boxes"); // messages telling of the damage
     // Nothing written since the check at the start: no check at the close, so
     // damage the stamp hides goes unseen until a run writes.
-    QTest::newRow("nothing written") << false << false << "before" << false << 0;
-    QTest::newRow("row written") << true << false << "before" << true << 1;
+    QTest::newRow("nothing written") << false << false << false << "before" << false << 0;
+    QTest::newRow("row written") << false << true << false << "before" << true << 1;
+    // The upgrade at the open wrote after the start's check.
+    QTest::newRow("nothing written, older file upgraded") << true << false << false << "before" << true << 1;
     // The backup's check finds it: said once, not again at the close.
-    QTest::newRow("row written, backup finds the damage") << true << true << "before" << false << 1;
-    QTest::newRow("nothing written, backup finds the damage") << false << true << "before" << false << 1;
+    QTest::newRow("row written, backup finds the damage") << false << true << true << "before" << false << 1;
+    QTest::newRow("nothing written, backup finds the damage") << false << false << true << "before" << false << 1;
     // The backup's check passed and counts as the close's.
-    QTest::newRow("row written, backup checked, damaged after") << true << true << "afterBackup" << false << 0;
-    QTest::newRow("sound, row written") << true << false << "none" << true << 0;
+    QTest::newRow("row written, backup checked, damaged after")
+        << false << true << true << "afterBackup" << false << 0;
+    QTest::newRow("sound, row written") << false << true << false << "none" << true << 0;
 }
 
 void TestBackup::quitChecksOnlyWhatWasWritten()
 {
+    QFETCH(bool, older);
     QFETCH(bool, write);
     QFETCH(bool, backup);
     QFETCH(QString, damage);
@@ -459,6 +464,12 @@ void TestBackup::quitChecksOnlyWhatWasWritten()
     m_db.close();
     {
         MessageSink::Recorder quiet;
+        // One open brings the new file to what every open leaves (its index of places).
+        m_db = Datenbank::ConnectToDatabase(work);
+        if (older)
+            QVERIFY(m_db.exec(QStringLiteral("UPDATE Variablen SET schema_version = 20170824, "
+                                             "schema_compatible = 20170824")));
+        m_db.close();
         m_db = Datenbank::ConnectToDatabase(work);
     }
     QVERIFY(m_db.isOpen());
