@@ -743,7 +743,7 @@ void TestStartup::touchedDatabaseIsCheckedAside()
     {
         // Each read of the file slowed: the check of the small file takes
         // seconds, as that of a big one does.
-        FaultVfs vfs(FaultVfs::Faults {QStringLiteral("DuvirOV.sdb"), -1, false, 6000});
+        FaultVfs vfs(FaultVfs::Faults {QStringLiteral("DuvirOV.sdb"), -1, false, 5000});
         code = start();
         readsAside = vfs.readsOffThread();
         Datenbank::DuvirOV().close();
