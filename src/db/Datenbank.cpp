@@ -183,7 +183,8 @@ SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bo
     // file takes seconds: checked aside, with "Abbruch" past a second.
     IntegrityReport check;
     if (!knownSound) {
-        const std::optional<IntegrityReport> found = quickCheckWaiting(db, QStringLiteral("Die Datenbank wird geprüft …"));
+        const std::optional<IntegrityReport> found
+            = checkFileWaiting(file, QStringLiteral("Die Datenbank wird geprüft …"));
         if (!found) {
             db.close();
             if (cancelled)

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 
 namespace Datenbank {
@@ -21,6 +22,102 @@ namespace {
 
 // Lines of the check shown to the user at most; a badly damaged file gives many.
 constexpr int kShownRows = 5;
+
+// A file layer over the default one for the check's own connection. SQLite
+// looks at an interrupt only between the steps of a statement, and the quick
+// check reads the whole file in one step; once stop() is called every read
+// through this layer fails, so the check ends within a few pages.
+class StoppableReads {
+public:
+    StoppableReads()
+    {
+        static std::atomic<int> serial {0};
+        m_name = QByteArrayLiteral("vk_stoppable_") + QByteArray::number(++serial);
+        m_real = sqlite3_vfs_find(nullptr);
+        if (!m_real)
+            return;
+        m_vfs = *m_real;
+        m_vfs.pNext = nullptr;
+        m_vfs.zName = m_name.constData();
+        m_vfs.pAppData = this;
+        m_vfs.szOsFile = int(sizeof(File)) + m_real->szOsFile;
+        m_vfs.xOpen = &StoppableReads::open;
+        m_registered = sqlite3_vfs_register(&m_vfs, 0) == SQLITE_OK;
+    }
+    ~StoppableReads()
+    {
+        if (m_registered)
+            sqlite3_vfs_unregister(&m_vfs);
+    }
+    StoppableReads(const StoppableReads&) = delete;
+    StoppableReads& operator=(const StoppableReads&) = delete;
+
+    // The layer's name for SqlConnection::openReadOnly; null when it could not
+    // be set up (the default layer is used then, and stop() only interrupts).
+    const char* name() const { return m_registered ? m_name.constData() : nullptr; }
+    void stop() { m_stop = true; }
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+        StoppableReads* owner;
+    };
+    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+    static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        auto* self = static_cast<StoppableReads*>(vfs->pAppData);
+        File* f = reinterpret_cast<File*>(file);
+        f->real = reinterpret_cast<sqlite3_file*>(f + 1);
+        f->owner = self;
+        std::memset(f->real, 0, size_t(self->m_real->szOsFile));
+        const int rc = self->m_real->xOpen(self->m_real, name, f->real, flags, outFlags);
+        file->pMethods = f->real->pMethods ? &methods() : nullptr;
+        return rc;
+    }
+
+    // Version 1 of the file methods: no shared memory, which a file opened
+    // for reading without a write-ahead log does not use.
+    static const sqlite3_io_methods& methods()
+    {
+        static const sqlite3_io_methods m = [] {
+            sqlite3_io_methods io {};
+            io.iVersion = 1;
+            io.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
+            io.xRead = [](sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
+                if (reinterpret_cast<File*>(f)->owner->m_stop)
+                    return SQLITE_IOERR_READ;
+                return real(f)->pMethods->xRead(real(f), buf, n, off);
+            };
+            io.xWrite = [](sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
+                return real(f)->pMethods->xWrite(real(f), buf, n, off);
+            };
+            io.xTruncate
+                = [](sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); };
+            io.xSync = [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); };
+            io.xFileSize
+                = [](sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); };
+            io.xLock = [](sqlite3_file* f, int lock) { return real(f)->pMethods->xLock(real(f), lock); };
+            io.xUnlock = [](sqlite3_file* f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); };
+            io.xCheckReservedLock
+                = [](sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); };
+            io.xFileControl
+                = [](sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); };
+            io.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
+            io.xDeviceCharacteristics
+                = [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); };
+            return io;
+        }();
+        return m;
+    }
+
+    QByteArray m_name;
+    sqlite3_vfs m_vfs {};
+    sqlite3_vfs* m_real = nullptr;
+    bool m_registered = false;
+    std::atomic<bool> m_stop {false};
+};
 
 }
 
@@ -58,20 +155,6 @@ IntegrityReport quickCheck(SqlConnection& db)
     return report;
 }
 
-std::optional<IntegrityReport> quickCheckWaiting(SqlConnection& db, const QString& info)
-{
-    // The connection's handle stays valid for the whole wait: only the worker
-    // uses it, and "Abbruch" interrupts the check it runs.
-    sqlite3* handle = db.handle();
-    IntegrityReport report;
-    const bool finished = LongWork::runOnThread(
-        QStringLiteral("Datenbank"), info, [&report, &db] { report = quickCheck(db); },
-        [handle] { sqlite3_interrupt(handle); });
-    if (!finished)
-        return std::nullopt;
-    return report;
-}
-
 std::optional<IntegrityReport> checkFileWaiting(const QString& file, const QString& info)
 {
     struct Job {
@@ -79,10 +162,11 @@ std::optional<IntegrityReport> checkFileWaiting(const QString& file, const QStri
         sqlite3* handle = nullptr;
         std::atomic<bool> stop {false};
         IntegrityReport report;
+        StoppableReads reads;
     } job;
     const auto work = [&job, &file] {
         SqlConnection db;
-        if (!db.openReadOnly(file, fileKey())) {
+        if (!db.openReadOnly(file, fileKey(), job.reads.name())) {
             job.report = openFailureReport(db);
             return;
         }
@@ -99,6 +183,7 @@ std::optional<IntegrityReport> checkFileWaiting(const QString& file, const QStri
     const auto stop = [&job] {
         const std::lock_guard<std::mutex> hold(job.lock);
         job.stop = true;
+        job.reads.stop();
         if (job.handle)
             sqlite3_interrupt(job.handle);
     };

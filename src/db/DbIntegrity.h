@@ -26,15 +26,11 @@ struct IntegrityReport {
 // PRAGMA quick_check on the open connection.
 IntegrityReport quickCheck(SqlConnection& db);
 
-// The quick check of the open connection on a thread of its own while this
-// thread turns its event loop; past a second a progress window with `info`
-// offers "Abbruch". nullopt after "Abbruch". The connection is not used by
-// this thread meanwhile.
-std::optional<IntegrityReport> quickCheckWaiting(SqlConnection& db, const QString& info);
-
-// The quick check of a closed file (opened for reading only) on a thread of its
-// own: the windows keep painting, and past a second a progress window with
-// `info` offers "Abbruch". nullopt after "Abbruch".
+// The quick check of a file (opened for reading only, through a connection of
+// its own) on a thread of its own: the windows keep painting, and past a
+// second a progress window with `info` offers "Abbruch", which ends the check
+// within a few pages. nullopt after "Abbruch". A file that does not open gives
+// openFailureReport.
 std::optional<IntegrityReport> checkFileWaiting(const QString& file, const QString& info);
 
 // Notes on the connection what a check of its file found, with the

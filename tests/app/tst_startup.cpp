@@ -731,10 +731,16 @@ void TestStartup::touchedDatabaseIsCheckedAside()
         void setProgress(int, int) override { }
     };
     QStringList windows;
+    FaultVfs* vfs = nullptr;
+    int readsAtAbort = -1;
     LongWork::setDisplayFactory([&](const QString&, const QString& info, LongWork::AbortCallback abortNow) {
         windows << info;
-        if (abort)
-            QTimer::singleShot(0, QCoreApplication::instance(), abortNow);
+        if (abort) {
+            QTimer::singleShot(0, QCoreApplication::instance(), [&, abortNow] {
+                readsAtAbort = vfs->readsOffThread();
+                abortNow();
+            });
+        }
         return std::make_unique<Shown>();
     });
     int code = -1;
@@ -743,15 +749,19 @@ void TestStartup::touchedDatabaseIsCheckedAside()
     {
         // Each read of the file slowed: the check of the small file takes
         // seconds, as that of a big one does.
-        FaultVfs vfs(FaultVfs::Faults {QStringLiteral("DuvirOV.sdb"), -1, false, 5000});
+        FaultVfs slow(FaultVfs::Faults {QStringLiteral("DuvirOV.sdb"), -1, false, 5000});
+        vfs = &slow;
         code = start();
-        readsAside = vfs.readsOffThread();
+        readsAside = slow.readsOffThread();
         Datenbank::DuvirOV().close();
     }
     LongWork::setDisplayFactory({});
     // The check ran on a thread while the start waited with its progress window.
     QVERIFY2(readsAside > 50, qPrintable(QString::number(readsAside)));
     QCOMPARE(windows, QStringList {QStringLiteral("Die Datenbank wird geprüft …")});
+    // "Abbruch" ends the check within a few pages, not at the end of the file.
+    if (abort)
+        QVERIFY2(readsAside - readsAtAbort <= 3, qPrintable(QStringLiteral("%1 %2").arg(readsAtAbort).arg(readsAside)));
     const StartupResult& r = App::instance()->startupResult();
     if (abort) {
         // The start ends; the file and its stamp stay as they were, nothing is
