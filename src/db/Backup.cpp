@@ -288,8 +288,7 @@ bool offerBackupForDamaged(const QString& file, const IntegrityReport& report, c
             MessageSink::Kind::Error);
         return false;
     }
-    MessageSink::show(
-        setAsideText(from.lastModified(), aside, file, holdsDatabaseSchema(aside), report.opens),
+    MessageSink::show(setAsideText(from.lastModified(), aside, file, holdsDatabaseSchema(aside), report.opens),
         MessageSink::Kind::Warning);
     return true;
 }
@@ -349,7 +348,8 @@ SqlConnection ConnectCheckedDatabase(
     // backup and lost them: damage, not a first start. Without a backup the
     // new database is made in it.
     if (emptied && !backupsDir.isEmpty() && !newestSoundBackup(backupsDir).isEmpty()) {
-        const IntegrityReport empty {false, QStringLiteral("Die Datei ist leer (0 Bytes); sie enthält keine Datenbank mehr.")};
+        const IntegrityReport empty {
+            false, QStringLiteral("Die Datei ist leer (0 Bytes); sie enthält keine Datenbank mehr.")};
         if (!offerBackupForDamaged(file, empty, backupsDir))
             return end();
     } else {

@@ -68,8 +68,8 @@ bool offerBackupForDamaged(const QString& file, const IntegrityReport& report, c
 // (`opensWithKey`) and is damaged, else it may also have been written with
 // another key and opens again with that one. A set-aside file of zero bytes
 // holds nothing: the charts saved since the backup are not in it.
-QString setAsideText(const QDateTime& backupTime, const QString& aside, const QString& file, bool opens,
-    bool opensWithKey = true);
+QString setAsideText(
+    const QDateTime& backupTime, const QString& aside, const QString& file, bool opens, bool opensWithKey = true);
 // Where the damaged `file` is moved: "<name>-beschädigt.sdb" beside it, or
 // "<name>-beschädigt-2.sdb" ... when taken.
 QString setAsideName(const QString& file);

@@ -263,7 +263,8 @@ bool writeSchemaVersion(SqlConnection& db, qint64 version)
         return true;
     }
     QStringList columns {QStringLiteral("schema_version")};
-    const bool hasCompatible = DbSchema::hasColumn(db, QStringLiteral("Variablen"), QStringLiteral("schema_compatible"));
+    const bool hasCompatible
+        = DbSchema::hasColumn(db, QStringLiteral("Variablen"), QStringLiteral("schema_compatible"));
     if (hasCompatible)
         columns << QStringLiteral("schema_compatible");
     // Already there: nothing is written, so opening a current file leaves it

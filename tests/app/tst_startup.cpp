@@ -274,9 +274,11 @@ void TestStartup::unusableDatabaseEndsWithNonZeroCode_data()
     QTest::addColumn<QString>("told");
     // Not readable as a database: told as possibly damaged; without a sound
     // backup the start ends.
-    QTest::newRow("not a database") << "text" << "kein fehlerfreies Backup gefunden";
+    QTest::newRow("not a database") << "text"
+                                    << "kein fehlerfreies Backup gefunden";
     // A sound file another program holds locked is neither damaged nor missing.
-    QTest::newRow("held by another program") << "locked" << "von einem anderen Programm benutzt";
+    QTest::newRow("held by another program") << "locked"
+                                             << "von einem anderen Programm benutzt";
 }
 
 void TestStartup::unusableDatabaseEndsWithNonZeroCode()
@@ -560,7 +562,8 @@ void TestStartup::damagedDatabaseOffersTheBackup_data()
     const QString readOnly = QStringLiteral("„DbBackup laden“ (Menü Bearbeiten) öffnet diese Datei nur zum Lesen");
     QTest::newRow("middle page overwritten") << "middle" << damaged << readOnly;
     QTest::newRow("first page overwritten") << "first" << unopened << keptAside;
-    QTest::newRow("cut to half its size") << "half" << damaged << "Diese Datei lässt sich nicht mehr als Datenbank öffnen.";
+    QTest::newRow("cut to half its size")
+        << "half" << damaged << "Diese Datei lässt sich nicht mehr als Datenbank öffnen.";
     QTest::newRow("cut within the first page") << "short" << unopened << keptAside;
     QTest::newRow("emptied to zero bytes") << "zero" << damaged << "Die Datenbank-Datei war leer (0 Bytes)";
     QTest::newRow("written with another key") << "key" << unopened << keptAside;

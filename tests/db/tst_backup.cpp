@@ -215,8 +215,9 @@ void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection()
     m_openAnswer = m_backups + QStringLiteral("/kaputt.sdb");
     QVERIFY(writeFile(m_openAnswer, content));
     if (damaged) {
-        QVERIFY(m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
-                                         "INSERT INTO Laender (Land) SELECT printf('L%04d', i) FROM n")));
+        QVERIFY(
+            m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                                     "INSERT INTO Laender (Land) SELECT printf('L%04d', i) FROM n")));
         QVERIFY(QFile::remove(m_openAnswer));
         QVERIFY(QFile::copy(m_db.fileName(), m_openAnswer));
         QVERIFY(damageMiddlePage(m_openAnswer));
@@ -418,7 +419,8 @@ void TestBackup::damagedFileNeverReplacesABackup()
     QVERIFY(!Datenbank::BackupSave(m_db, QStringLiteral("DuvirOV.sdb"), true, m_backups));
     QCOMPARE(rec.shown.size(), 1);
     QVERIFY(rec.shown.first().contains(QStringLiteral("ist beschädigt")));
-    QVERIFY(rec.shown.first().endsWith(QStringLiteral("Es wird kein Backup geschrieben, damit kein gutes Backup ersetzt wird.")));
+    QVERIFY(rec.shown.first().endsWith(
+        QStringLiteral("Es wird kein Backup geschrieben, damit kein gutes Backup ersetzt wird.")));
     QCOMPARE(m_dialogs, QStringList()); // no save dialog
     QCOMPARE(readFile(m_saveAnswer), good);
     QVERIFY(Datenbank::fileIsSound(m_saveAnswer));
@@ -445,8 +447,7 @@ void TestBackup::quitChecksOnlyWhatWasWritten_data()
     QTest::newRow("row written, backup finds the damage") << false << true << true << "before" << false << 1;
     QTest::newRow("nothing written, backup finds the damage") << false << false << true << "before" << false << 1;
     // The backup's check passed and counts as the close's.
-    QTest::newRow("row written, backup checked, damaged after")
-        << false << true << true << "afterBackup" << false << 0;
+    QTest::newRow("row written, backup checked, damaged after") << false << true << true << "afterBackup" << false << 0;
     QTest::newRow("sound, row written") << false << true << false << "none" << true << 0;
 }
 
