@@ -3,9 +3,11 @@
 #include "app/PrefKeys.h"
 #include "app/PreferenceX.h"
 #include "core/ChartState.h"
+#include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
 #include "db/Backup.h"
 #include "db/Datenbank.h"
+#include "db/DbIntegrity.h"
 #include "db/DbSchema.h"
 #include "db/DisplayDatabaseError.h"
 #include "db/TableImport.h"
@@ -96,6 +98,12 @@ StartupServices startup(const FolderLocations& locations, std::function<void()> 
         bool ended = false;
         SqlConnection db
             = Datenbank::ConnectCheckedDatabase(file, m1().paths.PfadAstroBackups, &ended, storedDatabaseStamp());
+        if (!db.isOpen() && !ended && Datenbank::openFailureIsInUse(db)) {
+            // Locked by another program: neither missing nor wrong.
+            MessageSink::show(Datenbank::inUseText(file) + QStringLiteral("\n\nDas Programm wird beendet."),
+                MessageSink::Kind::Error);
+            return DatabaseOpen::Ended;
+        }
         if (!db.isOpen())
             return ended ? DatabaseOpen::Ended : DatabaseOpen::Failed;
         if (!db.isReadOnly())

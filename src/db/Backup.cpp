@@ -195,8 +195,14 @@ bool BackupGet(SqlConnection& db, const QString& name, const QString& backupsDir
     // A damaged one is refused too, said in the same box.
     SqlConnection replacement;
     IntegrityReport damage;
+    bool cancelled = false;
     if (holdsDatabaseSchema(chosen))
-        replacement = ConnectToDatabase(chosen, &damage);
+        replacement = ConnectToDatabase(chosen, &damage, false, &cancelled);
+    if (cancelled) {
+        MessageSink::show(
+            QStringLiteral(" Backup konnte nicht geladen werden!\n\nDie originale Datenbank wird wieder benützt"));
+        return false;
+    }
     if (!replacement.isOpen() && !damage.ok) {
         // A damaged file (such as one set aside at the start) may still hold
         // charts no backup has: read only, they can be exported from it.
@@ -283,12 +289,13 @@ bool offerBackupForDamaged(const QString& file, const IntegrityReport& report, c
             MessageSink::Kind::Error);
         return false;
     }
-    MessageSink::show(
-        setAsideText(from.lastModified(), aside, file, holdsDatabaseSchema(aside)), MessageSink::Kind::Warning);
+    MessageSink::show(setAsideText(from.lastModified(), aside, file, holdsDatabaseSchema(aside), report.opens),
+        MessageSink::Kind::Warning);
     return true;
 }
 
-QString setAsideText(const QDateTime& backupTime, const QString& aside, const QString& file, bool opens)
+QString setAsideText(
+    const QDateTime& backupTime, const QString& aside, const QString& file, bool opens, bool opensWithKey)
 {
     const QFileInfo info(aside);
     const QString when = backupTime.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
@@ -296,10 +303,24 @@ QString setAsideText(const QDateTime& backupTime, const QString& aside, const QS
                                          "dem %1 gespeichert wurden, sind nur in der beiseite gelegten Datei „%2“ "
                                          "im Ordner %3.\n\n")
                               .arg(when, info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
-    if (!opens) {
+    if (!opens && info.size() == 0) {
+        return QStringLiteral("Das Programm arbeitet jetzt mit dem Backup vom %1.\n\nDie Datenbank-Datei war leer "
+                              "(0 Bytes); sie liegt unverändert als „%2“ im Ordner %3. Horoskope, die nach dem %1 "
+                              "gespeichert wurden, enthält das Backup nicht.")
+            .arg(when, info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
+    }
+    if (!opens && opensWithKey) {
         return where
             + QStringLiteral("Diese Datei lässt sich nicht mehr als Datenbank öffnen. Bewahren Sie sie auf: "
                              "Vielleicht kann ein Fachmann die Horoskope daraus retten.");
+    }
+    if (!opens) {
+        return where
+            + QStringLiteral("Diese Datei lässt sich mit dem eingestellten Datenbank-Schlüssel nicht öffnen: Sie ist "
+                             "beschädigt oder wurde mit einem anderen Schlüssel geschrieben. Sie bleibt unverändert. "
+                             "Bewahren Sie sie auf: Mit dem Schlüssel, mit dem sie geschrieben wurde, lässt sie sich "
+                             "wieder öffnen; ist sie beschädigt, kann vielleicht ein Fachmann die Horoskope daraus "
+                             "retten.");
     }
     return where
         + QStringLiteral("So kommen Sie an sie heran: „DbBackup laden“ (Menü Bearbeiten) öffnet diese Datei nur "
@@ -312,27 +333,47 @@ QString setAsideText(const QDateTime& backupTime, const QString& aside, const QS
 SqlConnection ConnectCheckedDatabase(
     const QString& file, const QString& backupsDir, bool* ended, const QString& soundStamp)
 {
+    const auto end = [ended] {
+        if (ended)
+            *ended = true;
+        return SqlConnection();
+    };
     if (ended)
         *ended = false;
     IntegrityReport damage;
     const bool knownSound = !soundStamp.isEmpty() && soundStamp == fileStamp(file);
     const QFileInfo info(file);
-    const bool toCreate = (!info.exists() && !info.isSymLink()) || (info.isFile() && info.size() == 0);
-    SqlConnection db = ConnectToDatabase(file, &damage, knownSound);
-    if (!db.isOpen() && toCreate && !PlatformPaths::folderWritable(info.absolutePath())) {
-        // Said already, naming the folder.
-        if (ended)
-            *ended = true;
-        return db;
+    const bool emptied = info.isFile() && info.size() == 0;
+    const bool toCreate = (!info.exists() && !info.isSymLink()) || emptied;
+    // A file of zero bytes beside a sound backup once held the charts of that
+    // backup and lost them: damage, not a first start. Without a backup the
+    // new database is made in it.
+    if (emptied && !backupsDir.isEmpty() && !newestSoundBackup(backupsDir).isEmpty()) {
+        const IntegrityReport empty {
+            false, QStringLiteral("Die Datei ist leer (0 Bytes); sie enthält keine Datenbank mehr.")};
+        if (!offerBackupForDamaged(file, empty, backupsDir))
+            return end();
+    } else {
+        bool cancelled = false;
+        SqlConnection db = ConnectToDatabase(file, &damage, knownSound, &cancelled);
+        // "Abbruch" of the check: the start ends, the file as it was.
+        if (cancelled)
+            return end();
+        if (!db.isOpen() && toCreate && !PlatformPaths::folderWritable(info.absolutePath())) {
+            // Said already, naming the folder.
+            end();
+            return db;
+        }
+        if (db.isOpen() || damage.ok)
+            return db;
+        if (!offerBackupForDamaged(file, damage, backupsDir))
+            return end();
     }
-    if (db.isOpen() || damage.ok)
-        return db;
-    if (!offerBackupForDamaged(file, damage, backupsDir)) {
-        if (ended)
-            *ended = true;
-        return SqlConnection();
-    }
-    return ConnectToDatabase(file);
+    bool cancelled = false;
+    SqlConnection restored = ConnectToDatabase(file, nullptr, false, &cancelled);
+    if (cancelled)
+        return end();
+    return restored;
 }
 
 QString closeOnLeaving(SqlConnection& db, LeavingCheck leaving)

@@ -64,17 +64,25 @@ bool offerBackupForDamaged(const QString& file, const IntegrityReport& report, c
 // `file`: charts saved since are only in the set-aside file `aside` (named
 // with its folder), and how to reach them: when it still `opens` as a
 // database, read only through "DbBackup laden" and the table editor's export;
-// otherwise it is to be kept for a rescue.
-QString setAsideText(const QDateTime& backupTime, const QString& aside, const QString& file, bool opens);
+// otherwise it is to be kept: for a rescue when it opened with the key
+// (`opensWithKey`) and is damaged, else it may also have been written with
+// another key and opens again with that one. A set-aside file of zero bytes
+// holds nothing: the charts saved since the backup are not in it.
+QString setAsideText(
+    const QDateTime& backupTime, const QString& aside, const QString& file, bool opens, bool opensWithKey = true);
 // Where the damaged `file` is moved: "<name>-beschädigt.sdb" beside it, or
 // "<name>-beschädigt-2.sdb" ... when taken.
 QString setAsideName(const QString& file);
 
 // ConnectToDatabase with the damage handling of the start: a damaged file is
 // replaced by the backup the user agreed to and opened; `ended` is set when the
-// user chose to end (or no backup could be put in place; said). `soundStamp`:
-// the stamp (fileStamp) of the file as the program last left it checked; when
-// the file still has it, the check is left out.
+// user chose to end (or no backup could be put in place; said) or chose
+// "Abbruch" while the file was checked (the file left as it was). A file of
+// zero bytes counts as damaged when backupsDir holds a sound backup; without
+// one the new database is made in it. `soundStamp`: the stamp (fileStamp) of
+// the file as the program last left it checked; when the file still has it,
+// the check is left out. A file that did not open is returned closed with
+// SQLite's error.
 SqlConnection ConnectCheckedDatabase(
     const QString& file, const QString& backupsDir, bool* ended, const QString& soundStamp = QString());
 

@@ -127,8 +127,10 @@ bool hasProgramTable(SqlConnection& db)
 
 }
 
-SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bool knownSound)
+SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bool knownSound, bool* cancelled)
 {
+    if (cancelled)
+        *cancelled = false;
     SqlConnection db;
     state().kAppSchemaVersion = DbSchema::kCurrentVersion;
 
@@ -173,12 +175,25 @@ SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bo
         // There, readable, and still no database: its first page is damaged or
         // it was cut short (or written with another key). Told like a damaged
         // page when the caller asks; otherwise the caller reports the failure.
+        // The closed connection keeps SQLite's error for the caller.
         if (damage && openFailureIsDamage(db) && QFileInfo(file).isReadable())
-            *damage = IntegrityReport {false, openFailureText(db)};
-        return SqlConnection();
+            *damage = openFailureReport(db);
+        return db;
     }
-    // A damaged file is given up before anything is written into it.
-    const IntegrityReport check = knownSound ? IntegrityReport {} : quickCheck(db);
+    // A damaged file is given up before anything is written into it. A big
+    // file takes seconds: checked aside, with "Abbruch" past a second.
+    IntegrityReport check;
+    if (!knownSound) {
+        const std::optional<IntegrityReport> found
+            = checkFileWaiting(file, QStringLiteral("Die Datenbank wird geprüft …"));
+        if (!found) {
+            db.close();
+            if (cancelled)
+                *cancelled = true;
+            return SqlConnection();
+        }
+        check = *found;
+    }
     if (!check.ok) {
         db.close();
         if (damage)
@@ -209,11 +224,12 @@ SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bo
         markChecked(db, check);
         return db;
     }
+    // Noted before the upgrade: what its steps write into an older file counts
+    // like any other write, so the quit checks the file. A current file gets
+    // no write from them.
+    markChecked(db, check);
     if (state().kDbSchemaVersion <= state().kAppSchemaVersion)
         SchemaUpgrade::run(db, state().kDbSchemaVersion, SchemaUpgrade::environment());
-    // The upgrade steps write only the version into the file just checked (or
-    // known sound by its stamp): the quit needs no check for them.
-    markChecked(db, check);
     return db;
 }
 
@@ -248,8 +264,17 @@ bool writeSchemaVersion(SqlConnection& db, qint64 version)
         return true;
     }
     QStringList columns {QStringLiteral("schema_version")};
-    if (DbSchema::hasColumn(db, QStringLiteral("Variablen"), QStringLiteral("schema_compatible")))
+    const bool hasCompatible
+        = DbSchema::hasColumn(db, QStringLiteral("Variablen"), QStringLiteral("schema_compatible"));
+    if (hasCompatible)
         columns << QStringLiteral("schema_compatible");
+    // Already there: nothing is written, so opening a current file leaves it
+    // as it was (and its check at the start stands for the quit).
+    if (stored == version
+        && (!hasCompatible || ReadDatabaseVariable(db, QStringLiteral("schema_compatible")) == version)) {
+        db.rollback();
+        return true;
+    }
     qint64 id = 0;
     bool hasRow = false;
     {

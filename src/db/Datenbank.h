@@ -71,7 +71,13 @@ SqlConnection& DuvirOV();
 // one is closed untouched and a closed connection returned; what the check
 // found goes into `damage` when given, else it is shown. `knownSound` leaves
 // the check out for a file whose stamp shows it untouched since it passed.
-SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage = nullptr, bool knownSound = false);
+// The check runs on a thread, with a progress window and "Abbruch" past a
+// second; after "Abbruch" the file is closed untouched, `cancelled` set and a
+// closed connection returned. A file that did not open is returned closed
+// with SQLite's error (errorCode()).
+// What the upgrade writes into an older file counts as written since the check.
+SqlConnection ConnectToDatabase(
+    const QString& file, IntegrityReport* damage = nullptr, bool knownSound = false, bool* cancelled = nullptr);
 
 // True when the file opens with the key and holds the program's tables (a
 // file to restore from); false for a file of zero bytes, another key, no

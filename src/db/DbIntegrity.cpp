@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 
 namespace Datenbank {
@@ -21,6 +22,102 @@ namespace {
 
 // Lines of the check shown to the user at most; a badly damaged file gives many.
 constexpr int kShownRows = 5;
+
+// A file layer over the default one for the check's own connection. SQLite
+// looks at an interrupt only between the steps of a statement, and the quick
+// check reads the whole file in one step; once stop() is called every read
+// through this layer fails, so the check ends within a few pages.
+class StoppableReads {
+public:
+    StoppableReads()
+    {
+        static std::atomic<int> serial {0};
+        m_name = QByteArrayLiteral("vk_stoppable_") + QByteArray::number(++serial);
+        m_real = sqlite3_vfs_find(nullptr);
+        if (!m_real)
+            return;
+        m_vfs = *m_real;
+        m_vfs.pNext = nullptr;
+        m_vfs.zName = m_name.constData();
+        m_vfs.pAppData = this;
+        m_vfs.szOsFile = int(sizeof(File)) + m_real->szOsFile;
+        m_vfs.xOpen = &StoppableReads::open;
+        m_registered = sqlite3_vfs_register(&m_vfs, 0) == SQLITE_OK;
+    }
+    ~StoppableReads()
+    {
+        if (m_registered)
+            sqlite3_vfs_unregister(&m_vfs);
+    }
+    StoppableReads(const StoppableReads&) = delete;
+    StoppableReads& operator=(const StoppableReads&) = delete;
+
+    // The layer's name for SqlConnection::openReadOnly; null when it could not
+    // be set up (the default layer is used then, and stop() only interrupts).
+    const char* name() const { return m_registered ? m_name.constData() : nullptr; }
+    void stop() { m_stop = true; }
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+        StoppableReads* owner;
+    };
+    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+    static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        auto* self = static_cast<StoppableReads*>(vfs->pAppData);
+        File* f = reinterpret_cast<File*>(file);
+        f->real = reinterpret_cast<sqlite3_file*>(f + 1);
+        f->owner = self;
+        std::memset(f->real, 0, size_t(self->m_real->szOsFile));
+        const int rc = self->m_real->xOpen(self->m_real, name, f->real, flags, outFlags);
+        file->pMethods = f->real->pMethods ? &methods() : nullptr;
+        return rc;
+    }
+
+    // Version 1 of the file methods: no shared memory, which a file opened
+    // for reading without a write-ahead log does not use.
+    static const sqlite3_io_methods& methods()
+    {
+        static const sqlite3_io_methods m = [] {
+            sqlite3_io_methods io {};
+            io.iVersion = 1;
+            io.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
+            io.xRead = [](sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
+                if (reinterpret_cast<File*>(f)->owner->m_stop)
+                    return SQLITE_IOERR_READ;
+                return real(f)->pMethods->xRead(real(f), buf, n, off);
+            };
+            io.xWrite = [](sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
+                return real(f)->pMethods->xWrite(real(f), buf, n, off);
+            };
+            io.xTruncate
+                = [](sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); };
+            io.xSync = [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); };
+            io.xFileSize
+                = [](sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); };
+            io.xLock = [](sqlite3_file* f, int lock) { return real(f)->pMethods->xLock(real(f), lock); };
+            io.xUnlock = [](sqlite3_file* f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); };
+            io.xCheckReservedLock
+                = [](sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); };
+            io.xFileControl
+                = [](sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); };
+            io.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
+            io.xDeviceCharacteristics
+                = [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); };
+            return io;
+        }();
+        return m;
+    }
+
+    QByteArray m_name;
+    sqlite3_vfs m_vfs {};
+    sqlite3_vfs* m_real = nullptr;
+    bool m_registered = false;
+    std::atomic<bool> m_stop {false};
+};
 
 }
 
@@ -65,11 +162,12 @@ std::optional<IntegrityReport> checkFileWaiting(const QString& file, const QStri
         sqlite3* handle = nullptr;
         std::atomic<bool> stop {false};
         IntegrityReport report;
+        StoppableReads reads;
     } job;
     const auto work = [&job, &file] {
         SqlConnection db;
-        if (!db.openReadOnly(file, fileKey())) {
-            job.report = IntegrityReport {false, openFailureText(db)};
+        if (!db.openReadOnly(file, fileKey(), job.reads.name())) {
+            job.report = openFailureReport(db);
             return;
         }
         {
@@ -85,6 +183,7 @@ std::optional<IntegrityReport> checkFileWaiting(const QString& file, const QStri
     const auto stop = [&job] {
         const std::lock_guard<std::mutex> hold(job.lock);
         job.stop = true;
+        job.reads.stop();
         if (job.handle)
             sqlite3_interrupt(job.handle);
     };
@@ -108,10 +207,7 @@ bool soundSinceChecked(const SqlConnection& db)
 
 QString openFailureText(const SqlConnection& db)
 {
-    return QStringLiteral("Die Datei lässt sich nicht als Datenbank öffnen: ihr Anfang ist beschädigt, sie ist "
-                          "abgeschnitten oder mit einem anderen Schlüssel geschrieben (Fehler %1: %2).")
-        .arg(db.errorCode())
-        .arg(db.errorMessage());
+    return QStringLiteral("Fehler %1: %2").arg(db.errorCode()).arg(db.errorMessage());
 }
 
 bool openFailureIsDamage(const SqlConnection& db)
@@ -127,6 +223,17 @@ bool openFailureIsDamage(const SqlConnection& db)
     default:
         return false;
     }
+}
+
+IntegrityReport openFailureReport(const SqlConnection& db)
+{
+    return IntegrityReport {false, openFailureText(db), (db.errorCode() & 0xff) != SQLITE_NOTADB};
+}
+
+bool openFailureIsInUse(const SqlConnection& db)
+{
+    const int code = db.errorCode() & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
 bool fileIsSound(const QString& file)
@@ -161,8 +268,23 @@ QString fileStamp(const QString& file)
 
 QString damagedText(const QString& file, const IntegrityReport& report)
 {
+    // A wrong key and a damaged first page give SQLite the same error: both
+    // are named, neither is claimed.
+    if (!report.opens) {
+        return QStringLiteral("Die Datenbank %1 lässt sich mit dem eingestellten Datenbank-Schlüssel nicht öffnen. "
+                              "Entweder ist sie beschädigt (ihr Anfang überschrieben oder die Datei abgeschnitten), "
+                              "oder sie wurde mit einem anderen Schlüssel geschrieben.\n\nSQLite meldet: %2")
+            .arg(QDir::toNativeSeparators(file), report.detail);
+    }
     return QStringLiteral("Die Datenbank %1 ist beschädigt.\n\nDie Prüfung meldet:\n%2")
         .arg(QDir::toNativeSeparators(file), report.detail);
+}
+
+QString inUseText(const QString& file)
+{
+    return QStringLiteral("Die Datenbank %1 wird gerade von einem anderen Programm benutzt, das sie gesperrt hat.\n\n"
+                          "Bitte beenden Sie das andere Programm und starten Sie Vendrakollo dann erneut.")
+        .arg(QDir::toNativeSeparators(file));
 }
 
 }

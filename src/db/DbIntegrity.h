@@ -17,14 +17,20 @@ struct IntegrityReport {
     bool ok = true;
     // What the check found (its first rows, or the error that stopped it).
     QString detail;
+    // False when the file did not open as a database with the key in force:
+    // damaged at its start, cut short, or written with another key (SQLite
+    // cannot tell these apart).
+    bool opens = true;
 };
 
 // PRAGMA quick_check on the open connection.
 IntegrityReport quickCheck(SqlConnection& db);
 
-// The quick check of a closed file (opened for reading only) on a thread of its
-// own: the windows keep painting, and past a second a progress window with
-// `info` offers "Abbruch". nullopt after "Abbruch".
+// The quick check of a file (opened for reading only, through a connection of
+// its own) on a thread of its own: the windows keep painting, and past a
+// second a progress window with `info` offers "Abbruch", which ends the check
+// within a few pages. nullopt after "Abbruch". A file that does not open gives
+// openFailureReport.
 std::optional<IntegrityReport> checkFileWaiting(const QString& file, const QString& info);
 
 // Notes on the connection what a check of its file found, with the
@@ -49,12 +55,22 @@ QString fileStamp(const QString& file);
 
 // Why an existing file did not open as a database (after SqlConnection::open
 // failed), in German with SQLite's code; and whether that failure means the
-// file is damaged (not a database, cut short, unreadable pages) rather than
-// busy or out of reach.
+// file is damaged or written with another key (not a database, cut short,
+// unreadable pages) rather than busy or out of reach.
 QString openFailureText(const SqlConnection& db);
 bool openFailureIsDamage(const SqlConnection& db);
+// The failure as a report: not ok, with openFailureText; `opens` false when
+// the first page could not be read with the key ("not a database").
+IntegrityReport openFailureReport(const SqlConnection& db);
+// True when the open failed because another program holds the file locked.
+bool openFailureIsInUse(const SqlConnection& db);
 
-// The German text telling that `file` is damaged, with what the check found.
+// The German text telling that `file` is damaged, with what the check found;
+// for a file that did not open (report.opens false), that it does not open
+// with the key set in the preferences and may be damaged or written with
+// another key.
 QString damagedText(const QString& file, const IntegrityReport& report);
+// The German text that `file` is held by another program.
+QString inUseText(const QString& file);
 
 }

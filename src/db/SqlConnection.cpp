@@ -47,18 +47,18 @@ bool SqlConnection::open(const QString& path, const QByteArray& key, bool create
     return openWith(path, key, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
 }
 
-bool SqlConnection::openReadOnly(const QString& path, const QByteArray& key)
+bool SqlConnection::openReadOnly(const QString& path, const QByteArray& key, const char* vfs)
 {
-    return openWith(path, key, SQLITE_OPEN_READONLY);
+    return openWith(path, key, SQLITE_OPEN_READONLY, vfs);
 }
 
-bool SqlConnection::openWith(const QString& path, const QByteArray& key, int flags)
+bool SqlConnection::openWith(const QString& path, const QByteArray& key, int flags, const char* vfs)
 {
     close();
     setError(0, QString());
     m_checkMark = CheckMark {};
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, vfs);
     if (rc != SQLITE_OK) {
         setError(rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
         sqlite3_close(db);

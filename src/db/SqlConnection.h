@@ -27,8 +27,9 @@ public:
     // closed and errorCode()/errorMessage() tell why.
     bool open(const QString& path, const QByteArray& key, bool create = false);
     // The same for reading only: nothing is ever written to the file (nor a
-    // journal made beside it).
-    bool openReadOnly(const QString& path, const QByteArray& key);
+    // journal made beside it). `vfs`: the name of a registered SQLite file
+    // layer to read through; null for the default.
+    bool openReadOnly(const QString& path, const QByteArray& key, const char* vfs = nullptr);
     void close();
     bool isOpen() const { return m_db != nullptr; }
 
@@ -84,7 +85,7 @@ public:
 
 private:
     void setError(int code, const QString& message);
-    bool openWith(const QString& path, const QByteArray& key, int flags);
+    bool openWith(const QString& path, const QByteArray& key, int flags, const char* vfs = nullptr);
 
     sqlite3* m_db = nullptr;
     QString m_path;

@@ -10,6 +10,7 @@
 #include "app/ui/App.h"
 #include "app/ui/AppUiInstall.h"
 #include "core/ChartState.h"
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
 #include "db/Datenbank.h"
@@ -22,6 +23,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -68,6 +70,7 @@ private slots:
     void secondStartOpensTheDatabase();
     void missingTemplatesAreReportedAndStartGoesOn();
     void documentsFolderRetryOrQuit();
+    void unusableDatabaseEndsWithNonZeroCode_data();
     void unusableDatabaseEndsWithNonZeroCode();
     void transitsEngineCheck_data();
     void transitsEngineCheck();
@@ -82,6 +85,8 @@ private slots:
     void damagedDatabaseOffersTheBackup_data();
     void damagedDatabaseOffersTheBackup();
     void damageKeepingTheStampIsToldOnceAtQuit();
+    void touchedDatabaseIsCheckedAside_data();
+    void touchedDatabaseIsCheckedAside();
 
 private:
     // A resource folder: the build's data files, engine and ephemeris links, and
@@ -262,29 +267,57 @@ void TestStartup::documentsFolderRetryOrQuit()
     QVERIFY(QFileInfo(blocker + QStringLiteral("/VendrakolloDoks/Backups")).isDir());
 }
 
+void TestStartup::unusableDatabaseEndsWithNonZeroCode_data()
+{
+    // What stands at the database's place, and what the user is told.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("told");
+    // Not readable as a database: told as possibly damaged; without a sound
+    // backup the start ends.
+    QTest::newRow("not a database") << "text"
+                                    << "kein fehlerfreies Backup gefunden";
+    // A sound file another program holds locked is neither damaged nor missing.
+    QTest::newRow("held by another program") << "locked"
+                                             << "von einem anderen Programm benutzt";
+}
+
 void TestStartup::unusableDatabaseEndsWithNonZeroCode()
 {
+    QFETCH(QString, file);
+    QFETCH(QString, told);
     makeResources();
     const QString docs = home() + QStringLiteral("/Documents/VendrakolloDoks");
     QVERIFY(QDir().mkpath(docs));
-    {
-        QFile f(docs + QStringLiteral("/DuvirOV.sdb"));
+    SqlConnection other;
+    if (file == QLatin1String("text")) {
+        QFile f(dbFile());
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(4096, 'x'));
+    } else {
+        {
+            MessageSink::Recorder quiet;
+            QCOMPARE(start(), 0);
+        }
+        ProgramServices::quit().closeDatabase();
+        PreferenceX::ResetPrefs();
+        resetChartState();
+        QVERIFY(other.open(dbFile(), Datenbank::fileKey()));
+        QVERIFY(other.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;")));
     }
-    // Not readable as a database: told as damaged; without a sound backup the
-    // start ends, the file untouched.
+    const QByteArray before = readFile(dbFile());
     MessageSink::Recorder rec;
     QCOMPARE(start(), Startup::kExitStartFailed);
-    const QStringList told = rec.shown.filter(QStringLiteral("ist beschädigt"));
-    QCOMPARE(told.size(), 1);
-    QVERIFY(told.first().contains(QStringLiteral("kein fehlerfreies Backup gefunden")));
+    other.close();
+    const QStringList shown = rec.shown.filter(told);
+    QVERIFY2(shown.size() == 1, qPrintable(rec.shown.join(QStringLiteral("\n----\n"))));
+    QVERIFY(shown.first().contains(QDir::toNativeSeparators(dbFile())));
+    QCOMPARE(rec.asked, QStringList());
     QVERIFY(!anyContains(rec.shown, QStringLiteral("Kein Zugriff")));
     const StartupResult& r = App::instance()->startupResult();
     QVERIFY(!r.running);
     QVERIFY(!r.steps.contains(QStringLiteral("preferences")));
-    // The unreadable file is left as it was.
-    QCOMPARE(QFileInfo(docs + QStringLiteral("/DuvirOV.sdb")).size(), 4096);
+    // The file is left as it was.
+    QCOMPARE(readFile(dbFile()), before);
 }
 
 void TestStartup::transitsEngineCheck_data()
@@ -514,17 +547,33 @@ void TestStartup::readOnlyFolderIsSaidOnce()
 
 void TestStartup::damagedDatabaseOffersTheBackup_data()
 {
-    // Where the working file is damaged; a page is 4096 bytes.
+    // Where the working file is damaged (a page is 4096 bytes); how the question
+    // begins ("%1" the file) and what the note after "Backup laden" says of the
+    // file set aside.
     QTest::addColumn<QString>("damage");
-    QTest::newRow("middle page overwritten") << QStringLiteral("middle");
-    QTest::newRow("first page overwritten") << QStringLiteral("first");
-    QTest::newRow("cut to half its size") << QStringLiteral("half");
-    QTest::newRow("cut within the first page") << QStringLiteral("short");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("note");
+    const QString damaged = QStringLiteral("Die Datenbank %1 ist beschädigt.");
+    // A wrong key and a damaged first page look alike to SQLite: both named.
+    const QString unopened = QStringLiteral("Die Datenbank %1 lässt sich mit dem eingestellten Datenbank-Schlüssel "
+                                            "nicht öffnen. Entweder ist sie beschädigt");
+    const QString keptAside = QStringLiteral("oder wurde mit einem anderen Schlüssel geschrieben. Sie bleibt "
+                                             "unverändert.");
+    const QString readOnly = QStringLiteral("„DbBackup laden“ (Menü Bearbeiten) öffnet diese Datei nur zum Lesen");
+    QTest::newRow("middle page overwritten") << "middle" << damaged << readOnly;
+    QTest::newRow("first page overwritten") << "first" << unopened << keptAside;
+    QTest::newRow("cut to half its size")
+        << "half" << damaged << "Diese Datei lässt sich nicht mehr als Datenbank öffnen.";
+    QTest::newRow("cut within the first page") << "short" << unopened << keptAside;
+    QTest::newRow("emptied to zero bytes") << "zero" << damaged << "Die Datenbank-Datei war leer (0 Bytes)";
+    QTest::newRow("written with another key") << "key" << unopened << keptAside;
 }
 
 void TestStartup::damagedDatabaseOffersTheBackup()
 {
     QFETCH(QString, damage);
+    QFETCH(QString, heading);
+    QFETCH(QString, note);
     makeResources();
     {
         MessageSink::Recorder rec;
@@ -548,8 +597,18 @@ void TestStartup::damagedDatabaseOffersTheBackup()
         bytes.replace(200, 1024, QByteArray(1024, '\x5A'));
     else if (damage == QLatin1String("half"))
         bytes.truncate((bytes.size() / page / 2) * page);
-    else
+    else if (damage == QLatin1String("short"))
         bytes.truncate(1000);
+    else if (damage == QLatin1String("zero"))
+        bytes.clear();
+    if (damage == QLatin1String("key")) {
+        SqlConnection db;
+        QVERIFY(db.open(dbFile(), Datenbank::fileKey()));
+        QVERIFY(db.exec(QStringLiteral("PRAGMA rekey = 'ein anderer Schlüssel'")));
+        db.close();
+        bytes = readFile(dbFile());
+        QVERIFY(!Datenbank::holdsDatabaseSchema(dbFile()));
+    }
     QVERIFY(QFile::remove(dbFile()));
     QVERIFY(writeFile(dbFile(), bytes));
 
@@ -561,8 +620,9 @@ void TestStartup::damagedDatabaseOffersTheBackup()
         MessageSink::Recorder rec(answer);
         const int code = start();
         QCOMPARE(rec.asked.size(), 1);
-        QVERIFY(rec.asked.first().startsWith(QStringLiteral("Die Datenbank %1 ist beschädigt.").arg(dbFile())));
+        QVERIFY2(rec.asked.first().startsWith(heading.arg(dbFile())), qPrintable(rec.asked.first()));
         QVERIFY(rec.asked.first().contains(backup));
+        QVERIFY(!anyContains(rec.shown, QStringLiteral("neue leere Datenbank")));
         QVERIFY(!anyContains(rec.shown, QStringLiteral("Kein Zugriff")));
         const StartupResult& r = App::instance()->startupResult();
         if (answer == 1) {
@@ -578,6 +638,7 @@ void TestStartup::damagedDatabaseOffersTheBackup()
             QCOMPARE(readFile(docs + QStringLiteral("/DuvirOV-beschädigt.sdb")), bytes);
             QVERIFY(r.dbIsOk);
             QVERIFY(anyContains(rec.shown, QStringLiteral("„DuvirOV-beschädigt.sdb“ im Ordner")));
+            QVERIFY2(anyContains(rec.shown, note), qPrintable(rec.shown.join(QStringLiteral("\n----\n"))));
         }
     }
 }
@@ -638,6 +699,91 @@ void TestStartup::damageKeepingTheStampIsToldOnceAtQuit()
     QCOMPARE(told.size(), 1);
     QVERIFY(told.first().contains(QDir::toNativeSeparators(docs)));
     QVERIFY(told.first().contains(QStringLiteral("DuvirOV-beschädigt.sdb")));
+}
+
+void TestStartup::touchedDatabaseIsCheckedAside_data()
+{
+    QTest::addColumn<bool>("abort"); // "Abbruch" in the progress window
+    QTest::newRow("check waited for") << false;
+    QTest::newRow("Abbruch") << true;
+}
+
+void TestStartup::touchedDatabaseIsCheckedAside()
+{
+    QFETCH(bool, abort);
+    makeResources();
+    {
+        MessageSink::Recorder rec;
+        QCOMPARE(start(), 0);
+    }
+    ProgramServices::quit().closeDatabase();
+    // Touched since: the stamp no longer matches, so the start checks the file.
+    {
+        QFile f(dbFile());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(kNow.addDays(-1), QFileDevice::FileModificationTime));
+    }
+    const QString stamp = ProgramServices::storedDatabaseStamp();
+    QVERIFY(!stamp.isEmpty());
+    QVERIFY(stamp != Datenbank::fileStamp(dbFile()));
+    const QByteArray before = readFile(dbFile());
+    PreferenceX::ResetPrefs();
+    resetChartState();
+
+    struct Shown : LongWork::Display {
+        void setProgress(int, int) override { }
+    };
+    QStringList windows;
+    FaultVfs* vfs = nullptr;
+    int readsAtAbort = -1;
+    LongWork::setDisplayFactory([&](const QString&, const QString& info, LongWork::AbortCallback abortNow) {
+        windows << info;
+        if (abort) {
+            QTimer::singleShot(0, QCoreApplication::instance(), [&, abortNow] {
+                readsAtAbort = vfs->readsOffThread();
+                abortNow();
+            });
+        }
+        return std::make_unique<Shown>();
+    });
+    int code = -1;
+    int readsAside = 0;
+    MessageSink::Recorder rec;
+    {
+        // Each read of the file slowed: the check of the small file takes
+        // seconds, as that of a big one does.
+        FaultVfs slow(FaultVfs::Faults {QStringLiteral("DuvirOV.sdb"), -1, false, 5000});
+        vfs = &slow;
+        code = start();
+        readsAside = slow.readsOffThread();
+        Datenbank::DuvirOV().close();
+    }
+    LongWork::setDisplayFactory({});
+    // The check ran on a thread while the start waited with its progress window.
+    QVERIFY2(readsAside > 50, qPrintable(QString::number(readsAside)));
+    QCOMPARE(windows, QStringList {QStringLiteral("Die Datenbank wird geprüft …")});
+    // "Abbruch" ends the check within a few pages, not at the end of the file.
+    if (abort)
+        QVERIFY2(readsAside - readsAtAbort <= 3, qPrintable(QStringLiteral("%1 %2").arg(readsAtAbort).arg(readsAside)));
+    const StartupResult& r = App::instance()->startupResult();
+    if (abort) {
+        // The start ends; the file and its stamp stay as they were, nothing is
+        // set aside and nothing more is said.
+        QCOMPARE(code, Startup::kExitStartFailed);
+        QVERIFY(!r.running);
+        QVERIFY(!r.steps.contains(QStringLiteral("preferences")));
+        QVERIFY(!anyContains(rec.shown, QStringLiteral("Datenbank")));
+        QVERIFY(!anyContains(rec.shown, QStringLiteral("Kein Zugriff")));
+        QCOMPARE(rec.asked, QStringList());
+        QCOMPARE(ProgramServices::storedDatabaseStamp(), stamp);
+        QCOMPARE(QDir(QFileInfo(dbFile()).absolutePath()).entryList({QStringLiteral("*.sdb")}),
+            QStringList {QStringLiteral("DuvirOV.sdb")});
+        QCOMPARE(readFile(dbFile()), before);
+    } else {
+        QCOMPARE(code, 0);
+        QVERIFY(r.running);
+        QVERIFY(r.dbIsOk);
+    }
 }
 
 int main(int argc, char* argv[])

@@ -3,16 +3,23 @@
 // make without special rights: a full disk (writes beyond a size fail with
 // SQLITE_FULL, as the real layer reports ENOSPC) and a database file that can
 // only be opened for reading (as the real layer falls back to when the file is
-// not writable). It wraps the default layer and becomes the default for its
-// lifetime; only files whose path contains `pathPart` are affected. Close
-// every connection opened under it before it ends.
+// not writable). It can also slow the reads of a database file, so that a
+// check of a small file takes seconds, and counts the reads made on another
+// thread than the one that made the layer. It wraps the default layer and
+// becomes the default for its lifetime; only files whose path contains
+// `pathPart` are affected. Close every connection opened under it before it
+// ends.
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
 #include <QString>
 
+#include <QThread>
+
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 class FaultVfs {
 public:
@@ -20,6 +27,7 @@ public:
         QString pathPart; // empty: every file
         qint64 maxFileSize = -1; // bytes a file may reach; -1 no limit
         bool readOnly = false; // the main database file opens read-only
+        int readDelayUs = 0; // pause before each read of the main database file
     };
 
     explicit FaultVfs(const Faults& faults)
@@ -28,6 +36,7 @@ public:
         m_real = sqlite3_vfs_find(nullptr);
         active() = this;
         m_faults = faults;
+        m_owner = std::this_thread::get_id();
         m_vfs = *m_real;
         m_vfs.pNext = nullptr;
         m_vfs.zName = "vk_fault";
@@ -46,12 +55,16 @@ public:
 
     // Writes refused for lack of space so far.
     int refusedWrites() const { return m_refused; }
+    // Reads of the main database file so far, and those made on another thread.
+    int reads() const { return m_reads; }
+    int readsOffThread() const { return m_readsOffThread; }
 
 private:
     struct File {
         sqlite3_file base;
         sqlite3_file* real;
         bool limited;
+        bool watched; // the main database file of a matching path
     };
 
     static FaultVfs*& active()
@@ -73,6 +86,7 @@ private:
             flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
         const int rc = self->m_real->xOpen(self->m_real, name, f->real, flags, outFlags);
         f->limited = match && self->m_faults.maxFileSize >= 0;
+        f->watched = match && (flags & SQLITE_OPEN_MAIN_DB);
         file->pMethods = f->real->pMethods ? &methods() : nullptr;
         return rc;
     }
@@ -84,6 +98,14 @@ private:
             io.iVersion = 1;
             io.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
             io.xRead = [](sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
+                FaultVfs* self = active();
+                if (reinterpret_cast<File*>(f)->watched) {
+                    ++self->m_reads;
+                    if (std::this_thread::get_id() != self->m_owner)
+                        ++self->m_readsOffThread;
+                    if (self->m_faults.readDelayUs > 0)
+                        QThread::usleep(self->m_faults.readDelayUs);
+                }
                 return real(f)->pMethods->xRead(real(f), buf, n, off);
             };
             io.xWrite = [](sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
@@ -117,4 +139,7 @@ private:
     sqlite3_vfs* m_real = nullptr;
     Faults m_faults;
     int m_refused = 0;
+    std::thread::id m_owner;
+    std::atomic<int> m_reads {0};
+    std::atomic<int> m_readsOffThread {0};
 };

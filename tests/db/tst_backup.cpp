@@ -215,8 +215,9 @@ void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection()
     m_openAnswer = m_backups + QStringLiteral("/kaputt.sdb");
     QVERIFY(writeFile(m_openAnswer, content));
     if (damaged) {
-        QVERIFY(m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
-                                         "INSERT INTO Laender (Land) SELECT printf('L%04d', i) FROM n")));
+        QVERIFY(
+            m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                                     "INSERT INTO Laender (Land) SELECT printf('L%04d', i) FROM n")));
         QVERIFY(QFile::remove(m_openAnswer));
         QVERIFY(QFile::copy(m_db.fileName(), m_openAnswer));
         QVERIFY(damageMiddlePage(m_openAnswer));
@@ -418,7 +419,8 @@ void TestBackup::damagedFileNeverReplacesABackup()
     QVERIFY(!Datenbank::BackupSave(m_db, QStringLiteral("DuvirOV.sdb"), true, m_backups));
     QCOMPARE(rec.shown.size(), 1);
     QVERIFY(rec.shown.first().contains(QStringLiteral("ist beschädigt")));
-    QVERIFY(rec.shown.first().endsWith(QStringLiteral("Es wird kein Backup geschrieben, damit kein gutes Backup ersetzt wird.")));
+    QVERIFY(rec.shown.first().endsWith(
+        QStringLiteral("Es wird kein Backup geschrieben, damit kein gutes Backup ersetzt wird.")));
     QCOMPARE(m_dialogs, QStringList()); // no save dialog
     QCOMPARE(readFile(m_saveAnswer), good);
     QVERIFY(Datenbank::fileIsSound(m_saveAnswer));
@@ -429,6 +431,7 @@ void TestBackup::quitChecksOnlyWhatWasWritten_data()
     // The run: a row written or not, a backup made at its quit or not, and when
     // the file is damaged (its stamp kept, so only a check finds it): before
     // the quit, or after the backup's check. Then what the close finds.
+    QTest::addColumn<bool>("older"); // the file has an older version: the open upgrades it
     QTest::addColumn<bool>("write");
     QTest::addColumn<bool>("backup");
     QTest::addColumn<QString>("damage");
@@ -436,18 +439,21 @@ void TestBackup::quitChecksOnlyWhatWasWritten_data()
     QTest::addColumn<int>("boxes"); // messages telling of the damage
     // Nothing written since the check at the start: no check at the close, so
     // damage the stamp hides goes unseen until a run writes.
-    QTest::newRow("nothing written") << false << false << "before" << false << 0;
-    QTest::newRow("row written") << true << false << "before" << true << 1;
+    QTest::newRow("nothing written") << false << false << false << "before" << false << 0;
+    QTest::newRow("row written") << false << true << false << "before" << true << 1;
+    // The upgrade at the open wrote after the start's check.
+    QTest::newRow("nothing written, older file upgraded") << true << false << false << "before" << true << 1;
     // The backup's check finds it: said once, not again at the close.
-    QTest::newRow("row written, backup finds the damage") << true << true << "before" << false << 1;
-    QTest::newRow("nothing written, backup finds the damage") << false << true << "before" << false << 1;
+    QTest::newRow("row written, backup finds the damage") << false << true << true << "before" << false << 1;
+    QTest::newRow("nothing written, backup finds the damage") << false << false << true << "before" << false << 1;
     // The backup's check passed and counts as the close's.
-    QTest::newRow("row written, backup checked, damaged after") << true << true << "afterBackup" << false << 0;
-    QTest::newRow("sound, row written") << true << false << "none" << true << 0;
+    QTest::newRow("row written, backup checked, damaged after") << false << true << true << "afterBackup" << false << 0;
+    QTest::newRow("sound, row written") << false << true << false << "none" << true << 0;
 }
 
 void TestBackup::quitChecksOnlyWhatWasWritten()
 {
+    QFETCH(bool, older);
     QFETCH(bool, write);
     QFETCH(bool, backup);
     QFETCH(QString, damage);
@@ -459,6 +465,12 @@ void TestBackup::quitChecksOnlyWhatWasWritten()
     m_db.close();
     {
         MessageSink::Recorder quiet;
+        // One open brings the new file to what every open leaves (its index of places).
+        m_db = Datenbank::ConnectToDatabase(work);
+        if (older)
+            QVERIFY(m_db.exec(QStringLiteral("UPDATE Variablen SET schema_version = 20170824, "
+                                             "schema_compatible = 20170824")));
+        m_db.close();
         m_db = Datenbank::ConnectToDatabase(work);
     }
     QVERIFY(m_db.isOpen());
