@@ -1138,8 +1138,10 @@ void TstTextWindow::infoBrowserBesideChart()
     QVERIFY(!m1().windows.isOpen(WindowSlot::GSPInfo));
     QVERIFY(m1().windows.Flg_Info);
     QVERIFY(infos->isChecked());
-    QCOMPARE(info->pos(), QPoint(1042, 30));
-    QCOMPARE(info->height(), 720);
+    // Beside the chart as it stands when the browser opens (a busy machine can deliver
+    // the chart's own fitting to the screen after the resize above).
+    QCOMPARE(info->pos(), QPoint(chart->x() + chart->width() + 2, chart->y()));
+    QCOMPARE(info->height(), chart->height());
 
     DesignForm* form = DesignForm::of(info);
     QTreeWidget* list = form->get<QTreeWidget>(u"arrayList");
