@@ -2,6 +2,7 @@
 #include "db/DbIntegrity.h"
 
 #include "db/Datenbank.h"
+#include "db/ForwardingFile.h"
 #include "db/SqlConnection.h"
 
 #include "core/LongWork.h"
@@ -59,54 +60,32 @@ public:
 
 private:
     struct File {
-        sqlite3_file base;
-        sqlite3_file* real;
+        ForwardingFile forward;
         StoppableReads* owner;
     };
-    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+    static sqlite3_file* real(sqlite3_file* f) { return forwardedFile(f); }
 
     static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags)
     {
         auto* self = static_cast<StoppableReads*>(vfs->pAppData);
         File* f = reinterpret_cast<File*>(file);
-        f->real = reinterpret_cast<sqlite3_file*>(f + 1);
+        f->forward.real = reinterpret_cast<sqlite3_file*>(f + 1);
         f->owner = self;
-        std::memset(f->real, 0, size_t(self->m_real->szOsFile));
-        const int rc = self->m_real->xOpen(self->m_real, name, f->real, flags, outFlags);
-        file->pMethods = f->real->pMethods ? &methods() : nullptr;
+        std::memset(f->forward.real, 0, size_t(self->m_real->szOsFile));
+        const int rc = self->m_real->xOpen(self->m_real, name, f->forward.real, flags, outFlags);
+        file->pMethods = f->forward.real->pMethods ? &methods() : nullptr;
         return rc;
     }
 
-    // Version 1 of the file methods: no shared memory, which a file opened
-    // for reading without a write-ahead log does not use.
     static const sqlite3_io_methods& methods()
     {
         static const sqlite3_io_methods m = [] {
-            sqlite3_io_methods io {};
-            io.iVersion = 1;
-            io.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
+            sqlite3_io_methods io = forwardingMethods();
             io.xRead = [](sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
                 if (reinterpret_cast<File*>(f)->owner->m_stop)
                     return SQLITE_IOERR_READ;
                 return real(f)->pMethods->xRead(real(f), buf, n, off);
             };
-            io.xWrite = [](sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
-                return real(f)->pMethods->xWrite(real(f), buf, n, off);
-            };
-            io.xTruncate
-                = [](sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); };
-            io.xSync = [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); };
-            io.xFileSize
-                = [](sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); };
-            io.xLock = [](sqlite3_file* f, int lock) { return real(f)->pMethods->xLock(real(f), lock); };
-            io.xUnlock = [](sqlite3_file* f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); };
-            io.xCheckReservedLock
-                = [](sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); };
-            io.xFileControl
-                = [](sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); };
-            io.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
-            io.xDeviceCharacteristics
-                = [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); };
             return io;
         }();
         return m;

@@ -599,28 +599,6 @@ void SqlTableModel::readColumn(const Listed& rows, SqlConnection& db, int column
     }
 }
 
-int SqlTableModel::findRow(int column, const std::function<bool(const QString&)>& match) const
-{
-    if (!m_byId) {
-        for (int row = 0; row < rowCount(); ++row) {
-            if (match(text(row, column)))
-                return row;
-        }
-        return -1;
-    }
-    std::vector<int> rowOfSlot(m_order.size());
-    for (qsizetype row = 0; row < m_order.size(); ++row)
-        rowOfSlot[size_t(m_order[row])] = int(row);
-    int best = -1;
-    const std::atomic<bool> never {false};
-    readColumn(listed(), connection(), column, [&](int slot, const QString& text) {
-        const int row = rowOfSlot[size_t(slot)];
-        if ((best < 0 || row < best) && match(text))
-            best = row;
-    }, never);
-    return best;
-}
-
 void SqlTableModel::visitColumn(int column, const std::function<void(int row, const QString& text)>& cell) const
 {
     if (!m_byId) {
@@ -631,7 +609,9 @@ void SqlTableModel::visitColumn(int column, const std::function<void(int row, co
     std::vector<int> rowOfSlot(m_order.size());
     for (qsizetype row = 0; row < m_order.size(); ++row)
         rowOfSlot[size_t(m_order[row])] = int(row);
-    readColumn(column, [&](int slot, const QString& text) { cell(rowOfSlot[size_t(slot)], text); });
+    const std::atomic<bool> never {false};
+    readColumn(listed(), connection(), column, [&](int slot, const QString& text) { cell(rowOfSlot[size_t(slot)], text); },
+        never);
 }
 
 QVariant SqlTableModel::data(const QModelIndex& index, int role) const

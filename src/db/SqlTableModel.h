@@ -121,9 +121,6 @@ public:
 
     QString text(int row, int column) const;
     qint64 id(int row) const;
-    // The first row whose cell in `column` matches, -1 for none; reads the
-    // column once rather than every row's page.
-    int findRow(int column, const std::function<bool(const QString&)>& match) const;
     // Every row's cell in `column` with its row index, rows in no particular
     // order; reads the column once.
     void visitColumn(int column, const std::function<void(int row, const QString& text)>& cell) const;

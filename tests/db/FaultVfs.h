@@ -10,8 +10,7 @@
 // `pathPart` are affected. Close every connection opened under it before it
 // ends.
 
-#define SQLITE_HAS_CODEC 1
-#include <sqlite3.h>
+#include "db/ForwardingFile.h"
 
 #include <QString>
 
@@ -61,8 +60,7 @@ public:
 
 private:
     struct File {
-        sqlite3_file base;
-        sqlite3_file* real;
+        ForwardingFile forward;
         bool limited;
         bool watched; // the main database file of a matching path
     };
@@ -72,31 +70,29 @@ private:
         static FaultVfs* vfs = nullptr;
         return vfs;
     }
-    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+    static sqlite3_file* real(sqlite3_file* f) { return forwardedFile(f); }
 
     static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
     {
         FaultVfs* self = active();
         File* f = reinterpret_cast<File*>(file);
-        f->real = reinterpret_cast<sqlite3_file*>(f + 1);
-        std::memset(f->real, 0, size_t(self->m_real->szOsFile));
+        f->forward.real = reinterpret_cast<sqlite3_file*>(f + 1);
+        std::memset(f->forward.real, 0, size_t(self->m_real->szOsFile));
         const bool match
             = name && (self->m_faults.pathPart.isEmpty() || QString::fromUtf8(name).contains(self->m_faults.pathPart));
         if (match && self->m_faults.readOnly && (flags & SQLITE_OPEN_MAIN_DB))
             flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
-        const int rc = self->m_real->xOpen(self->m_real, name, f->real, flags, outFlags);
+        const int rc = self->m_real->xOpen(self->m_real, name, f->forward.real, flags, outFlags);
         f->limited = match && self->m_faults.maxFileSize >= 0;
         f->watched = match && (flags & SQLITE_OPEN_MAIN_DB);
-        file->pMethods = f->real->pMethods ? &methods() : nullptr;
+        file->pMethods = f->forward.real->pMethods ? &methods() : nullptr;
         return rc;
     }
 
     static const sqlite3_io_methods& methods()
     {
         static const sqlite3_io_methods m = [] {
-            sqlite3_io_methods io {};
-            io.iVersion = 1;
-            io.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
+            sqlite3_io_methods io = forwardingMethods();
             io.xRead = [](sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
                 FaultVfs* self = active();
                 if (reinterpret_cast<File*>(f)->watched) {
@@ -116,20 +112,6 @@ private:
                 }
                 return real(f)->pMethods->xWrite(real(f), buf, n, off);
             };
-            io.xTruncate
-                = [](sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); };
-            io.xSync = [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); };
-            io.xFileSize
-                = [](sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); };
-            io.xLock = [](sqlite3_file* f, int lock) { return real(f)->pMethods->xLock(real(f), lock); };
-            io.xUnlock = [](sqlite3_file* f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); };
-            io.xCheckReservedLock
-                = [](sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); };
-            io.xFileControl
-                = [](sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); };
-            io.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
-            io.xDeviceCharacteristics
-                = [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); };
             return io;
         }();
         return m;

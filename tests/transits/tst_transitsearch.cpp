@@ -62,6 +62,18 @@ const char* const kNewMoonReply = "-loc -p0 -P1 -b1.1.2025 -ut0 -B1.2.2025 -lon0
                                   "\n"
                                   "Sun   - Moon   29.01.2025, 12:35:59 UT    309,85684763  309,85684763\n";
 
+// The list context of a new-moon search with DE431.
+TransitList::Context newMoonContext()
+{
+    TransitList::Context moons;
+    moons.mode = NewMoons;
+    moons.listHead = TransitList::listHead(QStringLiteral("DE431"));
+    moons.endDateSent = true;
+    moons.bodyBRow = 2;
+    moons.angle = QStringLiteral("0");
+    return moons;
+}
+
 }
 
 void TestTransitSearch::init()
@@ -267,12 +279,7 @@ void TestTransitSearch::lists_data()
     QTest::addColumn<QStringList>("expected");
 
     const QString head = TransitList::listHead(QStringLiteral("DE431"));
-    TransitList::Context moons;
-    moons.mode = NewMoons;
-    moons.listHead = head;
-    moons.endDateSent = true;
-    moons.bodyBRow = 2;
-    moons.angle = QStringLiteral("0");
+    const TransitList::Context moons = newMoonContext();
     QTest::newRow("new moons") << QString::fromUtf8(kNewMoonReply) << moons
                                << QStringList {"verwendete Ephemeride: DE431",
                                       "Konstellation von :    Sun zu Mond:  ± Winkel 0º",
@@ -403,12 +410,7 @@ void TestTransitSearch::longListIsMadeAside_data()
 void TestTransitSearch::longListIsMadeAside()
 {
     QFETCH(QString, reply);
-    TransitList::Context moons;
-    moons.mode = NewMoons;
-    moons.listHead = TransitList::listHead(QStringLiteral("DE431"));
-    moons.endDateSent = true;
-    moons.bodyBRow = 2;
-    moons.angle = QStringLiteral("0");
+    const TransitList::Context moons = newMoonContext();
     int ticks = 0;
     QTimer ticker;
     ticker.setInterval(1);
@@ -432,12 +434,7 @@ void TestTransitSearch::stopEndsTheList_data()
     QTest::addColumn<QString>("reply");
     QTest::addColumn<TransitList::Context>("context");
     QTest::addColumn<int>("stopAt");
-    TransitList::Context moons;
-    moons.mode = NewMoons;
-    moons.listHead = TransitList::listHead(QStringLiteral("DE431"));
-    moons.endDateSent = true;
-    moons.bodyBRow = 2;
-    moons.angle = QStringLiteral("0");
+    const TransitList::Context moons = newMoonContext();
     QString moonReply = QString::fromUtf8(kNewMoonReply);
     const QString row = moonReply.mid(moonReply.lastIndexOf(u'\n', moonReply.size() - 2) + 1);
     for (int i = 1; i < 6000; ++i)
