@@ -15,7 +15,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <mutex>
 
 namespace Datenbank {
 
@@ -137,9 +136,7 @@ IntegrityReport quickCheck(SqlConnection& db)
 std::optional<IntegrityReport> checkFileWaiting(const QString& file, const QString& info)
 {
     struct Job {
-        std::mutex lock;
-        sqlite3* handle = nullptr;
-        std::atomic<bool> stop {false};
+        SqlStop stop;
         IntegrityReport report;
         StoppableReads reads;
     } job;
@@ -149,24 +146,16 @@ std::optional<IntegrityReport> checkFileWaiting(const QString& file, const QStri
             job.report = openFailureReport(db);
             return;
         }
-        {
-            const std::lock_guard<std::mutex> hold(job.lock);
-            if (job.stop)
-                return;
-            job.handle = db.handle();
-        }
+        if (!job.stop.enter(db))
+            return;
         job.report = quickCheck(db);
-        const std::lock_guard<std::mutex> hold(job.lock);
-        job.handle = nullptr;
+        job.stop.leave();
     };
     const auto stop = [&job] {
-        const std::lock_guard<std::mutex> hold(job.lock);
-        job.stop = true;
         job.reads.stop();
-        if (job.handle)
-            sqlite3_interrupt(job.handle);
+        job.stop.stop();
     };
-    if (!LongWork::runOnThread(QStringLiteral("Datenbank"), info, work, stop) || job.stop)
+    if (!LongWork::runOnThread(QStringLiteral("Datenbank"), info, work, stop) || job.stop.stopped())
         return std::nullopt;
     return job.report;
 }

@@ -1,4 +1,3 @@
-#define SQLITE_HAS_CODEC 1
 #include "db/SchemaUpgrade.h"
 
 #include "core/ChartState.h"
@@ -17,10 +16,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-
-#include <sqlite3.h>
-
-#include <mutex>
 
 namespace SchemaUpgrade {
 
@@ -232,34 +227,17 @@ bool addHoroskopeNumberIndex(SqlConnection& db)
         return false;
     // A table of a million charts takes seconds: built aside, "Abbruch"
     // interrupts the statement and leaves the file as it was.
-    struct Job {
-        std::mutex lock;
-        bool running = false;
-        bool stop = false;
-        bool made = false;
-    } job;
-    const auto work = [&job, &db] {
-        {
-            const std::lock_guard<std::mutex> hold(job.lock);
-            if (job.stop)
-                return;
-            job.running = true;
-        }
-        const bool made = db.exec(DbSchema::horoskopeNumberIndexStatement());
-        const std::lock_guard<std::mutex> hold(job.lock);
-        job.running = false;
-        job.made = made;
+    SqlStop stop;
+    bool made = false;
+    const auto work = [&stop, &made, &db] {
+        if (!stop.enter(db))
+            return;
+        made = db.exec(DbSchema::horoskopeNumberIndexStatement());
+        stop.leave();
     };
-    const auto stop = [&job, &db] {
-        const std::lock_guard<std::mutex> hold(job.lock);
-        job.stop = true;
-        if (job.running)
-            sqlite3_interrupt(db.handle());
-    };
-    const bool finished = LongWork::runOnThread(
-        QStringLiteral("Datenbank"), QStringLiteral("Das Verzeichnis der Horoskopnummern wird angelegt."), work, stop);
-    const std::lock_guard<std::mutex> hold(job.lock);
-    return finished && job.made;
+    const bool finished = LongWork::runOnThread(QStringLiteral("Datenbank"),
+        QStringLiteral("Das Verzeichnis der Horoskopnummern wird angelegt."), work, [&stop] { stop.stop(); });
+    return finished && made;
 }
 
 int convertOldHoroscopeTexts(SqlConnection& db, const Environment& env)

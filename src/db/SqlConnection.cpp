@@ -207,3 +207,26 @@ bool SqlTransaction::commit()
     m_active = false;
     return true;
 }
+
+bool SqlStop::enter(SqlConnection& db)
+{
+    const std::lock_guard<std::mutex> hold(m_lock);
+    if (m_stop)
+        return false;
+    m_db = &db;
+    return true;
+}
+
+void SqlStop::leave()
+{
+    const std::lock_guard<std::mutex> hold(m_lock);
+    m_db = nullptr;
+}
+
+void SqlStop::stop()
+{
+    const std::lock_guard<std::mutex> hold(m_lock);
+    m_stop = true;
+    if (m_db)
+        m_db->interrupt();
+}

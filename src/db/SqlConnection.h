@@ -8,7 +8,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 struct sqlite3;
 
@@ -112,4 +114,24 @@ public:
 private:
     SqlConnection& m_db;
     bool m_active = false;
+};
+
+// Stops, from another thread, the work a worker thread does on a connection:
+// a flag for the worker's own loops, and an interrupt that reaches only a
+// statement under way between enter() and leave() (an interrupt with no
+// statement running could otherwise hit a later one).
+class SqlStop {
+public:
+    // Called by the worker before its statements; false when stopped already.
+    bool enter(SqlConnection& db);
+    void leave();
+    // From any thread.
+    void stop();
+    bool stopped() const { return m_stop; }
+    const std::atomic<bool>& flag() const { return m_stop; }
+
+private:
+    std::mutex m_lock;
+    SqlConnection* m_db = nullptr;
+    std::atomic<bool> m_stop {false};
 };

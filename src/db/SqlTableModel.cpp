@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <numeric>
 #include <tuple>
 
@@ -265,18 +264,8 @@ Fill readFill(SqlConnection& db, const FillPlan& plan, const std::atomic<bool>& 
 }
 
 struct SqlTableModel::AsideJob {
-    std::mutex lock;
-    // The connection the work reads through while it does.
-    SqlConnection* reader = nullptr;
-    std::atomic<bool> stop {false};
-
-    void halt()
-    {
-        const std::lock_guard<std::mutex> hold(lock);
-        stop = true;
-        if (reader)
-            reader->interrupt();
-    }
+    // Stops the work and the statement of its reading connection.
+    SqlStop stop;
 };
 
 SqlTableModel::SqlTableModel(QObject* parent, SqlConnection* db)
@@ -293,7 +282,7 @@ SqlTableModel::~SqlTableModel()
 void SqlTableModel::stopReading()
 {
     for (const std::shared_ptr<AsideJob>& job : std::as_const(m_jobs))
-        job->halt();
+        job->stop.stop();
 }
 
 bool SqlTableModel::run(const QString& info, bool needsDb, const Work& work)
@@ -318,19 +307,14 @@ bool SqlTableModel::run(const QString& info, bool needsDb, const Work& work)
             // where its derivation takes its time.
             if (needsDb && !(opened = reader.openReadOnly(source.path, source.key)))
                 return;
-            {
-                const std::lock_guard<std::mutex> hold(job->lock);
-                if (job->stop)
-                    return;
-                job->reader = &reader;
-            }
-            work(reader, job->stop);
-            const std::lock_guard<std::mutex> hold(job->lock);
-            job->reader = nullptr;
+            if (!job->stop.enter(reader))
+                return;
+            work(reader, job->stop.flag());
+            job->stop.leave();
         },
-        [job] { job->halt(); });
+        [job] { job->stop.stop(); });
     m_jobs.removeOne(job);
-    if (job->stop || !finished)
+    if (job->stop.stopped() || !finished)
         return false;
     if (!opened) {
         // The file did not open a second time (locked, say): read it here.
