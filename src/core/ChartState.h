@@ -113,16 +113,21 @@ struct EntryState {
     bool operator==(const EntryState&) const = default;
 };
 
-// The chart's entry while the birth-data window is open: what "Abbrechen" or
-// the close box puts back. Kept by the window when it opens, or earlier by a
-// road that fills the entry record before it opens the window (an AAF read);
-// forgotten when the chart is computed from the entry record.
-struct HeldEntry {
-    bool kept = false;
-    bool fromFile = false; // kept by an AAF read: the comment goes back as well
+// The birth-data window's own copy of the entry: what its fields, toggles,
+// popups and the places and zone windows change while it is open, never the
+// chart's entry. Taken from the chart when the window opens, or filled with a
+// file's record by an AAF read that then opens the window over it. Only
+// "Berechnen" puts it into the chart (BirthAcceptance::commit); leaving the
+// window otherwise drops it. Everything that shows, stores or writes the
+// chart reads `ChartState::entry`, never this.
+struct EntryDraft {
+    bool open = false; // the birth-data window works on it
+    bool fromFile = false; // an AAF file's record: its comment came with it
     EntryState entry;
-    bool flg_AAF_Read = false;
-    bool Flg_Komment = false;
+    bool flg_AAF_Read = false; // the record came from an AAF file with a comment
+    // A one-line note on the AAF file just read ("only the first of 3
+    // records"), shown once by the birth-data window when it opens.
+    QString aafNote;
 };
 
 // Chart results and working values of the chart computation.
@@ -192,9 +197,6 @@ struct ModeFlags {
     bool flg_PAx = false;
     bool Flg_HsV = false;
     bool flg_AAF_Read = false;
-    // A one-line note on the AAF file just read ("only the first of 3
-    // records"), shown once by the birth-data window when it opens.
-    QString aafNote;
     bool Flg_Stepp = false;
     bool Flg_HorText = false;
     bool Flg_Ephem = false;
@@ -385,7 +387,7 @@ struct ChartState {
     CalendarState cal;
     DerivedParams derived;
     TextState texts;
-    HeldEntry held;
+    EntryDraft draft;
 };
 
 // The one state of the run.

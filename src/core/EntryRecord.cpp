@@ -160,8 +160,12 @@ void ClearOldFlagsAndTmpX()
 
 int GetHorArt(const QString& name)
 {
-    ChartState& s = m1();
-    QString& field16 = s.entry.Eing[EingField::HTitel];
+    return GetHorArt(m1().entry, name);
+}
+
+int GetHorArt(EntryState& entry, const QString& name)
+{
+    QString& field16 = entry.Eing[EingField::HTitel];
     QString n = name;
     if (TextHelpers::leadingNumber(field16) != 0.0)
         n = field16.section(QLatin1Char('.'), 1, 1);
@@ -178,7 +182,7 @@ int GetHorArt(const QString& name)
     }
     // HTyp is filled at start-up; the built-in codes stand in before that.
     static const char* const codes[] = {"Ra", "MC", "Ae", "In", "Se"};
-    s.entry.HorArt = result < s.entry.HTyp.size() ? s.entry.HTyp[result] : QLatin1String(codes[result]);
+    entry.HorArt = result < entry.HTyp.size() ? entry.HTyp[result] : QLatin1String(codes[result]);
     return result;
 }
 

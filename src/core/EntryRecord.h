@@ -53,5 +53,7 @@ void ClearOldFlagsAndTmpX();
 // ("10.Septar") makes its second point-separated part the name. Rewrites field
 // 16 for the kinds 0..3 when found, sets HorArt from HTyp.
 int GetHorArt(const QString& name);
+// The same on another entry (the birth-data window's copy).
+int GetHorArt(EntryState& entry, const QString& name);
 
 }

@@ -2,7 +2,6 @@
 
 #include "core/Calendar.h"
 #include "core/ChartState.h"
-#include "core/EntryHold.h"
 #include "core/Conversions.h"
 #include "core/FieldChecks.h"
 #include "core/MessageSink.h"
@@ -89,9 +88,6 @@ bool assemble(bool transitPath)
         // circles the engine may fall back from Placidus to Porphyry.
         s.entry.HsSystem = p.porphyryFallback ? QStringLiteral("Porphyrius")
                                               : EngineCommand::HsSysSelect(s.entry.Eing[EingField::OrtBreite]);
-        // The chart now is the entry record's: an entry kept aside for the
-        // birth-data window's "Abbrechen" would no longer match it.
-        EntryHold::release(s);
     }
 
     if (!p.errorText.isEmpty())

@@ -1,5 +1,6 @@
 #include "entry/BirthAcceptance.h"
 
+#include "core/BirthEntry.h"
 #include "core/Calendar.h"
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"
@@ -288,9 +289,15 @@ bool commit(const EntryForm& form, const Plan& plan, const Hooks& hooks)
     const bool savedAktp = s.trigger.Flg_Aktp;
     const int savedEph = s.tables.ephIndex;
 
+    // What the birth-data window worked on becomes the chart's entry; until
+    // now the chart was untouched.
+    BirthEntry::commitInto(s);
     EingRecord& e = s.entry.Eing;
     if (form.cleared || s.mode.flg_AAF_Read)
         s.entry.HorRecNr = 0;
+    // "Leeren": new data, no comment mode unless a comment is taken over.
+    if (form.cleared)
+        s.mode.Flg_Komment = false;
     if (!e[EingField::Kommentar].isEmpty())
         s.mode.Flg_Komment = true;
 
@@ -340,6 +347,8 @@ bool commit(const EntryForm& form, const Plan& plan, const Hooks& hooks)
         return false;
     }
     Module1::EingToTmp();
+    // The window's copy is the chart now.
+    BirthEntry::drop(s);
     return true;
 }
 

@@ -75,9 +75,11 @@ struct Hooks {
 // stays; "Nein" empties it and clears Flg_Komment.
 void Chk_Kommentar();
 
-// Puts an accepted plan into the shared state and computes the chart. False
-// when the computation failed: the entry record, the flag word and the modes
-// are as they were before and the chart results are untouched.
+// Puts the birth-data window's copy of the entry (ChartState::draft, when
+// open) and the accepted plan into the chart's entry and computes the chart;
+// the copy is then dropped. False when the computation failed: the entry
+// record, the flag word and the modes are as they were before, the chart
+// results are untouched and the copy stays.
 bool commit(const EntryForm& form, const Plan& plan, const Hooks& hooks);
 
 }

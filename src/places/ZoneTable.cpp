@@ -112,7 +112,6 @@ void handBack(const ZoneRow& fields, PlacePartner& partner)
 {
     const QString zone = handBackText(fields);
     partner.setPlaceText(PlacePartner::Field::Zone, zone);
-    m1().entry.Eing[EingField::ZZ] = zone;
     partner.setSummerHours(fields.szStd);
     partner.focusPlaceField(PlacePartner::Field::Zone);
 }

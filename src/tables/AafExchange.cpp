@@ -36,9 +36,10 @@ Prepared fromEntry(const EingRecord& e)
     return p;
 }
 
-void apply(const AafRecord& r, ChartState& s)
+void apply(const AafRecord& r, EntryDraft& d, int ephIndex)
 {
-    EingRecord& e = s.entry.Eing;
+    EntryState& entry = d.entry;
+    EingRecord& e = entry.Eing;
     e[EingField::NachName] = r.NachName;
     e[EingField::VorName] = r.VorName;
     e[EingField::Art] = r.Art;
@@ -60,14 +61,14 @@ void apply(const AafRecord& r, ChartState& s)
     // The calendar travels in the date text; the flag word follows it so that
     // the birth-data window's decoding keeps it.
     const QString date = r.GebDatum.trimmed();
-    s.entry.Flg_Jul = date.endsWith(QLatin1String("jul"), Qt::CaseInsensitive);
-    s.entry.Flg_BC = date.contains(u'-');
-    s.entry.HTypNr = 0;
-    s.entry.HFlags = Module1::HFlags_Encode();
-    e[EingField::Flags] = QString::number(s.entry.HFlags);
+    entry.Flg_Jul = date.endsWith(QLatin1String("jul"), Qt::CaseInsensitive);
+    entry.Flg_BC = date.contains(u'-');
+    entry.HTypNr = 0;
+    entry.HFlags = Module1::encodeHFlags({entry.Flg_Jul, entry.Flg_BC, ephIndex, entry.HTypNr});
+    e[EingField::Flags] = QString::number(entry.HFlags);
 
-    s.entry.HorRecNr = 0;
-    s.mode.flg_AAF_Read = !r.Kommentar.isEmpty();
+    entry.HorRecNr = 0;
+    d.flg_AAF_Read = !r.Kommentar.isEmpty();
 }
 
 bool isCountryName(const QString& land)

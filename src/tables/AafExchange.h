@@ -19,12 +19,13 @@ struct Prepared {
 // RTF comment as its plain text, "," in the seven identity fields made ";".
 Prepared fromEntry(const EingRecord& eing);
 
-// Puts a checked record into the chart state in one step: the entry fields of
-// the file; the calendar flags from the date (" jul" ending, "-" in the year)
-// with the chart kind Radix, encoded into HFlags and field 9; fields 7, 13,
-// 16-19 and 21 emptied, so the birth-data window fills them as for new data;
+// Puts a checked record into the birth-data window's copy of the entry in one
+// step (the chart is not touched): the entry fields of the file; the calendar
+// flags from the date (" jul" ending, "-" in the year) with the chart kind
+// Radix, encoded with `ephIndex` into HFlags and field 9; fields 7, 13, 16-19
+// and 21 emptied, so the birth-data window fills them as for new data;
 // HorRecNr 0 (not stored); flg_AAF_Read when the comment is not empty.
-void apply(const AafRecord& record, ChartState& state);
+void apply(const AafRecord& record, EntryDraft& draft, int ephIndex);
 
 // The country of a record read. A code (at most two characters) stands as it
 // is; a name becomes its code, or an empty country and a one-line note for

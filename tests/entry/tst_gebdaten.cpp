@@ -573,15 +573,17 @@ void TestGebDaten::cancelKeepsTheChart()
         before = ChartStateSnapshot::take(m1());
     } else if (change == QLatin1String("jul")) {
         QTest::mouseClick(w->BBjul(), Qt::LeftButton);
-        QVERIFY(m1().entry.Flg_Jul);
+        QVERIFY(m1().draft.entry.Flg_Jul);
+        QVERIFY(!m1().entry.Flg_Jul);
     } else if (change == QLatin1String("Leeren")) {
         QTest::mouseClick(w->BtnClear(), Qt::LeftButton);
     } else if (change == QLatin1String("zone")) {
-        // The zone window writes the zone it hands back into the entry record too.
+        // The zone window writes the zone it hands back into the window's copy too.
         ZoneTable::handBack(ZoneTable::ZoneRow {QStringLiteral("OEZ"), QString(), QString(), QStringLiteral("-2"),
                                 QStringLiteral("0")},
             *w);
-        QCOMPARE(m1().entry.Eing[EingField::ZZ], QStringLiteral("OEZ -2"));
+        QCOMPARE(m1().draft.entry.Eing[EingField::ZZ], QStringLiteral("OEZ -2"));
+        QCOMPARE(m1().entry.Eing[EingField::ZZ], QStringLiteral("MEZ -1"));
     } else {
         w->popTyp()->setCurrentIndex(2);
         w->popQuelle()->setCurrentIndex(4);
@@ -597,9 +599,12 @@ void TestGebDaten::cancelKeepsTheChart()
     QVERIFY(!gebDaten());
     emit chartEvents().displayChanged();
     QStringList changed = ChartStateSnapshot::differences(before, ChartStateSnapshot::take(m1()));
-    // Taken while the window was open: its registry slot and flag went with it.
+    // Taken while the window was open: its registry slot, flag and copy of
+    // the entry went with it.
     if (change == QLatin1String("computed"))
-        changed.removeIf([](const QString& name) { return name.startsWith(QLatin1String("windows.")); });
+        changed.removeIf([](const QString& name) {
+            return name.startsWith(QLatin1String("windows.")) || name.startsWith(QLatin1String("draft."));
+        });
     QVERIFY2(changed.isEmpty(), qPrintable(changed.join(u' ')));
     QCOMPARE(chartWindow()->windowTitle(), title);
 }
@@ -645,7 +650,9 @@ void TestGebDaten::openingFillsFromEntryRecord()
     m1().entry.HorRecNr = 17;
     GebDaten* w = openWindow();
     QCOMPARE(w->Vorname()->text(), QStringLiteral("AC-Uhr"));
-    QCOMPARE(e[EingField::HTitel], QStringLiteral("Radix"));
+    // The window's copy is a radix; the chart shown keeps its title.
+    QCOMPARE(m1().draft.entry.Eing[EingField::HTitel], QStringLiteral("Radix"));
+    QCOMPARE(e[EingField::HTitel], QStringLiteral("AC-Uhr"));
     QCOMPARE(w->GebDatum()->text(), QStringLiteral("12.03.1500 jul"));
     QCOMPARE(w->GebLand()->text(), QStringLiteral("DE"));
     QCOMPARE(w->PopupLand()->currentText(), QStringLiteral("Deutschland"));
@@ -682,7 +689,7 @@ void TestGebDaten::controlsSetTheirValues()
     QCOMPARE(w->PopupArt()->currentIndex(), 4);
     w->PopupArt()->setCurrentIndex(0);
     w->PopupArt()->setCurrentIndex(5); // the derived chart's own row: its kind from its text
-    QCOMPARE(m1().entry.HorArt, QStringLiteral("Se"));
+    QCOMPARE(m1().draft.entry.HorArt, QStringLiteral("Se"));
     QTest::mouseClick(w->BtnClear(), Qt::LeftButton);
     w->GebDatum()->setText(QStringLiteral("01.03.0044"));
     QTest::mouseClick(w->Btn_BC(), Qt::LeftButton);
@@ -695,7 +702,7 @@ void TestGebDaten::controlsSetTheirValues()
 
     QTest::mouseClick(w->BBjul(), Qt::LeftButton);
     QCOMPARE(w->GebDatum()->text(), QStringLiteral("01.03.0044 jul"));
-    QVERIFY(m1().entry.Flg_Jul);
+    QVERIFY(m1().draft.entry.Flg_Jul);
 
     // Only DE431 is installed here: DE406 is replaced with a message.
     w->PopupEph()->setCurrentIndex(1);
@@ -706,9 +713,9 @@ void TestGebDaten::controlsSetTheirValues()
 
     w->popTyp()->setCurrentIndex(2);
     w->popQuelle()->setCurrentIndex(4);
-    QCOMPARE(m1().entry.Src_Art + m1().entry.Src_Qu, QStringLiteral("24"));
+    QCOMPARE(m1().draft.entry.Src_Art + m1().draft.entry.Src_Qu, QStringLiteral("24"));
     w->PopupArt()->setCurrentIndex(3);
-    QCOMPARE(m1().entry.HorArt, QStringLiteral("In"));
+    QCOMPARE(m1().draft.entry.HorArt, QStringLiteral("In"));
 
     w->GebSomZeit()->setText(QStringLiteral("1"));
     QCOMPARE(w->GebSomZeit()->text(), QStringLiteral("-1"));

@@ -408,26 +408,24 @@ void TestAafCodec::oldSixFieldFile()
 
 void TestAafCodec::readIntoChartState()
 {
-    // A Gregorian chart shown before, stored, with derived-chart titles and a zone name.
-    ChartState s;
-    s.entry.Eing = annaMuster();
-    s.entry.Eing[EingField::UTDatum] = QStringLiteral("04.03.1950");
-    s.entry.Eing[EingField::UTZeit] = QStringLiteral("13:30:00");
-    s.entry.Eing[EingField::HTitel] = QStringLiteral("10.Septar");
-    s.entry.Eing[EingField::Subtitle1] = QStringLiteral("a");
-    s.entry.Eing[EingField::Subtitle3] = QStringLiteral("c");
-    s.entry.Eing[EingField::ZoneName] = QStringLiteral("Europe/Berlin");
-    s.entry.HTypNr = 4;
-    s.entry.HorRecNr = 17;
-    s.tables.ephIndex = 3;
-    ChartState& live = m1();
-    const ChartState saved = live; // HFlags_Encode reads the shared state
-    live = s;
+    // The birth-data window's copy of a Gregorian chart shown before, stored,
+    // with derived-chart titles and a zone name.
+    EntryDraft d;
+    d.entry.Eing = annaMuster();
+    d.entry.Eing[EingField::UTDatum] = QStringLiteral("04.03.1950");
+    d.entry.Eing[EingField::UTZeit] = QStringLiteral("13:30:00");
+    d.entry.Eing[EingField::HTitel] = QStringLiteral("10.Septar");
+    d.entry.Eing[EingField::Subtitle1] = QStringLiteral("a");
+    d.entry.Eing[EingField::Subtitle3] = QStringLiteral("c");
+    d.entry.Eing[EingField::ZoneName] = QStringLiteral("Europe/Berlin");
+    d.entry.HTypNr = 4;
+    d.entry.HorRecNr = 17;
+    const ChartState before = m1();
 
     const AafResult<AafRecord> in = Aaf::aafDecode(kOldFile);
     QVERIFY(in);
-    Aaf::apply(in.value, live);
-    const EingRecord& e = live.entry.Eing;
+    Aaf::apply(in.value, d, 3);
+    const EingRecord& e = d.entry.Eing;
     QCOMPARE(e[EingField::GebDatum], QStringLiteral("12.03.1500 jul"));
     QCOMPARE(e[EingField::JulDatum], QStringLiteral("2269003,72986111"));
     QCOMPARE(e[EingField::ZZ], QStringLiteral("LMT -0,7333"));
@@ -435,24 +433,26 @@ void TestAafCodec::readIntoChartState()
     for (const int f : {EingField::UTDatum, EingField::UTZeit, EingField::HTitel, EingField::Subtitle1,
              EingField::Subtitle3, EingField::ZoneName})
         QVERIFY2(e[size_t(f)].isEmpty(), qPrintable(QString::number(f)));
-    QVERIFY(live.entry.Flg_Jul);
-    QVERIFY(!live.entry.Flg_BC);
-    QCOMPARE(live.entry.HFlags, Module1::encodeHFlags({true, false, 3, 0}));
-    QCOMPARE(e[EingField::Flags], QString::number(live.entry.HFlags));
-    QCOMPARE(live.entry.HorRecNr, qint64(0));
-    QVERIFY(live.mode.flg_AAF_Read);
+    QVERIFY(d.entry.Flg_Jul);
+    QVERIFY(!d.entry.Flg_BC);
+    QCOMPARE(d.entry.HFlags, Module1::encodeHFlags({true, false, 3, 0}));
+    QCOMPARE(e[EingField::Flags], QString::number(d.entry.HFlags));
+    QCOMPARE(d.entry.HorRecNr, qint64(0));
+    QVERIFY(d.flg_AAF_Read);
 
     // A date before Christ keeps its whole year and sets the flag; no comment clears flg_AAF_Read.
     AafRecord bc = in.value;
     bc.GebDatum = QStringLiteral("05.03.-0500");
     bc.Kommentar.clear();
-    Aaf::apply(bc, live);
-    QCOMPARE(live.entry.Eing[EingField::GebDatum], QStringLiteral("05.03.-0500"));
-    QVERIFY(live.entry.Flg_BC);
-    QVERIFY(!live.entry.Flg_Jul);
-    QVERIFY(Module1::Flg_Pos(live.entry.HFlags, 1));
-    QVERIFY(!live.mode.flg_AAF_Read);
-    live = saved;
+    Aaf::apply(bc, d, 0);
+    QCOMPARE(d.entry.Eing[EingField::GebDatum], QStringLiteral("05.03.-0500"));
+    QVERIFY(d.entry.Flg_BC);
+    QVERIFY(!d.entry.Flg_Jul);
+    QCOMPARE(d.entry.HFlags, Module1::encodeHFlags({false, true, 0, 0}));
+    QVERIFY(!d.flg_AAF_Read);
+    // The chart is not touched.
+    QVERIFY(m1().entry == before.entry);
+    QCOMPARE(m1().mode.flg_AAF_Read, before.mode.flg_AAF_Read);
 }
 
 void TestAafCodec::damagedFiles_data()

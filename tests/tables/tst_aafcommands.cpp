@@ -1,7 +1,7 @@
 // The AAF commands offscreen: "AAF sichern ..." writes the chart being worked
 // on (or says which field keeps it from being written), "AAF einlesen ..."
-// fills the entry record and opens the birth-data window, and a damaged file
-// changes nothing. The file dialogs are answered by the test.
+// fills the birth-data window's copy of the entry and opens the window over
+// it, and a damaged file changes nothing. The file dialogs are answered by the test.
 #include "app/PreferenceX.h"
 #include "app/ui/PlatformDialogs.h"
 #include "app/ui/MenuDispatcher.h"
@@ -280,8 +280,12 @@ void TestAafCommands::readOpensBirthDataWindow()
         QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'|')));
     }
     QCOMPARE(m_dialogs, 1);
+    // The record is in the birth-data window's copy of the entry; the chart's
+    // own entry is untouched.
     const ChartState& s = m1();
-    const EingRecord& e = s.entry.Eing;
+    const EingRecord& e = s.draft.entry.Eing;
+    QVERIFY(s.draft.open && s.draft.fromFile);
+    QCOMPARE(s.entry.Eing[EingField::NachName], QStringLiteral("Muster"));
     QCOMPARE(e[EingField::NachName], QStringLiteral("Beispiel"));
     QCOMPARE(e[EingField::JulDatum], QStringLiteral("2269003,72986111"));
     QCOMPARE(e[EingField::OrtBreite], QStringLiteral("48.22.00 N"));
@@ -291,8 +295,9 @@ void TestAafCommands::readOpensBirthDataWindow()
     QCOMPARE(e[EingField::Kommentar], QStringLiteral("Zeile eins\nZeile zwei"));
     QCOMPARE(e[EingField::GebDatum], QStringLiteral("12.03.1500 jul"));
     QCOMPARE(e[EingField::UTZeit], QString());
-    QCOMPARE(s.entry.HorRecNr, qint64(0));
-    QVERIFY(s.mode.flg_AAF_Read);
+    QCOMPARE(s.draft.entry.HorRecNr, qint64(0));
+    QVERIFY(s.draft.flg_AAF_Read);
+    QVERIFY(!s.mode.flg_AAF_Read);
 
     // The birth-data window over the record read: Julian calendar, kind Radix,
     // no zone name (the file brings none, and the AC clock's is Berlin's).
@@ -300,7 +305,8 @@ void TestAafCommands::readOpensBirthDataWindow()
     QVERIFY(w);
     QVERIFY(w->BBjul()->isChecked());
     QVERIFY(!w->Btn_BC()->isChecked());
-    QVERIFY(s.entry.Flg_Jul);
+    QVERIFY(s.draft.entry.Flg_Jul);
+    QVERIFY(!s.entry.Flg_Jul);
     QCOMPARE(w->GebDatum()->text(), QStringLiteral("12.03.1500 jul"));
     QCOMPARE(w->GebOrt()->text(), QStringLiteral("Augsburg"));
     QCOMPARE(e[EingField::HTitel], QStringLiteral("Radix"));
@@ -316,10 +322,10 @@ void TestAafCommands::readOpensBirthDataWindow()
     QVERIFY(w);
     QCOMPARE(w->GebDatum()->text(), QStringLiteral("05.03.1950"));
     QVERIFY(!w->BBjul()->isChecked());
-    QVERIFY(!m1().entry.Flg_Jul);
-    QVERIFY(!m1().mode.flg_AAF_Read);
+    QVERIFY(!m1().draft.entry.Flg_Jul);
+    QVERIFY(!m1().draft.flg_AAF_Read);
     // A five-field file carries its Julian day.
-    QCOMPARE(m1().entry.Eing[EingField::JulDatum], QStringLiteral("2433346.0625"));
+    QCOMPARE(m1().draft.entry.Eing[EingField::JulDatum], QStringLiteral("2433346.0625"));
     QVERIFY(w->err()->text().isEmpty());
 
     // A file of two records: the first is read, the window says so in its
@@ -336,7 +342,7 @@ void TestAafCommands::readOpensBirthDataWindow()
     QVERIFY(w);
     QCOMPARE(w->GebOrt()->text(), QStringLiteral("Augsburg"));
     QCOMPARE(w->err()->text(), QStringLiteral("Die Datei enthält 2 Datensätze; eingelesen wurde der erste."));
-    QVERIFY(m1().mode.aafNote.isEmpty());
+    QVERIFY(m1().draft.aafNote.isEmpty());
 }
 
 void TestAafCommands::damagedFileChangesNothing_data()
@@ -611,15 +617,16 @@ void TestAafCommands::cancelledReadKeepsTheChart()
     }
     GebDaten* w = gebDaten();
     QVERIFY(w);
-    // The window works on the record read; the chart window, redrawn
-    // meanwhile, still shows Anna's chart under her name.
-    QCOMPARE(w->Nachname()->text(), m1().entry.Eing[EingField::NachName]);
-    QVERIFY(m1().entry.Eing[EingField::NachName] != QStringLiteral("Muster"));
-    QCOMPARE(m1().entry.HorRecNr, qint64(0));
+    // The window works on its copy holding the record read; the chart's
+    // entry is Anna's, and the chart window, redrawn meanwhile, shows her chart.
+    QCOMPARE(w->Nachname()->text(), m1().draft.entry.Eing[EingField::NachName]);
+    QVERIFY(w->Nachname()->text() != QStringLiteral("Muster"));
+    QCOMPARE(m1().draft.entry.HorRecNr, qint64(0));
+    QCOMPARE(m1().entry.Eing[EingField::NachName], QStringLiteral("Muster"));
+    QCOMPARE(m1().entry.HorRecNr, qint64(17));
     emit chartEvents().displayChanged();
     QCOMPARE(chart->windowTitle(), title);
     QVERIFY(chart->buffer == page);
-    QCOMPARE(m1().entry.Eing[EingField::NachName], w->Nachname()->text());
 
     if (leave == QLatin1String("Abbrechen")) {
         QTest::mouseClick(w->BtnAbbrechen(), Qt::LeftButton);

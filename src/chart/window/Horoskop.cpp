@@ -16,7 +16,6 @@
 #include "core/ui/UpDownArrows.h"
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
-#include "core/EntryHold.h"
 #include "core/EntryRecord.h"
 #include "core/ui/LinkingLabel.h"
 #include "core/ui/MenuRegistry.h"
@@ -284,8 +283,6 @@ void Horoskop::ZeigeHoroskop()
     if (m_building || m_closing)
         return;
     ChartState& s = m1();
-    // The chart shown, also while the birth-data window works on other data.
-    const EntryHold::ShownEntry shown(s);
     setWindowTitle(AppStrings::ReplaceAppStrings(RenderPipeline::caption(s.entry)));
 
     const ChartControls c = RenderPipeline::controls(s);

@@ -9,19 +9,13 @@
 #include "chart/window/Horoskop.h"
 #include "chart/window/HoroskopCanvas.h"
 #include "core/ChartState.h"
-#include "core/EntryHold.h"
 
 #include <QGuiApplication>
 
 bool Horoskop::SaveToJpg1(double factor)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    bool ok = false;
-    {
-        // The picture and its file name of the chart shown.
-        const EntryHold::ShownEntry shown(m1());
-        ok = PictureExport::SaveToJpg1(m1(), *m_page, m_Canvas1->size(), factor);
-    }
+    const bool ok = PictureExport::SaveToJpg1(m1(), *m_page, m_Canvas1->size(), factor);
     QGuiApplication::restoreOverrideCursor();
     ZeigeHoroskop();
     return ok;
@@ -29,12 +23,8 @@ bool Horoskop::SaveToJpg1(double factor)
 
 bool Horoskop::composePrintPage(PagePictures& pictures)
 {
-    bool ok = false;
-    {
-        const EntryHold::ShownEntry shown(m1());
-        ChartPrint print(m1(), *m_page);
-        ok = print.preview(pictures, C1w2h);
-    }
+    ChartPrint print(m1(), *m_page);
+    const bool ok = print.preview(pictures, C1w2h);
     // The page on screen at the window's own scale again.
     ZeigeHoroskop();
     return ok;

@@ -12,7 +12,6 @@
 #include "core/ui/UpDownArrows.h"
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
-#include "core/EntryHold.h"
 #include "engine/AgePoint.h"
 
 #include <QDrag>
@@ -92,8 +91,6 @@ void Horoskop::Canvas1_MouseDown(const QPoint& pos, Qt::MouseButton button, Qt::
 
 QString Horoskop::writeDragFile() const
 {
-    // Named after the chart shown.
-    const EntryHold::ShownEntry shown(m1());
     const EingRecord& e = m1().entry.Eing;
     return PictureExport::writeDragPicture(buffer, e[EingField::VorName], e[EingField::NachName]);
 }

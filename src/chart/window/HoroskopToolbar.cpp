@@ -15,6 +15,7 @@
 #include "chart/window/Horoskop.h"
 #include "chart/window/HoroskopCanvas.h"
 #include "core/ChartEvents.h"
+#include "core/BirthEntry.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "core/ui/LinkingLabel.h"
@@ -336,8 +337,11 @@ void Horoskop::SelSichern()
 
 void Horoskop::SelKomm()
 {
-    const ChartState& s = m1();
-    if (s.entry.HorRecNr > 0 || s.mode.flg_AAF_Read) {
+    // The comment of the chart, or of a file's record the birth-data window
+    // holds (its comment came with it).
+    ChartState& s = m1();
+    const qint64 recordNumber = BirthEntry::commentEntry(s).HorRecNr;
+    if (recordNumber > 0 || BirthEntry::commentFromAaf(s)) {
         auto* text = dynamic_cast<CommentWindow*>(openCompanion(WindowSlot::Kommentar));
         if (!text) {
             m_BBKomm->setChecked(false);
@@ -345,7 +349,7 @@ void Horoskop::SelKomm()
         }
         setMenuCheck("ExtrasKommentar", true);
         m_BBKomm->setChecked(true);
-        text->TextFensterModus(true, s.entry.HorRecNr);
+        text->TextFensterModus(true, recordNumber);
         return;
     }
     MessageSink::show(

@@ -7,7 +7,7 @@
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
-#include "core/EntryHold.h"
+#include "core/BirthEntry.h"
 #include "core/EntryRecord.h"
 #include "core/MessageSink.h"
 #include "core/ui/FieldChecker.h"
@@ -84,11 +84,11 @@ GebDaten::GebDaten(AppContext& ctx)
     setMinimumSize(64, 64);
     resize(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height());
     buildControls();
-    // What "Abbrechen" and the close box put back (the popups and the opening
-    // write into the entry already). A chart computed while the window is
-    // open, by "Berechnen" or any other road, stands (the computation forgets
-    // the kept entry).
-    EntryHold::hold(m1());
+    // The window works on its own copy of the entry (an AAF read has filled
+    // it with the file's record already); the chart changes only by
+    // "Berechnen". A chart computed meanwhile by another road stands, and the
+    // window keeps what it holds.
+    BirthEntry::open(m1());
     fillPopups();
     connectHandlers();
     setAcceptDrops(true);
@@ -258,27 +258,28 @@ void GebDaten::dropEvent(QDropEvent* event)
 
 void GebDaten::fillPopups()
 {
-    const ChartState& s = m1();
+    ChartState& s = m1();
+    EntryState& d = s.draft.entry;
     {
         const QSignalBlocker b1(m_popTyp), b2(m_popQuelle), b3(m_PopupEph), b4(m_PopupArt);
-        const QString& art = s.entry.Eing[EingField::Art];
+        const QString& art = d.Eing[EingField::Art];
         m_popTyp->addItems(s.tables.ArtStr);
         m_popTyp->setCurrentIndex(EntryControls::typRow(art));
         m_popQuelle->addItems(s.tables.QuellStr);
         m_popQuelle->setCurrentIndex(EntryControls::quelleRow(art));
         m_PopupEph->addItems(s.tables.ephName);
         m_PopupEph->setCurrentIndex(s.tables.ephIndex);
-        m_PopupArt->addItems(EntryControls::chartKindRows(s.entry.Eing[EingField::HTitel]));
+        m_PopupArt->addItems(EntryControls::chartKindRows(d.Eing[EingField::HTitel]));
     }
-    m1().entry.Src_Art = QString::number(m_popTyp->currentIndex());
-    m1().entry.Src_Qu = QString::number(m_popQuelle->currentIndex());
-    m_newephIndex = m1().tables.ephIndex;
+    d.Src_Art = QString::number(m_popTyp->currentIndex());
+    d.Src_Qu = QString::number(m_popQuelle->currentIndex());
+    m_newephIndex = s.tables.ephIndex;
     {
         const QSignalBlocker b(m_PopupArt);
-        m_PopupArt->setCurrentIndex(Module1::GetHorArt(m1().entry.Eing[EingField::HTitel]));
+        m_PopupArt->setCurrentIndex(Module1::GetHorArt(d, d.Eing[EingField::HTitel]));
     }
-    m_Btn_BC->setChecked(Module1::Flg_Pos(s.entry.HFlags, 1));
-    m_BBjul->setChecked(s.entry.Flg_Jul);
+    m_Btn_BC->setChecked(Module1::Flg_Pos(d.HFlags, 1));
+    m_BBjul->setChecked(d.Flg_Jul);
     m_GebSomZeit->setEnabled(false);
 }
 
@@ -295,7 +296,8 @@ void GebDaten::Event_Open()
     s.mode.Flg_Trans = false;
     s.windows.ErrFlg = false;
 
-    EingRecord& e = s.entry.Eing;
+    EntryDraft& draft = s.draft;
+    EingRecord& e = draft.entry.Eing;
     if (e[EingField::UTZeit].size() > 0)
         setText(m_UT_Zeit, e[EingField::UTZeit]);
     if (e[EingField::UTDatum].size() > 0)
@@ -310,9 +312,9 @@ void GebDaten::Event_Open()
         e[EingField::HTitel] = QStringLiteral("Radix");
     setText(m_Vorname, e[EingField::VorName]);
     setText(m_Nachname, e[EingField::NachName]);
-    bool flgJul = s.entry.Flg_Jul;
+    bool flgJul = draft.entry.Flg_Jul;
     setText(m_GebDatum, EntryControls::openDate(e[EingField::GebDatum], flgJul));
-    s.entry.Flg_Jul = flgJul;
+    draft.entry.Flg_Jul = flgJul;
     if (m_GebDatum->text().contains(u'-'))
         m_Btn_BC->setChecked(true);
     setText(m_GebZeit, e[EingField::GebZeit]);
@@ -322,20 +324,19 @@ void GebDaten::Event_Open()
     showLand(e[EingField::Land].left(2));
     setText(m_GebSomZeit, e[EingField::SZ]);
     setText(m_GebZeitZone, e[EingField::ZZ]);
-    if (!s.mode.aafNote.isEmpty()) {
-        showMessage(s.mode.aafNote);
-        s.mode.aafNote.clear();
+    if (!draft.aafNote.isEmpty()) {
+        showMessage(draft.aafNote);
+        draft.aafNote.clear();
     }
-    if (s.mode.flg_AAF_Read) {
+    if (draft.flg_AAF_Read) {
         // The comment of the record read goes to the chart window's comment command.
         if (QWidget* chart = m_windows.find(WindowSlot::Horoskop))
             MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasKommentar"), chart);
     }
-    Module1::HFlags_Decode(s.entry.HFlags);
     const QString& art = e[EingField::Art];
     if (!art.isEmpty()) {
-        s.entry.Src_Art = art.left(1);
-        s.entry.Src_Qu = art.right(1);
+        draft.entry.Src_Art = art.left(1);
+        draft.entry.Src_Qu = art.right(1);
     }
     // The AC-clock place's zone name serves only that place: another place
     // without one (read from a file, which brings none) keeps the field empty.
@@ -357,13 +358,13 @@ void GebDaten::Event_Close()
     ChartState& s = m1();
     s.windows.Flg_GebEingabe = false;
     const bool chartShown = s.windows.isOpen(WindowSlot::Horoskop);
-    // The comment window gives its edits to the entry before the entry goes back.
+    // The comment window gives its edits to the entry it works on (the
+    // chart's, or a file's record not computed) before the copy goes.
     if (chartShown)
         m_windows.close(WindowSlot::Kommentar);
-    // Left without a chart computed: the chart shown keeps its own entry (its
-    // title, page header and file names come from it).
-    if (EntryHold::restore(s))
-        emit chartEvents().displayChanged();
+    // Left without "Berechnen": what the window held goes; the chart was
+    // never touched.
+    BirthEntry::drop(s);
     if (chartShown && !s.entry.Eing[EingField::Kommentar].isEmpty())
         s.mode.Flg_Komment = true;
 }
@@ -391,7 +392,7 @@ EntryForm GebDaten::form() const
     f.tzName = m_GebTZN->text();
     f.chartKindRow = m_PopupArt->currentText();
     f.ephChoice = m_newephIndex;
-    f.julian = m1().entry.Flg_Jul || m_BBjul->isChecked();
+    f.julian = m1().draft.entry.Flg_Jul || m_BBjul->isChecked();
     f.cleared = m_Flg_Clear;
     return f;
 }
@@ -419,7 +420,6 @@ bool GebDaten::BtnOk_Action()
     hooks.stopAcClock = [] { AcClock::instance().StopAcUhr(); };
     if (!BirthAcceptance::commit(f, c.plan, hooks))
         return false; // the engine's message is shown; the old chart stays
-    EntryHold::release(m1());
     close();
     return true;
 }
@@ -478,9 +478,6 @@ void GebDaten::BtnClear_Action()
         m_Btn_BC->setChecked(false);
     }
     ClearEingFelder();
-    m1().mode.Flg_Komment = false;
-    // The chart window releases "Kom" (no comment any more).
-    emit chartEvents().displayChanged();
 }
 
 void GebDaten::ClearEingFelder()
@@ -491,8 +488,13 @@ void GebDaten::ClearEingFelder()
     m_BBjul->setChecked(false);
     m_Btn_BC->setChecked(false);
     Chk2SetBBJul();
-    Module1::ClearOldFlagsAndTmpX();
-    s.entry.HFlags = 0;
+    // New data: the chart's comment mode, derived-chart copies and flags are
+    // cleared when "Berechnen" computes them (BirthAcceptance::commit), not
+    // under the chart still shown.
+    EntryState& d = s.draft.entry;
+    for (int f = EingField::HTitel; f <= EingField::Subtitle3; ++f)
+        d.Eing[size_t(f)].clear();
+    d.HFlags = 0;
     m_PopupEph->setCurrentIndex(s.tables.ephIndex);
     for (QLineEdit* e : {m_Vorname, m_Nachname, m_GebDatum, m_GebZeit, m_GebOrt, m_GeoBreite, m_GeoLaenge})
         e->clear();
@@ -506,13 +508,13 @@ void GebDaten::ClearEingFelder()
 
 void GebDaten::Chk2SetBBJul()
 {
-    m1().entry.Flg_Jul = m_BBjul->isChecked();
+    m1().draft.entry.Flg_Jul = m_BBjul->isChecked();
     setText(m_GebDatum, EntryControls::julDate(m_GebDatum->text(), m_BBjul->isChecked()));
 }
 
 void GebDaten::BtnAbbrechen_Action()
 {
     close();
-    // After the entry went back: "Abbrechen" ends the AAF mode in any case.
+    // "Abbrechen" ends the AAF mode in any case.
     m1().mode.flg_AAF_Read = false;
 }

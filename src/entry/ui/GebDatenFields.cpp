@@ -71,9 +71,9 @@ void GebDaten::connectHandlers()
     connect(m_GebSomZeit, &QLineEdit::textChanged, this, &GebDaten::GebSomZeit_TextChange);
 
     connect(m_popTyp, &QComboBox::currentIndexChanged, this,
-        [](int index) { m1().entry.Src_Art = QString::number(index); });
+        [](int index) { m1().draft.entry.Src_Art = QString::number(index); });
     connect(m_popQuelle, &QComboBox::currentIndexChanged, this,
-        [](int index) { m1().entry.Src_Qu = QString::number(index); });
+        [](int index) { m1().draft.entry.Src_Qu = QString::number(index); });
     connect(m_PopupEph, &QComboBox::currentIndexChanged, this, &GebDaten::PopupEph_Change);
     connect(m_PopupArt, &QComboBox::currentIndexChanged, this, &GebDaten::PopupArt_Change);
     connect(m_PopupLand, &QComboBox::activated, this, &GebDaten::SelPopUpLnd);
@@ -179,7 +179,7 @@ void GebDaten::Calc_NewUT()
         return;
     m_inUT = true;
     const EntryZone::Preview p = EntryZone::previewUT(m_GebDatum->text(), m_GebZeit->text(), m_GebZeitZone->text(),
-        m_GebSomZeit->text(), m_GeoLaenge->text(), m_GeoBreite->text(), m1().entry.Flg_Jul || m_BBjul->isChecked());
+        m_GebSomZeit->text(), m_GeoLaenge->text(), m_GeoBreite->text(), m1().draft.entry.Flg_Jul || m_BBjul->isChecked());
     if (p.zone.changed) {
         setText(m_GebSomZeit, p.zone.summer);
         setText(m_GebZeitZone, p.zone.zone);
@@ -199,7 +199,7 @@ void GebDaten::Calc_NewUT()
 void GebDaten::Btn_BC_Action()
 {
     const EntryControls::BcResult r = EntryControls::toggleBC(m_GebDatum->text(), m_Btn_BC->isChecked());
-    m1().entry.Flg_BC = r.flgBC;
+    m1().draft.entry.Flg_BC = r.flgBC;
     setText(m_GebDatum, r.date);
     m_Btn_BC->setChecked(r.pressed);
 }
@@ -219,8 +219,9 @@ void GebDaten::PopupEph_Change()
 void GebDaten::PopupArt_Change()
 {
     const int kind = EntryControls::chartKindOfRow(m_PopupArt->currentText());
-    const QStringList& codes = m1().entry.HTyp;
-    m1().entry.HorArt = kind < codes.size() ? codes[kind] : QStringLiteral("Ra");
+    EntryState& d = m1().draft.entry;
+    const QStringList& codes = d.HTyp;
+    d.HorArt = kind < codes.size() ? codes[kind] : QStringLiteral("Ra");
 }
 
 void GebDaten::BtnOrtSuche_Action()
@@ -269,6 +270,9 @@ void GebDaten::setPlaceText(Field field, const QString& text)
         showLand(text);
     else if (QLineEdit* e = placeField(field))
         setText(e, text);
+    // A zone handed back is the record's zone (its copy's, not the chart's).
+    if (field == Field::Zone)
+        m1().draft.entry.Eing[EingField::ZZ] = text;
 }
 
 void GebDaten::focusPlaceField(Field field)
@@ -287,7 +291,7 @@ std::optional<PlacePartner::Moment> GebDaten::zoneMoment() const
 void GebDaten::resetSummerHours(bool hide)
 {
     m_GebSomZeit->clear();
-    m1().entry.Eing[EingField::SZ].clear();
+    m1().draft.entry.Eing[EingField::SZ].clear();
     if (hide) {
         m_GebSomZeit->hide();
         m_Label11->hide();
@@ -322,12 +326,12 @@ void GebDaten::setSummerHours(const QString& text)
 
 void GebDaten::SetLand(const QString& code)
 {
-    ChartState& s = m1();
+    EingRecord& e = m1().draft.entry.Eing;
     const std::optional<QList<CountryRow>> rows = CountryTable(ProgramDatabase::current()).all();
     if (!rows) {
         MessageSink::show(CountryTable::noTableMessage(), MessageSink::Kind::Warning);
-        if (s.entry.Eing[EingField::Land].isEmpty())
-            s.entry.Eing[EingField::Land] = QStringLiteral("DE");
+        if (e[EingField::Land].isEmpty())
+            e[EingField::Land] = QStringLiteral("DE");
         return;
     }
     if (m_PopupLand->count() == 0) {
@@ -337,8 +341,8 @@ void GebDaten::SetLand(const QString& code)
     }
     // New data start in Germany; birth data without a country (a file that
     // named none or an unknown one) keep it empty rather than take a wrong one.
-    if (s.entry.Eing[EingField::Land].isEmpty() && s.entry.Eing[EingField::GebDatum].isEmpty())
-        s.entry.Eing[EingField::Land] = QStringLiteral("DE");
+    if (e[EingField::Land].isEmpty() && e[EingField::GebDatum].isEmpty())
+        e[EingField::Land] = QStringLiteral("DE");
     if (m_PopupLand->count() < 2)
         return;
     int row = CountryZone::rowOfCode(*rows, code);
@@ -365,7 +369,7 @@ void GebDaten::SelPopUpLnd()
     if (!row)
         return;
     setText(m_GebLand, row->iso);
-    switch (CountryZone::byBirthDate(m_GebDatum->text(), row->lmtBis, m1().entry.Flg_Jul || m_BBjul->isChecked())) {
+    switch (CountryZone::byBirthDate(m_GebDatum->text(), row->lmtBis, m1().draft.entry.Flg_Jul || m_BBjul->isChecked())) {
     case CountryZone::Choice::TableZone:
         setText(m_GebZeitZone, row->zone + u' ' + row->utc);
         break;

@@ -5,7 +5,7 @@
 #include "app/ProgramDatabase.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
-#include "core/EntryHold.h"
+#include "core/BirthEntry.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
 #include "tables/AafCodec.h"
@@ -144,19 +144,17 @@ bool AAF_Read(const AppDialogs& dialogs, WindowRegistry& windows, QWidget* paren
             notes << country.note;
     }
     // The birth-data window fills its fields when it opens: an open one is
-    // opened anew over the record read. Its closing puts back the chart's own
-    // entry first.
+    // opened anew over the record read (what it held goes).
     windows.close(WindowSlot::GebDaten);
-    // The record becomes the chart only through the window's "Berechnen":
-    // leaving the window otherwise puts the chart's entry back.
-    EntryHold::hold(m1(), true);
-    Aaf::apply(record, m1());
+    // The record goes into the window's own copy of the entry; it becomes the
+    // chart only through the window's "Berechnen".
+    ChartState& s = m1();
+    BirthEntry::openForFile(s);
+    Aaf::apply(record, s.draft, s.tables.ephIndex);
     // The birth-data window shows this under its fields; no box of its own.
-    m1().mode.aafNote = notes.join(u' ');
-    if (!windows.open(WindowSlot::GebDaten)) {
-        EntryHold::restore(m1());
-        m1().mode.aafNote.clear();
-    }
+    s.draft.aafNote = notes.join(u' ');
+    if (!windows.open(WindowSlot::GebDaten))
+        BirthEntry::drop(s);
     return true;
 }
 

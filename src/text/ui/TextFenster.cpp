@@ -8,6 +8,7 @@
 #include "app/ui/PrintBackend.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
+#include "core/BirthEntry.h"
 #include "core/ChartState.h"
 #include "core/LongWork.h"
 #include "core/MessageSink.h"
@@ -457,16 +458,21 @@ void TextFenster::TextFensterModus(bool commentMode, qint64 recordNumber)
     if (!commentMode || !m_comment)
         return;
     ChartState& s = m1();
-    s.mode.Flg_Komment = true;
+    // A file's record in the birth-data window brings its own comment; the
+    // chart's comment mode is the chart's.
+    const bool fileRecord = BirthEntry::fromFile(s);
+    if (!fileRecord)
+        s.mode.Flg_Komment = true;
     setCommentMark(true);
     setWindowTitle(QStringLiteral("Kommentar zu HorRecNr= ") + QString::number(recordNumber));
     // Asked again while the comment is being edited (the comment command on
     // the open window): the edits stay.
     if (m_commentLoaded && m_changed)
         return;
-    QString& comment = s.entry.Eing[size_t(EingField::Kommentar)];
-    if (!s.mode.flg_AAF_Read && TextCodec::TestRtfEmpty(comment))
-        comment = CommentHeader::forEntry(s.entry.Eing);
+    EntryState& entry = BirthEntry::commentEntry(s);
+    QString& comment = entry.Eing[size_t(EingField::Kommentar)];
+    if (!BirthEntry::commentFromAaf(s) && TextCodec::TestRtfEmpty(comment))
+        comment = CommentHeader::forEntry(entry.Eing);
     m_styled = TextCodec::isRtf(comment);
     loadDocument(comment, m_styled);
     m_commentLoaded = true;
@@ -479,7 +485,7 @@ void TextFenster::TextFensterModus(bool commentMode, qint64 recordNumber)
 void TextFenster::commitComment()
 {
     const QString text = m_styled ? RtfTextDocument::toRtf(*m_text->document()) : LongLines::plainText(*m_text->document());
-    m1().entry.Eing[size_t(EingField::Kommentar)] = text;
+    BirthEntry::commentEntry(m1()).Eing[size_t(EingField::Kommentar)] = text;
 }
 
 void TextFenster::openSaveDialog()
@@ -499,8 +505,10 @@ bool TextFenster::askBeforeClose()
         // Also an emptied comment goes back: the user deleted it on purpose.
         // The save dialog is not offered twice for the same text ("Sichern"
         // showed it already, and its cancel closes this window).
+        // The comment of a file's record not computed yet stays with the
+        // record in the birth-data window: there is no chart of it to store.
         commitComment();
-        if (!m_saveOffered)
+        if (!m_saveOffered && !BirthEntry::fromFile(m1()))
             openSaveDialog();
         return true;
     }
@@ -845,6 +853,10 @@ bool TextFenster::DateiSichern(const QString& givenName, bool saveAs, const QStr
         // This window's text goes into the entry record before the dialog
         // stores the chart.
         commitComment();
+        if (BirthEntry::fromFile(m1())) {
+            setChanged(false);
+            return true;
+        }
         m1().mode.Flg_Komment = true;
         openSaveDialog();
         m_saveOffered = true;

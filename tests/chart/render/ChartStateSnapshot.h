@@ -93,7 +93,7 @@ inline Fields take(const ChartState& st)
     {
         // A new part of the chart state must be listed below as well.
         const auto& [entry, chart, trigger, mode, windows, display, colors, sizes, tables, paths, print, cal, derived,
-            texts, held]
+            texts, draft]
             = st;
         Q_UNUSED(entry);
         Q_UNUSED(chart);
@@ -109,7 +109,7 @@ inline Fields take(const ChartState& st)
         Q_UNUSED(cal);
         Q_UNUSED(derived);
         Q_UNUSED(texts);
-        Q_UNUSED(held);
+        Q_UNUSED(draft);
     }
     VK_SNAPSHOT(f, "entry", st.entry, Eing, TrEing, tmp_Eing, tmpA_Eing, TmpS_Eing, tmpP_Eing, TmpT_Eing, HFlags,
         HorArt, HTyp, HsSystem, Flg_Jul, Flg_BC, HTypNr, HorRecNr, Src_Art, Src_Qu);
@@ -120,7 +120,7 @@ inline Fields take(const ChartState& st)
         AuslStrs, rhList, AuslDatum, aktDate, AuslOffs, aktP, aktP1, aktStartpGr, aktStartpRh, Flg_GradproJahr,
         Flg_Aktp, Flg_Ausl, flg_ready);
     VK_SNAPSHOT(f, "mode", st.mode, Flg_Trans, flg_TrNeu, flg_ShowActTr, flg_ShowHorTr, flg_TrWait, Flg_ACUhr,
-        Timerflag, Flg_Komment, flg_Aeq, flg_sept, flg_PAx, Flg_HsV, flg_AAF_Read, aafNote, Flg_Stepp, Flg_HorText,
+        Timerflag, Flg_Komment, flg_Aeq, flg_sept, flg_PAx, Flg_HsV, flg_AAF_Read, Flg_Stepp, Flg_HorText,
         Flg_Ephem, flg_horprt, Flg_Nackt);
     VK_SNAPSHOT(f, "windows", st.windows, Fenster, Flg_Info, Flg_SucheHor, sSortColumn, Flg_GebEingabe,
         Flg_Einstellungen, Flg_OrteWind, Flg_Textfile, flg_rtf, ErrFlg, Flg_DoBkup, Flg_FontChanged, flg_MKn,
@@ -144,11 +144,11 @@ inline Fields take(const ChartState& st)
     VK_SNAPSHOT(
         f, "texts", st.texts, ownerSignature, vb, textfeldtxt, tst, BVersion, VbNr, PfadDuvirOvBkup, Flg_DbChanged);
     {
-        const auto& [kept, fromFile, entry, flg_AAF_Read, Flg_Komment] = st.held;
+        const auto& [open, fromFile, entry, flg_AAF_Read, aafNote] = st.draft;
         Q_UNUSED(entry);
-        detail::add(f, "held", "kept,fromFile,flg_AAF_Read,Flg_Komment", kept, fromFile, flg_AAF_Read, Flg_Komment);
+        detail::add(f, "draft", "open,fromFile,flg_AAF_Read,aafNote", open, fromFile, flg_AAF_Read, aafNote);
     }
-    VK_SNAPSHOT(f, "held.entry", st.held.entry, Eing, TrEing, tmp_Eing, tmpA_Eing, TmpS_Eing, tmpP_Eing, TmpT_Eing,
+    VK_SNAPSHOT(f, "draft.entry", st.draft.entry, Eing, TrEing, tmp_Eing, tmpA_Eing, TmpS_Eing, tmpP_Eing, TmpT_Eing,
         HFlags, HorArt, HTyp, HsSystem, Flg_Jul, Flg_BC, HTypNr, HorRecNr, Src_Art, Src_Qu);
     return f;
 }
