@@ -1,0 +1,447 @@
+// One chart, one owner: while the birth-data window holds another person (a
+// file read, a date typed, the "jul" toggle pressed), everything that reads
+// the chart shows, stores and writes the chart shown, and leaving the window
+// without "Berechnen" leaves the chart state as it was. Each reader runs once
+// with the window closed and once with it open over other data; both runs
+// must give the same result and the same chart state.
+#include "app/PreferenceX.h"
+#include "app/ui/MenuDispatcher.h"
+#include "app/ui/Menueleiste.h"
+#include "app/ui/WindowRegistry.h"
+#include "chart/render/ChartFonts.h"
+#include "chart/render/ChartPrint.h"
+#include "chart/render/ChartStateSnapshot.h"
+#include "chart/window/ChartWindow.h"
+#include "chart/window/Horoskop.h"
+#include "chart/window/HoroskopCanvas.h"
+#include "core/ChartEvents.h"
+#include "core/ChartState.h"
+#include "core/MessageSink.h"
+#include "core/PlatformPaths.h"
+#include "db/Datenbank.h"
+#include "db/SqlConnection.h"
+#include "db/SqlStatement.h"
+#include "db/TableImport.h"
+#include "derived/ui/DerivedUiInstall.h"
+#include "derived/ui/Stepping1.h"
+#include "engine/AcClock.h"
+#include "engine/ChartComputation.h"
+#include "engine/ChartEngine.h"
+#include "entry/ui/EntryUiInstall.h"
+#include "entry/ui/GebDaten.h"
+#include "print/ui/HorDaten.h"
+#include "print/ui/PrintUiInstall.h"
+#include "search/ui/SaveHorDialog.h"
+#include "search/ui/SearchUiInstall.h"
+#include "support/TestContext.h"
+#include "tables/ui/AafCommands.h"
+#include "tables/ui/TablesUiInstall.h"
+#include "text/ui/TextUiInstall.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QByteArray kBotha = "#A93:Botha,Pieter,M,1.3.1960,10:00,Pretoria,South Africa\r"
+                          "#B93:*,25s44:52,28e13:45,2he00,0\r";
+const QByteArray kBothaWithComment = kBotha + "#COM:Notiz zu Pieter\r";
+
+QString hashOf(const QImage& image)
+{
+    if (image.isNull())
+        return QStringLiteral("(kein Bild)");
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (int y = 0; y < image.height(); ++y)
+        h.addData(QByteArrayView(reinterpret_cast<const char*>(image.constScanLine(y)), image.bytesPerLine()));
+    return QString::fromLatin1(h.result().toHex());
+}
+
+// A position as the table stores it ("051,2472784 ").
+double storedDegrees(const QString& text)
+{
+    return QString(text).replace(u',', u'.').trimmed().toDouble();
+}
+
+}
+
+class TestChartOwner : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void readersSeeTheChart_data();
+    void readersSeeTheChart();
+    void storedRowIsOneChart_data();
+    void storedRowIsOneChart();
+
+private:
+    GebDaten* openBirthData();
+    void computeErika();
+    void holdOther(GebDaten* w, const QString& how);
+    QString read(const QString& reader);
+    QString storedRow() const;
+    void leave(GebDaten* w);
+    QString writeFile(const QString& name, const QByteArray& bytes);
+    Horoskop* chartWindow() { return m_context->windows().find<Horoskop>(WindowSlot::Horoskop); }
+    GebDaten* gebDaten() { return m_context->windows().find<GebDaten>(WindowSlot::GebDaten); }
+    static SqlConnection& db() { return Datenbank::DuvirOV(); }
+
+    std::unique_ptr<TestContext> m_context;
+    QTemporaryDir m_dir;
+    QString m_openAnswer;
+    QString m_saveAnswer;
+    QString m_saveStart; // the name the save dialog proposed
+};
+
+void TestChartOwner::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    QVERIFY(ChartFonts::loadGlyphFont(VK_RESOURCE_DIR));
+    db() = Datenbank::ConnectToDatabase(m_dir.filePath(QStringLiteral("DuvirOV.sdb")));
+    QVERIFY(db().isOpen());
+    const QString resources = QStringLiteral(VK_TEST_SOURCE_DIR "/../../resources/");
+    QCOMPARE(Datenbank::ImportTxt2Table(db(), resources + "Laender.txt", QStringLiteral("Laender")).outcome,
+        Datenbank::ImportOutcome::Imported);
+    Menueleiste1();
+    m_context = std::make_unique<TestContext>();
+}
+
+void TestChartOwner::init()
+{
+    m_context->reset();
+    AppContext& ctx = m_context->context();
+    ChartWindow::install(ctx);
+    EntryUi::install(ctx);
+    SearchUi::install(ctx);
+    TablesUi::install(ctx);
+    DerivedUi::install(ctx);
+    PrintUi::install(ctx);
+    TextUi::install(ctx);
+    ctx.dialogs.openFile = [this](QWidget*, const FileChoice&) { return m_openAnswer; };
+    ctx.dialogs.saveFile = [this](QWidget*, const FileChoice& choice) {
+        m_saveStart = choice.start;
+        return m_saveAnswer;
+    };
+    ctx.dialogs.pause = [](int) { };
+    applyStartupValues(m1(), QDate(2024, 7, 1));
+    m1().tables.Acuhr = QStringList {"", "Berlin", "52.31.00 N", "013.24.00 O", "DE", "", "Europe/Berlin"};
+    m1().paths.PfadRsc = QStringLiteral(VK_RESOURCE_DIR);
+    m1().paths.PfadEphe = QStringLiteral(VK_RESOURCE_DIR); // holds "DE431/"
+    m1().paths.Pfad_AAF = m_dir.path();
+    m1().tables.ephIndex = Java::Chk_SweEphe(3);
+    PreferenceX::ResetPrefs();
+    const QString prefsFile = PreferenceX::PreferencesFile(QString::fromUtf8(PreferenceX::kAppName));
+    QVERIFY(QDir().mkpath(QFileInfo(prefsFile).absolutePath()));
+    QFile prefs(prefsFile);
+    QVERIFY(prefs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    prefs.close();
+    m_context->useEngine(nullptr, &db()); // the real engine
+    QVERIFY(db().exec(QStringLiteral("PRAGMA query_only = OFF; DELETE FROM Horoskope;")));
+}
+
+void TestChartOwner::cleanup()
+{
+    AcClock::instance().StopAcUhr();
+    for (int slot : {WindowSlot::GebDaten, WindowSlot::Stepping1, WindowSlot::HorDaten, WindowSlot::SaveHorDialog})
+        m_context->windows().close(slot);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestChartOwner::cleanupTestCase()
+{
+    TestContext::closeWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_context->useEngine(nullptr, nullptr);
+    m_context.reset();
+    db().close();
+}
+
+QString TestChartOwner::writeFile(const QString& name, const QByteArray& bytes)
+{
+    QFile f(m_dir.filePath(name));
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return QString();
+    return f.fileName();
+}
+
+GebDaten* TestChartOwner::openBirthData()
+{
+    m_context->windows().open(WindowSlot::Horoskop);
+    MenuDispatcher::instance().dispatch(QStringLiteral("AblageNeuesHoroskop"));
+    GebDaten* w = gebDaten();
+    if (w)
+        QApplication::setActiveWindow(w);
+    return w;
+}
+
+// Erika Muster, 12.05.1950 14:30 MEZ in Berlin, computed through the window.
+void TestChartOwner::computeErika()
+{
+    MessageSink::Recorder rec;
+    GebDaten* w = openBirthData();
+    QVERIFY(w);
+    QTest::mouseClick(w->BtnClear(), Qt::LeftButton);
+    w->Vorname()->setText(QStringLiteral("Erika"));
+    w->Nachname()->setText(QStringLiteral("Muster"));
+    w->GebDatum()->setText(QStringLiteral("12.05.1950"));
+    w->GebZeit()->setText(QStringLiteral("14:30:00"));
+    w->GebOrt()->setText(QStringLiteral("Berlin"));
+    w->GeoBreite()->setText(QStringLiteral("52.31.28 N"));
+    w->GeoLaenge()->setText(QStringLiteral("013.24.38 O"));
+    w->GebZeitZone()->setText(QStringLiteral("MEZ -1"));
+    QVERIFY(w->BtnOk_Action());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!gebDaten());
+    emit chartEvents().displayChanged();
+    QVERIFY(chartWindow()->windowTitle().endsWith(QStringLiteral("Erika Muster")));
+}
+
+// The window open over Erika's chart, then holding another person.
+void TestChartOwner::holdOther(GebDaten* w, const QString& how)
+{
+    if (how == QLatin1String("AAF read") || how == QLatin1String("AAF read with comment")) {
+        m_openAnswer = writeFile(QStringLiteral("botha.AAF"),
+            how == QLatin1String("AAF read") ? kBotha : kBothaWithComment);
+        QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFlesen")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = gebDaten();
+        QVERIFY(w);
+        QCOMPARE(w->Nachname()->text(), QStringLiteral("Botha"));
+    } else if (how == QLatin1String("typed date")) {
+        w->Vorname()->setText(QStringLiteral("Pieter"));
+        w->Nachname()->setText(QStringLiteral("Botha"));
+        w->GebDatum()->setText(QStringLiteral("01.03.1960"));
+        w->GebZeit()->setText(QStringLiteral("10:00:00"));
+        w->GebOrt()->setText(QStringLiteral("Pretoria"));
+    } else {
+        QTest::mouseClick(w->BBjul(), Qt::LeftButton);
+        QCOMPARE(w->GebDatum()->text(), QStringLiteral("12.05.1950 jul"));
+    }
+}
+
+QString TestChartOwner::storedRow() const
+{
+    SqlStatement st = db().prepare(QStringLiteral(
+        "SELECT HRecNr, VorName, NachName, GebDatum, GebZeit, OrtName, ZZ, JulDatum, Flags, Hs1, So, Mo, Pl, Kommentar "
+        "FROM Horoskope ORDER BY ID"));
+    QStringList rows;
+    while (st.next()) {
+        QStringList row;
+        for (int c = 0; c < 14; ++c)
+            row << st.text(c);
+        rows << row.join(u'|');
+    }
+    return rows.join(u'\n');
+}
+
+// What one reader of the chart shows, stores or writes.
+QString TestChartOwner::read(const QString& reader)
+{
+    Horoskop* chart = chartWindow();
+    if (!chart)
+        return QStringLiteral("kein Horoskopfenster");
+    WindowRegistry& windows = m_context->windows();
+    MessageSink::Recorder rec(0);
+    QString out;
+    if (reader == QLatin1String("save")) {
+        // The chart window's "Sichern": the dialog's proposal, "Speichern", the row written.
+        auto* dialog = qobject_cast<SaveHorDialog*>(windows.open(WindowSlot::SaveHorDialog));
+        if (!dialog)
+            return QStringLiteral("kein Sicherungsdialog");
+        QCoreApplication::processEvents();
+        out = dialog->EditHorNr()->text() + u'\n';
+        dialog->BtnSpeichern_Action();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        out += storedRow();
+    } else if (reader == QLatin1String("AAF sichern")) {
+        m_saveAnswer = m_dir.filePath(QStringLiteral("gesichert.AAF"));
+        QFile::remove(m_saveAnswer);
+        AafCommands::AAF_Save(m_context->context().dialogs, chart);
+        QFile f(m_saveAnswer);
+        if (!f.open(QIODevice::ReadOnly))
+            return QStringLiteral("nichts geschrieben");
+        out = QFileInfo(m_saveStart).fileName() + u'\n' + QString::fromLatin1(f.readAll());
+    } else if (reader == QLatin1String("right click")) {
+        // Left of the wheel's centre: the age point's date on the page.
+        m1().sizes.skalFaktor = 1.0;
+        emit chartEvents().displayChanged();
+        QTest::mouseClick(
+            chart->findChild<HoroskopCanvas*>(QStringLiteral("Canvas1")), Qt::RightButton, Qt::NoModifier, QPoint(258, 306));
+        emit chartEvents().displayChanged();
+        out = m1().trigger.AuslDatum + u'|' + hashOf(chart->buffer);
+    } else if (reader == QLatin1String("time step")) {
+        // One step of a minute, then "Abbruch".
+        auto* step = qobject_cast<Stepping1*>(windows.open(WindowSlot::Stepping1));
+        if (!step)
+            return QStringLiteral("kein Zeitschritt");
+        step->Berechne(1.0 / 60.0);
+        out = chart->windowTitle() + u'|' + m1().entry.Eing[EingField::GebZeit] + u'\n';
+        step->BtnClose_Action();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        out += chart->windowTitle() + u'|' + m1().entry.Eing[EingField::GebZeit];
+    } else if (reader == QLatin1String("HoroskopDaten") || reader == QLatin1String("data sheet")) {
+        // Extras > HoroskopDaten computes the chart and shows its data sheet.
+        auto* sheet = qobject_cast<HorDaten*>(windows.open(WindowSlot::HorDaten));
+        if (!sheet)
+            return QStringLiteral("kein Datenblatt");
+        QCoreApplication::processEvents();
+        emit chartEvents().displayChanged();
+        if (reader == QLatin1String("data sheet"))
+            out = hashOf(sheet->picture());
+        else
+            out = chart->windowTitle() + u'|' + m1().entry.Eing[EingField::GebDatum] + u'|'
+                + QString::number(m1().chart.pl[0], 'f', 6) + u'|' + hashOf(chart->buffer);
+        windows.close(WindowSlot::HorDaten);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } else if (reader == QLatin1String("title")) {
+        emit chartEvents().displayChanged();
+        out = chart->windowTitle();
+    } else if (reader == QLatin1String("page")) {
+        emit chartEvents().displayChanged();
+        out = hashOf(chart->buffer);
+    } else if (reader == QLatin1String("picture export")) {
+        const QDir desktop(PlatformPaths::desktop());
+        QDir().mkpath(desktop.path());
+        for (const QString& old : desktop.entryList({QStringLiteral("*.PNG")}, QDir::Files))
+            QFile::remove(desktop.filePath(old));
+        chart->menuAction(QStringLiteral("alsBild1fach"));
+        const QStringList files = desktop.entryList({QStringLiteral("*.PNG")}, QDir::Files);
+        out = files.join(u'|');
+        for (const QString& f : files)
+            out += u'|' + hashOf(QImage(desktop.filePath(f)));
+    } else if (reader == QLatin1String("print")) {
+        m1().sizes.prtscale = 1.0; // as read from a printer of 72 dots per inch
+        PagePictures pictures;
+        chart->composePrintPage(pictures);
+        out = hashOf(pictures.PictKlein.value(0)) + u'|' + hashOf(pictures.PictGross.value(0));
+    } else if (reader == QLatin1String("drag")) {
+        const QString file = chart->writeDragFile();
+        out = QFileInfo(file).fileName();
+        QFile::remove(file);
+    }
+    if (!rec.shown.isEmpty() || !rec.asked.isEmpty())
+        out += QStringLiteral("\nMeldungen: ") + (rec.shown + rec.asked).join(u'|');
+    return out;
+}
+
+void TestChartOwner::leave(GebDaten* w)
+{
+    QTest::mouseClick(w->BtnAbbrechen(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestChartOwner::readersSeeTheChart_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QString>("how");
+    const QStringList readers {"save", "AAF sichern", "right click", "time step", "HoroskopDaten", "data sheet",
+        "title", "page", "picture export", "print", "drag"};
+    for (const char* how : {"AAF read", "typed date", "jul"})
+        for (const QString& reader : readers)
+            QTest::addRow("%s, %s", qPrintable(reader), how) << reader << QString::fromLatin1(how);
+}
+
+void TestChartOwner::readersSeeTheChart()
+{
+    QFETCH(QString, reader);
+    QFETCH(QString, how);
+    computeErika();
+    const ChartState erika = m1();
+
+    // The reader over the chart alone.
+    const QString expected = read(reader);
+    QVERIFY(!expected.isEmpty());
+    QVERIFY2(!expected.contains(QStringLiteral("(kein Bild)")) && !expected.contains(QStringLiteral("Meldungen")),
+        qPrintable(expected));
+    // Those that name the person name Erika.
+    static const QStringList naming {"save", "AAF sichern", "time step", "HoroskopDaten", "title", "picture export",
+        "drag"};
+    if (naming.contains(reader))
+        QVERIFY2(expected.contains(QStringLiteral("Muster")), qPrintable(expected));
+    const ChartStateSnapshot::Fields after = ChartStateSnapshot::take(m1());
+    cleanup();
+    m1() = erika;
+    QVERIFY(db().exec(QStringLiteral("DELETE FROM Horoskope")));
+    emit chartEvents().displayChanged();
+
+    // The same with the window open over another person.
+    GebDaten* w = openBirthData();
+    QVERIFY(w);
+    holdOther(w, how);
+    w = gebDaten();
+    QVERIFY(w);
+    const QString seen = read(reader);
+    QCOMPARE(seen, expected);
+    QVERIFY2(!seen.contains(QStringLiteral("Botha")) && !seen.contains(QStringLiteral("Pretoria")), qPrintable(seen));
+    w = gebDaten();
+    QVERIFY(w);
+    leave(w);
+    QVERIFY(!gebDaten());
+    const QStringList changed = ChartStateSnapshot::differences(after, ChartStateSnapshot::take(m1()));
+    QVERIFY2(changed.isEmpty(), qPrintable(changed.join(u' ')));
+}
+
+void TestChartOwner::storedRowIsOneChart_data()
+{
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"AAF read", "AAF read with comment", "typed date", "jul"})
+        QTest::newRow(how) << QString::fromLatin1(how);
+}
+
+// Stored while the window holds another person, then loaded again: the row's
+// birth data and positions are Erika's; after "Berechnen" they are the
+// window's, again from one chart.
+void TestChartOwner::storedRowIsOneChart()
+{
+    QFETCH(QString, how);
+    computeErika();
+    const double sun = m1().chart.pl[0];
+    GebDaten* w = openBirthData();
+    QVERIFY(w);
+    holdOther(w, how);
+    QCOMPARE(read(QStringLiteral("save")).section(u'\n', 1, 1).section(u'|', 1, 2), QStringLiteral("Erika|Muster"));
+    SqlStatement st = db().prepare(QStringLiteral("SELECT GebDatum, OrtName, So FROM Horoskope"));
+    QVERIFY(st.next());
+    QCOMPARE(st.text(0), QStringLiteral("12.05.1950"));
+    QCOMPARE(st.text(1), QStringLiteral("Berlin"));
+    QVERIFY(std::abs(storedDegrees(st.text(2)) - sun) < 1e-4);
+
+    // "Berechnen": the window's data become the chart, and a row stored then
+    // is theirs throughout.
+    w = gebDaten();
+    QVERIFY(w);
+    w->GebOrt()->setText(QStringLiteral("Pretoria"));
+    w->GeoBreite()->setText(QStringLiteral("25.44.52 S"));
+    w->GeoLaenge()->setText(QStringLiteral("028.13.45 O"));
+    w->GebZeitZone()->setText(QStringLiteral("SAST -2"));
+    {
+        MessageSink::Recorder rec(1);
+        QVERIFY(w->BtnOk_Action());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(std::abs(m1().chart.pl[0] - sun) > 1.0);
+    QVERIFY(db().exec(QStringLiteral("DELETE FROM Horoskope")));
+    read(QStringLiteral("save"));
+    SqlStatement again = db().prepare(QStringLiteral("SELECT GebDatum, OrtName, So FROM Horoskope"));
+    QVERIFY(again.next());
+    QCOMPARE(again.text(0), m1().entry.Eing[EingField::GebDatum]);
+    QCOMPARE(again.text(1), QStringLiteral("Pretoria"));
+    QVERIFY(std::abs(storedDegrees(again.text(2)) - m1().chart.pl[0]) < 1e-4);
+}
+
+QTEST_MAIN(TestChartOwner)
+#include "tst_chartowner.moc"
