@@ -36,6 +36,7 @@
 #include "support/TestContext.h"
 #include "tables/ui/AafCommands.h"
 #include "tables/ui/TablesUiInstall.h"
+#include "text/ui/TextFenster.h"
 #include "text/ui/TextUiInstall.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -221,6 +223,12 @@ void TestChartOwner::holdOther(GebDaten* w, const QString& how)
         w = gebDaten();
         QVERIFY(w);
         QCOMPARE(w->Nachname()->text(), QStringLiteral("Botha"));
+        if (how == QLatin1String("AAF read with comment")) {
+            // The comment window shows the file's comment, not the chart's.
+            auto* comment = m_context->windows().find<TextFenster>(WindowSlot::Kommentar);
+            QVERIFY(comment);
+            QCOMPARE(comment->textfeld()->toPlainText(), QStringLiteral("Notiz zu Pieter"));
+        }
     } else if (how == QLatin1String("typed date")) {
         w->Vorname()->setText(QStringLiteral("Pieter"));
         w->Nachname()->setText(QStringLiteral("Botha"));
@@ -350,7 +358,7 @@ void TestChartOwner::readersSeeTheChart_data()
     QTest::addColumn<QString>("how");
     const QStringList readers {"save", "AAF sichern", "right click", "time step", "HoroskopDaten", "data sheet",
         "title", "page", "picture export", "print", "drag"};
-    for (const char* how : {"AAF read", "typed date", "jul"})
+    for (const char* how : {"AAF read", "AAF read with comment", "typed date", "jul"})
         for (const QString& reader : readers)
             QTest::addRow("%s, %s", qPrintable(reader), how) << reader << QString::fromLatin1(how);
 }
@@ -391,7 +399,11 @@ void TestChartOwner::readersSeeTheChart()
     QVERIFY(w);
     leave(w);
     QVERIFY(!gebDaten());
-    const QStringList changed = ChartStateSnapshot::differences(after, ChartStateSnapshot::take(m1()));
+    QStringList changed = ChartStateSnapshot::differences(after, ChartStateSnapshot::take(m1()));
+    // The comment window, closed with the birth-data window, leaves its last
+    // text for the preferences as every text window does; it is no part of the chart.
+    if (how == QLatin1String("AAF read with comment"))
+        changed.removeAll(QStringLiteral("texts.textfeldtxt"));
     QVERIFY2(changed.isEmpty(), qPrintable(changed.join(u' ')));
 }
 

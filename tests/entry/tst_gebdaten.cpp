@@ -543,6 +543,9 @@ void TestGebDaten::cancelKeepsTheChart_data()
                                                  << "Abbrechen";
     QTest::newRow("type and source, close box") << "popups"
                                                 << "close";
+    // A chart computed from an exchange file with a comment keeps its AAF mode.
+    QTest::newRow("chart from a file, Abbrechen") << "file chart"
+                                                  << "Abbrechen";
     // A chart computed while the window is open (a stored one loaded, a
     // derived one shown) stands: its entry is not put back under it.
     QTest::newRow("chart computed meanwhile, Abbrechen") << "computed"
@@ -561,6 +564,8 @@ void TestGebDaten::cancelKeepsTheChart()
     QVERIFY(w->BtnOk_Action());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QString title = chartWindow()->windowTitle();
+    if (change == QLatin1String("file chart"))
+        m1().mode.flg_AAF_Read = true;
     ChartStateSnapshot::Fields before = ChartStateSnapshot::take(m1());
 
     w = openWindow();
@@ -577,6 +582,9 @@ void TestGebDaten::cancelKeepsTheChart()
         QVERIFY(!m1().entry.Flg_Jul);
     } else if (change == QLatin1String("Leeren")) {
         QTest::mouseClick(w->BtnClear(), Qt::LeftButton);
+    } else if (change == QLatin1String("file chart")) {
+        QVERIFY(m1().draft.flg_AAF_Read);
+        w->Vorname()->setText(QStringLiteral("Max"));
     } else if (change == QLatin1String("zone")) {
         // The zone window writes the zone it hands back into the window's copy too.
         ZoneTable::handBack(ZoneTable::ZoneRow {QStringLiteral("OEZ"), QString(), QString(), QStringLiteral("-2"),

@@ -336,7 +336,7 @@ void TestOrteFenster::zoneQuestionOnOk()
 {
     GebDaten* gd = openGebDaten();
     QVERIFY(gd);
-    m1().entry.Eing[EingField::SZ] = QStringLiteral("-1");
+    m1().draft.entry.Eing[EingField::SZ] = QStringLiteral("-1");
     OrteFenster* w = openFromGebDaten(gd);
     QVERIFY(w);
     // A click on the row works out the zone for the birth moment.
@@ -353,7 +353,7 @@ void TestOrteFenster::zoneQuestionOnOk()
     QVERIFY(!places());
     QCOMPARE(gd->GebZeitZone()->text(), QStringLiteral("MEZ -1"));
     QCOMPARE(gd->GebSomZeit()->text(), QString());
-    QCOMPARE(m1().entry.Eing[EingField::SZ], QString());
+    QCOMPARE(m1().draft.entry.Eing[EingField::SZ], QString());
     QCOMPARE(gd->GebTZN()->text(), QStringLiteral("Europe/Berlin"));
     QCOMPARE(gd->focusWidget(), gd->popQuelle());
     QVERIFY(gd->GebTZN()->isEnabled());

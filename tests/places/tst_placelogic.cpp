@@ -502,9 +502,11 @@ void TestPlaceLogic::pickedZoneRow()
 void TestPlaceLogic::zoneTableHandBack()
 {
     StubPartner p(Road::BirthData);
+    m1().entry.Eing[EingField::ZZ] = QStringLiteral("OEZ -2");
     ZoneTable::handBack({QStringLiteral("MEZ  "), QString(), QString(), QStringLiteral("-1"), QStringLiteral("0")}, p);
     QCOMPARE(p.texts.value(Field::Zone), QStringLiteral("MEZ -1"));
-    QCOMPARE(m1().entry.Eing[EingField::ZZ], QStringLiteral("MEZ -1"));
+    // The zone goes to the partner only: the chart shown keeps its own.
+    QCOMPARE(m1().entry.Eing[EingField::ZZ], QStringLiteral("OEZ -2"));
     QCOMPARE(p.focus, QList<Field> {Field::Zone});
 }
 

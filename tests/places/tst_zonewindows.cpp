@@ -262,7 +262,7 @@ void TestZoneWindows::zoneTableHandsBackTheZone()
     QVERIFY(!m1().windows.isOpen(WindowSlot::ZZFenster));
     QVERIFY(!m_context->windows().action(WindowSlot::ZZFenster)->isChecked());
     QCOMPARE(gd->GebZeitZone()->text(), QStringLiteral("MEZ -1"));
-    QCOMPARE(m1().entry.Eing[EingField::ZZ], QStringLiteral("MEZ -1"));
+    QCOMPARE(m1().draft.entry.Eing[EingField::ZZ], QStringLiteral("MEZ -1"));
     QCOMPARE(gd->GebSomZeit()->text(), QStringLiteral("0"));
     QCOMPARE(gd->focusWidget(), gd->GebZeitZone());
 }

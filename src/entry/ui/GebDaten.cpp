@@ -514,7 +514,7 @@ void GebDaten::Chk2SetBBJul()
 
 void GebDaten::BtnAbbrechen_Action()
 {
+    // The AAF mode of a file's record goes with the window's copy; the chart
+    // shown keeps its own.
     close();
-    // "Abbrechen" ends the AAF mode in any case.
-    m1().mode.flg_AAF_Read = false;
 }

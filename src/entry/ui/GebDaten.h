@@ -5,8 +5,10 @@
 // fields to BirthAcceptance, which checks them all before anything changes.
 //
 // Registry slot GebDaten (EntryUi::install registers it; the menu command
-// "Neues Horoskop" and the chart window's "Neu" open it): filled from the entry
-// record when made; closing deletes it. Logic lives in vk_entry
+// "Neues Horoskop" and the chart window's "Neu" open it): works on its own copy
+// of the entry (ChartState::draft, core/BirthEntry.h), taken from the chart's
+// entry when made or filled by an AAF read before; only "Berechnen" puts it
+// into the chart, closing otherwise drops it and deletes the window. Logic lives in vk_entry
 // (BirthAcceptance, EntryZone, EntryControls, CountryTable); this class reads
 // and writes the controls. It reaches other windows only through the window
 // registry (places, zone table and comment windows) and tells
@@ -32,7 +34,7 @@ struct AppContext;
 class GebDaten : public AppWindow, public MenuCommandTarget, public PlacePartner {
     Q_OBJECT
 public:
-    // Made filled from the entry record, not yet shown (WindowRegistry::open shows it).
+    // Made filled from its copy of the entry, not yet shown (WindowRegistry::open shows it).
     explicit GebDaten(AppContext& ctx);
     ~GebDaten() override;
 
