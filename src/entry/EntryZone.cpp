@@ -172,6 +172,10 @@ Preview previewUT(const QString& date, const QString& time, const QString& zone,
         p.zoneError = FieldMessages::range();
         return p;
     }
+    // No time, no universal time: "Leeren" empties the time before the zone,
+    // which then belongs to the previous chart.
+    if (time.trimmed().isEmpty())
+        return p;
     // The chart's own computation, so the window shows the second the chart
     // will show and store (local mean time from the exact longitude, not from
     // the zone text's four decimals).

@@ -70,7 +70,8 @@ bool hoursInRange(const QString& zone, const QString& summer);
 
 // Preview of universal time: the resolved zone, the UT time "hh:mm:ss" and the
 // UT date when its day differs from the local date (else empty). Zone or
-// summer hours out of range give no times but the message for the zone field.
+// summer hours out of range give no times but the message for the zone field;
+// an empty time gives no times.
 struct Preview {
     Resolved zone;
     double offset = 0.0; // UTZeitKorr

@@ -1,8 +1,14 @@
 #include "places/PlaceLookup.h"
 
+#include "core/PlatformPaths.h"
+#include "db/SqlTableModel.h"
 #include "places/PlaceNameOrder.h"
+#include "places/PlaceRecords.h"
+
+#include <QFile>
 
 #include <algorithm>
+#include <tuple>
 
 namespace PlaceLookup {
 
@@ -44,12 +50,52 @@ NameFit fitFolded(const QString& name, const QString& typed)
     return result;
 }
 
-// Rows a chosen row of fit `chosen` shares the message line with.
-bool fitsAsWell(Fit chosen, Fit fit, bool leadingWord)
+// Rows a row of the best fit `best` shares the message line with.
+bool fitsAsWell(Fit best, Fit fit, bool leadingWord)
 {
-    return fit == chosen || (chosen == Fit::Equal && fit == Fit::Word && leadingWord);
+    return fit == best || (best == Fit::Equal && fit == Fit::Word && leadingWord);
 }
 
+// How closely a row holds the text, from worst to best: it begins with it;
+// holds it as a later word; is the same name or begins with it as a word.
+int rank(Fit fit, bool leadingWord)
+{
+    switch (fit) {
+    case Fit::None:
+        break;
+    case Fit::Begins:
+        return 1;
+    case Fit::Word:
+        return leadingWord ? 3 : 2;
+    case Fit::Equal:
+        return 3;
+    }
+    return 0;
+}
+
+}
+
+Populations Populations::read(const QString& path)
+{
+    Populations populations;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return populations;
+    while (!file.atEnd()) {
+        const QList<QByteArray> fields = file.readLine().trimmed().split('\t');
+        bool idOk = false;
+        bool countOk = false;
+        const qint64 id = fields.value(0).toLongLong(&idOk);
+        const qint64 inhabitants = fields.value(1).toLongLong(&countOk);
+        if (fields.size() == 2 && idOk && countOk)
+            populations.insert(id, inhabitants);
+    }
+    return populations;
+}
+
+Populations Populations::shipped()
+{
+    return read(PlatformPaths::resources() + u'/' + kPopulationFile);
 }
 
 Fit fit(const QString& name, const QString& typed)
@@ -62,11 +108,11 @@ Search::Search(const QString& typed)
 {
 }
 
-void Search::add(int row, const QString& name)
+void Search::add(int row, const QString& name, qint64 inhabitants)
 {
     const NameFit f = fitFolded(folded(name), m_typed);
     if (f.fit != Fit::None)
-        m_candidates.push_back({row, f.fit, f.leadingWord, name});
+        m_candidates.push_back({row, f.fit, f.leadingWord, inhabitants, name});
 }
 
 Found Search::result() const
@@ -76,20 +122,28 @@ Found Search::result() const
     for (const Candidate& c : m_candidates)
         sorted.push_back(&c);
     std::sort(sorted.begin(), sorted.end(), [](const Candidate* a, const Candidate* b) { return a->row < b->row; });
+    // How much a row is the place meant: its rank, then (but for a beginning)
+    // its inhabitants, then its fit; of equals the first in list order.
+    const auto meant = [](const Candidate* c) {
+        const int r = rank(c->fit, c->leadingWord);
+        return std::tuple(r, r > 1 ? c->inhabitants : 0, c->fit);
+    };
     Found found;
-    const Candidate* best = nullptr;
+    const Candidate* chosen = nullptr;
+    Fit best = Fit::None;
     for (const Candidate* c : sorted) {
-        if (!best || c->fit > best->fit)
-            best = c;
+        best = std::max(best, c->fit);
+        if (!chosen || meant(c) > meant(chosen))
+            chosen = c;
     }
-    if (!best)
+    if (!chosen)
         return found;
-    found.row = best->row;
-    found.fit = best->fit;
+    found.row = chosen->row;
+    found.fit = chosen->fit;
     if (m_typed.isEmpty())
         return found;
     for (const Candidate* c : sorted) {
-        if (c == best || !fitsAsWell(best->fit, c->fit, c->leadingWord))
+        if (c == chosen || !fitsAsWell(best, c->fit, c->leadingWord))
             continue;
         if (found.alike.size() == kAlikeNamed) {
             found.more = true;
@@ -98,6 +152,22 @@ Found Search::result() const
         found.alike << c->name;
     }
     return found;
+}
+
+Found findInList(const SqlTableModel& list, const QString& typed, const Populations& populations)
+{
+    std::vector<qint64> inhabitants(size_t(std::max(list.rowCount(), 0)), 0);
+    if (!populations.isEmpty()) {
+        list.visitColumn(PlaceRecords::kGeoIdColumn, [&](int row, const QString& id) {
+            if (row >= 0 && size_t(row) < inhabitants.size())
+                inhabitants[size_t(row)] = populations.of(id.toLongLong());
+        });
+    }
+    Search search(typed);
+    list.visitColumn(PlaceRecords::kNameColumn, [&](int row, const QString& name) {
+        search.add(row, name, row >= 0 && size_t(row) < inhabitants.size() ? inhabitants[size_t(row)] : 0);
+    });
+    return search.result();
 }
 
 QString alikeMessage(const Found& found)

@@ -3,16 +3,43 @@
 // they say it ("Wittenberg", "Osaka", "Frankfurt") while the list may write it
 // longer or with accents ("Lutherstadt Wittenberg", "Ōsaka", "Frankfurt am
 // Main"). Names are compared as the list orders them: folded to ASCII, letter
-// case ignored (PlaceNameOrder::asciiFold). The row chosen is the first in list
-// order of the best fit; the other rows that fit as well are named, so the
-// user can pick another in the list.
+// case ignored (PlaceNameOrder::asciiFold). Of several towns of a name the one
+// most people mean is taken: the most populous ("Frankfurt" is Frankfurt am
+// Main, "Halle" Halle (Saale)); the other rows that fit as well are named, so
+// the user can pick another in the list.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
+class SqlTableModel;
+
 namespace PlaceLookup {
+
+// Inhabitants of the shipped places by GeoNames id (column geoID of table
+// Orte), from the resource folder's file kPopulationFile: one "geoID TAB
+// inhabitants" line a place. A place without an id (one the user added) or
+// not in the file counts 0.
+class Populations {
+public:
+    // Lines that are no two whole numbers are passed over; a missing or
+    // unreadable file gives no populations, and the look-up takes the first
+    // row in list order.
+    static Populations read(const QString& path);
+    // The file of the program's resource folder.
+    static Populations shipped();
+
+    void insert(qint64 geoId, qint64 inhabitants) { m_byId.insert(geoId, inhabitants); }
+    qint64 of(qint64 geoId) const { return m_byId.value(geoId, 0); }
+    bool isEmpty() const { return m_byId.isEmpty(); }
+
+private:
+    QHash<qint64, qint64> m_byId;
+};
+
+inline const QString kPopulationFile = QStringLiteral("OrteEinwohner.txt");
 
 // How a name of the list fits the text typed, from worst to best.
 enum class Fit {
@@ -37,24 +64,31 @@ struct Found {
     // The row chosen, -1 for none.
     int row = -1;
     Fit fit = Fit::None;
-    // Names of up to kAlikeNamed other rows that fit as well, in list order.
-    // With a row of the same name, rows that begin with it as a whole word
-    // count as well: "Mülheim (Ruhr)" beside "Mülheim", "Winsen (Luhe)"
-    // beside "Winsen"; rows with the name later ("Garching bei München")
-    // do not.
+    // Names of up to kAlikeNamed other rows that fit as well, in list order:
+    // those of the best fit of any row. With a row of the same name, rows
+    // that begin with it as a whole word count as well: "Mülheim" beside
+    // "Mülheim (Ruhr)", "Frankfurt (Oder)" beside "Frankfurt am Main"; rows
+    // with the name later ("Garching bei München") do not.
     QStringList alike;
     // More such rows than named.
     bool more = false;
 };
 
-// Collects the rows of a list, in any order, and finds the place typed. An
-// empty text finds the first row and names no other.
+// Collects the rows of a list, in any order, and finds the place typed:
+// - among the rows that hold the text as their whole name or begin with it as
+//   a whole word ("Halle", "Halle (Saale)"), the most populous;
+// - without such a row, the most populous that holds it as a later word
+//   ("Lutherstadt Wittenberg"): "Neue Neustadt" is no Neustadt, "Garching bei
+//   München" no München;
+// - only then the first in list order that begins with the text.
+// Of rows with as many inhabitants (none known) the same name goes before a
+// word, then list order. An empty text finds the first row and names no other.
 class Search {
 public:
     explicit Search(const QString& typed);
 
-    // One row of the list: its index and place name.
-    void add(int row, const QString& name);
+    // One row of the list: its index, place name and inhabitants (0: unknown).
+    void add(int row, const QString& name, qint64 inhabitants = 0);
     Found result() const;
 
 private:
@@ -62,12 +96,17 @@ private:
         int row;
         Fit fit;
         bool leadingWord; // the name begins with the text as a whole word
+        qint64 inhabitants;
         QString name;
     };
 
     QString m_typed; // folded
     std::vector<Candidate> m_candidates;
 };
+
+// Looks the text up in a list of table Orte as it stands (its order, the
+// place names of column OrtName, the inhabitants by column geoID).
+Found findInList(const SqlTableModel& list, const QString& typed, const Populations& populations);
 
 // The message line for the rows that fit as well: "Auch: Frankfurt am Main",
 // "Auch: A, B, C …" when there are more; empty when there are none.

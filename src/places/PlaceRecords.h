@@ -33,6 +33,8 @@ QString allQuery();
 inline constexpr int kNameColumn = 1;
 inline constexpr int kLatitudeColumn = 2;
 inline constexpr int kLongitudeColumn = 3;
+// The GeoNames id of a shipped place; empty for one the user added.
+inline constexpr int kGeoIdColumn = 11;
 
 // The message for an empty coordinate field.
 QString missingLatitude();

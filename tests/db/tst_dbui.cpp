@@ -27,8 +27,8 @@ private slots:
     void cleanup();
     void selectsTheRowOfTheRowCount_data();
     void selectsTheRowOfTheRowCount();
-    void placesSelectByName_data();
-    void placesSelectByName();
+    void chosenRowIsSelected_data();
+    void chosenRowIsSelected();
     void failingQueryLeavesListEmpty();
     void headingsFromSchema();
     void editListeNeedsARow();
@@ -116,32 +116,42 @@ void TestDbUi::selectsTheRowOfTheRowCount()
     }
 }
 
-void TestDbUi::placesSelectByName_data()
+void TestDbUi::chosenRowIsSelected_data()
 {
-    QTest::addColumn<std::optional<QString>>("name");
+    QTest::addColumn<std::optional<int>>("chosen"); // none: no chooser
     QTest::addColumn<QString>("selectedPlace");
     QTest::addColumn<int>("result");
-    QTest::newRow("prefix with blanks, any case")
-        << std::optional<QString>(QStringLiteral("  bad ")) << "Bad Aibling" << 0;
-    QTest::newRow("later prefix") << std::optional<QString>(QStringLiteral("WASS")) << "Wasserburg am Inn" << 3;
-    QTest::newRow("empty name") << std::optional<QString>(QString()) << "Bad Aibling" << 0;
-    QTest::newRow("no such place") << std::optional<QString>(QStringLiteral("Xanten")) << "" << -1;
-    QTest::newRow("no places window") << std::optional<QString>() << "Bad Aibling" << 0;
+    QTest::newRow("a later row") << std::optional<int>(3) << "Wasserburg am Inn" << 3;
+    QTest::newRow("none") << std::optional<int>(-1) << "" << -1;
+    QTest::newRow("beyond the list") << std::optional<int>(4) << "" << -1;
+    QTest::newRow("no chooser: the first place") << std::optional<int>() << "Bad Aibling" << 0;
 }
 
-void TestDbUi::placesSelectByName()
+// The caller chooses the row once the list is filled and sorted (the places
+// window looks up the place typed); a list of places selects its first row
+// otherwise.
+void TestDbUi::chosenRowIsSelected()
 {
-    QFETCH(std::optional<QString>, name);
+    QFETCH(std::optional<int>, chosen);
     QFETCH(QString, selectedPlace);
     QFETCH(int, result);
     QVERIFY(Datenbank::DuvirOV().exec(QStringLiteral(
         "INSERT INTO Orte (OrtName) VALUES ('Wasserburg am Inn'), ('Bad Aibling'), ('Bad Tölz'), ('Passau')")));
     Datenbank::FieldNamesToHeaders(Datenbank::DuvirOV(), &m_list, QStringLiteral("Orte"));
     Datenbank::PopulateOptions options;
-    options.ortName = name;
+    QStringList namesSeen;
+    if (chosen) {
+        options.chooseRow = [&] {
+            for (int r = 0; r < model()->rowCount(); ++r)
+                namesSeen << cell(r, 1);
+            return *chosen;
+        };
+    }
     QCOMPARE(
         Datenbank::PopulateListBox1(&m_list, QStringLiteral("Orte"), QStringLiteral("SELECT * FROM Orte"), 1, options),
         result);
+    if (chosen)
+        QCOMPARE(namesSeen, QStringList({"Bad Aibling", "Bad Tölz", "Passau", "Wasserburg am Inn"}));
     const QList<int> sel = selectedRows();
     if (selectedPlace.isEmpty()) {
         QVERIFY(sel.isEmpty());

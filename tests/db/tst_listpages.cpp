@@ -202,9 +202,20 @@ void TestListPages::locatedIdIsShown()
     }
     QVERIFY(model->pagesHeld() <= SqlTableModel::kPagesKept);
 
-    // The place-name search of the lists finds the first row in list order.
-    const int place = Datenbank::LocateOrtinListe(&list, QString());
-    QCOMPARE(place, 0);
+    // A column visited (the places window's look-up reads names so) gives
+    // every row's cell once, with the row's index in list order.
+    QList<int> visits(kRows, 0);
+    bool cellsOfTheirRows = true;
+    model->visitColumn(0, [&](int row, const QString& text) {
+        if (row < 0 || row >= kRows) {
+            cellsOfTheirRows = false;
+            return;
+        }
+        ++visits[row];
+        cellsOfTheirRows = cellsOfTheirRows && text == QString::number(model->id(row));
+    });
+    QVERIFY(cellsOfTheirRows);
+    QCOMPARE(visits, QList<int>(kRows, 1));
 }
 
 void TestListPages::editIsWrittenAndReadAgain()

@@ -231,6 +231,26 @@ void TestEntryLogic::previewUT_data()
                                             << "0"
                                             << "13:30:00"
                                             << "";
+    // "Leeren" empties date and time while the zone is still the previous
+    // chart's: no time, no universal time.
+    QTest::newRow("time emptied by Leeren") << ""
+                                            << ""
+                                            << "AEST -10,0"
+                                            << ""
+                                            << "151.12.26 O"
+                                            << "AEST -10,0"
+                                            << ""
+                                            << ""
+                                            << "";
+    QTest::newRow("time emptied, date given") << "12.01.1990"
+                                              << " "
+                                              << "MEZ -1"
+                                              << "0"
+                                              << "013.24.38 O"
+                                              << "MEZ -1"
+                                              << "0"
+                                              << ""
+                                              << "";
     QTest::newRow("Julian date over midnight") << "28.02.1500 jul"
                                                << "23:00:00"
                                                << "EST 5"

@@ -582,6 +582,10 @@ void TestGebDaten::cancelKeepsTheChart()
         QVERIFY(!m1().entry.Flg_Jul);
     } else if (change == QLatin1String("Leeren")) {
         QTest::mouseClick(w->BtnClear(), Qt::LeftButton);
+        // No time, no universal time: the Berlin zone, emptied after the
+        // time, gives none of its own.
+        QCOMPARE(w->UT_Zeit()->text(), QString());
+        QCOMPARE(w->UT_Date()->text(), QString());
     } else if (change == QLatin1String("file chart")) {
         QVERIFY(m1().draft.flg_AAF_Read);
         w->Vorname()->setText(QStringLiteral("Max"));

@@ -17,6 +17,8 @@ cmake_minimum_required(VERSION 3.25)
 # (VK_SHARED_UI), never another subsystem's windows: those it reaches through
 # the window registry, the chart events and the interfaces in app/ui. Only the
 # program (main, "**") may use every folder, to install each window library.
+# The window side of the database (db/ui) serves every list window and knows
+# no subsystem: it may use the layers below it and the shared window layer.
 # A library belongs to the folder of its sources (vk_text_codec to text).
 set(VK_LAYERS
   "core            logic"
@@ -28,7 +30,7 @@ set(VK_LAYERS
   "chart/render    logic core engine db app text"
   "entry           logic core engine db app text"
   "core/ui         ui    core"
-  "db/ui           ui    *"
+  "db/ui           ui    core db app core/ui app/ui"
   "app/ui          ui    *"
   "chart/window    ui    *"
   "entry/ui        ui    *"

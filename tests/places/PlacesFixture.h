@@ -23,6 +23,8 @@ struct Place {
     const char* laenge;
     const char* land;
     const char* tzName;
+    // The GeoNames id of a shipped place (its inhabitants); 0 for none.
+    qint64 geoId = 0;
 };
 
 inline const Place kPlaces[] = {
@@ -53,10 +55,10 @@ inline bool insert(SqlConnection& db, const Place (&places)[N])
     for (const Place& p : places)
         ok = ok
             && exec(db,
-                QStringLiteral("INSERT INTO Orte (ID, OrtName, OrtBreite, OrtLaenge, Land, Modus, tzName) "
-                               "VALUES (?, ?, ?, ?, ?, 'CET -1', ?)"),
+                QStringLiteral("INSERT INTO Orte (ID, OrtName, OrtBreite, OrtLaenge, Land, Modus, tzName, geoID) "
+                               "VALUES (?, ?, ?, ?, ?, 'CET -1', ?, ?)"),
                 {p.id, QString::fromUtf8(p.name), QString::fromUtf8(p.breite), QString::fromUtf8(p.laenge),
-                    QString::fromUtf8(p.land), QString::fromUtf8(p.tzName)});
+                    QString::fromUtf8(p.land), QString::fromUtf8(p.tzName), p.geoId ? QVariant(p.geoId) : QVariant()});
     return ok;
 }
 

@@ -8,6 +8,7 @@
 #include "core/ChartState.h"
 #include "core/FieldChecks.h"
 #include "core/MessageSink.h"
+#include "core/PlatformPaths.h"
 #include "db/SqlStatement.h"
 #include "db/SqlTableModel.h"
 #include "entry/ui/EntryUiInstall.h"
@@ -83,6 +84,8 @@ void TestOrteFenster::initTestCase()
     QVERIFY(m_dir.isValid());
     QVERIFY(PlacesFixture::create(m_db, m_dir));
     m_context = std::make_unique<TestContext>();
+    // The shipped inhabitants of the places.
+    PlatformPaths::setResourceOverride(QStringLiteral(VK_RESOURCE_DIR));
 }
 
 void TestOrteFenster::init()
@@ -100,6 +103,7 @@ void TestOrteFenster::cleanup()
 
 void TestOrteFenster::cleanupTestCase()
 {
+    PlatformPaths::setResourceOverride(QString());
     m_context->useEngine(nullptr, nullptr);
     m_context.reset();
 }
@@ -194,42 +198,56 @@ void TestOrteFenster::opensModalAndAbbruchFocusesPlace()
 void TestOrteFenster::lookUp_data()
 {
     QTest::addColumn<bool>("fromSettings"); // the home place of the settings, looked up on opening
+    QTest::addColumn<bool>("inhabitants"); // false: the resource folder has no file of inhabitants
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("found"); // empty: none
     QTest::addColumn<QString>("breite");
     QTest::addColumn<QString>("message"); // besides the "not in the list" of a place not found
-    QTest::newRow("blanks and case ignored") << false << "  mün " << "München" << "48.08.00 N" << "Auch: Münster";
-    QTest::newRow("first row of the list") << false << "aachen" << "Aachen" << "50.46.00 N" << "";
-    QTest::newRow("umlaut ignored") << false << "Arzen" << "Ärzen" << "52.02.00 N" << "";
-    QTest::newRow("town written longer") << false << "Wittenberg" << "Lutherstadt Wittenberg" << "51.51.58 N" << "";
-    QTest::newRow("two towns of the name") << false << "frankfurt" << "Frankfurt (Oder)" << "52.20.50 N"
-                                           << "Auch: Frankfurt am Main";
-    QTest::newRow("same name twice") << false << "Neustadt" << "Neustadt" << "49.21.00 N" << "Auch: Neustadt";
+    QTest::newRow("blanks and case ignored") << false << true << "  mün " << "München" << "48.08.00 N"
+                                             << "Auch: Münster";
+    QTest::newRow("first row of the list") << false << true << "aachen" << "Aachen" << "50.46.00 N" << "";
+    QTest::newRow("umlaut ignored") << false << true << "Arzen" << "Ärzen" << "52.02.00 N" << "";
+    QTest::newRow("town written longer")
+        << false << true << "Wittenberg" << "Lutherstadt Wittenberg" << "51.51.58 N" << "";
+    QTest::newRow("two towns of the name: the most populous")
+        << false << true << "frankfurt" << "Frankfurt am Main" << "50.06.56 N" << "Auch: Frankfurt (Oder)";
+    // Places the user added have no inhabitants: the first in list order.
+    QTest::newRow("same name twice") << false << true << "Neustadt" << "Neustadt" << "49.21.00 N"
+                                     << "Auch: Neustadt";
+    QTest::newRow("no file of inhabitants: the first in list order")
+        << false << false << "Frankfurt" << "Frankfurt (Oder)" << "52.20.50 N" << "Auch: Frankfurt am Main";
     QTest::newRow("settings: town written longer")
-        << true << "Wittenberg" << "Lutherstadt Wittenberg" << "51.51.58 N" << "";
+        << true << true << "Wittenberg" << "Lutherstadt Wittenberg" << "51.51.58 N" << "";
     QTest::newRow("settings: two towns of the name")
-        << true << "Frankfurt" << "Frankfurt (Oder)" << "52.20.50 N" << "Auch: Frankfurt am Main";
+        << true << true << "Frankfurt" << "Frankfurt am Main" << "50.06.56 N" << "Auch: Frankfurt (Oder)";
     // The partner's coordinates and zone belong to München, not to the place typed.
-    QTest::newRow("no such place") << false << "Xyz" << "" << "" << "";
+    QTest::newRow("no such place") << false << true << "Xyz" << "" << "" << "";
 }
 
 void TestOrteFenster::lookUp()
 {
     QFETCH(bool, fromSettings);
+    QFETCH(bool, inhabitants);
     QFETCH(QString, typed);
     QFETCH(QString, found);
     QFETCH(QString, breite);
     QFETCH(QString, message);
-    // Towns the shipped places write longer than people say them.
+    // Towns the shipped places write longer than people say them, with their
+    // GeoNames ids.
     const PlacesFixture::Place more[] = {
-        {20, "Wittenberge", "53.00.20 N", "011.45.01 O", "DE", "Europe/Berlin"},
-        {21, "Lutherstadt Wittenberg", "51.51.58 N", "012.38.59 O", "DE", "Europe/Berlin"},
-        {22, "Frankfurt am Main", "50.06.56 N", "008.41.03 O", "DE", "Europe/Berlin"},
-        {23, "Frankfurt (Oder)", "52.20.50 N", "014.33.02 O", "DE", "Europe/Berlin"},
+        {20, "Wittenberge", "53.00.20 N", "011.45.01 O", "DE", "Europe/Berlin", 2807344},
+        {21, "Lutherstadt Wittenberg", "51.51.58 N", "012.38.59 O", "DE", "Europe/Berlin", 7303020},
+        {22, "Frankfurt am Main", "50.06.56 N", "008.41.03 O", "DE", "Europe/Berlin", 2925533},
+        {23, "Frankfurt (Oder)", "52.20.50 N", "014.33.02 O", "DE", "Europe/Berlin", 2925535},
     };
     QVERIFY(PlacesFixture::insert(m_db, more));
     const auto removed
         = qScopeGuard([this] { PlacesFixture::exec(m_db, QStringLiteral("DELETE FROM Orte WHERE ID >= 20")); });
+    QTemporaryDir noResources;
+    if (!inhabitants)
+        PlatformPaths::setResourceOverride(noResources.path());
+    const auto resourcesBack
+        = qScopeGuard([] { PlatformPaths::setResourceOverride(QStringLiteral(VK_RESOURCE_DIR)); });
     StubPartner settings(PlacePartner::Road::Settings);
     OrteFenster* w = nullptr;
     if (fromSettings) {
@@ -268,6 +286,15 @@ void TestOrteFenster::lookUp()
     QVERIFY(w->BtnOrtNeu()->isEnabled());
     if (found.isEmpty())
         QVERIFY(!w->BtnOrtChange()->isEnabled());
+    // The name corrected: what the look-up said of the name before goes at
+    // once; the next look-up says its own.
+    const QString corrected = found.isEmpty() ? QStringLiteral("Aachen") : QStringLiteral("Xyz");
+    w->EditOrtName()->setFocus(Qt::MouseFocusReason);
+    w->EditOrtName()->selectAll();
+    QTest::keyClicks(w->EditOrtName(), corrected);
+    QCOMPARE(w->err()->text(), QString());
+    QTest::mouseClick(w->BtnSuchOrt(), Qt::LeftButton);
+    QCOMPARE(w->err()->text(), found.isEmpty() ? QString() : PlaceExchange::notInListMessage(corrected));
     // A row chosen: the place is one of the list.
     clickRow(w, rowOf(w, QStringLiteral("Aachen")));
     QCOMPARE(w->EditOrtBreite()->text(), QStringLiteral("50.46.00 N"));
@@ -849,8 +876,9 @@ void TestOrteFenster::leerenForgetsThePreviousZone()
     gd->GebTZN()->setText(QStringLiteral("Australia/Sydney"));
 
     QTest::mouseClick(gd->BtnClear(), Qt::LeftButton);
+    // Universal time too: the Sydney zone gives no time of its own.
     for (QLineEdit* e : {gd->Vorname(), gd->Nachname(), gd->GebDatum(), gd->GebZeit(), gd->GebOrt(), gd->GeoBreite(),
-             gd->GeoLaenge(), gd->GebZeitZone(), gd->GebSomZeit(), gd->GebTZN()})
+             gd->GeoLaenge(), gd->GebZeitZone(), gd->GebSomZeit(), gd->GebTZN(), gd->UT_Zeit(), gd->UT_Date()})
         QCOMPARE(e->text(), QString());
     QCOMPARE(gd->GebLand()->text(), QStringLiteral("DE"));
 

@@ -63,8 +63,14 @@ private slots:
 private:
     QTemporaryDir m_dir;
     SqlConnection m_db;
-    // Name and country code of every row of the shipped place table.
-    QList<std::pair<QString, QString>> m_shipped;
+    struct ShippedPlace {
+        QString name;
+        QString land;
+        qint64 geoId;
+    };
+    // Every row of the shipped place table.
+    QList<ShippedPlace> m_shipped;
+    PlaceLookup::Populations m_populations;
 };
 
 void TestPlaceLogic::initTestCase()
@@ -74,11 +80,14 @@ void TestPlaceLogic::initTestCase()
     QFile shipped(QStringLiteral(VK_TEST_SOURCE_DIR "/../../resources/Orte5000.txt"));
     QVERIFY(shipped.open(QIODevice::ReadOnly));
     while (!shipped.atEnd()) {
-        const QStringList fields = QString::fromUtf8(shipped.readLine()).split(u'\t');
-        if (fields.size() > 3)
-            m_shipped.append({fields.at(0), fields.at(3)});
+        const QStringList fields = QString::fromUtf8(shipped.readLine()).trimmed().split(u'\t');
+        if (fields.size() == 11)
+            m_shipped.append({fields.at(0), fields.at(3), fields.at(10).toLongLong()});
     }
     QVERIFY(m_shipped.size() > 4000);
+    m_populations = PlaceLookup::Populations::read(
+        QStringLiteral(VK_TEST_SOURCE_DIR "/../../resources/") + PlaceLookup::kPopulationFile);
+    QVERIFY(!m_populations.isEmpty());
 }
 
 void TestPlaceLogic::init()
@@ -129,56 +138,72 @@ void TestPlaceLogic::nameCompare()
 }
 
 // The places window lists the places of one country in name order and looks
-// the typed name up in that list.
+// the typed name up in that list; of several towns of the name it takes the
+// most populous.
 void TestPlaceLogic::lookUpShippedPlaces_data()
 {
+    QTest::addColumn<bool>("inhabitants"); // false: no file of inhabitants
     QTest::addColumn<QString>("land");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("found"); // empty: none
     QTest::addColumn<QString>("message");
-    QTest::newRow("town written longer") << "DE" << "Wittenberg" << "Lutherstadt Wittenberg" << "";
-    QTest::newRow("beginning of a longer name") << "DE" << "Wittenb" << "Wittenberge" << "";
-    QTest::newRow("accent ignored") << "JP" << "Osaka" << "Ōsaka" << "";
-    QTest::newRow("case and umlaut ignored") << "DE" << "MUNCHEN" << "München" << "";
-    QTest::newRow("name with its river") << "DE" << "Offenbach" << "Offenbach am Main" << "";
-    QTest::newRow("two towns of the name") << "DE" << "Frankfurt" << "Frankfurt (Oder)"
-                                           << "Auch: Frankfurt am Main";
-    QTest::newRow("full name") << "DE" << "Frankfurt am Main" << "Frankfurt am Main" << "";
+    QTest::newRow("town written longer") << true << "DE" << "Wittenberg" << "Lutherstadt Wittenberg" << "";
+    QTest::newRow("beginning of a longer name") << true << "DE" << "Wittenb" << "Wittenberge" << "";
+    QTest::newRow("accent ignored") << true << "JP" << "Osaka" << "Ōsaka" << "";
+    QTest::newRow("case and umlaut ignored") << true << "DE" << "MUNCHEN" << "München" << "";
+    QTest::newRow("name with its river") << true << "DE" << "Offenbach" << "Offenbach am Main" << "";
+    QTest::newRow("two towns of the name") << true << "DE" << "Frankfurt" << "Frankfurt am Main"
+                                           << "Auch: Frankfurt (Oder)";
+    QTest::newRow("full name") << true << "DE" << "Frankfurt am Main" << "Frankfurt am Main" << "";
     // "Garching bei München" and the like are other towns.
-    QTest::newRow("München") << "DE" << "München" << "München" << "";
-    QTest::newRow("Mailand") << "IT" << "Mailand" << "Mailand" << "";
-    QTest::newRow("Genf") << "CH" << "Genf" << "Genf" << "";
-    QTest::newRow("village not listed") << "DE" << "Kleinkleckersdorf" << "" << "";
+    QTest::newRow("München") << true << "DE" << "München" << "München" << "";
+    QTest::newRow("Mailand") << true << "IT" << "Mailand" << "Mailand" << "";
+    QTest::newRow("Genf") << true << "CH" << "Genf" << "Genf" << "";
+    QTest::newRow("village not listed") << true << "DE" << "Kleinkleckersdorf" << "" << "";
+    QTest::newRow("empty text: the first row") << true << "DE" << "" << "Aachen" << "";
     // A hyphen joins one name: Sulzbach-Rosenberg is another town.
-    QTest::newRow("slash ends a word") << "DE" << "Sulzbach" << "Sulzbach/Saar" << "";
-    QTest::newRow("hyphenated name in full") << "DE" << "Sulzbach-Rosenberg" << "Sulzbach-Rosenberg" << "";
-    // The rows named just so are districts (Köln, Hamburg) or the smaller
-    // town: the towns written with an addition are named beside them.
-    QTest::newRow("Mülheim") << "DE" << "Mülheim" << "Mülheim" << "Auch: Mülheim (Ruhr)";
-    QTest::newRow("Winsen") << "DE" << "Winsen" << "Winsen" << "Auch: Winsen (Luhe)";
-    QTest::newRow("Neustadt: three named of many")
-        << "DE" << "neustadt" << "Neustadt"
-        << "Auch: Neustadt am Rübenberge, Neustadt an der Aisch, Neustadt an der Donau …";
-    QTest::newRow("Neustadt in the list of AT") << "AT" << "Neustadt" << "Wiener Neustadt" << "";
+    QTest::newRow("slash ends a word") << true << "DE" << "Sulzbach" << "Sulzbach/Saar" << "";
+    QTest::newRow("hyphenated name in full") << true << "DE" << "Sulzbach-Rosenberg" << "Sulzbach-Rosenberg" << "";
+    // The rows named just so are the smaller town (Halle in Westfalen,
+    // Winsen an der Aller) or a district (of Köln, of Hamburg).
+    QTest::newRow("Halle") << true << "DE" << "Halle" << "Halle (Saale)" << "Auch: Halle";
+    QTest::newRow("Mülheim") << true << "DE" << "Mülheim" << "Mülheim (Ruhr)" << "Auch: Mülheim";
+    QTest::newRow("Winsen") << true << "DE" << "Winsen" << "Winsen (Luhe)" << "Auch: Winsen";
+    // "Neue Neustadt", a district of Magdeburg counted with the whole town,
+    // holds the name only as a later word.
+    QTest::newRow("Neustadt: the most populous, three named of many")
+        << true << "DE" << "neustadt" << "Neustadt an der Weinstraße"
+        << "Auch: Neustadt, Neustadt am Rübenberge, Neustadt an der Aisch …";
+    QTest::newRow("Neustadt in the list of AT") << true << "AT" << "Neustadt" << "Wiener Neustadt" << "";
+    // Without the file the first in list order, the same name before a word.
+    QTest::newRow("no inhabitants: two towns of the name")
+        << false << "DE" << "Frankfurt" << "Frankfurt (Oder)" << "Auch: Frankfurt am Main";
+    QTest::newRow("no inhabitants: Halle") << false << "DE" << "Halle" << "Halle" << "Auch: Halle (Saale)";
 }
 
 void TestPlaceLogic::lookUpShippedPlaces()
 {
+    QFETCH(bool, inhabitants);
     QFETCH(QString, land);
     QFETCH(QString, typed);
     QFETCH(QString, found);
-    QStringList names;
-    for (const auto& [name, code] : std::as_const(m_shipped)) {
-        if (code == land)
-            names << name;
+    QList<ShippedPlace> places;
+    for (const ShippedPlace& p : std::as_const(m_shipped)) {
+        if (p.land == land)
+            places << p;
     }
-    std::stable_sort(names.begin(), names.end(), PlaceNameOrder::less);
+    std::stable_sort(places.begin(), places.end(),
+        [](const ShippedPlace& a, const ShippedPlace& b) { return PlaceNameOrder::less(a.name, b.name); });
+    const PlaceLookup::Populations populations = inhabitants
+        ? m_populations
+        : PlaceLookup::Populations::read(m_dir.filePath(PlaceLookup::kPopulationFile));
+    QVERIFY(populations.isEmpty() != inhabitants);
     // The list's column is read in the order the database gives it.
     PlaceLookup::Search search(typed);
-    for (int row = int(names.size()) - 1; row >= 0; --row)
-        search.add(row, names.at(row));
+    for (int row = int(places.size()) - 1; row >= 0; --row)
+        search.add(row, places.at(row).name, populations.of(places.at(row).geoId));
     const PlaceLookup::Found result = search.result();
-    QCOMPARE(result.row < 0 ? QString() : names.at(result.row), found);
+    QCOMPARE(result.row < 0 ? QString() : places.at(result.row).name, found);
     QTEST(PlaceLookup::alikeMessage(result), "message");
 }
 

@@ -1,5 +1,5 @@
 // Checks the shipped reference data files (countries, zone abbreviations,
-// zone names, places) against their format and against outside sources:
+// zone names, places and their inhabitants) against their format and against outside sources:
 // the system's time-zone database through QTimeZone and the GeoNames
 // coordinates that the generator read (orte_koordinaten.tsv).
 
@@ -108,6 +108,7 @@ private slots:
     void zoneTableColumns();
     void placeCoordinatesParseBack();
     void placesSortedGerman();
+    void inhabitantsOfEveryPlace();
     void placeSpotCheck_data();
     void placeSpotCheck();
 };
@@ -123,6 +124,8 @@ void TestRefData::format_data()
     QTest::newRow("ZeitZonen") << "ZeitZonen.txt" << 5 << 100;
     QTest::newRow("TimeZones") << "TimeZonesX.txt" << 3 << 400;
     QTest::newRow("Orte") << "Orte5000.txt" << 11 << 4500;
+    // No table: geoID and inhabitants of each place.
+    QTest::newRow("Einwohner") << "OrteEinwohner.txt" << 2 << 4500;
 }
 
 void TestRefData::format()
@@ -448,6 +451,30 @@ void TestRefData::placesSortedGerman()
         if (a[3] == b[3])
             QVERIFY2(key(a[0]) <= key(b[0]), qPrintable(where));
     }
+}
+
+// The place look-up reads the inhabitants by geoID: one line for each place
+// of the place table and for no other, ascending by id.
+void TestRefData::inhabitantsOfEveryPlace()
+{
+    QSet<qint64> places;
+    for (const QStringList& r : readTable(QStringLiteral("Orte5000.txt")))
+        places.insert(r.value(10).toLongLong());
+    qint64 previous = 0;
+    QSet<qint64> counted;
+    for (const QStringList& r : readTable(QStringLiteral("OrteEinwohner.txt"))) {
+        const QString where = r.join(QLatin1Char(' '));
+        bool idOk = false;
+        bool countOk = false;
+        const qint64 id = r.value(0).toLongLong(&idOk);
+        const qint64 inhabitants = r.value(1).toLongLong(&countOk);
+        QVERIFY2(idOk && countOk && inhabitants >= 0, qPrintable(where));
+        QVERIFY2(id > previous, qPrintable(where));
+        QVERIFY2(places.contains(id), qPrintable(where));
+        previous = id;
+        counted.insert(id);
+    }
+    QCOMPARE(counted.size(), places.size());
 }
 
 void TestRefData::placeSpotCheck_data()

@@ -11,6 +11,8 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
+#include <optional>
+
 namespace Datenbank {
 
 namespace {
@@ -85,19 +87,17 @@ int PopulateListBox1(
     if (count == 0 && options.whenEmpty)
         options.whenEmpty();
 
-    int result = 0;
-    if (table.compare(QLatin1String("Orte"), Qt::CaseInsensitive) == 0) {
-        if (options.ortName) {
-            const PlaceLookup::Found found = FindOrtinListe(list, options.ortName->trimmed());
-            result = selectedRow(list);
-            if (options.ortFound)
-                options.ortFound(found);
-        } else if (count > 0)
-            selectAndShow(list, 0);
-    } else {
-        result = LocateIDinListe(list, count);
+    if (options.chooseRow) {
+        if (const int row = options.chooseRow(); row >= 0 && row < count)
+            selectAndShow(list, row);
+        return selectedRow(list);
     }
-    return result;
+    if (table.compare(QLatin1String("Orte"), Qt::CaseInsensitive) == 0) {
+        if (count > 0)
+            selectAndShow(list, 0);
+        return 0;
+    }
+    return LocateIDinListe(list, count);
 }
 
 void FieldNamesToHeaders(SqlConnection& db, QTableView* list, const QString& table)
@@ -117,22 +117,6 @@ int LocateIDinListe(QTableView* list, qint64 id)
             break;
         }
     }
-    return selectedRow(list);
-}
-
-PlaceLookup::Found FindOrtinListe(QTableView* list, const QString& name)
-{
-    PlaceLookup::Search search(name);
-    listModel(list)->visitColumn(1, [&search](int row, const QString& text) { search.add(row, text); });
-    const PlaceLookup::Found found = search.result();
-    if (found.row >= 0)
-        selectAndShow(list, found.row);
-    return found;
-}
-
-int LocateOrtinListe(QTableView* list, const QString& name)
-{
-    FindOrtinListe(list, name);
     return selectedRow(list);
 }
 

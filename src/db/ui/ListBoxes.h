@@ -2,18 +2,15 @@
 // Multi-column lists over database tables: a QTableView showing an
 // SqlTableModel (db/SqlTableModel.h), which holds the rows, the headings and
 // the cells made editable, and writes an edited cell back to its table row.
-// These functions fill a list from a query, find a row by ID or place name,
-// start in-place editing and ask before a delete. Column 0 holds the row's ID,
+// These functions fill a list from a query, find a row by ID, start in-place
+// editing and ask before a delete. Column 0 holds the row's ID,
 // column c the table's field c + 1.
-
-#include "places/PlaceLookup.h"
 
 #include <QPoint>
 #include <QString>
 #include <QVariantList>
 
 #include <functional>
-#include <optional>
 
 class QTableView;
 class QWidget;
@@ -29,12 +26,9 @@ SqlTableModel* listModel(QTableView* list);
 struct PopulateOptions {
     // Values of the query's "?" parameters.
     QVariantList params;
-    // For table Orte: the place name typed in the open places or settings
-    // window; the row that fits it best is selected (FindOrtinListe). Without
-    // it the first row is.
-    std::optional<QString> ortName;
-    // Told what the look-up of ortName found.
-    std::function<void(const PlaceLookup::Found&)> ortFound;
+    // Chooses the row to select, once the list is filled and sorted (-1 for
+    // none): the places window looks up the place typed in its own list.
+    std::function<int()> chooseRow;
     // DuvirOV() when not given.
     SqlConnection* db = nullptr;
     // Called when the query gives no row (the table editor, while it opens,
@@ -43,10 +37,11 @@ struct PopulateOptions {
 };
 
 // Fills the list from a query over all columns of the table (SELECT * ...),
-// sorts it by sortColumn (none when negative) and selects a row: for Orte by
-// place name (see PopulateOptions), else the row whose ID equals the row count.
-// Returns that row's index (-1 when none matched); 0 and an empty list when the
-// query fails. The headings and sort rules are those of the table's schema.
+// sorts it by sortColumn (none when negative) and selects a row and scrolls
+// it to the top: the one chosen (see PopulateOptions); else for Orte the
+// first, for other tables the row whose ID equals the row count. Returns that
+// row's index (-1 when none); 0 and an empty list when the query fails. The
+// headings and sort rules are those of the table's schema.
 int PopulateListBox1(QTableView* list, const QString& table, const QString& query, int sortColumn,
     const PopulateOptions& options = PopulateOptions());
 
@@ -56,15 +51,6 @@ void FieldNamesToHeaders(SqlConnection& db, QTableView* list, const QString& tab
 // Selects and scrolls to the top the first row whose column 0 reads as id;
 // returns the selected row index afterwards (-1 for none).
 int LocateIDinListe(QTableView* list, qint64 id);
-// Selects and scrolls to the top the row whose column 1 (the place name) fits
-// name best (places/PlaceLookup.h: the same name, else one holding it as a
-// whole word, else one beginning with it; accents and letter case ignored;
-// the first in list order of its kind); an empty name finds the first row.
-// Returns what was found with the other rows that fit as well; nothing
-// matching leaves the selection as it was.
-PlaceLookup::Found FindOrtinListe(QTableView* list, const QString& name);
-// The same; returns the selected row index afterwards (-1 for none).
-int LocateOrtinListe(QTableView* list, const QString& name);
 
 // Opens the in-place editor on columns 1 .. last of the row; row -1 only tells
 // the user to choose a row.

@@ -126,6 +126,7 @@ private:
 
 OrteFenster::OrteFenster(AppContext& ctx)
     : AppWindow(WindowSlot::OrteFenster, kWindowKey)
+    , m_populations(PlaceLookup::Populations::shipped())
     , m_ctx(ctx)
     , m_windows(*ctx.windows)
 {
@@ -252,8 +253,15 @@ void OrteFenster::connectHandlers()
     PlaceControls::capitalsWhileTyping(m_EditLand, kLandTyping);
     for (QLineEdit* e : {m_EditOrtBreite, m_EditOrtLaenge, m_EditTZName})
         connect(e, &QLineEdit::textEdited, this, [this, e] { m_typed.insert(e); });
-    // A name refused on "Ok" loses its error colour when the user types.
-    connect(m_EditOrtName, &QLineEdit::textEdited, this, [this] { setBase(m_EditOrtName, Qt::white); });
+    // A name refused on "Ok" loses its error colour when the user types; what
+    // the look-up said of the name before ("„Frankfrt“ steht nicht in der
+    // Liste", "Auch: …") goes, and the next look-up says its own.
+    connect(m_EditOrtName, &QLineEdit::textEdited, this, [this] {
+        setBase(m_EditOrtName, Qt::white);
+        if (!m_lookUpMessage.isEmpty() && m_err->text() == m_lookUpMessage)
+            m_err->clear();
+        m_lookUpMessage.clear();
+    });
     m_EditLand->installEventFilter(this);
     m_EditTZName->installEventFilter(this);
     m_OrteListe->installEventFilter(this);
@@ -383,17 +391,20 @@ int OrteFenster::lookUp()
 {
     Datenbank::PopulateOptions options;
     options.params = PlaceRecords::countryParams(m_EditLand->text());
-    options.ortName = m_EditOrtName->text();
     options.db = &db();
     PlaceLookup::Found found;
-    options.ortFound = [&found](const PlaceLookup::Found& f) { found = f; };
+    options.chooseRow = [this, &found] {
+        found = PlaceLookup::findInList(*model(), m_EditOrtName->text(), m_populations);
+        return found.row;
+    };
     const int row
         = Datenbank::PopulateListBox1(m_OrteListe, PlaceRecords::kTable, PlaceRecords::countryQuery(), 1, options);
     m_BtnOrtOk->setEnabled(true);
     // A failed query leaves the list empty: nothing found. Other rows that fit
     // the name as well are named, so the user can pick another.
     if (row >= 0 && row < model()->rowCount()) {
-        m_err->setText(PlaceLookup::alikeMessage(found));
+        m_lookUpMessage = PlaceLookup::alikeMessage(found);
+        m_err->setText(m_lookUpMessage);
         return row;
     }
     m_BtnOrtNeu->setEnabled(true);
@@ -411,7 +422,8 @@ int OrteFenster::lookUp()
         f.tzName.clear();
     f.zz.clear();
     setFields(f, true);
-    m_err->setText(PlaceExchange::notInListMessage(f.ortName));
+    m_lookUpMessage = PlaceExchange::notInListMessage(f.ortName);
+    m_err->setText(m_lookUpMessage);
     return -1;
 }
 
@@ -526,8 +538,8 @@ void OrteFenster::WriteOrtNeu()
     m_err->clear();
     Datenbank::PopulateOptions options;
     options.params = PlaceRecords::nameParams(f.ortName);
-    options.ortName = f.ortName;
     options.db = &db();
+    options.chooseRow = [this, &f] { return PlaceLookup::findInList(*model(), f.ortName, m_populations).row; };
     Datenbank::PopulateListBox1(m_OrteListe, PlaceRecords::kTable, PlaceRecords::nameQuery(), 1, options);
 }
 

@@ -14,6 +14,7 @@
 #include "entry/PlacePartner.h"
 #include "places/PlaceExchange.h"
 #include "places/PlaceFields.h"
+#include "places/PlaceLookup.h"
 #include "places/ZoneNames.h"
 
 #include <QPointer>
@@ -136,6 +137,11 @@ private:
     // name for) since the window last filled them from a place: a look-up
     // that finds nothing keeps their texts.
     QSet<const QLineEdit*> m_typed;
+    // The message line's text of the last look-up, about the name it looked up.
+    QString m_lookUpMessage;
+    // Inhabitants of the shipped places: of several towns of the name typed
+    // the look-up takes the most populous.
+    PlaceLookup::Populations m_populations;
     KeptListPosition* m_listPosition = nullptr;
     PlacePartner* m_partner = nullptr;
     QPointer<QObject> m_partnerObject;
