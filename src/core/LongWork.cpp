@@ -22,6 +22,17 @@ int& waitDepth()
     return depth;
 }
 
+// Turns the event loop as a wait does, input held back, until `done` is set
+// on this thread.
+void turnUntil(const bool& done)
+{
+    ++waitDepth();
+    QEventLoop loop;
+    while (!done)
+        loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    --waitDepth();
+}
+
 }
 
 void setDisplayFactory(DisplayFactory f)
@@ -156,10 +167,17 @@ bool runOnThread(const QString& title, const QString& info, const std::function<
     wait.onAbort(stop);
     QThread* worker = QThread::create(work);
     QObject context;
-    QObject::connect(worker, &QThread::finished, &context, [&wait] { wait.finish(); });
+    bool ended = false;
+    QObject::connect(worker, &QThread::finished, &context, [&wait, &ended] {
+        ended = true;
+        wait.finish();
+    });
     worker->start();
     const bool done = wait.exec();
     // The work refers to the caller's data: it has ended before this returns.
+    // After "Abbruch" it takes a moment to see its stop; the windows paint
+    // meanwhile.
+    turnUntil(ended);
     worker->wait();
     delete worker;
     return done;

@@ -78,8 +78,9 @@ private:
 
 // Runs `work` on a thread of its own inside a Wait with this title and text;
 // "Abbruch" calls `stop`, which must make the work end soon. Returns once the
-// work has ended: false after "Abbruch". Without an event loop to turn the
-// work runs on the calling thread.
+// work has ended, the loop turning until then also after "Abbruch": false
+// after "Abbruch". Without an event loop to turn the work runs on the calling
+// thread.
 bool runOnThread(const QString& title, const QString& info, const std::function<void()>& work,
     const AbortCallback& stop = {}, int showAfterMs = kShowAfterMs);
 
