@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QList>
 #include <QThread>
 #include <QTimer>
 
@@ -20,6 +21,13 @@ int& waitDepth()
 {
     static int depth = 0;
     return depth;
+}
+
+// The waits running their loop on this thread, innermost last.
+QList<Wait*>& running()
+{
+    thread_local QList<Wait*> waits;
+    return waits;
 }
 
 // Turns the event loop as a wait does, input held back, until `done` is set
@@ -48,6 +56,16 @@ bool hasDisplayFactory()
 bool waiting()
 {
     return waitDepth() > 0;
+}
+
+void abortAll()
+{
+    // A stop may end a wait, which then leaves the list.
+    const QList<Wait*> waits = running();
+    for (Wait* w : waits) {
+        if (running().contains(w))
+            w->abort();
+    }
 }
 
 struct Wait::State {
@@ -109,13 +127,7 @@ bool Wait::exec()
         QObject::connect(&showTimer, &QTimer::timeout, [this] {
             if (d->finished || d->aborted)
                 return;
-            d->display = factory()(d->title, d->info, [this] {
-                if (d->aborted || d->finished)
-                    return;
-                d->aborted = true;
-                if (d->stop)
-                    d->stop();
-            });
+            d->display = factory()(d->title, d->info, [this] { abort(); });
             d->shown = d->display != nullptr;
             if (d->display)
                 d->display->setProgress(d->value, d->maximum);
@@ -123,6 +135,7 @@ bool Wait::exec()
         showTimer.start(d->showAfterMs);
     }
 
+    running().append(this);
     QEventLoop loop;
     while (!d->finished && !d->aborted) {
         // Until the progress window shows, input waits in the queue; then the
@@ -132,6 +145,7 @@ bool Wait::exec()
             flags |= QEventLoop::ExcludeUserInputEvents;
         loop.processEvents(flags);
     }
+    running().removeOne(this);
     showTimer.stop();
     d->display.reset();
     --waitDepth();
@@ -141,6 +155,17 @@ bool Wait::exec()
 void Wait::finish()
 {
     d->finished = true;
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread()))
+        dispatcher->wakeUp();
+}
+
+void Wait::abort()
+{
+    if (d->aborted || d->finished)
+        return;
+    d->aborted = true;
+    if (d->stop)
+        d->stop();
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread()))
         dispatcher->wakeUp();
 }

@@ -44,6 +44,10 @@ bool hasDisplayFactory();
 // start new work (the time step, the AC clock) skip their tick then.
 bool waiting();
 
+// Cuts short every wait running on this thread as its "Abbruch" would (an
+// outside program's group is killed at once); for the end of the program.
+void abortAll();
+
 // One wait. Not copyable; lives on the waiting thread's stack.
 class Wait {
 public:
@@ -67,6 +71,8 @@ public:
     bool exec();
     // Ends exec(); may be called before it, from a slot of this thread.
     void finish();
+    // What "Abbruch" does, without the window: exec() returns false.
+    void abort();
     bool aborted() const;
     // True once the progress window was shown.
     bool displayShown() const;
