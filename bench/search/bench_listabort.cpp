@@ -161,8 +161,8 @@ int main(int argc, char** argv)
     Datenbank::DuvirOV().close();
     std::printf("sort by VorName, Abbruch 0 to %.2f s after the progress window: %d of %d cut short\n",
         0.25 * (std::min(runs, 8) - 1), cut, runs);
-    std::printf("  longest stall of the window's loop: median %.0f ms, worst %.0f ms\n",
-        BenchSupport::medianMs(stalls), worst(stalls));
+    std::printf("  longest stall of the window's loop: median %.0f ms, worst %.0f ms\n", BenchSupport::medianMs(stalls),
+        worst(stalls));
     std::printf("  from Abbruch to the list answering: median %.0f ms, worst %.0f ms\n",
         BenchSupport::medianMs(answers), worst(answers));
     std::printf("verdict: %s (no stall over 1000 ms)\n", worst(stalls) <= 1000 ? "never frozen" : "FROZEN");
