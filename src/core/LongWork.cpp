@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QList>
 #include <QThread>
 #include <QTimer>
 
@@ -22,6 +23,24 @@ int& waitDepth()
     return depth;
 }
 
+// The waits running their loop on this thread, innermost last.
+QList<Wait*>& running()
+{
+    thread_local QList<Wait*> waits;
+    return waits;
+}
+
+// Turns the event loop as a wait does, input held back, until `done` is set
+// on this thread.
+void turnUntil(const bool& done)
+{
+    ++waitDepth();
+    QEventLoop loop;
+    while (!done)
+        loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    --waitDepth();
+}
+
 }
 
 void setDisplayFactory(DisplayFactory f)
@@ -37,6 +56,16 @@ bool hasDisplayFactory()
 bool waiting()
 {
     return waitDepth() > 0;
+}
+
+void abortAll()
+{
+    // A stop may end a wait, which then leaves the list.
+    const QList<Wait*> waits = running();
+    for (Wait* w : waits) {
+        if (running().contains(w))
+            w->abort();
+    }
 }
 
 struct Wait::State {
@@ -98,13 +127,7 @@ bool Wait::exec()
         QObject::connect(&showTimer, &QTimer::timeout, [this] {
             if (d->finished || d->aborted)
                 return;
-            d->display = factory()(d->title, d->info, [this] {
-                if (d->aborted || d->finished)
-                    return;
-                d->aborted = true;
-                if (d->stop)
-                    d->stop();
-            });
+            d->display = factory()(d->title, d->info, [this] { abort(); });
             d->shown = d->display != nullptr;
             if (d->display)
                 d->display->setProgress(d->value, d->maximum);
@@ -112,6 +135,7 @@ bool Wait::exec()
         showTimer.start(d->showAfterMs);
     }
 
+    running().append(this);
     QEventLoop loop;
     while (!d->finished && !d->aborted) {
         // Until the progress window shows, input waits in the queue; then the
@@ -121,6 +145,7 @@ bool Wait::exec()
             flags |= QEventLoop::ExcludeUserInputEvents;
         loop.processEvents(flags);
     }
+    running().removeOne(this);
     showTimer.stop();
     d->display.reset();
     --waitDepth();
@@ -130,6 +155,17 @@ bool Wait::exec()
 void Wait::finish()
 {
     d->finished = true;
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread()))
+        dispatcher->wakeUp();
+}
+
+void Wait::abort()
+{
+    if (d->aborted || d->finished)
+        return;
+    d->aborted = true;
+    if (d->stop)
+        d->stop();
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread()))
         dispatcher->wakeUp();
 }
@@ -156,10 +192,17 @@ bool runOnThread(const QString& title, const QString& info, const std::function<
     wait.onAbort(stop);
     QThread* worker = QThread::create(work);
     QObject context;
-    QObject::connect(worker, &QThread::finished, &context, [&wait] { wait.finish(); });
+    bool ended = false;
+    QObject::connect(worker, &QThread::finished, &context, [&wait, &ended] {
+        ended = true;
+        wait.finish();
+    });
     worker->start();
     const bool done = wait.exec();
     // The work refers to the caller's data: it has ended before this returns.
+    // After "Abbruch" it takes a moment to see its stop; the windows paint
+    // meanwhile.
+    turnUntil(ended);
     worker->wait();
     delete worker;
     return done;

@@ -44,6 +44,10 @@ bool hasDisplayFactory();
 // start new work (the time step, the AC clock) skip their tick then.
 bool waiting();
 
+// Cuts short every wait running on this thread as its "Abbruch" would (an
+// outside program's group is killed at once); for the end of the program.
+void abortAll();
+
 // One wait. Not copyable; lives on the waiting thread's stack.
 class Wait {
 public:
@@ -67,6 +71,8 @@ public:
     bool exec();
     // Ends exec(); may be called before it, from a slot of this thread.
     void finish();
+    // What "Abbruch" does, without the window: exec() returns false.
+    void abort();
     bool aborted() const;
     // True once the progress window was shown.
     bool displayShown() const;
@@ -78,8 +84,9 @@ private:
 
 // Runs `work` on a thread of its own inside a Wait with this title and text;
 // "Abbruch" calls `stop`, which must make the work end soon. Returns once the
-// work has ended: false after "Abbruch". Without an event loop to turn the
-// work runs on the calling thread.
+// work has ended, the loop turning until then also after "Abbruch": false
+// after "Abbruch". Without an event loop to turn the work runs on the calling
+// thread.
 bool runOnThread(const QString& title, const QString& info, const std::function<void()>& work,
     const AbortCallback& stop = {}, int showAfterMs = kShowAfterMs);
 

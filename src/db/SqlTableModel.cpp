@@ -63,18 +63,35 @@ const QCollator& germanCollator()
     return german;
 }
 
-// The rank of each distinct text among all of them in German collation;
-// texts the collation holds equal share a rank.
-std::vector<qint64> germanRanks(const std::vector<QString>& texts)
+}
+
+std::optional<std::vector<qint64>> SqlTableModel::germanRanks(
+    const std::vector<QString>& texts, const std::function<bool()>& stopped)
 {
+    // Asked every kRankAskEvery steps; once it said stop, nothing is asked
+    // or compared any more.
+    bool stop = false;
+    qint64 steps = 0;
+    const auto ask = [&] {
+        if (!stop && stopped && steps++ % kRankAskEvery == 0)
+            stop = stopped();
+        return stop;
+    };
     const QCollator& german = germanCollator();
     std::vector<QCollatorSortKey> keys;
     keys.reserve(texts.size());
-    for (const QString& t : texts)
+    for (const QString& t : texts) {
+        if (ask())
+            return std::nullopt;
         keys.push_back(german.sortKey(t));
+    }
     std::vector<int> order(texts.size());
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&keys](int x, int y) { return keys[size_t(x)].compare(keys[size_t(y)]) < 0; });
+    // Stopped, every pair compares equal: the sort runs out at once.
+    std::sort(order.begin(), order.end(),
+        [&](int x, int y) { return !ask() && keys[size_t(x)].compare(keys[size_t(y)]) < 0; });
+    if (stop)
+        return std::nullopt;
     std::vector<qint64> ranks(texts.size());
     qint64 rank = 0;
     for (size_t i = 0; i < order.size(); ++i) {
@@ -84,6 +101,8 @@ std::vector<qint64> germanRanks(const std::vector<QString>& texts)
     }
     return ranks;
 }
+
+namespace {
 
 // The sort keys of one column, a cell at a time by slot.
 class KeyBuilder {
@@ -123,14 +142,16 @@ public:
         }
     }
     // The keys of slots 0 .. n - 1; names ranked among the column's texts.
-    QList<SortKey> finish(qsizetype n)
+    // Stopped while ranking, the names keep their indexes (no order).
+    QList<SortKey> finish(qsizetype n, const std::atomic<bool>& stop)
     {
         m_keys.resize(n);
         if (!m_texts.empty()) {
-            const std::vector<qint64> ranks = germanRanks(m_texts);
+            const auto ranks = SqlTableModel::germanRanks(
+                m_texts, [&stop] { return stop.load(std::memory_order_relaxed); });
             for (SortKey& k : m_keys) {
-                if (k.number == 0)
-                    k.a = ranks[size_t(k.a)];
+                if (ranks && k.number == 0)
+                    k.a = (*ranks)[size_t(k.a)];
             }
         }
         return std::move(m_keys);
@@ -247,7 +268,7 @@ Fill readFill(SqlConnection& db, const FillPlan& plan, const std::atomic<bool>& 
         }
         fill.ok = fill.ok && !stop && idsOnly.lastStep() != SqlStatement::Step::Error;
         if (fill.ok && fill.withKeys)
-            fill.keys = keys.finish(fill.ids.size());
+            fill.keys = keys.finish(fill.ids.size(), stop);
     } else if (fill.ok) {
         while (!stop.load(std::memory_order_relaxed) && st.next()) {
             QStringList cells;
@@ -843,7 +864,7 @@ void SqlTableModel::sort(int column, Qt::SortOrder order)
                 KeyBuilder builder(rule);
                 readColumn(rows, db, column, [&builder](int slot, const QString& text) { builder.add(slot, text); },
                     stop);
-                keys = builder.finish(before.size());
+                keys = builder.finish(before.size(), stop);
                 keysMade = true;
             }
             std::stable_sort(sorted.begin(), sorted.end(), [&](int x, int y) {

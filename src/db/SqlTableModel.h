@@ -36,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class SqlConnection;
 
@@ -167,6 +168,13 @@ public:
     static int compareDates(const QString& a, const QString& b);
     // Names in German collation, letter case only breaking ties.
     static int compareNames(const QString& a, const QString& b);
+    // The rank of each text among all of them in German collation (texts the
+    // collation holds equal share a rank), as the name keys of a sort use it.
+    // Asks `stopped` at the first step and every kRankAskEvery steps after
+    // (a text's collation key, a comparison); nothing once it said true.
+    static constexpr int kRankAskEvery = 4096;
+    static std::optional<std::vector<qint64>> germanRanks(
+        const std::vector<QString>& texts, const std::function<bool()>& stopped = {});
 
     // A sort key of one cell under a rule: keys compare as the rule compares
     // their texts. Names are ranked among the column's texts by the model.

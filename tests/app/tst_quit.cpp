@@ -1,3 +1,4 @@
+#include "../support/ChildProcess.h"
 #include "app/AppContext.h"
 #include "app/AppVersion.h"
 #include "app/PreferenceX.h"
@@ -16,6 +17,7 @@
 #include "db/DbIntegrity.h"
 #include "db/DbSchema.h"
 #include "db/SqlConnection.h"
+#include "engine/ProcessRunner.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -30,11 +32,13 @@
 namespace {
 
 // A document window that may refuse to close and may claim the quit entry for
-// itself, as the chart window does.
+// itself, as the chart window does; with `asks` its close asks first whether
+// to save a changed text, as the text window does, and "Abbrechen" refuses.
 class Window : public QWidget, public MenuCommandTarget {
 public:
-    explicit Window(bool refuses = false)
+    explicit Window(bool refuses = false, bool asks = false)
         : m_refuses(refuses)
+        , m_asks(asks)
     {
         resize(200, 100);
     }
@@ -53,7 +57,16 @@ protected:
     void closeEvent(QCloseEvent* e) override
     {
         closedOnce = true;
-        if (m_refuses)
+        bool refuse = m_refuses;
+        if (m_asks) {
+            fputs("asked\n", stdout);
+            fflush(stdout);
+            refuse = MessageSink::ask(QStringLiteral("Änderungen sichern?"),
+                         {QStringLiteral("Sichern"), QStringLiteral("Nicht sichern"), QStringLiteral("Abbrechen")},
+                         QString(), MessageSink::keep(2))
+                == 2;
+        }
+        if (refuse)
             e->ignore();
         else
             e->accept();
@@ -61,6 +74,7 @@ protected:
 
 private:
     bool m_refuses;
+    bool m_asks;
 };
 
 QString readFile(const QString& path)
@@ -348,6 +362,12 @@ void TestQuit::sessionEndSavesWithoutQuestions_data()
     // Not checked while the session ends: the next start checks.
     QTest::newRow("SIGTERM, a chart written") << int(SIGTERM) << "written" << true;
     QTest::newRow("SIGTERM while a question is open") << int(SIGTERM) << "question" << false;
+    // A close would ask whether to save the text, and "Abbrechen" would keep
+    // the program running: the session ends without closing.
+    QTest::newRow("SIGTERM, unsaved text in a text window") << int(SIGTERM) << "unsaved text" << false;
+    QTest::newRow("SIGHUP, unsaved text in a text window") << int(SIGHUP) << "unsaved text" << false;
+    // The outside program of the search (and what it started) ends too.
+    QTest::newRow("SIGTERM while a transit search runs") << int(SIGTERM) << "transits" << false;
 }
 
 void TestQuit::sessionEndSavesWithoutQuestions()
@@ -371,9 +391,12 @@ void TestQuit::sessionEndSavesWithoutQuestions()
     const QString size = QString::number(40 + ++m_sessions);
     QVERIFY(!readFile(prefsFile()).contains(QStringLiteral("P_Size\t") + size));
 
+    // The transits program's own child writes its id here.
+    const QString enginePidFile = m_home->filePath(QStringLiteral("engine-child-%1.pid").arg(m_sessions));
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--session-child"), session, size});
+    child.start(
+        QCoreApplication::applicationFilePath(), {QStringLiteral("--session-child"), session, size, enginePidFile});
     QVERIFY(child.waitForStarted());
     QByteArray out;
     while (!out.contains("ready\n") && child.waitForReadyRead(30000))
@@ -387,6 +410,13 @@ void TestQuit::sessionEndSavesWithoutQuestions()
     QCOMPARE(child.exitCode(), 0);
     // Nothing went on after the question: the program ended from inside it.
     QVERIFY(!out.contains("answered"));
+    // No window was asked to close.
+    QVERIFY(!out.contains("asked"));
+    if (session == QLatin1String("transits")) {
+        const qint64 engineChild = ChildProcess::idFrom(enginePidFile);
+        QVERIFY(engineChild > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(ChildProcess::gone(engineChild), 5000);
+    }
     QVERIFY(readFile(prefsFile()).contains(QStringLiteral("P_Size\t") + size));
     // The stamp the next start compares: equal means the file is not checked.
     QCOMPARE(ProgramServices::storedDatabaseStamp() != Datenbank::fileStamp(dbFile), checkedNextStart);
@@ -422,6 +452,9 @@ int sessionChild(int argc, char* argv[])
         return 5;
     Window chart;
     chart.show();
+    Window text(false, true);
+    if (session == "unsaved text")
+        text.show();
     const auto ready = [] {
         fputs("ready\n", stdout);
         fflush(stdout);
@@ -434,6 +467,28 @@ int sessionChild(int argc, char* argv[])
             fputs("answered\n", stdout);
             fflush(stdout);
         });
+    } else if (session == "transits") {
+        // The search's program runs as the transit search runs it (the user
+        // ends it), leaving a child of its own; ready once that child is there.
+        const QString pidFile = QString::fromLocal8Bit(argv[4]);
+        QTimer::singleShot(0, &chart, [pidFile] {
+            QProcessEnvironment env;
+            env.insert(QStringLiteral("VK_FAKE_SLEEP_MS"), QStringLiteral("60000"));
+            env.insert(QStringLiteral("VK_FAKE_CHILD_PID_OUT"), pidFile);
+            ProcessLimits limits;
+            limits.userEndsRun = true;
+            ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), {}, 60000, env, ProcessRunner::Channels::Merged, limits);
+            fputs("answered\n", stdout);
+            fflush(stdout);
+        });
+        auto* poll = new QTimer(&chart);
+        QObject::connect(poll, &QTimer::timeout, [poll, pidFile, ready] {
+            if (ChildProcess::idFrom(pidFile) > 0) {
+                poll->stop();
+                ready();
+            }
+        });
+        poll->start(20);
     } else {
         QTimer::singleShot(0, ready);
     }
@@ -444,7 +499,7 @@ int sessionChild(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    if (argc >= 4 && qstrcmp(argv[1], "--session-child") == 0)
+    if (argc >= 5 && qstrcmp(argv[1], "--session-child") == 0)
         return sessionChild(argc, argv);
     App app(argc, argv);
     TestQuit t;

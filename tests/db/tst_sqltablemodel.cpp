@@ -15,6 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <numeric>
+
 using Kind = SqlTableModel::SortKind;
 Q_DECLARE_METATYPE(SqlTableModel::SortKind)
 
@@ -36,6 +39,8 @@ private slots:
     void readsAsideWhileTheLoopTurns();
     void cutShortKeepsRowsAndOrder_data();
     void cutShortKeepsRowsAndOrder();
+    void rankingAsksTheStop_data();
+    void rankingAsksTheStop();
     void editedCellIsWritten();
     void codeColumnWrittenWithGlyphs();
     void failedWriteKeepsStoredValue();
@@ -357,6 +362,44 @@ void TestSqlTableModel::cutShortKeepsRowsAndOrder()
     model.sort(1);
     QVERIFY(!model.cancelled());
     QCOMPARE(names(model), (QStringList {"Bad Tölz", "Offenburg", "Öhringen", "Passau"}));
+}
+
+void TestSqlTableModel::rankingAsksTheStop_data()
+{
+    // The ask that says stop (0: none) and how many asks the ranking makes.
+    // Three texts per kRankAskEvery: the keys are made over asks 1 to 3, the
+    // comparisons follow.
+    QTest::addColumn<int>("stopAt");
+    QTest::newRow("stopped before it starts") << 1;
+    QTest::newRow("stopped while the keys are made") << 2;
+    QTest::newRow("stopped while sorting") << 5;
+    QTest::newRow("never stopped") << 0;
+}
+
+void TestSqlTableModel::rankingAsksTheStop()
+{
+    QFETCH(int, stopAt);
+    // Distinct names in no order, umlauts and letter case among them.
+    std::vector<QString> texts;
+    const QStringList stems {"Öhringen", "Offenburg", "meier", "Meier", "Ärzte", "Abt", "Zander"};
+    for (int i = 0; i < 3 * SqlTableModel::kRankAskEvery; ++i)
+        texts.push_back(stems.at((i * 5) % stems.size()) + QString::number((i * 7919) % 100003));
+    int asks = 0;
+    const auto ranks = SqlTableModel::germanRanks(texts, [&] { return ++asks == stopAt; });
+    if (stopAt > 0) {
+        // Ends at the ask that said stop, without a result.
+        QVERIFY(!ranks);
+        QCOMPARE(asks, stopAt);
+        return;
+    }
+    QVERIFY(ranks);
+    QVERIFY2(asks > 5, qPrintable(QString::number(asks)));
+    QCOMPARE(ranks->size(), texts.size());
+    std::vector<int> byRank(texts.size());
+    std::iota(byRank.begin(), byRank.end(), 0);
+    std::sort(byRank.begin(), byRank.end(), [&](int x, int y) { return (*ranks)[size_t(x)] < (*ranks)[size_t(y)]; });
+    for (size_t i = 1; i < byRank.size(); ++i)
+        QVERIFY(SqlTableModel::compareNames(texts[size_t(byRank[i - 1])], texts[size_t(byRank[i])]) < 0);
 }
 
 void TestSqlTableModel::editedCellIsWritten()

@@ -237,26 +237,32 @@ void TestLongWait::waitWithoutWork()
 void TestLongWait::workOnAThread_data()
 {
     // How long the work takes unless stopped (ms), when "Abbruch" is pressed
-    // after the window showed (-1 never), and the outcome.
+    // after the window showed (-1 never), how many turns of the window's loop
+    // the work takes to end once stopped, and the outcome.
     QTest::addColumn<int>("workMs");
     QTest::addColumn<int>("abortAfterMs");
+    QTest::addColumn<int>("endingTurns");
     QTest::addColumn<bool>("done");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("short work, no window") << 50 << -1 << true << false;
-    QTest::newRow("long work, window, runs to its end") << 1400 << -1 << true << true;
-    QTest::newRow("long work stopped by Abbruch") << 60000 << 50 << false << true;
+    QTest::newRow("short work, no window") << 50 << -1 << 0 << true << false;
+    QTest::newRow("long work, window, runs to its end") << 1400 << -1 << 0 << true << true;
+    QTest::newRow("long work stopped by Abbruch") << 60000 << 50 << 0 << false << true;
+    // The loop turns while the work winds up after "Abbruch".
+    QTest::newRow("Abbruch, the work ends a while later") << 60000 << 50 << 5 << false << true;
 }
 
 void TestLongWait::workOnAThread()
 {
     QFETCH(int, workMs);
     QFETCH(int, abortAfterMs);
+    QFETCH(int, endingTurns);
     QFETCH(bool, done);
     QFETCH(bool, shown);
     installDisplay(abortAfterMs);
     std::atomic<bool> stop {false};
     std::atomic<bool> ended {false};
-    int ticks = 0;
+    std::atomic<bool> endedAfterTurns {false};
+    std::atomic<int> ticks = 0;
     QTimer timer;
     connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(20);
@@ -267,6 +273,15 @@ void TestLongWait::workOnAThread()
             t.start();
             while (!stop && t.elapsed() < workMs)
                 QThread::msleep(5);
+            if (stop && endingTurns > 0) {
+                // The time only keeps a failing run from hanging.
+                const int seen = ticks;
+                QElapsedTimer failSafe;
+                failSafe.start();
+                while (ticks < seen + endingTurns && failSafe.elapsed() < 5000)
+                    QThread::msleep(5);
+                endedAfterTurns = ticks >= seen + endingTurns;
+            }
             ended = true;
         },
         [&] { stop = true; });
@@ -274,9 +289,10 @@ void TestLongWait::workOnAThread()
     QCOMPARE(finished, done);
     // The work has ended before the call returns, also after "Abbruch".
     QVERIFY(ended);
+    QVERIFY(endingTurns == 0 || endedAfterTurns);
     QCOMPARE(m_shown, shown ? 1 : 0);
     // The windows' loop turned meanwhile.
-    QVERIFY2(ticks >= workMs / 20 / 4 || !done, qPrintable(QString::number(ticks)));
+    QVERIFY2(ticks >= workMs / 20 / 4 || !done, qPrintable(QString::number(ticks.load())));
 }
 
 QTEST_GUILESS_MAIN(TestLongWait)

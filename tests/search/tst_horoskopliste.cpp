@@ -316,49 +316,89 @@ void TestHoroskopListe::readingCutShort_data()
     QTest::newRow("search") << "search";
     QTest::newRow("heading sort") << "sort";
     QTest::newRow("window closed while reading") << "close";
+    QTest::newRow("window closed while sorting") << "close sorting";
+    QTest::newRow("window closed while the save refills") << "close saving";
+    // Not cut short: the relist a move asks for waits for no read inside the read.
+    QTest::newRow("window moved while reading") << "moved";
 }
 
 void TestHoroskopListe::readingCutShort()
 {
     QFETCH(QString, when);
+    const bool closes = when.startsWith(QLatin1String("close"));
+    const bool opening = when == QLatin1String("opening") || when == QLatin1String("close")
+        || when == QLatin1String("moved");
     store({{"2", "Zander"}, {"1", "Meier"}, {"3", "Abt"}});
     m1().windows.sSortColumn = 1;
     const QStringList byNumber {"Meier", "Zander", "Abt"};
     QPointer<SucheHoroskop> list = qobject_cast<SucheHoroskop*>(m_context->windows().open(WindowSlot::SucheHoroskop));
     QVERIFY(list);
-    if (when != QLatin1String("opening") && when != QLatin1String("close")) {
+    if (!opening) {
         QTRY_COMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 3"));
         QCOMPARE(column(list, 3), byNumber);
     }
+    QPointer<SaveHorDialog> dialog;
+    if (when == QLatin1String("close saving")) {
+        dialog = openDialog();
+        QVERIFY(dialog);
+        dialog->EditHorNr()->setText(QStringLiteral("4"));
+    }
 
-    // "Abbruch" (or the window closing) while the rows are read aside.
+    // "Abbruch", the window closing or moving, at the first turn of the event
+    // loop while the rows are read aside.
     bool whileReading = false;
-    QTimer::singleShot(0, list, [&] {
-        whileReading = list->model()->reading();
-        if (when == QLatin1String("close"))
+    QTimer during;
+    connect(&during, &QTimer::timeout, list, [&] {
+        if (!list->model()->reading())
+            return;
+        during.stop();
+        whileReading = true;
+        if (closes) {
+            // The save dialog too: every window closing, as at the end.
+            if (dialog)
+                dialog->close();
             list->close();
-        else
+        } else if (when == QLatin1String("moved")) {
+            // A drag: the move, then the turns of the loop that follow it.
+            QMoveEvent move(list->pos() + QPoint(40, 30), list->pos());
+            QCoreApplication::sendEvent(list, &move);
+            QCoreApplication::processEvents();
+        } else {
             list->model()->stopReading();
+        }
     });
+    during.start(0);
     if (when == QLatin1String("search")) {
         list->SuchFeld()->setText(QStringLiteral("Mei"));
         list->BtnSuchen_Action();
-    } else if (when == QLatin1String("sort")) {
+    } else if (when == QLatin1String("sort") || when == QLatin1String("close sorting")) {
         emit list->LB2()->horizontalHeader()->sectionClicked(3);
+    } else if (dialog) {
+        // The chart is stored; only the list's refill is cut short.
+        QVERIFY(dialog->BtnSpeichern_Action());
+        QCOMPARE(rowsStored(), 4);
     } else {
         QCoreApplication::processEvents();
     }
     QVERIFY(whileReading);
-    QVERIFY(!list->model()->reading());
+    QVERIFY(!list || !list->model()->reading());
 
-    if (when == QLatin1String("close")) {
+    if (closes) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!list);
+        QVERIFY(!dialog);
         QVERIFY(!m1().windows.Flg_SucheHor);
         QVERIFY(!m_context->windows().find(WindowSlot::SucheHoroskop));
         return;
     }
     QVERIFY(list->isVisible());
+    if (when == QLatin1String("moved")) {
+        // The rows of the read under way stay.
+        QVERIFY(!list->model()->cancelled());
+        QCOMPARE(column(list, 3), byNumber);
+        QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 3"));
+        return;
+    }
     if (when == QLatin1String("sort")) {
         // The rows keep their order, the heading its mark, the next opening its column.
         QCOMPARE(column(list, 3), byNumber);

@@ -292,6 +292,8 @@ void App::finish()
     if (m_finished)
         return;
     m_finished = true;
+    // An outside program still computing (a transit search) ends with the program.
+    LongWork::abortAll();
     QuitSequence::finish(m_quit);
 }
 
@@ -310,12 +312,28 @@ void App::endSession()
         [](const QString& text, MessageSink::Kind) { fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); });
     MessageSink::setAskHandler(
         [](const QString&, const QStringList&, const QString&, MessageSink::Keys keys) { return keys.onClose; });
+    // An outside program still computing (a transit search) ends with the
+    // program; so does work on a thread.
+    LongWork::abortAll();
     QuitSequence::endSession(m_quit);
     if (nested) {
         fflush(nullptr);
         std::_Exit(0);
     }
-    quit();
+    // The windows go without their close: a close may ask (a changed text)
+    // or refuse, and nothing may keep the program from ending now. Those a
+    // close deletes are deleted as the loop ends, before what they use.
+    const auto windows = topLevelWidgets();
+    for (QWidget* w : windows) {
+        if (!isClosableWindow(w))
+            continue;
+        if (w->testAttribute(Qt::WA_DeleteOnClose))
+            w->deleteLater();
+        else
+            w->hide();
+    }
+    // Not quit(): that closes the windows first, and one may refuse.
+    exit(0);
 }
 
 bool App::endSessionOnSignals()

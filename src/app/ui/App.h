@@ -71,11 +71,14 @@ public:
     bool quitCommand();
     // Every quit: the quit sequence, then the end of the run when all windows closed.
     void requestQuit();
-    // The close event: database closed, preferences file saved once more. Runs once.
+    // The close event: work still waited for cut short (an outside program
+    // killed), database closed, preferences file saved once more. Runs once.
     void finish();
-    // The end of the desktop session (SIGTERM, SIGHUP): the quit without its
-    // windows and questions (QuitSequence::endSession), then the end of the
-    // run. Does nothing once the run has finished.
+    // The end of the desktop session (SIGTERM, SIGHUP): work waited for cut
+    // short, the quit without its windows and questions
+    // (QuitSequence::endSession), then the end of the run, every time: no
+    // window is asked to close (a changed text is not offered for saving).
+    // Does nothing once the run has finished.
     void endSession();
     // Makes SIGTERM and SIGHUP end the session through endSession() on the
     // window's thread. False when a handler could not be installed.

@@ -14,6 +14,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -130,8 +131,29 @@ void AppWindow::closeEvent(QCloseEvent* event)
     if (m_open && !m_positionKey.isEmpty())
         PreferenceX::Prefs().SetWindowPos(m_positionKey, this);
     markClosed();
+    if (m_waits > 0)
+        m_closedInWait = true;
     if (m_loop)
         m_loop->quit();
+}
+
+bool AppWindow::outliveWait(const std::function<void()>& work)
+{
+    if (m_waits++ == 0) {
+        m_deleteAfterWaits = testAttribute(Qt::WA_DeleteOnClose);
+        m_closedInWait = false;
+        setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    // Also when the work throws (reported by the application, which goes on).
+    const auto leave = qScopeGuard([this] {
+        if (--m_waits > 0)
+            return;
+        setAttribute(Qt::WA_DeleteOnClose, m_deleteAfterWaits);
+        if (m_deleteAfterWaits && m_closedInWait && !m_open)
+            deleteLater();
+    });
+    work();
+    return m_open;
 }
 
 void AppWindow::markOpened()

@@ -37,6 +37,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class MenuBarModel;
 class QEventLoop;
 
@@ -60,6 +62,14 @@ public:
 
     // True between the first show and the accepted close.
     bool isOpen() const { return m_open; }
+
+    // Runs `work`, which turns the event loop (a reading aside, an engine
+    // run), with this window kept in memory: a close meanwhile is carried out
+    // (the window hides, closed() is sent), but the window is deleted only
+    // once the outermost such work has returned. True when the window is
+    // still open afterwards; false means the caller touches nothing more of
+    // it than its members (it is deleted later).
+    bool outliveWait(const std::function<void()>& work);
 
     // Moves `window` (any top-level widget: also Qt's own dialogs) so that its
     // frame is centred on the chart window while that is open and visible,
@@ -114,4 +124,9 @@ private:
     bool m_dialogKeys = false;
     int m_result = 0;
     QEventLoop* m_loop = nullptr;
+    // outliveWait() calls under way, whether the window is deleted on close
+    // outside them, and whether it closed inside them.
+    int m_waits = 0;
+    bool m_deleteAfterWaits = false;
+    bool m_closedInWait = false;
 };

@@ -141,12 +141,16 @@ bool SaveHorDialog::BtnSpeichern_Action()
     if (!Datenbank::SaveHorRecord1(nr))
         return false;
     s.entry.HorRecNr = nr;
+    // The list reads its rows while the event loop turns: this dialog may
+    // close meanwhile (and the list too, which guards itself).
+    bool open = true;
     if (auto* list = m_windows.find<SucheHoroskop>(WindowSlot::SucheHoroskop))
-        list->refill();
+        open = outliveWait([list] { list->refill(); });
     s.mode.Flg_Komment = !s.entry.Eing[EingField::Kommentar].isEmpty();
     // The chart window shows or hides its comment marker.
     emit chartEvents().displayChanged();
-    done(1);
+    if (open)
+        done(1);
     return true;
 }
 

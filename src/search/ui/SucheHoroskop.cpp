@@ -175,7 +175,9 @@ void SucheHoroskop::moveEvent(QMoveEvent* event)
     m_moveRefillPending = true;
     QTimer::singleShot(0, this, [this] {
         m_moveRefillPending = false;
-        if (!m_windows.find(WindowSlot::SucheSpezial))
+        // Moved while its rows are read or sorted: the rows of that reading
+        // stay (a reading inside it would cut it short).
+        if (!m_windows.find(WindowSlot::SucheSpezial) && !m_model->reading())
             listAll();
     });
 }
@@ -208,17 +210,9 @@ bool SucheHoroskop::fill(const QString& query, int sortColumn, const QVariantLis
     m_filled = true;
     Datenbank::PopulateOptions options;
     options.params = params;
-    {
-        // The window outlives its own filling: closed meanwhile (the event
-        // loop turns while the rows are read), it is deleted once the
-        // filling has returned.
-        const bool deleteOnClose = testAttribute(Qt::WA_DeleteOnClose);
-        setAttribute(Qt::WA_DeleteOnClose, false);
-        Datenbank::PopulateListBox1(m_LB2, kTable, query, sortColumn, options);
-        setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
-        if (deleteOnClose && !isOpen() && m_closedWhileFilling)
-            deleteLater();
-    }
+    // Closed meanwhile (the event loop turns while the rows are read), the
+    // window is deleted once the filling has returned.
+    outliveWait([&] { Datenbank::PopulateListBox1(m_LB2, kTable, query, sortColumn, options); });
     if (!m_model->cancelled()) {
         // A label telling of a reading cut short tells the count again.
         if (m_AnzahlRecs->text() == kCancelledCount)
@@ -417,7 +411,9 @@ void SucheHoroskop::LB2_SortColumn(int column)
     const Qt::SortOrder order = m_model->sortColumn() == column && m_model->sortOrder() == Qt::AscendingOrder
         ? Qt::DescendingOrder
         : Qt::AscendingOrder;
-    m_model->sort(column, order);
+    // Closed while sorting: the rows and the heading no longer matter.
+    if (!outliveWait([&] { m_model->sort(column, order); }))
+        return;
     const QSignalBlocker blocker(header);
     if (m_model->cancelled()) {
         // Cut short: the rows keep their order, and the heading its mark.
@@ -494,17 +490,20 @@ bool SucheHoroskop::ShowHoroskop()
         AcClock::instance().StopAcUhr();
     if (StoredChartLoader::modeOf(m1().mode) == StoredChartLoader::Mode::Chart)
         emit chartEvents().storedChartLoading();
-    StoredChartLoader::load(cells, Datenbank::DuvirOV(), ChartEngine::groupFate());
-    // The chart window (made when there is none) redraws; then it shows the
-    // loaded chart in front.
-    ChartEngine::redraw();
-    emit chartEvents().storedChartLoaded();
+    // The engine runs while the event loop turns: the window may close meanwhile.
+    outliveWait([&] {
+        StoredChartLoader::load(cells, Datenbank::DuvirOV(), ChartEngine::groupFate());
+        // The chart window (made when there is none) redraws; then it shows
+        // the loaded chart in front.
+        ChartEngine::redraw();
+        emit chartEvents().storedChartLoaded();
+    });
     return true;
 }
 
 void SucheHoroskop::BtnZeigen_Action()
 {
-    if (ShowHoroskop())
+    if (ShowHoroskop() && isOpen())
         close();
 }
 
@@ -591,10 +590,7 @@ void SucheHoroskop::closeEvent(QCloseEvent* event)
     if (!event->isAccepted())
         return;
     // A list still being read stops reading; its filling returns cut short.
-    if (m_model->reading()) {
-        m_closedWhileFilling = true;
-        m_model->stopReading();
-    }
+    m_model->stopReading();
     m1().windows.Flg_SucheHor = false;
     // A special search docked below the list closes with it.
     m_windows.close(WindowSlot::SucheSpezial);

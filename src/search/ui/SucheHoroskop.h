@@ -135,8 +135,6 @@ private:
     bool m_moveRefillPending = false;
     // Rows were put in the list (the first filling is then not needed).
     bool m_filled = false;
-    // Closed while its rows were read: deleted once the filling returns.
-    bool m_closedWhileFilling = false;
 
     QWidget* m_central = nullptr;
     DesignForm* m_form = nullptr;
