@@ -345,7 +345,7 @@ void TestBackup::damagedFileIsReportedAndBackupOffered()
     // The box shows a few of the findings, not every page.
     QVERIFY(check.detail.count(QLatin1Char('\n')) <= 5);
     QVERIFY(!Datenbank::fileIsSound(damagedCopy));
-    QCOMPARE(Datenbank::newestSoundBackup(m_backups), withBackup ? newest : QString());
+    QCOMPARE(Datenbank::newestSoundBackup(m_backups), std::optional<QString>(withBackup ? newest : QString()));
 
     MessageSink::Recorder rec;
     QStringList buttons;
@@ -430,25 +430,36 @@ void TestBackup::quitChecksOnlyWhatWasWritten_data()
 {
     // The run: a row written or not, a backup made at its quit or not, and when
     // the file is damaged (its stamp kept, so only a check finds it): before
-    // the quit, or after the backup's check. Then what the close finds.
+    // the quit, or after the backup's check. Or no damage at all: another
+    // program holds the file locked from before the quit ("locked"), or has
+    // put it in write-ahead-log mode at the start ("wal"). Then what the close
+    // finds.
     QTest::addColumn<bool>("older"); // the file has an older version: the open upgrades it
     QTest::addColumn<bool>("write");
     QTest::addColumn<bool>("backup");
     QTest::addColumn<QString>("damage");
     QTest::addColumn<bool>("checked"); // the close's own check ran
     QTest::addColumn<int>("boxes"); // messages telling of the damage
+    QTest::addColumn<int>("unread"); // messages telling the file could not be checked
     // Nothing written since the check at the start: no check at the close, so
     // damage the stamp hides goes unseen until a run writes.
-    QTest::newRow("nothing written") << false << false << false << "before" << false << 0;
-    QTest::newRow("row written") << false << true << false << "before" << true << 1;
+    QTest::newRow("nothing written") << false << false << false << "before" << false << 0 << 0;
+    QTest::newRow("row written") << false << true << false << "before" << true << 1 << 0;
     // The upgrade at the open wrote after the start's check.
-    QTest::newRow("nothing written, older file upgraded") << true << false << false << "before" << true << 1;
+    QTest::newRow("nothing written, older file upgraded") << true << false << false << "before" << true << 1 << 0;
     // The backup's check finds it: said once, not again at the close.
-    QTest::newRow("row written, backup finds the damage") << false << true << true << "before" << false << 1;
-    QTest::newRow("nothing written, backup finds the damage") << false << false << true << "before" << false << 1;
+    QTest::newRow("row written, backup finds the damage") << false << true << true << "before" << false << 1 << 0;
+    QTest::newRow("nothing written, backup finds the damage") << false << false << true << "before" << false << 1 << 0;
     // The backup's check passed and counts as the close's.
-    QTest::newRow("row written, backup checked, damaged after") << false << true << true << "afterBackup" << false << 0;
-    QTest::newRow("sound, row written") << false << true << false << "none" << true << 0;
+    QTest::newRow("row written, backup checked, damaged after") << false << true << true << "afterBackup" << false << 0 << 0;
+    QTest::newRow("sound, row written") << false << true << false << "none" << true << 0 << 0;
+    // A lock is no damage: said once, no backup copied from under the other
+    // program, no stamp (the next start checks).
+    QTest::newRow("row written, locked at the quit's check") << false << true << false << "locked" << true << 0 << 1;
+    QTest::newRow("row written, locked at the backup's check") << false << true << true << "locked" << false << 0 << 1;
+    // A sound file in write-ahead-log mode passes the check.
+    QTest::newRow("row written, file in WAL mode") << false << true << false << "wal" << true << 0 << 0;
+    QTest::newRow("row written, file in WAL mode, backup") << false << true << true << "wal" << false << 0 << 0;
 }
 
 void TestBackup::quitChecksOnlyWhatWasWritten()
@@ -459,6 +470,7 @@ void TestBackup::quitChecksOnlyWhatWasWritten()
     QFETCH(QString, damage);
     QFETCH(bool, checked);
     QFETCH(int, boxes);
+    QFETCH(int, unread);
     QVERIFY(m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                                      "INSERT INTO Orte (OrtName) SELECT printf('Ort %05d', i) FROM n")));
     const QString work = m_db.fileName();
@@ -475,31 +487,64 @@ void TestBackup::quitChecksOnlyWhatWasWritten()
     }
     QVERIFY(m_db.isOpen());
     QVERIFY(m_db.checkMark().done && m_db.checkMark().sound);
+    SqlConnection other; // another program on the same file
+    if (damage == QLatin1String("wal")) {
+        QVERIFY(other.open(work, Datenbank::fileKey()));
+        QCOMPARE(scalar(other, QStringLiteral("PRAGMA journal_mode = WAL")), QStringLiteral("wal"));
+        other.close();
+    }
     if (write)
         QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES ('Ilse')")));
     if (damage == QLatin1String("before"))
         QVERIFY(damageKeepingStamp(work));
+    if (damage == QLatin1String("locked")) {
+        QVERIFY(other.open(work, Datenbank::fileKey()));
+        QVERIFY(other.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;")));
+    }
+    const QByteArray before = readFile(work);
     MessageSink::Recorder rec(0); // "Ja" to the backup
     m_saveAnswer = m_backups + QStringLiteral("/Sicherung.sdb");
     if (backup)
         Datenbank::BackupSave(m_db, QStringLiteral("DuvirOV.sdb"), true, m_backups);
     if (damage == QLatin1String("afterBackup"))
         QVERIFY(damageKeepingStamp(work));
-    const bool damagedBeforeClose = damage != QLatin1String("none");
+    const bool soundBeforeClose = damage == QLatin1String("none") || damage == QLatin1String("wal");
     const QString stamp = Datenbank::closeOnLeaving(m_db);
     QVERIFY(!m_db.isOpen());
+    other.close();
     QCOMPARE(rec.shown.filter(QStringLiteral("ist beschädigt")).size(), boxes);
+    const QStringList unreadShown = rec.shown.filter(QStringLiteral("konnte nicht geprüft werden"));
+    QCOMPARE(unreadShown.size(), unread);
+    for (const QString& text : unreadShown) {
+        QVERIFY2(text.startsWith(QStringLiteral("Die Datenbank %1 konnte nicht geprüft werden: Sie wird gerade von "
+                                                "einem anderen Programm benutzt")
+                                     .arg(QDir::toNativeSeparators(work))),
+            qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("beschädigt.")));
+    }
+    if (unread == 1) {
+        QVERIFY(rec.shown.last().endsWith(backup
+                ? QStringLiteral("könnte ein gutes Backup ersetzen.")
+                : QStringLiteral("Beim nächsten Start wird die Datenbank wieder geprüft.")));
+        QCOMPARE(readFile(work), before);
+    }
     // A stamp is kept only for a file found sound (or not looked at again).
     const bool stamped = !stamp.isEmpty();
-    QCOMPARE(stamped, !checked ? boxes == 0 : !damagedBeforeClose);
+    QCOMPARE(stamped, !checked ? boxes + unread == 0 : soundBeforeClose);
     if (stamped)
         QCOMPARE(stamp, Datenbank::fileStamp(work));
-    if (checked && damagedBeforeClose)
+    if (checked && boxes > 0)
         QVERIFY(rec.shown.last().endsWith(
             QStringLiteral("Beim nächsten Start wird das neueste fehlerfreie Backup angeboten.")));
     // A sound file written to is checked and stamped; its backup was not written
-    // when the check found damage.
-    QCOMPARE(QFile::exists(m_saveAnswer), backup && damage != QLatin1String("before"));
+    // when the check found damage or could not read the file.
+    QCOMPARE(QFile::exists(m_saveAnswer), backup && damage != QLatin1String("before") && damage != QLatin1String("locked"));
+    if (QFile::exists(m_saveAnswer) && write) {
+        // The backup holds what was written, also when it was still in the log.
+        SqlConnection saved;
+        QVERIFY(saved.open(m_saveAnswer, Datenbank::fileKey()));
+        QCOMPARE(scalar(saved, QStringLiteral("SELECT VorName FROM Horoskope")), QStringLiteral("Ilse"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBackup)
