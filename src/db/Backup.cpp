@@ -224,6 +224,9 @@ bool BackupGet(SqlConnection& db, const QString& name, const QString& backupsDir
     bool cancelled = false;
     if (holdsDatabaseSchema(chosen))
         replacement = ConnectToDatabase(chosen, &damage, false, &cancelled);
+    // One that cannot be read now (held locked by another program) is said as such.
+    else if (SqlConnection probe; !probe.openReadOnly(chosen, fileKey()) && openFailureReport(probe).unchecked)
+        damage = openFailureReport(probe);
     if (cancelled) {
         MessageSink::show(
             QStringLiteral(" Backup konnte nicht geladen werden!\n\nDie originale Datenbank wird wieder benützt"));

@@ -200,10 +200,12 @@ void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("table"); // made with the key when not empty
     QTest::addColumn<bool>("damaged"); // a copy of the working file, a page overwritten
-    QTest::newRow("text") << QByteArray("kein SQLite, nur Text") << QString() << false;
-    QTest::newRow("zero bytes") << QByteArray() << QString() << false;
-    QTest::newRow("database without the program's tables") << QByteArray() << QStringLiteral("Fremd") << false;
-    QTest::newRow("damaged copy of the database") << QByteArray() << QString() << true;
+    QTest::addColumn<bool>("locked"); // a sound copy another program holds locked
+    QTest::newRow("text") << QByteArray("kein SQLite, nur Text") << QString() << false << false;
+    QTest::newRow("zero bytes") << QByteArray() << QString() << false << false;
+    QTest::newRow("database without the program's tables") << QByteArray() << QStringLiteral("Fremd") << false << false;
+    QTest::newRow("damaged copy of the database") << QByteArray() << QString() << true << false;
+    QTest::newRow("held by another program") << QByteArray() << QString() << false << true;
 }
 
 void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection()
@@ -211,9 +213,18 @@ void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection()
     QFETCH(QByteArray, content);
     QFETCH(QString, table);
     QFETCH(bool, damaged);
+    QFETCH(bool, locked);
     MessageSink::Recorder rec;
     m_openAnswer = m_backups + QStringLiteral("/kaputt.sdb");
     QVERIFY(writeFile(m_openAnswer, content));
+    SqlConnection other;
+    if (locked) {
+        QVERIFY(QFile::remove(m_openAnswer));
+        QVERIFY(QFile::copy(m_db.fileName(), m_openAnswer));
+        QVERIFY(other.open(m_openAnswer, Datenbank::fileKey()));
+        QVERIFY(other.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;")));
+        content = readFile(m_openAnswer);
+    }
     if (damaged) {
         QVERIFY(
             m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
@@ -244,6 +255,10 @@ void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection()
     QVERIFY(rec.shown.last().endsWith(QStringLiteral("Die originale Datenbank wird wieder benützt")));
     QCOMPARE(rec.asked.size(), damaged ? 2 : 1);
     QCOMPARE(rec.asked.last().contains(QStringLiteral(" ist beschädigt.")), damaged);
+    QCOMPARE(rec.shown.last().contains(QStringLiteral(" konnte nicht geprüft werden: Sie wird gerade von einem "
+                                                      "anderen Programm benutzt")),
+        locked);
+    other.close();
     QCOMPARE(readFile(m_openAnswer), content);
 }
 
