@@ -122,9 +122,6 @@ bool BackupSave(SqlConnection& db, const QString& name, bool backupDue, const QS
     const QString source = db.isOpen()
         ? db.fileName()
         : QDir(PlatformPaths::documents()).filePath(QStringLiteral("VendrakolloDoks/") + name);
-    // A damaged file is never copied: it would replace a good backup. Checked
-    // on a thread of its own (a big file takes seconds); this check also stands
-    // for the one the quit would make.
     if (db.isOpen() && !logWrittenBack(db)) {
         MessageSink::show(QStringLiteral("Es wird kein Backup geschrieben: Die letzten Änderungen der Datenbank %1 "
                                          "stehen noch in ihrem Protokoll, und ein anderes Programm benutzt sie gerade. "
@@ -133,6 +130,9 @@ bool BackupSave(SqlConnection& db, const QString& name, bool backupDue, const QS
             MessageSink::Kind::Error);
         return false;
     }
+    // A damaged file is never copied: it would replace a good backup. Checked
+    // on a thread of its own (a big file takes seconds); this check also stands
+    // for the one the quit would make.
     IntegrityReport check;
     if (db.isOpen() || holdsDatabaseSchema(source)) {
         const std::optional<IntegrityReport> found
@@ -284,7 +284,7 @@ QString setAsideName(const QString& file)
 namespace {
 
 // offerBackupForDamaged with the newest sound backup already looked for:
-// `backup` empty when there is none, nullopt when its search was cut short.
+// `found` empty when there is none, nullopt when its search was cut short.
 bool offerBackup(
     const QString& file, const IntegrityReport& report, const QString& backupsDir, const std::optional<QString>& found)
 {
