@@ -345,8 +345,8 @@ bool offerBackup(
 
 bool offerBackupForDamaged(const QString& file, const IntegrityReport& report, const QString& backupsDir)
 {
-    return offerBackup(
-        file, report, backupsDir, backupsDir.isEmpty() ? std::optional<QString>(QString()) : newestSoundBackup(backupsDir));
+    return offerBackup(file, report, backupsDir,
+        backupsDir.isEmpty() ? std::optional<QString>(QString()) : newestSoundBackup(backupsDir));
 }
 
 QString setAsideText(
@@ -467,8 +467,8 @@ QString closeOnLeaving(SqlConnection& db, LeavingCheck leaving)
     if (!check)
         return QString();
     if (check->unchecked) {
-        MessageSink::show(uncheckedText(file, *check)
-                + QStringLiteral("\n\nBeim nächsten Start wird die Datenbank wieder geprüft."),
+        MessageSink::show(
+            uncheckedText(file, *check) + QStringLiteral("\n\nBeim nächsten Start wird die Datenbank wieder geprüft."),
             MessageSink::Kind::Error);
         return QString();
     }

@@ -191,8 +191,8 @@ SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bo
         if (damage)
             *damage = check;
         else
-            MessageSink::show(check.unchecked ? uncheckedText(file, check) : damagedText(file, check),
-                MessageSink::Kind::Error);
+            MessageSink::show(
+                check.unchecked ? uncheckedText(file, check) : damagedText(file, check), MessageSink::Kind::Error);
         return SqlConnection();
     }
     const QString shown = QDir::toNativeSeparators(file);

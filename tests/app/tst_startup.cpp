@@ -834,7 +834,8 @@ void TestStartup::touchedDatabaseIsCheckedAside()
         QVERIFY(r.running);
         QVERIFY(r.dbIsOk);
         QCOMPARE(rec.asked, QStringList());
-        QVERIFY2(!anyContains(rec.shown, QStringLiteral("Die Datenbank ")), qPrintable(rec.shown.join(QLatin1Char('\n'))));
+        QVERIFY2(
+            !anyContains(rec.shown, QStringLiteral("Die Datenbank ")), qPrintable(rec.shown.join(QLatin1Char('\n'))));
         QCOMPARE(QDir(QFileInfo(dbFile()).absolutePath()).entryList({QStringLiteral("*.sdb")}),
             QStringList {QStringLiteral("DuvirOV.sdb")});
     }

@@ -1,5 +1,7 @@
 #include "DbTestSupport.h"
+#include "FaultVfs.h"
 
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "db/Backup.h"
 #include "db/Datenbank.h"
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -65,6 +68,7 @@ private slots:
     void damagedFileIsReportedAndBackupOffered_data();
     void damagedFileIsReportedAndBackupOffered();
     void damagedFileNeverReplacesABackup();
+    void backupCheckCutShortMovesNothing();
     void quitChecksOnlyWhatWasWritten_data();
     void quitChecksOnlyWhatWasWritten();
 
@@ -441,6 +445,47 @@ void TestBackup::damagedFileNeverReplacesABackup()
     QVERIFY(Datenbank::fileIsSound(m_saveAnswer));
 }
 
+void TestBackup::backupCheckCutShortMovesNothing()
+{
+    QVERIFY(m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                     "INSERT INTO Orte (OrtName) SELECT printf('Ort %05d', i) FROM n")));
+    const QString work = m_db.fileName();
+    m_db.close();
+    QVERIFY(QFile::copy(work, m_backups + QStringLiteral("/DuvirOV-neu.sdb")));
+    QVERIFY(damageMiddlePage(work));
+    const QByteArray damaged = readFile(work);
+    struct Shown : LongWork::Display {
+        void setProgress(int, int) override { }
+    };
+    QStringList windows;
+    LongWork::setDisplayFactory([&windows](const QString&, const QString& info, LongWork::AbortCallback abortNow) {
+        windows << info;
+        QTimer::singleShot(0, QCoreApplication::instance(), abortNow);
+        return std::make_unique<Shown>();
+    });
+    MessageSink::Recorder rec(0); // "Backup laden", were it asked
+    bool loaded = true;
+    {
+        // Slow reads: the backup's check takes seconds, as that of a big one does.
+        FaultVfs slow(FaultVfs::Faults {QStringLiteral("DuvirOV-neu.sdb"), -1, false, 20000});
+        loaded = Datenbank::offerBackupForDamaged(
+            work, Datenbank::IntegrityReport {false, QStringLiteral("Seite 3: falscher Inhalt")}, m_backups);
+    }
+    LongWork::setDisplayFactory({});
+    // "Abbruch" while the backups are checked: said, nothing asked or moved.
+    QVERIFY(!loaded);
+    QCOMPARE(windows, QStringList {QStringLiteral("Die Backups werden geprüft …")});
+    QCOMPARE(rec.asked, QStringList());
+    QCOMPARE(rec.shown.size(), 1);
+    QVERIFY(rec.shown.first().startsWith(
+        QStringLiteral("Die Datenbank %1 ist beschädigt.").arg(QDir::toNativeSeparators(work))));
+    QVERIFY(rec.shown.first().endsWith(QStringLiteral("Die Suche nach einem fehlerfreien Backup wurde abgebrochen. Das "
+                                                      "Programm wird beendet; die Datei bleibt unverändert.")));
+    QCOMPARE(readFile(work), damaged);
+    QCOMPARE(QFileInfo(work).absoluteDir().entryList({QStringLiteral("*.sdb")}),
+        QStringList {QStringLiteral("DuvirOV.sdb")});
+}
+
 void TestBackup::quitChecksOnlyWhatWasWritten_data()
 {
     // The run: a row written or not, a backup made at its quit or not, and when
@@ -466,7 +511,8 @@ void TestBackup::quitChecksOnlyWhatWasWritten_data()
     QTest::newRow("row written, backup finds the damage") << false << true << true << "before" << false << 1 << 0;
     QTest::newRow("nothing written, backup finds the damage") << false << false << true << "before" << false << 1 << 0;
     // The backup's check passed and counts as the close's.
-    QTest::newRow("row written, backup checked, damaged after") << false << true << true << "afterBackup" << false << 0 << 0;
+    QTest::newRow("row written, backup checked, damaged after")
+        << false << true << true << "afterBackup" << false << 0 << 0;
     QTest::newRow("sound, row written") << false << true << false << "none" << true << 0 << 0;
     // A lock is no damage: said once, no backup copied from under the other
     // program, no stamp (the next start checks).
@@ -553,7 +599,8 @@ void TestBackup::quitChecksOnlyWhatWasWritten()
             QStringLiteral("Beim nächsten Start wird das neueste fehlerfreie Backup angeboten.")));
     // A sound file written to is checked and stamped; its backup was not written
     // when the check found damage or could not read the file.
-    QCOMPARE(QFile::exists(m_saveAnswer), backup && damage != QLatin1String("before") && damage != QLatin1String("locked"));
+    QCOMPARE(
+        QFile::exists(m_saveAnswer), backup && damage != QLatin1String("before") && damage != QLatin1String("locked"));
     if (QFile::exists(m_saveAnswer) && write) {
         // The backup holds what was written, also when it was still in the log.
         SqlConnection saved;
