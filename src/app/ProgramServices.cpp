@@ -3,7 +3,6 @@
 #include "app/PrefKeys.h"
 #include "app/PreferenceX.h"
 #include "core/ChartState.h"
-#include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
 #include "db/Backup.h"
 #include "db/Datenbank.h"
@@ -93,17 +92,12 @@ StartupServices startup(const FolderLocations& locations, std::function<void()> 
         if (PreferenceX::Prefs().Get(QString::fromLatin1(kDatabaseKeyPreference), key) && !key.isEmpty())
             Datenbank::setFileKey(key.toUtf8());
         // A damaged file is reported, and the newest sound backup offered in its
-        // place. The check is left out for a file untouched since the program
-        // checked it at its last quit.
+        // place; one that could not be read (locked by another program) is said
+        // and ends the start. The check is left out for a file untouched since
+        // the program checked it at its last quit.
         bool ended = false;
         SqlConnection db
             = Datenbank::ConnectCheckedDatabase(file, m1().paths.PfadAstroBackups, &ended, storedDatabaseStamp());
-        if (!db.isOpen() && !ended && Datenbank::openFailureIsInUse(db)) {
-            // Locked by another program: neither missing nor wrong.
-            MessageSink::show(Datenbank::inUseText(file) + QStringLiteral("\n\nDas Programm wird beendet."),
-                MessageSink::Kind::Error);
-            return DatabaseOpen::Ended;
-        }
         if (!db.isOpen())
             return ended ? DatabaseOpen::Ended : DatabaseOpen::Failed;
         if (!db.isReadOnly())

@@ -40,6 +40,15 @@ QString programDbName()
     return state().dbName.isEmpty() ? QStringLiteral("DuvirOV.sdb") : state().dbName;
 }
 
+// A file in write-ahead-log mode (set by another tool) keeps its latest writes
+// in the log beside it until they are written back; a copy of the file alone
+// would miss them. True when they are back in the file, or there is no log.
+bool logWrittenBack(SqlConnection& db)
+{
+    SqlStatement st = db.prepare(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    return st.isValid() && st.next() && st.value(0).toInt() == 0;
+}
+
 }
 
 void setBackupDialogs(BackupDialogs d)
@@ -113,6 +122,14 @@ bool BackupSave(SqlConnection& db, const QString& name, bool backupDue, const QS
     const QString source = db.isOpen()
         ? db.fileName()
         : QDir(PlatformPaths::documents()).filePath(QStringLiteral("VendrakolloDoks/") + name);
+    if (db.isOpen() && !logWrittenBack(db)) {
+        MessageSink::show(QStringLiteral("Es wird kein Backup geschrieben: Die letzten Änderungen der Datenbank %1 "
+                                         "stehen noch in ihrem Protokoll, und ein anderes Programm benutzt sie gerade. "
+                                         "Bitte beenden Sie das andere Programm.")
+                              .arg(QDir::toNativeSeparators(source)),
+            MessageSink::Kind::Error);
+        return false;
+    }
     // A damaged file is never copied: it would replace a good backup. Checked
     // on a thread of its own (a big file takes seconds); this check also stands
     // for the one the quit would make.
@@ -129,6 +146,15 @@ bool BackupSave(SqlConnection& db, const QString& name, bool backupDue, const QS
             markChecked(db, check);
     } else {
         check = IntegrityReport {false, QStringLiteral("Die Datei kann nicht geöffnet oder gelesen werden.")};
+    }
+    // A file the check could not read (another program holds it locked and
+    // may be writing it) is no sound file to copy either.
+    if (check.unchecked) {
+        MessageSink::show(uncheckedText(source, check)
+                + QStringLiteral("\n\nEs wird kein Backup geschrieben, denn eine Kopie der ungeprüften Datei "
+                                 "könnte ein gutes Backup ersetzen."),
+            MessageSink::Kind::Error);
+        return false;
     }
     if (!check.ok) {
         MessageSink::show(damagedText(source, check)
@@ -198,9 +224,18 @@ bool BackupGet(SqlConnection& db, const QString& name, const QString& backupsDir
     bool cancelled = false;
     if (holdsDatabaseSchema(chosen))
         replacement = ConnectToDatabase(chosen, &damage, false, &cancelled);
+    // One that cannot be read now (held locked by another program) is said as such.
+    else if (SqlConnection probe; !probe.openReadOnly(chosen, fileKey()) && openFailureReport(probe).unchecked)
+        damage = openFailureReport(probe);
     if (cancelled) {
         MessageSink::show(
             QStringLiteral(" Backup konnte nicht geladen werden!\n\nDie originale Datenbank wird wieder benützt"));
+        return false;
+    }
+    if (!replacement.isOpen() && damage.unchecked) {
+        MessageSink::show(QStringLiteral(" Backup konnte nicht geladen werden!\n\n") + uncheckedText(chosen, damage)
+                + QStringLiteral("\n\nDie originale Datenbank wird wieder benützt"),
+            MessageSink::Kind::Error);
         return false;
     }
     if (!replacement.isOpen() && !damage.ok) {
@@ -246,10 +281,22 @@ QString setAsideName(const QString& file)
     return dir.filePath(candidate);
 }
 
-bool offerBackupForDamaged(const QString& file, const IntegrityReport& report, const QString& backupsDir)
+namespace {
+
+// offerBackupForDamaged with the newest sound backup already looked for:
+// `found` empty when there is none, nullopt when its search was cut short.
+bool offerBackup(
+    const QString& file, const IntegrityReport& report, const QString& backupsDir, const std::optional<QString>& found)
 {
     const QString damaged = damagedText(file, report);
-    const QString backup = backupsDir.isEmpty() ? QString() : newestSoundBackup(backupsDir);
+    if (!found) {
+        MessageSink::show(damaged
+                + QStringLiteral("\n\nDie Suche nach einem fehlerfreien Backup wurde abgebrochen. Das Programm wird "
+                                 "beendet; die Datei bleibt unverändert."),
+            MessageSink::Kind::Error);
+        return false;
+    }
+    const QString& backup = *found;
     if (backup.isEmpty()) {
         MessageSink::show(damaged
                 + QStringLiteral("\n\nIm Ordner %1 wurde kein fehlerfreies Backup gefunden. Das Programm wird "
@@ -292,6 +339,14 @@ bool offerBackupForDamaged(const QString& file, const IntegrityReport& report, c
     MessageSink::show(setAsideText(from.lastModified(), aside, file, holdsDatabaseSchema(aside), report.opens),
         MessageSink::Kind::Warning);
     return true;
+}
+
+}
+
+bool offerBackupForDamaged(const QString& file, const IntegrityReport& report, const QString& backupsDir)
+{
+    return offerBackup(file, report, backupsDir,
+        backupsDir.isEmpty() ? std::optional<QString>(QString()) : newestSoundBackup(backupsDir));
 }
 
 QString setAsideText(
@@ -347,11 +402,14 @@ SqlConnection ConnectCheckedDatabase(
     const bool toCreate = (!info.exists() && !info.isSymLink()) || emptied;
     // A file of zero bytes beside a sound backup once held the charts of that
     // backup and lost them: damage, not a first start. Without a backup the
-    // new database is made in it.
-    if (emptied && !backupsDir.isEmpty() && !newestSoundBackup(backupsDir).isEmpty()) {
+    // new database is made in it. The backups are looked through once, aside.
+    std::optional<QString> backup = QString();
+    if (emptied && !backupsDir.isEmpty())
+        backup = newestSoundBackup(backupsDir);
+    if (emptied && (!backup || !backup->isEmpty())) {
         const IntegrityReport empty {
             false, QStringLiteral("Die Datei ist leer (0 Bytes); sie enthält keine Datenbank mehr.")};
-        if (!offerBackupForDamaged(file, empty, backupsDir))
+        if (!offerBackup(file, empty, backupsDir, backup))
             return end();
     } else {
         bool cancelled = false;
@@ -366,6 +424,16 @@ SqlConnection ConnectCheckedDatabase(
         }
         if (db.isOpen() || damage.ok)
             return db;
+        // Not read (another program holds it locked, a read error): neither
+        // sound nor damaged. Nothing is offered or moved; the next start
+        // checks again.
+        if (damage.unchecked) {
+            MessageSink::show(uncheckedText(file, damage)
+                    + QStringLiteral("\n\nDas Programm wird beendet; beim nächsten Start wird die Datenbank wieder "
+                                     "geprüft."),
+                MessageSink::Kind::Error);
+            return end();
+        }
         if (!offerBackupForDamaged(file, damage, backupsDir))
             return end();
     }
@@ -384,7 +452,8 @@ QString closeOnLeaving(SqlConnection& db, LeavingCheck leaving)
     const SqlConnection::CheckMark mark = db.checkMark();
     const bool unchanged = soundSinceChecked(db);
     db.close();
-    // Found damaged during this run: said then, and the next start checks it.
+    // Found damaged during this run, or a check could not read it: said then,
+    // and the next start checks it.
     if (mark.done && !mark.sound)
         return QString();
     // Checked at the start (or by a backup) and not written since.
@@ -397,6 +466,12 @@ QString closeOnLeaving(SqlConnection& db, LeavingCheck leaving)
     // "Abbruch": no stamp, so the next start checks the file.
     if (!check)
         return QString();
+    if (check->unchecked) {
+        MessageSink::show(
+            uncheckedText(file, *check) + QStringLiteral("\n\nBeim nächsten Start wird die Datenbank wieder geprüft."),
+            MessageSink::Kind::Error);
+        return QString();
+    }
     if (!check->ok) {
         MessageSink::show(damagedText(file, *check)
                 + QStringLiteral("\n\nBeim nächsten Start wird das neueste fehlerfreie Backup angeboten."),

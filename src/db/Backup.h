@@ -56,9 +56,10 @@ struct IntegrityReport;
 
 // The program's database file failed the quick check: tells the user what the
 // check found and offers the newest sound backup of backupsDir ("Backup laden" /
-// "Beenden"; without one, says so and ends). "Backup laden" moves the damaged
-// file aside ("DuvirOV-beschädigt.sdb", never removed) and copies the backup
-// in its place. True when the backup is in place.
+// "Beenden"; without one, says so and ends). The backups are checked aside
+// (newestSoundBackup); "Abbruch" of that check is said and ends, nothing moved.
+// "Backup laden" moves the damaged file aside ("DuvirOV-beschädigt.sdb", never
+// removed) and copies the backup in its place. True when the backup is in place.
 bool offerBackupForDamaged(const QString& file, const IntegrityReport& report, const QString& backupsDir);
 // What the user is told after the backup of `backupTime` took the place of
 // `file`: charts saved since are only in the set-aside file `aside` (named
@@ -77,9 +78,12 @@ QString setAsideName(const QString& file);
 // ConnectToDatabase with the damage handling of the start: a damaged file is
 // replaced by the backup the user agreed to and opened; `ended` is set when the
 // user chose to end (or no backup could be put in place; said) or chose
-// "Abbruch" while the file was checked (the file left as it was). A file of
-// zero bytes counts as damaged when backupsDir holds a sound backup; without
-// one the new database is made in it. `soundStamp`: the stamp (fileStamp) of
+// "Abbruch" while the file was checked (the file left as it was). A file that
+// could not be read, at the open or by the check (held locked by another
+// program, a read error), is no damage: that it could not be checked is said,
+// nothing offered or moved, and `ended` set. A file of zero bytes counts as
+// damaged when backupsDir holds a sound backup (looked for once, aside);
+// without one the new database is made in it. `soundStamp`: the stamp (fileStamp) of
 // the file as the program last left it checked; when the file still has it,
 // the check is left out. A file that did not open is returned closed with
 // SQLite's error.

@@ -115,16 +115,6 @@ void removeOwnFile(const QString& file)
         QFile::remove(file);
 }
 
-// The tables every version of the program's files holds at least one of.
-bool hasProgramTable(SqlConnection& db)
-{
-    for (const char* table : {"Orte", "Horoskope", "Variablen", "Laender", "ZeitZonen"}) {
-        if (DbSchema::tableName(db, QString::fromLatin1(table)))
-            return true;
-    }
-    return false;
-}
-
 }
 
 SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bool knownSound, bool* cancelled)
@@ -173,10 +163,12 @@ SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bo
 
     if (!(folderReadOnly ? db.openReadOnly(file, fileKey()) : db.open(file, fileKey()))) {
         // There, readable, and still no database: its first page is damaged or
-        // it was cut short (or written with another key). Told like a damaged
-        // page when the caller asks; otherwise the caller reports the failure.
-        // The closed connection keeps SQLite's error for the caller.
-        if (damage && openFailureIsDamage(db) && QFileInfo(file).isReadable())
+        // it was cut short (or written with another key), told like a damaged
+        // page; or it could not be read now (held locked by another program,
+        // a read error), told as not checked. Only when the caller asks;
+        // otherwise the caller reports the failure. The closed connection
+        // keeps SQLite's error for the caller.
+        if (damage && QFileInfo(file).isReadable())
             *damage = openFailureReport(db);
         return db;
     }
@@ -199,7 +191,8 @@ SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bo
         if (damage)
             *damage = check;
         else
-            MessageSink::show(damagedText(file, check), MessageSink::Kind::Error);
+            MessageSink::show(
+                check.unchecked ? uncheckedText(file, check) : damagedText(file, check), MessageSink::Kind::Error);
         return SqlConnection();
     }
     const QString shown = QDir::toNativeSeparators(file);
@@ -233,13 +226,22 @@ SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bo
     return db;
 }
 
+bool holdsProgramTables(SqlConnection& db)
+{
+    for (const char* table : {"Orte", "Horoskope", "Variablen", "Laender", "ZeitZonen"}) {
+        if (DbSchema::tableName(db, QString::fromLatin1(table)))
+            return true;
+    }
+    return false;
+}
+
 bool holdsDatabaseSchema(const QString& file)
 {
     const QFileInfo info(file);
     if (!info.isFile() || info.size() == 0)
         return false;
     SqlConnection db;
-    return db.open(file, fileKey()) && hasProgramTable(db);
+    return db.open(file, fileKey()) && holdsProgramTables(db);
 }
 
 bool writeSchemaVersion(SqlConnection& db, qint64 version)

@@ -66,10 +66,13 @@ SqlConnection& DuvirOV();
 // no new file the file is opened for reading only (said once, naming the
 // folder) and none is created (said, a closed connection returned).
 // A file that is there but does not open as a database (damaged first page,
-// cut short) is reported through `damage` like a failed check.
+// cut short) is reported through `damage` like a failed check; one that does
+// not open for another reason (locked by another program, a read error) as a
+// check that could not be made (IntegrityReport::unchecked).
 // An existing file must pass the quick check (DbIntegrity.h) first: a damaged
-// one is closed untouched and a closed connection returned; what the check
-// found goes into `damage` when given, else it is shown. `knownSound` leaves
+// one, or one the check could not read, is closed untouched and a closed
+// connection returned; what the check found goes into `damage` when given,
+// else it is shown. `knownSound` leaves
 // the check out for a file whose stamp shows it untouched since it passed.
 // The check runs on a thread, with a progress window and "Abbruch" past a
 // second; after "Abbruch" the file is closed untouched, `cancelled` set and a
@@ -83,6 +86,9 @@ SqlConnection ConnectToDatabase(
 // file to restore from); false for a file of zero bytes, another key, no
 // database or an empty one.
 bool holdsDatabaseSchema(const QString& file);
+// True when the open connection's file holds one of the tables every version
+// of the program's files has.
+bool holdsProgramTables(SqlConnection& db);
 
 // Writes the schema version into the first row of Variablen (the table and
 // the row are made when missing) and reads it back, in one transaction. A

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 
 namespace Datenbank {
 
@@ -97,25 +98,88 @@ private:
     std::atomic<bool> m_stop {false};
 };
 
+// SQLite's codes of a file that was read but is no sound database under the
+// key. Any other failure (a lock, shared memory, a read of the disk, memory)
+// stopped the check before it could tell.
+bool codeIsDamage(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A check on a thread of its own: the layer whose reads stop, and the stop of
+// the statement under way.
+struct CheckAside {
+    SqlStop stop;
+    StoppableReads reads;
+
+    // Runs `work` inside a wait with `info`; false after "Abbruch".
+    bool run(const QString& info, const std::function<void()>& work)
+    {
+        const auto halt = [this] {
+            reads.stop();
+            stop.stop();
+        };
+        return LongWork::runOnThread(QStringLiteral("Datenbank"), info, work, halt) && !stop.stopped();
+    }
+};
+
+// The quick check of `file` through a connection of its own, opened for
+// reading only through the file layer `vfs` (null: the default). With
+// `needTables` a file without the program's tables fails without a check.
+IntegrityReport checkFile(const QString& file, const char* vfs, SqlStop& stop, bool needTables)
+{
+    SqlConnection db;
+    if (!db.openReadOnly(file, fileKey(), vfs))
+        return openFailureReport(db);
+    if (needTables && !holdsProgramTables(db))
+        return IntegrityReport {false, QStringLiteral("Die Datei enthält keine Tabelle dieses Programms.")};
+    // Stopped before the check began: the caller sees stop.stopped().
+    if (!stop.enter(db))
+        return IntegrityReport {false, QString(), true, true, SQLITE_INTERRUPT};
+    IntegrityReport report = quickCheck(db);
+    stop.leave();
+    return report;
+}
+
+// A sound backup: a file of some bytes that fileIsSound would pass.
+bool soundBackup(const QString& file, const char* vfs, SqlStop& stop)
+{
+    const QFileInfo info(file);
+    return info.isFile() && info.size() > 0 && checkFile(file, vfs, stop, true).ok;
+}
+
 }
 
 IntegrityReport quickCheck(SqlConnection& db)
 {
     IntegrityReport report;
-    SqlStatement st = db.prepare(QStringLiteral("PRAGMA quick_check"));
-    if (!st.isValid()) {
+    const auto stoppedBy = [&report, &db] {
         report.ok = false;
-        report.detail = db.errorMessage();
+        report.code = db.errorCode();
+        report.detail = openFailureText(db);
+        report.unchecked = !codeIsDamage(report.code);
         return report;
-    }
+    };
+    SqlStatement st = db.prepare(QStringLiteral("PRAGMA quick_check"));
+    if (!st.isValid())
+        return stoppedBy();
     QStringList rows;
     for (;;) {
         const SqlStatement::Step step = st.step();
         if (step == SqlStatement::Step::Done)
             break;
         if (step == SqlStatement::Step::Error) {
-            // A page that cannot be read (or, encrypted, fails its check sum)
-            // stops the check with an error instead of a row.
+            // A malformed page stops the check with an error instead of a row;
+            // so does a lock or a read the disk refused, before any finding.
+            if (rows.isEmpty())
+                return stoppedBy();
             rows << db.errorMessage();
             break;
         }
@@ -135,29 +199,11 @@ IntegrityReport quickCheck(SqlConnection& db)
 
 std::optional<IntegrityReport> checkFileWaiting(const QString& file, const QString& info)
 {
-    struct Job {
-        SqlStop stop;
-        IntegrityReport report;
-        StoppableReads reads;
-    } job;
-    const auto work = [&job, &file] {
-        SqlConnection db;
-        if (!db.openReadOnly(file, fileKey(), job.reads.name())) {
-            job.report = openFailureReport(db);
-            return;
-        }
-        if (!job.stop.enter(db))
-            return;
-        job.report = quickCheck(db);
-        job.stop.leave();
-    };
-    const auto stop = [&job] {
-        job.reads.stop();
-        job.stop.stop();
-    };
-    if (!LongWork::runOnThread(QStringLiteral("Datenbank"), info, work, stop) || job.stop.stopped())
+    CheckAside job;
+    IntegrityReport report;
+    if (!job.run(info, [&] { report = checkFile(file, job.reads.name(), job.stop, false); }))
         return std::nullopt;
-    return job.report;
+    return report;
 }
 
 void markChecked(SqlConnection& db, const IntegrityReport& report)
@@ -180,47 +226,42 @@ QString openFailureText(const SqlConnection& db)
 
 bool openFailureIsDamage(const SqlConnection& db)
 {
-    // Codes of a file that is there and readable but not as a database; a
-    // busy, locked or inaccessible file is not damaged.
-    switch (db.errorCode() & 0xff) {
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-    case SQLITE_FORMAT:
-    case SQLITE_IOERR:
-        return true;
-    default:
-        return false;
-    }
+    return codeIsDamage(db.errorCode());
 }
 
 IntegrityReport openFailureReport(const SqlConnection& db)
 {
-    return IntegrityReport {false, openFailureText(db), (db.errorCode() & 0xff) != SQLITE_NOTADB};
-}
-
-bool openFailureIsInUse(const SqlConnection& db)
-{
-    const int code = db.errorCode() & 0xff;
-    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    const int code = db.errorCode();
+    return IntegrityReport {false, openFailureText(db), (code & 0xff) != SQLITE_NOTADB, !codeIsDamage(code), code};
 }
 
 bool fileIsSound(const QString& file)
 {
-    const QFileInfo info(file);
-    if (!info.isFile() || info.size() == 0 || !holdsDatabaseSchema(file))
-        return false;
-    SqlConnection db;
-    return db.open(file, fileKey()) && quickCheck(db).ok;
+    SqlStop stop;
+    return soundBackup(file, nullptr, stop);
 }
 
-QString newestSoundBackup(const QString& folder)
+std::optional<QString> newestSoundBackup(const QString& folder)
 {
     const QFileInfoList files
         = QDir(folder).entryInfoList({QStringLiteral("*.sdb")}, QDir::Files | QDir::Readable, QDir::Time);
-    for (const QFileInfo& f : files)
-        if (fileIsSound(f.absoluteFilePath()))
-            return f.absoluteFilePath();
-    return QString();
+    if (files.isEmpty())
+        return QString();
+    CheckAside job;
+    QString found;
+    const bool done = job.run(QStringLiteral("Die Backups werden geprüft …"), [&] {
+        for (const QFileInfo& f : files) {
+            if (job.stop.stopped())
+                return;
+            if (soundBackup(f.absoluteFilePath(), job.reads.name(), job.stop)) {
+                found = f.absoluteFilePath();
+                return;
+            }
+        }
+    });
+    if (!done)
+        return std::nullopt;
+    return found;
 }
 
 QString fileStamp(const QString& file)
@@ -248,11 +289,37 @@ QString damagedText(const QString& file, const IntegrityReport& report)
         .arg(QDir::toNativeSeparators(file), report.detail);
 }
 
-QString inUseText(const QString& file)
+QString uncheckedText(const QString& file, const IntegrityReport& report)
 {
-    return QStringLiteral("Die Datenbank %1 wird gerade von einem anderen Programm benutzt, das sie gesperrt hat.\n\n"
-                          "Bitte beenden Sie das andere Programm und starten Sie Vendrakollo dann erneut.")
-        .arg(QDir::toNativeSeparators(file));
+    QString why;
+    switch (report.code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        why = QStringLiteral("Sie wird gerade von einem anderen Programm benutzt, das sie gesperrt hat. Bitte beenden "
+                             "Sie das andere Programm.");
+        break;
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+        why = QStringLiteral("Sie oder eine ihrer Begleitdateien (Protokoll, gemeinsamer Speicher) lässt sich nicht "
+                             "öffnen.");
+        break;
+    case SQLITE_IOERR:
+        why = QStringLiteral("Sie lässt sich nicht lesen: Der Datenträger meldet einen Fehler.");
+        break;
+    case SQLITE_NOMEM:
+        why = QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
+        break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        why = QStringLiteral("Der Zugriff auf sie wird verweigert.");
+        break;
+    default:
+        why = QStringLiteral("SQLite kann sie jetzt nicht lesen.");
+        break;
+    }
+    return QStringLiteral("Die Datenbank %1 konnte nicht geprüft werden: %2\n\nSQLite meldet: %3\n\nDas heißt nicht, "
+                          "dass sie beschädigt ist; die Datei bleibt unverändert.")
+        .arg(QDir::toNativeSeparators(file), why, report.detail);
 }
 
 }

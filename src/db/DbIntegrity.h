@@ -14,6 +14,7 @@ class SqlConnection;
 namespace Datenbank {
 
 struct IntegrityReport {
+    // The check ran and found nothing.
     bool ok = true;
     // What the check found (its first rows, or the error that stopped it).
     QString detail;
@@ -21,16 +22,30 @@ struct IntegrityReport {
     // damaged at its start, cut short, or written with another key (SQLite
     // cannot tell these apart).
     bool opens = true;
+    // True when the check could not look at the file (another program holds it
+    // locked, its shared memory or a page could not be read, no memory): the
+    // file is neither sound nor known damaged; `ok` is false, `detail` and
+    // `code` say why.
+    bool unchecked = false;
+    // SQLite's code of the error that stopped the check; 0 when none did.
+    int code = 0;
+
+    // The check ran and found faults, or the file is no database under the key.
+    bool damaged() const { return !ok && !unchecked; }
 };
 
-// PRAGMA quick_check on the open connection.
+// PRAGMA quick_check on the open connection. An error that stops it is damage
+// when SQLite says the file is malformed or no database; any other (a lock, a
+// read of the disk) leaves the file unchecked.
 IntegrityReport quickCheck(SqlConnection& db);
 
 // The quick check of a file (opened for reading only, through a connection of
 // its own) on a thread of its own: the windows keep painting, and past a
 // second a progress window with `info` offers "Abbruch", which ends the check
 // within a few pages. nullopt after "Abbruch". A file that does not open gives
-// openFailureReport.
+// openFailureReport. The connection reads through a file layer that serves
+// every kind of file SQLite opens for it (the log and shared memory of a file
+// in write-ahead-log mode too).
 std::optional<IntegrityReport> checkFileWaiting(const QString& file, const QString& info);
 
 // Notes on the connection what a check of its file found, with the
@@ -41,12 +56,15 @@ void markChecked(SqlConnection& db, const IntegrityReport& report);
 bool soundSinceChecked(const SqlConnection& db);
 
 // True when the file opens with the key, holds the program's tables and passes
-// the quick check. Nothing is written to it.
+// the quick check; one connection, opened for reading only. Nothing is
+// written to it.
 bool fileIsSound(const QString& file);
 
-// The newest (last modified) ".sdb" file of `folder` that is sound; empty when
-// there is none.
-QString newestSoundBackup(const QString& folder);
+// The newest (last modified) ".sdb" file of `folder` that is sound (as
+// fileIsSound; each file checked once); empty when there is none. The files
+// are checked on a thread of their own, as checkFileWaiting does, with a
+// progress window and "Abbruch" past a second; nullopt after "Abbruch".
+std::optional<QString> newestSoundBackup(const QString& folder);
 
 // The file's path, size and modification time as one text. The program keeps
 // the stamp of its file as it left it after a passing check; a file with the
@@ -56,21 +74,22 @@ QString fileStamp(const QString& file);
 // Why an existing file did not open as a database (after SqlConnection::open
 // failed), in German with SQLite's code; and whether that failure means the
 // file is damaged or written with another key (not a database, cut short,
-// unreadable pages) rather than busy or out of reach.
+// malformed) rather than busy, out of reach or unreadable for the disk.
 QString openFailureText(const SqlConnection& db);
 bool openFailureIsDamage(const SqlConnection& db);
 // The failure as a report: not ok, with openFailureText; `opens` false when
-// the first page could not be read with the key ("not a database").
+// the first page could not be read with the key ("not a database");
+// `unchecked` when the failure is no damage (openFailureIsDamage).
 IntegrityReport openFailureReport(const SqlConnection& db);
-// True when the open failed because another program holds the file locked.
-bool openFailureIsInUse(const SqlConnection& db);
 
 // The German text telling that `file` is damaged, with what the check found;
 // for a file that did not open (report.opens false), that it does not open
 // with the key set in the preferences and may be damaged or written with
 // another key.
 QString damagedText(const QString& file, const IntegrityReport& report);
-// The German text that `file` is held by another program.
-QString inUseText(const QString& file);
+// The German text telling that `file` could not be checked (report.unchecked)
+// and why: held by another program, a part of it that does not open, a read
+// error of the disk; with SQLite's message, and that the file stays as it is.
+QString uncheckedText(const QString& file, const IntegrityReport& report);
 
 }

@@ -276,9 +276,13 @@ void TestStartup::unusableDatabaseEndsWithNonZeroCode_data()
     // backup the start ends.
     QTest::newRow("not a database") << "text"
                                     << "kein fehlerfreies Backup gefunden";
-    // A sound file another program holds locked is neither damaged nor missing.
-    QTest::newRow("held by another program") << "locked"
-                                             << "von einem anderen Programm benutzt";
+    // A sound file another program holds locked is neither damaged nor missing,
+    // whether the lock is there at the start's first open or lands between
+    // that open and the check's: no backup is offered, nothing set aside.
+    const QString locked = QStringLiteral("konnte nicht geprüft werden: Sie wird gerade von einem anderen Programm "
+                                          "benutzt, das sie gesperrt hat.");
+    QTest::newRow("held by another program") << "locked" << locked;
+    QTest::newRow("locked between the start's opens") << "lockedLater" << locked;
 }
 
 void TestStartup::unusableDatabaseEndsWithNonZeroCode()
@@ -288,7 +292,13 @@ void TestStartup::unusableDatabaseEndsWithNonZeroCode()
     makeResources();
     const QString docs = home() + QStringLiteral("/Documents/VendrakolloDoks");
     QVERIFY(QDir().mkpath(docs));
-    SqlConnection other;
+    SqlConnection other; // the other program
+    const auto lock = [&other, this] {
+        return other.open(dbFile(), Datenbank::fileKey())
+            && other.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"));
+    };
+    FaultVfs::Faults faults {QStringLiteral("VendrakolloDoks/DuvirOV.sdb")};
+    int locksTaken = 0;
     if (file == QLatin1String("text")) {
         QFile f(dbFile());
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -301,13 +311,29 @@ void TestStartup::unusableDatabaseEndsWithNonZeroCode()
         ProgramServices::quit().closeDatabase();
         PreferenceX::ResetPrefs();
         resetChartState();
-        QVERIFY(other.open(dbFile(), Datenbank::fileKey()));
-        QVERIFY(other.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;")));
+        // A sound backup beside it: nothing is to be offered all the same.
+        QVERIFY(QFile::copy(dbFile(), docs + QStringLiteral("/Backups/DuvirOV-Sicherung.sdb")));
+        if (file == QLatin1String("locked")) {
+            QVERIFY(lock());
+        } else {
+            // Touched since the quit, so the start checks it; the check's open
+            // (the one for reading only) finds the lock.
+            ProgramServices::storeDatabaseStamp(QString());
+            faults.beforeOpen = [&](int flags) {
+                if ((flags & SQLITE_OPEN_READONLY) && !other.isOpen() && lock())
+                    ++locksTaken;
+            };
+        }
     }
     const QByteArray before = readFile(dbFile());
     MessageSink::Recorder rec;
-    QCOMPARE(start(), Startup::kExitStartFailed);
-    other.close();
+    {
+        FaultVfs vfs(faults);
+        QCOMPARE(start(), Startup::kExitStartFailed);
+        other.close();
+        Datenbank::DuvirOV().close();
+    }
+    QCOMPARE(locksTaken, file == QLatin1String("lockedLater") ? 1 : 0);
     const QStringList shown = rec.shown.filter(told);
     QVERIFY2(shown.size() == 1, qPrintable(rec.shown.join(QStringLiteral("\n----\n"))));
     QVERIFY(shown.first().contains(QDir::toNativeSeparators(dbFile())));
@@ -316,8 +342,9 @@ void TestStartup::unusableDatabaseEndsWithNonZeroCode()
     const StartupResult& r = App::instance()->startupResult();
     QVERIFY(!r.running);
     QVERIFY(!r.steps.contains(QStringLiteral("preferences")));
-    // The file is left as it was.
+    // The file is left as it was, and where it was.
     QCOMPARE(readFile(dbFile()), before);
+    QCOMPARE(QDir(docs).entryList({QStringLiteral("*.sdb")}), QStringList {QStringLiteral("DuvirOV.sdb")});
 }
 
 void TestStartup::transitsEngineCheck_data()
@@ -618,7 +645,19 @@ void TestStartup::damagedDatabaseOffersTheBackup()
         PreferenceX::ResetPrefs();
         resetChartState();
         MessageSink::Recorder rec(answer);
-        const int code = start();
+        int code = -1;
+        bool opened = false;
+        {
+            // The backup is checked once, on a thread of its own while the
+            // start waits (a big one takes seconds).
+            FaultVfs watch(FaultVfs::Faults {QStringLiteral("Backups/DuvirOV-Sicherung.sdb")});
+            code = start();
+            QCOMPARE(watch.opens(), 1);
+            QVERIFY(watch.reads() > 0);
+            QCOMPARE(watch.readsOffThread(), watch.reads());
+            opened = Datenbank::DuvirOV().isOpen();
+            Datenbank::DuvirOV().close();
+        }
         QCOMPARE(rec.asked.size(), 1);
         QVERIFY2(rec.asked.first().startsWith(heading.arg(dbFile())), qPrintable(rec.asked.first()));
         QVERIFY(rec.asked.first().contains(backup));
@@ -634,7 +673,7 @@ void TestStartup::damagedDatabaseOffersTheBackup()
             // The damaged file is set aside, the start goes on with the backup.
             QCOMPARE(code, 0);
             QVERIFY(r.running);
-            QVERIFY(Datenbank::DuvirOV().isOpen());
+            QVERIFY(opened);
             QCOMPARE(readFile(docs + QStringLiteral("/DuvirOV-beschädigt.sdb")), bytes);
             QVERIFY(r.dbIsOk);
             QVERIFY(anyContains(rec.shown, QStringLiteral("„DuvirOV-beschädigt.sdb“ im Ordner")));
@@ -704,19 +743,30 @@ void TestStartup::damageKeepingTheStampIsToldOnceAtQuit()
 void TestStartup::touchedDatabaseIsCheckedAside_data()
 {
     QTest::addColumn<bool>("abort"); // "Abbruch" in the progress window
-    QTest::newRow("check waited for") << false;
-    QTest::newRow("Abbruch") << true;
+    QTest::addColumn<bool>("wal"); // another tool put the file in write-ahead-log mode
+    QTest::newRow("check waited for") << false << false;
+    QTest::newRow("Abbruch") << true << false;
+    // Sound in another mode of SQLite's: it passes, nothing offered or set aside.
+    QTest::newRow("file in WAL mode") << false << true;
 }
 
 void TestStartup::touchedDatabaseIsCheckedAside()
 {
     QFETCH(bool, abort);
+    QFETCH(bool, wal);
     makeResources();
     {
         MessageSink::Recorder rec;
         QCOMPARE(start(), 0);
     }
     ProgramServices::quit().closeDatabase();
+    if (wal) {
+        SqlConnection other;
+        QVERIFY(other.open(dbFile(), Datenbank::fileKey()));
+        SqlStatement st = other.prepare(QStringLiteral("PRAGMA journal_mode = WAL"));
+        QVERIFY(st.isValid() && st.next());
+        QCOMPARE(st.text(0), QStringLiteral("wal"));
+    }
     // Touched since: the stamp no longer matches, so the start checks the file.
     {
         QFile f(dbFile());
@@ -783,6 +833,11 @@ void TestStartup::touchedDatabaseIsCheckedAside()
         QCOMPARE(code, 0);
         QVERIFY(r.running);
         QVERIFY(r.dbIsOk);
+        QCOMPARE(rec.asked, QStringList());
+        QVERIFY2(
+            !anyContains(rec.shown, QStringLiteral("Die Datenbank ")), qPrintable(rec.shown.join(QLatin1Char('\n'))));
+        QCOMPARE(QDir(QFileInfo(dbFile()).absolutePath()).entryList({QStringLiteral("*.sdb")}),
+            QStringList {QStringLiteral("DuvirOV.sdb")});
     }
 }
 

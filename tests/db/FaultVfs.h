@@ -5,7 +5,9 @@
 // only be opened for reading (as the real layer falls back to when the file is
 // not writable). It can also slow the reads of a database file, so that a
 // check of a small file takes seconds, and counts the reads made on another
-// thread than the one that made the layer. It wraps the default layer and
+// thread than the one that made the layer, and the opens of a database file.
+// A test can act just before an open (take a lock from another connection as
+// another program would between two opens). It wraps the default layer and
 // becomes the default for its lifetime; only files whose path contains
 // `pathPart` are affected. Close every connection opened under it before it
 // ends.
@@ -18,6 +20,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 class FaultVfs {
@@ -27,6 +30,9 @@ public:
         qint64 maxFileSize = -1; // bytes a file may reach; -1 no limit
         bool readOnly = false; // the main database file opens read-only
         int readDelayUs = 0; // pause before each read of the main database file
+        // Called on the opening thread before each open of the main database
+        // file, with SQLite's open flags.
+        std::function<void(int flags)> beforeOpen {};
     };
 
     explicit FaultVfs(const Faults& faults)
@@ -57,6 +63,8 @@ public:
     // Reads of the main database file so far, and those made on another thread.
     int reads() const { return m_reads; }
     int readsOffThread() const { return m_readsOffThread; }
+    // Opens of the main database file so far.
+    int opens() const { return m_opens; }
 
 private:
     struct File {
@@ -80,6 +88,11 @@ private:
         std::memset(f->forward.real, 0, size_t(self->m_real->szOsFile));
         const bool match
             = name && (self->m_faults.pathPart.isEmpty() || QString::fromUtf8(name).contains(self->m_faults.pathPart));
+        if (match && (flags & SQLITE_OPEN_MAIN_DB)) {
+            ++self->m_opens;
+            if (self->m_faults.beforeOpen)
+                self->m_faults.beforeOpen(flags);
+        }
         if (match && self->m_faults.readOnly && (flags & SQLITE_OPEN_MAIN_DB))
             flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
         const int rc = self->m_real->xOpen(self->m_real, name, f->forward.real, flags, outFlags);
@@ -124,4 +137,5 @@ private:
     std::thread::id m_owner;
     std::atomic<int> m_reads {0};
     std::atomic<int> m_readsOffThread {0};
+    std::atomic<int> m_opens {0};
 };

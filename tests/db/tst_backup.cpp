@@ -1,5 +1,7 @@
 #include "DbTestSupport.h"
+#include "FaultVfs.h"
 
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "db/Backup.h"
 #include "db/Datenbank.h"
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -65,6 +68,7 @@ private slots:
     void damagedFileIsReportedAndBackupOffered_data();
     void damagedFileIsReportedAndBackupOffered();
     void damagedFileNeverReplacesABackup();
+    void backupCheckCutShortMovesNothing();
     void quitChecksOnlyWhatWasWritten_data();
     void quitChecksOnlyWhatWasWritten();
 
@@ -200,10 +204,12 @@ void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("table"); // made with the key when not empty
     QTest::addColumn<bool>("damaged"); // a copy of the working file, a page overwritten
-    QTest::newRow("text") << QByteArray("kein SQLite, nur Text") << QString() << false;
-    QTest::newRow("zero bytes") << QByteArray() << QString() << false;
-    QTest::newRow("database without the program's tables") << QByteArray() << QStringLiteral("Fremd") << false;
-    QTest::newRow("damaged copy of the database") << QByteArray() << QString() << true;
+    QTest::addColumn<bool>("locked"); // a sound copy another program holds locked
+    QTest::newRow("text") << QByteArray("kein SQLite, nur Text") << QString() << false << false;
+    QTest::newRow("zero bytes") << QByteArray() << QString() << false << false;
+    QTest::newRow("database without the program's tables") << QByteArray() << QStringLiteral("Fremd") << false << false;
+    QTest::newRow("damaged copy of the database") << QByteArray() << QString() << true << false;
+    QTest::newRow("held by another program") << QByteArray() << QString() << false << true;
 }
 
 void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection()
@@ -211,9 +217,18 @@ void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection()
     QFETCH(QByteArray, content);
     QFETCH(QString, table);
     QFETCH(bool, damaged);
+    QFETCH(bool, locked);
     MessageSink::Recorder rec;
     m_openAnswer = m_backups + QStringLiteral("/kaputt.sdb");
     QVERIFY(writeFile(m_openAnswer, content));
+    SqlConnection other;
+    if (locked) {
+        QVERIFY(QFile::remove(m_openAnswer));
+        QVERIFY(QFile::copy(m_db.fileName(), m_openAnswer));
+        QVERIFY(other.open(m_openAnswer, Datenbank::fileKey()));
+        QVERIFY(other.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;")));
+        content = readFile(m_openAnswer);
+    }
     if (damaged) {
         QVERIFY(
             m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
@@ -244,6 +259,10 @@ void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection()
     QVERIFY(rec.shown.last().endsWith(QStringLiteral("Die originale Datenbank wird wieder benützt")));
     QCOMPARE(rec.asked.size(), damaged ? 2 : 1);
     QCOMPARE(rec.asked.last().contains(QStringLiteral(" ist beschädigt.")), damaged);
+    QCOMPARE(rec.shown.last().contains(QStringLiteral(" konnte nicht geprüft werden: Sie wird gerade von einem "
+                                                      "anderen Programm benutzt")),
+        locked);
+    other.close();
     QCOMPARE(readFile(m_openAnswer), content);
 }
 
@@ -345,7 +364,7 @@ void TestBackup::damagedFileIsReportedAndBackupOffered()
     // The box shows a few of the findings, not every page.
     QVERIFY(check.detail.count(QLatin1Char('\n')) <= 5);
     QVERIFY(!Datenbank::fileIsSound(damagedCopy));
-    QCOMPARE(Datenbank::newestSoundBackup(m_backups), withBackup ? newest : QString());
+    QCOMPARE(Datenbank::newestSoundBackup(m_backups), std::optional<QString>(withBackup ? newest : QString()));
 
     MessageSink::Recorder rec;
     QStringList buttons;
@@ -426,29 +445,82 @@ void TestBackup::damagedFileNeverReplacesABackup()
     QVERIFY(Datenbank::fileIsSound(m_saveAnswer));
 }
 
+void TestBackup::backupCheckCutShortMovesNothing()
+{
+    QVERIFY(m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                     "INSERT INTO Orte (OrtName) SELECT printf('Ort %05d', i) FROM n")));
+    const QString work = m_db.fileName();
+    m_db.close();
+    QVERIFY(QFile::copy(work, m_backups + QStringLiteral("/DuvirOV-neu.sdb")));
+    QVERIFY(damageMiddlePage(work));
+    const QByteArray damaged = readFile(work);
+    struct Shown : LongWork::Display {
+        void setProgress(int, int) override { }
+    };
+    QStringList windows;
+    LongWork::setDisplayFactory([&windows](const QString&, const QString& info, LongWork::AbortCallback abortNow) {
+        windows << info;
+        QTimer::singleShot(0, QCoreApplication::instance(), abortNow);
+        return std::make_unique<Shown>();
+    });
+    MessageSink::Recorder rec(0); // "Backup laden", were it asked
+    bool loaded = true;
+    {
+        // Slow reads: the backup's check takes seconds, as that of a big one does.
+        FaultVfs slow(FaultVfs::Faults {QStringLiteral("DuvirOV-neu.sdb"), -1, false, 20000});
+        loaded = Datenbank::offerBackupForDamaged(
+            work, Datenbank::IntegrityReport {false, QStringLiteral("Seite 3: falscher Inhalt")}, m_backups);
+    }
+    LongWork::setDisplayFactory({});
+    // "Abbruch" while the backups are checked: said, nothing asked or moved.
+    QVERIFY(!loaded);
+    QCOMPARE(windows, QStringList {QStringLiteral("Die Backups werden geprüft …")});
+    QCOMPARE(rec.asked, QStringList());
+    QCOMPARE(rec.shown.size(), 1);
+    QVERIFY(rec.shown.first().startsWith(
+        QStringLiteral("Die Datenbank %1 ist beschädigt.").arg(QDir::toNativeSeparators(work))));
+    QVERIFY(rec.shown.first().endsWith(QStringLiteral("Die Suche nach einem fehlerfreien Backup wurde abgebrochen. Das "
+                                                      "Programm wird beendet; die Datei bleibt unverändert.")));
+    QCOMPARE(readFile(work), damaged);
+    QCOMPARE(QFileInfo(work).absoluteDir().entryList({QStringLiteral("*.sdb")}),
+        QStringList {QStringLiteral("DuvirOV.sdb")});
+}
+
 void TestBackup::quitChecksOnlyWhatWasWritten_data()
 {
     // The run: a row written or not, a backup made at its quit or not, and when
     // the file is damaged (its stamp kept, so only a check finds it): before
-    // the quit, or after the backup's check. Then what the close finds.
+    // the quit, or after the backup's check. Or no damage at all: another
+    // program holds the file locked from before the quit ("locked"), or has
+    // put it in write-ahead-log mode at the start ("wal"). Then what the close
+    // finds.
     QTest::addColumn<bool>("older"); // the file has an older version: the open upgrades it
     QTest::addColumn<bool>("write");
     QTest::addColumn<bool>("backup");
     QTest::addColumn<QString>("damage");
     QTest::addColumn<bool>("checked"); // the close's own check ran
     QTest::addColumn<int>("boxes"); // messages telling of the damage
+    QTest::addColumn<int>("unread"); // messages telling the file could not be checked
     // Nothing written since the check at the start: no check at the close, so
     // damage the stamp hides goes unseen until a run writes.
-    QTest::newRow("nothing written") << false << false << false << "before" << false << 0;
-    QTest::newRow("row written") << false << true << false << "before" << true << 1;
+    QTest::newRow("nothing written") << false << false << false << "before" << false << 0 << 0;
+    QTest::newRow("row written") << false << true << false << "before" << true << 1 << 0;
     // The upgrade at the open wrote after the start's check.
-    QTest::newRow("nothing written, older file upgraded") << true << false << false << "before" << true << 1;
+    QTest::newRow("nothing written, older file upgraded") << true << false << false << "before" << true << 1 << 0;
     // The backup's check finds it: said once, not again at the close.
-    QTest::newRow("row written, backup finds the damage") << false << true << true << "before" << false << 1;
-    QTest::newRow("nothing written, backup finds the damage") << false << false << true << "before" << false << 1;
+    QTest::newRow("row written, backup finds the damage") << false << true << true << "before" << false << 1 << 0;
+    QTest::newRow("nothing written, backup finds the damage") << false << false << true << "before" << false << 1 << 0;
     // The backup's check passed and counts as the close's.
-    QTest::newRow("row written, backup checked, damaged after") << false << true << true << "afterBackup" << false << 0;
-    QTest::newRow("sound, row written") << false << true << false << "none" << true << 0;
+    QTest::newRow("row written, backup checked, damaged after")
+        << false << true << true << "afterBackup" << false << 0 << 0;
+    QTest::newRow("sound, row written") << false << true << false << "none" << true << 0 << 0;
+    // A lock is no damage: said once, no backup copied from under the other
+    // program, no stamp (the next start checks).
+    QTest::newRow("row written, locked at the quit's check") << false << true << false << "locked" << true << 0 << 1;
+    QTest::newRow("row written, locked at the backup's check") << false << true << true << "locked" << false << 0 << 1;
+    // A sound file in write-ahead-log mode passes the check.
+    QTest::newRow("row written, file in WAL mode") << false << true << false << "wal" << true << 0 << 0;
+    QTest::newRow("row written, file in WAL mode, backup") << false << true << true << "wal" << false << 0 << 0;
 }
 
 void TestBackup::quitChecksOnlyWhatWasWritten()
@@ -459,6 +531,7 @@ void TestBackup::quitChecksOnlyWhatWasWritten()
     QFETCH(QString, damage);
     QFETCH(bool, checked);
     QFETCH(int, boxes);
+    QFETCH(int, unread);
     QVERIFY(m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                                      "INSERT INTO Orte (OrtName) SELECT printf('Ort %05d', i) FROM n")));
     const QString work = m_db.fileName();
@@ -475,31 +548,65 @@ void TestBackup::quitChecksOnlyWhatWasWritten()
     }
     QVERIFY(m_db.isOpen());
     QVERIFY(m_db.checkMark().done && m_db.checkMark().sound);
+    SqlConnection other; // another program on the same file
+    if (damage == QLatin1String("wal")) {
+        QVERIFY(other.open(work, Datenbank::fileKey()));
+        QCOMPARE(scalar(other, QStringLiteral("PRAGMA journal_mode = WAL")), QStringLiteral("wal"));
+        other.close();
+    }
     if (write)
         QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES ('Ilse')")));
     if (damage == QLatin1String("before"))
         QVERIFY(damageKeepingStamp(work));
+    if (damage == QLatin1String("locked")) {
+        QVERIFY(other.open(work, Datenbank::fileKey()));
+        QVERIFY(other.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;")));
+    }
+    const QByteArray before = readFile(work);
     MessageSink::Recorder rec(0); // "Ja" to the backup
     m_saveAnswer = m_backups + QStringLiteral("/Sicherung.sdb");
     if (backup)
         Datenbank::BackupSave(m_db, QStringLiteral("DuvirOV.sdb"), true, m_backups);
     if (damage == QLatin1String("afterBackup"))
         QVERIFY(damageKeepingStamp(work));
-    const bool damagedBeforeClose = damage != QLatin1String("none");
+    const bool soundBeforeClose = damage == QLatin1String("none") || damage == QLatin1String("wal");
     const QString stamp = Datenbank::closeOnLeaving(m_db);
     QVERIFY(!m_db.isOpen());
+    other.close();
     QCOMPARE(rec.shown.filter(QStringLiteral("ist beschädigt")).size(), boxes);
+    const QStringList unreadShown = rec.shown.filter(QStringLiteral("konnte nicht geprüft werden"));
+    QCOMPARE(unreadShown.size(), unread);
+    for (const QString& text : unreadShown) {
+        QVERIFY2(text.startsWith(QStringLiteral("Die Datenbank %1 konnte nicht geprüft werden: Sie wird gerade von "
+                                                "einem anderen Programm benutzt")
+                                     .arg(QDir::toNativeSeparators(work))),
+            qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("beschädigt.")));
+    }
+    if (unread == 1) {
+        QVERIFY(rec.shown.last().endsWith(backup
+                ? QStringLiteral("könnte ein gutes Backup ersetzen.")
+                : QStringLiteral("Beim nächsten Start wird die Datenbank wieder geprüft.")));
+        QCOMPARE(readFile(work), before);
+    }
     // A stamp is kept only for a file found sound (or not looked at again).
     const bool stamped = !stamp.isEmpty();
-    QCOMPARE(stamped, !checked ? boxes == 0 : !damagedBeforeClose);
+    QCOMPARE(stamped, !checked ? boxes + unread == 0 : soundBeforeClose);
     if (stamped)
         QCOMPARE(stamp, Datenbank::fileStamp(work));
-    if (checked && damagedBeforeClose)
+    if (checked && boxes > 0)
         QVERIFY(rec.shown.last().endsWith(
             QStringLiteral("Beim nächsten Start wird das neueste fehlerfreie Backup angeboten.")));
     // A sound file written to is checked and stamped; its backup was not written
-    // when the check found damage.
-    QCOMPARE(QFile::exists(m_saveAnswer), backup && damage != QLatin1String("before"));
+    // when the check found damage or could not read the file.
+    QCOMPARE(
+        QFile::exists(m_saveAnswer), backup && damage != QLatin1String("before") && damage != QLatin1String("locked"));
+    if (QFile::exists(m_saveAnswer) && write) {
+        // The backup holds what was written, also when it was still in the log.
+        SqlConnection saved;
+        QVERIFY(saved.open(m_saveAnswer, Datenbank::fileKey()));
+        QCOMPARE(scalar(saved, QStringLiteral("SELECT VorName FROM Horoskope")), QStringLiteral("Ilse"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBackup)
