@@ -809,8 +809,10 @@ void TestStartup::touchedDatabaseIsCheckedAside()
         Datenbank::DuvirOV().close();
     }
     LongWork::setDisplayFactory({});
-    // The check ran on a thread while the start waited with its progress window.
-    QVERIFY2(readsAside > 50, qPrintable(QString::number(readsAside)));
+    // The check ran on a thread while the start waited with its progress window:
+    // to its end (the whole file read), or until "Abbruch", which a loaded
+    // machine may deliver before the thread has read more than a page or two.
+    QVERIFY2(readsAside > (abort ? 0 : 50), qPrintable(QString::number(readsAside)));
     QCOMPARE(windows, QStringList {QStringLiteral("Die Datenbank wird geprüft …")});
     // "Abbruch" ends the check within a few pages, not at the end of the file.
     if (abort)
