@@ -392,7 +392,13 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
     }
 
     progress->close();
-    if (!db.commit())
+    // Writing the rows out (and the index of a big table) takes its time
+    // on a busy disk: the windows keep painting meanwhile.
+    bool committed = false;
+    LongWork::runOnThread(
+        QStringLiteral("Datensätze importieren..."), *tableName + QStringLiteral(" importieren"),
+        [&] { committed = db.commit(); }, {}, std::numeric_limits<int>::max());
+    if (!committed)
         return fail(ImportOutcome::Failed);
     result.outcome = ImportOutcome::Imported;
     result.records = n;
