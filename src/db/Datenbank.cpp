@@ -1,5 +1,6 @@
 #include "db/Datenbank.h"
 
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
 #include "db/DbIntegrity.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <sqlite3.h>
 
 namespace Datenbank {
 
@@ -380,6 +383,88 @@ QString EscapeSQLData(const QString& text)
     return escaped;
 }
 
+namespace {
+
+// How the tidy step ended on the connection it ran on.
+struct Tidied {
+    bool stopped = false;
+    // The failure to report (empty after success or a stop).
+    QString error;
+};
+
+// Gives the rows of the table (its quoted name) the IDs 1 .. n in the order
+// of their IDs, inside the open transaction. Only rows whose ID changes are
+// written, by statements over all of them: in one pass where the rows can
+// take their new IDs in ascending order, else in two, first above every ID
+// in use and then down to their new ones, so that no new ID meets an old one.
+bool renumberIds(SqlConnection& db, const QString& quoted)
+{
+    const auto run = [&db](const QString& sql, const QVariantList& params = {}) {
+        SqlStatement st = db.prepare(sql);
+        bool ok = st.isValid();
+        for (int i = 0; ok && i < params.size(); ++i)
+            ok = st.bind(i + 1, params.at(i));
+        return ok && st.exec();
+    };
+    // The new ID of each row is its place in ID order (1 .. n, as the rows
+    // of the order table are numbered when added in that order); a table of
+    // one row keeps its ID.
+    if (!run(QStringLiteral("CREATE TEMP TABLE vk_tidy_order (new INTEGER PRIMARY KEY, old INTEGER NOT NULL)"))
+        || !run(QStringLiteral("INSERT INTO temp.vk_tidy_order (old) SELECT ID FROM %1 ORDER BY ID").arg(quoted))
+        || !run(QStringLiteral("CREATE TEMP TABLE vk_tidy_move (old INTEGER PRIMARY KEY, new INTEGER NOT NULL)"))
+        || !run(QStringLiteral(
+            "INSERT INTO temp.vk_tidy_move SELECT old, new FROM temp.vk_tidy_order WHERE old <> new "
+            "AND (SELECT max(new) FROM temp.vk_tidy_order) >= 2 ORDER BY old"))) {
+        return false;
+    }
+    const QString moved = QStringLiteral("ID IN (SELECT old FROM temp.vk_tidy_move)");
+    const QString newId = QStringLiteral("(SELECT new FROM temp.vk_tidy_move WHERE old = %1.ID)").arg(quoted);
+    bool ok = run(QStringLiteral("UPDATE %1 SET ID = %2 WHERE %3").arg(quoted, newId, moved));
+    if (!ok && (db.errorCode() & 0xff) == 19 /* SQLITE_CONSTRAINT: the statement was undone */) {
+        SqlStatement top = db.prepare(QStringLiteral("SELECT max(max(ID), count(*)) FROM %1").arg(quoted));
+        ok = top.next();
+        const qint64 base = ok ? top.int64(0) : 0;
+        top = SqlStatement();
+        ok = ok && run(QStringLiteral("UPDATE %1 SET ID = ?1 + %2 WHERE %3").arg(quoted, newId, moved), {base})
+            && run(QStringLiteral("UPDATE %1 SET ID = ID - ?1 WHERE ID > ?1").arg(quoted), {base});
+    }
+    return ok && run(QStringLiteral("DROP TABLE temp.vk_tidy_order"))
+        && run(QStringLiteral("DROP TABLE temp.vk_tidy_move"));
+}
+
+// Compacts the file, then renumbers the table in one transaction. A stop
+// ends it without a change of the table: a compaction cut short leaves the
+// file as it was, a renumbering cut short is rolled back.
+Tidied tidy(SqlConnection& db, const QString& table, const std::atomic<bool>& stop)
+{
+    Tidied result;
+    const auto stopped = [&] {
+        result.stopped = stop.load();
+        return result.stopped;
+    };
+    // A failure of the compaction is not reported; the renumbering follows.
+    db.exec(QStringLiteral("VACUUM"));
+    if (stopped())
+        return result;
+    if (!db.begin()) {
+        result.error = databaseErrorText(db);
+        db.rollback();
+        return result;
+    }
+    const bool ok = renumberIds(db, DbSchema::quoteIdentifier(table));
+    if (stopped()) {
+        db.rollback();
+        return result;
+    }
+    if (!ok || !db.commit()) {
+        result.error = databaseErrorText(db);
+        db.rollback();
+    }
+    return result;
+}
+
+}
+
 bool DBVacuum(SqlConnection& db, const QString& table)
 {
     if (!db.isOpen()) {
@@ -391,41 +476,41 @@ bool DBVacuum(SqlConnection& db, const QString& table)
     const auto t = DbSchema::tableName(db, table);
     if (!t)
         return false;
-    db.exec(QStringLiteral("VACUUM"));
-    if (!db.begin()) {
-        reportDatabaseError(db);
-        db.rollback();
-        return false;
-    }
-    const QString quoted = DbSchema::quoteIdentifier(*t);
-    QList<qint64> ids;
-    {
-        SqlStatement sel = db.prepare(QStringLiteral("SELECT ID FROM %1 ORDER BY ID").arg(quoted));
-        while (sel.next())
-            ids << sel.int64(0);
-        if (sel.lastStep() == SqlStatement::Step::Error) {
-            reportDatabaseError(db);
-            db.rollback();
+    static const std::atomic<bool> never {false};
+    // A million charts take a minute and more: the work runs aside, over a
+    // connection of its own to the same file, while the windows keep
+    // painting; past a second a progress window offers "Abbruch". A
+    // connection in memory or inside a transaction works here.
+    const SqlConnection::Source source = db.inTransaction() ? SqlConnection::Source() : db.source();
+    Tidied result;
+    bool opened = false;
+    if (!source.path.isEmpty() && LongWork::Wait::canTurnEventLoop()) {
+        SqlStop stop;
+        const bool finished = LongWork::runOnThread(QStringLiteral("Datenbank"),
+            QStringLiteral("Die Tabelle %1 wird aufgeräumt.").arg(*t),
+            [&] {
+                SqlConnection own;
+                if (!(opened = own.open(source.path, source.key)))
+                    return;
+                // Waits for a read of the window's connection to end rather
+                // than failing on its lock.
+                sqlite3_busy_timeout(own.handle(), 10000);
+                if (!stop.enter(own)) {
+                    result.stopped = true;
+                    return;
+                }
+                result = tidy(own, *t, stop.flag());
+                stop.leave();
+            },
+            [&stop] { stop.stop(); });
+        // "Abbruch" before the work began, or while it ran: the table is as it was.
+        if (result.stopped || (!finished && !opened))
             return false;
-        }
     }
-    bool ok = true;
-    if (ids.size() >= 2) {
-        // Two passes so that no new ID meets an old one: first above every old
-        // ID and above the row count, then down to 1 .. n.
-        const qint64 n = ids.size();
-        const qint64 base = std::max(ids.last(), n);
-        SqlStatement up = db.prepare(QStringLiteral("UPDATE %1 SET ID = ? WHERE ID = ?").arg(quoted));
-        for (qint64 i = 0; ok && i < n; ++i) {
-            ok = up.reset() && up.bind(1, base + i + 1) && up.bind(2, ids.at(i)) && up.exec();
-        }
-        for (qint64 i = 0; ok && i < n; ++i) {
-            ok = up.reset() && up.bind(1, i + 1) && up.bind(2, base + i + 1) && up.exec();
-        }
-    }
-    if (!ok || !db.commit()) {
-        reportDatabaseError(db);
-        db.rollback();
+    if (!opened)
+        result = tidy(db, *t, never);
+    if (!result.error.isEmpty()) {
+        MessageSink::show(result.error, MessageSink::Kind::Error);
         return false;
     }
     return true;

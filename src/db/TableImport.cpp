@@ -1,6 +1,7 @@
 #include "db/TableImport.h"
 
 #include "core/ChartState.h"
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
@@ -14,6 +15,7 @@
 #include <QStringDecoder>
 
 #include <cmath>
+#include <limits>
 
 namespace Datenbank {
 
@@ -250,8 +252,29 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
     if (options.beforeImport && !options.beforeImport(db))
         return fail(ImportOutcome::Failed);
 
-    const qint64 rowsBefore = DbSchema::rowCount(db, *tableName);
     const QStringList columns = DbSchema::columnNames(db, *tableName);
+    const auto indexOf = [&columns](const char* name) {
+        for (qsizetype k = 0; k < columns.size(); ++k) {
+            if (columns.at(k).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return int(k);
+        }
+        return -1;
+    };
+    const int hrecCol = isHoroskope ? indexOf("HRecNr") : -1;
+    // Counting the table and reading its record numbers takes a second with
+    // a million charts: done on a thread over this connection (whose
+    // transaction is open) while the windows keep painting. The import's own
+    // progress window is up; its "Abbruch" is heard at the first record.
+    qint64 rowsBefore = -1;
+    QSet<qint64> recordNumbers;
+    LongWork::runOnThread(
+        QStringLiteral("Datensätze importieren..."), *tableName + QStringLiteral(" importieren"),
+        [&] {
+            rowsBefore = DbSchema::rowCount(db, *tableName);
+            if (hrecCol > 0 && rowsBefore > 0)
+                recordNumbers = storedRecordNumbers(db);
+        },
+        {}, std::numeric_limits<int>::max());
     if (columns.size() < 2 || rowsBefore < 0)
         return fail(ImportOutcome::Failed);
 
@@ -268,20 +291,10 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
     if (!insert.isValid())
         return fail(ImportOutcome::Failed);
 
-    const auto indexOf = [&columns](const char* name) {
-        for (qsizetype k = 0; k < columns.size(); ++k) {
-            if (columns.at(k).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-                return int(k);
-        }
-        return -1;
-    };
-    const int hrecCol = isHoroskope ? indexOf("HRecNr") : -1;
     const int glyphCol = isGS ? indexOf("GS") : isGSP ? indexOf("GSP") : -1;
     const int codeCol = isGS ? indexOf("GSHex") : isGSP ? indexOf("GSPHex") : -1;
-    QSet<qint64> recordNumbers;
     SqlStatement deleteNumber;
     if (hrecCol > 0) {
-        recordNumbers = storedRecordNumbers(db);
         deleteNumber
             = db.prepare(QStringLiteral("DELETE FROM %1 WHERE HRecNr = ?").arg(DbSchema::quoteIdentifier(*tableName)));
     }
@@ -379,7 +392,13 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
     }
 
     progress->close();
-    if (!db.commit())
+    // Writing the rows out (and the index of a big table) takes its time
+    // on a busy disk: the windows keep painting meanwhile.
+    bool committed = false;
+    LongWork::runOnThread(
+        QStringLiteral("Datensätze importieren..."), *tableName + QStringLiteral(" importieren"),
+        [&] { committed = db.commit(); }, {}, std::numeric_limits<int>::max());
+    if (!committed)
         return fail(ImportOutcome::Failed);
     result.outcome = ImportOutcome::Imported;
     result.records = n;

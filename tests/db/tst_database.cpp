@@ -2,15 +2,18 @@
 #include "FaultVfs.h"
 
 #include "core/ChartState.h"
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
 #include "db/TableImport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <unistd.h>
@@ -274,26 +277,63 @@ void TestDatabase::escapeSqlData()
 void TestDatabase::vacuumRenumbers_data()
 {
     QTest::addColumn<QList<int>>("ids");
+    QTest::addColumn<bool>("abort");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("gaps") << QList<int> {3, 7, 9} << QStringList {"1|c", "2|g", "3|i"};
-    QTest::newRow("one row keeps its ID") << QList<int> {5} << QStringList {"5|e"};
-    QTest::newRow("empty") << QList<int> {} << QStringList {};
-    QTest::newRow("zero and negative") << QList<int> {-2, 0, 1} << QStringList {"1|x", "2|y", "3|a"};
+    QTest::newRow("gaps") << QList<int> {3, 7, 9} << false << QStringList {"1|c", "2|g", "3|i"};
+    QTest::newRow("one row keeps its ID") << QList<int> {5} << false << QStringList {"5|e"};
+    QTest::newRow("empty") << QList<int> {} << false << QStringList {};
+    QTest::newRow("zero and negative") << QList<int> {-2, 0, 1} << false << QStringList {"1|x", "2|y", "3|a"};
+    QTest::newRow("no gaps") << QList<int> {1, 2, 3} << false << QStringList {"1|a", "2|b", "3|c"};
+    QTest::newRow("gap below IDs in order") << QList<int> {1, 4, 5, 6} << false
+                                            << QStringList {"1|a", "2|d", "3|e", "4|f"};
+    // "Abbruch": no half-renumbered IDs, every row as it was.
+    QTest::newRow("Abbruch") << QList<int> {3, 7, 9} << true << QStringList {"3|c", "7|g", "9|i"};
 }
 
 void TestDatabase::vacuumRenumbers()
 {
     QFETCH(QList<int>, ids);
+    QFETCH(bool, abort);
     QFETCH(QStringList, expected);
+    const QString file = path(QTest::currentDataTag());
     SqlConnection db;
-    QVERIFY(db.open(path(QTest::currentDataTag()), "k", true));
-    QVERIFY(db.exec(QStringLiteral("CREATE TABLE T (ID Integer NOT NULL PRIMARY KEY, v VarChar)")));
+    QVERIFY(db.open(file, "k", true));
+    QVERIFY(db.exec(QStringLiteral("CREATE TABLE T (ID Integer NOT NULL PRIMARY KEY, v VarChar);"
+                                   "CREATE INDEX Tv ON T (v)")));
     for (int id : ids) {
         const QString v = id > 0 ? QString(QChar('a' + id - 1)) : (id == 0 ? QStringLiteral("y") : QStringLiteral("x"));
         QVERIFY(db.exec(QStringLiteral("INSERT INTO T VALUES (%1, '%2')").arg(id).arg(v)));
     }
-    QVERIFY(Datenbank::DBVacuum(db, QStringLiteral("t")));
+    struct Shown : LongWork::Display {
+        void setProgress(int, int) override { }
+    };
+    QStringList windows;
+    LongWork::setDisplayFactory([&](const QString&, const QString& info, LongWork::AbortCallback abortNow) {
+        windows << info;
+        if (abort)
+            QTimer::singleShot(0, QCoreApplication::instance(), abortNow);
+        return std::make_unique<Shown>();
+    });
+    MessageSink::Recorder rec;
+    bool tidied = false;
+    int readsAside = 0;
+    {
+        // Cut short: each read of the file slowed, so the work outlasts the
+        // second before the progress window shows.
+        FaultVfs vfs(FaultVfs::Faults {file, -1, false, abort ? 200000 : 0});
+        tidied = Datenbank::DBVacuum(db, QStringLiteral("t"));
+        readsAside = vfs.readsOffThread();
+    }
+    LongWork::setDisplayFactory({});
+    // The work ran on a thread of its own while this one waited.
+    QVERIFY(readsAside > 0);
+    QCOMPARE(tidied, !abort);
+    if (abort)
+        QCOMPARE(windows, QStringList {QStringLiteral("Die Tabelle T wird aufgeräumt.")});
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(QLatin1Char('\n'))));
     QCOMPARE(rows(db, QStringLiteral("SELECT ID, v FROM T ORDER BY ID")), expected);
+    QCOMPARE(rows(db, QStringLiteral("SELECT ID FROM T ORDER BY v")).size(), expected.size());
+    QCOMPARE(rows(db, QStringLiteral("PRAGMA integrity_check")), QStringList {QStringLiteral("ok")});
     QVERIFY(!db.inTransaction());
 }
 

@@ -6,6 +6,7 @@
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
@@ -32,6 +33,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <memory>
@@ -82,6 +84,8 @@ private slots:
     void insertOpensTheNewRow();
     void insertRejectedListsNothing();
     void deleteGoesOnAfterARefusedRow();
+    void listingsReadAside_data();
+    void listingsReadAside();
     void typingRules_data();
     void typingRules();
     void glyphButtons();
@@ -128,8 +132,11 @@ void TestDateien::cleanup()
 Dateien* TestDateien::open()
 {
     auto* w = qobject_cast<Dateien*>(m_context->windows().open(WindowSlot::Dateien));
-    if (w)
+    if (w) {
         (void)QTest::qWaitForWindowExposed(w);
+        // The window shows first; its rows follow.
+        (void)QTest::qWaitFor([w] { return !w->listing(); });
+    }
     return w;
 }
 
@@ -348,6 +355,139 @@ void TestDateien::deleteGoesOnAfterARefusedRow()
     w->list()->selectRow(0);
     w->BtnDelete_Action();
     QCOMPARE(DbSchema::rowCount(db(), QStringLiteral("Laender")), 3);
+}
+
+void TestDateien::listingsReadAside_data()
+{
+    QTest::addColumn<QString>("action");
+    // "": the work ends; "Abbruch" or "close" at the first turn of the loop
+    // while rows are read.
+    QTest::addColumn<QString>("cut");
+    QTest::addColumn<QStringList>("listed"); // column 1 in list order, or the label when cut short
+    QTest::addColumn<QStringList>("stored"); // "ID|Land" of Laender by ID
+    const QStringList asStored {"1|A", "2|B", "4|C", "5|D", "7|E"};
+    QTest::newRow("opening") << "opening" << "" << QStringList {"1", "2"} << asStored;
+    QTest::newRow("table change") << "table change" << "" << QStringList {"A", "B", "C", "D", "E"} << asStored;
+    QTest::newRow("heading sort") << "sort" << "" << QStringList {"E", "D", "C", "B", "A"} << asStored;
+    QTest::newRow("after delete") << "delete" << "" << QStringList {"A", "B", "D", "E"}
+                                  << QStringList {"1|A", "2|B", "3|D", "4|E"};
+    QTest::newRow("Aufräumen") << "tidy" << "" << QStringList {"A", "B", "C", "D", "E"}
+                               << QStringList {"1|A", "2|B", "3|C", "4|D", "5|E"};
+    QTest::newRow("Alle löschen!") << "delete all" << "" << QStringList {} << QStringList {};
+    QTest::newRow("insert") << "insert" << "" << QStringList {" "} << (asStored + QStringList {"8| "});
+    QTest::newRow("import") << "import" << "" << QStringList {"1", "2", "3"} << asStored;
+    QTest::newRow("opening, Abbruch") << "opening" << "Abbruch" << QStringList {"Records: abgebrochen"} << asStored;
+    QTest::newRow("heading sort, Abbruch") << "sort" << "Abbruch" << QStringList {"A", "B", "C", "D", "E"}
+                                           << asStored;
+    QTest::newRow("after delete, Abbruch") << "delete" << "Abbruch" << QStringList {"Records: abgebrochen"}
+                                           << QStringList {"1|A", "2|B", "3|D", "4|E"};
+    QTest::newRow("opening, window closed") << "opening" << "close" << QStringList {} << asStored;
+    QTest::newRow("heading sort, window closed") << "sort" << "close" << QStringList {} << asStored;
+    QTest::newRow("after delete, window closed") << "delete" << "close" << QStringList {}
+                                                 << QStringList {"1|A", "2|B", "3|D", "4|E"};
+}
+
+void TestDateien::listingsReadAside()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, cut);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, stored);
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Laender (ID, Land) VALUES (1, 'A'), (2, 'B'), (4, 'C'), (5, 'D'), "
+                                     "(7, 'E'); INSERT INTO Horoskope (HRecNr, VorName) VALUES (2, 'Zora'), (1, 'Anna')")));
+    const QString file = m_dir.filePath(QStringLiteral("import%1.txt").arg(m_file));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("3\tCarla\tSchulz\t\xb6\r\n").toUtf8());
+    }
+    m_context->context().dialogs.openFile = [&](QWidget*, const FileChoice&) { return file; };
+
+    // Counts the turns of the event loop while the list reads aside, and
+    // while other work waits (the tidy step, the import's reading).
+    QPointer<Dateien> w;
+    int readingTurns = 0;
+    int waitingTurns = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    connect(&ticker, &QTimer::timeout, this, [&] {
+        if (!w)
+            return;
+        if (!w->model()->reading()) {
+            waitingTurns += LongWork::waiting() ? 1 : 0;
+            return;
+        }
+        ++readingTurns;
+        if (readingTurns == 1 && cut == QLatin1String("Abbruch"))
+            w->model()->stopReading();
+        else if (readingTurns == 1 && cut == QLatin1String("close"))
+            w->close();
+    });
+    const bool atOpen = action == QLatin1String("opening");
+    if (atOpen) {
+        ticker.start();
+        w = qobject_cast<Dateien*>(m_context->windows().open(WindowSlot::Dateien));
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        // Shown before its rows are read.
+        QCOMPARE(w->model()->rowCount(), 0);
+        QVERIFY(QTest::qWaitFor([&] { return !w || !w->listing(); }));
+    } else {
+        w = open();
+        QVERIFY(w);
+        if (action != QLatin1String("table change") && action != QLatin1String("import"))
+            w->popup()->setCurrentText(QStringLiteral("Laender"));
+        if (action == QLatin1String("delete")) {
+            w->list()->clearSelection();
+            w->list()->selectRow(rowOfId(w, 4));
+        }
+        ticker.start();
+    }
+    MessageSink::Recorder rec(0); // "Löschen"
+    if (action == QLatin1String("table change"))
+        w->popup()->setCurrentText(QStringLiteral("Laender"));
+    else if (action == QLatin1String("sort"))
+        w->list()->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
+    else if (action == QLatin1String("delete"))
+        w->BtnDelete_Action();
+    else if (action == QLatin1String("tidy"))
+        w->BtnVacuum_Action();
+    else if (action == QLatin1String("delete all"))
+        w->DeleteAllRecs(w->TableName());
+    else if (action == QLatin1String("insert"))
+        w->BtnInsert_Action();
+    else if (action == QLatin1String("import"))
+        w->DatenImport1();
+    ticker.stop();
+
+    QVERIFY(readingTurns > 0);
+    if (action == QLatin1String("delete") || action == QLatin1String("tidy") || action == QLatin1String("import"))
+        QVERIFY(waitingTurns > 0);
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(QLatin1Char('\n'))));
+    QCOMPARE(rows(QStringLiteral("SELECT ID, Land FROM Laender ORDER BY ID")), stored);
+    if (cut == QLatin1String("close")) {
+        // Closed while reading: the window goes once the work has returned.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
+        QVERIFY(!m_context->windows().find(WindowSlot::Dateien));
+        return;
+    }
+    QVERIFY(w && w->isVisible());
+    QVERIFY(!w->listing());
+    if (cut == QLatin1String("Abbruch") && action != QLatin1String("sort")) {
+        // No rows rather than some, and the label says why.
+        QCOMPARE(w->model()->rowCount(), 0);
+        QCOMPARE(QStringList {w->recordsLabel()->text()}, listed);
+        return;
+    }
+    QStringList shown;
+    for (int r = 0; r < w->model()->rowCount(); ++r)
+        shown << w->model()->text(r, 1);
+    QCOMPARE(shown, listed);
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: %1").arg(listed.size()));
+    const QHeaderView* header = w->list()->horizontalHeader();
+    const bool descending = action == QLatin1String("sort") && cut.isEmpty();
+    QCOMPARE(header->sortIndicatorOrder(), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void TestDateien::typingRules_data()

@@ -17,6 +17,7 @@
 #include "tables/TableEditor.h"
 #include "tables/ui/DateienListe.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFrame>
@@ -31,6 +32,7 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -48,6 +50,9 @@ public:
         : SqlTableModel(parent)
     {
         setIdEditable(true);
+        // A million stored charts take seconds to list and sort: the window
+        // keeps painting meanwhile.
+        setReadsAside(true);
     }
 
     // What the glyph column shows while its code cell is typed in.
@@ -177,13 +182,56 @@ Dateien::Dateien(AppContext& ctx, QWidget* parent)
             AcClock::instance().StopAcUhr();
         if (m_ctx.windows && m_ctx.windows->find(WindowSlot::SucheHoroskop))
             m_ctx.windows->close(WindowSlot::SucheHoroskop);
-        if (model()->rowCount() > 0 || m_tableName.isEmpty())
-            PopupMenu1->setFocus();
+        // The window shows first, empty; the rows follow (read aside, past a
+        // second with a progress window and "Abbruch").
+        QTimer::singleShot(0, this, &Dateien::listAtOpen);
     });
-    fillPopup();
 }
 
 Dateien::~Dateien() = default;
+
+bool Dateien::listing() const
+{
+    return m_opening || model()->reading();
+}
+
+void Dateien::listAtOpen()
+{
+    if (!isOpen())
+        return;
+    fillPopup();
+    if (!isOpen())
+        return;
+    m_opening = false;
+    // An empty listing has given the import the focus (a new database).
+    if (model()->rowCount() > 0 || m_tableName.isEmpty())
+        PopupMenu1->setFocus();
+}
+
+void Dateien::closeEvent(QCloseEvent* event)
+{
+    AppWindow::closeEvent(event);
+    if (!event->isAccepted() || m_working == 0)
+        return;
+    // Rows still being read stop; the work under way returns cut short.
+    m_closedWhileWorking = true;
+    model()->stopReading();
+}
+
+bool Dateien::stillOpenAfter(const std::function<void()>& work)
+{
+    const bool deleteOnClose = testAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    ++m_working;
+    work();
+    --m_working;
+    setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
+    if (!m_closedWhileWorking)
+        return true;
+    if (deleteOnClose)
+        deleteLater();
+    return false;
+}
 
 SqlConnection& Dateien::db() const
 {
@@ -312,7 +360,8 @@ void Dateien::buildControls()
     LB1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     LB1->horizontalHeader()->setSectionsClickable(true);
     LB1->horizontalHeader()->setSortIndicatorShown(true);
-    LB1->setSortingEnabled(true);
+    // A heading press sorts (aside; cut short, the rows and the mark stay).
+    connect(LB1->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, &Dateien::sortBy);
     QFont listFont = LB1->font();
     listFont.setPixelSize(11); // rows and headings
     LB1->setFont(listFont);
@@ -374,19 +423,40 @@ void Dateien::SelTable(const QString& table)
     // The tables with a code column get the glyph buttons.
     if (TableEditor::codeColumn(m_tableName) >= 0)
         SetBBPls(true);
-    if (query)
-        refill(*query, 1);
+    if (query && !refill(*query, 1))
+        return;
     updateCount();
 }
 
-void Dateien::refill(const QString& query, int sortColumn)
+bool Dateien::refill(const QString& query, int sortColumn, const QVariantList& params)
 {
     Datenbank::PopulateOptions options;
+    options.params = params;
     // While the window opens, an empty table puts the focus on the import
     // (a new database); later listings leave the focus where the user has it.
-    if (!isOpen())
+    if (m_opening)
         options.whenEmpty = [this] { BtnImport->setFocus(); };
-    Datenbank::PopulateListBox1(LB1, m_tableName, query, sortColumn, options);
+    if (!stillOpenAfter([&] { Datenbank::PopulateListBox1(LB1, m_tableName, query, sortColumn, options); }))
+        return false;
+    if (!model()->cancelled())
+        return true;
+    // Cut short ("Abbruch"): no rows rather than some, or rows of the list
+    // before; the label says why.
+    LB1->clearSelection();
+    model()->clearRows();
+    AnzahlRecs->setText(QStringLiteral("Records: abgebrochen"));
+    return false;
+}
+
+void Dateien::sortBy(int column, Qt::SortOrder order)
+{
+    SqlTableModel* m = model();
+    if (!stillOpenAfter([&] { m->sort(column, order); }))
+        return;
+    if (m->cancelled()) {
+        const QSignalBlocker blocker(LB1->horizontalHeader());
+        LB1->horizontalHeader()->setSortIndicator(m->sortColumn(), m->sortOrder());
+    }
 }
 
 void Dateien::updateCount()
@@ -524,13 +594,10 @@ void Dateien::BtnInsert_Action()
     const auto id = TableEditor::insertRow(db(), m_tableName, name);
     if (!id)
         return;
-    Datenbank::PopulateOptions options;
-    options.params = {*id};
-    Datenbank::PopulateListBox1(LB1,
-        m_tableName,
-        QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(DbSchema::quoteIdentifier(m_tableName)),
-        sort,
-        options);
+    if (!refill(QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(DbSchema::quoteIdentifier(m_tableName)), sort,
+            {*id})) {
+        return;
+    }
     updateCount();
     if (m->rowCount() == 0)
         return;
@@ -570,9 +637,10 @@ void Dateien::BtnDelete_Action()
     for (const int r : std::as_const(rows))
         ids << m->id(r);
     TableEditor::deleteRows(db(), m_tableName, ids);
-    TableEditor::tidyTable(db(), m_tableName);
-    if (const auto query = TableEditor::listQuery(db(), m_tableName))
-        refill(*query, sort);
+    if (!tidy())
+        return;
+    if (const auto query = TableEditor::listQuery(db(), m_tableName); query && !refill(*query, sort))
+        return;
     if (first > 0)
         Datenbank::LocateIDinListe(LB1, first);
     updateCount();
@@ -583,17 +651,27 @@ void Dateien::DeleteAllRecs(const QString& table)
     if (!Datenbank::ConfirmDelete(QStringLiteral("Alle Records in dieser Tabelle")))
         return;
     TableEditor::deleteAllRows(db(), table);
-    if (const auto query = TableEditor::listQuery(db(), table))
-        refill(*query, 1);
+    if (const auto query = TableEditor::listQuery(db(), table); query && !refill(*query, 1))
+        return;
     updateCount();
 }
 
 void Dateien::BtnVacuum_Action()
 {
-    TableEditor::tidyTable(db(), m_tableName);
-    if (const auto query = TableEditor::listQuery(db(), m_tableName))
-        refill(*query, 1);
+    if (!tidy())
+        return;
+    if (const auto query = TableEditor::listQuery(db(), m_tableName); query && !refill(*query, 1))
+        return;
     updateCount();
+}
+
+bool Dateien::tidy()
+{
+    // The rows are renumbered aside: the list lets go of them rather than
+    // read rows by IDs that are changing. The refill that follows lists them.
+    LB1->clearSelection();
+    model()->clearRows();
+    return stillOpenAfter([this] { TableEditor::tidyTable(db(), m_tableName); });
 }
 
 namespace {
@@ -705,9 +783,10 @@ void Dateien::DatenImport1()
     const QString path = m_ctx.dialogs.openFile(this, choice);
     if (path.isEmpty())
         return;
-    TableEditor::importFile(db(), path, m_tableName);
-    if (const auto query = TableEditor::listQuery(db(), m_tableName))
-        refill(*query, 1);
+    if (!stillOpenAfter([&] { TableEditor::importFile(db(), path, m_tableName); }))
+        return;
+    if (const auto query = TableEditor::listQuery(db(), m_tableName); query && !refill(*query, 1))
+        return;
     updateCount();
 }
 

@@ -10,6 +10,9 @@
 
 #include <QList>
 #include <QSize>
+#include <QVariantList>
+
+#include <functional>
 
 struct AppContext;
 class DesignForm;
@@ -29,8 +32,13 @@ public:
     ~Dateien() override;
 
     // Lists the table (names compare without regard to letter case); a table
-    // the editor may not touch lists nothing.
+    // the editor may not touch lists nothing. The rows are read aside while
+    // the window keeps painting (past a second with a progress window and
+    // "Abbruch"); cut short, the list is empty and the label says so.
     void SelTable(const QString& table);
+    // True from the window's creation until its first listing has ended (the
+    // window shows first; its rows follow), and while rows are read aside.
+    bool listing() const;
     void ListeMitID(bool show);
     void SetBBPls(bool visible);
     void zeigen_id();
@@ -67,6 +75,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     static constexpr QSize kDesignSize {707, 615};
@@ -74,7 +83,19 @@ private:
     void fillPopup();
     void updateCount();
     void selectionChanged();
-    void refill(const QString& query, int sortColumn);
+    void listAtOpen();
+    // Fills the list (Datenbank::PopulateListBox1). False when the filling was
+    // cut short (the list is then empty and the label says so) or the window
+    // was closed meanwhile: the caller's next steps are skipped.
+    bool refill(const QString& query, int sortColumn, const QVariantList& params = {});
+    void sortBy(int column, Qt::SortOrder order);
+    // The tidy step (TableEditor::tidyTable) on the listed table; false when
+    // the window was closed meanwhile.
+    bool tidy();
+    // Runs work that turns the event loop (reading aside, the tidy step).
+    // Closed meanwhile, the window stays until the work has returned and is
+    // deleted then; false is returned when it was closed.
+    bool stillOpenAfter(const std::function<void()>& work);
     SqlConnection& db() const;
 
     AppContext& m_ctx;
@@ -82,6 +103,9 @@ private:
     qint64 m_recnr = 0;
     qint64 m_hrecnr = 0;
     int m_lastListPos = 0;
+    bool m_opening = true;
+    int m_working = 0;
+    bool m_closedWhileWorking = false;
 
     DesignForm* m_form = nullptr;
     QComboBox* PopupMenu1 = nullptr;
