@@ -137,8 +137,8 @@ struct Comparison {
 // load; prints both medians and the median of the rounds' own ratios with
 // their middle half (first to third quartile), which a few disturbed rounds
 // do not move.
-inline Comparison compare(const char* what, int runs, const std::function<qint64()>& ours,
-    const std::function<qint64()>& theirs)
+inline Comparison compare(
+    const char* what, int runs, const std::function<qint64()>& ours, const std::function<qint64()>& theirs)
 {
     std::vector<qint64> a;
     std::vector<qint64> b;

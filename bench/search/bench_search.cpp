@@ -210,8 +210,7 @@ int main(int argc, char** argv)
             return ms;
         },
         [&] { return shellMs("SELECT * FROM Horoskope ORDER BY NachName"); });
-    verdict.check(
-        "sort by NachName, worst stall", printStalls("sort by NachName", sortStalls), kStallGoalMs, " ms");
+    verdict.check("sort by NachName, worst stall", printStalls("sort by NachName", sortStalls), kStallGoalMs, " ms");
 
     int found = 0;
     BenchSupport::compare(

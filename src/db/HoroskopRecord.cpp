@@ -91,9 +91,9 @@ bool writeHoroskopRow(SqlConnection& db, qint64 nr, const HoroskopRow& row, cons
         QStringList assignments;
         for (qsizetype k = 1; k < columns.size(); ++k)
             assignments << columns.at(k) + QStringLiteral(" = ?");
-        SqlStatement up = db.prepare(QStringLiteral("UPDATE Horoskope SET %1 WHERE %2 = ?")
-                                         .arg(assignments.join(QStringLiteral(", ")),
-                                             rows ? QStringLiteral("ID") : QStringLiteral("HRecNr")));
+        SqlStatement up = db.prepare(
+            QStringLiteral("UPDATE Horoskope SET %1 WHERE %2 = ?")
+                .arg(assignments.join(QStringLiteral(", ")), rows ? QStringLiteral("ID") : QStringLiteral("HRecNr")));
         for (const qint64 key : rows ? *rows : QList<qint64> {nr}) {
             ok = ok && up.isValid() && up.reset() && up.bind(1, nr);
             for (int k = 1; ok && k < 35; ++k)
@@ -160,9 +160,11 @@ std::optional<qint64> maxHRecNr(SqlConnection& db)
     // index (its making was cut short) is read once, row by row; the two
     // halves above would read it twice.
     const QString statement = DbSchema::hasHoroskopeNumberIndex(db)
-        ? QStringLiteral("SELECT MAX(n) FROM (SELECT CAST(MAX(HRecNr) AS INTEGER) AS n FROM Horoskope WHERE HRecNr < '' "
-                         "UNION ALL SELECT MAX(CAST(HRecNr AS INTEGER)) FROM Horoskope WHERE HRecNr > '')")
-        : QStringLiteral("SELECT MAX(CAST(HRecNr AS INTEGER)) FROM Horoskope WHERE HRecNr IS NOT NULL AND HRecNr <> ''");
+        ? QStringLiteral(
+            "SELECT MAX(n) FROM (SELECT CAST(MAX(HRecNr) AS INTEGER) AS n FROM Horoskope WHERE HRecNr < '' "
+            "UNION ALL SELECT MAX(CAST(HRecNr AS INTEGER)) FROM Horoskope WHERE HRecNr > '')")
+        : QStringLiteral(
+            "SELECT MAX(CAST(HRecNr AS INTEGER)) FROM Horoskope WHERE HRecNr IS NOT NULL AND HRecNr <> ''");
     SqlStatement st = db.prepare(statement);
     if (!st.isValid() || !st.next())
         return std::nullopt;

@@ -34,8 +34,8 @@ HoroskopRow makeHoroskopRow(qint64 nr, const QStringList& eing, const std::array
 // by ID, none meaning a new row; without the index of the record numbers a
 // look-up by number reads the whole table. On failure rolls back, shows
 // "Record konnte nicht geschrieben werden." and returns false.
-bool writeHoroskopRow(SqlConnection& db, qint64 nr, const HoroskopRow& row,
-    const std::optional<QList<qint64>>& rows = std::nullopt);
+bool writeHoroskopRow(
+    SqlConnection& db, qint64 nr, const HoroskopRow& row, const std::optional<QList<qint64>>& rows = std::nullopt);
 
 // Saves the current chart (entry record, cusps, bodies, flag word of the shared
 // state) on DuvirOV(): re-encodes HFlags first, sets Flg_DoBkup on success.

@@ -7,8 +7,7 @@ namespace ReadAside {
 
 bool run(SqlConnection& db, const QString& info, const Work& work, SqlStop& stop)
 {
-    const SqlConnection::Source source
-        = db.isOpen() && !db.inTransaction() ? db.source() : SqlConnection::Source();
+    const SqlConnection::Source source = db.isOpen() && !db.inTransaction() ? db.source() : SqlConnection::Source();
     if (source.path.isEmpty() || !LongWork::Wait::canTurnEventLoop()) {
         work(db, stop.flag());
         return !stop.stopped();

@@ -27,7 +27,6 @@ namespace {
 constexpr int kWidth = 329;
 constexpr int kHeight = 201;
 const QString kWindowKey = QStringLiteral("Horoskop sichern");
-const QString kHighestInfo = QStringLiteral("Die höchste HorNr wird gesucht.");
 
 }
 
@@ -121,14 +120,22 @@ SaveHorDialog::Read SaveHorDialog::readByNumber(
     return ok ? Read::Done : Read::Failed;
 }
 
+SaveHorDialog::Read SaveHorDialog::readHighest(std::optional<qint64>& highest, QString& error)
+{
+    return readByNumber(
+        QStringLiteral("Die höchste HorNr wird gesucht."),
+        [&highest](SqlConnection& db) {
+            highest = Datenbank::maxHRecNr(db);
+            return highest.has_value();
+        },
+        error);
+}
+
 bool SaveHorDialog::EditHorNr_Open()
 {
     std::optional<qint64> highest;
     QString error;
-    const Read read = readByNumber(kHighestInfo, [&highest](SqlConnection& db) {
-        highest = Datenbank::maxHRecNr(db);
-        return highest.has_value();
-    }, error);
+    const Read read = readHighest(highest, error);
     if (read == Read::Cut)
         return false;
     if (!highest) {
@@ -197,7 +204,8 @@ std::optional<QString> SaveHorDialog::overwriteQuestion(qint64 nr)
 {
     std::optional<QList<Datenbank::StoredNames>> holders;
     QString error;
-    const Read read = readByNumber(QStringLiteral("Die Horoskope unter der HorNr werden gesucht."),
+    const Read read = readByNumber(
+        QStringLiteral("Die Horoskope unter der HorNr werden gesucht."),
         [&holders, nr](SqlConnection& db) {
             holders = Datenbank::namesOfHRecNr(db, nr);
             return holders.has_value();
@@ -237,10 +245,7 @@ void SaveHorDialog::proposeFreeNumber()
 {
     std::optional<qint64> highest;
     QString error;
-    const Read read = readByNumber(kHighestInfo, [&highest](SqlConnection& db) {
-        highest = Datenbank::maxHRecNr(db);
-        return highest.has_value();
-    }, error);
+    const Read read = readHighest(highest, error);
     if (read == Read::Failed)
         MessageSink::show(error, MessageSink::Kind::Error);
     if (read != Read::Done)

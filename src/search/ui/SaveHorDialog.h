@@ -66,6 +66,8 @@ private:
     // or the dialog closed meanwhile (it then goes once the read returned).
     enum class Read { Done, Failed, Cut };
     Read readByNumber(const QString& info, const std::function<bool(SqlConnection&)>& read, QString& error);
+    // The highest stored number (Datenbank::maxHRecNr) so read.
+    Read readHighest(std::optional<qint64>& highest, QString& error);
 
     WindowRegistry& m_windows;
     qint64 m_lastHrecNr = 0;

@@ -233,7 +233,8 @@ bool SucheSpezial::BtnOk_Action()
     setAttribute(Qt::WA_DeleteOnClose, false);
     const Criteria criteria = m_criteria;
     Found found;
-    const bool done = ReadAside::run(Datenbank::DuvirOV(), QStringLiteral("Die Horoskope werden durchsucht."),
+    const bool done = ReadAside::run(
+        Datenbank::DuvirOV(), QStringLiteral("Die Horoskope werden durchsucht."),
         [&](SqlConnection& db, const std::atomic<bool>& stopped) { found = findStored(db, criteria, stopped); }, stop);
     m_stop = nullptr;
     setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
