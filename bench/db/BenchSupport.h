@@ -1,7 +1,8 @@
 #pragma once
 // Shared pieces of the database benchmarks: the row count from the command
-// line, the sqlcipher shell run on a file, medians of alternating runs, and
-// the memory of the process (resident now, peak by getrusage).
+// line, the sqlcipher shell run on a file, medians of alternating runs, the
+// memory of the process (resident now, peak by getrusage), and the verdict of
+// the figures against their goals.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -113,23 +114,89 @@ inline qint64 shellMs(const QString& file, const QByteArray& key, const QByteArr
     return ms;
 }
 
-// Runs ours and the shell's alternately `runs` times and prints both
-// medians and their ratio.
-inline void compare(const char* what, int runs, const std::function<qint64()>& ours,
-    const std::function<qint64()>& theirs)
+// The value a share q (0..1) of the values lies below, interpolated.
+inline double quantile(QList<double> v, double q)
+{
+    if (v.isEmpty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    const double at = q * double(v.size() - 1);
+    const qsizetype low = qsizetype(at);
+    const qsizetype high = std::min(low + 1, v.size() - 1);
+    return v.at(low) + (at - double(low)) * (v.at(high) - v.at(low));
+}
+
+struct Comparison {
+    qint64 ours = 0; // median, ms
+    qint64 theirs = 0;
+    double ratio = 0; // median of the rounds' own ratios
+};
+
+// Runs ours and the shell's `runs` rounds, each round both back to back, the
+// one first that went second in the round before, so that both see the same
+// load; prints both medians and the median of the rounds' own ratios with
+// their middle half (first to third quartile), which a few disturbed rounds
+// do not move.
+inline Comparison compare(
+    const char* what, int runs, const std::function<qint64()>& ours, const std::function<qint64()>& theirs)
 {
     std::vector<qint64> a;
     std::vector<qint64> b;
+    QList<double> ratios;
     for (int i = 0; i < runs; ++i) {
-        a.push_back(ours());
-        b.push_back(theirs());
+        qint64 x = 0;
+        qint64 y = 0;
+        if (i % 2 == 0) {
+            x = ours();
+            y = theirs();
+        } else {
+            y = theirs();
+            x = ours();
+        }
+        a.push_back(x);
+        b.push_back(y);
+        if (y > 0)
+            ratios << double(x) / double(y);
     }
-    const qint64 x = median(a);
-    const qint64 y = median(b);
-    std::printf("%-26s ours %8lld ms   shell %8lld ms   ratio %6.2f   (%d runs each, alternating)\n", what,
-        static_cast<long long>(x), static_cast<long long>(y), y > 0 ? double(x) / double(y) : 0.0, runs);
+    Comparison c {median(a), median(b), medianMs(ratios)};
+    std::printf("%-26s ours %8lld ms   shell %8lld ms   ratio %6.2f (middle half %.2f-%.2f)   (%d rounds, "
+                "alternating)\n",
+        what, static_cast<long long>(c.ours), static_cast<long long>(c.theirs), c.ratio, quantile(ratios, 0.25),
+        quantile(ratios, 0.75), runs);
     std::fflush(stdout);
+    return c;
 }
+
+// The figures set against their goals (a ratio, a longest stall: each at most
+// its goal), closed by one verdict line naming the figure nearest its goal.
+class Verdict {
+public:
+    // Prints the figure with "holds" or "MISSED" and notes it.
+    void check(const QByteArray& what, double value, double goal, const char* unit = "")
+    {
+        const bool holds = value <= goal;
+        m_allHold = m_allHold && holds;
+        std::printf("goal %-40s %9.2f%s (goal <= %.2f%s): %s\n", what.constData(), value, unit, goal, unit,
+            holds ? "holds" : "MISSED");
+        std::fflush(stdout);
+        if (goal > 0 && value / goal > m_worst) {
+            m_worst = value / goal;
+            m_worstCase = what;
+        }
+    }
+    bool allHold() const { return m_allHold; }
+    void print() const
+    {
+        std::printf("verdict: %s; nearest its goal: %s (%.0f%% of its goal)\n",
+            m_allHold ? "every goal holds" : "a goal is missed", m_worstCase.constData(), m_worst * 100);
+        std::fflush(stdout);
+    }
+
+private:
+    bool m_allHold = true;
+    double m_worst = 0;
+    QByteArray m_worstCase;
+};
 
 // The machine's load while the figures were taken.
 inline void printMachine()

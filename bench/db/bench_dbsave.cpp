@@ -6,7 +6,11 @@
 // runs agree. The big file starts as an older version left it, without the
 // index of the record numbers: its first open (the upgrade that adds the
 // index) is timed once. Prints the medians, the ratio of the whole save (goal
-// <= 1.5) and the longest single hold of the window on the big file.
+// <= 1.5) and the longest single hold of the window on the big file. Then the
+// same big file without the index (its making cut short at a start): the
+// highest number and the names under the number read aside, 5 saves, the
+// longest stall of the window's event loop in each (goal: none over a
+// second). A verdict line closes.
 
 #include "BenchSupport.h"
 #include "HoroscopeRows.h"
@@ -19,6 +23,7 @@
 #include "db/DbSchema.h"
 #include "db/SqlConnection.h"
 #include "search/ui/SaveHorDialog.h"
+#include "support/StallMeter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -171,6 +176,32 @@ int main(int argc, char** argv)
     std::printf("ratio whole save big / empty:       %6.2f (goal <= 1.5)\n", whole0 > 0 ? whole1 / whole0 : 0.0);
     std::printf("longest hold of the window (big):   %9.1f ms (goal well under 1000)\n", longest);
     std::printf("(medians of %d alternating rounds)\n", rounds);
+
+    // The index's making cut short: the file without it.
+    if (!big.exec(QStringLiteral("DROP INDEX ") + QLatin1String(DbSchema::kHoroskopeNumberIndex)))
+        return 1;
+    constexpr int kPlainRounds = 5;
+    QList<double> plainOpen, plainWrite, plainStalls;
+    for (int round = 0; round < kPlainRounds; ++round) {
+        StallMeter meter;
+        meter.start();
+        const Save b = save(big);
+        plainStalls << meter.stop();
+        if (b.writeMs < 0)
+            return 1;
+        plainOpen << b.openMs;
+        plainWrite << b.writeMs;
+    }
+    const double plainWorst = *std::max_element(plainStalls.cbegin(), plainStalls.cend());
+    std::printf("without the index (%d saves):  dialog open %9.1f ms   \"Speichern\" %9.1f ms   longest stall of the "
+                "window's loop: median %.1f ms, worst %.1f ms\n",
+        kPlainRounds, BenchSupport::medianMs(plainOpen), BenchSupport::medianMs(plainWrite),
+        BenchSupport::medianMs(plainStalls), plainWorst);
     BenchSupport::printMachine();
+    BenchSupport::Verdict verdict;
+    verdict.check("whole save big / empty", whole0 > 0 ? whole1 / whole0 : 0.0, 1.5);
+    verdict.check("longest hold of the window (big)", longest, 1000, " ms");
+    verdict.check("worst stall without the index", plainWorst, 1000, " ms");
+    verdict.print();
     return 0;
 }

@@ -4,13 +4,16 @@
 // first screen painted and "Records: n" right), a click on the heading
 // "NachName", the search "Mü" and two special searches (a body in a house with
 // an aspect to another body, and a body in a house), each set against the
-// sqlcipher shell running the equivalent select on the same file. Ours and the
-// shell's run alternately, at least five times each; printed are the medians,
-// each ratio, the memory with the list open and the peak memory. For the
-// opening and the heading click also the longest stall of the window's event
-// loop from the command to the list shown (the rows are read aside), median
-// and worst of our runs.
-
+// sqlcipher shell running the same select on the same file. Each round runs
+// both sides back to back, alternating which goes first; the ratio is the
+// median of the rounds' own ratios. The list's cases run 5 rounds unless the
+// second argument asks for more, the special searches at least 21, so that
+// their ratios agree from run to run. Printed are the medians, each ratio,
+// the memory with the list open and the peak memory, and for the opening, the
+// heading click and the special searches the longest stall of the window's
+// event loop from the command to the list shown (the rows are read aside),
+// median and worst of our runs. The verdict sets the special searches against
+// the shell (at most 1.5 times) and every worst stall against a second.
 #include "../db/BenchSupport.h"
 #include "../db/HoroscopeRows.h"
 #include "app/AppContext.h"
@@ -95,14 +98,21 @@ SucheHoroskop* openList(AppContext& ctx)
     return list;
 }
 
-// Medians and worst of the longest stalls of each run, in ms.
-void printStalls(const char* what, QList<double> stalls)
+// Medians and worst of the longest stalls of each run, in ms; the worst.
+double printStalls(const char* what, QList<double> stalls)
 {
     std::sort(stalls.begin(), stalls.end());
+    const double worst = stalls.isEmpty() ? 0.0 : stalls.last();
     std::printf("%-26s longest stall of the window's loop: median %.0f ms, worst %.0f ms (%lld runs)\n", what,
-        BenchSupport::medianMs(stalls), stalls.isEmpty() ? 0.0 : stalls.last(), static_cast<long long>(stalls.size()));
+        BenchSupport::medianMs(stalls), worst, static_cast<long long>(stalls.size()));
     std::fflush(stdout);
+    return worst;
 }
+
+// The goal of every stall of the window's loop, ms.
+constexpr double kStallGoalMs = 1000;
+// The goal of the special search against the shell.
+constexpr double kSpecialGoal = 1.5;
 
 void closeWindow(QWidget* w)
 {
@@ -123,6 +133,8 @@ int main(int argc, char** argv)
 
     const int rows = BenchSupport::rowCount(argc, argv, 100000);
     const int runs = BenchSupport::runs(argc, argv);
+    const int specialRuns = std::max(21, runs);
+    BenchSupport::Verdict verdict;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.sdb"));
     {
@@ -177,7 +189,7 @@ int main(int argc, char** argv)
             return ms;
         },
         [&] { return shellMs("SELECT * FROM Horoskope"); });
-    printStalls("open the list", openStalls);
+    verdict.check("open the list, worst stall", printStalls("open the list", openStalls), kStallGoalMs, " ms");
 
     QList<double> sortStalls;
     BenchSupport::compare(
@@ -198,7 +210,7 @@ int main(int argc, char** argv)
             return ms;
         },
         [&] { return shellMs("SELECT * FROM Horoskope ORDER BY NachName"); });
-    printStalls("sort by NachName", sortStalls);
+    verdict.check("sort by NachName, worst stall", printStalls("sort by NachName", sortStalls), kStallGoalMs, " ms");
 
     int found = 0;
     BenchSupport::compare(
@@ -217,42 +229,55 @@ int main(int argc, char** argv)
         },
         [&] { return shellMs("SELECT * FROM Horoskope WHERE NachName LIKE 'Mü%'"); });
 
-    const char* positions
-        = "SELECT Hs1, Hs2, Hs3, Hs4, Hs5, Hs6, So, Mo, Me, Ve, Ma, Ju, Sa, Ur, Ne, Pl, Mk FROM Horoskope ORDER BY ID";
+    // The statement the special search runs (after a look at the columns),
+    // for the shell the same.
+    const char* positions = "SELECT ID, \"Hs1\", \"Hs2\", \"Hs3\", \"Hs4\", \"Hs5\", \"Hs6\", \"So\", \"Mo\", \"Me\", "
+                            "\"Ve\", \"Ma\", \"Ju\", \"Sa\", \"Ur\", \"Ne\", \"Pl\", \"Mk\" FROM Horoskope ORDER BY ID";
     // Code 61: Sun in house 1 square the Moon, orb 5; code 9: Mars in house 10.
     int hits[2] = {0, 0};
     for (const int code : {61, 9}) {
-        BenchSupport::compare(
-            code == 61 ? "special search code 61" : "special search code 9", runs,
+        auto* list = openList(ctx);
+        auto* panel = new SucheSpezial(ctx);
+        panel->show();
+        if (code == 61) {
+            panel->SObj1()->setCurrentIndex(1);
+            panel->SObj4()->setCurrentIndex(1);
+            panel->SObj6()->setCurrentIndex(2);
+            panel->SObj5()->setCurrentIndex(3);
+            panel->SObj3()->setText(QStringLiteral("5"));
+        } else {
+            panel->SObj1()->setCurrentIndex(5);
+            panel->SObj4()->setCurrentIndex(10);
+        }
+        const QByteArray what = code == 61 ? "special search code 61" : "special search code 9";
+        QList<double> stalls;
+        const BenchSupport::Comparison c = BenchSupport::compare(
+            what.constData(), specialRuns,
             [&] {
-                auto* list = openList(ctx);
-                auto* panel = new SucheSpezial(ctx);
-                panel->show();
-                if (code == 61) {
-                    panel->SObj1()->setCurrentIndex(1);
-                    panel->SObj4()->setCurrentIndex(1);
-                    panel->SObj6()->setCurrentIndex(2);
-                    panel->SObj5()->setCurrentIndex(3);
-                    panel->SObj3()->setText(QStringLiteral("5"));
-                } else {
-                    panel->SObj1()->setCurrentIndex(5);
-                    panel->SObj4()->setCurrentIndex(10);
-                }
+                StallMeter meter;
+                meter.start();
                 QElapsedTimer t;
                 t.start();
-                panel->BtnOk_Action();
+                if (!panel->BtnOk_Action())
+                    std::printf("special search failed\n");
                 paintList(list);
                 const qint64 ms = t.elapsed();
+                stalls << meter.stop();
                 hits[code == 61 ? 0 : 1] = list->model()->rowCount();
-                closeWindow(panel);
-                closeWindow(list);
                 return ms;
             },
             [&] { return shellMs(positions); });
+        if (shell)
+            verdict.check(what + " / shell", c.ratio, kSpecialGoal);
+        verdict.check(what + ", worst stall", printStalls(what.constData(), stalls), kStallGoalMs, " ms");
+        closeWindow(panel);
+        closeWindow(list);
     }
     Datenbank::DuvirOV().close();
     std::printf("found %d rows for Mü; special search code 61: %d hits, code 9: %d hits\n", found, hits[0], hits[1]);
     std::printf("memory with the list open: %.1f MB resident; peak of the whole run %.1f MB\n", listOpenMb,
         BenchSupport::peakMb());
+    BenchSupport::printMachine();
+    verdict.print();
     return 0;
 }

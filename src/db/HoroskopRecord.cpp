@@ -78,12 +78,12 @@ HoroskopRow makeHoroskopRow(qint64 nr, const QStringList& eing, const std::array
     return row;
 }
 
-bool writeHoroskopRow(SqlConnection& db, qint64 nr, const HoroskopRow& row)
+bool writeHoroskopRow(SqlConnection& db, qint64 nr, const HoroskopRow& row, const std::optional<QList<qint64>>& rows)
 {
     const QStringList& columns = DbSchema::horoskopeColumns();
     bool ok = db.begin();
-    bool present = false;
-    if (ok) {
+    bool present = rows && !rows->isEmpty();
+    if (ok && !rows) {
         SqlStatement exists = db.prepare(QStringLiteral("SELECT 1 FROM Horoskope WHERE HRecNr = ? LIMIT 1"));
         present = exists.bind(1, nr) && exists.next();
     }
@@ -92,11 +92,14 @@ bool writeHoroskopRow(SqlConnection& db, qint64 nr, const HoroskopRow& row)
         for (qsizetype k = 1; k < columns.size(); ++k)
             assignments << columns.at(k) + QStringLiteral(" = ?");
         SqlStatement up = db.prepare(
-            QStringLiteral("UPDATE Horoskope SET %1 WHERE HRecNr = ?").arg(assignments.join(QStringLiteral(", "))));
-        ok = up.isValid() && up.bind(1, nr);
-        for (int k = 1; ok && k < 35; ++k)
-            ok = up.bind(k + 1, row[size_t(k)]);
-        ok = ok && up.bind(36, nr) && up.exec();
+            QStringLiteral("UPDATE Horoskope SET %1 WHERE %2 = ?")
+                .arg(assignments.join(QStringLiteral(", ")), rows ? QStringLiteral("ID") : QStringLiteral("HRecNr")));
+        for (const qint64 key : rows ? *rows : QList<qint64> {nr}) {
+            ok = ok && up.isValid() && up.reset() && up.bind(1, nr);
+            for (int k = 1; ok && k < 35; ++k)
+                ok = up.bind(k + 1, row[size_t(k)]);
+            ok = ok && up.bind(36, key) && up.exec();
+        }
     } else if (ok) {
         QStringList names;
         QStringList marks;
@@ -123,7 +126,7 @@ bool writeHoroskopRow(SqlConnection& db, qint64 nr, const HoroskopRow& row)
     return true;
 }
 
-bool SaveHorRecord1(qint64 nr)
+bool SaveHorRecord1(qint64 nr, const std::optional<QList<qint64>>& rows)
 {
     ChartState& s = m1();
     s.entry.HFlags = Module1::HFlags_Encode();
@@ -140,7 +143,7 @@ bool SaveHorRecord1(qint64 nr)
         marks[i] = s.chart.plr[i];
     }
     const HoroskopRow row = makeHoroskopRow(nr, eing, cusps, bodies, marks, s.entry.HFlags);
-    if (!writeHoroskopRow(DuvirOV(), nr, row))
+    if (!writeHoroskopRow(DuvirOV(), nr, row, rows))
         return false;
     s.windows.Flg_DoBkup = true;
     return true;
@@ -149,14 +152,20 @@ bool SaveHorRecord1(qint64 nr)
 std::optional<qint64> maxHRecNr(SqlConnection& db)
 {
     // The highest CAST(HRecNr AS INTEGER): 12.9 counts as 12, a text such as
-    // "12a" as its leading number, empty cells and NULL as none. Read through
-    // the index, never the whole table: the column keeps numbers as numbers,
+    // "12a" as its leading number, empty cells and NULL as none. Through the
+    // index, never the whole table: the column keeps numbers as numbers,
     // which sort below every text, so the highest number is the last index
     // entry below '' (cutting off fractions keeps the order), and the few
-    // texts and blobs, above '', are read one by one.
-    SqlStatement st = db.prepare(QStringLiteral(
-        "SELECT MAX(n) FROM (SELECT CAST(MAX(HRecNr) AS INTEGER) AS n FROM Horoskope WHERE HRecNr < '' "
-        "UNION ALL SELECT MAX(CAST(HRecNr AS INTEGER)) FROM Horoskope WHERE HRecNr > '')"));
+    // texts and blobs, above '', are read one by one. A file without the
+    // index (its making was cut short) is read once, row by row; the two
+    // halves above would read it twice.
+    const QString statement = DbSchema::hasHoroskopeNumberIndex(db)
+        ? QStringLiteral(
+            "SELECT MAX(n) FROM (SELECT CAST(MAX(HRecNr) AS INTEGER) AS n FROM Horoskope WHERE HRecNr < '' "
+            "UNION ALL SELECT MAX(CAST(HRecNr AS INTEGER)) FROM Horoskope WHERE HRecNr > '')")
+        : QStringLiteral(
+            "SELECT MAX(CAST(HRecNr AS INTEGER)) FROM Horoskope WHERE HRecNr IS NOT NULL AND HRecNr <> ''");
+    SqlStatement st = db.prepare(statement);
     if (!st.isValid() || !st.next())
         return std::nullopt;
     return st.isNull(0) ? 0 : std::max<qint64>(0, st.int64(0));
@@ -176,7 +185,7 @@ bool StoredNames::samePerson(const QString& otherVorName, const QString& otherNa
 std::optional<QList<StoredNames>> namesOfHRecNr(SqlConnection& db, qint64 nr)
 {
     SqlStatement st
-        = db.prepare(QStringLiteral("SELECT VorName, NachName FROM Horoskope WHERE HRecNr = ? ORDER BY ID"));
+        = db.prepare(QStringLiteral("SELECT VorName, NachName, ID FROM Horoskope WHERE HRecNr = ? ORDER BY ID"));
     if (!st.isValid() || !st.bind(1, nr))
         return std::nullopt;
     QList<StoredNames> names;
@@ -186,7 +195,7 @@ std::optional<QList<StoredNames>> namesOfHRecNr(SqlConnection& db, qint64 nr)
             return std::nullopt;
         if (step == SqlStatement::Step::Done)
             return names;
-        names.append(StoredNames {st.text(0), st.text(1)});
+        names.append(StoredNames {st.text(0), st.text(1), st.int64(2)});
     }
 }
 

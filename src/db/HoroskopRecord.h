@@ -29,13 +29,18 @@ HoroskopRow makeHoroskopRow(qint64 nr, const QStringList& eing, const std::array
     const std::array<double, 11>& bodies, const std::array<QString, 11>& marks, qint64 flags);
 
 // Writes the row under record number nr in one transaction: every row with
-// that HRecNr is overwritten, else one row is added. On failure rolls back,
-// shows "Record konnte nicht geschrieben werden." and returns false.
-bool writeHoroskopRow(SqlConnection& db, qint64 nr, const HoroskopRow& row);
+// that HRecNr is overwritten, else one row is added. `rows`, when given: the
+// IDs of the rows under nr as read just before (namesOfHRecNr), overwritten
+// by ID, none meaning a new row; without the index of the record numbers a
+// look-up by number reads the whole table. On failure rolls back, shows
+// "Record konnte nicht geschrieben werden." and returns false.
+bool writeHoroskopRow(
+    SqlConnection& db, qint64 nr, const HoroskopRow& row, const std::optional<QList<qint64>>& rows = std::nullopt);
 
 // Saves the current chart (entry record, cusps, bodies, flag word of the shared
 // state) on DuvirOV(): re-encodes HFlags first, sets Flg_DoBkup on success.
-bool SaveHorRecord1(qint64 nr);
+// `rows` as for writeHoroskopRow.
+bool SaveHorRecord1(qint64 nr, const std::optional<QList<qint64>>& rows = std::nullopt);
 
 // The highest record number stored (HRecNr read as a whole number; 0 for an
 // empty table or one without numbers); nothing when the select fails.
@@ -44,6 +49,7 @@ std::optional<qint64> maxHRecNr(SqlConnection& db);
 struct StoredNames {
     QString vorName;
     QString nachName;
+    qint64 id = 0;
     // "Erika Muster": both names, blanks trimmed.
     QString display() const;
     // Same person: both names equal, blanks at the ends and letter case aside.

@@ -2,7 +2,12 @@
 
 #include "core/Angles.h"
 #include "core/TextHelpers.h"
+#include "db/DbSchema.h"
+#include "db/DisplayDatabaseError.h"
+#include "db/SqlConnection.h"
 #include "search/StoredChartLoader.h"
+
+#include <QHash>
 
 #include <cmath>
 
@@ -251,6 +256,65 @@ bool match(const Criteria& c, const Positions& row)
     default:
         return false;
     }
+}
+
+Found findStored(SqlConnection& db, const Criteria& criteria, const std::atomic<bool>& stop)
+{
+    Found found;
+    const auto failed = [&] {
+        found.error = Module1::databaseErrorText(db);
+        return found;
+    };
+    // The stored names of the position columns, whatever their letter case.
+    SqlStatement names = db.isOpen() ? db.prepare(QStringLiteral("SELECT * FROM Horoskope")) : SqlStatement();
+    if (!names.isValid())
+        return failed();
+    QHash<QString, QString> byName;
+    for (int c = 0; c < names.columnCount(); ++c)
+        byName.insert(names.columnName(c).toLower(), names.columnName(c));
+    static const char* const cuspNames[] = {"hs1", "hs2", "hs3", "hs4", "hs5", "hs6"};
+    static const char* const bodyNames[] = {"so", "mo", "me", "ve", "ma", "ju", "sa", "ur", "ne", "pl", "mk"};
+    QStringList read {QStringLiteral("ID")};
+    const auto place = [&](const char* name) {
+        const QString stored = byName.value(QLatin1String(name));
+        if (stored.isEmpty())
+            return -1;
+        read << DbSchema::quoteIdentifier(stored);
+        return int(read.size()) - 1;
+    };
+    std::array<int, 6> cuspColumn {};
+    std::array<int, 11> bodyColumn {};
+    for (size_t i = 0; i < cuspColumn.size(); ++i)
+        cuspColumn[i] = place(cuspNames[i]);
+    for (size_t i = 0; i < bodyColumn.size(); ++i)
+        bodyColumn[i] = place(bodyNames[i]);
+    SqlStatement st
+        = db.prepare(QStringLiteral("SELECT %1 FROM Horoskope ORDER BY ID").arg(read.join(QLatin1String(", "))));
+    if (!st.isValid())
+        return failed();
+
+    // Only the positions the criteria test are read from each row.
+    const Needs need = needs(criteria);
+    const auto column = [](const auto& columns, int index) { return index >= 0 ? columns[size_t(index)] : -1; };
+    const int body1 = column(bodyColumn, need.body1);
+    const int body2 = column(bodyColumn, need.body2);
+    while (!stop.load(std::memory_order_relaxed) && st.next()) {
+        Positions p;
+        for (size_t i = 0; need.cusps && i < cuspColumn.size(); ++i)
+            if (cuspColumn[i] >= 0)
+                p.cusps[i] = readPosition(st.text(cuspColumn[i]));
+        if (body1 >= 0)
+            p.bodies[size_t(need.body1)] = readPosition(st.text(body1));
+        if (body2 >= 0)
+            p.bodies[size_t(need.body2)] = readPosition(st.text(body2));
+        if (match(criteria, p))
+            found.ids << st.int64(0);
+    }
+    // A statement interrupted by the stop is no failure of the table.
+    if (!stop.load(std::memory_order_relaxed) && st.lastStep() == SqlStatement::Step::Error)
+        return failed();
+    found.ok = true;
+    return found;
 }
 
 QString describe(int code, const Texts& t)

@@ -10,11 +10,15 @@
 // column Mk), 12 Lilith (not stored); second-object indexes 13..24 are the
 // cusps of houses 1..12.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <optional>
+
+class SqlConnection;
 
 namespace SpecialSearch {
 
@@ -94,6 +98,18 @@ Needs needs(const Criteria& criteria);
 // Whether a row matches the settled criteria (code table of the search);
 // false also when a position the criteria need is missing from the row.
 bool match(const Criteria& criteria, const Positions& row);
+
+// The IDs of the stored horoscopes (table Horoskope) that match the settled
+// criteria, in ID order: one pass over the table reading the ID and the
+// positions the criteria test, nothing written. Ends early once `stop` is
+// set (the IDs found so far). ok false and the connection's failure text in
+// `error` when the table could not be read.
+struct Found {
+    bool ok = false;
+    QList<qint64> ids;
+    QString error;
+};
+Found findStored(SqlConnection& db, const Criteria& criteria, const std::atomic<bool>& stop);
 
 // The texts the panel shows, for the description.
 struct Texts {

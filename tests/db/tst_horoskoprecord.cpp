@@ -95,8 +95,8 @@ private slots:
     void failedWriteRollsBack();
     void saveFromChartState();
     void readOnlyDatabaseRefusesTheSave();
-    void byNumberStatementsUseTheIndex_data();
-    void byNumberStatementsUseTheIndex();
+    void byNumberStatements_data();
+    void byNumberStatements();
     void highestNumber_data();
     void highestNumber();
 
@@ -233,22 +233,44 @@ void TestHoroskopRecord::readOnlyDatabaseRefusesTheSave()
     QVERIFY(!m1().windows.Flg_DoBkup);
 }
 
-void TestHoroskopRecord::byNumberStatementsUseTheIndex_data()
+void TestHoroskopRecord::byNumberStatements_data()
 {
     QTest::addColumn<ByNumber>("action");
-    QTest::newRow("highest number (save dialog)") << ByNumber::Highest;
-    QTest::newRow("names under a number (overwrite question)") << ByNumber::Names;
-    QTest::newRow("save under a new number") << ByNumber::WriteNew;
-    QTest::newRow("save over a stored number") << ByNumber::WriteOver;
-    QTest::newRow("import over a stored number") << ByNumber::ImportOver;
+    QTest::addColumn<bool>("indexed");
+    QTest::newRow("highest number (save dialog)") << ByNumber::Highest << true;
+    QTest::newRow("names under a number (overwrite question)") << ByNumber::Names << true;
+    QTest::newRow("save under a new number") << ByNumber::WriteNew << true;
+    QTest::newRow("save over a stored number") << ByNumber::WriteOver << true;
+    QTest::newRow("import over a stored number") << ByNumber::ImportOver << true;
+    // The making of the index cut short: the table read once, the write by ID.
+    QTest::newRow("highest number without the index") << ByNumber::Highest << false;
+    QTest::newRow("names without the index") << ByNumber::Names << false;
+    QTest::newRow("save under a new number without the index") << ByNumber::WriteNew << false;
+    QTest::newRow("save over a stored number without the index") << ByNumber::WriteOver << false;
 }
 
-void TestHoroskopRecord::byNumberStatementsUseTheIndex()
+void TestHoroskopRecord::byNumberStatements()
 {
     // With a million charts a scan of the table holds the window for seconds:
-    // every statement that finds charts by number goes through the index.
+    // every statement that finds charts by number goes through the index;
+    // without it the table is read at most once, and the write that follows
+    // the question finds the rows by the IDs read there.
     QFETCH(ByNumber, action);
-    QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName) VALUES (7, 'a'), (8, 'b'), ('9x', 'c')")));
+    QFETCH(bool, indexed);
+    QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName) VALUES (7, 'a'), (8, 'b'), ('9x', 'c'), "
+                                     "(7, 'd')")));
+    if (!indexed)
+        QVERIFY(m_db.exec(QStringLiteral("DROP INDEX HoroskopeHRecNr")));
+    const auto idsOf = [&](qint64 nr) {
+        std::optional<QList<qint64>> ids;
+        if (indexed)
+            return ids;
+        ids.emplace();
+        for (const Datenbank::StoredNames& n : Datenbank::namesOfHRecNr(m_db, nr).value_or(QList<Datenbank::StoredNames>()))
+            *ids << n.id;
+        return ids;
+    };
+    const std::optional<QList<qint64>> ids = idsOf(action == ByNumber::WriteOver ? 7 : 10);
     MessageSink::Recorder rec;
     QStringList ran;
     {
@@ -257,14 +279,18 @@ void TestHoroskopRecord::byNumberStatementsUseTheIndex()
         case ByNumber::Highest:
             QCOMPARE(Datenbank::maxHRecNr(m_db).value_or(-1), qint64(9));
             break;
-        case ByNumber::Names:
-            QCOMPARE(Datenbank::namesOfHRecNr(m_db, 7)->size(), 1);
+        case ByNumber::Names: {
+            const auto names = Datenbank::namesOfHRecNr(m_db, 7);
+            QCOMPARE(names->size(), 2);
+            QCOMPARE(names->at(0).vorName, QStringLiteral("a"));
+            QCOMPARE(names->at(1).id, qint64(4));
             break;
+        }
         case ByNumber::WriteNew:
-            QVERIFY(Datenbank::writeHoroskopRow(m_db, 10, row(10, QStringLiteral("Neu"))));
+            QVERIFY(Datenbank::writeHoroskopRow(m_db, 10, row(10, QStringLiteral("Neu")), ids));
             break;
         case ByNumber::WriteOver:
-            QVERIFY(Datenbank::writeHoroskopRow(m_db, 7, row(7, QStringLiteral("Neu"))));
+            QVERIFY(Datenbank::writeHoroskopRow(m_db, 7, row(7, QStringLiteral("Neu")), ids));
             break;
         case ByNumber::ImportOver: {
             const QString text = m_dir.filePath(QStringLiteral("h%1.txt").arg(m_n));
@@ -277,21 +303,43 @@ void TestHoroskopRecord::byNumberStatementsUseTheIndex()
         }
         ran = log.statements;
     }
+    if (action == ByNumber::WriteNew || action == ByNumber::WriteOver) {
+        QCOMPARE(scalar(m_db, QStringLiteral("SELECT group_concat(VorName, ' ') FROM Horoskope WHERE HRecNr = %1")
+                                  .arg(action == ByNumber::WriteNew ? 10 : 7)),
+            action == ByNumber::WriteNew ? QStringLiteral("Neu") : QStringLiteral("Neu Neu"));
+        QCOMPARE(scalar(m_db, QStringLiteral("SELECT count(*) FROM Horoskope")),
+            action == ByNumber::WriteNew ? QStringLiteral("5") : QStringLiteral("4"));
+    }
     static const QRegularExpression byNumber(QStringLiteral("\\bWHERE\\b.*\\bHRecNr\\b"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression tableScan(QStringLiteral("^SCAN (TABLE )?Horoskope\\b"));
+    // Any step over the table without an index or its key reads it whole.
+    static const QRegularExpression wholeTable(QStringLiteral("^(SCAN|SEARCH) (TABLE )?Horoskope\\b(?!.*\\bUSING\\b)"));
     const QString index = QStringLiteral("INDEX HoroskopeHRecNr");
     int checked = 0;
+    int scans = 0;
     for (const QString& sql : std::as_const(ran)) {
-        if (!sql.contains(QLatin1String("Horoskope")) || !byNumber.match(sql).hasMatch())
+        if (!sql.contains(QLatin1String("Horoskope")))
             continue;
         const QStringList plan = queryPlan(m_db, sql);
+        if (!indexed) {
+            for (const QString& line : plan)
+                scans += wholeTable.match(line).hasMatch() ? 1 : 0;
+            continue;
+        }
+        if (!byNumber.match(sql).hasMatch())
+            continue;
         QVERIFY2(!plan.filter(index).isEmpty(), qPrintable(sql + QStringLiteral(": ") + plan.join(QLatin1String("; "))));
         for (const QString& line : plan)
             QVERIFY2(!tableScan.match(line).hasMatch(), qPrintable(sql + QStringLiteral(": ") + line));
         ++checked;
     }
-    QVERIFY(checked > 0);
+    if (indexed) {
+        QVERIFY(checked > 0);
+    } else {
+        const bool reads = action == ByNumber::Highest || action == ByNumber::Names;
+        QCOMPARE(scans, reads ? 1 : 0);
+    }
 }
 
 void TestHoroskopRecord::highestNumber_data()
@@ -322,6 +370,9 @@ void TestHoroskopRecord::highestNumber()
         QStringLiteral("SELECT MAX(CAST(HRecNr AS INTEGER)) FROM Horoskope NOT INDEXED WHERE HRecNr IS NOT NULL AND "
                        "HRecNr <> ''"));
     QCOMPARE(std::max<qint64>(0, scanned.toLongLong()), highest);
+    // The same without the index (its making cut short).
+    QVERIFY(m_db.exec(QStringLiteral("DROP INDEX HoroskopeHRecNr")));
+    QCOMPARE(Datenbank::maxHRecNr(m_db).value_or(-1), highest);
 }
 
 QTEST_GUILESS_MAIN(TestHoroskopRecord)

@@ -17,6 +17,7 @@
 #include "chart/window/Horoskop.h"
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "core/ui/MenuRegistry.h"
 #include "db/Datenbank.h"
@@ -171,6 +172,7 @@ void TestHoroskopListe::init()
 void TestHoroskopListe::cleanup()
 {
     QVERIFY(db().exec(QStringLiteral("PRAGMA query_only = OFF")));
+    QVERIFY(db().exec(DbSchema::horoskopeNumberIndexStatement()));
     AcClock::instance().StopAcUhr();
     TestContext::closeWindows();
 }
@@ -470,13 +472,19 @@ void TestHoroskopListe::proposal_data()
     QTest::addColumn<qint64>("own");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QStringList>("fields"); // at opening, after "Neue Nr", after another
+    QTest::addColumn<bool>("indexed");
     QTest::newRow("new chart: highest + 1, not the last row")
-        << QStringList {"12", "40", "7"} << qint64(0) << "40" << QStringList {"41", "41", "42"};
+        << QStringList {"12", "40", "7"} << qint64(0) << "40" << QStringList {"41", "41", "42"} << true;
     QTest::newRow("stored chart keeps its number") << QStringList {"12", "40", "7"} << qint64(7) << "40"
-                                                   << QStringList {"7", "41", "42"};
-    QTest::newRow("empty table") << QStringList {} << qint64(0) << "" << QStringList {"1", "1", "2"};
+                                                   << QStringList {"7", "41", "42"} << true;
+    QTest::newRow("empty table") << QStringList {} << qint64(0) << "" << QStringList {"1", "1", "2"} << true;
     QTest::newRow("rows without numbers") << QStringList {"", "abc"} << qint64(0) << ""
-                                          << QStringList {"1", "1", "2"};
+                                          << QStringList {"1", "1", "2"} << true;
+    // The making of the index cut short: the table is read aside.
+    QTest::newRow("new chart without the index")
+        << QStringList {"12", "40", "7"} << qint64(0) << "40" << QStringList {"41", "41", "42"} << false;
+    QTest::newRow("empty table without the index") << QStringList {} << qint64(0) << ""
+                                                   << QStringList {"1", "1", "2"} << false;
 }
 
 void TestHoroskopListe::proposal()
@@ -485,11 +493,18 @@ void TestHoroskopListe::proposal()
     QFETCH(qint64, own);
     QFETCH(QString, label);
     QFETCH(QStringList, fields);
+    QFETCH(bool, indexed);
     for (const QString& n : numbers)
         store({{n, QStringLiteral("Row") + n}});
+    if (!indexed)
+        QVERIFY(db().exec(QStringLiteral("DROP INDEX HoroskopeHRecNr")));
     m1().entry.HorRecNr = own;
+    // Read aside, the event loop turns while the dialog waits for the number.
+    bool turnedWhileReading = false;
+    QTimer::singleShot(0, [&] { turnedWhileReading = LongWork::waiting(); });
     SaveHorDialog* dialog = openDialog();
     QVERIFY(dialog);
+    QCOMPARE(turnedWhileReading, !indexed);
     QVERIFY(dialog->isModal());
     QCOMPARE(dialog->HorNrTxt()->text(), label);
     QCOMPARE(dialog->EditHorNr()->text(), fields.at(0));
@@ -519,6 +534,11 @@ void TestHoroskopListe::overwriteAsksFirst_data()
         << qint64(0) << "Erika" << "1" << "Die HorNr 1 ist schon vergeben (1 Records). Überschreiben?";
     QTest::newRow("the chart's own row, same names") << qint64(1) << "erika " << "1" << "";
     QTest::newRow("a free number") << qint64(40) << "Vor" << "41" << "";
+    // The making of the index cut short: the names are read aside, the rows
+    // written by their IDs.
+    QTest::newRow("number of several rows, without the index")
+        << qint64(7) << "Vor" << "7" << "Die HorNr 7 gehört „Vor Sieben“, „Vor Sieben B“. Überschreiben?";
+    QTest::newRow("a free number, without the index") << qint64(40) << "Vor" << "41" << "";
 }
 
 void TestHoroskopListe::overwriteAsksFirst()
@@ -527,7 +547,10 @@ void TestHoroskopListe::overwriteAsksFirst()
     QFETCH(QString, vorName);
     QFETCH(QString, typed);
     QFETCH(QString, question);
+    const bool indexed = !QByteArray(QTest::currentDataTag()).endsWith("without the index");
     store({{"12", "Zwölf"}, {"40", "Vierzig"}, {"7", "Sieben"}, {"7", "Sieben B"}});
+    if (!indexed)
+        QVERIFY(db().exec(QStringLiteral("DROP INDEX HoroskopeHRecNr")));
     QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, 'Erika', 'Muster')")));
     m1().entry.HorRecNr = own;
     m1().entry.Eing[EingField::VorName] = vorName;
@@ -550,8 +573,11 @@ void TestHoroskopListe::overwriteAsksFirst()
         QCOMPARE(m1().entry.HorRecNr, own);
     }
     MessageSink::Recorder rec(0);
+    bool turnedWhileReading = false;
+    QTimer::singleShot(0, [&] { turnedWhileReading = LongWork::waiting(); });
     // Return presses "Speichern".
     QTest::keyClick(dialog->EditHorNr(), Qt::Key_Return);
+    QCOMPARE(turnedWhileReading, !indexed);
     QCOMPARE(rec.asked, question.isEmpty() ? QStringList() : QStringList {question});
     QCOMPARE(rec.shown, QStringList());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -27,7 +27,9 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QTest>
 
@@ -42,6 +44,8 @@ private slots:
     void cleanup();
     void cleanupTestCase();
     void searchListsHitsAndWritesNothing();
+    void searchReadsAside_data();
+    void searchReadsAside();
     void refusalsLeaveTheList_data();
     void refusalsLeaveTheList();
     void controlsFillTheRecord();
@@ -146,6 +150,63 @@ void TestSucheSpezial::searchListsHitsAndWritesNothing()
     QCOMPARE(ids(), (QStringList {"3", "7", "9"}));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+}
+
+void TestSucheSpezial::searchReadsAside_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("nothing") << "nothing";
+    QTest::newRow("Abbruch") << "Abbruch";
+    QTest::newRow("list moved") << "move";
+    QTest::newRow("list closed") << "close";
+}
+
+void TestSucheSpezial::searchReadsAside()
+{
+    // The windows keep painting while the stored horoscopes are read; what
+    // happens meanwhile ("Abbruch", the list moved or closed) is handled.
+    QFETCH(QString, meanwhile);
+    QPointer<SucheSpezial> p = openPanel();
+    QVERIFY(p);
+    QPointer<SucheHoroskop> l = list();
+    p->SObj1()->setCurrentIndex(5); // Ma
+    p->SObj4()->setCurrentIndex(1); // Hs1
+    bool whileSearching = false;
+    QTimer::singleShot(0, l, [&] {
+        whileSearching = p->searching() && l->model()->rowCount() == 0;
+        if (meanwhile == QLatin1String("Abbruch"))
+            p->stopSearch();
+        else if (meanwhile == QLatin1String("move"))
+            l->move(l->pos() + QPoint(30, 20));
+        else if (meanwhile == QLatin1String("close"))
+            l->close();
+    });
+    MessageSink::Recorder rec;
+    const bool searched = p->BtnOk_Action();
+    QVERIFY(whileSearching);
+    QCOMPARE(rec.shown, QStringList());
+    QCOMPARE(searched, meanwhile == QLatin1String("nothing") || meanwhile == QLatin1String("move"));
+    if (meanwhile == QLatin1String("close")) {
+        // The panel went with the list, once the search had returned.
+        QVERIFY(p && !p->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!p && !l);
+        QVERIFY(!panel() && !list());
+        return;
+    }
+    QCoreApplication::processEvents();
+    const QRect g = l->geometry();
+    QCOMPARE(p->pos(), QPoint(g.left(), g.top() + g.height() + 1));
+    QCOMPARE(l->Beschrtxt()->text(), QStringLiteral(" Pl1 = Ma  in Hs1"));
+    if (meanwhile == QLatin1String("Abbruch")) {
+        // No hits rather than some, and the label says why; the next search lists them.
+        QCOMPARE(l->model()->rowCount(), 0);
+        QCOMPARE(l->AnzahlRecs()->text(), QStringLiteral("Records: abgebrochen"));
+        QVERIFY(p->BtnOk_Action());
+    }
+    QCOMPARE(l->model()->rowCount(), 2);
+    QCOMPARE(l->model()->text(1, 0), QStringLiteral("9"));
+    QCOMPARE(l->AnzahlRecs()->text(), QStringLiteral("Records: 2    "));
 }
 
 void TestSucheSpezial::refusalsLeaveTheList_data()

@@ -8,8 +8,11 @@
 #include "core/MessageSink.h"
 #include "core/TextHelpers.h"
 #include "db/Datenbank.h"
+#include "db/DbSchema.h"
 #include "db/DisplayDatabaseError.h"
 #include "db/HoroskopRecord.h"
+#include "db/ReadAside.h"
+#include "db/SqlConnection.h"
 #include "search/ui/SucheHoroskop.h"
 
 #include <QGroupBox>
@@ -85,9 +88,56 @@ void SaveHorDialog::buildControls()
     connect(m_BtnCancel, &QPushButton::clicked, this, &SaveHorDialog::BtnCancel_Action);
 }
 
+SaveHorDialog::Read SaveHorDialog::readByNumber(
+    const QString& info, const std::function<bool(SqlConnection&)>& read, QString& error)
+{
+    const auto attempt = [&](SqlConnection& db) {
+        const bool ok = read(db);
+        if (!ok)
+            error = Module1::databaseErrorText(db);
+        return ok;
+    };
+    SqlConnection& db = Datenbank::DuvirOV();
+    if (!db.isOpen() || DbSchema::hasHoroskopeNumberIndex(db))
+        return attempt(db) ? Read::Done : Read::Failed;
+    // The dialog outlives the read: closed meanwhile (the event loop turns),
+    // it is deleted once the read has returned.
+    const bool wasOpen = isOpen();
+    const bool deleteOnClose = testAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    SqlStop stop;
+    bool ok = false;
+    const bool done = ReadAside::run(
+        db, info, [&](SqlConnection& reader, const std::atomic<bool>&) { ok = attempt(reader); }, stop);
+    setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
+    if (wasOpen && !isOpen()) {
+        if (deleteOnClose)
+            deleteLater();
+        return Read::Cut;
+    }
+    if (!done)
+        return Read::Cut;
+    return ok ? Read::Done : Read::Failed;
+}
+
+SaveHorDialog::Read SaveHorDialog::readHighest(std::optional<qint64>& highest, QString& error)
+{
+    return readByNumber(
+        QStringLiteral("Die höchste HorNr wird gesucht."),
+        [&highest](SqlConnection& db) {
+            highest = Datenbank::maxHRecNr(db);
+            return highest.has_value();
+        },
+        error);
+}
+
 bool SaveHorDialog::EditHorNr_Open()
 {
-    const std::optional<qint64> highest = Datenbank::maxHRecNr(Datenbank::DuvirOV());
+    std::optional<qint64> highest;
+    QString error;
+    const Read read = readHighest(highest, error);
+    if (read == Read::Cut)
+        return false;
     if (!highest) {
         MessageSink::show(QStringLiteral("Die höchste HorRecNr konnte nicht ermittelt werden") + Module1::EOL()
                 + QStringLiteral("Bitte in <Dateien bearbeiten...> prüfen, ob die Horoskoptabelle leer ist."),
@@ -138,7 +188,7 @@ bool SaveHorDialog::BtnSpeichern_Action()
         }
     }
     // The write reports its failure and rolls back; the chart keeps its number.
-    if (!Datenbank::SaveHorRecord1(nr))
+    if (!Datenbank::SaveHorRecord1(nr, m_holderIds))
         return false;
     s.entry.HorRecNr = nr;
     // The list reads its rows while the event loop turns: this dialog may
@@ -156,11 +206,25 @@ bool SaveHorDialog::BtnSpeichern_Action()
 
 std::optional<QString> SaveHorDialog::overwriteQuestion(qint64 nr)
 {
-    SqlConnection& db = Datenbank::DuvirOV();
-    const auto holders = Datenbank::namesOfHRecNr(db, nr);
-    if (!holders) {
-        Module1::DisplayDatabaseError(db, false);
+    std::optional<QList<Datenbank::StoredNames>> holders;
+    QString error;
+    const Read read = readByNumber(
+        QStringLiteral("Die Horoskope unter der HorNr werden gesucht."),
+        [&holders, nr](SqlConnection& db) {
+            holders = Datenbank::namesOfHRecNr(db, nr);
+            return holders.has_value();
+        },
+        error);
+    if (read == Read::Failed)
+        MessageSink::show(error, MessageSink::Kind::Error);
+    if (read != Read::Done)
         return std::nullopt;
+    // Read without the index: the write finds these rows by ID.
+    m_holderIds.reset();
+    if (!DbSchema::hasHoroskopeNumberIndex(Datenbank::DuvirOV())) {
+        m_holderIds.emplace();
+        for (const Datenbank::StoredNames& h : *holders)
+            *m_holderIds << h.id;
     }
     const ChartState& s = m1();
     const QString& vorName = s.entry.Eing[EingField::VorName];
@@ -183,12 +247,13 @@ std::optional<QString> SaveHorDialog::overwriteQuestion(qint64 nr)
 
 void SaveHorDialog::proposeFreeNumber()
 {
-    SqlConnection& db = Datenbank::DuvirOV();
-    const std::optional<qint64> highest = Datenbank::maxHRecNr(db);
-    if (!highest) {
-        Module1::DisplayDatabaseError(db, false);
+    std::optional<qint64> highest;
+    QString error;
+    const Read read = readHighest(highest, error);
+    if (read == Read::Failed)
+        MessageSink::show(error, MessageSink::Kind::Error);
+    if (read != Read::Done)
         return;
-    }
     m_lastHrecNr = *highest + 1;
     m_EditHorNr->setText(QString::number(m_lastHrecNr));
     m_EditHorNr->setFocus();

@@ -15,9 +15,13 @@
 
 #include "app/ui/AppWindow.h"
 
+#include <QList>
+
+#include <functional>
 #include <optional>
 
 class QLabel;
+class SqlConnection;
 class QLineEdit;
 class QPushButton;
 class WindowRegistry;
@@ -55,9 +59,20 @@ private:
     // "Neue Nummer" of that question: the field shows the highest stored
     // number + 1, and "Neue Nr" goes on from there.
     void proposeFreeNumber();
+    // A read of table Horoskope by record number: here through the index of
+    // the record numbers, else (its making was cut short) aside with the
+    // progress window, a read of the whole table taking seconds. `read`
+    // returns false on failure, whose text goes into `error`. Cut: "Abbruch",
+    // or the dialog closed meanwhile (it then goes once the read returned).
+    enum class Read { Done, Failed, Cut };
+    Read readByNumber(const QString& info, const std::function<bool(SqlConnection&)>& read, QString& error);
+    // The highest stored number (Datenbank::maxHRecNr) so read.
+    Read readHighest(std::optional<qint64>& highest, QString& error);
 
     WindowRegistry& m_windows;
     qint64 m_lastHrecNr = 0;
+    // The IDs of the rows under the number asked about, read without the index.
+    std::optional<QList<qint64>> m_holderIds;
     QLineEdit* m_EditHorNr = nullptr;
     QLabel* m_HorNrTxt = nullptr;
     QPushButton* m_NeueNr = nullptr;

@@ -221,10 +221,21 @@ bool SucheHoroskop::fill(const QString& query, int sortColumn, const QVariantLis
     }
     // Cut short ("Abbruch", the window closing): no rows rather than some,
     // or rows of the list before; the label says why.
+    showCancelled();
+    return false;
+}
+
+void SucheHoroskop::clearList()
+{
+    m_filled = true;
     m_LB2->clearSelection();
     m_model->clearRows();
+}
+
+void SucheHoroskop::showCancelled()
+{
+    clearList();
     m_AnzahlRecs->setText(kCancelledCount);
-    return false;
 }
 
 void SucheHoroskop::listAll()

@@ -60,6 +60,11 @@ public:
     // The same for the stored horoscopes of these IDs, in this order; the
     // list reads the cells of the rows it shows.
     void showRowIds(const QList<qint64>& ids);
+    // No rows (the special search empties the list before it reads).
+    void clearList();
+    // A reading cut short: no rows rather than some, and the record label
+    // reading "Records: abgebrochen".
+    void showCancelled();
     // The line describing the special search's criteria.
     void setDescription(const QString& text);
 

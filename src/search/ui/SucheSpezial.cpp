@@ -7,13 +7,13 @@
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
-#include "db/DbSchema.h"
-#include "db/DisplayDatabaseError.h"
+#include "db/ReadAside.h"
+#include "db/SqlConnection.h"
 #include "search/ui/SucheHoroskop.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -214,72 +214,63 @@ bool SucheSpezial::BtnOk_Action()
     }
     m_criteria = settled;
 
-    SucheHoroskop* target = list();
+    const QPointer<SucheHoroskop> target = list();
     if (!target)
         return false;
     target->setDescription(describe(m_criteria.code(),
         {m_SObj1->currentText(), m_SObj2->text(), m_SObj3->text(), m_SObj4->currentText(), m_SObj6->currentText(),
             m_SObj5->currentIndex()}));
+    target->clearList();
 
-    // One read pass in ID order over the IDs and the positions present;
-    // nothing is written. The list reads the cells of the hits it shows.
-    SqlConnection& db = Datenbank::DuvirOV();
-    SqlStatement names = db.isOpen() ? db.prepare(QStringLiteral("SELECT * FROM Horoskope")) : SqlStatement();
-    if (!names.isValid()) {
-        Module1::DisplayDatabaseError(db, false);
+    // One read pass in ID order over the IDs and the positions the criteria
+    // test, aside; nothing is written. The list reads the cells of the hits
+    // it shows. The panel outlives the search: closed meanwhile (the event
+    // loop turns), it stops the reading and is deleted once it has returned.
+    SqlStop stop;
+    m_stop = &stop;
+    m_closedWhileSearching = false;
+    const bool deleteOnClose = testAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    const Criteria criteria = m_criteria;
+    Found found;
+    const bool done = ReadAside::run(
+        Datenbank::DuvirOV(), QStringLiteral("Die Horoskope werden durchsucht."),
+        [&](SqlConnection& db, const std::atomic<bool>& stopped) { found = findStored(db, criteria, stopped); }, stop);
+    m_stop = nullptr;
+    setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
+    if (m_closedWhileSearching) {
+        if (deleteOnClose)
+            deleteLater();
         return false;
     }
-    QHash<QString, QString> byName;
-    for (int c = 0; c < names.columnCount(); ++c)
-        byName.insert(names.columnName(c).toLower(), names.columnName(c));
-    static const char* const cuspNames[] = {"hs1", "hs2", "hs3", "hs4", "hs5", "hs6"};
-    static const char* const bodyNames[] = {"so", "mo", "me", "ve", "ma", "ju", "sa", "ur", "ne", "pl", "mk"};
-    QStringList read {QStringLiteral("ID")};
-    const auto place = [&](const char* name) {
-        const QString stored = byName.value(QLatin1String(name));
-        if (stored.isEmpty())
-            return -1;
-        read << DbSchema::quoteIdentifier(stored);
-        return int(read.size()) - 1;
-    };
-    std::array<int, 6> cuspColumn {};
-    std::array<int, 11> bodyColumn {};
-    for (size_t i = 0; i < cuspColumn.size(); ++i)
-        cuspColumn[i] = place(cuspNames[i]);
-    for (size_t i = 0; i < bodyColumn.size(); ++i)
-        bodyColumn[i] = place(bodyNames[i]);
-    SqlStatement st
-        = db.prepare(QStringLiteral("SELECT %1 FROM Horoskope ORDER BY ID").arg(read.join(QLatin1String(", "))));
-    if (!st.isValid()) {
-        Module1::DisplayDatabaseError(db, false);
+    if (!target)
+        return false;
+    if (!done) {
+        target->showCancelled();
         return false;
     }
-
-    // Only the positions the criteria test are read from each row.
-    const Needs need = needs(m_criteria);
-    const auto column = [](const auto& columns, int index) { return index >= 0 ? columns[size_t(index)] : -1; };
-    const int body1 = column(bodyColumn, need.body1);
-    const int body2 = column(bodyColumn, need.body2);
-    QList<qint64> hits;
-    while (st.next()) {
-        Positions p;
-        for (size_t i = 0; need.cusps && i < cuspColumn.size(); ++i)
-            if (cuspColumn[i] >= 0)
-                p.cusps[i] = readPosition(st.text(cuspColumn[i]));
-        if (body1 >= 0)
-            p.bodies[size_t(need.body1)] = readPosition(st.text(body1));
-        if (body2 >= 0)
-            p.bodies[size_t(need.body2)] = readPosition(st.text(body2));
-        if (match(m_criteria, p))
-            hits << st.int64(0);
-    }
-    if (st.lastStep() == SqlStatement::Step::Error) {
-        Module1::DisplayDatabaseError(db, false);
+    if (!found.ok) {
+        MessageSink::show(found.error, MessageSink::Kind::Error);
         return false;
     }
-    target->showRowIds(hits);
+    target->showRowIds(found.ids);
     target->show();
     return true;
+}
+
+void SucheSpezial::stopSearch()
+{
+    if (m_stop)
+        m_stop->stop();
+}
+
+void SucheSpezial::closeEvent(QCloseEvent* event)
+{
+    AppWindow::closeEvent(event);
+    if (event->isAccepted() && m_stop) {
+        m_closedWhileSearching = true;
+        stopSearch();
+    }
 }
 
 void SucheSpezial::BtnClear_Action()

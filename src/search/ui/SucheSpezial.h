@@ -16,7 +16,9 @@
 
 #include <QPointer>
 
+class QCloseEvent;
 class QComboBox;
+class SqlStop;
 class QLineEdit;
 class QPushButton;
 class SucheHoroskop;
@@ -30,8 +32,14 @@ public:
 
     const SpecialSearch::Criteria& criteria() const { return m_criteria; }
 
-    // "suchen": true when the stored horoscopes were searched.
+    // "suchen": true when the stored horoscopes were searched. Cut short
+    // ("Abbruch", stopSearch(), the panel closing) the list stays empty and
+    // its record label reads "Records: abgebrochen".
     bool BtnOk_Action();
+    // True while "suchen" reads the stored horoscopes.
+    bool searching() const { return m_stop != nullptr; }
+    // Cuts a search under way short.
+    void stopSearch();
     // "clear": every criterion off, the choices rebuilt, both fields empty.
     void BtnClear_Action();
     // "schließen": every stored horoscope listed again, the panel closed.
@@ -50,6 +58,7 @@ public:
     QPushButton* BtnCancel() const { return m_BtnCancel; }
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void escapePressed() override;
     // Without a stored position: docked below the list while that is shown.
     bool placeWhenNew() override;
@@ -66,6 +75,9 @@ private:
     SpecialSearch::Criteria m_criteria = SpecialSearch::cleared();
     QPointer<SucheHoroskop> m_list;
     bool m_dockPending = false;
+    // The stop of the search under way, and whether the panel closed meanwhile.
+    SqlStop* m_stop = nullptr;
+    bool m_closedWhileSearching = false;
 
     QComboBox* m_SObj1 = nullptr;
     QLineEdit* m_SObj2 = nullptr;

@@ -1,0 +1,34 @@
+#pragma once
+// Reading the program's database without holding up the windows: the work
+// runs on a thread of its own over a connection of its own to the same file
+// (same key, read only) while the window's event loop turns; past a second
+// the progress window offers "Abbruch" (LongWork::runOnThread). The stop is
+// shared with whoever else may end the work (a window closing): it sets the
+// flag the work's own loops ask and interrupts the statement under way.
+//
+//     SqlStop stop;
+//     QList<qint64> ids;
+//     if (!ReadAside::run(db, QStringLiteral("Die Horoskope werden durchsucht."),
+//             [&](SqlConnection& reader, const std::atomic<bool>& stopped) { ... }, stop))
+//         ... // "Abbruch" or stop.stop()
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+class SqlConnection;
+class SqlStop;
+
+namespace ReadAside {
+
+using Work = std::function<void(SqlConnection& db, const std::atomic<bool>& stop)>;
+
+// Runs `work` aside as above and returns once it has ended: false when it was
+// cut short ("Abbruch" or `stop`), the work then having ended part way. Over
+// db itself, here, when db has no file (in memory), is inside a transaction
+// (its own changes are seen only through it), cannot be opened a second time,
+// or there is no event loop to turn.
+bool run(SqlConnection& db, const QString& info, const Work& work, SqlStop& stop);
+
+}
