@@ -13,6 +13,7 @@
 
 #include "../db/BenchSupport.h"
 #include "../db/HoroscopeRows.h"
+#include "ListBench.h"
 #include "app/AppContext.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
@@ -42,18 +43,7 @@ public:
     void setProgress(int, int) override { }
 };
 
-// The list as the user opens it: shown at once, the rows read aside, until
-// the record label tells the count.
-SucheHoroskop* openList(AppContext& ctx)
-{
-    m1().windows.sSortColumn = 1;
-    auto* list = new SucheHoroskop(ctx);
-    const QString before = list->AnzahlRecs()->text();
-    list->show();
-    while (list->AnzahlRecs()->text() == before)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return list;
-}
+using ListBench::openList;
 
 double worst(const QList<double>& v)
 {

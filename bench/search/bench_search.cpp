@@ -16,6 +16,7 @@
 // the shell (at most 1.5 times) and every worst stall against a second.
 #include "../db/BenchSupport.h"
 #include "../db/HoroscopeRows.h"
+#include "ListBench.h"
 #include "app/AppContext.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
@@ -77,26 +78,8 @@ int buildChild(const QString& dir, const QString& file, int rows)
     return imported.outcome == Datenbank::ImportOutcome::Imported ? 0 : 1;
 }
 
-// Paints the list's visible rows, as the screen would.
-void paintList(SucheHoroskop* list)
-{
-    QCoreApplication::processEvents();
-    list->LB2()->viewport()->grab();
-}
-
-// The list as the user opens it, sorted by the record number: shown at once,
-// the rows read aside, until the record label tells the count.
-SucheHoroskop* openList(AppContext& ctx)
-{
-    m1().windows.sSortColumn = 1;
-    auto* list = new SucheHoroskop(ctx);
-    const QString before = list->AnzahlRecs()->text();
-    list->show();
-    while (list->AnzahlRecs()->text() == before)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    paintList(list);
-    return list;
-}
+using ListBench::openList;
+using ListBench::paintList;
 
 // Medians and worst of the longest stalls of each run, in ms; the worst.
 double printStalls(const char* what, QList<double> stalls)

@@ -1,19 +1,17 @@
 #include "db/Datenbank.h"
 
-#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
 #include "db/DbIntegrity.h"
 #include "db/DbSchema.h"
 #include "db/DisplayDatabaseError.h"
+#include "db/ReadAside.h"
 #include "db/SchemaUpgrade.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-
-#include <sqlite3.h>
 
 namespace Datenbank {
 
@@ -476,39 +474,23 @@ bool DBVacuum(SqlConnection& db, const QString& table)
     const auto t = DbSchema::tableName(db, table);
     if (!t)
         return false;
-    static const std::atomic<bool> never {false};
     // A million charts take a minute and more: the work runs aside, over a
     // connection of its own to the same file, while the windows keep
     // painting; past a second a progress window offers "Abbruch". A
     // connection in memory or inside a transaction works here.
-    const SqlConnection::Source source = db.inTransaction() ? SqlConnection::Source() : db.source();
     Tidied result;
-    bool opened = false;
-    if (!source.path.isEmpty() && LongWork::Wait::canTurnEventLoop()) {
-        SqlStop stop;
-        const bool finished = LongWork::runOnThread(QStringLiteral("Datenbank"),
-            QStringLiteral("Die Tabelle %1 wird aufgeräumt.").arg(*t),
-            [&] {
-                SqlConnection own;
-                if (!(opened = own.open(source.path, source.key)))
-                    return;
-                // Waits for a read of the window's connection to end rather
-                // than failing on its lock.
-                sqlite3_busy_timeout(own.handle(), 10000);
-                if (!stop.enter(own)) {
-                    result.stopped = true;
-                    return;
-                }
-                result = tidy(own, *t, stop.flag());
-                stop.leave();
-            },
-            [&stop] { stop.stop(); });
-        // "Abbruch" before the work began, or while it ran: the table is as it was.
-        if (result.stopped || (!finished && !opened))
-            return false;
-    }
-    if (!opened)
-        result = tidy(db, *t, never);
+    bool ran = false;
+    SqlStop stop;
+    ReadAside::run(
+        db, QStringLiteral("Die Tabelle %1 wird aufgeräumt.").arg(*t),
+        [&](SqlConnection& c, const std::atomic<bool>& stopped) {
+            ran = true;
+            result = tidy(c, *t, stopped);
+        },
+        stop, ReadAside::Options {true, true});
+    // "Abbruch" before the work began, or while it ran: the table is as it was.
+    if (!ran || result.stopped)
+        return false;
     if (!result.error.isEmpty()) {
         MessageSink::show(result.error, MessageSink::Kind::Error);
         return false;

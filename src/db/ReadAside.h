@@ -1,10 +1,10 @@
 #pragma once
-// Reading the program's database without holding up the windows: the work
+// Work on the program's database without holding up the windows: the work
 // runs on a thread of its own over a connection of its own to the same file
-// (same key, read only) while the window's event loop turns; past a second
-// the progress window offers "Abbruch" (LongWork::runOnThread). The stop is
-// shared with whoever else may end the work (a window closing): it sets the
-// flag the work's own loops ask and interrupts the statement under way.
+// (same key) while the window's event loop turns; past a second the progress
+// window offers "Abbruch" (LongWork::runOnThread). The stop is shared with
+// whoever else may end the work (a window closing): it sets the flag the
+// work's own loops ask and interrupts the statement under way.
 //
 //     SqlStop stop;
 //     QList<qint64> ids;
@@ -24,11 +24,20 @@ namespace ReadAside {
 
 using Work = std::function<void(SqlConnection& db, const std::atomic<bool>& stop)>;
 
+struct Options {
+    // The connection aside writes (it then waits for a read of the window's
+    // connection to end rather than failing on its lock); else it reads only.
+    bool writes = false;
+    // The work reads no database (it sorts rows read before, say): it goes
+    // aside even for a database in memory, handed a connection not open.
+    bool needsConnection = true;
+};
+
 // Runs `work` aside as above and returns once it has ended: false when it was
-// cut short ("Abbruch" or `stop`), the work then having ended part way. Over
-// db itself, here, when db has no file (in memory), is inside a transaction
-// (its own changes are seen only through it), cannot be opened a second time,
-// or there is no event loop to turn.
-bool run(SqlConnection& db, const QString& info, const Work& work, SqlStop& stop);
+// cut short ("Abbruch" or `stop`), the work then having ended part way or not
+// begun. Over db itself, here, when db has no file (in memory), is inside a
+// transaction (its own changes are seen only through it), cannot be opened a
+// second time, or there is no event loop to turn.
+bool run(SqlConnection& db, const QString& info, const Work& work, SqlStop& stop, Options options = {});
 
 }

@@ -4,9 +4,8 @@
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
 #include "db/DisplayDatabaseError.h"
+#include "db/ReadAside.h"
 #include "db/TableImport.h"
-
-#include "core/LongWork.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -208,8 +207,6 @@ bool bindAll(SqlStatement& st, const QVariantList& params)
     return ok;
 }
 
-const QString kWaitTitle = QStringLiteral("Datenbank");
-
 // What a select reads, and the rows it gives.
 struct FillPlan {
     QString query;
@@ -309,39 +306,24 @@ void SqlTableModel::stopReading()
 bool SqlTableModel::run(const QString& info, bool needsDb, const Work& work)
 {
     SqlConnection& db = connection();
-    // A transaction's own changes are seen only through its connection.
-    const SqlConnection::Source source
-        = db.isOpen() && !db.inTransaction() ? db.source() : SqlConnection::Source();
     static const std::atomic<bool> never {false};
-    if (!m_readsAside || (needsDb && source.path.isEmpty()) || !LongWork::Wait::canTurnEventLoop()) {
+    if (!m_readsAside) {
         work(db, never);
         return true;
     }
     auto job = std::make_shared<AsideJob>();
     m_jobs << job;
-    bool opened = true;
-    const bool finished = LongWork::runOnThread(
-        kWaitTitle, info,
-        [&] {
-            SqlConnection reader;
-            // The key is applied as for the window's connection; this is
-            // where its derivation takes its time.
-            if (needsDb && !(opened = reader.openReadOnly(source.path, source.key)))
-                return;
-            if (!job->stop.enter(reader))
-                return;
-            work(reader, job->stop.flag());
-            job->stop.leave();
+    // Where it cannot go aside the work runs here, where nothing stops it.
+    bool here = false;
+    const bool finished = ReadAside::run(
+        db, info,
+        [&](SqlConnection& c, const std::atomic<bool>& stop) {
+            here = &c == &db;
+            work(c, here ? never : stop);
         },
-        [job] { job->stop.stop(); });
+        job->stop, ReadAside::Options {false, needsDb});
     m_jobs.removeOne(job);
-    if (job->stop.stopped() || !finished)
-        return false;
-    if (!opened) {
-        // The file did not open a second time (locked, say): read it here.
-        work(db, never);
-    }
-    return true;
+    return finished || here;
 }
 
 SqlConnection& SqlTableModel::connection() const
