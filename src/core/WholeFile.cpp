@@ -146,6 +146,27 @@ Result write(const QString& path, const std::function<bool(Sink&)>& produce)
     return result;
 }
 
+Result copy(const QString& source, const QString& destination, const std::atomic<bool>* cancel)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return Result {false, 0, in.errorString()};
+    return write(destination, [&](Sink& sink) {
+        QByteArray buffer(1 << 20, Qt::Uninitialized);
+        for (;;) {
+            if (cancel && *cancel)
+                return sink.fail(QString());
+            const qint64 n = in.read(buffer.data(), buffer.size());
+            if (n < 0)
+                return sink.fail(in.errorString());
+            if (n == 0)
+                return true;
+            if (!sink.write(buffer.constData(), n))
+                return false;
+        }
+    });
+}
+
 bool isDiskFull(int error)
 {
     return error == ENOSPC || error == EDQUOT;

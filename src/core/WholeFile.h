@@ -14,6 +14,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 #include <sys/types.h>
@@ -58,6 +59,11 @@ Result write(const QString& path, QByteArrayView bytes);
 // `produce` returns false when it could not make the content (after
 // Sink::fail, or when a write failed).
 Result write(const QString& path, const std::function<bool(Sink&)>& produce);
+
+// Copies the file `source` as the whole content of `destination`, in blocks.
+// `cancel`, when set from another thread, stops the copy (failed, without a
+// reason; the destination as it was).
+Result copy(const QString& source, const QString& destination, const std::atomic<bool>* cancel = nullptr);
 
 // True for the errors of a full disk (ENOSPC) or an exhausted quota (EDQUOT).
 bool isDiskFull(int error);

@@ -30,7 +30,8 @@ HoroskopRow makeHoroskopRow(qint64 nr, const QStringList& eing, const std::array
 
 // Writes the row under record number nr in one transaction: every row with
 // that HRecNr is overwritten, else one row is added. On failure rolls back,
-// shows "Record konnte nicht geschrieben werden." and returns false.
+// shows "Record konnte nicht geschrieben werden." (with the cause when the
+// disk is full or the database read-only) and returns false.
 bool writeHoroskopRow(SqlConnection& db, qint64 nr, const HoroskopRow& row);
 
 // Saves the current chart (entry record, cusps, bodies, flag word of the shared
