@@ -357,7 +357,8 @@ void TestSchemaUpgrade::numberIndexOnAFullDiskIsToldOnce()
         QVERIFY(vfs.refusedWrites() > refused);
         QCOMPARE(rec.shown.size(), 1);
     }
-    // With room again the index is made and the note goes.
+    // With more room than noted the index is made and the note goes.
+    noted = 0;
     SqlConnection db;
     QVERIFY(db.open(path, Datenbank::fileKey()));
     MessageSink::Recorder rec;
