@@ -409,7 +409,7 @@ void TestStartup::laterStartImportsWhatTheFirstCouldNot()
             fullDisk ? QStringLiteral("Der Datenträger ist voll") : QStringLiteral("Der Import wurde abgebrochen.")));
         // One failure, one box.
         if (fullDisk)
-            QCOMPARE(rec.shown.filter(QStringLiteral("disk is full")).size(), 1);
+            QCOMPARE(rec.shown.filter(QStringLiteral("Der Datenträger ist voll")).size(), 1);
         QVERIFY(fullDisk ? vfs.refusedWrites() > 0 : true);
     }
     PreferenceX::ResetPrefs();
