@@ -3,6 +3,7 @@
 #include "app/PreferenceX.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
+#include "core/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,10 +26,8 @@ bool ensurePreferencesFile(const QString& prefsDir, const QString& file, const Q
     if (QFileInfo::exists(file))
         return true;
     if (QFileInfo(templ).isFile() && QDir().mkpath(prefsDir)) {
-        if (QFile::copy(templ, file)) {
-            // Templates may be installed read-only; the user's copy must be writable.
-            QFile(file).setPermissions(QFile(file).permissions() | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-        }
+        // A new file: writable by the user even when the template is installed read-only.
+        WholeFile::copy(templ, file);
     }
     return QFileInfo::exists(file);
 }
@@ -161,7 +160,7 @@ Result PfadeInstall(const FolderLocations& loc)
 bool copyTreeKeepExisting(const QString& src, const QString& dst)
 {
     return walkTree(src, dst, [](const QFileInfo& fi, const QString& target) {
-        return QFileInfo::exists(target) || QFile::copy(fi.absoluteFilePath(), target);
+        return QFileInfo::exists(target) || WholeFile::copy(fi.absoluteFilePath(), target).ok;
     });
 }
 
@@ -173,7 +172,7 @@ bool linkOrCopyTree(const QString& src, const QString& dst)
         const QString real = fi.canonicalFilePath();
         if (real.isEmpty()) // dangling link in the resource folder
             return false;
-        return QFile::link(real, target) || QFile::copy(real, target);
+        return QFile::link(real, target) || WholeFile::copy(real, target).ok;
     });
 }
 

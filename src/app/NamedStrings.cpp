@@ -1,12 +1,12 @@
 #include "app/NamedStrings.h"
 
 #include "core/MessageSink.h"
+#include "core/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStringDecoder>
 
@@ -143,10 +143,17 @@ bool NamedStrings::write(const QString& file)
         QString copy = target + QStringLiteral(".bak");
         for (int n = 2; QFileInfo::exists(copy); ++n)
             copy = target + QStringLiteral(".bak") + QString::number(n);
-        if (!QFile::copy(target, copy)) {
+        QFile in(target);
+        const bool read = in.open(QIODevice::ReadOnly);
+        const QByteArray bytes = read ? in.readAll() : QByteArray();
+        const WholeFile::Result kept = read && in.error() == QFileDevice::NoError
+            ? WholeFile::write(copy, bytes)
+            : WholeFile::Result {false, 0, QString()};
+        if (!kept) {
             m_lastError = QStringLiteral("Das File: ") + info.fileName()
                 + QStringLiteral(" konnte nicht gelesen und nicht gesichert werden; es wird nicht "
-                                 "überschrieben.");
+                                 "überschrieben.")
+                + (kept.reason.isEmpty() ? QString() : QLatin1Char(' ') + kept.reason);
             return false;
         }
         m_keptCopy = copy;
@@ -154,16 +161,14 @@ bool NamedStrings::write(const QString& file)
     }
 
     QDir().mkpath(info.absolutePath());
-    QSaveFile out(target);
-    bool ok = out.open(QIODevice::WriteOnly);
-    if (ok) {
-        QByteArray data;
-        for (const Entry& e : std::as_const(m_items))
-            data += e.key.toUtf8() + '\t' + e.value.toUtf8() + '\n';
-        ok = out.write(data) == data.size() && out.commit();
-    }
-    if (!ok) {
-        m_lastError = QStringLiteral("Das Textfile kann nicht erstellt werden: ") + QLatin1Char('\n') + native;
+    QByteArray data;
+    for (const Entry& e : std::as_const(m_items))
+        data += e.key.toUtf8() + '\t' + e.value.toUtf8() + '\n';
+    // A failed write leaves the old file as it was.
+    const WholeFile::Result written = WholeFile::write(target, data);
+    if (!written) {
+        m_lastError = QStringLiteral("Das Textfile kann nicht erstellt werden: ") + QLatin1Char('\n') + native
+            + QStringLiteral("\n\n") + written.reason;
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "app/PreferenceX.h"
 #include "core/ChartState.h"
 #include "core/PlatformPaths.h"
+#include "core/WholeFile.h"
 #include "db/Backup.h"
 #include "db/Datenbank.h"
 #include "db/DbIntegrity.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace ProgramServices {
 
@@ -54,11 +54,8 @@ QString storedDatabaseStamp()
 
 void storeDatabaseStamp(const QString& stamp)
 {
-    QSaveFile f(stampFile());
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(stamp.toUtf8());
-        f.commit();
-    }
+    // A stamp that cannot be written only costs a check at the next start.
+    WholeFile::write(stampFile(), stamp.toUtf8());
 }
 
 StartupServices startup(const FolderLocations& locations, std::function<void()> openTableEditor)
@@ -96,8 +93,17 @@ StartupServices startup(const FolderLocations& locations, std::function<void()> 
         // and ends the start. The check is left out for a file untouched since
         // the program checked it at its last quit.
         bool ended = false;
+        QString room;
+        PreferenceX::Prefs().Get(QString::fromLatin1(kIndexRoomPreference), room);
+        bool noted = false;
+        Datenbank::state().indexRoomNoted = room.toLongLong(&noted);
+        if (!noted)
+            Datenbank::state().indexRoomNoted = -1;
         SqlConnection db
             = Datenbank::ConnectCheckedDatabase(file, m1().paths.PfadAstroBackups, &ended, storedDatabaseStamp());
+        const qint64 roomAfter = Datenbank::state().indexRoomNoted;
+        PreferenceX::Prefs().Set(
+            QString::fromLatin1(kIndexRoomPreference), roomAfter < 0 ? QString() : QString::number(roomAfter));
         if (!db.isOpen())
             return ended ? DatabaseOpen::Ended : DatabaseOpen::Failed;
         if (!db.isReadOnly())

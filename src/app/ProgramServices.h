@@ -29,6 +29,9 @@ inline constexpr ReferenceFile kReferenceFiles[] = {
 // Preference key of the database key. Read only: the program never writes it,
 // and without it the built-in key is used.
 inline constexpr const char* kDatabaseKeyPreference = "DatenbankSchluessel";
+// The free bytes noted when the index of the record numbers could not be made
+// for a full disk (Datenbank::State::indexRoomNoted); absent when none.
+inline constexpr const char* kIndexRoomPreference = "IndexPlatzFehlte";
 
 // The database file's stamp (path, size, time) as the program left it after a
 // passing check at quit, kept in "DatenbankGeprueft.txt" of the application

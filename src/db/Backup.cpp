@@ -4,6 +4,7 @@
 #include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
+#include "core/WholeFile.h"
 #include "db/Datenbank.h"
 #include "db/DbIntegrity.h"
 #include "db/SqlConnection.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <atomic>
 #include <optional>
@@ -77,32 +77,12 @@ CopyOutcome copyDatabaseFile(
             *error = QStringLiteral("Die geöffnete Datenbank kann nicht auf sich selbst gesichert werden.");
         return CopyOutcome::SameFile;
     }
-    QFile in(source);
-    QSaveFile out(destination);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+    // Through a temporary file that replaces the destination only when the
+    // whole copy reached the disk: a full disk leaves an older backup as it was.
+    const WholeFile::Result written = WholeFile::copy(source, destination, cancel);
+    if (!written) {
         if (error)
-            *error = in.isOpen() ? out.errorString() : in.errorString();
-        return CopyOutcome::Failed;
-    }
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = in.read(buffer.data(), buffer.size());
-        if (n < 0 || (n > 0 && out.write(buffer.constData(), n) != n)) {
-            if (error)
-                *error = n < 0 ? in.errorString() : out.errorString();
-            out.cancelWriting();
-            return CopyOutcome::Failed;
-        }
-        if (n == 0)
-            break;
-        if (cancel && *cancel) {
-            out.cancelWriting();
-            return CopyOutcome::Failed;
-        }
-    }
-    if (!out.commit()) {
-        if (error)
-            *error = out.errorString();
+            *error = written.reason;
         return CopyOutcome::Failed;
     }
     return CopyOutcome::Copied;

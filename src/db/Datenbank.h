@@ -33,6 +33,10 @@ struct State {
     qint64 kAppSchemaVersion = 20110901;
     // Schema version of the file being opened, read before the upgrade chain.
     qint64 kDbSchemaVersion = 0;
+    // Bytes free on the database's disk when the index of the record numbers
+    // last could not be made for lack of space (the user was told then); -1
+    // none. Kept in the preferences, so that a full disk is told once.
+    qint64 indexRoomNoted = -1;
 };
 State& state();
 

@@ -11,6 +11,8 @@ namespace {
 
 // SQLITE_READONLY
 constexpr int kReadOnlyCode = 8;
+// SQLITE_FULL: SQLite's file layer could not write for lack of space (ENOSPC).
+constexpr int kFullCode = 13;
 
 }
 
@@ -24,6 +26,20 @@ QString readOnlyText(const SqlConnection& db)
         .arg(QDir::toNativeSeparators(db.fileName()));
 }
 
+bool isDiskFull(int sqliteCode)
+{
+    return (sqliteCode & 0xff) == kFullCode;
+}
+
+QString diskFullText(const SqlConnection& db, int sqliteCode)
+{
+    if (!isDiskFull(sqliteCode))
+        return QString();
+    return QStringLiteral("Der Datenträger ist voll: die Datenbank %1 kann nicht wachsen, die Änderung wurde nicht "
+                          "gespeichert.")
+        .arg(QDir::toNativeSeparators(db.fileName()));
+}
+
 QString databaseErrorText(const SqlConnection& db)
 {
     if (!db.isOpen() && db.errorCode() == 0)
@@ -32,8 +48,9 @@ QString databaseErrorText(const SqlConnection& db)
     // (or none left after the rollback that followed).
     if (db.isReadOnly() && (db.errorCode() == kReadOnlyCode || db.errorCode() == 0))
         return readOnlyText(db);
+    const QString full = diskFullText(db, db.errorCode());
     return QStringLiteral("Database Fehler: ") + QString::number(db.errorCode()) + QStringLiteral("\n\n")
-        + db.errorMessage();
+        + (full.isEmpty() ? db.errorMessage() : full);
 }
 
 void DisplayDatabaseError(SqlConnection& db, bool rollback)

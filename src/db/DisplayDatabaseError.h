@@ -15,6 +15,12 @@ namespace Module1 {
 // For a database opened for reading only: the German text that a change was
 // not saved, naming the file; empty for any other connection.
 QString readOnlyText(const SqlConnection& db);
+// True for SQLite's result code of a full disk (SQLITE_FULL, also extended).
+bool isDiskFull(int sqliteCode);
+// For the result code of a full disk: the German text that the database file
+// of `db` could not grow and the change was not saved; empty for any other.
+QString diskFullText(const SqlConnection& db, int sqliteCode);
+// For a full disk the message part is diskFullText().
 QString databaseErrorText(const SqlConnection& db);
 
 // Shows the last failure through MessageSink and, when `rollback` is true and

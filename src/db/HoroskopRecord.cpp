@@ -116,10 +116,12 @@ bool writeHoroskopRow(SqlConnection& db, qint64 nr, const HoroskopRow& row, cons
     }
     ok = ok && db.commit();
     if (!ok) {
+        // The cause, before the rollback clears it.
+        const QString full = Module1::diskFullText(db, db.errorCode());
         db.rollback();
-        const QString readOnly = Module1::readOnlyText(db);
+        const QString cause = full.isEmpty() ? Module1::readOnlyText(db) : full;
         MessageSink::show(QStringLiteral("Record konnte nicht geschrieben werden.")
-                + (readOnly.isEmpty() ? QString() : QStringLiteral("\n\n") + readOnly),
+                + (cause.isEmpty() ? QString() : QStringLiteral("\n\n") + cause),
             MessageSink::Kind::Error);
         return false;
     }

@@ -33,7 +33,8 @@ HoroskopRow makeHoroskopRow(qint64 nr, const QStringList& eing, const std::array
 // IDs of the rows under nr as read just before (namesOfHRecNr), overwritten
 // by ID, none meaning a new row; without the index of the record numbers a
 // look-up by number reads the whole table. On failure rolls back, shows
-// "Record konnte nicht geschrieben werden." and returns false.
+// "Record konnte nicht geschrieben werden." (with the cause when the disk is
+// full or the database read-only) and returns false.
 bool writeHoroskopRow(
     SqlConnection& db, qint64 nr, const HoroskopRow& row, const std::optional<QList<qint64>>& rows = std::nullopt);
 

@@ -8,14 +8,18 @@
 #include "db/BulkRewrite.h"
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
+#include "db/DisplayDatabaseError.h"
 #include "db/ProgressReporter.h"
 #include "db/SqlConnection.h"
 #include "db/TableImport.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
 
 namespace SchemaUpgrade {
 
@@ -225,19 +229,43 @@ bool addHoroskopeNumberIndex(SqlConnection& db)
         return true;
     if (!DbSchema::tableName(db, QStringLiteral("Horoskope")))
         return false;
+    // A build that failed for lack of space was told; it is tried again only
+    // once the disk has more room than then.
+    qint64& noted = Datenbank::state().indexRoomNoted;
+    const QStorageInfo disk(QFileInfo(db.fileName()).absolutePath());
+    const qint64 room = disk.isValid() && !db.fileName().isEmpty() ? disk.bytesAvailable() : -1;
+    if (noted >= 0 && room >= 0 && room <= noted)
+        return false;
     // A table of a million charts takes seconds: built aside, "Abbruch"
     // interrupts the statement and leaves the file as it was.
     SqlStop stop;
     bool made = false;
-    const auto work = [&stop, &made, &db] {
+    int failure = 0;
+    const auto work = [&stop, &made, &failure, &db] {
         if (!stop.enter(db))
             return;
         made = db.exec(DbSchema::horoskopeNumberIndexStatement());
+        if (!made)
+            failure = db.errorCode();
         stop.leave();
     };
     const bool finished = LongWork::runOnThread(QStringLiteral("Datenbank"),
         QStringLiteral("Das Verzeichnis der Horoskopnummern wird angelegt."), work, [&stop] { stop.stop(); });
-    return finished && made;
+    if (finished && made) {
+        noted = -1;
+        return true;
+    }
+    if (finished && Module1::isDiskFull(failure)) {
+        if (noted < 0) {
+            MessageSink::show(QStringLiteral("Das Verzeichnis der Horoskopnummern konnte nicht angelegt werden: Der "
+                                             "Datenträger ist voll.\n\nDas Programm arbeitet ohne es; das Suchen "
+                                             "nach Horoskopnummern dauert länger. Ist auf dem Datenträger wieder "
+                                             "Platz, wird es beim nächsten Start angelegt."),
+                MessageSink::Kind::Warning);
+        }
+        noted = std::max<qint64>(room, 0);
+    }
+    return false;
 }
 
 int convertOldHoroscopeTexts(SqlConnection& db, const Environment& env)

@@ -37,6 +37,8 @@ void run(SqlConnection& db, qint64 version, const Environment& env);
 // Makes the index of the record numbers (DbSchema::kHoroskopeNumberIndex)
 // when the file has none: on a thread of its own behind the progress window,
 // whose "Abbruch" leaves the file without it (the next open tries again).
+// A disk too full for it is told once (Datenbank::State::indexRoomNoted);
+// the next opens try again only when the disk has more room than then.
 // True when the file holds the index afterwards.
 bool addHoroskopeNumberIndex(SqlConnection& db);
 

@@ -2,15 +2,13 @@
 
 #include "core/MessageSink.h"
 #include "core/TextHelpers.h"
+#include "core/WholeFile.h"
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
 #include "db/DisplayDatabaseError.h"
 #include "db/HoroskopSort.h"
 #include "db/SqlConnection.h"
 
-#include <QSaveFile>
-#include <QStringConverter>
-#include <QTextStream>
 
 namespace TableEditor {
 
@@ -288,23 +286,27 @@ bool exportToFile(const QString& path, const ExportRows& rows, bool tabAfterEver
         MessageSink::show(*refusal, MessageSink::Kind::Warning);
         return false;
     }
-    QSaveFile file(path);
-    const auto failed = [&path] {
-        MessageSink::show(QStringLiteral("Das Textfile kann nicht erstellt werden: ") + path, MessageSink::Kind::Error);
+    const WholeFile::Result written = WholeFile::write(path, [&](WholeFile::Sink& sink) {
+        QByteArray block;
+        for (int i = 0; i < rows.rows.size(); ++i) {
+            block += exportLine(rows, i, tabAfterEveryField).toUtf8();
+            block += '\n';
+            if (block.size() >= (1 << 20)) {
+                if (!sink.write(block))
+                    return false;
+                block.clear();
+            }
+            if (progress)
+                progress->row(i);
+        }
+        return sink.write(block);
+    });
+    if (!written) {
+        MessageSink::show(QStringLiteral("Das Textfile kann nicht erstellt werden: ") + path + QStringLiteral("\n\n")
+                + written.reason,
+            MessageSink::Kind::Error);
         return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return failed();
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::Utf8);
-    for (int i = 0; i < rows.rows.size(); ++i) {
-        out << exportLine(rows, i, tabAfterEveryField) << '\n';
-        if (progress)
-            progress->row(i);
     }
-    out.flush();
-    if (out.status() != QTextStream::Ok || !file.commit())
-        return failed();
     return true;
 }
 

@@ -3,10 +3,11 @@
 #include "text/RtfReader.h"
 #include "text/TextCodec.h"
 
+#include "core/WholeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -104,14 +105,10 @@ Content decodeContent(const QByteArray& bytes, bool rtfType)
 
 bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    const WholeFile::Result written = WholeFile::write(path, bytes);
+    if (!written && error)
+        *error = written.reason;
+    return written.ok;
 }
 
 bool beginsWithRtf(const QString& text)

@@ -45,8 +45,8 @@ struct Content {
 // that 8-bit text is taken in the data's own code page; anything else is
 // decoded as a text file.
 Content decodeContent(const QByteArray& bytes, bool rtfType);
-// Writes `bytes` through a temporary file that replaces the target only when
-// everything was written; false with `error` set to the reason otherwise.
+// Writes `bytes` as WholeFile::write does (the old file stays when anything
+// fails); false with `error` set to the German reason otherwise.
 bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // True when the first five of the first 256 characters are "{\rtf" (letter

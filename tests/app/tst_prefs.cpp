@@ -5,6 +5,7 @@
 #include "app/PreferenceX.h"
 #include "core/MessageSink.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QStandardPaths>
@@ -185,8 +186,10 @@ void TestPrefs::saveFailureReturnsFalseAndKeepsOldFile()
     NamedStrings s;
     s.Set("A", "1");
     QVERIFY(!s.Save(path));
-    QVERIFY(s.lastError().startsWith("Das Textfile kann nicht erstellt werden: \n"));
-    QVERIFY(s.lastError().endsWith("p.txt"));
+    // The path, then why.
+    QCOMPARE(s.lastError(),
+        QStringLiteral("Das Textfile kann nicht erstellt werden: \n") + QDir::toNativeSeparators(path)
+            + QStringLiteral("\n\nDen Ordner gibt es nicht mehr."));
     QCOMPARE(rec.shown, QStringList {s.lastError()});
     QCOMPARE(s.Value("A"), "1");
     // The same failure for the same entries is shown once; after a change again.

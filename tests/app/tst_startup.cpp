@@ -433,10 +433,10 @@ void TestStartup::laterStartImportsWhatTheFirstCouldNot()
         QCOMPARE(rowCount(dbFile(), QStringLiteral("Orte")), 0);
         QVERIFY(!App::instance()->startupResult().dbIsOk);
         QVERIFY(anyContains(rec.shown,
-            fullDisk ? QStringLiteral("database or disk is full") : QStringLiteral("Der Import wurde abgebrochen.")));
+            fullDisk ? QStringLiteral("Der Datenträger ist voll") : QStringLiteral("Der Import wurde abgebrochen.")));
         // One failure, one box.
         if (fullDisk)
-            QCOMPARE(rec.shown.filter(QStringLiteral("disk is full")).size(), 1);
+            QCOMPARE(rec.shown.filter(QStringLiteral("Der Datenträger ist voll")).size(), 1);
         QVERIFY(fullDisk ? vfs.refusedWrites() > 0 : true);
     }
     PreferenceX::ResetPrefs();

@@ -1,4 +1,5 @@
 #include "DbTestSupport.h"
+#include "FaultVfs.h"
 
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"
@@ -8,6 +9,7 @@
 #include "db/TableImport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <memory>
 #include <limits>
 
 namespace {
@@ -92,6 +95,7 @@ private slots:
     void numberPatterns();
     void newNumberAddsOverwriteKeepsId();
     void sharedNumberOverwritesBoth();
+    void failedWriteRollsBack_data();
     void failedWriteRollsBack();
     void saveFromChartState();
     void readOnlyDatabaseRefusesTheSave();
@@ -183,15 +187,45 @@ void TestHoroskopRecord::sharedNumberOverwritesBoth()
         (QStringList {"1|7|neu", "2|7|neu", "3|8|c"}));
 }
 
+void TestHoroskopRecord::failedWriteRollsBack_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("refused by the database") << false << QString();
+    QTest::newRow("full disk") << true << QStringLiteral("Der Datenträger ist voll");
+}
+
 void TestHoroskopRecord::failedWriteRollsBack()
 {
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, cause);
+    const QString file = m_db.fileName();
+    std::unique_ptr<FaultVfs> vfs;
+    if (fullDisk) {
+        // The file may not grow: a comment larger than the whole file does not fit.
+        m_db.close();
+        vfs = std::make_unique<FaultVfs>(FaultVfs::Faults {file, QFileInfo(file).size(), false});
+        QVERIFY(m_db.open(file, Datenbank::fileKey()));
+    } else {
+        QVERIFY(m_db.exec(QStringLiteral("CREATE TRIGGER nein BEFORE INSERT ON Horoskope BEGIN SELECT RAISE(ABORT, "
+                                         "'nein'); END")));
+    }
     MessageSink::Recorder rec;
-    QVERIFY(m_db.exec(QStringLiteral("CREATE TRIGGER nein BEFORE INSERT ON Horoskope BEGIN SELECT RAISE(ABORT, "
-                                     "'nein'); END")));
-    QVERIFY(!Datenbank::writeHoroskopRow(m_db, 3, row(3, QStringLiteral("Anna"))));
-    QCOMPARE(rec.shown, QStringList {QStringLiteral("Record konnte nicht geschrieben werden.")});
+    const QString comment(int(QFileInfo(file).size()) + 65536, QLatin1Char('k'));
+    QVERIFY(!Datenbank::writeHoroskopRow(m_db, 3, row(3, QStringLiteral("Anna"), comment)));
+    QCOMPARE(rec.shown.size(), 1);
+    if (cause.isEmpty()) {
+        QCOMPARE(rec.shown.first(), QStringLiteral("Record konnte nicht geschrieben werden."));
+    } else {
+        // The cause, naming the file.
+        QVERIFY2(rec.shown.first().startsWith(QStringLiteral("Record konnte nicht geschrieben werden.\n\n") + cause),
+            qPrintable(rec.shown.first()));
+        QVERIFY(rec.shown.first().contains(QDir::toNativeSeparators(file)));
+        QVERIFY(vfs->refusedWrites() > 0);
+    }
     QVERIFY(!m_db.inTransaction());
     QCOMPARE(scalar(m_db, QStringLiteral("SELECT count(*) FROM Horoskope")), QStringLiteral("0"));
+    m_db.close();
 }
 
 void TestHoroskopRecord::saveFromChartState()

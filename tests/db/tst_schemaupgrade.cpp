@@ -1,4 +1,5 @@
 #include "DbTestSupport.h"
+#include "FaultVfs.h"
 
 #include "core/ChartState.h"
 #include "core/Conversions.h"
@@ -9,8 +10,11 @@
 #include "db/SchemaUpgrade.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <limits>
 
 namespace {
 
@@ -98,6 +102,7 @@ private slots:
     void commaCoordinates_data();
     void commaCoordinates();
     void renameKeepsOrderRowsAndIndex();
+    void numberIndexOnAFullDiskIsToldOnce();
 
 private:
     QTemporaryDir m_dir;
@@ -312,6 +317,54 @@ void TestSchemaUpgrade::renameKeepsOrderRowsAndIndex()
     QVERIFY(SchemaUpgrade::renameColumns(
         db, QStringLiteral("Laender"), {{QStringLiteral("LMT_ab"), QStringLiteral("LMT_bis")}}));
     QCOMPARE(scalar(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'Laender'")), sql);
+}
+
+void TestSchemaUpgrade::numberIndexOnAFullDiskIsToldOnce()
+{
+    const QString path = newPath();
+    {
+        MessageSink::Recorder quiet;
+        SqlConnection db = Datenbank::ConnectToDatabase(path);
+        QVERIFY(db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                                       "INSERT INTO Horoskope (HRecNr) SELECT i FROM n")));
+        QVERIFY(db.exec(QStringLiteral("DROP INDEX HoroskopeHRecNr")));
+        // No free pages left for the index.
+        QVERIFY(db.exec(QStringLiteral("VACUUM")));
+    }
+    qint64& noted = Datenbank::state().indexRoomNoted;
+    noted = -1;
+    {
+        // The file may not grow: the index does not fit.
+        FaultVfs vfs(FaultVfs::Faults {path, QFileInfo(path).size(), false});
+        SqlConnection db;
+        QVERIFY(db.open(path, Datenbank::fileKey()));
+        MessageSink::Recorder rec;
+        QVERIFY(!SchemaUpgrade::addHoroskopeNumberIndex(db));
+        QVERIFY(vfs.refusedWrites() > 0);
+        QCOMPARE(rec.shown.size(), 1);
+        QVERIFY2(rec.shown.first().contains(QStringLiteral("Der Datenträger ist voll")), qPrintable(rec.shown.first()));
+        QVERIFY(noted >= 0);
+        QVERIFY(!DbSchema::hasHoroskopeNumberIndex(db));
+
+        // Told already: with no more room than then it is not tried again,
+        // and a second failure (the disk had a little more room) is not told again.
+        const int refused = vfs.refusedWrites();
+        noted = std::numeric_limits<qint64>::max();
+        QVERIFY(!SchemaUpgrade::addHoroskopeNumberIndex(db));
+        QCOMPARE(vfs.refusedWrites(), refused);
+        noted = 0;
+        QVERIFY(!SchemaUpgrade::addHoroskopeNumberIndex(db));
+        QVERIFY(vfs.refusedWrites() > refused);
+        QCOMPARE(rec.shown.size(), 1);
+    }
+    // With more room than noted the index is made and the note goes.
+    noted = 0;
+    SqlConnection db;
+    QVERIFY(db.open(path, Datenbank::fileKey()));
+    MessageSink::Recorder rec;
+    QVERIFY(SchemaUpgrade::addHoroskopeNumberIndex(db));
+    QVERIFY(rec.shown.isEmpty());
+    QCOMPARE(noted, qint64(-1));
 }
 
 QTEST_GUILESS_MAIN(TestSchemaUpgrade)

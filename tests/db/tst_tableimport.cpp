@@ -277,7 +277,8 @@ void TestTableImport::fullDiskKeepsTheTable()
         QVERIFY(vfs.refusedWrites() > 0);
         QCOMPARE(rec.shown.size(), 1);
         QVERIFY2(
-            rec.shown.first().startsWith(QStringLiteral("Database Fehler: 13\n\n")), qPrintable(rec.shown.first()));
+            rec.shown.first().startsWith(QStringLiteral("Database Fehler: 13\n\nDer Datenträger ist voll")),
+            qPrintable(rec.shown.first()));
         QVERIFY(!db.inTransaction());
         QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Orte")), 0);
     }

@@ -263,7 +263,9 @@ void TestAafCommands::saveRefusalsWriteNothing()
 
     // A file that cannot be created: the message names it, an existing file stays as it was.
     target = m_dir.filePath(QStringLiteral("fehlt/x.AAF"));
-    QCOMPARE(run(), QStringList {QStringLiteral("Das Textfile kann nicht erstellt werden: ") + target});
+    QCOMPARE(run(),
+        QStringList {QStringLiteral("Das Textfile kann nicht erstellt werden: ") + target
+            + QStringLiteral("\n\nDen Ordner gibt es nicht mehr.")});
     QVERIFY(!QFile::exists(target));
 }
 

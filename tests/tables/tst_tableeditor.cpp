@@ -437,7 +437,9 @@ void TestTableEditor::unwritableFileIsReported()
     MessageSink::Recorder rec;
     const QString path = m_dir.filePath(QStringLiteral("no/such/folder/Orte.txt"));
     QVERIFY(!TableEditor::exportToFile(path, listed(m_db, QStringLiteral("Orte")), true));
-    QCOMPARE(rec.shown, QStringList {QStringLiteral("Das Textfile kann nicht erstellt werden: ") + path});
+    QCOMPARE(rec.shown,
+        QStringList {QStringLiteral("Das Textfile kann nicht erstellt werden: ") + path
+            + QStringLiteral("\n\nDen Ordner gibt es nicht mehr.")});
 }
 
 QTEST_GUILESS_MAIN(TestTableEditor)

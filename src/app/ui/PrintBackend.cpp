@@ -4,8 +4,11 @@
 #include "app/ui/AppWindow.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
+#include "core/WholeFile.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
@@ -15,6 +18,10 @@
 #include <QUrl>
 
 #include <algorithm>
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -290,6 +297,52 @@ bool DoPageSetupDialog(QWidget* parent)
 
 }
 
+PrintToFile::PrintToFile(QPrinter& printer)
+    : m_printer(printer)
+    , m_target(printer.outputFileName())
+{
+    if (m_target.isEmpty())
+        return;
+    m_memory = ::memfd_create("vendrakollo-print", MFD_CLOEXEC);
+    // Without a file in memory the printer writes its file itself.
+    if (m_memory >= 0)
+        m_printer.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(m_memory));
+}
+
+PrintToFile::~PrintToFile()
+{
+    if (m_memory < 0)
+        return;
+    if (m_printer.printerState() != QPrinter::Active)
+        m_printer.setOutputFileName(m_target);
+    ::close(m_memory);
+}
+
+bool PrintToFile::finish()
+{
+    if (m_memory < 0)
+        return true;
+    WholeFile::Result written {false, 0, QStringLiteral("Der Drucker hat keine Seiten geliefert.")};
+    struct stat info {};
+    if (::fstat(m_memory, &info) == 0 && info.st_size > 0) {
+        const qsizetype size = qsizetype(info.st_size);
+        void* bytes = ::mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, m_memory, 0);
+        if (bytes != MAP_FAILED) {
+            written = WholeFile::write(m_target, QByteArrayView(static_cast<const char*>(bytes), size));
+            ::munmap(bytes, size_t(size));
+        } else {
+            written = WholeFile::Result {false, errno, WholeFile::reason(errno)};
+        }
+    }
+    if (written)
+        return true;
+    const QFileInfo target(m_target);
+    MessageSink::show(QStringLiteral("Die Druckdatei konnte nicht gesichert werden. %1\n\nDatei: „%2“\nOrdner: „%3“")
+                          .arg(written.reason, target.fileName(), QDir::toNativeSeparators(target.absolutePath())),
+        MessageSink::Kind::Error);
+    return false;
+}
+
 int printDocument(QTextDocument& doc, QPrinter& printer)
 {
     const std::unique_ptr<QTextDocument> copy(doc.clone());
@@ -307,6 +360,7 @@ int printDocument(QTextDocument& doc, QPrinter& printer)
     if (first > last)
         return 0;
 
+    PrintToFile file(printer);
     QPainter painter;
     if (!painter.begin(&printer))
         return 0;
@@ -326,5 +380,5 @@ int printDocument(QTextDocument& doc, QPrinter& printer)
         ++printed;
     }
     painter.end();
-    return printed;
+    return file.finish() ? printed : 0;
 }

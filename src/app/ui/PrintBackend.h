@@ -10,6 +10,7 @@
 //     (DruckseiteW/H, DruckblattW/H, prtLandscape, prtscale) are read from a
 //     printer in device pixels at min(300, the printer's maximum) dpi.
 //   - printDocument() prints a text document page by page.
+//   - PrintToFile stands between a printer that writes a file and the disk.
 
 #include <QMarginsF>
 #include <QPageLayout>
@@ -114,5 +115,28 @@ bool DoPageSetupDialog(QWidget* parent = nullptr);
 
 // Prints `doc` onto `printer` page by page (the printer's page range when it
 // has one) at the printer's resolution; `doc` itself is not changed. Returns
-// the number of pages printed, 0 when the printer could not be started.
+// the number of pages printed, 0 when the printer could not be started or its
+// file not written (said).
 int printDocument(QTextDocument& doc, QPrinter& printer);
+
+// A printer that writes a file (the print dialog's "Print to file", the
+// tests' PDF printer) writes it into memory while the pages are painted;
+// finish() then writes the file as WholeFile::write does, so that a full disk
+// leaves an older file as it was. Made before the painter begins, finished
+// after it ended; a printer without a file is left alone.
+class PrintToFile {
+public:
+    explicit PrintToFile(QPrinter& printer);
+    ~PrintToFile();
+    PrintToFile(const PrintToFile&) = delete;
+    PrintToFile& operator=(const PrintToFile&) = delete;
+
+    // Writes the file; false after a German message naming it and what
+    // failed. True at once for a printer without a file.
+    bool finish();
+
+private:
+    QPrinter& m_printer;
+    QString m_target;
+    int m_memory = -1;
+};

@@ -8,18 +8,18 @@
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
+#include "core/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QRegion>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -135,71 +135,23 @@ QString shownName(const QString& name)
     return name.left(head) + QChar(0x2026) + name.right(tail);
 }
 
-// Why writing `path` failed, in German: what the file system shows, else the
-// system's error number `error`; empty when neither says anything.
-QString writeFailure(const QString& path, int error)
+// Writes the picture file `bytes` (empty: it could not be encoded) as
+// WholeFile::write does, so that an older file stays when anything fails. A
+// failure is said in German with the file's name and folder, each on a line
+// of its own.
+bool writeBytes(const QByteArray& bytes, const QString& path, const char* format)
 {
-    const QFileInfo target(path);
-    if (target.isDir())
-        return QStringLiteral("An der Stelle der Datei liegt ein Ordner gleichen Namens.");
-    if (target.exists() && !target.isWritable())
-        return QStringLiteral("Die vorhandene Datei ist schreibgeschützt.");
-    switch (error) {
-    case ENAMETOOLONG:
-        return QStringLiteral("Der Dateiname ist zu lang.");
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("Auf dem Datenträger ist nicht genug Platz.");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("In diesen Ordner darf nicht geschrieben werden.");
-    case EROFS:
-        return QStringLiteral("Der Datenträger ist schreibgeschützt.");
-    case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("Den Ordner gibt es nicht mehr.");
-    case EIO:
-        return QStringLiteral("Der Datenträger meldet einen Fehler.");
-    default:
-        return QString();
-    }
-}
-
-// Writes through a temporary file that replaces the target only once it
-// is complete, so a failed write leaves an older file intact; `write` writes
-// the content and says whether it could. A failure is said in German with
-// the file's name and folder, each on a line of its own.
-bool writeFile(const QString& path, const char* format, const std::function<bool(QIODevice&)>& write)
-{
-    QSaveFile file(path);
-    QString why;
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        why = writeFailure(path, errno);
-    } else if (!write(file)) {
-        why = writeFailure(path, errno);
-        if (why.isEmpty())
-            why = QStringLiteral("Das Bild ließ sich nicht als %1 schreiben.").arg(QLatin1String(format));
-    } else if (errno = 0; !file.commit()) {
-        why = writeFailure(path, errno);
-    } else {
+    const WholeFile::Result written = bytes.isEmpty()
+        ? WholeFile::Result {false, 0, QStringLiteral("Das Bild ließ sich nicht als %1 schreiben.").arg(QLatin1String(format))}
+        : WholeFile::write(path, bytes);
+    if (written)
         return true;
-    }
-    file.cancelWriting();
-    if (why.isEmpty())
-        why = QStringLiteral("Die Datei ließ sich nicht schreiben.");
     const QFileInfo target(path);
     MessageSink::show(QStringLiteral("Das Bild konnte nicht gesichert werden. %1\n\nDatei: „%2“\nOrdner: „%3“")
-                          .arg(why, shownName(target.fileName()),
+                          .arg(written.reason, shownName(target.fileName()),
                               shownName(QDir::toNativeSeparators(target.absolutePath()))),
         MessageSink::Kind::Error);
     return false;
-}
-
-bool writeBytes(const QByteArray& bytes, const QString& path, const char* format)
-{
-    return writeFile(
-        path, format, [&](QIODevice& file) { return !bytes.isEmpty() && file.write(bytes) == bytes.size(); });
 }
 
 bool writeImage(const QImage& picture, const QString& path, const char* format, int quality = -1)
@@ -208,7 +160,11 @@ bool writeImage(const QImage& picture, const QString& path, const char* format, 
     // Qt's PNG writer takes several times as long as the drawing at factor 8.
     if (qstrcmp(format, "PNG") == 0)
         return writeBytes(PngEncoder::encode(picture), path, format);
-    return writeFile(path, format, [&](QIODevice& file) { return picture.save(&file, format, quality); });
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, format, quality))
+        bytes.clear();
+    return writeBytes(bytes, path, format);
 }
 
 // The longest export file name for `folder`, in bytes: its file system's

@@ -72,6 +72,7 @@ bool Drucken(QPoint canvas, int pageScale, double factor, const QImage& pageToPr
     PrintSetup::readPageValues(*printer, st);
     const QImage sheet = PrintPlacement::printSheet(pageToPrint, QSize(st.print.DruckseiteW, st.print.DruckseiteH),
         canvas, pageScale, st.sizes.prtscale);
+    PrintToFile file(*printer);
     QPainter painter;
     if (sheet.isNull() || !painter.begin(printer.get())) {
         MessageSink::show(QStringLiteral("Der Drucker konnte nicht gestartet werden."), MessageSink::Kind::Error);
@@ -79,7 +80,7 @@ bool Drucken(QPoint canvas, int pageScale, double factor, const QImage& pageToPr
     }
     painter.drawImage(QPointF(0, 0), sheet);
     painter.end();
-    return true;
+    return file.finish();
 }
 
 }

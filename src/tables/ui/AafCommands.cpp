@@ -8,6 +8,7 @@
 #include "core/BirthEntry.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
+#include "core/WholeFile.h"
 #include "tables/AafCodec.h"
 #include "tables/AafExchange.h"
 #include "tables/CountryNames.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace AafCommands {
 
@@ -92,9 +92,10 @@ bool AAF_Save(const AppDialogs& dialogs, QWidget* parent)
     // dialog has added it already).
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".AAF");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.value) != bytes.value.size() || !file.commit()) {
-        MessageSink::show(QStringLiteral("Das Textfile kann nicht erstellt werden: ") + path, MessageSink::Kind::Error);
+    if (const WholeFile::Result written = WholeFile::write(path, bytes.value); !written) {
+        MessageSink::show(QStringLiteral("Das Textfile kann nicht erstellt werden: ") + path + QStringLiteral("\n\n")
+                + written.reason,
+            MessageSink::Kind::Error);
         return true;
     }
     if (prepared.commasReplaced)

@@ -1,0 +1,80 @@
+#pragma once
+// Writing a whole file so that a failure never costs the file already there:
+// the content goes into a temporary file in the same folder; every write is
+// checked, the file flushed to the disk (fsync) and closed (checked too), and
+// only then is it renamed over the old file. On any failure the old file stays
+// byte for byte, the temporary file is removed and the result says in German
+// what failed ("Der Datenträger ist voll." for a full disk or quota).
+//
+// Every writer of a whole file in the program (texts, preferences, AAF files,
+// table exports, pictures, print files, database backups) goes through here.
+// QSaveFile is not used: its commit can report success after the flush of
+// its last block failed for lack of space, leaving an empty file in place.
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+#include <sys/types.h>
+
+namespace WholeFile {
+
+struct Result {
+    bool ok = true;
+    // The system's error number of the failed step; 0 when the content could
+    // not be made (the writer's own reason) or nothing failed.
+    int error = 0;
+    // Why it failed, one or more German sentences; empty on success.
+    QString reason;
+
+    explicit operator bool() const { return ok; }
+    bool diskFull() const;
+};
+
+// Where the writer of a content puts its bytes.
+class Sink {
+public:
+    // False once anything failed; the writer then stops.
+    bool write(const char* data, qint64 size);
+    bool write(QByteArrayView bytes) { return write(bytes.data(), bytes.size()); }
+    // The content could not be made: the file is not written, `reason` is
+    // the result's reason (empty: the write was stopped, nothing to say).
+    bool fail(const QString& reason);
+
+private:
+    friend Result write(const QString&, const std::function<bool(Sink&)>&);
+    explicit Sink(int fd)
+        : m_fd(fd)
+    {
+    }
+    int m_fd;
+    Result m_result;
+};
+
+// Writes `bytes` as the whole content of `path`.
+Result write(const QString& path, QByteArrayView bytes);
+// Writes what `produce` puts into the sink as the whole content of `path`;
+// `produce` returns false when it could not make the content (after
+// Sink::fail, or when a write failed).
+Result write(const QString& path, const std::function<bool(Sink&)>& produce);
+
+// Copies the file `source` as the whole content of `destination`, in blocks.
+// `cancel`, when set from another thread, stops the copy (failed, without a
+// reason; the destination as it was).
+Result copy(const QString& source, const QString& destination, const std::atomic<bool>* cancel = nullptr);
+
+// True for the errors of a full disk (ENOSPC) or an exhausted quota (EDQUOT).
+bool isDiskFull(int error);
+// The German reason for the system's error number `error`: plain German for
+// the common ones ("Der Datenträger ist voll.", "In diesen Ordner darf
+// nicht geschrieben werden." ...), the system's own text for the rest.
+QString reason(int error);
+
+// For tests: the call that writes a block (default ::write); returns the one
+// it replaces. A replacement stands for a disk that refuses writes.
+using WriteCall = ssize_t (*)(int fd, const void* data, size_t size);
+WriteCall setWriteCall(WriteCall call);
+
+}
