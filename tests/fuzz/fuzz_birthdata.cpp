@@ -1,8 +1,9 @@
 // The acceptance of the birth-data form on any texts: lines 0-6 are the zone,
 // date, time, place, latitude, longitude and summer hours, line 7 the
 // ephemeris digit and line 8 "jul" for the Julian toggle. The universal-time
-// preview sees the same texts. An accepted form has zone hours within 14 hours
-// and a date and time the universal-time computation takes as they are.
+// preview sees the same texts (an empty time gives no universal time). An
+// accepted form has zone hours within 14 hours and a date and time the
+// universal-time computation takes as they are.
 
 #include "FuzzInput.h"
 
@@ -36,8 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     files.de431LastYear = 5399;
 
     const EntryZone::Preview p = EntryZone::previewUT(f.datum, f.zeit, f.zone, f.sommer, f.laenge, f.breite, f.julian);
-    if (p.zoneError.isEmpty() != !p.utTime.isEmpty())
-        FuzzInput::fail("preview gives a time and a zone error together, or neither", f.zone);
+    // A time and a zone error never come together; with a time and no zone
+    // error there is a universal time; without a time, none.
+    const bool noTime = f.zeit.trimmed().isEmpty();
+    if (!p.zoneError.isEmpty() && !p.utTime.isEmpty())
+        FuzzInput::fail("preview gives a time and a zone error together", f.zone);
+    if (p.zoneError.isEmpty() && p.utTime.isEmpty() != noTime)
+        FuzzInput::fail(noTime ? "preview gives a universal time without a time" : "preview gives neither time nor error",
+            f.zone + u' ' + f.zeit);
 
     const BirthAcceptance::Check c = BirthAcceptance::check(f, files);
     if (!c.ok) {
