@@ -4,6 +4,7 @@
 // round trips.
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"
+#include "support/SampleCharts.h"
 #include "tables/AafCodec.h"
 #include "tables/AafExchange.h"
 #include "tables/CountryNames.h"
@@ -18,27 +19,7 @@ Q_DECLARE_METATYPE(AafRecord)
 
 namespace {
 
-// The birth record of the writer's reference file.
-EingRecord annaMuster()
-{
-    EingRecord e;
-    e[EingField::Art] = QStringLiteral("19");
-    e[EingField::VorName] = QStringLiteral("Anna");
-    e[EingField::NachName] = QStringLiteral("Muster");
-    e[EingField::GebDatum] = QStringLiteral("05.03.1950");
-    e[EingField::GebZeit] = QStringLiteral("14:30:00");
-    e[EingField::OrtName] = QStringLiteral("Berlin");
-    e[EingField::OrtBreite] = QStringLiteral("52.31.00 N");
-    e[EingField::OrtLaenge] = QStringLiteral("13.24.00 O");
-    e[EingField::Land] = QStringLiteral("DE");
-    e[EingField::ZZ] = QStringLiteral("MEZ -1");
-    e[EingField::SZ] = QStringLiteral("0");
-    e[EingField::JulDatum] = QStringLiteral("2433346,0625");
-    e[EingField::Quelle] = QStringLiteral("Geburtsurkunde");
-    e[EingField::Kommentar] = QString();
-    return e;
-}
-
+// The writer's reference file of SampleCharts::annaMuster().
 const QByteArray kAnnaFile = "#A93:Muster,Anna,19,05.03.1950,14:30:00,Berlin,DE\r"
                              "#B93:2433346.0625,52n31:00,13e24:00,1he00,0\r"
                              "#COM:\r#SRC:Geburtsurkunde\r#ZNAM:MEZ\r";
@@ -60,7 +41,7 @@ QString fields(const AafRecord& r)
 
 AafRecord annaRecord()
 {
-    return Aaf::fromEntry(annaMuster()).record;
+    return Aaf::fromEntry(SampleCharts::annaMuster()).record;
 }
 
 // The position line of a written record.
@@ -114,7 +95,7 @@ void TestAafCodec::writerReferenceFile_data()
 void TestAafCodec::writerReferenceFile()
 {
     QFETCH(QString, julDatum);
-    EingRecord e = annaMuster();
+    EingRecord e = SampleCharts::annaMuster();
     e[EingField::JulDatum] = julDatum;
     const Aaf::Prepared p = Aaf::fromEntry(e);
     QVERIFY(!p.commasReplaced);
@@ -349,7 +330,7 @@ void TestAafCodec::writerRefusesBeforeWriting()
     QFETCH(int, field);
     QFETCH(QString, text);
     QFETCH(QString, name);
-    EingRecord e = annaMuster();
+    EingRecord e = SampleCharts::annaMuster();
     e[size_t(field)] = text;
     const AafResult<QByteArray> out = Aaf::aafEncode(Aaf::fromEntry(e).record);
     QVERIFY(!out);
@@ -359,7 +340,7 @@ void TestAafCodec::writerRefusesBeforeWriting()
 
 void TestAafCodec::entryRecordForTheWriter()
 {
-    EingRecord e = annaMuster();
+    EingRecord e = SampleCharts::annaMuster();
     e[EingField::NachName] = QStringLiteral("Muster, geb. Beispiel");
     e[EingField::OrtName] = QStringLiteral("Frankfurt/Main");
     e[EingField::Kommentar] = QStringLiteral("{\\rtf1\\ansi {\\b Fett} und normal\\par}");
@@ -411,7 +392,7 @@ void TestAafCodec::readIntoChartState()
     // The birth-data window's copy of a Gregorian chart shown before, stored,
     // with derived-chart titles and a zone name.
     EntryDraft d;
-    d.entry.Eing = annaMuster();
+    d.entry.Eing = SampleCharts::annaMuster();
     d.entry.Eing[EingField::UTDatum] = QStringLiteral("04.03.1950");
     d.entry.Eing[EingField::UTZeit] = QStringLiteral("13:30:00");
     d.entry.Eing[EingField::HTitel] = QStringLiteral("10.Septar");

@@ -25,6 +25,7 @@
 #include "engine/ChartEngine.h"
 #include "entry/ui/EntryUiInstall.h"
 #include "entry/ui/GebDaten.h"
+#include "support/SampleCharts.h"
 #include "support/TestContext.h"
 #include "tables/AafCodec.h"
 #include "tables/ui/TablesUiInstall.h"
@@ -60,22 +61,9 @@ void showAnna()
 {
     ChartState& s = m1();
     EingRecord& e = s.entry.Eing;
-    e = EingRecord();
-    e[EingField::Art] = QStringLiteral("19");
-    e[EingField::VorName] = QStringLiteral("Anna");
-    e[EingField::NachName] = QStringLiteral("Muster");
-    e[EingField::GebDatum] = QStringLiteral("05.03.1950");
-    e[EingField::GebZeit] = QStringLiteral("14:30:00");
-    e[EingField::OrtName] = QStringLiteral("Berlin");
-    e[EingField::OrtBreite] = QStringLiteral("52.31.00 N");
-    e[EingField::OrtLaenge] = QStringLiteral("13.24.00 O");
-    e[EingField::Land] = QStringLiteral("DE");
-    e[EingField::ZZ] = QStringLiteral("MEZ -1");
-    e[EingField::SZ] = QStringLiteral("0");
-    e[EingField::JulDatum] = QStringLiteral("2433346,0625");
+    e = SampleCharts::annaMuster();
     e[EingField::UTZeit] = QStringLiteral("13:30:00");
     e[EingField::HTitel] = QStringLiteral("Radix");
-    e[EingField::Quelle] = QStringLiteral("Geburtsurkunde");
     e[EingField::ZoneName] = QStringLiteral("Europe/Berlin");
     s.entry.Flg_Jul = false;
     s.entry.Flg_BC = false;

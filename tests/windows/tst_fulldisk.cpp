@@ -14,6 +14,7 @@
 #include "db/Datenbank.h"
 #include "db/DbIntegrity.h"
 #include "support/FullDisk.h"
+#include "support/SampleCharts.h"
 #include "tables/TableEditor.h"
 #include "tables/ui/AafCommands.h"
 #include "text/ui/TextFenster.h"
@@ -46,19 +47,7 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
 void fillEntry()
 {
     EingRecord& e = m1().entry.Eing;
-    e = EingRecord();
-    e[EingField::Art] = QStringLiteral("19");
-    e[EingField::VorName] = QStringLiteral("Anna");
-    e[EingField::NachName] = QStringLiteral("Muster");
-    e[EingField::GebDatum] = QStringLiteral("05.03.1950");
-    e[EingField::GebZeit] = QStringLiteral("14:30:00");
-    e[EingField::OrtName] = QStringLiteral("Berlin");
-    e[EingField::OrtBreite] = QStringLiteral("52.31.00 N");
-    e[EingField::OrtLaenge] = QStringLiteral("13.24.00 O");
-    e[EingField::Land] = QStringLiteral("DE");
-    e[EingField::ZZ] = QStringLiteral("MEZ -1");
-    e[EingField::SZ] = QStringLiteral("0");
-    e[EingField::JulDatum] = QStringLiteral("2433346,0625");
+    e = SampleCharts::annaMuster();
     e[EingField::UTZeit] = QStringLiteral("13:30:00");
     e[EingField::HTitel] = QStringLiteral("Radix");
     e[EingField::ZoneName] = QStringLiteral("Europe/Berlin");
