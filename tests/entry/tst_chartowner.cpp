@@ -33,6 +33,7 @@
 #include "print/ui/PrintUiInstall.h"
 #include "search/ui/SaveHorDialog.h"
 #include "search/ui/SearchUiInstall.h"
+#include "support/SampleCharts.h"
 #include "support/TestContext.h"
 #include "tables/ui/AafCommands.h"
 #include "tables/ui/TablesUiInstall.h"
@@ -197,14 +198,7 @@ void TestChartOwner::computeErika()
     GebDaten* w = openBirthData();
     QVERIFY(w);
     QTest::mouseClick(w->BtnClear(), Qt::LeftButton);
-    w->Vorname()->setText(QStringLiteral("Erika"));
-    w->Nachname()->setText(QStringLiteral("Muster"));
-    w->GebDatum()->setText(QStringLiteral("12.05.1950"));
-    w->GebZeit()->setText(QStringLiteral("14:30:00"));
-    w->GebOrt()->setText(QStringLiteral("Berlin"));
-    w->GeoBreite()->setText(QStringLiteral("52.31.28 N"));
-    w->GeoLaenge()->setText(QStringLiteral("013.24.38 O"));
-    w->GebZeitZone()->setText(QStringLiteral("MEZ -1"));
+    SampleCharts::typeErikaMuster(w);
     QVERIFY(w->BtnOk_Action());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!gebDaten());

@@ -30,6 +30,7 @@
 #include "chart/render/ChartStateSnapshot.h"
 #include "core/ChartEvents.h"
 #include "places/ZoneTable.h"
+#include "support/SampleCharts.h"
 #include "support/TestContext.h"
 
 #include <QApplication>
@@ -171,14 +172,7 @@ GebDaten* TestGebDaten::openWindow()
 // Fields as a chart of Berlin, 12.05.1950 14:30 MEZ, leaves them.
 void TestGebDaten::fillBerlin(GebDaten* w)
 {
-    w->Vorname()->setText(QStringLiteral("Erika"));
-    w->Nachname()->setText(QStringLiteral("Muster"));
-    w->GebDatum()->setText(QStringLiteral("12.05.1950"));
-    w->GebZeit()->setText(QStringLiteral("14:30:00"));
-    w->GebOrt()->setText(QStringLiteral("Berlin"));
-    w->GeoBreite()->setText(QStringLiteral("52.31.28 N"));
-    w->GeoLaenge()->setText(QStringLiteral("013.24.38 O"));
-    w->GebZeitZone()->setText(QStringLiteral("MEZ -1"));
+    SampleCharts::typeErikaMuster(w);
 }
 
 static QColor base(const QWidget* w)

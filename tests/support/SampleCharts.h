@@ -27,3 +27,22 @@ inline EingRecord annaMuster()
 }
 
 }
+
+namespace SampleCharts {
+
+// Types Erika Muster, 12.05.1950 14:30 MEZ in Berlin, into the birth-data
+// window's fields (any window with GebDaten's field accessors).
+template <class Form>
+void typeErikaMuster(Form* w)
+{
+    w->Vorname()->setText(QStringLiteral("Erika"));
+    w->Nachname()->setText(QStringLiteral("Muster"));
+    w->GebDatum()->setText(QStringLiteral("12.05.1950"));
+    w->GebZeit()->setText(QStringLiteral("14:30:00"));
+    w->GebOrt()->setText(QStringLiteral("Berlin"));
+    w->GeoBreite()->setText(QStringLiteral("52.31.28 N"));
+    w->GeoLaenge()->setText(QStringLiteral("013.24.38 O"));
+    w->GebZeitZone()->setText(QStringLiteral("MEZ -1"));
+}
+
+}
