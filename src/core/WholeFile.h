@@ -6,9 +6,9 @@
 // renamed over the old file. The new file keeps the old one's permissions and,
 // where the system lets the user give it, its group. A path that is a link is
 // written at the end of the link, also when no file is there yet; the link
-// stays. On any failure the old file stays
-// byte for byte, the temporary file is removed and the result says in German
-// what failed ("Der Datenträger ist voll." for a full disk or quota).
+// stays. On any failure the old file stays byte for byte, the temporary file
+// is removed and the result says in German what failed ("Der Datenträger ist
+// voll." for a full disk or quota).
 //
 // Every writer of a whole file in the program (texts, preferences, AAF files,
 // table exports, pictures, print files, database backups) goes through here.
