@@ -441,10 +441,7 @@ void TestChartOwner::storedRowIsOneChart()
     // is theirs throughout.
     w = gebDaten();
     QVERIFY(w);
-    w->GebOrt()->setText(QStringLiteral("Pretoria"));
-    w->GeoBreite()->setText(QStringLiteral("25.44.52 S"));
-    w->GeoLaenge()->setText(QStringLiteral("028.13.45 O"));
-    w->GebZeitZone()->setText(QStringLiteral("SAST -2"));
+    placeInPretoria(w);
     {
         MessageSink::Recorder rec(1);
         QVERIFY(w->BtnOk_Action());
