@@ -220,6 +220,13 @@ void TestOrteFenster::lookUp_data()
         << true << true << "Wittenberg" << "Lutherstadt Wittenberg" << "51.51.58 N" << "";
     QTest::newRow("settings: two towns of the name")
         << true << true << "Frankfurt" << "Frankfurt am Main" << "50.06.56 N" << "Auch: Frankfurt (Oder)";
+    // Löhne is the larger town; "Lohne" names the other.
+    QTest::newRow("letters as typed before the larger town")
+        << false << true << "Lohne" << "Lohne" << "52.39.58 N" << "Auch: Löhne";
+    QTest::newRow("settings: letters as typed before the larger town")
+        << true << true << "Lohne" << "Lohne" << "52.39.58 N" << "Auch: Löhne";
+    QTest::newRow("ue typed for ü") << false << true << "Muenchen" << "München" << "48.08.00 N" << "";
+    QTest::newRow("settings: ue typed for ü") << true << true << "Muenchen" << "München" << "48.08.00 N" << "";
     // The partner's coordinates and zone belong to München, not to the place typed.
     QTest::newRow("no such place") << false << true << "Xyz" << "" << "" << "";
 }
@@ -239,6 +246,8 @@ void TestOrteFenster::lookUp()
         {21, "Lutherstadt Wittenberg", "51.51.58 N", "012.38.59 O", "DE", "Europe/Berlin", 7303020},
         {22, "Frankfurt am Main", "50.06.56 N", "008.41.03 O", "DE", "Europe/Berlin", 2925533},
         {23, "Frankfurt (Oder)", "52.20.50 N", "014.33.02 O", "DE", "Europe/Berlin", 2925535},
+        {24, "Lohne", "52.39.58 N", "008.14.15 O", "DE", "Europe/Berlin", 2876185},
+        {25, "Löhne", "52.11.19 N", "008.41.32 O", "DE", "Europe/Berlin", 2876187},
     };
     QVERIFY(PlacesFixture::insert(m_db, more));
     const auto removed
@@ -266,7 +275,7 @@ void TestOrteFenster::lookUp()
         QCOMPARE(w->EditZZ()->text(), found.isEmpty() ? QString() : QStringLiteral("CET -1"));
     }
     QVERIFY(w);
-    QCOMPARE(w->model()->rowCount(), 11); // the places of DE
+    QCOMPARE(w->model()->rowCount(), 13); // the places of DE
     const int row = selectedRow(w);
     QCOMPARE(row < 0 ? QString() : w->model()->text(row, 1), found);
     if (row >= 0) {
