@@ -53,6 +53,8 @@ private slots:
     void refusalLeavesBirthData_data();
     void refusalLeavesBirthData();
     void handBackGoesToTheOpener();
+    void settingsZoneIsTodays_data();
+    void settingsZoneIsTodays();
     void newPlaceWithApostrophe();
     void unchartablePlaceIsNotStored_data();
     void unchartablePlaceIsNotStored();
@@ -491,6 +493,51 @@ void TestOrteFenster::handBackGoesToTheOpener()
     QCOMPARE(settings.texts.value(Field::ZoneName), QStringLiteral("Europe/Berlin"));
     QCOMPARE(texts(gd), birthData);
     QCOMPARE(rec.asked.size(), 1); // only the birth-data road asked
+}
+
+// The settings keep the zone text of the day their home place was chosen
+// (the start-up values hold the summer's); the places window shows the zone
+// of the home place's zone name today, the one "Ok" hands back.
+void TestOrteFenster::settingsZoneIsTodays_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("storedZone");
+    QTest::addColumn<QString>("tzName");
+    QTest::addColumn<QString>("shown");
+    const QDateTime winter(QDate(2026, 12, 14), QTime(12, 0));
+    const QDateTime summer(QDate(2024, 7, 1), QTime(10, 0));
+    QTest::newRow("winter, summer text") << winter << "CEST -2" << "Europe/Berlin" << "CET -1,0";
+    QTest::newRow("summer, winter text") << summer << "MEZ -1" << "Europe/Berlin" << "CEST -2,0";
+    QTest::newRow("no zone name: the text as stored") << winter << "CEST -2" << "" << "CEST -2";
+    QTest::newRow("unknown zone name: the text as stored") << winter << "CEST -2" << "Europe/Berln" << "CEST -2";
+}
+
+void TestOrteFenster::settingsZoneIsTodays()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(QString, storedZone);
+    QFETCH(QString, tzName);
+    QFETCH(QString, shown);
+    StubPartner settings(PlacePartner::Road::Settings);
+    settings.texts[Field::Ort] = QStringLiteral("Zwickau");
+    settings.texts[Field::Land] = QStringLiteral("DE");
+    settings.texts[Field::Zone] = storedZone;
+    settings.texts[Field::ZoneName] = tzName;
+    m1().windows.Flg_Einstellungen = true;
+    m_context->context().clock.now = [now] { return now; };
+    auto* client = dynamic_cast<PlacePartnerClient*>(m_context->windows().open(WindowSlot::OrteFenster));
+    QVERIFY(client);
+    MessageSink::Recorder rec;
+    client->setPlacePartner(&settings);
+    OrteFenster* w = places();
+    QVERIFY(w);
+    QVERIFY(!w->EditZZ()->isEnabled());
+    QCOMPARE(w->EditZZ()->text(), shown);
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
+    if (tzName != QStringLiteral("Europe/Berlin"))
+        return;
+    QTest::mouseClick(w->BtnOrtOk(), Qt::LeftButton);
+    QCOMPARE(settings.texts.value(Field::Zone), shown);
 }
 
 void TestOrteFenster::newPlaceWithApostrophe()
