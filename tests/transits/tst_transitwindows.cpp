@@ -58,6 +58,9 @@ private:
     void useRealEngines();
     void setRadix(const QString& date);
     TransiteDlg* openDialog();
+    // "Aktuell" at the moment `nowUtc`, with the real engines over a radix of
+    // 1980: the overlay comes without a message.
+    void overlayAt(const QDateTime& nowUtc);
     QAction* trans() { return m_t.context().action(QStringLiteral("Flg_Trans")); }
 
     TestContext m_t;
@@ -167,18 +170,25 @@ TransiteDlg* TestTransitWindows::openDialog()
     return qobject_cast<TransiteDlg*>(m_t.windows().open(WindowSlot::TransiteDlg));
 }
 
+void TestTransitWindows::overlayAt(const QDateTime& nowUtc)
+{
+    m_t.context().clock.now = [nowUtc] { return nowUtc; };
+    TransiteDlg* dlg = openDialog();
+    QVERIFY(dlg);
+    MessageSink::Recorder rec;
+    ctl<QPushButton>(dlg, u"BtnAktuell")->click();
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
+}
+
 void TestTransitWindows::overlayNow()
 {
     useRealEngines();
     setRadix(QStringLiteral("01.01.1980"));
     const ChartSnapshot before = ChartSnapshot::take();
     // 13:35:59 at the AC-clock place in "MEZ -1": the new moon of that day.
-    m_t.context().clock.now = [] { return utc(29, 1, 2025, 12, 35, 59); };
-    TransiteDlg* dlg = openDialog();
-    QVERIFY(dlg);
-    MessageSink::Recorder rec;
-    ctl<QPushButton>(dlg, u"BtnAktuell")->click();
-    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
+    overlayAt(utc(29, 1, 2025, 12, 35, 59));
+    if (QTest::currentTestFailed())
+        return;
     const ChartState& s = m1();
     QVERIFY(s.mode.Flg_Trans);
     QVERIFY(s.mode.flg_ShowActTr);
@@ -304,12 +314,9 @@ void TestTransitWindows::overlayNowOnTheHomeClocks()
     useRealEngines();
     setRadix(QStringLiteral("01.01.1980"));
     m1().tables.Acuhr[5] = storedZone;
-    m_t.context().clock.now = [now] { return now; };
-    TransiteDlg* dlg = openDialog();
-    QVERIFY(dlg);
-    MessageSink::Recorder rec;
-    ctl<QPushButton>(dlg, u"BtnAktuell")->click();
-    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
+    overlayAt(now);
+    if (QTest::currentTestFailed())
+        return;
     const ChartState& s = m1();
     QVERIFY(s.mode.Flg_Trans);
     QTEST(s.entry.TrEing[EingField::GebDatum], "date");
