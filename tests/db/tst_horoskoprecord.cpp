@@ -296,15 +296,12 @@ void TestHoroskopRecord::byNumberStatements()
     if (!indexed)
         QVERIFY(m_db.exec(QStringLiteral("DROP INDEX HoroskopeHRecNr")));
     const auto idsOf = [&](qint64 nr) {
-        std::optional<QList<qint64>> ids;
-        if (indexed)
-            return ids;
-        ids.emplace();
-        for (const Datenbank::StoredNames& n : Datenbank::namesOfHRecNr(m_db, nr).value_or(QList<Datenbank::StoredNames>()))
-            *ids << n.id;
+        std::optional<QList<Datenbank::StoredNames>> ids;
+        if (!indexed)
+            ids = Datenbank::namesOfHRecNr(m_db, nr).value_or(QList<Datenbank::StoredNames>());
         return ids;
     };
-    const std::optional<QList<qint64>> ids = idsOf(action == ByNumber::WriteOver ? 7 : 10);
+    const std::optional<QList<Datenbank::StoredNames>> ids = idsOf(action == ByNumber::WriteOver ? 7 : 10);
     MessageSink::Recorder rec;
     QStringList ran;
     {
