@@ -40,8 +40,8 @@ struct StoredNames;
 // failure rolls back, shows "Record konnte nicht geschrieben werden." (with
 // the cause when the disk is full or the database read-only) and returns
 // false.
-bool writeHoroskopRow(SqlConnection& db, qint64 nr, const HoroskopRow& row,
-    const std::optional<QList<StoredNames>>& rows = std::nullopt);
+bool writeHoroskopRow(
+    SqlConnection& db, qint64 nr, const HoroskopRow& row, const std::optional<QList<StoredNames>>& rows = std::nullopt);
 
 // Saves the current chart (entry record, cusps, bodies, flag word of the shared
 // state) on DuvirOV(): re-encodes HFlags first, sets Flg_DoBkup on success.

@@ -257,8 +257,9 @@ QStringList TestHoroskopListe::listed(SucheHoroskop* list)
 {
     QStringList rows;
     for (int r = 0; r < list->model()->rowCount(); ++r)
-        rows << QStringLiteral("%1|%2|%3").arg(list->model()->id(r)).arg(list->model()->text(r, 1),
-            list->model()->text(r, 3));
+        rows << QStringLiteral("%1|%2|%3")
+                    .arg(list->model()->id(r))
+                    .arg(list->model()->text(r, 1), list->model()->text(r, 3));
     rows.sort();
     return rows;
 }

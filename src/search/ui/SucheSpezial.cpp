@@ -226,8 +226,8 @@ bool SucheSpezial::BtnOk_Action()
     m_criteria = settled;
     return search(m_criteria,
         describe(m_criteria.code(),
-            {m_SObj1->currentText(), m_SObj2->text(), m_SObj3->text(), m_SObj4->currentText(),
-                m_SObj6->currentText(), m_SObj5->currentIndex()}));
+            {m_SObj1->currentText(), m_SObj2->text(), m_SObj3->text(), m_SObj4->currentText(), m_SObj6->currentText(),
+                m_SObj5->currentIndex()}));
 }
 
 bool SucheSpezial::search(SpecialSearch::Criteria criteria, QString description)
