@@ -64,11 +64,14 @@ std::optional<qint64> insertRow(SqlConnection& db, const QString& table, const Q
 struct DeleteResult {
     int deleted = 0;
     int failed = 0;
+    int changed = 0; // no longer the rows shown (stillShown): kept
 };
 // Deletes the rows with these IDs, each in its own transaction. A refused
 // delete is shown (once per row), rolled back and not committed; the next row
-// follows. Nothing for a protected table.
-DeleteResult deleteRows(SqlConnection& db, const QString& table, const QList<qint64>& ids);
+// follows. With `stillShown`, a row that is no longer the one shown is kept,
+// without a word (the check's caller says it). Nothing for a protected table.
+DeleteResult deleteRows(
+    SqlConnection& db, const QString& table, const QList<qint64>& ids, const Datenbank::RowCheck& stillShown = {});
 // Deletes every row; a failure is shown. False for a protected table.
 bool deleteAllRows(SqlConnection& db, const QString& table);
 // Compacts the file and numbers the table's IDs from 1 (Datenbank::DBVacuum).

@@ -593,14 +593,15 @@ void SucheHoroskop::BtnHorDelete_Action()
         rowChanged(shown, QStringLiteral("Nichts gelöscht"));
         return;
     }
+    // The other windows that hold IDs hear of it; this list reads its rows now.
+    emit chartEvents().storedChartsChanged();
     if (fill(kSelectAll, sortColumn))
         showRecordCount();
 }
 
 Datenbank::StoredNames SucheHoroskop::shownRow(int row) const
 {
-    // Columns 1 to 3: HRecNr, VorName, NachName.
-    return {m_model->text(row, 2), m_model->text(row, 3), m_model->id(row), m_model->text(row, 1)};
+    return Datenbank::listedNames(*m_model, row);
 }
 
 void SucheHoroskop::rowChanged(const Datenbank::StoredNames& shown, const QString& what)

@@ -7,6 +7,7 @@
 // to the list and the buttons. Its file dialogs are the context's.
 
 #include "app/ui/AppWindow.h"
+#include "db/HoroskopRecord.h"
 
 #include <QList>
 #include <QSize>
@@ -97,6 +98,16 @@ private:
     // deleted then; false is returned when it was closed.
     bool stillOpenAfter(const std::function<void()>& work);
     SqlConnection& db() const;
+    // Another window changed table Horoskope: listed, its rows are read
+    // again at the next turn of the event loop (once for several changes).
+    void horoskopeChanged();
+    void relistSoon();
+    // Reads the rows again as last listed, unless work is under way (that
+    // asks again when done).
+    void relist();
+    // Nothing written to these rows (`what`): they no longer hold what the
+    // list shows. Says so and reads the rows again.
+    void rowsChanged(const QList<Datenbank::StoredNames>& rows, const QString& what);
 
     AppContext& m_ctx;
     QString m_tableName;
@@ -106,6 +117,11 @@ private:
     bool m_opening = true;
     int m_working = 0;
     bool m_closedWhileWorking = false;
+    // The query last listed, and whether the rows changed elsewhere since.
+    QString m_query;
+    QVariantList m_params;
+    bool m_stale = false;
+    bool m_relistPending = false;
 
     DesignForm* m_form = nullptr;
     QComboBox* PopupMenu1 = nullptr;
