@@ -5,11 +5,15 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,15 +32,63 @@ Result failure(int error, const QString& why = QString())
     return Result {false, error, why.isEmpty() ? reason(error) : why};
 }
 
-// The temporary file's name: the target's name and "." with six letters or
-// digits (the export's name limit leaves room for these seven bytes).
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+// What a temporary name adds to the target's name: a mark no file of the user
+// carries, then random letters or digits (the export's name limit leaves room
+// for these seven bytes).
+constexpr char kMark[] = ".~vk";
+constexpr int kRandomLetters = 3;
+// What SQLite puts beside a database it opens.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+// The name without a companion's ending; empty when it has none.
+QStringView withoutCompanion(QStringView name)
+{
+    for (const char* companion : kCompanions) {
+        if (name.endsWith(QLatin1String(companion)))
+            return name.chopped(qsizetype(std::strlen(companion)));
+    }
+    return QStringView();
+}
+
 QByteArray temporaryName(const QByteArray& target)
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray name = target + '.';
-    for (int i = 0; i < 6; ++i)
+    QByteArray name = target + kMark;
+    for (int i = 0; i < kRandomLetters; ++i)
         name += kLetters[QRandomGenerator::global()->bounded(int(sizeof(kLetters) - 1))];
     return name;
+}
+
+// The temporary files of the writes under way (native paths). A write renames
+// its file and takes it off the list under the lock, so the end of the session
+// never removes a file that has already taken its target's place.
+std::mutex& underWayLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<QByteArray>& underWay()
+{
+    static std::vector<QByteArray> files;
+    return files;
+}
+
+void noteUnderWay(const QByteArray& temporary)
+{
+    const std::lock_guard<std::mutex> hold(underWayLock());
+    underWay().push_back(temporary);
+}
+
+// Takes the file off the list; false when the end of the session removed it.
+bool dropUnderWay(const QByteArray& temporary)
+{
+    std::vector<QByteArray>& files = underWay();
+    const auto it = std::find(files.begin(), files.end(), temporary);
+    if (it == files.end())
+        return false;
+    files.erase(it);
+    return true;
 }
 
 // The file a write replaces: the target of a link, as the link stays.
@@ -90,7 +142,7 @@ Result write(const QString& path, QByteArrayView bytes)
     return write(path, [bytes](Sink& sink) { return sink.write(bytes); });
 }
 
-Result write(const QString& path, const std::function<bool(Sink&)>& produce)
+Result write(const QString& path, const std::function<bool(Sink&)>& produce, const BeforeReplace& beforeReplace)
 {
     const QString target = writtenPath(path);
     const QByteArray native = QFile::encodeName(target);
@@ -112,6 +164,10 @@ Result write(const QString& path, const std::function<bool(Sink&)>& produce)
     }
     if (fd < 0)
         return failure(EEXIST);
+    // Held until the file has its target's name: the start of another run
+    // takes only files nobody holds for leftovers.
+    (void)::flock(fd, LOCK_EX | LOCK_NB);
+    noteUnderWay(temporary);
     // The new file keeps the old one's permissions (the mode of a new one
     // follows the umask); a refusal changes nothing of the content.
     if (replaces)
@@ -128,14 +184,25 @@ Result write(const QString& path, const std::function<bool(Sink&)>& produce)
     } else if (result.ok) {
         result = Result {false, 0, QString()};
     }
+    // The lock stays with a copy of the descriptor while the file is closed.
+    const int held = ::dup(fd);
     if (::close(fd) != 0 && result.ok && errno != EINTR)
         result = failure(errno);
-    if (result.ok && ::rename(temporary.constData(), native.constData()) != 0)
-        result = failure(errno);
-    if (!result.ok) {
-        ::unlink(temporary.constData());
-        return result;
+    if (result.ok && beforeReplace)
+        result = beforeReplace(QFile::decodeName(temporary));
+    {
+        const std::lock_guard<std::mutex> hold(underWayLock());
+        if (!dropUnderWay(temporary) && result.ok)
+            result = failure(ENOENT);
+        if (result.ok && ::rename(temporary.constData(), native.constData()) != 0)
+            result = failure(errno);
+        if (!result.ok)
+            ::unlink(temporary.constData());
     }
+    if (held >= 0)
+        ::close(held);
+    if (!result.ok)
+        return result;
     // The rename itself reaches the disk with the folder.
     const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -146,12 +213,21 @@ Result write(const QString& path, const std::function<bool(Sink&)>& produce)
     return result;
 }
 
-Result copy(const QString& source, const QString& destination, const std::atomic<bool>* cancel)
+
+Result write(const QString& path, const std::function<bool(Sink&)>& produce)
+{
+    return write(path, produce, BeforeReplace());
+}
+
+Result copy(const QString& source, const QString& destination, const std::atomic<bool>* cancel,
+    const BeforeReplace& beforeReplace)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return Result {false, 0, in.errorString()};
-    return write(destination, [&](Sink& sink) {
+    return write(
+        destination,
+        [&](Sink& sink) {
         QByteArray buffer(1 << 20, Qt::Uninitialized);
         for (;;) {
             if (cancel && *cancel)
@@ -164,7 +240,8 @@ Result copy(const QString& source, const QString& destination, const std::atomic
             if (!sink.write(buffer.constData(), n))
                 return false;
         }
-    });
+    },
+        beforeReplace);
 }
 
 bool isDiskFull(int error)
@@ -200,6 +277,66 @@ QString reason(int error)
 WriteCall setWriteCall(WriteCall call)
 {
     return writeCall().exchange(call ? call : &::write);
+}
+
+bool isOwnTemporaryName(const QString& fileName)
+{
+    QStringView name(fileName);
+    if (const QStringView main = withoutCompanion(name); !main.isEmpty())
+        name = main;
+    const qsizetype markSize = qsizetype(sizeof(kMark) - 1);
+    const qsizetype mark = name.size() - kRandomLetters - markSize;
+    if (mark < 1 || name.sliced(mark, markSize) != QLatin1String(kMark))
+        return false;
+    for (const QChar c : name.sliced(mark + markSize)) {
+        if (c.unicode() > 127 || !std::strchr(kLetters, char(c.unicode())))
+            return false;
+    }
+    return true;
+}
+
+int removeLeftovers(const QString& folder)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    int removed = 0;
+    // A file of SQLite beside a temporary copy goes once that copy is gone.
+    QStringList companions;
+    for (const QString& name : names) {
+        if (!isOwnTemporaryName(name))
+            continue;
+        if (!withoutCompanion(name).isEmpty()) {
+            companions << name;
+            continue;
+        }
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        // Only a regular file no running write holds, still under this name.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::lstat(path.constData(), &named) == 0 && named.st_ino == opened.st_ino
+            && named.st_dev == opened.st_dev && ::unlink(path.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    for (const QString& name : companions) {
+        const QFileInfo info(dir.filePath(name));
+        if (!dir.exists(withoutCompanion(name).toString()) && info.isFile() && !info.isSymLink()
+            && QFile::remove(info.filePath()))
+            ++removed;
+    }
+    return removed;
+}
+
+void removeTemporariesUnderWay()
+{
+    const std::lock_guard<std::mutex> hold(underWayLock());
+    for (const QByteArray& temporary : underWay())
+        ::unlink(temporary.constData());
+    underWay().clear();
 }
 
 }

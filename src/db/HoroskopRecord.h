@@ -34,7 +34,8 @@ HoroskopRow makeHoroskopRow(qint64 nr, const QStringList& eing, const std::array
 // by ID, none meaning a new row; without the index of the record numbers a
 // look-up by number reads the whole table. On failure rolls back, shows
 // "Record konnte nicht geschrieben werden." (with the cause when the disk is
-// full or the database read-only) and returns false.
+// full, another program holds the database locked or it is read-only) and
+// returns false.
 bool writeHoroskopRow(
     SqlConnection& db, qint64 nr, const HoroskopRow& row, const std::optional<QList<qint64>>& rows = std::nullopt);
 
