@@ -401,12 +401,22 @@ QString lastSetAside(const QString& file)
     return last;
 }
 
-// Whether the file set aside by an unfinished restore opens with the key
-// (damaged, or written with another key); see setAsideText.
-bool opensWithKey(const QString& aside)
+// What setAsideText says of the file set aside: whether it opens as a
+// database, and whether it opens with the key at all. Read only: a log that
+// went aside with it stays a log (a connection that may write would play it
+// into the file as it closes).
+struct AsideOpens {
+    bool opens = false;
+    bool withKey = false;
+};
+AsideOpens asideOpens(const QString& aside)
 {
+    if (QFileInfo(aside).size() == 0)
+        return {};
     SqlConnection probe;
-    return probe.openReadOnly(aside, fileKey()) || openFailureReport(probe).opens;
+    if (probe.openReadOnly(aside, fileKey()))
+        return {holdsProgramTables(probe), true};
+    return {false, openFailureReport(probe).opens};
 }
 
 // offerBackupForDamaged with the newest sound backup already looked for:
@@ -470,8 +480,9 @@ bool offerBackup(const QString& file, const IntegrityReport& report, const QStri
             MessageSink::Kind::Error);
         return false;
     }
-    MessageSink::show(setAsideText(from.lastModified(), aside, file, holdsDatabaseSchema(aside),
-                          interrupted.isEmpty() ? report.opens : opensWithKey(aside)),
+    const AsideOpens asideState = asideOpens(aside);
+    MessageSink::show(setAsideText(from.lastModified(), aside, file, asideState.opens,
+                          interrupted.isEmpty() ? report.opens : asideState.withKey),
         MessageSink::Kind::Warning);
     return true;
 }
