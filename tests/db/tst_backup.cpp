@@ -56,6 +56,7 @@ struct DuringCopy {
     static inline QString aside;
     static inline QByteArray damaged;
     static inline bool cut = false;
+    static inline bool garbled = false;
     static inline int blocks = 0;
     static inline bool workAsFound = false;
     static inline bool asideThere = true;
@@ -69,6 +70,13 @@ struct DuringCopy {
         if (cut) {
             errno = EIO;
             return -1;
+        }
+        if (garbled) {
+            // The disk keeps other bytes than it was given, past the first page.
+            QByteArray bytes(static_cast<const char*>(data), qsizetype(size));
+            for (qsizetype i = 8192; i < bytes.size(); i += 1024)
+                bytes[i] = char(~bytes[i]);
+            return ::write(fd, bytes.constData(), size);
         }
         return ::write(fd, data, size);
     }
@@ -456,13 +464,19 @@ void TestBackup::damagedFileIsReportedAndBackupOffered()
 void TestBackup::restoreKeepsTheWorkingFileUntilTheCopyIsSound_data()
 {
     QTest::addColumn<bool>("cut");
-    QTest::newRow("copy finished") << false;
-    QTest::newRow("copy cut short") << true;
+    QTest::addColumn<bool>("garbled");
+    QTest::addColumn<QString>("reason"); // of the failure
+    QTest::newRow("copy finished") << false << false << QString();
+    QTest::newRow("copy cut short") << true << false << QStringLiteral("Der Datenträger meldet einen Fehler.");
+    QTest::newRow("copy not sound") << false << true
+                                    << QStringLiteral("Die Kopie des Backups ist nicht fehlerfrei");
 }
 
 void TestBackup::restoreKeepsTheWorkingFileUntilTheCopyIsSound()
 {
     QFETCH(bool, cut);
+    QFETCH(bool, garbled);
+    QFETCH(QString, reason);
     QVERIFY(m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                                      "INSERT INTO Orte (OrtName) SELECT printf('Ort %05d', i) FROM n")));
     const QString work = m_db.fileName();
@@ -474,6 +488,7 @@ void TestBackup::restoreKeepsTheWorkingFileUntilTheCopyIsSound()
     DuringCopy::aside = Datenbank::setAsideName(work);
     DuringCopy::damaged = readFile(work);
     DuringCopy::cut = cut;
+    DuringCopy::garbled = garbled;
     DuringCopy::blocks = 0;
     DuringCopy::workAsFound = false;
     DuringCopy::asideThere = true;
@@ -487,11 +502,12 @@ void TestBackup::restoreKeepsTheWorkingFileUntilTheCopyIsSound()
     QVERIFY(DuringCopy::blocks > 0);
     QVERIFY(DuringCopy::workAsFound);
     QVERIFY(!DuringCopy::asideThere);
-    QCOMPARE(loaded, !cut);
+    QCOMPARE(loaded, reason.isEmpty());
     const QStringList left = QFileInfo(work).absoluteDir().entryList(QDir::Files);
-    if (cut) {
+    if (!reason.isEmpty()) {
         QCOMPARE(rec.shown.size(), 1);
-        QVERIFY(rec.shown.first().startsWith(QStringLiteral("Das Backup konnte nicht geladen werden.")));
+        QVERIFY2(rec.shown.first().startsWith(QStringLiteral("Das Backup konnte nicht geladen werden.\n\n") + reason),
+            qPrintable(rec.shown.first()));
         QCOMPARE(readFile(work), DuringCopy::damaged);
         QCOMPARE(left, QStringList {QStringLiteral("DuvirOV.sdb")});
     } else {
