@@ -213,7 +213,6 @@ Result write(const QString& path, const std::function<bool(Sink&)>& produce, con
     return result;
 }
 
-
 Result write(const QString& path, const std::function<bool(Sink&)>& produce)
 {
     return write(path, produce, BeforeReplace());
@@ -228,19 +227,19 @@ Result copy(const QString& source, const QString& destination, const std::atomic
     return write(
         destination,
         [&](Sink& sink) {
-        QByteArray buffer(1 << 20, Qt::Uninitialized);
-        for (;;) {
-            if (cancel && *cancel)
-                return sink.fail(QString());
-            const qint64 n = in.read(buffer.data(), buffer.size());
-            if (n < 0)
-                return sink.fail(in.errorString());
-            if (n == 0)
-                return true;
-            if (!sink.write(buffer.constData(), n))
-                return false;
-        }
-    },
+            QByteArray buffer(1 << 20, Qt::Uninitialized);
+            for (;;) {
+                if (cancel && *cancel)
+                    return sink.fail(QString());
+                const qint64 n = in.read(buffer.data(), buffer.size());
+                if (n < 0)
+                    return sink.fail(in.errorString());
+                if (n == 0)
+                    return true;
+                if (!sink.write(buffer.constData(), n))
+                    return false;
+            }
+        },
         beforeReplace);
 }
 
@@ -317,8 +316,8 @@ int removeLeftovers(const QString& folder)
         struct stat named {};
         // Only a regular file no running write holds, still under this name.
         if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-            && ::lstat(path.constData(), &named) == 0 && named.st_ino == opened.st_ino
-            && named.st_dev == opened.st_dev && ::unlink(path.constData()) == 0)
+            && ::lstat(path.constData(), &named) == 0 && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev
+            && ::unlink(path.constData()) == 0)
             ++removed;
         ::close(fd);
     }

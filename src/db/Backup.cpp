@@ -326,9 +326,8 @@ struct SetAside {
 
     void undo()
     {
-        for (const QString& ending : std::as_const(companions)) {
+        for (const QString& ending : std::as_const(companions))
             moveFile(aside + ending, target + ending);
-        }
         companions.clear();
         if (linked) {
             // Only while both names still are the one damaged file.
@@ -395,9 +394,10 @@ QString lastSetAside(const QString& file)
     const QDir dir = info.absoluteDir();
     const QString base = info.completeBaseName() + QStringLiteral("-beschädigt");
     const QString ext = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const auto name = [&](int n) { return n == 1 ? base + ext : base + QStringLiteral("-%1").arg(n) + ext; };
     QString last;
-    for (int n = 1; dir.exists(n == 1 ? base + ext : base + QStringLiteral("-%1").arg(n) + ext); ++n)
-        last = dir.filePath(n == 1 ? base + ext : base + QStringLiteral("-%1").arg(n) + ext);
+    for (int n = 1; dir.exists(name(n)); ++n)
+        last = dir.filePath(name(n));
     return last;
 }
 
@@ -427,8 +427,8 @@ bool offerBackup(const QString& file, const IntegrityReport& report, const QStri
 {
     const QString damaged = interrupted.isEmpty()
         ? damagedText(file, report)
-        : QStringLiteral("Die Datenbank %1 fehlt. Daneben liegt die beschädigte Datei %2, die beim Laden eines "
-                         "Backups beiseite gelegt wurde: Das Laden wurde nicht beendet.")
+        : QStringLiteral("Die Datenbank %1 fehlt. Daneben liegt „%2“, die beschädigte Datei, die beim Laden "
+                         "eines Backups beiseite gelegt wurde; das Laden wurde nicht zu Ende geführt.")
               .arg(QDir::toNativeSeparators(file), QFileInfo(interrupted).fileName());
     if (!found) {
         MessageSink::show(damaged
@@ -555,13 +555,11 @@ SqlConnection ConnectCheckedDatabase(
     std::optional<QString> backup = QString();
     if ((emptied || !interrupted.isEmpty()) && !backupsDir.isEmpty())
         backup = newestSoundBackup(backupsDir);
-    bool restored = false;
     if ((emptied || !interrupted.isEmpty()) && (!backup || !backup->isEmpty())) {
         const IntegrityReport empty {
             false, QStringLiteral("Die Datei ist leer (0 Bytes); sie enthält keine Datenbank mehr.")};
         if (!offerBackup(file, empty, backupsDir, backup, interrupted))
             return end();
-        restored = true;
     } else {
         bool cancelled = false;
         SqlConnection db = ConnectToDatabase(file, &damage, knownSound, &cancelled);
@@ -587,11 +585,10 @@ SqlConnection ConnectCheckedDatabase(
         }
         if (!offerBackupForDamaged(file, damage, backupsDir))
             return end();
-        restored = true;
     }
-    // The copy passed the check in its place just now.
+    // The backup's copy passed the check in its place just now.
     bool cancelled = false;
-    SqlConnection db = ConnectToDatabase(file, nullptr, restored, &cancelled);
+    SqlConnection db = ConnectToDatabase(file, nullptr, true, &cancelled);
     if (cancelled)
         return end();
     return db;

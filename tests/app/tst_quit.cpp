@@ -519,7 +519,8 @@ int sessionChild(int argc, char* argv[])
             return QDir::home().filePath(QStringLiteral("sitzung.sdb"));
         };
         Datenbank::setBackupDialogs(d);
-        MessageSink::setAskHandler([](const QString&, const QStringList&, const QString&, MessageSink::Keys) { return 0; });
+        MessageSink::setAskHandler(
+            [](const QString&, const QStringList&, const QString&, MessageSink::Keys) { return 0; });
         WholeFile::setWriteCall(&stalledWrite);
         QTimer::singleShot(0, &chart, [] {
             Datenbank::BackupSave();

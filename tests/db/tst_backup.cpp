@@ -81,7 +81,6 @@ struct DuringCopy {
         return ::write(fd, data, size);
     }
 };
-
 }
 
 class TestBackup : public QObject {
@@ -468,8 +467,7 @@ void TestBackup::restoreKeepsTheWorkingFileUntilTheCopyIsSound_data()
     QTest::addColumn<QString>("reason"); // of the failure
     QTest::newRow("copy finished") << false << false << QString();
     QTest::newRow("copy cut short") << true << false << QStringLiteral("Der Datenträger meldet einen Fehler.");
-    QTest::newRow("copy not sound") << false << true
-                                    << QStringLiteral("Die Kopie des Backups ist nicht fehlerfrei");
+    QTest::newRow("copy not sound") << false << true << QStringLiteral("Die Kopie des Backups ist nicht fehlerfrei");
 }
 
 void TestBackup::restoreKeepsTheWorkingFileUntilTheCopyIsSound()
@@ -561,7 +559,8 @@ void TestBackup::restoredCopyTakesNoLogOfTheDamagedFile()
     SqlConnection db = Datenbank::ConnectCheckedDatabase(work, m_backups, &ended);
     QVERIFY(!ended);
     QVERIFY(db.isOpen());
-    QCOMPARE(rows(db, QStringLiteral("SELECT VorName FROM Horoskope ORDER BY ID")), QStringList {QStringLiteral("Anna")});
+    QCOMPARE(
+        rows(db, QStringLiteral("SELECT VorName FROM Horoskope ORDER BY ID")), QStringList {QStringLiteral("Anna")});
     db.close();
     // The log went aside with the file it belongs to.
     const QString aside = QFileInfo(work).absolutePath() + QStringLiteral("/DuvirOV-beschädigt.sdb");

@@ -227,8 +227,7 @@ void TestHoroskopRecord::failedWriteRollsBack()
         QCOMPARE(rec.shown.first(), QStringLiteral("Record konnte nicht geschrieben werden."));
     } else {
         // The cause, naming the file.
-        QVERIFY2(rec.shown.first().startsWith(
-                     QStringLiteral("Record konnte nicht geschrieben werden.\n\n")
+        QVERIFY2(rec.shown.first().startsWith(QStringLiteral("Record konnte nicht geschrieben werden.\n\n")
                      + (cause.contains(QLatin1String("%1")) ? cause.arg(QDir::toNativeSeparators(file)) : cause)),
             qPrintable(rec.shown.first()));
         QVERIFY(rec.shown.first().contains(QDir::toNativeSeparators(file)));
