@@ -253,16 +253,26 @@ bool BackupGet(SqlConnection& db, const QString& name, const QString& backupsDir
     return true;
 }
 
-QString setAsideName(const QString& file)
+namespace {
+
+// The n-th name (from 1) of a damaged file set aside beside `file`:
+// "<name>-beschädigt.sdb", then "<name>-beschädigt-2.sdb" ...
+QString setAsideCandidate(const QString& file, int n)
 {
     const QFileInfo info(file);
-    const QDir dir = info.absoluteDir();
     const QString base = info.completeBaseName() + QStringLiteral("-beschädigt");
     const QString ext = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    QString candidate = base + ext;
-    for (int n = 2; dir.exists(candidate); ++n)
-        candidate = base + QStringLiteral("-%1").arg(n) + ext;
-    return dir.filePath(candidate);
+    return info.absoluteDir().filePath(n == 1 ? base + ext : base + QStringLiteral("-%1").arg(n) + ext);
+}
+
+}
+
+QString setAsideName(const QString& file)
+{
+    int n = 1;
+    while (QFileInfo::exists(setAsideCandidate(file, n)))
+        ++n;
+    return setAsideCandidate(file, n);
 }
 
 namespace {
@@ -390,14 +400,9 @@ std::optional<QString> putBackupInPlace(const QString& backup, const QString& ta
 // them); empty when there is none.
 QString lastSetAside(const QString& file)
 {
-    const QFileInfo info(file);
-    const QDir dir = info.absoluteDir();
-    const QString base = info.completeBaseName() + QStringLiteral("-beschädigt");
-    const QString ext = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    const auto name = [&](int n) { return n == 1 ? base + ext : base + QStringLiteral("-%1").arg(n) + ext; };
     QString last;
-    for (int n = 1; dir.exists(name(n)); ++n)
-        last = dir.filePath(name(n));
+    for (int n = 1; QFileInfo::exists(setAsideCandidate(file, n)); ++n)
+        last = setAsideCandidate(file, n);
     return last;
 }
 
