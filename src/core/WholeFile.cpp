@@ -32,12 +32,18 @@ Result failure(int error, const QString& why = QString())
     return Result {false, error, why.isEmpty() ? reason(error) : why};
 }
 
-constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-// What a temporary name adds to the target's name: a mark no file of the user
-// carries, then random letters or digits (the export's name limit leaves room
-// for these seven bytes).
-constexpr char kMark[] = ".~vk";
-constexpr int kRandomLetters = 3;
+constexpr char kTemporaryTag[] = ".vendrakollo-";
+constexpr int kRandomLetters = 6;
+// The bytes a temporary name adds to the kept part of the file's name.
+constexpr qsizetype kTemporaryExtra = 1 + qsizetype(sizeof(kTemporaryTag) - 1) + kRandomLetters;
+
+// The longest file name in `folder`, in bytes (255 where the system does not say).
+qsizetype longestName(const QByteArray& folder)
+{
+    const long most = ::pathconf(folder.isEmpty() ? "." : folder.constData(), _PC_NAME_MAX);
+    return most > 0 ? qsizetype(most) : 255;
+}
+
 // What SQLite puts beside a database it opens.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
@@ -51,9 +57,22 @@ QStringView withoutCompanion(QStringView name)
     return QStringView();
 }
 
-QByteArray temporaryName(const QByteArray& target)
+// The temporary path for `target` (native, absolute).
+QByteArray temporaryPath(const QByteArray& target)
 {
-    QByteArray name = target + kMark;
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = target.left(slash + 1);
+    QByteArray kept = target.mid(slash + 1);
+    const qsizetype room = qMax<qsizetype>(0, longestName(folder) - kTemporaryExtra);
+    if (kept.size() > room) {
+        // Not inside a character of UTF-8.
+        qsizetype cut = room;
+        while (cut > 0 && (uchar(kept.at(cut)) & 0xC0) == 0x80)
+            --cut;
+        kept.truncate(cut);
+    }
+    QByteArray name = folder + '.' + kept + kTemporaryTag;
     for (int i = 0; i < kRandomLetters; ++i)
         name += kLetters[QRandomGenerator::global()->bounded(int(sizeof(kLetters) - 1))];
     return name;
@@ -91,16 +110,26 @@ bool dropUnderWay(const QByteArray& temporary)
     return true;
 }
 
-// The file a write replaces: the target of a link, as the link stays.
-QString writtenPath(const QString& path)
+// The file a write replaces (native, absolute): the end of a chain of links,
+// as the links stay, also when that file does not exist yet. Empty, with
+// errno set, when the chain does not end (ELOOP).
+QByteArray writtenPath(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString target = info.canonicalFilePath();
-        if (!target.isEmpty())
-            return target;
+    QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    // As many links as the system follows in one path.
+    for (int links = 0; links < 40; ++links) {
+        struct stat st {};
+        if (::lstat(file.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return file;
+        QByteArray target(qMax<qsizetype>(st.st_size, 255) + 1, Qt::Uninitialized);
+        const ssize_t n = ::readlink(file.constData(), target.data(), size_t(target.size()));
+        if (n <= 0 || n >= target.size())
+            return file;
+        target.truncate(n);
+        file = target.startsWith('/') ? target : file.left(file.lastIndexOf('/') + 1) + target;
     }
-    return info.absoluteFilePath();
+    errno = ELOOP;
+    return QByteArray();
 }
 
 }
@@ -144,8 +173,9 @@ Result write(const QString& path, QByteArrayView bytes)
 
 Result write(const QString& path, const std::function<bool(Sink&)>& produce, const BeforeReplace& beforeReplace)
 {
-    const QString target = writtenPath(path);
-    const QByteArray native = QFile::encodeName(target);
+    const QByteArray native = writtenPath(path);
+    if (native.isEmpty())
+        return failure(errno);
     struct stat old {};
     const bool replaces = ::stat(native.constData(), &old) == 0;
     if (replaces && S_ISDIR(old.st_mode))
@@ -157,7 +187,7 @@ Result write(const QString& path, const std::function<bool(Sink&)>& produce, con
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = temporaryName(native);
+        temporary = temporaryPath(native);
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return failure(errno);
@@ -168,10 +198,14 @@ Result write(const QString& path, const std::function<bool(Sink&)>& produce, con
     // takes only files nobody holds for leftovers.
     (void)::flock(fd, LOCK_EX | LOCK_NB);
     noteUnderWay(temporary);
-    // The new file keeps the old one's permissions (the mode of a new one
-    // follows the umask); a refusal changes nothing of the content.
-    if (replaces)
+    // The new file keeps the old one's group where the system lets the user
+    // give it (EPERM otherwise), then its permissions (a change of group may
+    // clear the set-group bit; the mode of a new file follows the umask). A
+    // refusal changes nothing of the content.
+    if (replaces) {
+        (void)::fchown(fd, uid_t(-1), old.st_gid);
         (void)::fchmod(fd, old.st_mode & 07777);
+    }
 
     Sink sink(fd);
     const bool made = produce(sink) && sink.m_result.ok;
@@ -204,7 +238,7 @@ Result write(const QString& path, const std::function<bool(Sink&)>& produce, con
     if (!result.ok)
         return result;
     // The rename itself reaches the disk with the folder.
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    const QByteArray folder = native.left(qMax<qsizetype>(1, native.lastIndexOf('/')));
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         (void)::fsync(dir);
@@ -243,6 +277,27 @@ Result copy(const QString& source, const QString& destination, const std::atomic
         beforeReplace);
 }
 
+QString temporaryNameFor(const QString& path)
+{
+    return QFile::decodeName(temporaryPath(QFile::encodeName(QFileInfo(path).absoluteFilePath())));
+}
+
+bool isOwnTemporaryName(const QString& fileName)
+{
+    // Also a file SQLite made beside a copy checked under its temporary name.
+    QStringView name(fileName);
+    if (const QStringView main = withoutCompanion(name); !main.isEmpty())
+        name = main;
+    const QLatin1String tag(kTemporaryTag);
+    const qsizetype at = name.size() - kRandomLetters - tag.size();
+    if (at < 1 || !name.startsWith(QLatin1Char('.')) || name.sliced(at, tag.size()) != tag)
+        return false;
+    const QStringView letters = name.last(kRandomLetters);
+    return std::all_of(letters.begin(), letters.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    });
+}
+
 bool isDiskFull(int error)
 {
     return error == ENOSPC || error == EDQUOT;
@@ -268,6 +323,8 @@ QString reason(int error)
         return QStringLiteral("Der Dateiname ist zu lang.");
     case EIO:
         return QStringLiteral("Der Datenträger meldet einen Fehler.");
+    case ELOOP:
+        return QStringLiteral("Die Verweise auf die Datei führen im Kreis.");
     default:
         return QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
     }
@@ -276,22 +333,6 @@ QString reason(int error)
 WriteCall setWriteCall(WriteCall call)
 {
     return writeCall().exchange(call ? call : &::write);
-}
-
-bool isOwnTemporaryName(const QString& fileName)
-{
-    QStringView name(fileName);
-    if (const QStringView main = withoutCompanion(name); !main.isEmpty())
-        name = main;
-    const qsizetype markSize = qsizetype(sizeof(kMark) - 1);
-    const qsizetype mark = name.size() - kRandomLetters - markSize;
-    if (mark < 1 || name.sliced(mark, markSize) != QLatin1String(kMark))
-        return false;
-    for (const QChar c : name.sliced(mark + markSize)) {
-        if (c.unicode() > 127 || !std::strchr(kLetters, char(c.unicode())))
-            return false;
-    }
-    return true;
 }
 
 int removeLeftovers(const QString& folder)

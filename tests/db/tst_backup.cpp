@@ -192,7 +192,7 @@ void TestBackup::roundTripIsByteExact()
     QVERIFY(Datenbank::BackupSave(m_db, QStringLiteral("DuvirOV.sdb"), true, m_backups));
     QCOMPARE(rec.shown, QStringList {QStringLiteral("Backup Datenbank wird gespeichert")});
     QCOMPARE(readFile(m_saveAnswer), readFile(m_db.fileName()));
-    QCOMPARE(QDir(m_backups).entryList(QDir::Files), QStringList {QStringLiteral("Sicherung.sdb")});
+    QCOMPARE(QDir(m_backups).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("Sicherung.sdb")});
 
     // Change the working file, then restore the backup.
     QVERIFY(m_db.exec(QStringLiteral("DELETE FROM Orte")));
@@ -501,7 +501,7 @@ void TestBackup::restoreKeepsTheWorkingFileUntilTheCopyIsSound()
     QVERIFY(DuringCopy::workAsFound);
     QVERIFY(!DuringCopy::asideThere);
     QCOMPARE(loaded, reason.isEmpty());
-    const QStringList left = QFileInfo(work).absoluteDir().entryList(QDir::Files);
+    const QStringList left = QFileInfo(work).absoluteDir().entryList(QDir::Files | QDir::Hidden);
     if (!reason.isEmpty()) {
         QCOMPARE(rec.shown.size(), 1);
         QVERIFY2(rec.shown.first().startsWith(QStringLiteral("Das Backup konnte nicht geladen werden.\n\n") + reason),
