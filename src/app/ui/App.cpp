@@ -14,6 +14,7 @@
 #include "core/ChartState.h"
 #include "core/LongWork.h"
 #include "core/MessageSink.h"
+#include "core/WholeFile.h"
 #include "db/Backup.h"
 #include "db/Datenbank.h"
 
@@ -316,6 +317,9 @@ void App::endSession()
     // program; so does work on a thread.
     LongWork::abortAll();
     QuitSequence::endSession(m_quit);
+    // A copy or save still writing on a thread (the backup at the quit) cannot
+    // finish now: its temporary file goes, the file it was to replace stays.
+    WholeFile::removeTemporariesUnderWay();
     if (nested) {
         fflush(nullptr);
         std::_Exit(0);
