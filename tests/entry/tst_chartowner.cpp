@@ -31,8 +31,10 @@
 #include "entry/ui/GebDaten.h"
 #include "print/ui/HorDaten.h"
 #include "print/ui/PrintUiInstall.h"
+#include "derived/DerivedModes.h"
 #include "search/ui/SaveHorDialog.h"
 #include "search/ui/SearchUiInstall.h"
+#include "search/ui/SucheHoroskop.h"
 #include "support/SampleCharts.h"
 #include "support/TestContext.h"
 #include "tables/ui/AafCommands.h"
@@ -47,6 +49,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
 #include <QTextEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -89,6 +93,10 @@ private slots:
     void readersSeeTheChart();
     void storedRowIsOneChart_data();
     void storedRowIsOneChart();
+    void timerDuringCommentQuestion_data();
+    void timerDuringCommentQuestion();
+    void timeStepCancelKeepsNewerChart_data();
+    void timeStepCancelKeepsNewerChart();
 
 private:
     GebDaten* openBirthData();
@@ -97,6 +105,10 @@ private:
     QString read(const QString& reader);
     QString storedRow() const;
     void leave(GebDaten* w);
+    void typeBothaPlace(GebDaten* w);
+    void computeBotha();
+    Stepping1* openTimeStep();
+    static QString person(const EntryState& entry);
     QString writeFile(const QString& name, const QByteArray& bytes);
     Horoskop* chartWindow() { return m_context->windows().find<Horoskop>(WindowSlot::Horoskop); }
     GebDaten* gebDaten() { return m_context->windows().find<GebDaten>(WindowSlot::GebDaten); }
@@ -447,6 +459,191 @@ void TestChartOwner::storedRowIsOneChart()
     QCOMPARE(again.text(0), m1().entry.Eing[EingField::GebDatum]);
     QCOMPARE(again.text(1), QStringLiteral("Pretoria"));
     QVERIFY(std::abs(storedDegrees(again.text(2)) - m1().chart.pl[0]) < 1e-4);
+}
+
+// The place fields of Pieter Botha's birth in Pretoria as the user completes
+// them after the file was read.
+void TestChartOwner::typeBothaPlace(GebDaten* w)
+{
+    w->GebOrt()->setText(QStringLiteral("Pretoria"));
+    w->GeoBreite()->setText(QStringLiteral("25.44.52 S"));
+    w->GeoLaenge()->setText(QStringLiteral("028.13.45 O"));
+    w->GebZeitZone()->setText(QStringLiteral("SAST -2"));
+}
+
+// Pieter Botha read from a file and computed through the birth-data window.
+void TestChartOwner::computeBotha()
+{
+    GebDaten* w = openBirthData();
+    QVERIFY(w);
+    holdOther(w, QStringLiteral("AAF read"));
+    w = gebDaten();
+    QVERIFY(w);
+    typeBothaPlace(w);
+    MessageSink::Recorder rec(1);
+    QVERIFY(w->BtnOk_Action());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!gebDaten());
+}
+
+Stepping1* TestChartOwner::openTimeStep()
+{
+    return qobject_cast<Stepping1*>(m_context->windows().open(WindowSlot::Stepping1));
+}
+
+// Who an entry is, its moment and its record number.
+QString TestChartOwner::person(const EntryState& entry)
+{
+    const EingRecord& e = entry.Eing;
+    return e[EingField::VorName] + u' ' + e[EingField::NachName] + u'|' + e[EingField::GebDatum] + u' '
+        + e[EingField::GebZeit] + u'|' + QString::number(entry.HorRecNr);
+}
+
+void TestChartOwner::timerDuringCommentQuestion_data()
+{
+    QTest::addColumn<QString>("timer");
+    QTest::newRow("AC clock") << QStringLiteral("AC clock");
+    QTest::newRow("time step, auto") << QStringLiteral("time step");
+}
+
+// "Berechnen" of a file's record with a comment while a timer writes the
+// chart: whatever fires while the comment question waits, the chart computed
+// is the record accepted, and no timer runs on afterwards.
+void TestChartOwner::timerDuringCommentQuestion()
+{
+    QFETCH(QString, timer);
+    computeErika();
+    Stepping1* step = nullptr;
+    QTimer* stepTimer = nullptr;
+    if (timer == QLatin1String("time step")) {
+        step = openTimeStep();
+        QVERIFY(step);
+        stepTimer = step->findChild<QTimer*>(QStringLiteral("StepTimer"));
+        QVERIFY(stepTimer);
+    }
+    GebDaten* w = openBirthData();
+    QVERIFY(w);
+    holdOther(w, QStringLiteral("AAF read with comment"));
+    w = gebDaten();
+    QVERIFY(w);
+    typeBothaPlace(w);
+    if (step) {
+        step->findChild<QRadioButton*>(QStringLiteral("RBAutostep"))->click();
+        QVERIFY(stepTimer->isActive());
+    } else {
+        AcClock::instance().RunACUhr();
+        QVERIFY(AcClock::instance().isRunning());
+        QCOMPARE(m1().entry.Eing[EingField::VorName], QStringLiteral("AC-Uhr"));
+    }
+
+    // Each timer that runs while the question waits fires once; "Ja".
+    MessageSink::Recorder rec(1);
+    MessageSink::setAskHandler([&](const QString& text, const QStringList&, const QString&, MessageSink::Keys) {
+        rec.asked << text;
+        if (AcClock::instance().isRunning())
+            AcClock::instance().RunACUhr();
+        if (stepTimer && stepTimer->isActive())
+            step->StepTimer_Action();
+        return 1;
+    });
+    QVERIFY(w->BtnOk_Action());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(rec.asked, QStringList {QStringLiteral("Soll der Kommentar des angezeigten Horoskops übernommen werden?")});
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'|')));
+
+    QCOMPARE(person(m1().entry), QStringLiteral("Pieter Botha|01.03.1960 10:00:00|0"));
+    QCOMPARE(m1().entry.Eing[EingField::OrtName], QStringLiteral("Pretoria"));
+    QCOMPARE(m1().entry.Eing[EingField::Kommentar], QStringLiteral("Notiz zu Pieter"));
+    // The Sun of 1 March 1960 stands at 10-11 degrees Pisces.
+    QVERIFY2(m1().chart.pl[0] > 340.0 && m1().chart.pl[0] < 342.0, qPrintable(QString::number(m1().chart.pl[0])));
+    emit chartEvents().displayChanged();
+    QVERIFY(chartWindow()->windowTitle().endsWith(QStringLiteral("Pieter Botha")));
+    QVERIFY(!m1().mode.Flg_ACUhr);
+    QVERIFY(!AcClock::instance().isRunning());
+    if (stepTimer)
+        QVERIFY(!stepTimer->isActive());
+}
+
+void TestChartOwner::timeStepCancelKeepsNewerChart_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("putsBack"); // "Abbruch" brings back the chart as it was at opening
+    QTest::newRow("birth data") << QStringLiteral("birth data") << false;
+    QTest::newRow("birth data, then a step") << QStringLiteral("birth data, step") << false;
+    QTest::newRow("stored chart") << QStringLiteral("stored chart") << false;
+    QTest::newRow("derived chart") << QStringLiteral("derived chart") << false;
+    QTest::newRow("AC clock") << QStringLiteral("AC clock") << false;
+    QTest::newRow("data sheet of the stepped chart") << QStringLiteral("data sheet") << true;
+}
+
+// The time step open over Erika, one step made; another road computes the
+// chart; "Abbruch" of the time step leaves that chart, entry record, record
+// number and bodies, byte for byte. A computation of the stepped chart itself
+// leaves the step its "Abbruch".
+void TestChartOwner::timeStepCancelKeepsNewerChart()
+{
+    QFETCH(QString, road);
+    QFETCH(bool, putsBack);
+    if (road == QLatin1String("stored chart")) {
+        computeBotha();
+        QCOMPARE(read(QStringLiteral("save")).section(u'\n', 1, 1).section(u'|', 1, 2), QStringLiteral("Pieter|Botha"));
+    }
+    computeErika();
+    const EntryState atOpening = m1().entry;
+    const double sunAtOpening = m1().chart.pl[0];
+    QPointer<Stepping1> step = openTimeStep();
+    QVERIFY(step);
+    QVERIFY(step->Berechne(1.0 / 60.0));
+    QCOMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("14:31:00"));
+
+    WindowRegistry& windows = m_context->windows();
+    if (road.startsWith(QLatin1String("birth data"))) {
+        computeBotha();
+    } else if (road == QLatin1String("stored chart")) {
+        auto* list = qobject_cast<SucheHoroskop*>(windows.open(WindowSlot::SucheHoroskop));
+        QVERIFY(list);
+        QCoreApplication::processEvents();
+        QCOMPARE(list->LB2()->model()->rowCount(), 1);
+        list->LB2()->selectRow(0);
+        QVERIFY(list->ShowHoroskop());
+        windows.close(WindowSlot::SucheHoroskop);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m1().entry.HorRecNr != 0);
+    } else if (road == QLatin1String("derived chart")) {
+        MessageSink::Recorder rec(0);
+        QVERIFY(DerivedUi::modes(windows).SelPlMC(0, 1)); // the Sun on the MC
+    } else if (road == QLatin1String("AC clock")) {
+        AcClock::instance().RunACUhr();
+        AcClock::instance().StopAcUhr();
+    } else if (road == QLatin1String("data sheet")) {
+        windows.open(WindowSlot::HorDaten);
+        QCoreApplication::processEvents();
+        windows.close(WindowSlot::HorDaten);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QVERIFY(step);
+    const EntryState afterRoad = m1().entry;
+    const double sunAfterRoad = m1().chart.pl[0];
+    if (!putsBack)
+        QVERIFY2(person(afterRoad).section(u'|', 0, 1) != QStringLiteral("Erika Muster|12.05.1950 14:31:00"),
+            qPrintable(person(afterRoad)));
+    if (road == QLatin1String("birth data, step")) {
+        // A step on the new chart: "Abbruch" takes back that step only.
+        QVERIFY(step->Berechne(1.0 / 60.0));
+        QCOMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("10:01:00"));
+    }
+
+    {
+        MessageSink::Recorder rec(0);
+        step->BtnClose_Action();
+        QVERIFY2(rec.shown.isEmpty() && rec.asked.isEmpty(), qPrintable((rec.shown + rec.asked).join(u'|')));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!step);
+    const EntryState& expected = putsBack ? atOpening : afterRoad;
+    QCOMPARE(person(m1().entry), person(expected));
+    QVERIFY(m1().entry == expected);
+    QCOMPARE(m1().chart.pl[0], putsBack ? sunAtOpening : sunAfterRoad);
 }
 
 QTEST_MAIN(TestChartOwner)
