@@ -23,6 +23,7 @@
 #include "db/SqlStatement.h"
 #include "db/TableImport.h"
 #include "derived/ui/DerivedUiInstall.h"
+#include "derived/ui/Pl2MC.h"
 #include "derived/ui/Stepping1.h"
 #include "engine/AcClock.h"
 #include "engine/ChartComputation.h"
@@ -97,6 +98,8 @@ private slots:
     void timerDuringCommentQuestion();
     void timeStepCancelKeepsNewerChart_data();
     void timeStepCancelKeepsNewerChart();
+    void derivedCancelKeepsNewerChart_data();
+    void derivedCancelKeepsNewerChart();
 
 private:
     GebDaten* openBirthData();
@@ -644,6 +647,67 @@ void TestChartOwner::timeStepCancelKeepsNewerChart()
     QCOMPARE(person(m1().entry), person(expected));
     QVERIFY(m1().entry == expected);
     QCOMPARE(m1().chart.pl[0], putsBack ? sunAtOpening : sunAfterRoad);
+}
+
+void TestChartOwner::derivedCancelKeepsNewerChart_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("putsBack"); // "Abbruch" brings back the stored radix
+    QTest::newRow("AC clock") << QStringLiteral("AC clock") << false;
+    QTest::newRow("time step on the derived chart") << QStringLiteral("time step") << true;
+}
+
+// Stored Erika, the chart of the Sun on her MC shown; another road computes
+// the chart; "Abbruch" of the Pl.MC dialog puts Erika back with her record
+// number only over a chart of hers, never over a chart of another radix.
+void TestChartOwner::derivedCancelKeepsNewerChart()
+{
+    QFETCH(QString, road);
+    QFETCH(bool, putsBack);
+    computeErika();
+    read(QStringLiteral("save"));
+    const EntryState erika = m1().entry;
+    QVERIFY(erika.HorRecNr != 0);
+    WindowRegistry& windows = m_context->windows();
+    DerivedModes& modes = DerivedUi::modes(windows);
+    {
+        MessageSink::Recorder rec(0);
+        QVERIFY(modes.SelPlMC(0, 1));
+    }
+    QCOMPARE(person(m1().entry), QStringLiteral("Erika Muster|12.05.1950 12:00:00|0"));
+
+    if (road == QLatin1String("AC clock")) {
+        AcClock::instance().RunACUhr();
+        AcClock::instance().StopAcUhr();
+        QCOMPARE(m1().entry.Eing[EingField::VorName], QStringLiteral("AC-Uhr"));
+    } else {
+        Stepping1* step = openTimeStep();
+        QVERIFY(step);
+        QVERIFY(step->Berechne(1.0 / 60.0));
+        step->BtnOk_Action();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(person(m1().entry), QStringLiteral("Erika Muster|12.05.1950 12:01:00|0"));
+    }
+    const EntryState afterRoad = m1().entry;
+    QCOMPARE(modes.isShown(DerivedMode::PlMC), putsBack);
+
+    auto* dialog = qobject_cast<Pl2MC*>(windows.open(WindowSlot::Pl2MC));
+    QVERIFY(dialog);
+    {
+        MessageSink::Recorder rec(0);
+        dialog->BtnClose_Action();
+        QVERIFY2(rec.shown.isEmpty() && rec.asked.isEmpty(), qPrintable((rec.shown + rec.asked).join(u'|')));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m1().mode.flg_PAx);
+    QVERIFY(!modes.isShown(DerivedMode::PlMC));
+    if (putsBack) {
+        QCOMPARE(person(m1().entry), person(erika));
+        QCOMPARE(m1().entry.Eing, erika.Eing);
+    } else {
+        QCOMPARE(person(m1().entry), person(afterRoad));
+        QVERIFY(m1().entry == afterRoad);
+    }
 }
 
 QTEST_MAIN(TestChartOwner)
