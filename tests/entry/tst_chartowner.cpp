@@ -28,6 +28,7 @@
 #include "engine/AcClock.h"
 #include "engine/ChartComputation.h"
 #include "engine/ChartEngine.h"
+#include "engine/FakeEphemerisEngine.h"
 #include "entry/ui/EntryUiInstall.h"
 #include "entry/ui/GebDaten.h"
 #include "print/ui/HorDaten.h"
@@ -96,6 +97,7 @@ private slots:
     void storedRowIsOneChart();
     void timerDuringCommentQuestion_data();
     void timerDuringCommentQuestion();
+    void timerDuringFailureMessage();
     void timeStepCancelKeepsNewerChart_data();
     void timeStepCancelKeepsNewerChart();
     void derivedCancelKeepsNewerChart_data();
@@ -565,6 +567,47 @@ void TestChartOwner::timerDuringCommentQuestion()
     QVERIFY(!AcClock::instance().isRunning());
     if (stepTimer)
         QVERIFY(!stepTimer->isActive());
+}
+
+// "Berechnen" whose computation fails while the time step runs: the step's
+// tick waits while the engine's message is on screen, and the chart is as it
+// was before, entry record and bodies.
+void TestChartOwner::timerDuringFailureMessage()
+{
+    computeErika();
+    Stepping1* step = openTimeStep();
+    QVERIFY(step);
+    auto* stepTimer = step->findChild<QTimer*>(QStringLiteral("StepTimer"));
+    QVERIFY(stepTimer);
+    GebDaten* w = openBirthData();
+    QVERIFY(w);
+    holdOther(w, QStringLiteral("AAF read"));
+    w = gebDaten();
+    QVERIFY(w);
+    typeBothaPlace(w);
+    step->findChild<QRadioButton*>(QStringLiteral("RBAutostep"))->click();
+    const EntryState before = m1().entry;
+    const double sunBefore = m1().chart.pl[0];
+
+    // Botha's run gives no reply; any run after it a whole one.
+    FakeEphemerisEngine engine;
+    engine.enqueueOutput(QByteArray());
+    QVERIFY(engine.enqueueFile(QStringLiteral(VK_TEST_DATA_DIR "/engine/chart_20000101_1100ut_13.4E_52.5N.txt")));
+    m_context->useEngine(&engine, &db());
+    MessageSink::Recorder rec(0);
+    int messages = 0;
+    MessageSink::setShowHandler([&](const QString& text, MessageSink::Kind) {
+        rec.shown << text;
+        if (++messages == 1 && stepTimer->isActive())
+            step->StepTimer_Action();
+    });
+    QVERIFY(!w->BtnOk_Action());
+    m_context->useEngine(nullptr, &db());
+    QCOMPARE(messages, 1);
+    QCOMPARE(person(m1().entry), person(before));
+    QVERIFY(m1().entry == before);
+    QCOMPARE(m1().chart.pl[0], sunBefore);
+    QCOMPARE(engine.calls().size(), 1);
 }
 
 void TestChartOwner::timeStepCancelKeepsNewerChart_data()

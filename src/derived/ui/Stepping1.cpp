@@ -3,6 +3,7 @@
 #include "app/ui/DesignForm.h"
 #include "core/ChartEvents.h"
 #include "core/LongWork.h"
+#include "core/MessageSink.h"
 #include "derived/TimeStep.h"
 #include "engine/AcClock.h"
 #include "engine/ChartComputation.h"
@@ -146,8 +147,9 @@ bool Stepping1::Berechne(double hours)
 
 void Stepping1::StepTimer_Action()
 {
-    // A tick while the last step's engine run is still awaited is left out.
-    if (LongWork::waiting())
+    // A tick while the last step's engine run is still awaited, or while a
+    // message or question waits, is left out.
+    if (LongWork::waiting() || MessageSink::onScreen())
         return;
     Berechne(TimeStep::readValue(m_Wert->text()) * TimeStep::hoursPerUnit(m_PopUp1->currentIndex()));
     m_RBSinglestep->setChecked(false);
