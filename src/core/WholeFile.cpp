@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -28,27 +29,59 @@ Result failure(int error, const QString& why = QString())
     return Result {false, error, why.isEmpty() ? reason(error) : why};
 }
 
-// The temporary file's name: the target's name and "." with six letters or
-// digits (the export's name limit leaves room for these seven bytes).
-QByteArray temporaryName(const QByteArray& target)
+constexpr char kTemporaryTag[] = ".vendrakollo-";
+constexpr int kRandomLetters = 6;
+// The bytes a temporary name adds to the kept part of the file's name.
+constexpr qsizetype kTemporaryExtra = 1 + qsizetype(sizeof(kTemporaryTag) - 1) + kRandomLetters;
+
+// The longest file name in `folder`, in bytes (255 where the system does not say).
+qsizetype longestName(const QByteArray& folder)
+{
+    const long most = ::pathconf(folder.isEmpty() ? "." : folder.constData(), _PC_NAME_MAX);
+    return most > 0 ? qsizetype(most) : 255;
+}
+
+// The temporary path for `target` (native, absolute).
+QByteArray temporaryPath(const QByteArray& target)
 {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray name = target + '.';
-    for (int i = 0; i < 6; ++i)
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = target.left(slash + 1);
+    QByteArray kept = target.mid(slash + 1);
+    const qsizetype room = qMax<qsizetype>(0, longestName(folder) - kTemporaryExtra);
+    if (kept.size() > room) {
+        // Not inside a character of UTF-8.
+        qsizetype cut = room;
+        while (cut > 0 && (uchar(kept.at(cut)) & 0xC0) == 0x80)
+            --cut;
+        kept.truncate(cut);
+    }
+    QByteArray name = folder + '.' + kept + kTemporaryTag;
+    for (int i = 0; i < kRandomLetters; ++i)
         name += kLetters[QRandomGenerator::global()->bounded(int(sizeof(kLetters) - 1))];
     return name;
 }
 
-// The file a write replaces: the target of a link, as the link stays.
-QString writtenPath(const QString& path)
+// The file a write replaces (native, absolute): the end of a chain of links,
+// as the links stay, also when that file does not exist yet. Empty, with
+// errno set, when the chain does not end (ELOOP).
+QByteArray writtenPath(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString target = info.canonicalFilePath();
-        if (!target.isEmpty())
-            return target;
+    QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    // As many links as the system follows in one path.
+    for (int links = 0; links < 40; ++links) {
+        struct stat st {};
+        if (::lstat(file.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return file;
+        QByteArray target(qMax<qsizetype>(st.st_size, 255) + 1, Qt::Uninitialized);
+        const ssize_t n = ::readlink(file.constData(), target.data(), size_t(target.size()));
+        if (n <= 0 || n >= target.size())
+            return file;
+        target.truncate(n);
+        file = target.startsWith('/') ? target : file.left(file.lastIndexOf('/') + 1) + target;
     }
-    return info.absoluteFilePath();
+    errno = ELOOP;
+    return QByteArray();
 }
 
 }
@@ -92,8 +125,9 @@ Result write(const QString& path, QByteArrayView bytes)
 
 Result write(const QString& path, const std::function<bool(Sink&)>& produce)
 {
-    const QString target = writtenPath(path);
-    const QByteArray native = QFile::encodeName(target);
+    const QByteArray native = writtenPath(path);
+    if (native.isEmpty())
+        return failure(errno);
     struct stat old {};
     const bool replaces = ::stat(native.constData(), &old) == 0;
     if (replaces && S_ISDIR(old.st_mode))
@@ -105,17 +139,21 @@ Result write(const QString& path, const std::function<bool(Sink&)>& produce)
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = temporaryName(native);
+        temporary = temporaryPath(native);
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return failure(errno);
     }
     if (fd < 0)
         return failure(EEXIST);
-    // The new file keeps the old one's permissions (the mode of a new one
-    // follows the umask); a refusal changes nothing of the content.
-    if (replaces)
+    // The new file keeps the old one's group where the system lets the user
+    // give it (EPERM otherwise), then its permissions (a change of group may
+    // clear the set-group bit; the mode of a new file follows the umask). A
+    // refusal changes nothing of the content.
+    if (replaces) {
+        (void)::fchown(fd, uid_t(-1), old.st_gid);
         (void)::fchmod(fd, old.st_mode & 07777);
+    }
 
     Sink sink(fd);
     const bool made = produce(sink) && sink.m_result.ok;
@@ -137,7 +175,7 @@ Result write(const QString& path, const std::function<bool(Sink&)>& produce)
         return result;
     }
     // The rename itself reaches the disk with the folder.
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    const QByteArray folder = native.left(qMax<qsizetype>(1, native.lastIndexOf('/')));
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         (void)::fsync(dir);
@@ -167,6 +205,23 @@ Result copy(const QString& source, const QString& destination, const std::atomic
     });
 }
 
+QString temporaryNameFor(const QString& path)
+{
+    return QFile::decodeName(temporaryPath(QFile::encodeName(QFileInfo(path).absoluteFilePath())));
+}
+
+bool isOwnTemporaryName(const QString& fileName)
+{
+    const QLatin1String tag(kTemporaryTag);
+    const qsizetype at = fileName.size() - kRandomLetters - tag.size();
+    if (at < 1 || !fileName.startsWith(QLatin1Char('.')) || QStringView(fileName).sliced(at, tag.size()) != tag)
+        return false;
+    const QStringView letters = QStringView(fileName).last(kRandomLetters);
+    return std::all_of(letters.begin(), letters.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    });
+}
+
 bool isDiskFull(int error)
 {
     return error == ENOSPC || error == EDQUOT;
@@ -192,6 +247,8 @@ QString reason(int error)
         return QStringLiteral("Der Dateiname ist zu lang.");
     case EIO:
         return QStringLiteral("Der Datenträger meldet einen Fehler.");
+    case ELOOP:
+        return QStringLiteral("Die Verweise auf die Datei führen im Kreis.");
     default:
         return QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
     }

@@ -1,10 +1,14 @@
 #pragma once
 // Writing a whole file so that a failure never costs the file already there:
-// the content goes into a temporary file in the same folder; every write is
-// checked, the file flushed to the disk (fsync) and closed (checked too), and
-// only then is it renamed over the old file. On any failure the old file stays
-// byte for byte, the temporary file is removed and the result says in German
-// what failed ("Der Datenträger ist voll." for a full disk or quota).
+// the content goes into a temporary file in the same folder (a hidden name of
+// the program's own, see temporaryNameFor); every write is checked, the file
+// flushed to the disk (fsync) and closed (checked too), and only then is it
+// renamed over the old file. The new file keeps the old one's permissions and,
+// where the system lets the user give it, its group. A path that is a link is
+// written at the end of the link, also when no file is there yet; the link
+// stays. On any failure the old file stays byte for byte, the temporary file
+// is removed and the result says in German what failed ("Der Datenträger ist
+// voll." for a full disk or quota).
 //
 // Every writer of a whole file in the program (texts, preferences, AAF files,
 // table exports, pictures, print files, database backups) goes through here.
@@ -64,6 +68,17 @@ Result write(const QString& path, const std::function<bool(Sink&)>& produce);
 // `cancel`, when set from another thread, stops the copy (failed, without a
 // reason; the destination as it was).
 Result copy(const QString& source, const QString& destination, const std::atomic<bool>* cancel = nullptr);
+
+// A fresh path for the temporary file of a write of `path` (no link
+// followed), in the same folder: "." + the file's name + ".vendrakollo-" +
+// six letters or digits.
+// The file's name is cut (between two characters) where the whole would be
+// longer than the folder's longest name, so the temporary name fits whenever
+// the file's name does.
+QString temporaryNameFor(const QString& path);
+// True when `fileName` (a name, no folder) has the form of temporaryNameFor:
+// a file of the program's own that a write left behind.
+bool isOwnTemporaryName(const QString& fileName);
 
 // True for the errors of a full disk (ENOSPC) or an exhausted quota (EDQUOT).
 bool isDiskFull(int error);

@@ -369,7 +369,7 @@ bool commit(const EntryForm& form, const Plan& plan, const Hooks& hooks)
     }
     Module1::EingToTmp();
     // The window's copy is the chart now.
-    BirthEntry::drop(s);
+    BirthEntry::finishCommit(s);
     return true;
 }
 

@@ -368,6 +368,10 @@ void TestQuit::sessionEndSavesWithoutQuestions_data()
     QTest::newRow("SIGHUP, unsaved text in a text window") << int(SIGHUP) << "unsaved text" << false;
     // The outside program of the search (and what it started) ends too.
     QTest::newRow("SIGTERM while a transit search runs") << int(SIGTERM) << "transits" << false;
+    // Ctrl+C in the terminal reaches the program's process group only, not
+    // the group the search's program runs in.
+    QTest::newRow("SIGINT, a chart written") << int(SIGINT) << "written" << true;
+    QTest::newRow("SIGINT while a transit search runs") << int(SIGINT) << "transits" << false;
 }
 
 void TestQuit::sessionEndSavesWithoutQuestions()
@@ -431,6 +435,8 @@ namespace {
 int sessionChild(int argc, char* argv[])
 {
     const QByteArray session = argv[2];
+    // As a program started from an interactive shell, whatever the test runs in.
+    ::signal(SIGINT, SIG_DFL);
     App app(argc, argv);
     PlatformPaths::setResourceOverride(QStringLiteral(VK_RESOURCE_DIR));
     AppContext ctx;

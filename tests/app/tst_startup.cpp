@@ -17,6 +17,7 @@
 #include "db/DbIntegrity.h"
 #include "db/ProgressReporter.h"
 #include "db/SqlConnection.h"
+#include "support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -69,6 +72,8 @@ private slots:
     void firstStartInEmptyHome();
     void secondStartOpensTheDatabase();
     void missingTemplatesAreReportedAndStartGoesOn();
+    void firstStartWithoutThePreferencesTemplate_data();
+    void firstStartWithoutThePreferencesTemplate();
     void documentsFolderRetryOrQuit();
     void unusableDatabaseEndsWithNonZeroCode_data();
     void unusableDatabaseEndsWithNonZeroCode();
@@ -237,6 +242,49 @@ void TestStartup::missingTemplatesAreReportedAndStartGoesOn()
     // No data set at all: the Moshier method.
     QCOMPARE(m1().tables.ephIndex, 0);
     QVERIFY(App::instance()->startupResult().running);
+}
+
+void TestStartup::firstStartWithoutThePreferencesTemplate_data()
+{
+    QTest::addColumn<bool>("withTemplate");
+    QTest::addColumn<QString>("cause"); // said at the first start
+    QTest::newRow("full disk") << true << "Der Datenträger ist voll.";
+    QTest::newRow("no template") << false << "Die Vorlage „Vendrakollo Preferences.txt“ fehlt im Programmordner.";
+}
+
+void TestStartup::firstStartWithoutThePreferencesTemplate()
+{
+    QFETCH(bool, withTemplate);
+    QFETCH(QString, cause);
+    makeResources(withTemplate);
+    const QString prefs = AppFolders::pathsFor(FolderLocations::fromPlatform()).preferencesFile;
+    {
+        // No byte fits, except for the database (not written through here).
+        std::optional<FullDisk> full;
+        if (withTemplate)
+            full.emplace(0);
+        MessageSink::Recorder rec;
+        QCOMPARE(start(), 0);
+        const QStringList told = rec.shown.filter(QStringLiteral("Preferences2.txt' konnte nicht"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().endsWith(cause), qPrintable(told.first()));
+        // The end of that run saves the store it read from no file: no entry
+        // at all, which takes no room even on a full disk.
+        QuitSequence::finish(ProgramServices::quit());
+    }
+    QCOMPARE(QFileInfo(prefs).size(), 0);
+
+    // Room made, or the template installed: the next start copies the template.
+    const QString templ = QStringLiteral(VK_TEST_DATA_DIR "/app/startup/Vendrakollo Preferences.txt");
+    if (!withTemplate)
+        QVERIFY(QFile::copy(templ, m_resources + QStringLiteral("/Vendrakollo Preferences.txt")));
+    PreferenceX::ResetPrefs();
+    resetChartState();
+    MessageSink::Recorder rec;
+    QCOMPARE(start(), 0);
+    QCOMPARE(readFile(prefs), readFile(templ));
+    QCOMPARE(PreferenceX::Prefs().Value(QStringLiteral("P_Size")), QStringLiteral("28"));
+    QVERIFY(!anyContains(rec.shown, QStringLiteral("Preferences2")));
 }
 
 void TestStartup::documentsFolderRetryOrQuit()

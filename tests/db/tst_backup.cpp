@@ -154,7 +154,7 @@ void TestBackup::roundTripIsByteExact()
     QVERIFY(Datenbank::BackupSave(m_db, QStringLiteral("DuvirOV.sdb"), true, m_backups));
     QCOMPARE(rec.shown, QStringList {QStringLiteral("Backup Datenbank wird gespeichert")});
     QCOMPARE(readFile(m_saveAnswer), readFile(m_db.fileName()));
-    QCOMPARE(QDir(m_backups).entryList(QDir::Files), QStringList {QStringLiteral("Sicherung.sdb")});
+    QCOMPARE(QDir(m_backups).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("Sicherung.sdb")});
 
     // Change the working file, then restore the backup.
     QVERIFY(m_db.exec(QStringLiteral("DELETE FROM Orte")));

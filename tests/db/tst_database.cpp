@@ -571,7 +571,7 @@ void TestDatabase::readOnlyFolder()
         QVERIFY(writeFile(file, QByteArray()));
     }
     const QByteArray before = readFile(file);
-    const QStringList entries = QDir(folder).entryList(QDir::Files);
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     if (byPermission)
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     else
@@ -602,7 +602,7 @@ void TestDatabase::readOnlyFolder()
     PlatformPaths::setWritableCheck({});
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(readFile(file), before);
-    QCOMPARE(QDir(folder).entryList(QDir::Files), entries);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), entries);
 }
 
 void TestDatabase::writeSchemaVersion_data()

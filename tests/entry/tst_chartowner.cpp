@@ -21,7 +21,9 @@
 #include "db/Datenbank.h"
 #include "db/SqlConnection.h"
 #include "db/SqlStatement.h"
+#include "db/SqlTableModel.h"
 #include "db/TableImport.h"
+#include "derived/DerivedModes.h"
 #include "derived/ui/DerivedUiInstall.h"
 #include "derived/ui/Pl2MC.h"
 #include "derived/ui/Stepping1.h"
@@ -33,7 +35,6 @@
 #include "entry/ui/GebDaten.h"
 #include "print/ui/HorDaten.h"
 #include "print/ui/PrintUiInstall.h"
-#include "derived/DerivedModes.h"
 #include "search/ui/SaveHorDialog.h"
 #include "search/ui/SearchUiInstall.h"
 #include "search/ui/SucheHoroskop.h"
@@ -52,9 +53,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableView>
 #include <QTextEdit>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -95,6 +97,10 @@ private slots:
     void readersSeeTheChart();
     void storedRowIsOneChart_data();
     void storedRowIsOneChart();
+    void commentStaysWithItsRecord_data();
+    void commentStaysWithItsRecord();
+    void abbrechenEndsTheFileMode_data();
+    void abbrechenEndsTheFileMode();
     void timerDuringCommentQuestion_data();
     void timerDuringCommentQuestion();
     void timerDuringFailureMessage();
@@ -110,11 +116,13 @@ private:
     QString read(const QString& reader);
     QString storedRow() const;
     void leave(GebDaten* w);
-    void typeBothaPlace(GebDaten* w);
+    QString writeFile(const QString& name, const QByteArray& bytes);
+    void placeInPretoria(GebDaten* w);
+    TextFenster* commentWindow();
+    QString commentsKept() const;
     void computeBotha();
     Stepping1* openTimeStep();
     static QString person(const EntryState& entry);
-    QString writeFile(const QString& name, const QByteArray& bytes);
     Horoskop* chartWindow() { return m_context->windows().find<Horoskop>(WindowSlot::Horoskop); }
     GebDaten* gebDaten() { return m_context->windows().find<GebDaten>(WindowSlot::GebDaten); }
     static SqlConnection& db() { return Datenbank::DuvirOV(); }
@@ -447,10 +455,7 @@ void TestChartOwner::storedRowIsOneChart()
     // is theirs throughout.
     w = gebDaten();
     QVERIFY(w);
-    w->GebOrt()->setText(QStringLiteral("Pretoria"));
-    w->GeoBreite()->setText(QStringLiteral("25.44.52 S"));
-    w->GeoLaenge()->setText(QStringLiteral("028.13.45 O"));
-    w->GebZeitZone()->setText(QStringLiteral("SAST -2"));
+    placeInPretoria(w);
     {
         MessageSink::Recorder rec(1);
         QVERIFY(w->BtnOk_Action());
@@ -466,14 +471,211 @@ void TestChartOwner::storedRowIsOneChart()
     QVERIFY(std::abs(storedDegrees(again.text(2)) - m1().chart.pl[0]) < 1e-4);
 }
 
-// The place fields of Pieter Botha's birth in Pretoria as the user completes
-// them after the file was read.
-void TestChartOwner::typeBothaPlace(GebDaten* w)
+// Botha's place as his file gives it, typed into the window's fields.
+void TestChartOwner::placeInPretoria(GebDaten* w)
 {
     w->GebOrt()->setText(QStringLiteral("Pretoria"));
     w->GeoBreite()->setText(QStringLiteral("25.44.52 S"));
     w->GeoLaenge()->setText(QStringLiteral("028.13.45 O"));
     w->GebZeitZone()->setText(QStringLiteral("SAST -2"));
+}
+
+TextFenster* TestChartOwner::commentWindow()
+{
+    auto* w = m_context->windows().find<TextFenster>(WindowSlot::Kommentar);
+    return w && w->isOpen() ? w : nullptr;
+}
+
+// Whose comment holds which of the words typed or read: the chart's first,
+// then each stored row's ("Muster: Erikas Worte").
+QString TestChartOwner::commentsKept() const
+{
+    const auto words = [](const QString& name, const QString& comment) {
+        QStringList found;
+        for (const char* w : {"Erikas Worte", "Notiz zu Pieter", "Pieters Worte"})
+            if (comment.contains(QLatin1String(w)))
+                found << QLatin1String(w);
+        return name + QStringLiteral(": ") + found.join(QStringLiteral(", "));
+    };
+    QStringList out {QStringLiteral("Horoskop ")
+        + words(m1().entry.Eing[EingField::NachName], m1().entry.Eing[EingField::Kommentar])};
+    SqlStatement st = db().prepare(QStringLiteral("SELECT HRecNr, NachName, Kommentar FROM Horoskope ORDER BY ID"));
+    while (st.next())
+        out << st.text(0) + u' ' + words(st.text(1), st.text(2));
+    return out.join(u'\n');
+}
+
+void TestChartOwner::commentStaysWithItsRecord_data()
+{
+    QTest::addColumn<QString>("typedFor"); // whose comment window the words are typed in
+    QTest::addColumn<QString>("saveAnswer"); // to the save dialog the file read offers
+    QTest::addColumn<QString>("leaveBy"); // the birth-data window holding the file's record
+    QTest::addColumn<bool>("offeredAfter"); // the save dialog offered once that window has gone
+    QTest::addColumn<QString>("kept");
+    // Erika's words, typed and not stored when the file is read: they go into
+    // her comment and the save dialog is offered before the file's record opens.
+    QTest::newRow("Erika's words, Speichern, Abbrechen")
+        << "Erika" << "Speichern" << "Abbrechen" << false
+        << "Horoskop Muster: Erikas Worte\n1 Muster: Erikas Worte";
+    QTest::newRow("Erika's words, Speichern, Berechnen")
+        << "Erika" << "Speichern" << "Berechnen" << false
+        << "Horoskop Botha: Notiz zu Pieter\n1 Muster: Erikas Worte";
+    // Not stored: they stay in the chart's comment, for the next "Sichern".
+    QTest::newRow("Erika's words, Abbruch, Abbrechen")
+        << "Erika" << "Abbruch" << "Abbrechen" << false << "Horoskop Muster: Erikas Worte\n1 Muster: ";
+    QTest::newRow("Erika's words, Abbruch, Berechnen")
+        << "Erika" << "Abbruch" << "Berechnen" << false << "Horoskop Botha: Notiz zu Pieter\n1 Muster: ";
+    // Words typed into the file's comment belong to the file's record: they
+    // become the chart's with "Berechnen" and go with the record otherwise.
+    QTest::newRow("Pieter's words, Berechnen")
+        << "Pieter" << "" << "Berechnen" << true
+        << "Horoskop Botha: Notiz zu Pieter, Pieters Worte\n1 Muster: \n2 Botha: Notiz zu Pieter, Pieters Worte";
+    QTest::newRow("Pieter's words, Abbrechen")
+        << "Pieter" << "" << "Abbrechen" << false << "Horoskop Muster: \n1 Muster: ";
+}
+
+// Stored Erika shown with her comment window open, then a file's record with
+// a comment read: each comment window writes into the record it was opened
+// for, and every word typed ends in its own person's comment or is asked about.
+void TestChartOwner::commentStaysWithItsRecord()
+{
+    QFETCH(QString, typedFor);
+    QFETCH(QString, saveAnswer);
+    QFETCH(QString, leaveBy);
+    QFETCH(bool, offeredAfter);
+    QFETCH(QString, kept);
+    computeErika();
+    QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
+    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasKommentar"), chartWindow()));
+    QPointer<TextFenster> erikas = commentWindow();
+    QVERIFY(erikas);
+    QCOMPARE(erikas->windowTitle(), QStringLiteral("Kommentar zu HorRecNr= 1"));
+    if (typedFor == QLatin1String("Erika"))
+        QTest::keyClicks(erikas->textfeld(), QStringLiteral(" Erikas Worte"));
+
+    m_openAnswer = writeFile(QStringLiteral("botha.AAF"), kBothaWithComment);
+    {
+        MessageSink::Recorder rec;
+        QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFlesen")));
+        QVERIFY2(rec.asked.isEmpty(), qPrintable(rec.asked.join(u'|')));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!erikas || !erikas->isOpen());
+    auto* dialog = m_context->windows().find<SaveHorDialog>(WindowSlot::SaveHorDialog);
+    // Offered when Erika's comment was edited, with her number.
+    QCOMPARE(dialog != nullptr, typedFor == QLatin1String("Erika"));
+    if (dialog) {
+        QCoreApplication::processEvents();
+        QCOMPARE(dialog->EditHorNr()->text(), QStringLiteral("1"));
+        MessageSink::Recorder rec(0);
+        if (saveAnswer == QLatin1String("Speichern"))
+            QVERIFY(dialog->BtnSpeichern_Action());
+        else
+            dialog->BtnCancel_Action();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!m_context->windows().find(WindowSlot::SaveHorDialog));
+    }
+    // The file's comment in a window of its own, which stays open.
+    TextFenster* pieters = commentWindow();
+    QVERIFY(pieters);
+    QCOMPARE(pieters->textfeld()->toPlainText(), QStringLiteral("Notiz zu Pieter"));
+    QCOMPARE(pieters->windowTitle(), QStringLiteral("Kommentar zu HorRecNr= 0"));
+    if (typedFor == QLatin1String("Pieter"))
+        QTest::keyClicks(pieters->textfeld(), QStringLiteral(" Pieters Worte"));
+
+    GebDaten* w = gebDaten();
+    QVERIFY(w);
+    if (leaveBy == QLatin1String("Berechnen")) {
+        placeInPretoria(w);
+        MessageSink::Recorder rec(1); // the file's comment taken over
+        QVERIFY(w->BtnOk_Action());
+    } else {
+        leave(w);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!commentWindow());
+    dialog = m_context->windows().find<SaveHorDialog>(WindowSlot::SaveHorDialog);
+    QCOMPARE(dialog != nullptr, offeredAfter);
+    if (dialog) {
+        QCoreApplication::processEvents();
+        MessageSink::Recorder rec(0);
+        QVERIFY(dialog->BtnSpeichern_Action());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QCOMPARE(commentsKept(), kept);
+}
+
+void TestChartOwner::abbrechenEndsTheFileMode_data()
+{
+    QTest::addColumn<QString>("leaveBy");
+    QTest::newRow("Abbrechen") << "Abbrechen";
+    QTest::newRow("Escape") << "Escape";
+}
+
+// A chart from a file with a comment computed, the birth-data window opened
+// over it and left by "Abbrechen": the file's mode ends. A later "Neu" opens
+// no comment window by itself, and a stored chart corrected through the
+// window keeps its number, so "Sichern" proposes that number again.
+void TestChartOwner::abbrechenEndsTheFileMode()
+{
+    QFETCH(QString, leaveBy);
+    computeErika();
+    QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
+    GebDaten* w = openBirthData();
+    QVERIFY(w);
+    holdOther(w, QStringLiteral("AAF read with comment"));
+    w = gebDaten();
+    placeInPretoria(w);
+    {
+        MessageSink::Recorder rec(1);
+        QVERIFY(w->BtnOk_Action());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(m1().mode.flg_AAF_Read);
+
+    // Until the mode ends, the window opens the comment with it.
+    w = openBirthData();
+    QVERIFY(w);
+    QVERIFY(commentWindow());
+    if (leaveBy == QLatin1String("Escape")) {
+        QTest::keyClick(w->Vorname(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } else {
+        leave(w);
+    }
+    QVERIFY(!gebDaten());
+    QVERIFY(!m1().mode.flg_AAF_Read);
+    QCOMPARE(m1().entry.Eing[EingField::NachName], QStringLiteral("Botha"));
+    w = openBirthData();
+    QVERIFY(w);
+    QVERIFY(!commentWindow());
+    leave(w);
+
+    // Stored Erika from the list, her time corrected.
+    auto* list = qobject_cast<SucheHoroskop*>(m_context->windows().open(WindowSlot::SucheHoroskop));
+    QVERIFY(list);
+    QCoreApplication::processEvents();
+    const QRect cell = list->LB2()->visualRect(list->model()->index(0, 3));
+    QTest::mouseClick(list->LB2()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseClick(list->BtnZeigen(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m1().entry.Eing[EingField::NachName], QStringLiteral("Muster"));
+    QCOMPARE(m1().entry.HorRecNr, qint64(1));
+    w = openBirthData();
+    QVERIFY(w);
+    QVERIFY(!commentWindow());
+    w->GebZeit()->setText(QStringLiteral("14:35:00"));
+    {
+        MessageSink::Recorder rec;
+        QVERIFY(w->BtnOk_Action());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("14:35:00"));
+    QCOMPARE(m1().entry.HorRecNr, qint64(1));
+    const QString saved = read(QStringLiteral("save"));
+    QCOMPARE(saved.section(u'\n', 0, 0), QStringLiteral("1"));
+    QCOMPARE(saved.count(u'\n'), 1); // still one row
 }
 
 // Pieter Botha read from a file and computed through the birth-data window.
@@ -484,7 +686,7 @@ void TestChartOwner::computeBotha()
     holdOther(w, QStringLiteral("AAF read"));
     w = gebDaten();
     QVERIFY(w);
-    typeBothaPlace(w);
+    placeInPretoria(w);
     MessageSink::Recorder rec(1);
     QVERIFY(w->BtnOk_Action());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -531,7 +733,7 @@ void TestChartOwner::timerDuringCommentQuestion()
     holdOther(w, QStringLiteral("AAF read with comment"));
     w = gebDaten();
     QVERIFY(w);
-    typeBothaPlace(w);
+    placeInPretoria(w);
     if (step) {
         step->findChild<QRadioButton*>(QStringLiteral("RBAutostep"))->click();
         QVERIFY(stepTimer->isActive());
@@ -584,7 +786,7 @@ void TestChartOwner::timerDuringFailureMessage()
     holdOther(w, QStringLiteral("AAF read"));
     w = gebDaten();
     QVERIFY(w);
-    typeBothaPlace(w);
+    placeInPretoria(w);
     step->findChild<QRadioButton*>(QStringLiteral("RBAutostep"))->click();
     const EntryState before = m1().entry;
     const double sunBefore = m1().chart.pl[0];

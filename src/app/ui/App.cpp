@@ -358,8 +358,16 @@ bool App::endSessionOnSignals()
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     bool ok = true;
-    for (int sig : {SIGTERM, SIGHUP})
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        // Ctrl+C in the terminal reaches only the program's own process group,
+        // not the outside programs' groups: it ends them through the session's
+        // end too. A program started with SIGINT ignored (in the background of
+        // a script) keeps ignoring it.
+        struct sigaction previous { };
+        if (sig == SIGINT && ::sigaction(sig, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue;
         ok = ::sigaction(sig, &action, nullptr) == 0 && ok;
+    }
     return ok;
 }
 

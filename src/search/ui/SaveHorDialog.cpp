@@ -44,6 +44,9 @@ SaveHorDialog::SaveHorDialog(AppContext& ctx)
     setCentralWidget(area);
     paintWindowColour(area);
     setFixedSize(kWidth, kHeight);
+    // The comment window that asked for this dialog is still in its slot
+    // while it closes.
+    m_comment = m1().windows.Fenster[WindowSlot::Kommentar];
     buildControls();
     if (!EditHorNr_Open()) {
         // Nothing to propose: the dialog closes as soon as it is shown.
@@ -267,7 +270,9 @@ void SaveHorDialog::BtnCancel_Action()
         s.mode.Flg_Komment = !s.entry.Eing[EingField::Kommentar].isEmpty();
         // The comment window may be closing already (its close asked for this
         // dialog): closed once its close is done, only when it is still open.
-        const QPointer<QObject> comment = s.windows.Fenster[WindowSlot::Kommentar];
+        // One opened since (a file's record read meanwhile) edits another
+        // record and stays.
+        const QPointer<QObject> comment = m_comment;
         QTimer::singleShot(0, &chartEvents(), [comment] {
             if (comment && m1().windows.Fenster[WindowSlot::Kommentar] == comment)
                 if (auto* w = qobject_cast<QWidget*>(comment.data()))

@@ -16,6 +16,7 @@
 #include "app/ui/AppWindow.h"
 
 #include <QList>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -36,7 +37,8 @@ public:
     bool BtnSpeichern_Action();
     // "Neue Nr": the next number after the last one shown.
     void NeueNr_Action();
-    // "Abbruch": writes nothing; an open comment window closes (once).
+    // "Abbruch": writes nothing; the comment window open when the dialog
+    // opened closes (once), not one opened since for another record.
     void BtnCancel_Action();
 
     qint64 lastHrecNr() const { return m_lastHrecNr; }
@@ -70,6 +72,7 @@ private:
     Read readHighest(std::optional<qint64>& highest, QString& error);
 
     WindowRegistry& m_windows;
+    QPointer<QObject> m_comment; // the comment window open (or closing) at the opening
     qint64 m_lastHrecNr = 0;
     // The IDs of the rows under the number asked about, read without the index.
     std::optional<QList<qint64>> m_holderIds;
