@@ -120,6 +120,7 @@ private:
     void placeInPretoria(GebDaten* w);
     TextFenster* commentWindow();
     QString commentsKept() const;
+    GebDaten* holdBotha(const QString& how);
     void computeBotha();
     Stepping1* openTimeStep();
     static QString person(const EntryState& entry);
@@ -678,15 +679,25 @@ void TestChartOwner::abbrechenEndsTheFileMode()
     QCOMPARE(saved.count(u'\n'), 1); // still one row
 }
 
+// The birth-data window open over the chart, holding Pieter Botha read from a
+// file ("AAF read" or "AAF read with comment"), his place completed.
+GebDaten* TestChartOwner::holdBotha(const QString& how)
+{
+    GebDaten* w = openBirthData();
+    if (!w)
+        return nullptr;
+    holdOther(w, how);
+    w = gebDaten();
+    if (w)
+        placeInPretoria(w);
+    return w;
+}
+
 // Pieter Botha read from a file and computed through the birth-data window.
 void TestChartOwner::computeBotha()
 {
-    GebDaten* w = openBirthData();
+    GebDaten* w = holdBotha(QStringLiteral("AAF read"));
     QVERIFY(w);
-    holdOther(w, QStringLiteral("AAF read"));
-    w = gebDaten();
-    QVERIFY(w);
-    placeInPretoria(w);
     MessageSink::Recorder rec(1);
     QVERIFY(w->BtnOk_Action());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -728,12 +739,8 @@ void TestChartOwner::timerDuringCommentQuestion()
         stepTimer = step->findChild<QTimer*>(QStringLiteral("StepTimer"));
         QVERIFY(stepTimer);
     }
-    GebDaten* w = openBirthData();
+    GebDaten* w = holdBotha(QStringLiteral("AAF read with comment"));
     QVERIFY(w);
-    holdOther(w, QStringLiteral("AAF read with comment"));
-    w = gebDaten();
-    QVERIFY(w);
-    placeInPretoria(w);
     if (step) {
         step->findChild<QRadioButton*>(QStringLiteral("RBAutostep"))->click();
         QVERIFY(stepTimer->isActive());
@@ -781,12 +788,8 @@ void TestChartOwner::timerDuringFailureMessage()
     QVERIFY(step);
     auto* stepTimer = step->findChild<QTimer*>(QStringLiteral("StepTimer"));
     QVERIFY(stepTimer);
-    GebDaten* w = openBirthData();
+    GebDaten* w = holdBotha(QStringLiteral("AAF read"));
     QVERIFY(w);
-    holdOther(w, QStringLiteral("AAF read"));
-    w = gebDaten();
-    QVERIFY(w);
-    placeInPretoria(w);
     step->findChild<QRadioButton*>(QStringLiteral("RBAutostep"))->click();
     const EntryState before = m1().entry;
     const double sunBefore = m1().chart.pl[0];
