@@ -95,6 +95,8 @@ private slots:
     void numberPatterns();
     void newNumberAddsOverwriteKeepsId();
     void sharedNumberOverwritesBoth();
+    void overwriteByIdChecksTheRows_data();
+    void overwriteByIdChecksTheRows();
     void failedWriteRollsBack_data();
     void failedWriteRollsBack();
     void saveFromChartState();
@@ -185,6 +187,50 @@ void TestHoroskopRecord::sharedNumberOverwritesBoth()
     QVERIFY(Datenbank::writeHoroskopRow(m_db, 7, row(7, QStringLiteral("neu"))));
     QCOMPARE(rows(m_db, QStringLiteral("SELECT ID, HRecNr, VorName FROM Horoskope ORDER BY ID")),
         (QStringList {"1|7|neu", "2|7|neu", "3|8|c"}));
+}
+
+void TestHoroskopRecord::overwriteByIdChecksTheRows_data()
+{
+    // Rows 1 "Anna" (5), 2 "Bernd" (7), 3 "Clara" (7); the rows under 7 are
+    // read, then changed by another road before the write.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("unchanged") << "" << true;
+    QTest::newRow("renumbered") << "DELETE FROM Horoskope WHERE ID = 1; UPDATE Horoskope SET ID = ID - 1" << false;
+    QTest::newRow("deleted") << "DELETE FROM Horoskope WHERE ID = 3" << false;
+    QTest::newRow("name edited") << "UPDATE Horoskope SET VorName = 'Carla' WHERE ID = 3" << false;
+    QTest::newRow("letter case of a name") << "UPDATE Horoskope SET VorName = 'clara' WHERE ID = 3" << false;
+    QTest::newRow("number edited") << "UPDATE Horoskope SET HRecNr = 8 WHERE ID = 3" << false;
+    QTest::newRow("another row added") << "INSERT INTO Horoskope (HRecNr, VorName) VALUES (9, 'Dora')" << true;
+}
+
+void TestHoroskopRecord::overwriteByIdChecksTheRows()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, written);
+    QVERIFY(m_db.exec(
+        QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName) VALUES (5, 'Anna'), (7, 'Bernd'), (7, 'Clara')")));
+    const std::optional<QList<Datenbank::StoredNames>> holders = Datenbank::namesOfHRecNr(m_db, 7);
+    QVERIFY(holders && holders->size() == 2);
+    QCOMPARE(holders->at(1).hrecnr, QStringLiteral("7"));
+    if (!change.isEmpty())
+        QVERIFY(m_db.exec(change));
+    const QString sql = QStringLiteral("SELECT ID, HRecNr, VorName FROM Horoskope ORDER BY ID");
+    const QStringList before = rows(m_db, sql);
+    MessageSink::Recorder rec;
+    QCOMPARE(Datenbank::writeHoroskopRow(m_db, 7, row(7, QStringLiteral("Neu")), holders), written);
+    QVERIFY(!m_db.inTransaction());
+    if (written) {
+        QCOMPARE(rec.shown, QStringList());
+        QCOMPARE(rows(m_db, QStringLiteral("SELECT ID, VorName FROM Horoskope WHERE HRecNr = 7")),
+            (QStringList {"2|Neu", "3|Neu"}));
+        return;
+    }
+    // Nothing written, and the user told why.
+    QCOMPARE(rows(m_db, sql), before);
+    QCOMPARE(rec.shown,
+        QStringList {QStringLiteral("Die Horoskope unter der HorNr 7 wurden inzwischen in einem anderen Fenster "
+                                    "geändert. Es wurde nichts gespeichert; bitte noch einmal „Speichern“ wählen.")});
 }
 
 void TestHoroskopRecord::failedWriteRollsBack_data()
@@ -296,15 +342,12 @@ void TestHoroskopRecord::byNumberStatements()
     if (!indexed)
         QVERIFY(m_db.exec(QStringLiteral("DROP INDEX HoroskopeHRecNr")));
     const auto idsOf = [&](qint64 nr) {
-        std::optional<QList<qint64>> ids;
-        if (indexed)
-            return ids;
-        ids.emplace();
-        for (const Datenbank::StoredNames& n : Datenbank::namesOfHRecNr(m_db, nr).value_or(QList<Datenbank::StoredNames>()))
-            *ids << n.id;
+        std::optional<QList<Datenbank::StoredNames>> ids;
+        if (!indexed)
+            ids = Datenbank::namesOfHRecNr(m_db, nr).value_or(QList<Datenbank::StoredNames>());
         return ids;
     };
-    const std::optional<QList<qint64>> ids = idsOf(action == ByNumber::WriteOver ? 7 : 10);
+    const std::optional<QList<Datenbank::StoredNames>> ids = idsOf(action == ByNumber::WriteOver ? 7 : 10);
     MessageSink::Recorder rec;
     QStringList ran;
     {

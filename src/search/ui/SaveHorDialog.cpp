@@ -191,7 +191,7 @@ bool SaveHorDialog::BtnSpeichern_Action()
         }
     }
     // The write reports its failure and rolls back; the chart keeps its number.
-    if (!Datenbank::SaveHorRecord1(nr, m_holderIds))
+    if (!Datenbank::SaveHorRecord1(nr, m_holders))
         return false;
     s.entry.HorRecNr = nr;
     // The list reads its rows while the event loop turns: this dialog may
@@ -223,12 +223,9 @@ std::optional<QString> SaveHorDialog::overwriteQuestion(qint64 nr)
     if (read != Read::Done)
         return std::nullopt;
     // Read without the index: the write finds these rows by ID.
-    m_holderIds.reset();
-    if (!DbSchema::hasHoroskopeNumberIndex(Datenbank::DuvirOV())) {
-        m_holderIds.emplace();
-        for (const Datenbank::StoredNames& h : *holders)
-            *m_holderIds << h.id;
-    }
+    m_holders.reset();
+    if (!DbSchema::hasHoroskopeNumberIndex(Datenbank::DuvirOV()))
+        m_holders = holders;
     const ChartState& s = m1();
     const QString& vorName = s.entry.Eing[EingField::VorName];
     const QString& nachName = s.entry.Eing[EingField::NachName];

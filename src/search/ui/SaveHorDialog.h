@@ -14,6 +14,7 @@
 // (announced by chartEvents().displayChanged()).
 
 #include "app/ui/AppWindow.h"
+#include "db/HoroskopRecord.h"
 
 #include <QList>
 #include <QPointer>
@@ -74,8 +75,9 @@ private:
     WindowRegistry& m_windows;
     QPointer<QObject> m_comment; // the comment window open (or closing) at the opening
     qint64 m_lastHrecNr = 0;
-    // The IDs of the rows under the number asked about, read without the index.
-    std::optional<QList<qint64>> m_holderIds;
+    // The rows under the number asked about, read without the index: the
+    // write finds them by ID once it has checked they are still those rows.
+    std::optional<QList<Datenbank::StoredNames>> m_holders;
     QLineEdit* m_EditHorNr = nullptr;
     QLabel* m_HorNrTxt = nullptr;
     QPushButton* m_NeueNr = nullptr;

@@ -4,6 +4,7 @@
 #include "app/ui/DesignForm.h"
 #include "app/ui/TextFit.h"
 #include "app/ui/WindowRegistry.h"
+#include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "core/TextHelpers.h"
@@ -40,6 +41,26 @@
 #include <numeric>
 
 namespace {
+
+// Tells the windows that hold IDs of stored horoscopes that table Horoskope
+// changed, once the work on it has ended, however it ended.
+class StoredChartsChange {
+public:
+    explicit StoredChartsChange(const QString& table)
+        : m_horoskope(TextHelpers::sameText(table, u"Horoskope"))
+    {
+    }
+    ~StoredChartsChange()
+    {
+        if (m_horoskope)
+            emit chartEvents().storedChartsChanged();
+    }
+    StoredChartsChange(const StoredChartsChange&) = delete;
+    StoredChartsChange& operator=(const StoredChartsChange&) = delete;
+
+private:
+    bool m_horoskope;
+};
 
 // The list's model: the rows of the listed table, with the ID column editable,
 // the glyph column following the typed codes before the edit is written, and
@@ -99,6 +120,7 @@ public:
         if (role != Qt::EditRole || !index.isValid() || TableEditor::isProtectedTable(table()))
             return false;
         const QString text = value.toString();
+        const StoredChartsChange change(table());
         if (companionColumn(index.column()) >= 0)
             return writeCell(index.row(), index.column(), text, Datenbank::HexToPlz(text));
         return writeCell(index.row(), index.column(), text);
@@ -594,6 +616,7 @@ void Dateien::BtnInsert_Action()
     const auto id = TableEditor::insertRow(db(), m_tableName, name);
     if (!id)
         return;
+    const StoredChartsChange change(m_tableName);
     if (!refill(QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(DbSchema::quoteIdentifier(m_tableName)), sort,
             {*id})) {
         return;
@@ -630,6 +653,7 @@ void Dateien::BtnDelete_Action()
         rows << i.row();
     if (rows.isEmpty())
         return;
+    const StoredChartsChange change(m_tableName);
     std::sort(rows.begin(), rows.end());
     const int sort = m->sortColumn();
     const int first = rows.first();
@@ -650,6 +674,7 @@ void Dateien::DeleteAllRecs(const QString& table)
 {
     if (!Datenbank::ConfirmDelete(QStringLiteral("Alle Records in dieser Tabelle")))
         return;
+    const StoredChartsChange change(table);
     TableEditor::deleteAllRows(db(), table);
     if (const auto query = TableEditor::listQuery(db(), table); query && !refill(*query, 1))
         return;
@@ -658,6 +683,7 @@ void Dateien::DeleteAllRecs(const QString& table)
 
 void Dateien::BtnVacuum_Action()
 {
+    const StoredChartsChange change(m_tableName);
     if (!tidy())
         return;
     if (const auto query = TableEditor::listQuery(db(), m_tableName); query && !refill(*query, 1))
@@ -783,6 +809,7 @@ void Dateien::DatenImport1()
     const QString path = m_ctx.dialogs.openFile(this, choice);
     if (path.isEmpty())
         return;
+    const StoredChartsChange change(m_tableName);
     if (!stillOpenAfter([&] { TableEditor::importFile(db(), path, m_tableName); }))
         return;
     if (const auto query = TableEditor::listQuery(db(), m_tableName); query && !refill(*query, 1))
