@@ -10,6 +10,7 @@
 #include "app/ui/MenuCommandTarget.h"
 #include "app/ui/MenuDispatcher.h"
 #include "core/ChartState.h"
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
 #include "db/Backup.h"
@@ -25,7 +26,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
 
 #include <signal.h>
 
@@ -368,6 +372,8 @@ void TestQuit::sessionEndSavesWithoutQuestions_data()
     QTest::newRow("SIGHUP, unsaved text in a text window") << int(SIGHUP) << "unsaved text" << false;
     // The outside program of the search (and what it started) ends too.
     QTest::newRow("SIGTERM while a transit search runs") << int(SIGTERM) << "transits" << false;
+    // Work on a thread (an import's commit, say) ends before the database closes.
+    QTest::newRow("SIGTERM while work runs on a thread") << int(SIGTERM) << "worker" << false;
 }
 
 void TestQuit::sessionEndSavesWithoutQuestions()
@@ -417,6 +423,8 @@ void TestQuit::sessionEndSavesWithoutQuestions()
         QVERIFY(engineChild > 0);
         QTRY_VERIFY_WITH_TIMEOUT(ChildProcess::gone(engineChild), 5000);
     }
+    if (session == QLatin1String("worker"))
+        QVERIFY2(out.contains("worker ended, database open\n"), out.constData());
     QVERIFY(readFile(prefsFile()).contains(QStringLiteral("P_Size\t") + size));
     // The stamp the next start compares: equal means the file is not checked.
     QCOMPARE(ProgramServices::storedDatabaseStamp() != Datenbank::fileStamp(dbFile), checkedNextStart);
@@ -489,6 +497,28 @@ int sessionChild(int argc, char* argv[])
             }
         });
         poll->start(20);
+    } else if (session == "worker") {
+        // Work on a thread that, told to stop, still takes twenty steps that
+        // cannot be cut short (as a commit); ready once it runs.
+        QTimer::singleShot(0, &chart, [ready] {
+            std::atomic<bool> stop {false};
+            LongWork::runOnThread(
+                QStringLiteral("Datenbank"), QString(),
+                [&stop, ready] {
+                    ready();
+                    while (!stop)
+                        QThread::msleep(1);
+                    for (int step = 0; step < 20; ++step)
+                        QThread::msleep(10);
+                    fputs(Datenbank::DuvirOV().isOpen() ? "worker ended, database open\n"
+                                                        : "worker ended, database closed\n",
+                        stdout);
+                    fflush(stdout);
+                },
+                [&stop] { stop = true; });
+            fputs("answered\n", stdout);
+            fflush(stdout);
+        });
     } else {
         QTimer::singleShot(0, ready);
     }
