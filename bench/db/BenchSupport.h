@@ -200,6 +200,23 @@ inline Comparison compare(
     return c;
 }
 
+// The medians and worst of the longest stalls of the window's loop in each
+// run, ms; returns the worst, not measured when a run's act failed (its
+// stall not measured).
+inline BenchVerdict::Figure printStalls(const char* what, const std::vector<BenchVerdict::Figure>& stalls)
+{
+    QList<double> measured;
+    for (const BenchVerdict::Figure& s : stalls) {
+        if (s)
+            measured << *s;
+    }
+    std::printf("%-26s longest stall of the window's loop: median %.0f ms, worst %.0f ms (%lld of %zu runs)\n", what,
+        medianMs(measured), measured.isEmpty() ? 0.0 : *std::max_element(measured.begin(), measured.end()),
+        static_cast<long long>(measured.size()), stalls.size());
+    std::fflush(stdout);
+    return BenchVerdict::worst(stalls);
+}
+
 // The machine's load while the figures were taken.
 inline void printMachine()
 {

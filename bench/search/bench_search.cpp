@@ -84,22 +84,6 @@ int buildChild(const QString& dir, const QString& file, int rows)
 using ListBench::openList;
 using ListBench::paintList;
 
-// Medians and worst of the longest stalls of each run, in ms; the worst, not
-// measured when a run's act failed.
-BenchVerdict::Figure printStalls(const char* what, const std::vector<BenchVerdict::Figure>& stalls)
-{
-    QList<double> measured;
-    for (const BenchVerdict::Figure& s : stalls) {
-        if (s)
-            measured << *s;
-    }
-    std::printf("%-26s longest stall of the window's loop: median %.0f ms, worst %.0f ms (%lld of %zu runs)\n", what,
-        BenchSupport::medianMs(measured), measured.isEmpty() ? 0.0 : *std::max_element(measured.begin(), measured.end()),
-        static_cast<long long>(measured.size()), stalls.size());
-    std::fflush(stdout);
-    return BenchVerdict::worst(stalls);
-}
-
 // The goal of every stall of the window's loop, ms.
 constexpr double kStallGoalMs = 1000;
 // The goal of the opening and the special search against the shell.
@@ -184,7 +168,7 @@ int main(int argc, char** argv)
         },
         [&] { return shellMs("SELECT * FROM Horoskope"); });
     verdict.checkRatio("open the list / shell SELECT *", opening.rounds, kShellGoal);
-    verdict.check("open the list, worst stall", printStalls("open the list", openStalls), kStallGoalMs, " ms");
+    verdict.check("open the list, worst stall", BenchSupport::printStalls("open the list", openStalls), kStallGoalMs, " ms");
     verdict.check("memory with the list open", listOpenMb, kListMemoryGoalMb, " MB");
 
     std::vector<BenchVerdict::Figure> sortStalls;
@@ -209,7 +193,7 @@ int main(int argc, char** argv)
             return ms;
         },
         [&] { return shellMs("SELECT * FROM Horoskope ORDER BY NachName"); });
-    verdict.check("sort by NachName, worst stall", printStalls("sort by NachName", sortStalls), kStallGoalMs, " ms");
+    verdict.check("sort by NachName, worst stall", BenchSupport::printStalls("sort by NachName", sortStalls), kStallGoalMs, " ms");
 
     int found = 0;
     BenchSupport::compare(
@@ -270,7 +254,7 @@ int main(int argc, char** argv)
             },
             [&] { return shellMs(positions); });
         verdict.checkRatio((what + " / shell").toStdString(), c.rounds, kShellGoal);
-        verdict.check((what + ", worst stall").toStdString(), printStalls(what.constData(), stalls), kStallGoalMs,
+        verdict.check((what + ", worst stall").toStdString(), BenchSupport::printStalls(what.constData(), stalls), kStallGoalMs,
             " ms");
         closeWindow(panel);
         closeWindow(list);
