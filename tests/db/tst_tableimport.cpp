@@ -10,41 +10,10 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
-
-#include <atomic>
 
 namespace {
 const QString kData = QStringLiteral(VK_TEST_DATA_DIR "/db/");
 const QStringList kPlz {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "n", "o", "m"};
-
-// The statements run over a connection while this lives, counted by whether
-// they ran on the thread that made it.
-class StatementThreads {
-public:
-    explicit StatementThreads(SqlConnection& db)
-        : m_db(db)
-    {
-        sqlite3_trace_v2(m_db.handle(), SQLITE_TRACE_STMT, &StatementThreads::traced, this);
-    }
-    ~StatementThreads() { sqlite3_trace_v2(m_db.handle(), 0, nullptr, nullptr); }
-    StatementThreads(const StatementThreads&) = delete;
-    StatementThreads& operator=(const StatementThreads&) = delete;
-    int here() const { return m_here; }
-    int elsewhere() const { return m_elsewhere; }
-
-private:
-    static int traced(unsigned, void* self, void*, void*)
-    {
-        auto* s = static_cast<StatementThreads*>(self);
-        ++(QThread::currentThread() == s->m_owner ? s->m_here : s->m_elsewhere);
-        return 0;
-    }
-    SqlConnection& m_db;
-    QThread* m_owner = QThread::currentThread();
-    std::atomic<int> m_here {0};
-    std::atomic<int> m_elsewhere {0};
-};
 }
 
 class TestTableImport : public QObject {
@@ -363,7 +332,7 @@ void TestTableImport::workOnAThreadLeavesTheCallersConnection()
     // it while the work runs): the work on a thread opens one of its own.
     QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName) VALUES (1, 'Anna'), (2, 'Berta')")));
     MessageSink::Recorder rec(1); // "neue HRecNr"
-    StatementThreads statements(m_db);
+    StatementLog statements(m_db);
     if (work == QLatin1String("import")) {
         QCOMPARE(Datenbank::ImportTxt2Table(m_db, file("2\tCarla\t\xc2\xb6\n"), QStringLiteral("Horoskope")).outcome,
             Datenbank::ImportOutcome::Imported);
