@@ -10,6 +10,7 @@
 #include "app/ui/MenuCommandTarget.h"
 #include "app/ui/MenuDispatcher.h"
 #include "core/ChartState.h"
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
 #include "core/WholeFile.h"
@@ -28,6 +29,8 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+
+#include <atomic>
 
 #include <signal.h>
 #include <unistd.h>
@@ -377,6 +380,8 @@ void TestQuit::sessionEndSavesWithoutQuestions_data()
     QTest::newRow("SIGINT while a transit search runs") << int(SIGINT) << "transits" << false;
     // The half copy goes; an older backup of that name would stay.
     QTest::newRow("SIGTERM while the backup is copied") << int(SIGTERM) << "backup" << false;
+    // Work on a thread (an import's commit, say) ends before the database closes.
+    QTest::newRow("SIGTERM while work runs on a thread") << int(SIGTERM) << "worker" << false;
 }
 
 void TestQuit::sessionEndSavesWithoutQuestions()
@@ -432,6 +437,8 @@ void TestQuit::sessionEndSavesWithoutQuestions()
         for (const QString& name : names)
             QVERIFY2(!WholeFile::isOwnTemporaryName(name), qPrintable(name));
     }
+    if (session == QLatin1String("worker"))
+        QVERIFY2(out.contains("worker ended, database open\n"), out.constData());
     QVERIFY(readFile(prefsFile()).contains(QStringLiteral("P_Size\t") + size));
     // The stamp the next start compares: equal means the file is not checked.
     QCOMPARE(ProgramServices::storedDatabaseStamp() != Datenbank::fileStamp(dbFile), checkedNextStart);
@@ -530,6 +537,28 @@ int sessionChild(int argc, char* argv[])
         WholeFile::setWriteCall(&stalledWrite);
         QTimer::singleShot(0, &chart, [] {
             Datenbank::BackupSave();
+            fputs("answered\n", stdout);
+            fflush(stdout);
+        });
+    } else if (session == "worker") {
+        // Work on a thread that, told to stop, still takes twenty steps that
+        // cannot be cut short (as a commit); ready once it runs.
+        QTimer::singleShot(0, &chart, [ready] {
+            std::atomic<bool> stop {false};
+            LongWork::runOnThread(
+                QStringLiteral("Datenbank"), QString(),
+                [&stop, ready] {
+                    ready();
+                    while (!stop)
+                        QThread::msleep(1);
+                    for (int step = 0; step < 20; ++step)
+                        QThread::msleep(10);
+                    fputs(Datenbank::DuvirOV().isOpen() ? "worker ended, database open\n"
+                                                        : "worker ended, database closed\n",
+                        stdout);
+                    fflush(stdout);
+                },
+                [&stop] { stop = true; });
             fputs("answered\n", stdout);
             fflush(stdout);
         });

@@ -44,31 +44,6 @@ QStringList entry(const QString& vorName, const QString& kommentar)
     return e;
 }
 
-// The text of every statement the connection runs while the log lives.
-class StatementLog {
-public:
-    explicit StatementLog(SqlConnection& db)
-        : m_db(db)
-    {
-        sqlite3_trace_v2(m_db.handle(), SQLITE_TRACE_STMT, &StatementLog::traced, this);
-    }
-    ~StatementLog() { sqlite3_trace_v2(m_db.handle(), 0, nullptr, nullptr); }
-    StatementLog(const StatementLog&) = delete;
-    StatementLog& operator=(const StatementLog&) = delete;
-    QStringList statements;
-
-private:
-    static int traced(unsigned, void* self, void* statement, void*)
-    {
-        auto* log = static_cast<StatementLog*>(self);
-        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
-        if (!log->statements.contains(sql))
-            log->statements << sql;
-        return 0;
-    }
-    SqlConnection& m_db;
-};
-
 // The lines of the query plan of a statement (its parameters unbound).
 QStringList queryPlan(SqlConnection& db, const QString& sql)
 {
@@ -363,7 +338,8 @@ void TestHoroskopRecord::byNumberStatements()
     MessageSink::Recorder rec;
     QStringList ran;
     {
-        StatementLog log(m_db);
+        // The import writes over a connection of its own.
+        StatementLog log(m_db, true);
         switch (action) {
         case ByNumber::Highest:
             QCOMPARE(Datenbank::maxHRecNr(m_db).value_or(-1), qint64(9));
@@ -390,7 +366,7 @@ void TestHoroskopRecord::byNumberStatements()
             break;
         }
         }
-        ran = log.statements;
+        ran = log.statements();
     }
     if (action == ByNumber::WriteNew || action == ByNumber::WriteOver) {
         QCOMPARE(scalar(m_db, QStringLiteral("SELECT group_concat(VorName, ' ') FROM Horoskope WHERE HRecNr = %1")

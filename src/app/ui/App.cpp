@@ -314,7 +314,8 @@ void App::endSession()
     MessageSink::setAskHandler(
         [](const QString&, const QStringList&, const QString&, MessageSink::Keys keys) { return keys.onClose; });
     // An outside program still computing (a transit search) ends with the
-    // program; so does work on a thread.
+    // program; work on a thread is told to stop and has ended before the
+    // database closes.
     LongWork::abortAll();
     QuitSequence::endSession(m_quit);
     // A copy or save still writing on a thread (the backup at the quit) cannot
