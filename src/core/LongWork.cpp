@@ -30,6 +30,14 @@ QList<Wait*>& running()
     return waits;
 }
 
+// The threads runOnThread started from this thread that have not been
+// waited for yet.
+QList<QThread*>& workers()
+{
+    thread_local QList<QThread*> threads;
+    return threads;
+}
+
 // Turns the event loop as a wait does, input held back, until `done` is set
 // on this thread.
 void turnUntil(const bool& done)
@@ -66,6 +74,11 @@ void abortAll()
         if (running().contains(w))
             w->abort();
     }
+    // Nothing the work on a thread uses (the database, the caller's data)
+    // goes before it has ended: told to stop, it ends soon; what cannot be
+    // stopped (a commit) runs to its end.
+    for (QThread* worker : std::as_const(workers()))
+        worker->wait();
 }
 
 struct Wait::State {
@@ -198,12 +211,14 @@ bool runOnThread(const QString& title, const QString& info, const std::function<
         wait.finish();
     });
     worker->start();
+    workers().append(worker);
     const bool done = wait.exec();
     // The work refers to the caller's data: it has ended before this returns.
     // After "Abbruch" it takes a moment to see its stop; the windows paint
     // meanwhile.
     turnUntil(ended);
     worker->wait();
+    workers().removeOne(worker);
     delete worker;
     return done;
 }

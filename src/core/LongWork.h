@@ -45,7 +45,9 @@ bool hasDisplayFactory();
 bool waiting();
 
 // Cuts short every wait running on this thread as its "Abbruch" would (an
-// outside program's group is killed at once); for the end of the program.
+// outside program's group is killed at once) and returns once the work they
+// run on threads of their own (runOnThread) has ended; for the end of the
+// program, before it closes what that work uses.
 void abortAll();
 
 // One wait. Not copyable; lives on the waiting thread's stack.

@@ -137,9 +137,12 @@ bool writeHoroskopRow(
     ok = ok && db.commit();
     if (!ok) {
         // The cause, before the rollback clears it.
-        const QString full = Module1::diskFullText(db, db.errorCode());
+        QString cause = Module1::diskFullText(db, db.errorCode());
+        if (cause.isEmpty())
+            cause = Module1::heldText(db, db.errorCode());
         db.rollback();
-        const QString cause = full.isEmpty() ? Module1::readOnlyText(db) : full;
+        if (cause.isEmpty())
+            cause = Module1::readOnlyText(db);
         MessageSink::show(QStringLiteral("Record konnte nicht geschrieben werden.")
                 + (cause.isEmpty() ? QString() : QStringLiteral("\n\n") + cause),
             MessageSink::Kind::Error);

@@ -39,8 +39,8 @@ struct StoredNames;
 // names read (another window renumbered or changed the rows meanwhile)
 // writes nothing: the transaction is rolled back and the user told so. On
 // failure rolls back, shows "Record konnte nicht geschrieben werden." (with
-// the cause when the disk is full or the database read-only) and returns
-// false.
+// the cause when the disk is full, another program holds the database locked
+// or it is read-only) and returns false.
 bool writeHoroskopRow(
     SqlConnection& db, qint64 nr, const HoroskopRow& row, const std::optional<QList<StoredNames>>& rows = std::nullopt);
 

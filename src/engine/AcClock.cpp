@@ -3,6 +3,7 @@
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"
 #include "core/LongWork.h"
+#include "core/MessageSink.h"
 #include "core/TextHelpers.h"
 #include "core/UniversalTime.h"
 #include "engine/ChartComputation.h"
@@ -59,7 +60,12 @@ AcClock::AcClock(QObject* parent)
 {
     m_timer.setInterval(kIntervalMs);
     m_timer.setSingleShot(false);
-    connect(&m_timer, &QTimer::timeout, this, &AcClock::RunACUhr);
+    // A tick while a message or question waits is left out: the code that
+    // asked goes on with the chart it asked about.
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (!MessageSink::onScreen())
+            RunACUhr();
+    });
     m_now = [] { return QDateTime::currentDateTimeUtc(); };
 }
 

@@ -13,6 +13,7 @@
 #include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
+#include "core/WholeFile.h"
 #include "db/Datenbank.h"
 #include "db/DbIntegrity.h"
 #include "db/ProgressReporter.h"
@@ -92,6 +93,9 @@ private slots:
     void damageKeepingTheStampIsToldOnceAtQuit();
     void touchedDatabaseIsCheckedAside_data();
     void touchedDatabaseIsCheckedAside();
+    void unfinishedRestoreOffersTheBackupAgain_data();
+    void unfinishedRestoreOffersTheBackupAgain();
+    void leftoversOfUnfinishedWritesAreRemoved();
 
 private:
     // A resource folder: the build's data files, engine and ephemeris links, and
@@ -889,6 +893,105 @@ void TestStartup::touchedDatabaseIsCheckedAside()
         QCOMPARE(QDir(QFileInfo(dbFile()).absolutePath()).entryList({QStringLiteral("*.sdb")}),
             QStringList {QStringLiteral("DuvirOV.sdb")});
     }
+}
+
+void TestStartup::unfinishedRestoreOffersTheBackupAgain_data()
+{
+    QTest::addColumn<int>("answer"); // "Backup laden", "Beenden"
+    QTest::newRow("Backup laden") << 0;
+    QTest::newRow("Beenden") << 1;
+}
+
+void TestStartup::unfinishedRestoreOffersTheBackupAgain()
+{
+    QFETCH(int, answer);
+    makeResources();
+    {
+        MessageSink::Recorder rec;
+        QCOMPARE(start(), 0);
+    }
+    QVERIFY(Datenbank::DuvirOV().exec(
+        QStringLiteral("INSERT INTO Horoskope (VorName, NachName) VALUES ('Anna', 'Muster')")));
+    ProgramServices::quit().closeDatabase();
+    const QString docs = home() + QStringLiteral("/Documents/VendrakolloDoks");
+    const QString backup = docs + QStringLiteral("/Backups/DuvirOV-Sicherung.sdb");
+    QVERIFY(QFile::copy(dbFile(), backup));
+    // A restore set the damaged file aside and was cut short before the
+    // backup's copy took its name: there is no working file.
+    const QString aside = docs + QStringLiteral("/DuvirOV-beschädigt.sdb");
+    QVERIFY(QFile::rename(dbFile(), aside));
+    {
+        QFile f(aside);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(200));
+        QCOMPARE(f.write(QByteArray(1024, '\x5A')), 1024);
+    }
+    const QByteArray damaged = readFile(aside);
+
+    PreferenceX::ResetPrefs();
+    resetChartState();
+    MessageSink::Recorder rec(answer);
+    const int code = start();
+    QVERIFY(!anyContains(rec.shown, QStringLiteral("neue leere Datenbank")));
+    QCOMPARE(rec.asked.size(), 1);
+    QVERIFY2(rec.asked.first().startsWith(QStringLiteral("Die Datenbank %1 fehlt.").arg(dbFile())),
+        qPrintable(rec.asked.first()));
+    QVERIFY(rec.asked.first().contains(QStringLiteral("DuvirOV-beschädigt.sdb")));
+    QVERIFY(rec.asked.first().contains(backup));
+    QCOMPARE(readFile(aside), damaged);
+    if (answer == 1) {
+        QCOMPARE(code, Startup::kExitStartFailed);
+        QVERIFY(!QFileInfo::exists(dbFile()));
+        return;
+    }
+    QCOMPARE(code, 0);
+    QVERIFY(Datenbank::DuvirOV().isOpen());
+    QCOMPARE(scalar(Datenbank::DuvirOV(), QStringLiteral("SELECT VorName FROM Horoskope")), QStringLiteral("Anna"));
+    QVERIFY(anyContains(rec.shown, QStringLiteral("„DuvirOV-beschädigt.sdb“ im Ordner")));
+    QCOMPARE(QDir(docs).entryList({QStringLiteral("DuvirOV*")}, QDir::Files),
+        (QStringList {QStringLiteral("DuvirOV-beschädigt.sdb"), QStringLiteral("DuvirOV.sdb")}));
+}
+
+void TestStartup::leftoversOfUnfinishedWritesAreRemoved()
+{
+    makeResources();
+    {
+        MessageSink::Recorder rec;
+        QCOMPARE(start(), 0);
+    }
+    Datenbank::DuvirOV().close();
+    // The folders the program writes: database, backups, preferences, its data.
+    const QStringList folders {home() + QStringLiteral("/Documents/VendrakolloDoks"),
+        home() + QStringLiteral("/Documents/VendrakolloDoks/Backups"), home() + QStringLiteral("/.config/Vendrakollo"),
+        home() + QStringLiteral("/.local/share/Vendrakollo")};
+    // Each gets the file of a write killed in its midst, under the name the
+    // writer gives, and a file of the user's whose name comes close.
+    QStringList leftovers;
+    for (const QString& folder : folders) {
+        QString temporary;
+        const WholeFile::Result cut
+            = WholeFile::write(folder + QStringLiteral("/DuvirOV.sdb"), [&](WholeFile::Sink& sink) {
+                  for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+                      if (WholeFile::isOwnTemporaryName(name))
+                          temporary = folder + QLatin1Char('/') + name;
+                  }
+                  sink.write(QByteArrayView("halb"));
+                  return sink.fail(QString());
+              });
+        QVERIFY(!cut.ok);
+        QVERIFY(!temporary.isEmpty());
+        QVERIFY(writeFile(temporary, QByteArray(115, 'h')));
+        QVERIFY(writeFile(folder + QStringLiteral("/DuvirOV.sdb.backup"), "vom Benutzer"));
+        leftovers << temporary;
+    }
+    PreferenceX::ResetPrefs();
+    resetChartState();
+    MessageSink::Recorder rec;
+    QCOMPARE(start(), 0);
+    for (const QString& file : std::as_const(leftovers))
+        QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+    for (const QString& folder : folders)
+        QCOMPARE(readFile(folder + QStringLiteral("/DuvirOV.sdb.backup")), QByteArray("vom Benutzer"));
 }
 
 int main(int argc, char* argv[])

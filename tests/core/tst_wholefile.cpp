@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +38,54 @@ QStringList others(const QString& folder, const QString& keep)
     return names;
 }
 
+// A write of `path` on a thread of its own that stops after its first bytes
+// until go() (as a big copy is under way for seconds); the temporary file's
+// name once it stands there.
+class WriteUnderWay {
+public:
+    explicit WriteUnderWay(const QString& path)
+    {
+        const QStringList before = QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+        m_thread.reset(QThread::create([this, path, before] {
+            m_result = WholeFile::write(path, [&](WholeFile::Sink& sink) {
+                const QStringList now = QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+                for (const QString& name : now) {
+                    if (!before.contains(name))
+                        m_temporary = name;
+                }
+                const bool written = sink.write(QByteArrayView("halb"));
+                m_started.release();
+                m_go.acquire();
+                if (m_cut)
+                    return sink.fail(QString());
+                return written && sink.write(QByteArrayView(" und ganz"));
+            });
+        }));
+        m_thread->start();
+        m_started.acquire();
+    }
+    ~WriteUnderWay() { finish(); }
+    QString temporary() const { return m_temporary; }
+    // `cut`: the write stops there (and removes its file).
+    WholeFile::Result finish(bool cut = false)
+    {
+        if (m_thread && !m_thread->isFinished()) {
+            m_cut = cut;
+            m_go.release();
+            m_thread->wait();
+        }
+        return m_result;
+    }
+
+private:
+    std::unique_ptr<QThread> m_thread;
+    QSemaphore m_started;
+    QSemaphore m_go;
+    QString m_temporary;
+    bool m_cut = false;
+    WholeFile::Result m_result;
+};
+
 }
 
 class TestWholeFile : public QObject {
@@ -56,6 +106,9 @@ private slots:
     void ownTemporaryNames();
     void refusals_data();
     void refusals();
+    void leftoversOfOwnNamesOnly_data();
+    void leftoversOfOwnNamesOnly();
+    void sessionEndRemovesWritesUnderWay();
 };
 
 void TestWholeFile::replacesTheOldFile()
@@ -268,6 +321,7 @@ void TestWholeFile::ownTemporaryNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("own");
     QTest::newRow("a temporary name") << ".DuvirOV.sdb.vendrakollo-a8Zk3q" << true;
+    QTest::newRow("SQLite's log beside a checked copy") << ".DuvirOV.sdb.vendrakollo-a8Zk3q-wal" << true;
     QTest::newRow("of a name cut to nothing") << "..vendrakollo-000000" << true;
     QTest::newRow("the file itself") << "DuvirOV.sdb" << false;
     QTest::newRow("not hidden") << "DuvirOV.sdb.vendrakollo-a8Zk3q" << false;
@@ -322,6 +376,79 @@ void TestWholeFile::refusals()
     QCOMPARE(r.reason, reason);
     QCOMPARE(contents(dir.filePath(QStringLiteral("a.txt"))), QByteArray("alt"));
     QCOMPARE(others(dir.path(), QStringLiteral("a.txt")), QStringList());
+}
+
+void TestWholeFile::leftoversOfOwnNamesOnly_data()
+{
+    // "%1": the temporary name a write of "DuvirOV.sdb" uses.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("underWay"); // that write still runs (another run of the program)
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("write cut short") << "%1" << false << true;
+    QTest::newRow("write under way") << "%1" << true << false;
+    // SQLite's files beside a copy checked under its temporary name.
+    QTest::newRow("log of a checked copy") << "%1-wal" << false << true;
+    QTest::newRow("shared memory of a checked copy") << "%1-shm" << false << true;
+    // The user's files and those of other programs stay, however close their
+    // names come.
+    QTest::newRow("not hidden") << "DuvirOV.sdb.vendrakollo-a8Zk3q" << false << false;
+    QTest::newRow("a dot and six letters") << "DuvirOV.sdb.backup" << false << false;
+    QTest::newRow("a database's log") << "DuvirOV.sdb-wal" << false << false;
+    QTest::newRow("another program's temporary file") << ".goutputstream-a8Zk3q" << false << false;
+    QTest::newRow("an editor's copy") << "Brief.txt~" << false << false;
+    QTest::newRow("a lock file") << ".~lock.Brief.odt#" << false << false;
+}
+
+void TestWholeFile::leftoversOfOwnNamesOnly()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, underWay);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("DuvirOV.sdb"));
+    QVERIFY(writeFile(target, "alt"));
+    std::unique_ptr<WriteUnderWay> write = std::make_unique<WriteUnderWay>(target);
+    const QString temporary = write->temporary();
+    QVERIFY(!temporary.isEmpty());
+    QVERIFY(WholeFile::isOwnTemporaryName(temporary));
+    QVERIFY(!WholeFile::isOwnTemporaryName(QStringLiteral("DuvirOV.sdb")));
+    const bool own = name.contains(QLatin1String("%1"));
+    if (!underWay) {
+        // Killed in its midst: its file stays as it was then, held by nobody.
+        const QByteArray half = contents(dir.filePath(temporary));
+        QVERIFY(!write->finish(true).ok);
+        write.reset();
+        if (own)
+            QVERIFY(writeFile(dir.filePath(temporary), half));
+    }
+    const QString file = own ? name.arg(temporary) : name;
+    if (file != temporary)
+        QVERIFY(writeFile(dir.filePath(file), "Inhalt"));
+    QCOMPARE(WholeFile::isOwnTemporaryName(file), own);
+
+    QCOMPARE(WholeFile::removeLeftovers(dir.path()), removed ? (file != temporary ? 2 : 1) : 0);
+    QCOMPARE(QFileInfo::exists(dir.filePath(file)), !removed);
+    QCOMPARE(contents(target), QByteArray("alt"));
+    if (write) {
+        // The write under way finishes in place of the old file.
+        QVERIFY(write->finish().ok);
+        QCOMPARE(contents(target), QByteArray("halb und ganz"));
+    }
+}
+
+void TestWholeFile::sessionEndRemovesWritesUnderWay()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Backup.sdb"));
+    QVERIFY(writeFile(target, "alt"));
+    WriteUnderWay write(target);
+    QVERIFY(QFileInfo::exists(dir.filePath(write.temporary())));
+    WholeFile::removeTemporariesUnderWay();
+    QCOMPARE(others(dir.path(), QStringLiteral("Backup.sdb")), QStringList());
+    // Had the program gone on, its write would not have replaced the file.
+    QVERIFY(!write.finish().ok);
+    QCOMPARE(contents(target), QByteArray("alt"));
+    QCOMPARE(others(dir.path(), QStringLiteral("Backup.sdb")), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestWholeFile)

@@ -6,8 +6,12 @@
 #include "db/SqlConnection.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <QThread>
+
+#include <sqlite3.h>
 
 #include <memory>
 
@@ -92,3 +96,70 @@ inline QString scalar(SqlConnection& db, const QString& sql)
     SqlStatement st = db.prepare(sql);
     return st.next() ? st.text(0) : QString();
 }
+
+// The statements run while the log lives over a connection and, with
+// `opened`, over every connection opened meanwhile (one of the work's own,
+// on a thread, say; closed before the log ends): each text once, in order,
+// and how many ran on the log's own thread and on others.
+class StatementLog {
+public:
+    explicit StatementLog(SqlConnection& db, bool opened = false)
+        : m_db(db)
+        , m_opened(opened)
+    {
+        sqlite3_trace_v2(m_db.handle(), SQLITE_TRACE_STMT, &StatementLog::traced, this);
+        if (m_opened) {
+            active() = this;
+            sqlite3_auto_extension(reinterpret_cast<void (*)()>(&StatementLog::onOpen));
+        }
+    }
+    ~StatementLog()
+    {
+        if (m_opened) {
+            sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&StatementLog::onOpen));
+            active() = nullptr;
+        }
+        sqlite3_trace_v2(m_db.handle(), 0, nullptr, nullptr);
+    }
+    StatementLog(const StatementLog&) = delete;
+    StatementLog& operator=(const StatementLog&) = delete;
+
+    QStringList statements() const
+    {
+        QMutexLocker lock(&m_lock);
+        return m_statements;
+    }
+    int here() const { return m_here; }
+    int elsewhere() const { return m_elsewhere; }
+
+private:
+    static StatementLog*& active()
+    {
+        static StatementLog* log = nullptr;
+        return log;
+    }
+    static int onOpen(sqlite3* db, const char**, const struct sqlite3_api_routines*)
+    {
+        if (StatementLog* log = active())
+            sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &StatementLog::traced, log);
+        return SQLITE_OK;
+    }
+    static int traced(unsigned, void* self, void* statement, void*)
+    {
+        auto* log = static_cast<StatementLog*>(self);
+        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+        QMutexLocker lock(&log->m_lock);
+        ++(QThread::currentThread() == log->m_owner ? log->m_here : log->m_elsewhere);
+        if (!log->m_statements.contains(sql))
+            log->m_statements << sql;
+        return 0;
+    }
+
+    SqlConnection& m_db;
+    bool m_opened;
+    QThread* m_owner = QThread::currentThread();
+    mutable QMutex m_lock;
+    QStringList m_statements;
+    int m_here = 0;
+    int m_elsewhere = 0;
+};

@@ -44,31 +44,6 @@ QStringList entry(const QString& vorName, const QString& kommentar)
     return e;
 }
 
-// The text of every statement the connection runs while the log lives.
-class StatementLog {
-public:
-    explicit StatementLog(SqlConnection& db)
-        : m_db(db)
-    {
-        sqlite3_trace_v2(m_db.handle(), SQLITE_TRACE_STMT, &StatementLog::traced, this);
-    }
-    ~StatementLog() { sqlite3_trace_v2(m_db.handle(), 0, nullptr, nullptr); }
-    StatementLog(const StatementLog&) = delete;
-    StatementLog& operator=(const StatementLog&) = delete;
-    QStringList statements;
-
-private:
-    static int traced(unsigned, void* self, void* statement, void*)
-    {
-        auto* log = static_cast<StatementLog*>(self);
-        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
-        if (!log->statements.contains(sql))
-            log->statements << sql;
-        return 0;
-    }
-    SqlConnection& m_db;
-};
-
 // The lines of the query plan of a statement (its parameters unbound).
 QStringList queryPlan(SqlConnection& db, const QString& sql)
 {
@@ -235,23 +210,32 @@ void TestHoroskopRecord::overwriteByIdChecksTheRows()
 
 void TestHoroskopRecord::failedWriteRollsBack_data()
 {
-    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("refused by the database") << false << QString();
-    QTest::newRow("full disk") << true << QStringLiteral("Der Datenträger ist voll");
+    QTest::newRow("refused by the database") << "refused" << QString();
+    QTest::newRow("full disk") << "full" << QStringLiteral("Der Datenträger ist voll");
+    // Another program writes the file (its write lock taken).
+    QTest::newRow("held by another program")
+        << "locked"
+        << QStringLiteral("Die Datenbank %1 konnte nicht geändert werden: Sie wird gerade von einem anderen Programm "
+                          "benutzt, das sie gesperrt hat.");
 }
 
 void TestHoroskopRecord::failedWriteRollsBack()
 {
-    QFETCH(bool, fullDisk);
+    QFETCH(QString, fault);
     QFETCH(QString, cause);
     const QString file = m_db.fileName();
     std::unique_ptr<FaultVfs> vfs;
-    if (fullDisk) {
+    SqlConnection other;
+    if (fault == QLatin1String("full")) {
         // The file may not grow: a comment larger than the whole file does not fit.
         m_db.close();
         vfs = std::make_unique<FaultVfs>(FaultVfs::Faults {file, QFileInfo(file).size(), false});
         QVERIFY(m_db.open(file, Datenbank::fileKey()));
+    } else if (fault == QLatin1String("locked")) {
+        QVERIFY(other.open(file, Datenbank::fileKey()));
+        QVERIFY(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
     } else {
         QVERIFY(m_db.exec(QStringLiteral("CREATE TRIGGER nein BEFORE INSERT ON Horoskope BEGIN SELECT RAISE(ABORT, "
                                          "'nein'); END")));
@@ -264,12 +248,15 @@ void TestHoroskopRecord::failedWriteRollsBack()
         QCOMPARE(rec.shown.first(), QStringLiteral("Record konnte nicht geschrieben werden."));
     } else {
         // The cause, naming the file.
-        QVERIFY2(rec.shown.first().startsWith(QStringLiteral("Record konnte nicht geschrieben werden.\n\n") + cause),
+        QVERIFY2(rec.shown.first().startsWith(QStringLiteral("Record konnte nicht geschrieben werden.\n\n")
+                     + (cause.contains(QLatin1String("%1")) ? cause.arg(QDir::toNativeSeparators(file)) : cause)),
             qPrintable(rec.shown.first()));
         QVERIFY(rec.shown.first().contains(QDir::toNativeSeparators(file)));
-        QVERIFY(vfs->refusedWrites() > 0);
+        if (vfs)
+            QVERIFY(vfs->refusedWrites() > 0);
     }
     QVERIFY(!m_db.inTransaction());
+    other.close();
     QCOMPARE(scalar(m_db, QStringLiteral("SELECT count(*) FROM Horoskope")), QStringLiteral("0"));
     m_db.close();
 }
@@ -351,7 +338,8 @@ void TestHoroskopRecord::byNumberStatements()
     MessageSink::Recorder rec;
     QStringList ran;
     {
-        StatementLog log(m_db);
+        // The import writes over a connection of its own.
+        StatementLog log(m_db, true);
         switch (action) {
         case ByNumber::Highest:
             QCOMPARE(Datenbank::maxHRecNr(m_db).value_or(-1), qint64(9));
@@ -378,7 +366,7 @@ void TestHoroskopRecord::byNumberStatements()
             break;
         }
         }
-        ran = log.statements;
+        ran = log.statements();
     }
     if (action == ByNumber::WriteNew || action == ByNumber::WriteOver) {
         QCOMPARE(scalar(m_db, QStringLiteral("SELECT group_concat(VorName, ' ') FROM Horoskope WHERE HRecNr = %1")

@@ -23,11 +23,14 @@
 #include "db/SqlStatement.h"
 #include "db/SqlTableModel.h"
 #include "db/TableImport.h"
+#include "derived/DerivedModes.h"
 #include "derived/ui/DerivedUiInstall.h"
+#include "derived/ui/Pl2MC.h"
 #include "derived/ui/Stepping1.h"
 #include "engine/AcClock.h"
 #include "engine/ChartComputation.h"
 #include "engine/ChartEngine.h"
+#include "engine/FakeEphemerisEngine.h"
 #include "entry/ui/EntryUiInstall.h"
 #include "entry/ui/GebDaten.h"
 #include "print/ui/HorDaten.h"
@@ -49,6 +52,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <QPointer>
 #include <QStandardPaths>
@@ -97,6 +101,13 @@ private slots:
     void commentStaysWithItsRecord();
     void abbrechenEndsTheFileMode_data();
     void abbrechenEndsTheFileMode();
+    void timerDuringCommentQuestion_data();
+    void timerDuringCommentQuestion();
+    void timerDuringFailureMessage();
+    void timeStepCancelKeepsNewerChart_data();
+    void timeStepCancelKeepsNewerChart();
+    void derivedCancelKeepsNewerChart_data();
+    void derivedCancelKeepsNewerChart();
 
 private:
     GebDaten* openBirthData();
@@ -109,6 +120,10 @@ private:
     void placeInPretoria(GebDaten* w);
     TextFenster* commentWindow();
     QString commentsKept() const;
+    GebDaten* holdBotha(const QString& how);
+    void computeBotha();
+    Stepping1* openTimeStep();
+    static QString person(const EntryState& entry);
     Horoskop* chartWindow() { return m_context->windows().find<Horoskop>(WindowSlot::Horoskop); }
     GebDaten* gebDaten() { return m_context->windows().find<GebDaten>(WindowSlot::GebDaten); }
     static SqlConnection& db() { return Datenbank::DuvirOV(); }
@@ -662,6 +677,285 @@ void TestChartOwner::abbrechenEndsTheFileMode()
     const QString saved = read(QStringLiteral("save"));
     QCOMPARE(saved.section(u'\n', 0, 0), QStringLiteral("1"));
     QCOMPARE(saved.count(u'\n'), 1); // still one row
+}
+
+// The birth-data window open over the chart, holding Pieter Botha read from a
+// file ("AAF read" or "AAF read with comment"), his place completed.
+GebDaten* TestChartOwner::holdBotha(const QString& how)
+{
+    GebDaten* w = openBirthData();
+    if (!w)
+        return nullptr;
+    holdOther(w, how);
+    w = gebDaten();
+    if (w)
+        placeInPretoria(w);
+    return w;
+}
+
+// Pieter Botha read from a file and computed through the birth-data window.
+void TestChartOwner::computeBotha()
+{
+    GebDaten* w = holdBotha(QStringLiteral("AAF read"));
+    QVERIFY(w);
+    MessageSink::Recorder rec(1);
+    QVERIFY(w->BtnOk_Action());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!gebDaten());
+}
+
+Stepping1* TestChartOwner::openTimeStep()
+{
+    return qobject_cast<Stepping1*>(m_context->windows().open(WindowSlot::Stepping1));
+}
+
+// Who an entry is, its moment and its record number.
+QString TestChartOwner::person(const EntryState& entry)
+{
+    const EingRecord& e = entry.Eing;
+    return e[EingField::VorName] + u' ' + e[EingField::NachName] + u'|' + e[EingField::GebDatum] + u' '
+        + e[EingField::GebZeit] + u'|' + QString::number(entry.HorRecNr);
+}
+
+void TestChartOwner::timerDuringCommentQuestion_data()
+{
+    QTest::addColumn<QString>("timer");
+    QTest::newRow("AC clock") << QStringLiteral("AC clock");
+    QTest::newRow("time step, auto") << QStringLiteral("time step");
+}
+
+// "Berechnen" of a file's record with a comment while a timer writes the
+// chart: whatever fires while the comment question waits, the chart computed
+// is the record accepted, and no timer runs on afterwards.
+void TestChartOwner::timerDuringCommentQuestion()
+{
+    QFETCH(QString, timer);
+    computeErika();
+    Stepping1* step = nullptr;
+    QTimer* stepTimer = nullptr;
+    if (timer == QLatin1String("time step")) {
+        step = openTimeStep();
+        QVERIFY(step);
+        stepTimer = step->findChild<QTimer*>(QStringLiteral("StepTimer"));
+        QVERIFY(stepTimer);
+    }
+    GebDaten* w = holdBotha(QStringLiteral("AAF read with comment"));
+    QVERIFY(w);
+    if (step) {
+        step->findChild<QRadioButton*>(QStringLiteral("RBAutostep"))->click();
+        QVERIFY(stepTimer->isActive());
+    } else {
+        AcClock::instance().RunACUhr();
+        QVERIFY(AcClock::instance().isRunning());
+        QCOMPARE(m1().entry.Eing[EingField::VorName], QStringLiteral("AC-Uhr"));
+    }
+
+    // Each timer that runs while the question waits fires once; "Ja".
+    MessageSink::Recorder rec(1);
+    MessageSink::setAskHandler([&](const QString& text, const QStringList&, const QString&, MessageSink::Keys) {
+        rec.asked << text;
+        if (AcClock::instance().isRunning())
+            AcClock::instance().RunACUhr();
+        if (stepTimer && stepTimer->isActive())
+            step->StepTimer_Action();
+        return 1;
+    });
+    QVERIFY(w->BtnOk_Action());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(rec.asked, QStringList {QStringLiteral("Soll der Kommentar des angezeigten Horoskops übernommen werden?")});
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'|')));
+
+    QCOMPARE(person(m1().entry), QStringLiteral("Pieter Botha|01.03.1960 10:00:00|0"));
+    QCOMPARE(m1().entry.Eing[EingField::OrtName], QStringLiteral("Pretoria"));
+    QCOMPARE(m1().entry.Eing[EingField::Kommentar], QStringLiteral("Notiz zu Pieter"));
+    // The Sun of 1 March 1960 stands at 10-11 degrees Pisces.
+    QVERIFY2(m1().chart.pl[0] > 340.0 && m1().chart.pl[0] < 342.0, qPrintable(QString::number(m1().chart.pl[0])));
+    emit chartEvents().displayChanged();
+    QVERIFY(chartWindow()->windowTitle().endsWith(QStringLiteral("Pieter Botha")));
+    QVERIFY(!m1().mode.Flg_ACUhr);
+    QVERIFY(!AcClock::instance().isRunning());
+    if (stepTimer)
+        QVERIFY(!stepTimer->isActive());
+}
+
+// "Berechnen" whose computation fails while the time step runs: the step's
+// tick waits while the engine's message is on screen, and the chart is as it
+// was before, entry record and bodies.
+void TestChartOwner::timerDuringFailureMessage()
+{
+    computeErika();
+    Stepping1* step = openTimeStep();
+    QVERIFY(step);
+    auto* stepTimer = step->findChild<QTimer*>(QStringLiteral("StepTimer"));
+    QVERIFY(stepTimer);
+    GebDaten* w = holdBotha(QStringLiteral("AAF read"));
+    QVERIFY(w);
+    step->findChild<QRadioButton*>(QStringLiteral("RBAutostep"))->click();
+    const EntryState before = m1().entry;
+    const double sunBefore = m1().chart.pl[0];
+
+    // Botha's run gives no reply; any run after it a whole one.
+    FakeEphemerisEngine engine;
+    engine.enqueueOutput(QByteArray());
+    QVERIFY(engine.enqueueFile(QStringLiteral(VK_TEST_DATA_DIR "/engine/chart_20000101_1100ut_13.4E_52.5N.txt")));
+    m_context->useEngine(&engine, &db());
+    MessageSink::Recorder rec(0);
+    int messages = 0;
+    MessageSink::setShowHandler([&](const QString& text, MessageSink::Kind) {
+        rec.shown << text;
+        if (++messages == 1 && stepTimer->isActive())
+            step->StepTimer_Action();
+    });
+    QVERIFY(!w->BtnOk_Action());
+    m_context->useEngine(nullptr, &db());
+    QCOMPARE(messages, 1);
+    QCOMPARE(person(m1().entry), person(before));
+    QVERIFY(m1().entry == before);
+    QCOMPARE(m1().chart.pl[0], sunBefore);
+    QCOMPARE(engine.calls().size(), 1);
+}
+
+void TestChartOwner::timeStepCancelKeepsNewerChart_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("putsBack"); // "Abbruch" brings back the chart as it was at opening
+    QTest::newRow("birth data") << QStringLiteral("birth data") << false;
+    QTest::newRow("birth data, then a step") << QStringLiteral("birth data, step") << false;
+    QTest::newRow("stored chart") << QStringLiteral("stored chart") << false;
+    QTest::newRow("derived chart") << QStringLiteral("derived chart") << false;
+    QTest::newRow("AC clock") << QStringLiteral("AC clock") << false;
+    QTest::newRow("data sheet of the stepped chart") << QStringLiteral("data sheet") << true;
+}
+
+// The time step open over Erika, one step made; another road computes the
+// chart; "Abbruch" of the time step leaves that chart, entry record, record
+// number and bodies, byte for byte. A computation of the stepped chart itself
+// leaves the step its "Abbruch".
+void TestChartOwner::timeStepCancelKeepsNewerChart()
+{
+    QFETCH(QString, road);
+    QFETCH(bool, putsBack);
+    if (road == QLatin1String("stored chart")) {
+        computeBotha();
+        QCOMPARE(read(QStringLiteral("save")).section(u'\n', 1, 1).section(u'|', 1, 2), QStringLiteral("Pieter|Botha"));
+    }
+    computeErika();
+    const EntryState atOpening = m1().entry;
+    const double sunAtOpening = m1().chart.pl[0];
+    QPointer<Stepping1> step = openTimeStep();
+    QVERIFY(step);
+    QVERIFY(step->Berechne(1.0 / 60.0));
+    QCOMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("14:31:00"));
+
+    WindowRegistry& windows = m_context->windows();
+    if (road.startsWith(QLatin1String("birth data"))) {
+        computeBotha();
+    } else if (road == QLatin1String("stored chart")) {
+        auto* list = qobject_cast<SucheHoroskop*>(windows.open(WindowSlot::SucheHoroskop));
+        QVERIFY(list);
+        QCoreApplication::processEvents();
+        QCOMPARE(list->LB2()->model()->rowCount(), 1);
+        list->LB2()->selectRow(0);
+        QVERIFY(list->ShowHoroskop());
+        windows.close(WindowSlot::SucheHoroskop);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m1().entry.HorRecNr != 0);
+    } else if (road == QLatin1String("derived chart")) {
+        MessageSink::Recorder rec(0);
+        QVERIFY(DerivedUi::modes(windows).SelPlMC(0, 1)); // the Sun on the MC
+    } else if (road == QLatin1String("AC clock")) {
+        AcClock::instance().RunACUhr();
+        AcClock::instance().StopAcUhr();
+    } else if (road == QLatin1String("data sheet")) {
+        windows.open(WindowSlot::HorDaten);
+        QCoreApplication::processEvents();
+        windows.close(WindowSlot::HorDaten);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QVERIFY(step);
+    const EntryState afterRoad = m1().entry;
+    const double sunAfterRoad = m1().chart.pl[0];
+    if (!putsBack)
+        QVERIFY2(person(afterRoad).section(u'|', 0, 1) != QStringLiteral("Erika Muster|12.05.1950 14:31:00"),
+            qPrintable(person(afterRoad)));
+    if (road == QLatin1String("birth data, step")) {
+        // A step on the new chart: "Abbruch" takes back that step only.
+        QVERIFY(step->Berechne(1.0 / 60.0));
+        QCOMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("10:01:00"));
+    }
+
+    {
+        MessageSink::Recorder rec(0);
+        step->BtnClose_Action();
+        QVERIFY2(rec.shown.isEmpty() && rec.asked.isEmpty(), qPrintable((rec.shown + rec.asked).join(u'|')));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!step);
+    const EntryState& expected = putsBack ? atOpening : afterRoad;
+    QCOMPARE(person(m1().entry), person(expected));
+    QVERIFY(m1().entry == expected);
+    QCOMPARE(m1().chart.pl[0], putsBack ? sunAtOpening : sunAfterRoad);
+}
+
+void TestChartOwner::derivedCancelKeepsNewerChart_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("putsBack"); // "Abbruch" brings back the stored radix
+    QTest::newRow("AC clock") << QStringLiteral("AC clock") << false;
+    QTest::newRow("time step on the derived chart") << QStringLiteral("time step") << true;
+}
+
+// Stored Erika, the chart of the Sun on her MC shown; another road computes
+// the chart; "Abbruch" of the Pl.MC dialog puts Erika back with her record
+// number only over a chart of hers, never over a chart of another radix.
+void TestChartOwner::derivedCancelKeepsNewerChart()
+{
+    QFETCH(QString, road);
+    QFETCH(bool, putsBack);
+    computeErika();
+    read(QStringLiteral("save"));
+    const EntryState erika = m1().entry;
+    QVERIFY(erika.HorRecNr != 0);
+    WindowRegistry& windows = m_context->windows();
+    DerivedModes& modes = DerivedUi::modes(windows);
+    {
+        MessageSink::Recorder rec(0);
+        QVERIFY(modes.SelPlMC(0, 1));
+    }
+    QCOMPARE(person(m1().entry), QStringLiteral("Erika Muster|12.05.1950 12:00:00|0"));
+
+    if (road == QLatin1String("AC clock")) {
+        AcClock::instance().RunACUhr();
+        AcClock::instance().StopAcUhr();
+        QCOMPARE(m1().entry.Eing[EingField::VorName], QStringLiteral("AC-Uhr"));
+    } else {
+        Stepping1* step = openTimeStep();
+        QVERIFY(step);
+        QVERIFY(step->Berechne(1.0 / 60.0));
+        step->BtnOk_Action();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(person(m1().entry), QStringLiteral("Erika Muster|12.05.1950 12:01:00|0"));
+    }
+    const EntryState afterRoad = m1().entry;
+    QCOMPARE(modes.isShown(DerivedMode::PlMC), putsBack);
+
+    auto* dialog = qobject_cast<Pl2MC*>(windows.open(WindowSlot::Pl2MC));
+    QVERIFY(dialog);
+    {
+        MessageSink::Recorder rec(0);
+        dialog->BtnClose_Action();
+        QVERIFY2(rec.shown.isEmpty() && rec.asked.isEmpty(), qPrintable((rec.shown + rec.asked).join(u'|')));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m1().mode.flg_PAx);
+    QVERIFY(!modes.isShown(DerivedMode::PlMC));
+    if (putsBack) {
+        QCOMPARE(person(m1().entry), person(erika));
+        QCOMPARE(m1().entry.Eing, erika.Eing);
+    } else {
+        QCOMPARE(person(m1().entry), person(afterRoad));
+        QVERIFY(m1().entry == afterRoad);
+    }
 }
 
 QTEST_MAIN(TestChartOwner)

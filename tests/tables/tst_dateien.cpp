@@ -3,6 +3,7 @@
 // deleting, the live typing rules, the file exchange through its buttons, and
 // the stored horoscopes changed by other windows while it lists them.
 
+#include "../db/FaultVfs.h"
 #include "app/ui/AppWindow.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
@@ -81,6 +82,7 @@ private slots:
 
     void windowFollowsItsSlot();
     void popupAndListing();
+    void horoskopeListedByNumberInOneReading();
     void databaseWithoutHoroskope();
     void finishedEditGoesToItsOwnRow();
     void takenIdIsRefusedAndTheRowStaysDeletable();
@@ -249,6 +251,26 @@ void TestDateien::popupAndListing()
     QVERIFY(w->list()->isColumnHidden(0));
     QVERIFY(w->list()->isColumnHidden(3)); // L_Kfz
     QVERIFY(!w->glyphButton(0)->isVisible());
+}
+
+void TestDateien::horoskopeListedByNumberInOneReading()
+{
+    // As texts these would list "10", "100", "12", "2".
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (ID, HRecNr, VorName) VALUES (1, '100', 'a'), "
+                                     "(2, '2', 'b'), (3, '10', 'c'), (4, 'abc', 'd'), (5, '12.9', 'e'), (6, '12', 'f'), "
+                                     "(7, '-3', 'g'), (8, '', 'h'), (9, ' 7', 'i')")));
+    FaultVfs vfs(FaultVfs::Faults {db().fileName()});
+    Dateien* w = open();
+    QVERIFY(w);
+    QList<qint64> ids;
+    for (int r = 0; r < w->model()->rowCount(); ++r)
+        ids << w->model()->id(r);
+    // Whole numbers (none reads as 0, "12.9" as 12); equal ones as stored.
+    QCOMPARE(ids, (QList<qint64> {7, 4, 8, 2, 9, 3, 5, 6, 1}));
+    // The numbers come with the IDs in the one reading aside: the sort reads
+    // the table no second time.
+    QCOMPARE(vfs.opens(), 1);
+    TestContext::closeWindows();
 }
 
 void TestDateien::databaseWithoutHoroskope()

@@ -15,6 +15,7 @@
 #include "core/ChartState.h"
 #include "core/LongWork.h"
 #include "core/MessageSink.h"
+#include "core/WholeFile.h"
 #include "db/Backup.h"
 #include "db/Datenbank.h"
 
@@ -316,9 +317,13 @@ void App::endSession()
     MessageSink::setAskHandler(
         [](const QString&, const QStringList&, const QString&, MessageSink::Keys keys) { return keys.onClose; });
     // An outside program still computing (a transit search) ends with the
-    // program; so does work on a thread.
+    // program; work on a thread is told to stop and has ended before the
+    // database closes.
     LongWork::abortAll();
     QuitSequence::endSession(m_quit);
+    // A copy or save still writing on a thread (the backup at the quit) cannot
+    // finish now: its temporary file goes, the file it was to replace stays.
+    WholeFile::removeTemporariesUnderWay();
     if (nested) {
         fflush(nullptr);
         std::_Exit(0);

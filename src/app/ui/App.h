@@ -76,9 +76,9 @@ public:
     void finish();
     // The end of the desktop session (SIGTERM, SIGHUP) or a Ctrl+C in the
     // terminal (SIGINT): work waited for cut short, the quit without its
-    // windows and questions (QuitSequence::endSession), then the end of the
-    // run, every time: no window is asked to close (a changed text is not
-    // offered for saving).
+    // windows and questions (QuitSequence::endSession), the temporary files of
+    // writes still under way removed, then the end of the run, every time: no
+    // window is asked to close (a changed text is not offered for saving).
     // Does nothing once the run has finished.
     void endSession();
     // Makes SIGTERM, SIGHUP and SIGINT end the session through endSession()

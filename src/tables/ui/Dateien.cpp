@@ -494,7 +494,7 @@ void Dateien::SelTable(const QString& table)
     m->clearRows();
     const auto query = TableEditor::listQuery(db(), table);
     m_tableName = query ? *DbSchema::tableName(db(), table) : QString();
-    m->setRowComparator(TableEditor::rowComparator(m_tableName), TableEditor::rowComparatorColumns(m_tableName));
+    TableEditor::setListOrder(*m, m_tableName);
     Datenbank::FieldNamesToHeaders(db(), LB1, m_tableName);
     SetBBPls(false);
     ListeMitID(false);
