@@ -226,7 +226,8 @@ std::optional<qint64> insertRow(SqlConnection& db, const QString& table, const Q
     return id;
 }
 
-DeleteResult deleteRows(SqlConnection& db, const QString& table, const QList<qint64>& ids, const Datenbank::RowCheck& stillShown)
+DeleteResult deleteRows(
+    SqlConnection& db, const QString& table, const QList<qint64>& ids, const Datenbank::RowCheck& stillShown)
 {
     DeleteResult result;
     const auto t = editableTable(db, table);

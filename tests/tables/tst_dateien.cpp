@@ -846,11 +846,12 @@ void TestDateien::writeByIdChecksTheRow_data()
                                               "in einem anderen Fenster geändert. Die Tabelle wird neu eingelesen.");
     QString notChanged = notDeleted;
     notChanged.replace(QStringLiteral("Nicht gelöscht"), QStringLiteral("Nicht geändert"));
-    // Clara deleted in the list, then Dora saved: she takes the freed ID.
+    // Clara deleted in the list, then Dora saved: she takes the freed ID and
+    // the freed number.
     QTest::newRow("Löschen!, Dora under Clara's ID")
-        << "delete" << "Dora" << QStringList {"1|Anna", "2|Bernd", "4|Dora"} << notDeleted;
+        << "delete" << "Dora" << QStringList {"1|Anna", "2|Bernd", "3|Dora"} << notDeleted;
     QTest::newRow("cell edit, Dora under Clara's ID")
-        << "edit" << "Dora" << QStringList {"1|Anna", "2|Bernd", "4|Dora"} << notChanged;
+        << "edit" << "Dora" << QStringList {"1|Anna", "2|Bernd", "3|Dora"} << notChanged;
     QTest::newRow("Löschen!, name changed")
         << "delete" << "name" << QStringList {"1|Anna", "2|Bernd", "3|Klara"} << notDeleted;
     QTest::newRow("cell edit, number changed")
@@ -878,7 +879,7 @@ void TestDateien::writeByIdChecksTheRow()
 
     if (change == QLatin1String("Dora")) {
         QVERIFY(db().exec(QStringLiteral("DELETE FROM Horoskope WHERE ID = 3; INSERT INTO Horoskope (HRecNr, "
-                                         "VorName, NachName) VALUES (4, '', 'Dora')")));
+                                         "VorName, NachName) VALUES (3, '', 'Dora')")));
         QCOMPARE(rows(QStringLiteral("SELECT ID FROM Horoskope WHERE NachName = 'Dora'")), QStringList {"3"});
     } else if (change == QLatin1String("name")) {
         QVERIFY(db().exec(QStringLiteral("UPDATE Horoskope SET NachName = 'Klara' WHERE ID = 3")));

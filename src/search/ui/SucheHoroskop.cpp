@@ -221,7 +221,7 @@ bool SucheHoroskop::fill(const QString& query, int sortColumn, const QVariantLis
     outliveWait([&] { Datenbank::PopulateListBox1(m_LB2, kTable, query, sortColumn, options); });
     // Changed while they were read: the rows are read once more.
     if (m_stale)
-        relistSoon();
+        m_relistSoon.request();
     if (!m_model->cancelled()) {
         // A label telling of a reading cut short tells the count again.
         if (m_AnzahlRecs->text() == kCancelledCount)
@@ -439,7 +439,7 @@ void SucheHoroskop::LB2_SortColumn(int column)
     if (!outliveWait([&] { m_model->sort(column, order); }))
         return;
     if (m_stale)
-        relistSoon();
+        m_relistSoon.request();
     const QSignalBlocker blocker(header);
     if (m_model->cancelled()) {
         // Cut short: the rows keep their order, and the heading its mark.
@@ -620,18 +620,7 @@ void SucheHoroskop::rowChanged(const Datenbank::StoredNames& shown, const QStrin
 void SucheHoroskop::storedChartsChanged()
 {
     m_stale = true;
-    relistSoon();
-}
-
-void SucheHoroskop::relistSoon()
-{
-    if (m_relistPending)
-        return;
-    m_relistPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_relistPending = false;
-        relist();
-    });
+    m_relistSoon.request();
 }
 
 void SucheHoroskop::relist()

@@ -20,6 +20,7 @@
 
 #include "app/ui/AppWindow.h"
 #include "app/ui/ChartCompanions.h"
+#include "core/LaterOnce.h"
 #include "db/HoroskopRecord.h"
 
 #include <QStringList>
@@ -145,7 +146,6 @@ private:
     // The stored horoscopes changed: the rows are read again at the next
     // turn of the event loop (once for several changes).
     void storedChartsChanged();
-    void relistSoon();
     // Reads the rows again as they were last listed, unless rows are being
     // read or sorted now (those ask again when done).
     void relist();
@@ -173,7 +173,8 @@ private:
     int m_querySort = 1;
     // The stored horoscopes changed since the rows were read.
     bool m_stale = false;
-    bool m_relistPending = false;
+    // relist() at the next turn of the event loop.
+    LaterOnce m_relistSoon {this, [this] { relist(); }};
 
     QWidget* m_central = nullptr;
     DesignForm* m_form = nullptr;

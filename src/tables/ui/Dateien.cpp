@@ -30,8 +30,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QScopedValueRollback>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
@@ -303,7 +303,7 @@ bool Dateien::stillOpenAfter(const std::function<void()>& work)
     setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
     // Changed elsewhere meanwhile: listed again once the caller is done.
     if (m_stale)
-        relistSoon();
+        m_relistSoon.request();
     if (!m_closedWhileWorking)
         return true;
     if (deleteOnClose)
@@ -773,18 +773,7 @@ void Dateien::horoskopeChanged()
     if (!TextHelpers::sameText(m_tableName, u"Horoskope"))
         return;
     m_stale = true;
-    relistSoon();
-}
-
-void Dateien::relistSoon()
-{
-    if (m_relistPending)
-        return;
-    m_relistPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_relistPending = false;
-        relist();
-    });
+    m_relistSoon.request();
 }
 
 void Dateien::relist()
@@ -833,7 +822,7 @@ void Dateien::rowsChanged(const QList<Datenbank::StoredNames>& rows, const QStri
     if (!isOpen())
         return;
     m_stale = true;
-    relistSoon();
+    m_relistSoon.request();
 }
 
 namespace {

@@ -5,9 +5,14 @@
 // Registry slot WindowSlot::Dateien, position key "Datenbank bearbeiten".
 // The work itself is TableEditor (tables/TableEditor.h); the window wires it
 // to the list and the buttons. Its file dialogs are the context's.
+//
+// Listing Horoskope, it reads the rows again when another window changes them
+// (chartEvents().storedChartsChanged), and a delete or cell edit first checks
+// that the row under the ID still holds the number and names listed, else
+// writes nothing, says so and reads the rows again.
 
 #include "app/ui/AppWindow.h"
-#include "db/HoroskopRecord.h"
+#include "core/LaterOnce.h"
 
 #include <QList>
 #include <QSize>
@@ -25,6 +30,9 @@ class QTableView;
 class QToolButton;
 class SqlConnection;
 class SqlTableModel;
+namespace Datenbank {
+struct StoredNames;
+}
 
 class Dateien : public AppWindow {
     Q_OBJECT
@@ -101,7 +109,6 @@ private:
     // Another window changed table Horoskope: listed, its rows are read
     // again at the next turn of the event loop (once for several changes).
     void horoskopeChanged();
-    void relistSoon();
     // Reads the rows again as last listed, unless work is under way (that
     // asks again when done).
     void relist();
@@ -121,7 +128,8 @@ private:
     QString m_query;
     QVariantList m_params;
     bool m_stale = false;
-    bool m_relistPending = false;
+    // relist() at the next turn of the event loop.
+    LaterOnce m_relistSoon {this, [this] { relist(); }};
 
     DesignForm* m_form = nullptr;
     QComboBox* PopupMenu1 = nullptr;
