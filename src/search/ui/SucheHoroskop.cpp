@@ -171,16 +171,16 @@ void SucheHoroskop::moveEvent(QMoveEvent* event)
     emit moved();
     // Moved while the special search is closed: every stored horoscope
     // again, once for all the moves of a drag.
-    if (!isOpen() || m_moveRefillPending || m_windows.find(WindowSlot::SucheSpezial))
-        return;
-    m_moveRefillPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_moveRefillPending = false;
-        // Moved while its rows are read or sorted: the rows of that reading
-        // stay (a reading inside it would cut it short).
-        if (!m_windows.find(WindowSlot::SucheSpezial) && !m_model->reading())
-            listAll();
-    });
+    if (isOpen() && !m_windows.find(WindowSlot::SucheSpezial))
+        m_moveRefillSoon.request();
+}
+
+void SucheHoroskop::refillAfterMoves()
+{
+    // Moved while its rows are read or sorted: the rows of that reading
+    // stay (a reading inside it would cut it short).
+    if (!m_windows.find(WindowSlot::SucheSpezial) && !m_model->reading())
+        listAll();
 }
 
 void SucheHoroskop::BtnSucheSpezial_Action(bool down)
