@@ -9,6 +9,14 @@
 //   windowClosed(slot)  it closed (closed by its close box, by the code, or deleted)
 //   derivedChartsCleared()  the derived-chart modes (Septar, body on an angle,
 //                       equinox, transit marks) were left: their marks go off
+//   chartLeaving()      another chart is about to take the chart's place (a
+//                       stored chart loaded as the chart, "Berechnen" of the
+//                       birth-data window, the AC clock started, a derived chart
+//                       shown or the radix back): a window working on the
+//                       chart's record finishes with it now, while it is still
+//                       shown (a comment window puts its edits into the chart's
+//                       comment and has the save dialog answered). The change
+//                       goes on once every slot has returned.
 //   storedChartLoading()  a stored horoscope is about to be loaded as the chart
 //                       (not as the transit overlay or the comparison chart):
 //                       the group-fate windows of the old chart close
@@ -40,6 +48,7 @@ signals:
     void windowOpened(int slot);
     void windowClosed(int slot);
     void derivedChartsCleared();
+    void chartLeaving();
     void storedChartLoading();
     void storedChartLoaded();
     void agePointDrawn();

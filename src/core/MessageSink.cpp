@@ -19,13 +19,16 @@ int& depth()
     static int d = 0;
     return d;
 }
-// Counts a box on screen for the handler's run.
-struct OnScreen {
-    OnScreen() { ++depth(); }
-    ~OnScreen() { --depth(); }
-    OnScreen(const OnScreen&) = delete;
-    OnScreen& operator=(const OnScreen&) = delete;
-};
+}
+
+OnScreen::OnScreen()
+{
+    ++depth();
+}
+
+OnScreen::~OnScreen()
+{
+    --depth();
 }
 
 bool onScreen()

@@ -39,6 +39,17 @@ int ask(const QString& text, const QStringList& buttons, const QString& explanat
 // then: the code that asked goes on with the chart it asked about.
 bool onScreen();
 
+// Counts as a message on screen while it lives: for a window of the program's
+// own that the code waits for before it goes on with the chart (the save
+// dialog offered before another chart is shown).
+class OnScreen {
+public:
+    OnScreen();
+    ~OnScreen();
+    OnScreen(const OnScreen&) = delete;
+    OnScreen& operator=(const OnScreen&) = delete;
+};
+
 using ShowHandler = std::function<void(const QString& text, Kind kind)>;
 using AskHandler
     = std::function<int(const QString& text, const QStringList& buttons, const QString& explanation, Keys keys)>;

@@ -148,6 +148,17 @@ void DerivedModes::showOnly(DerivedMode mode)
         setShown(m, m == mode);
 }
 
+void DerivedModes::leaveChart()
+{
+    emit chartEvents().chartLeaving();
+    // The radix on show keeps the comment a comment window left in it: the
+    // derived charts start from the radix copy, and the radix comes back
+    // from there.
+    ChartState& s = m1();
+    if (!derivedOnShow())
+        s.entry.tmp_Eing[EingField::Kommentar] = s.entry.Eing[EingField::Kommentar];
+}
+
 void DerivedModes::leaveRadix()
 {
     ChartState& s = m1();
@@ -209,6 +220,7 @@ void DerivedModes::release(DerivedMode mode)
 {
     if (!isShown(mode))
         return;
+    leaveChart();
     ChartState& s = m1();
     const EingRecord& copy = mode == DerivedMode::Septar ? s.entry.TmpS_Eing
         : mode == DerivedMode::Aequinox                  ? s.entry.tmpA_Eing
@@ -249,6 +261,7 @@ void DerivedModes::cancel(DerivedMode mode)
         emit chartEvents().displayChanged();
         return;
     }
+    leaveChart();
     allOff();
     if (radixAvailable())
         Module1::Tmp2Eing();
@@ -269,6 +282,7 @@ bool DerivedModes::SelPlMC(int body, int angle)
         MessageSink::show(badRadixDateText());
         return false;
     }
+    leaveChart();
     const Snapshot before = snapshot();
     ChartState& s = m1();
     EingRecord& e = s.entry.Eing;
@@ -349,6 +363,7 @@ bool DerivedModes::SelSept()
         MessageSink::show(badRadixDateText());
         return false;
     }
+    leaveChart();
     const Snapshot before = snapshot();
     ChartState& s = m1();
     EingRecord& e = s.entry.Eing;
@@ -424,15 +439,16 @@ bool DerivedModes::SelAequinox()
         MessageSink::show(badRadixDateText());
         return false;
     }
-    const Snapshot before = snapshot();
     ChartState& s = m1();
-    EingRecord& e = s.entry.Eing;
     DerivedParams& d = s.derived;
     const std::optional<QString> degree = AequinoxChart::degree(d.AequKl);
     const std::optional<QString> year = AequinoxChart::year(d.AequJr);
     // The dialog lets no other choice through.
     if (!degree || !year || AequinoxChart::bodyCode(d.AequPl).isEmpty())
         return false;
+    leaveChart();
+    const Snapshot before = snapshot();
+    EingRecord& e = s.entry.Eing;
     Module1::Tmp2Eing();
     s.entry.HFlags = TextHelpers::leadingInt(e[EingField::Flags]);
     Module1::HFlags_Decode(s.entry.HFlags);

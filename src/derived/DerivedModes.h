@@ -19,7 +19,9 @@
 // A computation that fails shows one message and leaves the chart, the entry
 // record and every mode as they were; so does one without a saved radix.
 // When a chart of another radix replaces the derived chart on show (the AC
-// clock), every mode goes Off and the old radix is not put back.
+// clock), every mode goes Off and the old radix is not put back. Before each
+// computation that changes the chart shown, a comment window on it finishes
+// with it (chartEvents().chartLeaving()), and its edits stay with the radix.
 
 #include "core/ChartState.h"
 #include "derived/EngineMoment.h"
@@ -116,6 +118,10 @@ private:
     // chartChanged: the derived chart on show gave way to a chart of another
     // radix; every mode Off.
     void radixReplaced();
+    // Before a derived chart or the radix takes the place of the chart shown:
+    // chartEvents().chartLeaving(), then the radix copy takes the comment of
+    // the radix on show.
+    void leaveChart();
     // Before a derived chart replaces the radix: the radix's record number and
     // comment state aside (only while the radix is on show), then record 0 and
     // the comment off.

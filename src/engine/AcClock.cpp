@@ -1,5 +1,6 @@
 #include "engine/AcClock.h"
 
+#include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"
 #include "core/LongWork.h"
@@ -90,8 +91,12 @@ void AcClock::RunACUhr()
         // button does), which must not keep the clock from ticking.
         if (m_view)
             m_view->ensureChartWindow();
-        // An edited comment goes back into the chart that is shown, before
-        // the clock's chart takes the record's place.
+        // An edited comment goes back into the chart that is shown, and the
+        // save dialog offered for that chart is answered, before the clock's
+        // chart takes the record's place. A comment window still open then
+        // edits a file's record in the birth-data window: it gives its edits
+        // to that record.
+        emit chartEvents().chartLeaving();
         if (m_view && s.windows.isOpen(WindowSlot::Kommentar))
             m_view->closeCommentWindow();
         s.entry.HorRecNr = 0;

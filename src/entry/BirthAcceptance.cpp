@@ -2,6 +2,7 @@
 
 #include "core/BirthEntry.h"
 #include "core/Calendar.h"
+#include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"
 #include "core/FieldChecks.h"
@@ -294,6 +295,10 @@ void Chk_Kommentar()
 
 bool commit(const EntryForm& form, const Plan& plan, const Hooks& hooks)
 {
+    // A comment window on the chart shown puts its edits into that chart's
+    // comment, and the save dialog offered for it is answered, before
+    // anything changes: the question below then asks about that comment.
+    emit chartEvents().chartLeaving();
     ChartState& s = m1();
     // No timer writes the chart from here on: the AC clock stops before the
     // question, and the question is asked before the copy goes in, so a

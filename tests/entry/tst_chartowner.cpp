@@ -54,6 +54,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTableView>
@@ -99,6 +100,8 @@ private slots:
     void storedRowIsOneChart();
     void commentStaysWithItsRecord_data();
     void commentStaysWithItsRecord();
+    void commentFinishesBeforeTheChartGoes_data();
+    void commentFinishesBeforeTheChartGoes();
     void abbrechenEndsTheFileMode_data();
     void abbrechenEndsTheFileMode();
     void timerDuringCommentQuestion_data();
@@ -120,6 +123,7 @@ private:
     void placeInPretoria(GebDaten* w);
     TextFenster* commentWindow();
     QString commentsKept() const;
+    void showStored(const QString& name);
     GebDaten* holdBotha(const QString& how);
     void computeBotha();
     Stepping1* openTimeStep();
@@ -604,6 +608,127 @@ void TestChartOwner::commentStaysWithItsRecord()
         QVERIFY(dialog->BtnSpeichern_Action());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    QCOMPARE(commentsKept(), kept);
+}
+
+// The list opened in chart mode, the row of that name shown as the chart.
+void TestChartOwner::showStored(const QString& name)
+{
+    auto* list = qobject_cast<SucheHoroskop*>(m_context->windows().open(WindowSlot::SucheHoroskop));
+    QVERIFY(list);
+    QCoreApplication::processEvents();
+    const QAbstractItemModel* model = list->LB2()->model();
+    int found = -1;
+    for (int row = 0; row < model->rowCount() && found < 0; ++row)
+        for (int column = 0; column < model->columnCount(); ++column)
+            if (model->index(row, column).data().toString() == name)
+                found = row;
+    QVERIFY(found >= 0);
+    list->LB2()->selectRow(found);
+    QVERIFY(list->ShowHoroskop());
+    m_context->windows().close(WindowSlot::SucheHoroskop);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestChartOwner::commentFinishesBeforeTheChartGoes_data()
+{
+    QTest::addColumn<QString>("road"); // what puts another chart in Erika's place
+    QTest::addColumn<QString>("answer"); // to the save dialog
+    QTest::addColumn<QString>("shown"); // the chart then
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("stored chart from the list")
+        << "stored chart" << "Speichern" << "Pieter Botha|1" << "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte";
+    // The time step's tick waits while the dialog does: Erika is stored as shown.
+    QTest::newRow("stored chart, the time step running")
+        << "stored chart, time step" << "Speichern" << "Pieter Botha|1"
+        << "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte";
+    QTest::newRow("AC clock started")
+        << "AC clock" << "Speichern" << "AC-Uhr |0" << "Horoskop : \n1 Botha: \n2 Muster: Erikas Worte";
+    QTest::newRow("birth data, Berechnen")
+        << "birth data" << "Speichern" << "Pieter Botha|2" << "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte";
+    // Not stored: the words stay in Erika's chart, which comes back with them.
+    QTest::newRow("derived chart, Abbruch, then the radix back")
+        << "derived chart" << "Abbruch" << "Erika Muster|2" << "Horoskop Muster: Erikas Worte\n1 Botha: \n2 Muster: ";
+}
+
+// Stored Erika shown, her comment window open with words typed and not
+// stored; another road puts another chart in her place. Before it does, the
+// comment window closes with the words in her comment and the save dialog is
+// answered for her, with her number; no word reaches the new chart.
+void TestChartOwner::commentFinishesBeforeTheChartGoes()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, answer);
+    QFETCH(QString, shown);
+    QFETCH(QString, kept);
+    computeBotha();
+    QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
+    computeErika();
+    QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("2"));
+    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasKommentar"), chartWindow()));
+    QVERIFY(commentWindow());
+    QTest::keyClicks(commentWindow()->textfeld(), QStringLiteral(" Erikas Worte"));
+
+    Stepping1* step = nullptr;
+    if (road.endsWith(QLatin1String("time step"))) {
+        step = openTimeStep();
+        QVERIFY(step);
+        step->findChild<QRadioButton*>(QStringLiteral("RBAutostep"))->click();
+    }
+
+    // Each save dialog is answered as soon as the event loop turns (the time
+    // step ticking first); noted are its proposal and the chart shown when
+    // it is answered.
+    QStringList answered;
+    QObject watcher;
+    connect(&chartEvents(), &ChartEvents::windowOpened, &watcher, [&](int slot) {
+        if (slot != WindowSlot::SaveHorDialog)
+            return;
+        QTimer::singleShot(0, &watcher, [&] {
+            auto* dialog = m_context->windows().find<SaveHorDialog>(WindowSlot::SaveHorDialog);
+            if (!dialog || !dialog->isOpen())
+                return;
+            if (step && step->findChild<QTimer*>(QStringLiteral("StepTimer"))->isActive())
+                step->StepTimer_Action();
+            answered << dialog->EditHorNr()->text() + u'|' + person(m1().entry);
+            MessageSink::Recorder rec(0);
+            if (answer == QLatin1String("Speichern"))
+                dialog->BtnSpeichern_Action();
+            else
+                dialog->BtnCancel_Action();
+        });
+    });
+
+    GebDaten* w = road == QLatin1String("birth data") ? holdBotha(QStringLiteral("typed date")) : nullptr;
+    if (road.startsWith(QLatin1String("stored chart"))) {
+        showStored(QStringLiteral("Botha"));
+    } else if (road == QLatin1String("AC clock")) {
+        AcClock::instance().RunACUhr();
+        AcClock::instance().StopAcUhr();
+    } else if (road == QLatin1String("derived chart")) {
+        MessageSink::Recorder rec(0);
+        QVERIFY(DerivedUi::modes(m_context->windows()).SelPlMC(0, 1)); // the Sun on the MC
+    } else if (road == QLatin1String("birth data")) {
+        QVERIFY(w);
+        MessageSink::Recorder rec(0); // "Nein": the new data without the shown chart's comment
+        QVERIFY(w->BtnOk_Action());
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The words were put away before the chart changed: no comment window
+    // is left to write them anywhere.
+    const bool leftOpen = commentWindow() != nullptr;
+    m_context->windows().close(WindowSlot::Kommentar);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_context->windows().find(WindowSlot::SaveHorDialog));
+    QCOMPARE(answered, QStringList {QStringLiteral("2|Erika Muster|12.05.1950 14:30:00|2")});
+    QVERIFY(!leftOpen);
+    if (road == QLatin1String("derived chart")) {
+        DerivedUi::modes(m_context->windows()).release(DerivedMode::PlMC);
+        QCOMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("14:30:00"));
+    }
+    QCOMPARE(person(m1().entry).section(u'|', 0, 0) + u'|' + QString::number(m1().entry.HorRecNr), shown);
     QCOMPARE(commentsKept(), kept);
 }
 

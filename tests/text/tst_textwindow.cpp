@@ -966,8 +966,16 @@ void TstTextWindow::acClockClosesEditedCommentFirst()
     TextFenster* w = openCommentWindow(5);
     typeAtEnd(w, QStringLiteral(" neu"));
 
+    // The clock waits until the save dialog is answered: the chart is still
+    // record 5 then.
+    qint64 recordAtAnswer = -1;
+    QTimer::singleShot(0, QCoreApplication::instance(), [&recordAtAnswer] {
+        recordAtAnswer = m1().entry.HorRecNr;
+        ChartWindowFixture::context().windows().close(WindowSlot::SaveHorDialog);
+    });
     AcClock::instance().RunACUhr();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(recordAtAnswer, qint64(5));
     QCOMPARE(SaveDialogStandIn::opened, 1);
     QCOMPARE(SaveDialogStandIn::recordNumber, qint64(5));
     QCOMPARE(SaveDialogStandIn::comment, QStringLiteral("Alt neu"));

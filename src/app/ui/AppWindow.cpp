@@ -213,6 +213,16 @@ int AppWindow::execModal()
     return code;
 }
 
+void AppWindow::waitClosed()
+{
+    if (!m_open)
+        return;
+    // Also sent when the window is destroyed unclosed.
+    QEventLoop loop;
+    connect(this, &AppWindow::closed, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::DialogExec);
+}
+
 void AppWindow::done(int result)
 {
     m_result = result;

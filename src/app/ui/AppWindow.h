@@ -58,6 +58,9 @@ public:
     int execModal();
     // Ends execModal() with `result` and closes the window.
     void done(int result);
+    // Turns the event loop until the open window closes (at once when it is
+    // not open): waits for a modal window another's code has shown.
+    void waitClosed();
     int result() const { return m_result; }
 
     // True between the first show and the accepted close.

@@ -508,8 +508,13 @@ bool SucheHoroskop::ShowHoroskop()
     const int row = selectedRow();
     if (row < 0)
         return false;
-    // The row as it is stored now, if it is still the one shown.
     const Datenbank::StoredNames shown = shownRow(row);
+    const bool asChart = StoredChartLoader::modeOf(m1().mode) == StoredChartLoader::Mode::Chart;
+    // A comment window on the chart shown finishes with it first (the save
+    // dialog it offers answered); the row is read as it is stored after that.
+    if (asChart && !outliveWait([] { emit chartEvents().chartLeaving(); }))
+        return false;
+    // The row as it is stored now, if it is still the one shown.
     const std::optional<QStringList> stored = Datenbank::stillStored(Datenbank::DuvirOV(), shown);
     if (!stored) {
         Module1::DisplayDatabaseError(Datenbank::DuvirOV(), false);
@@ -523,7 +528,7 @@ bool SucheHoroskop::ShowHoroskop()
 
     if (m1().mode.Flg_ACUhr || AcClock::instance().isRunning())
         AcClock::instance().StopAcUhr();
-    if (StoredChartLoader::modeOf(m1().mode) == StoredChartLoader::Mode::Chart)
+    if (asChart)
         emit chartEvents().storedChartLoading();
     // The engine runs while the event loop turns: the window may close meanwhile.
     outliveWait([&] {

@@ -9,6 +9,7 @@
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/BirthEntry.h"
+#include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/LongWork.h"
 #include "core/MessageSink.h"
@@ -259,6 +260,8 @@ TextFenster::TextFenster(AppContext& ctx, bool commentMode, QWidget* parent)
     showMenuBar(Menueleiste2());
     setMinimumSize(300, 400);
     resize(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height());
+    if (m_comment)
+        connect(&chartEvents(), &ChartEvents::chartLeaving, this, &TextFenster::closeBeforeChartLeaves);
 }
 
 TextFenster::~TextFenster()
@@ -534,6 +537,22 @@ bool TextFenster::askBeforeClose()
         start = QDir(m1().paths.PfadAstroTexte).filePath(QStringLiteral("Konstellationen"));
     // Closes only once the text is in a file.
     return DateiSichern(windowTitle(), true, start);
+}
+
+void TextFenster::closeBeforeChartLeaves()
+{
+    ChartState& s = m1();
+    if (!isOpen() || BirthEntry::ownedEntry(s, m_owner) != &s.entry)
+        return;
+    WindowRegistry* windows = m_ctx.windows;
+    close();
+    // The dialog stores the chart the words were typed for: the other chart
+    // comes once it is answered, and no timer moves the chart meanwhile.
+    AppWindow* dialog = windows ? windows->find(WindowSlot::SaveHorDialog) : nullptr;
+    if (dialog && dialog->isOpen()) {
+        const MessageSink::OnScreen waiting;
+        dialog->waitClosed();
+    }
 }
 
 void TextFenster::closeEvent(QCloseEvent* event)

@@ -3,7 +3,9 @@
 //   comment mode (slot Kommentar, position "HorKommentar"): edits the comment
 //     of the current chart, entry field Kommentar; a changed comment goes back
 //     into the entry record when the window closes, and the save dialog of the
-//     horoscope follows;
+//     horoscope follows; before another chart takes the chart's place
+//     (chartEvents().chartLeaving()) a window on the chart closes so, and the
+//     change waits until the save dialog is answered;
 //   file mode (slot TextFenster, position "Textfenster"): edits a free text or
 //     a ".txt"/".rtf" file; closing a changed text asks whether to save it.
 // Several file windows may be open; the newest holds the slot. Each window
@@ -185,6 +187,10 @@ private:
     void syncTools();
     void styleSelection(const std::function<void(QTextCharFormat&)>& change);
     bool askBeforeClose();
+    // chartLeaving: a window on the chart shown closes as on the close box,
+    // and returns once the save dialog it offered is answered. One on a
+    // file's record in the birth-data window stays with that record.
+    void closeBeforeChartLeaves();
     // Puts the text into the comment of the record it was loaded from; false
     // when that record is gone (a file's record left without "Berechnen").
     bool commitComment();
