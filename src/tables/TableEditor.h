@@ -69,7 +69,9 @@ struct DeleteResult {
 // delete is shown (once per row), rolled back and not committed; the next row
 // follows. Nothing for a protected table.
 DeleteResult deleteRows(SqlConnection& db, const QString& table, const QList<qint64>& ids);
-// Deletes every row; a failure is shown. False for a protected table.
+// Deletes every row, in one transaction run aside (ReadAside.h) with the
+// progress window; "Abbruch" leaves the table as it was. A failure is shown.
+// False then, after "Abbruch" and for a protected table.
 bool deleteAllRows(SqlConnection& db, const QString& table);
 // Compacts the file and numbers the table's IDs from 1 (Datenbank::DBVacuum).
 bool tidyTable(SqlConnection& db, const QString& table);

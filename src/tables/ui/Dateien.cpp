@@ -5,6 +5,7 @@
 #include "app/ui/TextFit.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "core/TextHelpers.h"
 #include "db/Datenbank.h"
@@ -637,6 +638,8 @@ void Dateien::BtnDelete_Action()
     for (const int r : std::as_const(rows))
         ids << m->id(r);
     TableEditor::deleteRows(db(), m_tableName, ids);
+    // One progress window from the tidy step through the reading and sorting.
+    LongWork::Chain chain;
     if (!tidy())
         return;
     if (const auto query = TableEditor::listQuery(db(), m_tableName); query && !refill(*query, sort))
@@ -650,7 +653,13 @@ void Dateien::DeleteAllRecs(const QString& table)
 {
     if (!Datenbank::ConfirmDelete(QStringLiteral("Alle Records in dieser Tabelle")))
         return;
-    TableEditor::deleteAllRows(db(), table);
+    // One progress window from the delete through the reading after it.
+    LongWork::Chain chain;
+    // The rows go aside: the list lets go of them; the refill lists what is left.
+    LB1->clearSelection();
+    model()->clearRows();
+    if (!stillOpenAfter([&] { TableEditor::deleteAllRows(db(), table); }))
+        return;
     if (const auto query = TableEditor::listQuery(db(), table); query && !refill(*query, 1))
         return;
     updateCount();
@@ -658,6 +667,7 @@ void Dateien::DeleteAllRecs(const QString& table)
 
 void Dateien::BtnVacuum_Action()
 {
+    LongWork::Chain chain;
     if (!tidy())
         return;
     if (const auto query = TableEditor::listQuery(db(), m_tableName); query && !refill(*query, 1))
@@ -783,6 +793,7 @@ void Dateien::DatenImport1()
     const QString path = m_ctx.dialogs.openFile(this, choice);
     if (path.isEmpty())
         return;
+    LongWork::Chain chain;
     if (!stillOpenAfter([&] { TableEditor::importFile(db(), path, m_tableName); }))
         return;
     if (const auto query = TableEditor::listQuery(db(), m_tableName); query && !refill(*query, 1))
