@@ -33,6 +33,10 @@ private slots:
     void waitWithoutWork();
     void workOnAThread_data();
     void workOnAThread();
+    void stoppedWorkKeepsAWindow_data();
+    void stoppedWorkKeepsAWindow();
+    void chainKeepsOneWindow_data();
+    void chainKeepsOneWindow();
 
 private:
     // Installs a display that records its showing and, with `abortAfterMs`
@@ -51,6 +55,57 @@ class RecordingDisplay : public LongWork::Display {
 public:
     void setProgress(int, int) override { }
 };
+
+// What the progress windows of a run showed: each window made, the texts it
+// showed (new windows and those a chain passed on), the finishing lines, and
+// the windows open now.
+struct WindowLog {
+    // Read by the work's thread too.
+    std::atomic<int> made {0};
+    std::atomic<int> open {0};
+    std::atomic<int> finishing {0};
+    QStringList texts;
+    LongWork::AbortCallback abortNow;
+    bool abortOnShow = false; // "Abbruch" as soon as a window shows
+};
+
+class LoggedDisplay : public LongWork::Display {
+public:
+    explicit LoggedDisplay(WindowLog& log)
+        : m_log(log)
+    {
+        ++m_log.made;
+        ++m_log.open;
+    }
+    ~LoggedDisplay() override { --m_log.open; }
+    void setProgress(int, int) override { }
+    void setText(const QString&, const QString& info) override { m_log.texts << info; }
+    void setFinishing() override { ++m_log.finishing; }
+
+private:
+    WindowLog& m_log;
+};
+
+void installLoggedDisplay(WindowLog& log)
+{
+    LongWork::setDisplayFactory([&log](const QString&, const QString& info, LongWork::AbortCallback abortNow) {
+        log.texts << info;
+        log.abortNow = std::move(abortNow);
+        if (log.abortOnShow)
+            QTimer::singleShot(0, QCoreApplication::instance(), log.abortNow);
+        return std::make_unique<LoggedDisplay>(log);
+    });
+}
+
+// Waits on a worker thread until `done` holds; the time only keeps a failing
+// run from hanging.
+void workUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer failSafe;
+    failSafe.start();
+    while (!done() && failSafe.elapsed() < 5000)
+        QThread::msleep(5);
+}
 
 ProcessResult runSleeper(int sleepMs, int limitMs, const QString& childPidFile = QString())
 {
@@ -293,6 +348,106 @@ void TestLongWait::workOnAThread()
     QCOMPARE(m_shown, shown ? 1 : 0);
     // The windows' loop turned meanwhile.
     QVERIFY2(ticks >= workMs / 20 / 4 || !done, qPrintable(QString::number(ticks.load())));
+}
+
+void TestLongWait::stoppedWorkKeepsAWindow_data()
+{
+    // How the work is stopped: "Abbruch" in its window, or with no window
+    // shown yet (the list's window closed, the end of the session); whether
+    // it runs on after the stop (a step that cannot be cut short) until a
+    // window says that it is finishing, or ends at once.
+    QTest::addColumn<bool>("inTheWindow");
+    QTest::addColumn<bool>("runsOn");
+    QTest::addColumn<int>("windows");
+    QTest::newRow("Abbruch, the work runs on") << true << true << 1;
+    QTest::newRow("stopped without a window, the work runs on") << false << true << 1;
+    QTest::newRow("stopped without a window, the work ends") << false << false << 0;
+}
+
+void TestLongWait::stoppedWorkKeepsAWindow()
+{
+    QFETCH(bool, inTheWindow);
+    QFETCH(bool, runsOn);
+    QFETCH(int, windows);
+    WindowLog log;
+    installLoggedDisplay(log);
+    std::atomic<bool> stop {false};
+    std::atomic<int> finishingWhileRunning {0};
+    std::atomic<int> openWhileRunning {0};
+    log.abortOnShow = inTheWindow;
+    if (!inTheWindow)
+        QTimer::singleShot(0, this, [] { LongWork::abortAll(); });
+    const bool finished = LongWork::runOnThread(
+        QStringLiteral("Test"), QStringLiteral("Arbeit"),
+        [&] {
+            workUntil([&] { return stop.load(); });
+            if (runsOn)
+                workUntil([&] { return log.finishing > 0; });
+            finishingWhileRunning = log.finishing.load();
+            openWhileRunning = log.open.load();
+        },
+        // A window a while after the start, or after the stop.
+        [&] { stop = true; }, 500);
+    QVERIFY(!finished);
+    QCOMPARE(log.made.load(), windows);
+    // Up while the work ran on after its stop, saying it is finishing; closed
+    // once it has ended.
+    QCOMPARE(finishingWhileRunning.load(), windows);
+    QCOMPARE(openWhileRunning.load(), windows);
+    QCOMPARE(log.open.load(), 0);
+}
+
+void TestLongWait::chainKeepsOneWindow_data()
+{
+    QTest::addColumn<bool>("abortBetween"); // "Abbruch" chosen between the first two waits
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<bool>>("ran"); // which of the three works ran
+    QTest::newRow("three waits") << false << QStringList {"tidy", "reading", "sorting"}
+                                 << QList<bool> {true, true, true};
+    QTest::newRow("Abbruch between two waits") << true << QStringList {"tidy", "sorting"}
+                                               << QList<bool> {true, false, true};
+}
+
+void TestLongWait::chainKeepsOneWindow()
+{
+    QFETCH(bool, abortBetween);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<bool>, ran);
+    WindowLog log;
+    installLoggedDisplay(log);
+    QList<bool> done;
+    QList<int> openAtStart;
+    {
+        LongWork::Chain chain;
+        // A chain inside adds nothing.
+        LongWork::Chain inner;
+        const QStringList infos {"tidy", "reading", "sorting"};
+        for (int i = 0; i < infos.size(); ++i) {
+            bool worked = false;
+            // The first wait lasts until its window shows; the others end at once.
+            const bool finished = LongWork::runOnThread(
+                QStringLiteral("Test"), infos.at(i),
+                [&] {
+                    worked = true;
+                    openAtStart << log.open.load();
+                    if (i == 0)
+                        workUntil([&] { return log.made > 0; });
+                },
+                {}, 20);
+            QCOMPARE(finished, worked);
+            done << worked;
+            if (i == 0 && abortBetween)
+                log.abortNow();
+        }
+        // Between the waits and after them, until the chain ends.
+        QCOMPARE(log.open.load(), 1);
+    }
+    QCOMPARE(done, ran);
+    QCOMPARE(log.made.load(), 1);
+    QCOMPARE(log.texts, texts);
+    // The window stayed up from the first wait on.
+    QCOMPARE(openAtStart.mid(1), QList<int>(openAtStart.size() - 1, 1));
+    QCOMPARE(log.open.load(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLongWait)

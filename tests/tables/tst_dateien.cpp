@@ -2,6 +2,7 @@
 // registry slot, listing, in-place edits written to the edited row, inserting,
 // deleting, the live typing rules and the file exchange through its buttons.
 
+#include "../db/StatementHook.h"
 #include "app/ui/AppWindow.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
@@ -33,9 +34,11 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -86,6 +89,8 @@ private slots:
     void deleteGoesOnAfterARefusedRow();
     void listingsReadAside_data();
     void listingsReadAside();
+    void oneWindowThroughTheChain_data();
+    void oneWindowThroughTheChain();
     void typingRules_data();
     void typingRules();
     void glyphButtons();
@@ -374,6 +379,9 @@ void TestDateien::listingsReadAside_data()
     QTest::newRow("Aufräumen") << "tidy" << "" << QStringList {"A", "B", "C", "D", "E"}
                                << QStringList {"1|A", "2|B", "3|C", "4|D", "5|E"};
     QTest::newRow("Alle löschen!") << "delete all" << "" << QStringList {} << QStringList {};
+    // "Abbruch" as the delete aside begins: the table as it was, listed again.
+    QTest::newRow("Alle löschen!, Abbruch") << "delete all" << "Abbruch aside" << QStringList {"A", "B", "C", "D", "E"}
+                                            << asStored;
     QTest::newRow("insert") << "insert" << "" << QStringList {" "} << (asStored + QStringList {"8| "});
     QTest::newRow("import") << "import" << "" << QStringList {"1", "2", "3"} << asStored;
     QTest::newRow("opening, Abbruch") << "opening" << "Abbruch" << QStringList {"Records: abgebrochen"} << asStored;
@@ -444,6 +452,10 @@ void TestDateien::listingsReadAside()
         ticker.start();
     }
     MessageSink::Recorder rec(0); // "Löschen"
+    StatementHook deleteAside("DELETE FROM", [&](sqlite3*) {
+        if (cut == QLatin1String("Abbruch aside"))
+            QMetaObject::invokeMethod(this, [] { LongWork::abortAll(); }, Qt::BlockingQueuedConnection);
+    });
     if (action == QLatin1String("table change"))
         w->popup()->setCurrentText(QStringLiteral("Laender"));
     else if (action == QLatin1String("sort"))
@@ -461,8 +473,12 @@ void TestDateien::listingsReadAside()
     ticker.stop();
 
     QVERIFY(readingTurns > 0);
-    if (action == QLatin1String("delete") || action == QLatin1String("tidy") || action == QLatin1String("import"))
+    if (action == QLatin1String("delete") || action == QLatin1String("tidy") || action == QLatin1String("import")
+        || action == QLatin1String("delete all")) {
         QVERIFY(waitingTurns > 0);
+    }
+    if (cut == QLatin1String("Abbruch aside"))
+        QCOMPARE(deleteAside.hits(), 1);
     QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(QLatin1Char('\n'))));
     QCOMPARE(rows(QStringLiteral("SELECT ID, Land FROM Laender ORDER BY ID")), stored);
     if (cut == QLatin1String("close")) {
@@ -488,6 +504,74 @@ void TestDateien::listingsReadAside()
     const QHeaderView* header = w->list()->horizontalHeader();
     const bool descending = action == QLatin1String("sort") && cut.isEmpty();
     QCOMPARE(header->sortIndicatorOrder(), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void TestDateien::oneWindowThroughTheChain_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("held"); // the statement aside held until the window shows
+    QTest::addColumn<QStringList>("texts"); // what the one progress window showed, in turn
+    const QString reading = QStringLiteral("Die Liste wird gelesen.");
+    const QString sorting = QStringLiteral("Die Liste wird sortiert.");
+    const QString tidying = QStringLiteral("Die Tabelle Laender wird aufgeräumt.");
+    QTest::newRow("Löschen!") << "delete" << QByteArray("VACUUM") << QStringList {tidying, reading, sorting};
+    QTest::newRow("Aufräumen") << "tidy" << QByteArray("VACUUM") << QStringList {tidying, reading, sorting};
+    QTest::newRow("Alle löschen!") << "delete all" << QByteArray("DELETE FROM")
+                                   << QStringList {QStringLiteral("Die Tabelle Laender wird geleert."), reading, sorting};
+}
+
+void TestDateien::oneWindowThroughTheChain()
+{
+    QFETCH(QString, action);
+    QFETCH(QByteArray, held);
+    QFETCH(QStringList, texts);
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Laender (ID, Land) VALUES (1, 'A'), (2, 'B'), (4, 'C')")));
+    Dateien* w = open();
+    QVERIFY(w);
+    w->popup()->setCurrentText(QStringLiteral("Laender"));
+    QVERIFY(QTest::qWaitFor([w] { return !w->listing(); }));
+    w->list()->selectRow(rowOfId(w, 2));
+
+    struct Log {
+        std::atomic<int> made {0};
+        std::atomic<int> open {0};
+        QStringList texts;
+    } log;
+    struct Shown : LongWork::Display {
+        explicit Shown(Log& l)
+            : log(l)
+        {
+            ++log.made;
+            ++log.open;
+        }
+        ~Shown() override { --log.open; }
+        void setProgress(int, int) override { }
+        void setText(const QString&, const QString& info) override { log.texts << info; }
+        Log& log;
+    };
+    LongWork::setDisplayFactory([&log](const QString&, const QString& info, LongWork::AbortCallback) {
+        log.texts << info;
+        return std::make_unique<Shown>(log);
+    });
+    // The first step aside lasts until its window shows (after a second);
+    // the time only keeps a failing run from hanging.
+    StatementHook hold(held, [&](sqlite3*) {
+        for (int i = 0; i < 1000 && log.made == 0; ++i)
+            QThread::msleep(5);
+    });
+    MessageSink::Recorder rec(0); // "Löschen"
+    if (action == QLatin1String("delete"))
+        w->BtnDelete_Action();
+    else if (action == QLatin1String("tidy"))
+        w->BtnVacuum_Action();
+    else
+        w->DeleteAllRecs(w->TableName());
+    LongWork::setDisplayFactory({});
+    QVERIFY(hold.hits() > 0);
+    QCOMPARE(log.made.load(), 1);
+    QCOMPARE(log.texts, texts);
+    QCOMPARE(log.open.load(), 0);
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(QLatin1Char('\n'))));
 }
 
 void TestDateien::typingRules_data()
