@@ -8,8 +8,13 @@
 // times beside the sqlcipher shell on the same file: the opening against the
 // shell running the opening's selects (goal: at most 1.5 times), the tidy
 // step (compaction and renumbering, from the delete to the start of the
-// refill) against the shell's VACUUM (goal: at most twice). Ours and the
-// shell's run alternately.
+// refill) against the shell's VACUUM with temporary data on disk as ours
+// (goal: at most twice). Ours and the shell's run alternately. Then
+// "Aufräumen" with the process's peak resident memory during the tidy step and
+// after it (goals at a million charts: 350 and 300 MB), a late "Abbruch" of
+// "Aufräumen" with the longest span in which work was under way and no window
+// showed (goal: at most a second), and last "Alle löschen!" with its longest
+// stall (goal: none over a second).
 
 #include "../db/BenchSupport.h"
 #include "../db/HoroscopeRows.h"
@@ -26,14 +31,21 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
 const QByteArray kKey = QByteArrayLiteral("bench");
 constexpr double kStallGoalMs = 1000;
 constexpr int kImported = 10000;
+constexpr double kTidyPeakGoalMb = 350;
+constexpr double kAfterTidyGoalMb = 300;
+constexpr double kNoWindowGoalMs = 1000;
 
 void waitUntil(const std::function<bool()>& done)
 {
@@ -99,6 +111,157 @@ QString importFile(const QString& dir, int first, int count)
     for (int i = first; i < first + count; ++i)
         f.write(horoscopeRow(i).join(QLatin1Char('\t')).toUtf8() + "\r\n");
     return path;
+}
+
+// The highest resident memory of the process while it lives, sampled every
+// 5 ms on a thread of its own.
+class ResidentPeak {
+public:
+    ResidentPeak()
+        : m_sampler([this] {
+            while (!m_stop) {
+                const double mb = BenchSupport::residentMb();
+                if (mb > m_peak)
+                    m_peak = mb;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        })
+    {
+    }
+    ~ResidentPeak() { stop(); }
+    double stop()
+    {
+        m_stop = true;
+        if (m_sampler.joinable())
+            m_sampler.join();
+        return m_peak;
+    }
+
+private:
+    std::atomic<bool> m_stop {false};
+    std::atomic<double> m_peak {0};
+    std::thread m_sampler;
+};
+
+ProgressAnzeige1* progressWindow()
+{
+    return qobject_cast<ProgressAnzeige1*>(m1().windows.Fenster[WindowSlot::ProgressAnzeige1].data());
+}
+
+// "Aufräumen" on Horoskope: the resident memory before, the peak during the
+// tidy step (up to the refill's start) and after "Aufräumen" has ended.
+// Returns the tidy step's ms, -1 when it was not seen.
+qint64 measureTidyMemory(AppContext& ctx)
+{
+    Dateien* w = openEditor(ctx);
+    const double before = BenchSupport::residentMb();
+    auto peak = std::make_unique<ResidentPeak>();
+    double tidyPeak = -1;
+    QElapsedTimer t;
+    qint64 refillAt = -1;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (refillAt < 0 && w->model()->reading()) {
+            refillAt = t.elapsed();
+            tidyPeak = peak->stop();
+        }
+    });
+    watch.start();
+    t.start();
+    w->BtnVacuum_Action();
+    paint(w);
+    watch.stop();
+    const double after = BenchSupport::residentMb();
+    closeEditor(w);
+    const bool measured = refillAt >= 0 && tidyPeak > 0 && after > 0;
+    std::printf("%-26s resident %.0f MB before, peak %.0f MB in the tidy step (%lld ms), %.0f MB after\n",
+        "Aufräumen", before, tidyPeak, static_cast<long long>(refillAt), after);
+    std::printf("verdict: %-17s peak resident memory of the tidy step at most %.0f MB: %s (%.0f MB)\n",
+        "tidy memory peak", kTidyPeakGoalMb, !measured ? "NOT measured" : tidyPeak <= kTidyPeakGoalMb ? "met" : "NOT met",
+        tidyPeak);
+    std::printf("verdict: %-17s resident memory after \"Aufräumen\" at most %.0f MB: %s (%.0f MB)\n",
+        "tidy memory after", kAfterTidyGoalMb, !measured ? "NOT measured" : after <= kAfterTidyGoalMb ? "met" : "NOT met",
+        after);
+    std::fflush(stdout);
+    return measured ? refillAt : -1;
+}
+
+// "Aufräumen" with "Abbruch" clicked half way through a tidy step of
+// `tidyMs` (the compaction then copies its result back and cannot stop): the
+// longest span from the click until "Aufräumen" has ended in which no
+// progress window showed.
+void measureLateAbbruch(AppContext& ctx, qint64 tidyMs)
+{
+    Dateien* w = openEditor(ctx);
+    QElapsedTimer t;
+    qint64 clickAt = -1;
+    qint64 lastShown = -1;
+    qint64 workEnd = -1;
+    double longest = 0;
+    QTimer sample;
+    sample.setInterval(5);
+    QObject::connect(&sample, &QTimer::timeout, [&] {
+        const qint64 now = t.elapsed();
+        ProgressAnzeige1* p = progressWindow();
+        const bool shown = p && p->isVisible();
+        if (clickAt < 0) {
+            if (shown && tidyMs > 0 && now >= tidyMs / 2) {
+                if (QPushButton* abbruch = p->findChild<QPushButton*>(QStringLiteral("PushButton1"))) {
+                    abbruch->click();
+                    clickAt = now;
+                    lastShown = now;
+                }
+            }
+            return;
+        }
+        if (workEnd < 0 && w->model()->reading())
+            workEnd = now;
+        if (shown) {
+            longest = std::max(longest, double(now - lastShown));
+            lastShown = now;
+        }
+    });
+    sample.start();
+    t.start();
+    w->BtnVacuum_Action();
+    const qint64 end = t.elapsed();
+    sample.stop();
+    if (clickAt >= 0)
+        longest = std::max(longest, double(end - lastShown));
+    paint(w);
+    closeEditor(w);
+    const bool measured = clickAt >= 0;
+    std::printf("%-26s \"Abbruch\" at %lld ms, the tidy step ran on until %lld ms, \"Aufräumen\" ended at %lld ms; "
+                "longest span without a window %.0f ms\n",
+        "late Abbruch", static_cast<long long>(clickAt), static_cast<long long>(workEnd),
+        static_cast<long long>(end), longest);
+    std::printf("verdict: %-17s no span over %.0f ms without a window: %s (%.0f ms)\n", "late Abbruch",
+        kNoWindowGoalMs, !measured ? "NOT measured" : longest <= kNoWindowGoalMs ? "met" : "NOT met", longest);
+    std::fflush(stdout);
+}
+
+// "Alle löschen!" on Horoskope: its time and the longest stall of the
+// window's loop. Empties the table: the last measurement.
+void measureDeleteAll(AppContext& ctx)
+{
+    Dateien* w = openEditor(ctx);
+    const int before = rowsStored();
+    StallMeter stalls;
+    stalls.start();
+    QElapsedTimer t;
+    t.start();
+    w->DeleteAllRecs(w->TableName());
+    paint(w);
+    const qint64 ms = t.elapsed();
+    const double stall = stalls.stop();
+    const bool measured = rowsStored() == 0 && w->model()->rowCount() == 0;
+    closeEditor(w);
+    std::printf("%-26s %d charts in %lld ms, longest stall of the window's loop %.0f ms%s\n", "\"Alle löschen!\"",
+        before, static_cast<long long>(ms), stall, measured ? "" : " (the table was not emptied)");
+    std::printf("verdict: %-17s no stall over %.0f ms: %s (%.0f ms)\n", "Alle löschen!", kStallGoalMs,
+        !measured ? "NOT measured" : stall <= kStallGoalMs ? "met" : "NOT met", stall);
+    std::fflush(stdout);
 }
 
 }
@@ -201,7 +364,7 @@ int main(int argc, char** argv)
                 std::printf("delete not done: %d stored, %d listed\n", rowsStored(), w->model()->rowCount());
             std::printf("  run %d: \"Löschen!\" %lld ms (tidy step %lld ms, refill %lld ms)\n", i + 1,
                 static_cast<long long>(ms), static_cast<long long>(refillAt), static_cast<long long>(ms - refillAt));
-            vacuumMs << double(shellMs("VACUUM;"));
+            vacuumMs << double(shellMs("PRAGMA temp_store = FILE;\nVACUUM;"));
             std::printf("  run %d: shell VACUUM %.0f ms\n", i + 1, vacuumMs.last());
             std::fflush(stdout);
         }
@@ -237,6 +400,10 @@ int main(int argc, char** argv)
     std::printf("%-26s ours %8.0f ms (import and refill, median of %d)\n", "import 10,000",
         BenchSupport::medianMs(importMs), runs);
     printStalls("import 10,000", importStalls);
+
+    const qint64 oneTidyMs = measureTidyMemory(ctx);
+    measureLateAbbruch(ctx, oneTidyMs);
+    measureDeleteAll(ctx);
     BenchSupport::printMachine();
     Datenbank::DuvirOV().close();
     return 0;

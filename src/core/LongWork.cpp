@@ -137,21 +137,24 @@ struct Wait::State {
     // Shows the window: the chain's, taken over, or a new one.
     void show(Wait* wait, bool finishing)
     {
+        // "Abbruch" may come at once, while the window is being made.
         if (chain && chain->d->display) {
             display = std::move(chain->d->display);
             route = std::move(chain->d->route);
+            *route = [wait] { wait->abort(); };
             display->setText(title, info);
         } else {
-            route = std::make_shared<AbortCallback>();
+            route = std::make_shared<AbortCallback>([wait] { wait->abort(); });
             display = factory()(title, info, [r = route] {
                 if (const AbortCallback call = *r)
                     call();
             });
         }
-        if (!display)
+        if (!display) {
+            *route = nullptr;
             return;
+        }
         shown = true;
-        *route = [wait] { wait->abort(); };
         display->setProgress(value, maximum);
         if (finishing)
             display->setFinishing();
