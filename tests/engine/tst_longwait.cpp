@@ -1,4 +1,5 @@
 #include "../support/ChildProcess.h"
+#include "../support/ProgressWindowLog.h"
 #include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "engine/EngineRuns.h"
@@ -55,47 +56,6 @@ class RecordingDisplay : public LongWork::Display {
 public:
     void setProgress(int, int) override { }
 };
-
-// What the progress windows of a run showed: each window made, the texts it
-// showed (new windows and those a chain passed on), the finishing lines, and
-// the windows open now.
-struct WindowLog {
-    // Read by the work's thread too.
-    std::atomic<int> made {0};
-    std::atomic<int> open {0};
-    std::atomic<int> finishing {0};
-    QStringList texts;
-    LongWork::AbortCallback abortNow;
-    bool abortOnShow = false; // "Abbruch" as soon as a window shows
-};
-
-class LoggedDisplay : public LongWork::Display {
-public:
-    explicit LoggedDisplay(WindowLog& log)
-        : m_log(log)
-    {
-        ++m_log.made;
-        ++m_log.open;
-    }
-    ~LoggedDisplay() override { --m_log.open; }
-    void setProgress(int, int) override { }
-    void setText(const QString&, const QString& info) override { m_log.texts << info; }
-    void setFinishing() override { ++m_log.finishing; }
-
-private:
-    WindowLog& m_log;
-};
-
-void installLoggedDisplay(WindowLog& log)
-{
-    LongWork::setDisplayFactory([&log](const QString&, const QString& info, LongWork::AbortCallback abortNow) {
-        log.texts << info;
-        log.abortNow = std::move(abortNow);
-        if (log.abortOnShow)
-            QTimer::singleShot(0, QCoreApplication::instance(), log.abortNow);
-        return std::make_unique<LoggedDisplay>(log);
-    });
-}
 
 // Waits on a worker thread until `done` holds; the time only keeps a failing
 // run from hanging.
@@ -369,8 +329,8 @@ void TestLongWait::stoppedWorkKeepsAWindow()
     QFETCH(bool, inTheWindow);
     QFETCH(bool, runsOn);
     QFETCH(int, windows);
-    WindowLog log;
-    installLoggedDisplay(log);
+    ProgressWindowLog log;
+    log.install();
     std::atomic<bool> stop {false};
     std::atomic<int> finishingWhileRunning {0};
     std::atomic<int> openWhileRunning {0};
@@ -413,8 +373,8 @@ void TestLongWait::chainKeepsOneWindow()
     QFETCH(bool, abortBetween);
     QFETCH(QStringList, texts);
     QFETCH(QList<bool>, ran);
-    WindowLog log;
-    installLoggedDisplay(log);
+    ProgressWindowLog log;
+    log.install();
     QList<bool> done;
     QList<int> openAtStart;
     {

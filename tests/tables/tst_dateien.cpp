@@ -14,6 +14,7 @@
 #include "db/GlyphCodes.h"
 #include "db/SqlConnection.h"
 #include "db/SqlTableModel.h"
+#include "support/ProgressWindowLog.h"
 #include "support/TestContext.h"
 #include "tables/TableEditor.h"
 #include "tables/ui/Dateien.h"
@@ -532,27 +533,8 @@ void TestDateien::oneWindowThroughTheChain()
     QVERIFY(QTest::qWaitFor([w] { return !w->listing(); }));
     w->list()->selectRow(rowOfId(w, 2));
 
-    struct Log {
-        std::atomic<int> made {0};
-        std::atomic<int> open {0};
-        QStringList texts;
-    } log;
-    struct Shown : LongWork::Display {
-        explicit Shown(Log& l)
-            : log(l)
-        {
-            ++log.made;
-            ++log.open;
-        }
-        ~Shown() override { --log.open; }
-        void setProgress(int, int) override { }
-        void setText(const QString&, const QString& info) override { log.texts << info; }
-        Log& log;
-    };
-    LongWork::setDisplayFactory([&log](const QString&, const QString& info, LongWork::AbortCallback) {
-        log.texts << info;
-        return std::make_unique<Shown>(log);
-    });
+    ProgressWindowLog log;
+    log.install();
     // The first step aside lasts until its window shows (after a second);
     // the time only keeps a failing run from hanging.
     StatementHook hold(held, [&](sqlite3*) {
