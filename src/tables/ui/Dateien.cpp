@@ -793,7 +793,6 @@ void Dateien::DatenImport1()
     const QString path = m_ctx.dialogs.openFile(this, choice);
     if (path.isEmpty())
         return;
-    LongWork::Chain chain;
     if (!stillOpenAfter([&] { TableEditor::importFile(db(), path, m_tableName); }))
         return;
     if (const auto query = TableEditor::listQuery(db(), m_tableName); query && !refill(*query, 1))
