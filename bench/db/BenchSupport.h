@@ -1,8 +1,10 @@
 #pragma once
 // Shared pieces of the database benchmarks: the row count from the command
 // line, the sqlcipher shell run on a file, medians of alternating runs, the
-// memory of the process (resident now, peak by getrusage), and the verdict of
-// the figures against their goals.
+// memory of the process (resident now, peak by getrusage). The verdict of the
+// figures against their goals is BenchVerdict's.
+
+#include "../BenchVerdict.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -96,21 +98,28 @@ inline QString shell()
 }
 
 // Milliseconds of the shell keyed with `key` running `script` on the file,
-// its output discarded.
+// its output discarded; -1 (not measured) without a shell or when it failed.
 inline qint64 shellMs(const QString& file, const QByteArray& key, const QByteArray& script)
 {
+    if (shell().isEmpty())
+        return -1;
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer t;
     t.start();
     p.start(shell(), {file});
-    p.waitForStarted();
-    p.write("PRAGMA key = '" + key + "';\n" + script + "\n");
+    if (!p.waitForStarted())
+        return -1;
+    // A failing statement ends the shell with an error.
+    p.write("PRAGMA key = '" + key + "';\n.bail on\n" + script + "\n");
     p.closeWriteChannel();
     p.waitForFinished(-1);
     const qint64 ms = t.elapsed();
-    if (p.exitCode() != 0)
-        std::fprintf(stderr, "sqlcipher: %s\n", p.readAllStandardError().constData());
+    const QByteArray errors = p.readAllStandardError();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !errors.trimmed().isEmpty()) {
+        std::fprintf(stderr, "sqlcipher: %s\n", errors.constData());
+        return -1;
+    }
     return ms;
 }
 
@@ -127,22 +136,25 @@ inline double quantile(QList<double> v, double q)
 }
 
 struct Comparison {
-    qint64 ours = 0; // median, ms
-    qint64 theirs = 0;
-    double ratio = 0; // median of the rounds' own ratios
+    BenchVerdict::Figure ours; // median, ms
+    BenchVerdict::Figure theirs;
+    BenchVerdict::Figure ratio; // median of the rounds' own ratios
+    std::vector<BenchVerdict::Round> rounds;
 };
 
 // Runs ours and the shell's `runs` rounds, each round both back to back, the
 // one first that went second in the round before, so that both see the same
 // load; prints both medians and the median of the rounds' own ratios with
 // their middle half (first to third quartile), which a few disturbed rounds
-// do not move.
+// do not move. A side returns its milliseconds, or a negative number when it
+// was not measured (it failed, or there is no shell); the ratio is then not
+// measured.
 inline Comparison compare(
     const char* what, int runs, const std::function<qint64()>& ours, const std::function<qint64()>& theirs)
 {
-    std::vector<qint64> a;
-    std::vector<qint64> b;
-    QList<double> ratios;
+    Comparison c;
+    std::vector<double> a;
+    std::vector<double> b;
     for (int i = 0; i < runs; ++i) {
         qint64 x = 0;
         qint64 y = 0;
@@ -153,50 +165,57 @@ inline Comparison compare(
             y = theirs();
             x = ours();
         }
-        a.push_back(x);
-        b.push_back(y);
-        if (y > 0)
-            ratios << double(x) / double(y);
+        BenchVerdict::Round round;
+        if (x >= 0) {
+            round.ours = double(x);
+            a.push_back(double(x));
+        }
+        if (y >= 0) {
+            round.theirs = double(y);
+            b.push_back(double(y));
+        }
+        c.rounds.push_back(round);
     }
-    Comparison c {median(a), median(b), medianMs(ratios)};
-    std::printf("%-26s ours %8lld ms   shell %8lld ms   ratio %6.2f (middle half %.2f-%.2f)   (%d rounds, "
-                "alternating)\n",
-        what, static_cast<long long>(c.ours), static_cast<long long>(c.theirs), c.ratio, quantile(ratios, 0.25),
-        quantile(ratios, 0.75), runs);
+    c.ours = BenchVerdict::median(a);
+    c.theirs = BenchVerdict::median(b);
+    c.ratio = BenchVerdict::pairedRatio(c.rounds);
+    const auto text = [](const BenchVerdict::Figure& f) {
+        return f ? QByteArray::number(*f, 'f', 0) : QByteArrayLiteral("-");
+    };
+    if (c.ratio) {
+        const std::vector<double> own = BenchVerdict::roundRatios(c.rounds).value_or(std::vector<double>());
+        const QList<double> ratios(own.begin(), own.end());
+        std::printf("%-26s ours %8s ms   shell %8s ms   ratio %6.2f (middle half %.2f-%.2f)   (%d rounds, "
+                    "alternating)\n",
+            what, text(c.ours).constData(), text(c.theirs).constData(), *c.ratio, quantile(ratios, 0.25),
+            quantile(ratios, 0.75), runs);
+    } else {
+        std::printf("%-26s ours %8s ms   shell %8s ms   ratio not measured (%lld of %d rounds with both sides)\n",
+            what, text(c.ours).constData(), text(c.theirs).constData(),
+            static_cast<long long>(std::count_if(
+                c.rounds.begin(), c.rounds.end(), [](const BenchVerdict::Round& r) { return r.ours && r.theirs; })),
+            runs);
+    }
     std::fflush(stdout);
     return c;
 }
 
-// The figures set against their goals (a ratio, a longest stall: each at most
-// its goal), closed by one verdict line naming the figure nearest its goal.
-class Verdict {
-public:
-    // Prints the figure with "holds" or "MISSED" and notes it.
-    void check(const QByteArray& what, double value, double goal, const char* unit = "")
-    {
-        const bool holds = value <= goal;
-        m_allHold = m_allHold && holds;
-        std::printf("goal %-40s %9.2f%s (goal <= %.2f%s): %s\n", what.constData(), value, unit, goal, unit,
-            holds ? "holds" : "MISSED");
-        std::fflush(stdout);
-        if (goal > 0 && value / goal > m_worst) {
-            m_worst = value / goal;
-            m_worstCase = what;
-        }
+// The medians and worst of the longest stalls of the window's loop in each
+// run, ms; returns the worst, not measured when a run's act failed (its
+// stall not measured).
+inline BenchVerdict::Figure printStalls(const char* what, const std::vector<BenchVerdict::Figure>& stalls)
+{
+    QList<double> measured;
+    for (const BenchVerdict::Figure& s : stalls) {
+        if (s)
+            measured << *s;
     }
-    bool allHold() const { return m_allHold; }
-    void print() const
-    {
-        std::printf("verdict: %s; nearest its goal: %s (%.0f%% of its goal)\n",
-            m_allHold ? "every goal holds" : "a goal is missed", m_worstCase.constData(), m_worst * 100);
-        std::fflush(stdout);
-    }
-
-private:
-    bool m_allHold = true;
-    double m_worst = 0;
-    QByteArray m_worstCase;
-};
+    std::printf("%-26s longest stall of the window's loop: median %.0f ms, worst %.0f ms (%lld of %zu runs)\n", what,
+        medianMs(measured), measured.isEmpty() ? 0.0 : *std::max_element(measured.begin(), measured.end()),
+        static_cast<long long>(measured.size()), stalls.size());
+    std::fflush(stdout);
+    return BenchVerdict::worst(stalls);
+}
 
 // The machine's load while the figures were taken.
 inline void printMachine()

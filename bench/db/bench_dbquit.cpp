@@ -12,7 +12,8 @@
 //   - the quit after a run on the big database with a backup due ("Ja", a
 //     file chosen) against one PRAGMA quick_check of the big file plus one
 //     copy of it, each some seconds.
-// Prints the medians and the two ratios.
+// Prints the medians, and a verdict line for each ratio (the median of the
+// rounds' own ratios): at most 1.2 and 1.3.
 #include "BenchSupport.h"
 #include "HoroscopeRows.h"
 #include "app/ProgramServices.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv)
     QList<double> plainQuits;
     QList<double> plainRatios;
     QList<double> plainDifferences;
+    std::vector<BenchVerdict::Round> plainRounds;
     for (int round = 0; round < quitRounds; ++round) {
         const bool emptyFirst = round % 2 == 0;
         const double first = run(!emptyFirst, false);
@@ -136,12 +138,14 @@ int main(int argc, char** argv)
         emptyQuits << (emptyFirst ? first : second);
         plainQuits << (emptyFirst ? second : first);
         plainDifferences << plainQuits.last() - emptyQuits.last();
+        plainRounds.push_back({plainQuits.last(), emptyQuits.last()});
         if (emptyQuits.last() > 0)
             plainRatios << plainQuits.last() / emptyQuits.last();
     }
 
     QList<double> backupQuits;
     QList<double> checkAndCopy;
+    std::vector<BenchVerdict::Round> backupRounds;
     for (int round = 0; round < rounds; ++round) {
         backupQuits << run(true, true);
         if (backupQuits.last() < 0)
@@ -155,6 +159,7 @@ int main(int argc, char** argv)
         if (Datenbank::copyDatabaseFile(bigFile, backupFile) != Datenbank::CopyOutcome::Copied)
             return 1;
         checkAndCopy << msSince(t);
+        backupRounds.push_back({backupQuits.last(), checkAndCopy.last()});
         QFile::remove(backupFile);
     }
     const double empty = BenchSupport::medianMs(emptyQuits);
@@ -172,8 +177,10 @@ int main(int argc, char** argv)
         BenchSupport::medianMs(plainDifferences));
     std::printf("quit, big database, backup due:             %9.1f ms\n", withBackup);
     std::printf("PRAGMA quick_check plus copy of the file:   %9.1f ms\n", reference);
-    std::printf("ratio quit with backup / check plus copy:   %6.2f (goal <= 1.3; medians of %d alternating rounds)\n",
-        reference > 0 ? withBackup / reference : 0.0, rounds);
     BenchSupport::printMachine();
-    return 0;
+    BenchVerdict::Verdict verdict;
+    verdict.checkRatio("quit without writes / quit empty", plainRounds, 1.2);
+    verdict.checkRatio("quit with backup / check plus copy", backupRounds, 1.3);
+    verdict.print();
+    return verdict.exitCode();
 }

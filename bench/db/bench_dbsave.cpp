@@ -5,7 +5,8 @@
 // milliseconds, so 21 rounds unless the second argument asks for more, and two
 // runs agree. The big file starts as an older version left it, without the
 // index of the record numbers: its first open (the upgrade that adds the
-// index) is timed once. Prints the medians, the ratio of the whole save (goal
+// index) is timed once. Prints the medians, the ratio of the whole save (the
+// median of the rounds' own ratios, goal
 // <= 1.5) and the longest single hold of the window on the big file. Then the
 // same big file without the index (its making cut short at a start): the
 // highest number and the names under the number read aside, 5 saves, the
@@ -151,6 +152,7 @@ int main(int argc, char** argv)
         return 1;
 
     QList<double> emptyOpen, emptyWrite, emptyWhole, bigOpen, bigWrite, bigWhole;
+    std::vector<BenchVerdict::Round> wholeRounds;
     double longest = 0;
     for (int round = 0; round < rounds; ++round) {
         const Save e = save(empty);
@@ -163,6 +165,7 @@ int main(int argc, char** argv)
         bigOpen << b.openMs;
         bigWrite << b.writeMs;
         bigWhole << b.openMs + b.writeMs;
+        wholeRounds.push_back({bigWhole.last(), emptyWhole.last()});
         longest = std::max({longest, b.openMs, b.writeMs});
     }
     const double whole0 = BenchSupport::medianMs(emptyWhole);
@@ -173,7 +176,6 @@ int main(int argc, char** argv)
     std::printf("\"Speichern\" of a new chart:         %9.1f ms   %9.1f ms\n", BenchSupport::medianMs(emptyWrite),
         BenchSupport::medianMs(bigWrite));
     std::printf("whole save:                         %9.1f ms   %9.1f ms\n", whole0, whole1);
-    std::printf("ratio whole save big / empty:       %6.2f (goal <= 1.5)\n", whole0 > 0 ? whole1 / whole0 : 0.0);
     std::printf("longest hold of the window (big):   %9.1f ms (goal well under 1000)\n", longest);
     std::printf("(medians of %d alternating rounds)\n", rounds);
 
@@ -198,10 +200,10 @@ int main(int argc, char** argv)
         kPlainRounds, BenchSupport::medianMs(plainOpen), BenchSupport::medianMs(plainWrite),
         BenchSupport::medianMs(plainStalls), plainWorst);
     BenchSupport::printMachine();
-    BenchSupport::Verdict verdict;
-    verdict.check("whole save big / empty", whole0 > 0 ? whole1 / whole0 : 0.0, 1.5);
+    BenchVerdict::Verdict verdict;
+    verdict.checkRatio("whole save big / empty", wholeRounds, 1.5);
     verdict.check("longest hold of the window (big)", longest, 1000, " ms");
     verdict.check("worst stall without the index", plainWorst, 1000, " ms");
     verdict.print();
-    return 0;
+    return verdict.exitCode();
 }

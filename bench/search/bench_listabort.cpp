@@ -155,6 +155,9 @@ int main(int argc, char** argv)
         worst(stalls));
     std::printf("  from Abbruch to the list answering: median %.0f ms, worst %.0f ms\n",
         BenchSupport::medianMs(answers), worst(answers));
-    std::printf("verdict: %s (no stall over 1000 ms)\n", worst(stalls) <= 1000 ? "never frozen" : "FROZEN");
-    return 0;
+    BenchVerdict::Verdict verdict;
+    verdict.check("sort with Abbruch, worst stall", stalls.isEmpty() ? BenchVerdict::Figure() : worst(stalls), 1000,
+        " ms");
+    verdict.print();
+    return verdict.exitCode();
 }

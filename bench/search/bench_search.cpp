@@ -12,8 +12,11 @@
 // the memory with the list open and the peak memory, and for the opening, the
 // heading click and the special searches the longest stall of the window's
 // event loop from the command to the list shown (the rows are read aside),
-// median and worst of our runs. The verdict sets the special searches against
-// the shell (at most 1.5 times) and every worst stall against a second.
+// median and worst of our runs. The verdict sets the opening and the special
+// searches against the shell (at most 1.5 times), the memory with the list
+// open against 300 MB and every worst stall against a second; a round whose
+// act failed (the list not filled or sorted, the search not run) leaves its
+// figures not measured.
 #include "../db/BenchSupport.h"
 #include "../db/HoroscopeRows.h"
 #include "ListBench.h"
@@ -81,21 +84,12 @@ int buildChild(const QString& dir, const QString& file, int rows)
 using ListBench::openList;
 using ListBench::paintList;
 
-// Medians and worst of the longest stalls of each run, in ms; the worst.
-double printStalls(const char* what, QList<double> stalls)
-{
-    std::sort(stalls.begin(), stalls.end());
-    const double worst = stalls.isEmpty() ? 0.0 : stalls.last();
-    std::printf("%-26s longest stall of the window's loop: median %.0f ms, worst %.0f ms (%lld runs)\n", what,
-        BenchSupport::medianMs(stalls), worst, static_cast<long long>(stalls.size()));
-    std::fflush(stdout);
-    return worst;
-}
-
 // The goal of every stall of the window's loop, ms.
 constexpr double kStallGoalMs = 1000;
-// The goal of the special search against the shell.
-constexpr double kSpecialGoal = 1.5;
+// The goal of the opening and the special search against the shell.
+constexpr double kShellGoal = 1.5;
+// The goal of the memory with the list open, MB.
+constexpr double kListMemoryGoalMb = 300;
 
 void closeWindow(QWidget* w)
 {
@@ -117,7 +111,7 @@ int main(int argc, char** argv)
     const int rows = BenchSupport::rowCount(argc, argv, 100000);
     const int runs = BenchSupport::runs(argc, argv);
     const int specialRuns = std::max(21, runs);
-    BenchSupport::Verdict verdict;
+    BenchVerdict::Verdict verdict;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.sdb"));
     {
@@ -145,17 +139,14 @@ int main(int argc, char** argv)
     fillFromProgram(ctx);
     WindowRegistry windows;
     ctx.windows = &windows;
-    const bool shell = !BenchSupport::shell().isEmpty();
-    if (!shell)
-        std::printf("sqlcipher shell not found: our side only\n");
-    const auto shellMs = [&](const char* sql) {
-        return shell ? BenchSupport::shellMs(file, kKey, QByteArray(sql) + ";") : 0;
-    };
+    if (BenchSupport::shell().isEmpty())
+        std::printf("sqlcipher shell not found: our side only, its ratios not measured\n");
+    const auto shellMs = [&](const char* sql) { return BenchSupport::shellMs(file, kKey, QByteArray(sql) + ";"); };
     const QString records = QStringLiteral("Records: %1").arg(rows);
 
-    double listOpenMb = 0;
-    QList<double> openStalls;
-    BenchSupport::compare(
+    BenchVerdict::Figure listOpenMb;
+    std::vector<BenchVerdict::Figure> openStalls;
+    const BenchSupport::Comparison opening = BenchSupport::compare(
         "open the list", runs,
         [&] {
             StallMeter stalls;
@@ -163,18 +154,24 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             t.start();
             auto* list = openList(ctx);
-            const qint64 ms = t.elapsed();
-            openStalls << stalls.stop();
-            if (list->AnzahlRecs()->text() != records || list->model()->text(0, 3).isEmpty())
+            qint64 ms = t.elapsed();
+            openStalls.push_back(stalls.stop());
+            if (list->AnzahlRecs()->text() != records || list->model()->text(0, 3).isEmpty()) {
                 std::printf("list not filled: %s\n", qPrintable(list->AnzahlRecs()->text()));
-            listOpenMb = std::max(listOpenMb, BenchSupport::residentMb());
+                openStalls.back().reset();
+                ms = -1;
+            } else {
+                listOpenMb = std::max(listOpenMb.value_or(0.0), BenchSupport::residentMb());
+            }
             closeWindow(list);
             return ms;
         },
         [&] { return shellMs("SELECT * FROM Horoskope"); });
-    verdict.check("open the list, worst stall", printStalls("open the list", openStalls), kStallGoalMs, " ms");
+    verdict.checkRatio("open the list / shell SELECT *", opening.rounds, kShellGoal);
+    verdict.check("open the list, worst stall", BenchSupport::printStalls("open the list", openStalls), kStallGoalMs, " ms");
+    verdict.check("memory with the list open", listOpenMb, kListMemoryGoalMb, " MB");
 
-    QList<double> sortStalls;
+    std::vector<BenchVerdict::Figure> sortStalls;
     BenchSupport::compare(
         "sort by NachName", runs,
         [&] {
@@ -185,15 +182,18 @@ int main(int argc, char** argv)
             t.start();
             emit list->LB2()->horizontalHeader()->sectionClicked(3);
             paintList(list);
-            const qint64 ms = t.elapsed();
-            sortStalls << stalls.stop();
-            if (list->model()->text(0, 3).isEmpty() || list->model()->cancelled())
+            qint64 ms = t.elapsed();
+            sortStalls.push_back(stalls.stop());
+            if (list->model()->text(0, 3).isEmpty() || list->model()->cancelled()) {
                 std::printf("list not sorted\n");
+                sortStalls.back().reset();
+                ms = -1;
+            }
             closeWindow(list);
             return ms;
         },
         [&] { return shellMs("SELECT * FROM Horoskope ORDER BY NachName"); });
-    verdict.check("sort by NachName, worst stall", printStalls("sort by NachName", sortStalls), kStallGoalMs, " ms");
+    verdict.check("sort by NachName, worst stall", BenchSupport::printStalls("sort by NachName", sortStalls), kStallGoalMs, " ms");
 
     int found = 0;
     BenchSupport::compare(
@@ -233,7 +233,7 @@ int main(int argc, char** argv)
             panel->SObj4()->setCurrentIndex(10);
         }
         const QByteArray what = code == 61 ? "special search code 61" : "special search code 9";
-        QList<double> stalls;
+        std::vector<BenchVerdict::Figure> stalls;
         const BenchSupport::Comparison c = BenchSupport::compare(
             what.constData(), specialRuns,
             [&] {
@@ -241,26 +241,29 @@ int main(int argc, char** argv)
                 meter.start();
                 QElapsedTimer t;
                 t.start();
-                if (!panel->BtnOk_Action())
-                    std::printf("special search failed\n");
+                const bool ran = panel->BtnOk_Action();
                 paintList(list);
                 const qint64 ms = t.elapsed();
-                stalls << meter.stop();
+                stalls.push_back(meter.stop());
                 hits[code == 61 ? 0 : 1] = list->model()->rowCount();
-                return ms;
+                if (ran)
+                    return ms;
+                std::printf("special search failed\n");
+                stalls.back().reset();
+                return qint64(-1);
             },
             [&] { return shellMs(positions); });
-        if (shell)
-            verdict.check(what + " / shell", c.ratio, kSpecialGoal);
-        verdict.check(what + ", worst stall", printStalls(what.constData(), stalls), kStallGoalMs, " ms");
+        verdict.checkRatio((what + " / shell").toStdString(), c.rounds, kShellGoal);
+        verdict.check((what + ", worst stall").toStdString(), BenchSupport::printStalls(what.constData(), stalls), kStallGoalMs,
+            " ms");
         closeWindow(panel);
         closeWindow(list);
     }
     Datenbank::DuvirOV().close();
     std::printf("found %d rows for Mü; special search code 61: %d hits, code 9: %d hits\n", found, hits[0], hits[1]);
-    std::printf("memory with the list open: %.1f MB resident; peak of the whole run %.1f MB\n", listOpenMb,
-        BenchSupport::peakMb());
+    std::printf("memory with the list open: %.1f MB resident; peak of the whole run %.1f MB\n",
+        listOpenMb.value_or(0.0), BenchSupport::peakMb());
     BenchSupport::printMachine();
     verdict.print();
-    return 0;
+    return verdict.exitCode();
 }

@@ -6,15 +6,17 @@
 // are the longest stalls of the window's event loop (median and worst of the
 // runs) with a verdict against the goal of no stall over a second, and the
 // times beside the sqlcipher shell on the same file: the opening against the
-// shell running the opening's selects (goal: at most 1.5 times), the tidy
-// step (compaction and renumbering, from the delete to the start of the
-// refill) against the shell's VACUUM with temporary data on disk as ours
-// (goal: at most twice). Ours and the shell's run alternately. Then
-// "Aufräumen" with the process's peak resident memory during the tidy step and
-// after it (goals at a million charts: 350 and 300 MB), a late "Abbruch" of
-// "Aufräumen" with the longest span in which work was under way and no window
-// showed (goal: at most a second), and last "Alle löschen!" with its longest
-// stall (goal: none over a second).
+// shell's SELECT * of the table (goal: at most 1.5 times), the tidy step
+// (compaction and renumbering, from the delete to the start of the refill)
+// against the shell's VACUUM with temporary data on disk as ours (goal: at
+// most twice), each ratio the median of the rounds' own ratios. Ours and the
+// shell's run alternately. Then "Aufräumen" with the process's peak resident
+// memory during the tidy step and after it (goals at a million charts: 350
+// and 300 MB), a late "Abbruch" of "Aufräumen" with the longest span in which
+// work was under way and no window showed (goal: at most a second), and last
+// "Alle löschen!" with its longest stall (goal: none over a second). A round whose
+// act failed, a refill never seen or a missing shell leaves its figure not
+// measured, and the bench then fails (BenchVerdict.h).
 
 #include "../db/BenchSupport.h"
 #include "../db/HoroscopeRows.h"
@@ -42,6 +44,9 @@ namespace {
 
 const QByteArray kKey = QByteArrayLiteral("bench");
 constexpr double kStallGoalMs = 1000;
+// The opening against the shell's SELECT *, the tidy step against its VACUUM.
+constexpr double kOpenGoal = 1.5;
+constexpr double kTidyGoal = 2.0;
 constexpr int kImported = 10000;
 constexpr double kTidyPeakGoalMb = 350;
 constexpr double kAfterTidyGoalMb = 300;
@@ -79,26 +84,6 @@ int rowsStored()
 {
     SqlStatement st = Datenbank::DuvirOV().prepare(QStringLiteral("SELECT count(*) FROM Horoskope"));
     return st.next() ? int(st.int64(0)) : -1;
-}
-
-void printStalls(const char* what, QList<double> stalls)
-{
-    std::sort(stalls.begin(), stalls.end());
-    const double worst = stalls.isEmpty() ? 0.0 : stalls.last();
-    std::printf("%-26s longest stall of the window's loop: median %.0f ms, worst %.0f ms (%lld runs)\n", what,
-        BenchSupport::medianMs(stalls), worst, static_cast<long long>(stalls.size()));
-    std::printf("verdict: %-17s no stall over %.0f ms: %s (worst %.0f ms)\n", what, kStallGoalMs,
-        worst <= kStallGoalMs ? "met" : "NOT met", worst);
-    std::fflush(stdout);
-}
-
-void printRatio(const char* what, double ours, double theirs, double goal)
-{
-    const double ratio = theirs > 0 ? ours / theirs : 0.0;
-    std::printf("%-26s ours %8.0f ms   shell %8.0f ms   ratio %6.2f\n", what, ours, theirs, ratio);
-    std::printf("verdict: %-17s at most %.1f times the shell: %s (%.2f)\n", what, goal,
-        ratio <= goal ? "met" : "NOT met", ratio);
-    std::fflush(stdout);
 }
 
 // A table text file of `count` charts with record numbers from `first` on.
@@ -148,10 +133,16 @@ ProgressAnzeige1* progressWindow()
     return qobject_cast<ProgressAnzeige1*>(m1().windows.Fenster[WindowSlot::ProgressAnzeige1].data());
 }
 
-// "Aufräumen" on Horoskope: the resident memory before, the peak during the
-// tidy step (up to the refill's start) and after "Aufräumen" has ended.
-// Returns the tidy step's ms, -1 when it was not seen.
-qint64 measureTidyMemory(AppContext& ctx)
+// What "Aufräumen" held: the peak resident memory of the process during the
+// tidy step (up to the refill's start) and after "Aufräumen" has ended (MB),
+// and the tidy step's time (ms); nothing where it was not seen.
+struct TidyMemory {
+    BenchVerdict::Figure peakMb;
+    BenchVerdict::Figure afterMb;
+    BenchVerdict::Figure tidyMs;
+};
+
+TidyMemory measureTidyMemory(AppContext& ctx)
 {
     Dateien* w = openEditor(ctx);
     const double before = BenchSupport::residentMb();
@@ -173,25 +164,26 @@ qint64 measureTidyMemory(AppContext& ctx)
     paint(w);
     watch.stop();
     const double after = BenchSupport::residentMb();
+    const bool listed = w->model()->rowCount() == rowsStored();
     closeEditor(w);
-    const bool measured = refillAt >= 0 && tidyPeak > 0 && after > 0;
     std::printf("%-26s resident %.0f MB before, peak %.0f MB in the tidy step (%lld ms), %.0f MB after\n",
         "Aufräumen", before, tidyPeak, static_cast<long long>(refillAt), after);
-    std::printf("verdict: %-17s peak resident memory of the tidy step at most %.0f MB: %s (%.0f MB)\n",
-        "tidy memory peak", kTidyPeakGoalMb, !measured ? "NOT measured" : tidyPeak <= kTidyPeakGoalMb ? "met" : "NOT met",
-        tidyPeak);
-    std::printf("verdict: %-17s resident memory after \"Aufräumen\" at most %.0f MB: %s (%.0f MB)\n",
-        "tidy memory after", kAfterTidyGoalMb, !measured ? "NOT measured" : after <= kAfterTidyGoalMb ? "met" : "NOT met",
-        after);
     std::fflush(stdout);
-    return measured ? refillAt : -1;
+    TidyMemory m;
+    if (refillAt < 0 || !listed)
+        return m;
+    m.peakMb = tidyPeak;
+    if (after > 0)
+        m.afterMb = after;
+    m.tidyMs = double(refillAt);
+    return m;
 }
 
 // "Aufräumen" with "Abbruch" clicked half way through a tidy step of
 // `tidyMs` (the compaction then copies its result back and cannot stop): the
 // longest span from the click until "Aufräumen" has ended in which no
 // progress window showed.
-void measureLateAbbruch(AppContext& ctx, qint64 tidyMs)
+BenchVerdict::Figure measureLateAbbruch(AppContext& ctx, const BenchVerdict::Figure& tidyMs)
 {
     Dateien* w = openEditor(ctx);
     QElapsedTimer t;
@@ -206,7 +198,7 @@ void measureLateAbbruch(AppContext& ctx, qint64 tidyMs)
         ProgressAnzeige1* p = progressWindow();
         const bool shown = p && p->isVisible();
         if (clickAt < 0) {
-            if (shown && tidyMs > 0 && now >= tidyMs / 2) {
+            if (shown && tidyMs && now >= *tidyMs / 2) {
                 if (QPushButton* abbruch = p->findChild<QPushButton*>(QStringLiteral("PushButton1"))) {
                     abbruch->click();
                     clickAt = now;
@@ -231,19 +223,20 @@ void measureLateAbbruch(AppContext& ctx, qint64 tidyMs)
         longest = std::max(longest, double(end - lastShown));
     paint(w);
     closeEditor(w);
-    const bool measured = clickAt >= 0;
     std::printf("%-26s \"Abbruch\" at %lld ms, the tidy step ran on until %lld ms, \"Aufräumen\" ended at %lld ms; "
                 "longest span without a window %.0f ms\n",
         "late Abbruch", static_cast<long long>(clickAt), static_cast<long long>(workEnd),
         static_cast<long long>(end), longest);
-    std::printf("verdict: %-17s no span over %.0f ms without a window: %s (%.0f ms)\n", "late Abbruch",
-        kNoWindowGoalMs, !measured ? "NOT measured" : longest <= kNoWindowGoalMs ? "met" : "NOT met", longest);
     std::fflush(stdout);
+    // Not measured: no late click, or no refill after it.
+    if (clickAt < 0 || workEnd < 0)
+        return std::nullopt;
+    return longest;
 }
 
 // "Alle löschen!" on Horoskope: its time and the longest stall of the
 // window's loop. Empties the table: the last measurement.
-void measureDeleteAll(AppContext& ctx)
+BenchVerdict::Figure measureDeleteAll(AppContext& ctx)
 {
     Dateien* w = openEditor(ctx);
     const int before = rowsStored();
@@ -259,9 +252,10 @@ void measureDeleteAll(AppContext& ctx)
     closeEditor(w);
     std::printf("%-26s %d charts in %lld ms, longest stall of the window's loop %.0f ms%s\n", "\"Alle löschen!\"",
         before, static_cast<long long>(ms), stall, measured ? "" : " (the table was not emptied)");
-    std::printf("verdict: %-17s no stall over %.0f ms: %s (%.0f ms)\n", "Alle löschen!", kStallGoalMs,
-        !measured ? "NOT measured" : stall <= kStallGoalMs ? "met" : "NOT met", stall);
     std::fflush(stdout);
+    if (!measured)
+        return std::nullopt;
+    return stall;
 }
 
 }
@@ -296,17 +290,15 @@ int main(int argc, char** argv)
     ctx.windows = &windows;
     // The progress window of the program (past a second, with "Abbruch").
     ProgressAnzeige1::installAsProgressDisplay();
-    const bool shell = !BenchSupport::shell().isEmpty();
-    if (!shell)
-        std::printf("sqlcipher shell not found: our side only\n");
-    const auto shellMs = [&](const char* sql) {
-        return shell ? BenchSupport::shellMs(file, kKey, QByteArray(sql)) : 0;
-    };
+    if (BenchSupport::shell().isEmpty())
+        std::printf("sqlcipher shell not found: our side only, its ratios not measured\n");
+    const auto shellMs = [&](const char* sql) { return BenchSupport::shellMs(file, kKey, QByteArray(sql)); };
+    BenchVerdict::Verdict verdict;
 
-    // Opening: the list's IDs, then the column it sorts by (its comparator
-    // reads the record numbers).
-    QList<double> openStalls;
-    BenchSupport::compare(
+    // Opening: the list's IDs with the record numbers it sorts by, in one
+    // reading, against the shell reading the whole table.
+    std::vector<BenchVerdict::Figure> openStalls;
+    const BenchSupport::Comparison opening = BenchSupport::compare(
         "open on Horoskope", runs,
         [&] {
             StallMeter stalls;
@@ -314,25 +306,25 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             t.start();
             Dateien* w = openEditor(ctx);
-            const qint64 ms = t.elapsed();
-            openStalls << stalls.stop();
-            if (w->recordsLabel()->text() != QStringLiteral("Records: %1").arg(rowsStored()))
+            qint64 ms = t.elapsed();
+            openStalls.push_back(stalls.stop());
+            if (w->recordsLabel()->text() != QStringLiteral("Records: %1").arg(rowsStored())) {
                 std::printf("not listed: %s\n", qPrintable(w->recordsLabel()->text()));
+                openStalls.back().reset();
+                ms = -1;
+            }
             closeEditor(w);
             return ms;
         },
-        [&] {
-            return shellMs("SELECT ID, ID FROM (SELECT * FROM Horoskope);\n"
-                           "SELECT ID, HRecNr FROM (SELECT * FROM Horoskope);");
-        });
-    printStalls("open", openStalls);
+        [&] { return shellMs("SELECT * FROM Horoskope;"); });
+    verdict.checkRatio("open on Horoskope / shell SELECT *", opening.rounds, kOpenGoal);
+    verdict.check("open, worst stall", BenchSupport::printStalls("open", openStalls), kStallGoalMs, " ms");
 
     // "Löschen!" of the record in the middle, against the shell compacting
     // the same file.
-    QList<double> deleteStalls;
-    QList<double> tidyMs;
+    std::vector<BenchVerdict::Figure> deleteStalls;
+    std::vector<BenchVerdict::Round> tidyRounds;
     QList<double> refillMs;
-    QList<double> vacuumMs;
     {
         Dateien* w = openEditor(ctx);
         for (int i = 0; i < runs; ++i) {
@@ -357,25 +349,35 @@ int main(int argc, char** argv)
             paint(w);
             const qint64 ms = t.elapsed();
             watch.stop();
-            deleteStalls << stalls.stop();
-            tidyMs << double(refillAt);
-            refillMs << double(ms - refillAt);
-            if (rowsStored() != before - 1 || w->model()->rowCount() != before - 1)
+            deleteStalls.push_back(stalls.stop());
+            BenchVerdict::Round round;
+            // A refill never seen leaves the tidy step's end unknown.
+            if (refillAt >= 0) {
+                round.ours = double(refillAt);
+                refillMs << double(ms - refillAt);
+            }
+            if (rowsStored() != before - 1 || w->model()->rowCount() != before - 1) {
                 std::printf("delete not done: %d stored, %d listed\n", rowsStored(), w->model()->rowCount());
+                deleteStalls.back().reset();
+                round.ours.reset();
+            }
             std::printf("  run %d: \"Löschen!\" %lld ms (tidy step %lld ms, refill %lld ms)\n", i + 1,
                 static_cast<long long>(ms), static_cast<long long>(refillAt), static_cast<long long>(ms - refillAt));
-            vacuumMs << double(shellMs("PRAGMA temp_store = FILE;\nVACUUM;"));
-            std::printf("  run %d: shell VACUUM %.0f ms\n", i + 1, vacuumMs.last());
+            const qint64 vacuum = shellMs("PRAGMA temp_store = FILE;\nVACUUM;");
+            if (vacuum >= 0)
+                round.theirs = double(vacuum);
+            tidyRounds.push_back(round);
+            std::printf("  run %d: shell VACUUM %lld ms\n", i + 1, static_cast<long long>(vacuum));
             std::fflush(stdout);
         }
         closeEditor(w);
     }
-    printStalls("delete one record", deleteStalls);
-    printRatio("tidy step vs VACUUM", BenchSupport::medianMs(tidyMs), BenchSupport::medianMs(vacuumMs), 2.0);
+    verdict.check("delete one record, worst stall", BenchSupport::printStalls("delete one record", deleteStalls), kStallGoalMs, " ms");
+    verdict.checkRatio("tidy step / shell VACUUM", tidyRounds, kTidyGoal);
     std::printf("%-26s refill after the delete: median %.0f ms\n", "", BenchSupport::medianMs(refillMs));
 
     // The import of 10,000 charts with new record numbers, and the refill.
-    QList<double> importStalls;
+    std::vector<BenchVerdict::Figure> importStalls;
     QList<double> importMs;
     {
         Dateien* w = openEditor(ctx);
@@ -390,21 +392,27 @@ int main(int argc, char** argv)
             w->DatenImport1();
             paint(w);
             importMs << double(t.elapsed());
-            importStalls << stalls.stop();
-            if (rowsStored() != before + kImported || w->model()->rowCount() != before + kImported)
+            importStalls.push_back(stalls.stop());
+            if (rowsStored() != before + kImported || w->model()->rowCount() != before + kImported) {
                 std::printf("import not done: %d stored, %d listed\n", rowsStored(), w->model()->rowCount());
+                importStalls.back().reset();
+            }
             QFile::remove(text);
         }
         closeEditor(w);
     }
     std::printf("%-26s ours %8.0f ms (import and refill, median of %d)\n", "import 10,000",
         BenchSupport::medianMs(importMs), runs);
-    printStalls("import 10,000", importStalls);
+    verdict.check("import 10,000, worst stall", BenchSupport::printStalls("import 10,000", importStalls), kStallGoalMs, " ms");
 
-    const qint64 oneTidyMs = measureTidyMemory(ctx);
-    measureLateAbbruch(ctx, oneTidyMs);
-    measureDeleteAll(ctx);
+    const TidyMemory memory = measureTidyMemory(ctx);
+    verdict.check("Aufräumen, peak resident memory", memory.peakMb, kTidyPeakGoalMb, " MB");
+    verdict.check("Aufräumen, resident memory after", memory.afterMb, kAfterTidyGoalMb, " MB");
+    verdict.check("late Abbruch, longest span without a window", measureLateAbbruch(ctx, memory.tidyMs), kNoWindowGoalMs,
+        " ms");
+    verdict.check("Alle löschen!, longest stall", measureDeleteAll(ctx), kStallGoalMs, " ms");
     BenchSupport::printMachine();
     Datenbank::DuvirOV().close();
-    return 0;
+    verdict.print();
+    return verdict.exitCode();
 }

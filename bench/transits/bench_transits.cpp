@@ -14,6 +14,8 @@
 // figures free of other load, pin the run to one core:
 // taskset -c 3 bench_transits 41
 // Usage: bench_transits [rounds, default 41, at least 5]
+#include "../BenchVerdict.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -85,11 +87,10 @@ Timing timedRun(const std::string& program, const std::vector<std::string>& args
     return t;
 }
 
+// The median; 0 for none (only printed: the verdict judges the rounds).
 double median(std::vector<double> v)
 {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    return BenchVerdict::median(std::move(v)).value_or(0.0);
 }
 
 // The machine's load average, which the figures depend on.
@@ -108,6 +109,8 @@ void printLoad(const char* when)
 // The value a share q (0..1) of the sorted values lies below, interpolated.
 double quantile(std::vector<double> v, double q)
 {
+    if (v.empty())
+        return 0.0;
     std::sort(v.begin(), v.end());
     const double at = q * double(v.size() - 1);
     const size_t low = size_t(at);
@@ -136,9 +139,7 @@ int main(int argc, char* argv[])
 
     printLoad("before");
     std::printf("rounds: %d (both sides each round, alternating which goes first), medians in ms\n", rounds);
-    double worst = 0;
-    const char* worstCase = "";
-    bool allHold = true;
+    BenchVerdict::Verdict verdict;
     for (const Case& c : cases) {
         // The start run ends with the argument error (exit code 2).
         const int transitsExit = c.transits.size() == 2 ? 2 : 0;
@@ -146,6 +147,7 @@ int main(int argc, char* argv[])
         timedRun(transits, c.transits, transitsExit);
         timedRun(swetest, c.swetest, 0);
         std::vector<double> aWall, aCpu, bWall, bCpu, ratioWall, ratioCpu;
+        std::vector<BenchVerdict::Round> wallRounds;
         for (int i = 0; i < rounds; ++i) {
             Timing a;
             Timing b;
@@ -157,9 +159,12 @@ int main(int argc, char* argv[])
                 a = timedRun(transits, c.transits, transitsExit);
             }
             if (a.wallMs < 0 || b.wallMs < 0) {
+                // The round counts as not measured: the case has no verdict.
                 std::fprintf(stderr, "%s: a run failed\n", c.name);
-                return 1;
+                wallRounds.push_back({});
+                continue;
             }
+            wallRounds.push_back({a.wallMs, b.wallMs});
             aWall.push_back(a.wallMs);
             aCpu.push_back(a.cpuMs);
             bWall.push_back(b.wallMs);
@@ -169,23 +174,16 @@ int main(int argc, char* argv[])
             ratioCpu.push_back(std::max(a.cpuMs, 1.0) / std::max(b.cpuMs, 1.0));
         }
         const double wall = median(ratioWall);
-        const bool holds = wall <= c.goal;
-        allHold = allHold && holds;
-        if (wall / c.goal > worst) {
-            worst = wall / c.goal;
-            worstCase = c.name;
-        }
-        std::printf("%s (goal <= %.1fx): %s\n"
+        std::printf("%s (goal <= %.1fx)\n"
                     "  transits:  wall %8.2f  cpu %8.2f\n"
                     "  swetest:   wall %8.2f  cpu %8.2f\n"
                     "  ratio:     wall %8.3f (middle half %.3f-%.3f)  cpu %8.3f (middle half %.3f-%.3f)\n",
-            c.name, c.goal, holds ? "holds" : "MISSED", median(aWall), median(aCpu), median(bWall), median(bCpu),
+            c.name, c.goal, median(aWall), median(aCpu), median(bWall), median(bCpu),
             wall, quantile(ratioWall, 0.25), quantile(ratioWall, 0.75), median(ratioCpu), quantile(ratioCpu, 0.25),
             quantile(ratioCpu, 0.75));
-        std::fflush(stdout);
+        verdict.checkRatio(std::string(c.name) + ", wall / swetest", wallRounds, c.goal);
     }
-    std::printf("verdict: %s; nearest its goal: %s (wall ratio %.0f%% of its goal)\n",
-        allHold ? "every goal holds" : "a goal is missed", worstCase, worst * 100);
     printLoad("after");
-    return 0;
+    verdict.print();
+    return verdict.exitCode();
 }

@@ -21,15 +21,24 @@ bool isDir(const QString& path)
     return QFileInfo(path).isDir();
 }
 
-bool ensurePreferencesFile(const QString& prefsDir, const QString& file, const QString& templ)
+// Copies the template where the preferences file is missing or empty: a file
+// of no bytes is what a start that could not copy the template leaves when
+// its end saves the still empty store. Returns why the copy failed, in
+// German; empty when the file is there.
+QString ensurePreferencesFile(const QString& prefsDir, const QString& file, const QString& templ)
 {
-    if (QFileInfo::exists(file))
-        return true;
-    if (QFileInfo(templ).isFile() && QDir().mkpath(prefsDir)) {
-        // A new file: writable by the user even when the template is installed read-only.
-        WholeFile::copy(templ, file);
-    }
-    return QFileInfo::exists(file);
+    const QFileInfo info(file);
+    if (info.exists() && (info.size() > 0 || !info.isFile()))
+        return QString();
+    if (!QFileInfo(templ).isFile())
+        return QStringLiteral("Die Vorlage „%1“ fehlt im Programmordner.").arg(QFileInfo(templ).fileName());
+    if (!QDir().mkpath(prefsDir))
+        return QStringLiteral("Der Ordner konnte nicht angelegt werden.");
+    // A new file: writable by the user even when the template is installed read-only.
+    const WholeFile::Result copied = WholeFile::copy(templ, file);
+    if (copied.ok)
+        return QString();
+    return copied.reason.isEmpty() ? QStringLiteral("Die Vorlage konnte nicht kopiert werden.") : copied.reason;
 }
 
 // Makes dst and walks src into it: folders recurse, every other entry goes to
@@ -107,11 +116,12 @@ Result PfadeInstall(const FolderLocations& loc)
                                  "nicht gespeichert.")
                       .arg(folder),
             MessageSink::Kind::Warning);
-    } else if (!ensurePreferencesFile(
-                   loc.preferences, p.preferencesFile, p.PfadRsc + QLatin1Char('/') + lit(kPrefsTemplateName))) {
+    } else if (const QString why = ensurePreferencesFile(
+                   loc.preferences, p.preferencesFile, p.PfadRsc + QLatin1Char('/') + lit(kPrefsTemplateName));
+               !why.isEmpty()) {
         MessageSink::show(QStringLiteral(" Das File 'Vendrakollo3 Preferences2.txt' konnte nicht in "
-                                         "'%1' erstellt werden.")
-                              .arg(QDir::toNativeSeparators(loc.preferences)),
+                                         "'%1' erstellt werden.\n\n%2")
+                              .arg(QDir::toNativeSeparators(loc.preferences), why),
             MessageSink::Kind::Warning);
     }
 

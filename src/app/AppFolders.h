@@ -45,7 +45,9 @@ struct Result {
     bool quitRequested = false; // the documents folder could not be made and the user chose to quit
 };
 
-// Makes the folders and copies the templates; never replaces an existing file.
+// Makes the folders and copies the templates; never replaces an existing file
+// (an empty preferences file counts as missing). A failed copy of the
+// preferences template is shown with its cause.
 // When the documents folder cannot be made the user may retry or quit.
 Result PfadeInstall(const FolderLocations& loc);
 

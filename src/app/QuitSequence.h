@@ -9,9 +9,10 @@
 // Steps 2 to 4 run also when a window stayed open. When every window closed the
 // application quits, and finish() closes the database and saves the
 // preferences file once more.
-// The end of the desktop session (SIGTERM, SIGHUP) cannot wait for answers:
-// endSession() runs steps 2 and 3 and the close of finish() with no window
-// closed, no question and no window shown.
+// The end of the desktop session (SIGTERM, SIGHUP) or a Ctrl+C in the
+// terminal (SIGINT) cannot wait for answers: endSession() runs steps 2 and 3
+// and the close of finish() with no window closed, no question and no window
+// shown.
 
 #include <functional>
 

@@ -2,6 +2,7 @@
 
 #include "app/AppVersion.h"
 #include "core/MessageSink.h"
+#include "core/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -110,6 +111,18 @@ StartupResult run(const StartupServices& s)
                                          "eine andere Vendrakollo2-Datenbank auswählen."),
             MessageSink::Kind::Warning);
         dbFile = s.chooseDatabaseFile ? s.chooseDatabaseFile(dbFile) : QString();
+    }
+    // Temporary files of whole-file writes an earlier run did not finish (it
+    // was killed, the machine went off): in the folders the program writes.
+    QStringList written {s.locations.applicationSupport, r.paths.PfadAstroBackups};
+    for (const QString& file : {r.paths.preferencesFile, dbFile}) {
+        if (!file.isEmpty())
+            written << QFileInfo(file).absolutePath();
+    }
+    written.removeDuplicates();
+    for (const QString& folder : std::as_const(written)) {
+        if (!folder.isEmpty())
+            WholeFile::removeLeftovers(folder);
     }
     const DatabaseOpen opened
         = !dbFile.isEmpty() && s.connectDatabase ? s.connectDatabase(dbFile) : DatabaseOpen::Failed;

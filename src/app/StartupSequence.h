@@ -1,9 +1,10 @@
 #pragma once
 // The start-up of the program as a sequence of steps, in this order:
 //   environment, version texts, About caption, transits engine check, folders,
-//   printer values, built-in defaults, ephemeris data sets, database (opened or
-//   created), preferences, ephemeris data sets again (a stored choice may name a
-//   set that is not installed), check for places, AC clock, trigger values.
+//   printer values, built-in defaults, ephemeris data sets, database (the
+//   leftovers of unfinished writes removed, then opened or created),
+//   preferences, ephemeris data sets again (a stored choice may name a set
+//   that is not installed), check for places, AC clock, trigger values.
 // Steps that belong to other parts of the program (database, preferences,
 // engine, windows) are reached through the hooks of StartupServices; a hook
 // left empty is skipped. The sequence needs no window, so tests run it as is.

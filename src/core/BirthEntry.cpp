@@ -6,10 +6,15 @@ namespace BirthEntry {
 
 namespace {
 
+quint64 openings = 0; // copies opened in the run
+
 void start(ChartState& s, bool file)
 {
     EntryDraft& d = s.draft;
+    const quint64 committed = d.committed;
     d = EntryDraft();
+    d.serial = ++openings;
+    d.committed = committed;
     d.open = true;
     d.fromFile = file;
     d.entry = s.entry;
@@ -38,7 +43,9 @@ void openForFile(ChartState& s)
 
 void drop(ChartState& s)
 {
+    const quint64 committed = s.draft.committed;
     s.draft = EntryDraft();
+    s.draft.committed = committed;
 }
 
 void commitInto(ChartState& s)
@@ -62,6 +69,13 @@ void commitInto(ChartState& s)
     s.mode.flg_AAF_Read = d.flg_AAF_Read;
 }
 
+void finishCommit(ChartState& s)
+{
+    const quint64 serial = s.draft.serial;
+    drop(s);
+    s.draft.committed = serial;
+}
+
 bool fromFile(const ChartState& s)
 {
     return s.draft.open && s.draft.fromFile;
@@ -75,6 +89,27 @@ EntryState& commentEntry(ChartState& s)
 bool commentFromAaf(const ChartState& s)
 {
     return fromFile(s) ? s.draft.flg_AAF_Read : s.mode.flg_AAF_Read;
+}
+
+CommentOwner commentOwner(const ChartState& s)
+{
+    return CommentOwner {fromFile(s) ? s.draft.serial : 0};
+}
+
+EntryState* ownedEntry(ChartState& s, CommentOwner owner)
+{
+    if (owner.copy == 0)
+        return &s.entry;
+    if (s.draft.open && s.draft.serial == owner.copy)
+        return &s.draft.entry;
+    if (s.draft.committed == owner.copy)
+        return &s.entry;
+    return nullptr;
+}
+
+bool ownedByOpenCopy(const ChartState& s, CommentOwner owner)
+{
+    return owner.copy != 0 && s.draft.open && s.draft.serial == owner.copy;
 }
 
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The birth-data window's copy of the entry (ChartState::draft): opened from
 // the chart's entry or for a file's record, put into the chart by "Berechnen",
-// dropped otherwise. The comment window works on the copy's comment only
-// while the copy holds a file's record (the comment came with it); otherwise
-// it works on the chart's comment, whatever the birth-data window holds.
+// dropped otherwise. A comment window opened while the copy holds a file's
+// record works on the copy's comment (it came with the file); one opened
+// otherwise works on the chart's comment, whatever the birth-data window
+// holds later.
 
 #include "core/ChartState.h"
 
@@ -29,12 +30,32 @@ void drop(ChartState& s);
 // system stay. The copy stays open.
 void commitInto(ChartState& s);
 
+// The chart computed from what commitInto put there: the copy is forgotten,
+// and a comment window on it writes into the chart's entry from now on.
+void finishCommit(ChartState& s);
+
 // True while the copy holds a file's record.
 bool fromFile(const ChartState& s);
 
-// The entry whose comment the comment window shows and edits, and whether
-// that entry came from an AAF file with a comment.
+// The entry whose comment a comment window opened now shows and edits, and
+// whether that entry came from an AAF file with a comment.
 EntryState& commentEntry(ChartState& s);
 bool commentFromAaf(const ChartState& s);
+
+// The record a comment window loaded its text from: the chart's entry, or one
+// opening of the copy (a file's record). The window keeps it until it closes,
+// whatever the birth-data window opens, drops or puts into the chart meanwhile.
+struct CommentOwner {
+    quint64 copy = 0; // EntryDraft::serial; 0 for the chart's entry
+    bool operator==(const CommentOwner&) const = default;
+};
+CommentOwner commentOwner(const ChartState& s);
+// Where that record is now: the copy while that opening is open, the chart's
+// entry once "Berechnen" put it there (or when the owner is the chart), or
+// nullptr when the copy was dropped.
+EntryState* ownedEntry(ChartState& s, CommentOwner owner);
+// True while the owner is a copy not yet put into the chart: there is no
+// chart of it to store.
+bool ownedByOpenCopy(const ChartState& s, CommentOwner owner);
 
 }

@@ -20,6 +20,9 @@
 //   triggerDatePicked(date, page)  a press on the wheel chose the reference
 //                       date of the trigger dialog (open by then); page 0 the
 //                       houses, 1 one degree per year
+//   storedChartsChanged()  the table editor added, deleted, edited or
+//                       renumbered rows of table Horoskope: a window that
+//                       holds their IDs reads them again
 //
 // Nobody calls a window to redraw it; whoever changes the state emits the signal.
 
@@ -40,6 +43,7 @@ signals:
     void storedChartLoaded();
     void agePointDrawn();
     void triggerDatePicked(const QString& date, int page);
+    void storedChartsChanged();
 };
 
 // The events object of the run (made on first use, never deleted).

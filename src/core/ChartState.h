@@ -123,6 +123,12 @@ struct EntryState {
 struct EntryDraft {
     bool open = false; // the birth-data window works on it
     bool fromFile = false; // an AAF file's record: its comment came with it
+    // Which opening of the copy this is (1, 2, ... in the run; 0 while none
+    // is open): a comment window names the copy it edits by it.
+    quint64 serial = 0;
+    // The opening whose copy "Berechnen" put into the chart last; kept when
+    // the copy is dropped or opened anew.
+    quint64 committed = 0;
     EntryState entry;
     bool flg_AAF_Read = false; // the record came from an AAF file with a comment
     // A one-line note on the AAF file just read ("only the first of 3

@@ -32,6 +32,14 @@ QList<Wait*>& running()
     return waits;
 }
 
+// The threads runOnThread started from this thread that have not been
+// waited for yet.
+QList<QThread*>& workers()
+{
+    thread_local QList<QThread*> threads;
+    return threads;
+}
+
 // The chain of waits in force on this thread, if any.
 Chain*& currentChain()
 {
@@ -90,6 +98,11 @@ void abortAll()
         if (running().contains(w))
             w->abort();
     }
+    // Nothing the work on a thread uses (the database, the caller's data)
+    // goes before it has ended: told to stop, it ends soon; what cannot be
+    // stopped (a commit) runs to its end.
+    for (QThread* worker : std::as_const(workers()))
+        worker->wait();
 }
 
 struct Chain::State {
@@ -135,7 +148,7 @@ struct Wait::State {
     Route route;
 
     // Shows the window: the chain's, taken over, or a new one.
-    void show(Wait* wait, bool finishing)
+    void show(Wait* wait)
     {
         // "Abbruch" may come at once, while the window is being made.
         if (chain && chain->d->display) {
@@ -156,8 +169,6 @@ struct Wait::State {
         }
         shown = true;
         display->setProgress(value, maximum);
-        if (finishing)
-            display->setFinishing();
     }
 
     // Closes the window, or leaves it to the chain for its next wait.
@@ -225,11 +236,11 @@ bool Wait::exec()
     // from the wait before goes on showing at once.
     if (onWindowThread()) {
         if (d->chain && d->chain->d->display) {
-            d->show(this, false);
+            d->show(this);
         } else {
             QObject::connect(&showTimer, &QTimer::timeout, [this] {
                 if (!d->finished && !d->aborted)
-                    d->show(this, false);
+                    d->show(this);
             });
             showTimer.start(d->showAfterMs);
         }
@@ -260,27 +271,11 @@ void Wait::keepWindowAfterAbort()
 
 void Wait::windUp(const bool& ended)
 {
-    if (ended) {
-        d->release();
-        return;
-    }
-    QTimer showTimer;
-    showTimer.setSingleShot(true);
-    if (d->display) {
+    if (!ended && d->display) {
         *d->route = nullptr;
         d->display->setFinishing();
-    } else if (onWindowThread()) {
-        // Stopped without the window (the window of the list closed, the
-        // end of the session): it shows once the work has run a second on.
-        QObject::connect(&showTimer, &QTimer::timeout, [this] {
-            d->show(this, true);
-            if (d->route)
-                *d->route = nullptr;
-        });
-        showTimer.start(d->showAfterMs);
     }
     turnUntil(ended);
-    showTimer.stop();
     d->release();
 }
 
@@ -342,12 +337,14 @@ bool runOnThread(const QString& title, const QString& info, const std::function<
         wait.finish();
     });
     worker->start();
+    workers().append(worker);
     const bool done = wait.exec();
     // The work refers to the caller's data: it has ended before this returns.
     // After "Abbruch" it takes a moment to see its stop (or longer, in a step
     // that cannot be cut short); the windows paint meanwhile.
     wait.windUp(ended);
     worker->wait();
+    workers().removeOne(worker);
     delete worker;
     return done;
 }

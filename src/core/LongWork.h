@@ -17,9 +17,9 @@
 // event loop; the caller then waits blocking.
 //
 // Work on a thread may run on a while after "Abbruch" (a statement that cannot
-// be cut short): its window stays, saying that the work is finishing, and is
-// shown after a second when the stop came without it (runOnThread). Several
-// waits in a row inside a Chain share one window, which stays between them.
+// be cut short): its window stays, saying that the work is finishing
+// (runOnThread). Several waits in a row inside a Chain share one window, which
+// stays between them.
 
 #include <QString>
 
@@ -63,7 +63,9 @@ bool hasDisplayFactory();
 bool waiting();
 
 // Cuts short every wait running on this thread as its "Abbruch" would (an
-// outside program's group is killed at once); for the end of the program.
+// outside program's group is killed at once) and returns once the work they
+// run on threads of their own (runOnThread) has ended; for the end of the
+// program, before it closes what that work uses.
 void abortAll();
 
 // One wait. Not copyable; lives on the waiting thread's stack.
@@ -98,9 +100,8 @@ public:
     // For work that runs on after "Abbruch" until it sees its stop: exec()
     // then keeps the window for windUp().
     void keepWindowAfterAbort();
-    // After exec(): keeps the window (or shows one after kShowAfterMs when
-    // there was none) saying that the work is finishing, and turns the loop,
-    // input held back, until `ended` is set on this thread.
+    // After exec(): keeps the window, saying that the work is finishing, and
+    // turns the loop, input held back, until `ended` is set on this thread.
     void windUp(const bool& ended);
     // True when the chain this wait belongs to had "Abbruch" chosen between
     // its waits: this wait ends at once as after "Abbruch", its work not begun.

@@ -14,20 +14,41 @@ AskHandler& askHandler()
     static AskHandler h;
     return h;
 }
+int& depth()
+{
+    static int d = 0;
+    return d;
+}
+// Counts a box on screen for the handler's run.
+struct OnScreen {
+    OnScreen() { ++depth(); }
+    ~OnScreen() { --depth(); }
+    OnScreen(const OnScreen&) = delete;
+    OnScreen& operator=(const OnScreen&) = delete;
+};
+}
+
+bool onScreen()
+{
+    return depth() > 0;
 }
 
 void show(const QString& text, Kind kind)
 {
-    if (showHandler())
+    if (showHandler()) {
+        const OnScreen box;
         showHandler()(text, kind);
-    else
+    } else {
         qInfo().noquote() << text;
+    }
 }
 
 int ask(const QString& text, const QStringList& buttons, const QString& explanation, Keys keys)
 {
-    if (askHandler())
+    if (askHandler()) {
+        const OnScreen box;
         return askHandler()(text, buttons, explanation, keys);
+    }
     qInfo().noquote() << text << buttons;
     return keys.onReturn;
 }

@@ -34,6 +34,11 @@ constexpr Keys keep(int index)
 // button. Without a handler the default button (`keys.onReturn`) is chosen.
 int ask(const QString& text, const QStringList& buttons, const QString& explanation = QString(), Keys keys = {});
 
+// True while a message or question waits for the user (its handler runs).
+// Timers that write the chart (the AC clock, the time step) skip their tick
+// then: the code that asked goes on with the chart it asked about.
+bool onScreen();
+
 using ShowHandler = std::function<void(const QString& text, Kind kind)>;
 using AskHandler
     = std::function<int(const QString& text, const QStringList& buttons, const QString& explanation, Keys keys)>;

@@ -124,6 +124,11 @@ UTResult computeUniversalTime(const UTInput& in)
     return r;
 }
 
+QString julianDayText(double jd)
+{
+    return formatNumber(jd, u"########.0#######");
+}
+
 std::optional<QString> Calc_UT(const QString& date, QString* error)
 {
     ChartState& s = m1();
@@ -146,7 +151,7 @@ std::optional<QString> Calc_UT(const QString& date, QString* error)
     e[EingField::ZZ] = r.zone;
     e[EingField::SZ] = r.summer;
     e[EingField::UTDatum] = r.utDate;
-    e[EingField::JulDatum] = QString::number(r.jd, 'f', 6);
+    e[EingField::JulDatum] = julianDayText(r.jd);
     s.cal.UTzeitkorr = r.offset;
     s.cal.jdUT = r.jd;
     s.cal.day = r.utParts.day;
@@ -173,7 +178,7 @@ std::optional<QString> Calc_UTDate(const QString& date, const QString& time, dou
     const JdDate& local = *localDay;
     const JdDate& ut = *utMoment;
     ChartState& s = m1();
-    s.entry.Eing[EingField::JulDatum] = QString::number(*jd, 'f', 6);
+    s.entry.Eing[EingField::JulDatum] = julianDayText(*jd);
     s.cal.jdUT = *jd;
     s.cal.day = ut.day;
     s.cal.month = ut.month;

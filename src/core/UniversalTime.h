@@ -52,6 +52,11 @@ inline constexpr double kMaxZoneHours = 14.0;
 // überschritten.".
 UTResult computeUniversalTime(const UTInput& in);
 
+// The text of field 14 (JulDatum): the Julian day with one to eight decimals
+// and the German decimal comma ("2433414,0625"). Every road writes this one
+// form, so a stored chart loaded and saved again keeps its text.
+QString julianDayText(double jd);
+
 // On the shared state: reads fields 3, 4, 6, 8, 11, 12 (`date` is field 3 as the
 // caller passes it), writes fields 7, 11, 12, 14, UTzeitkorr, jdUT, day, month,
 // year, hour and Flg_Jul; returns the UT text. Empty (state untouched) when the

@@ -5,11 +5,15 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,27 +32,104 @@ Result failure(int error, const QString& why = QString())
     return Result {false, error, why.isEmpty() ? reason(error) : why};
 }
 
-// The temporary file's name: the target's name and "." with six letters or
-// digits (the export's name limit leaves room for these seven bytes).
-QByteArray temporaryName(const QByteArray& target)
+constexpr char kTemporaryTag[] = ".vendrakollo-";
+constexpr int kRandomLetters = 6;
+// The bytes a temporary name adds to the kept part of the file's name.
+constexpr qsizetype kTemporaryExtra = 1 + qsizetype(sizeof(kTemporaryTag) - 1) + kRandomLetters;
+
+// The longest file name in `folder`, in bytes (255 where the system does not say).
+qsizetype longestName(const QByteArray& folder)
+{
+    const long most = ::pathconf(folder.isEmpty() ? "." : folder.constData(), _PC_NAME_MAX);
+    return most > 0 ? qsizetype(most) : 255;
+}
+
+// What SQLite puts beside a database it opens.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+// The name without a companion's ending; empty when it has none.
+QStringView withoutCompanion(QStringView name)
+{
+    for (const char* companion : kCompanions) {
+        if (name.endsWith(QLatin1String(companion)))
+            return name.chopped(qsizetype(std::strlen(companion)));
+    }
+    return QStringView();
+}
+
+// The temporary path for `target` (native, absolute).
+QByteArray temporaryPath(const QByteArray& target)
 {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray name = target + '.';
-    for (int i = 0; i < 6; ++i)
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = target.left(slash + 1);
+    QByteArray kept = target.mid(slash + 1);
+    const qsizetype room = qMax<qsizetype>(0, longestName(folder) - kTemporaryExtra);
+    if (kept.size() > room) {
+        // Not inside a character of UTF-8.
+        qsizetype cut = room;
+        while (cut > 0 && (uchar(kept.at(cut)) & 0xC0) == 0x80)
+            --cut;
+        kept.truncate(cut);
+    }
+    QByteArray name = folder + '.' + kept + kTemporaryTag;
+    for (int i = 0; i < kRandomLetters; ++i)
         name += kLetters[QRandomGenerator::global()->bounded(int(sizeof(kLetters) - 1))];
     return name;
 }
 
-// The file a write replaces: the target of a link, as the link stays.
-QString writtenPath(const QString& path)
+// The temporary files of the writes under way (native paths). A write renames
+// its file and takes it off the list under the lock, so the end of the session
+// never removes a file that has already taken its target's place.
+std::mutex& underWayLock()
 {
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString target = info.canonicalFilePath();
-        if (!target.isEmpty())
-            return target;
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<QByteArray>& underWay()
+{
+    static std::vector<QByteArray> files;
+    return files;
+}
+
+void noteUnderWay(const QByteArray& temporary)
+{
+    const std::lock_guard<std::mutex> hold(underWayLock());
+    underWay().push_back(temporary);
+}
+
+// Takes the file off the list; false when the end of the session removed it.
+bool dropUnderWay(const QByteArray& temporary)
+{
+    std::vector<QByteArray>& files = underWay();
+    const auto it = std::find(files.begin(), files.end(), temporary);
+    if (it == files.end())
+        return false;
+    files.erase(it);
+    return true;
+}
+
+// The file a write replaces (native, absolute): the end of a chain of links,
+// as the links stay, also when that file does not exist yet. Empty, with
+// errno set, when the chain does not end (ELOOP).
+QByteArray writtenPath(const QString& path)
+{
+    QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    // As many links as the system follows in one path.
+    for (int links = 0; links < 40; ++links) {
+        struct stat st {};
+        if (::lstat(file.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return file;
+        QByteArray target(qMax<qsizetype>(st.st_size, 255) + 1, Qt::Uninitialized);
+        const ssize_t n = ::readlink(file.constData(), target.data(), size_t(target.size()));
+        if (n <= 0 || n >= target.size())
+            return file;
+        target.truncate(n);
+        file = target.startsWith('/') ? target : file.left(file.lastIndexOf('/') + 1) + target;
     }
-    return info.absoluteFilePath();
+    errno = ELOOP;
+    return QByteArray();
 }
 
 }
@@ -90,10 +171,11 @@ Result write(const QString& path, QByteArrayView bytes)
     return write(path, [bytes](Sink& sink) { return sink.write(bytes); });
 }
 
-Result write(const QString& path, const std::function<bool(Sink&)>& produce)
+Result write(const QString& path, const std::function<bool(Sink&)>& produce, const BeforeReplace& beforeReplace)
 {
-    const QString target = writtenPath(path);
-    const QByteArray native = QFile::encodeName(target);
+    const QByteArray native = writtenPath(path);
+    if (native.isEmpty())
+        return failure(errno);
     struct stat old {};
     const bool replaces = ::stat(native.constData(), &old) == 0;
     if (replaces && S_ISDIR(old.st_mode))
@@ -105,17 +187,25 @@ Result write(const QString& path, const std::function<bool(Sink&)>& produce)
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = temporaryName(native);
+        temporary = temporaryPath(native);
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return failure(errno);
     }
     if (fd < 0)
         return failure(EEXIST);
-    // The new file keeps the old one's permissions (the mode of a new one
-    // follows the umask); a refusal changes nothing of the content.
-    if (replaces)
+    // Held until the file has its target's name: the start of another run
+    // takes only files nobody holds for leftovers.
+    (void)::flock(fd, LOCK_EX | LOCK_NB);
+    noteUnderWay(temporary);
+    // The new file keeps the old one's group where the system lets the user
+    // give it (EPERM otherwise), then its permissions (a change of group may
+    // clear the set-group bit; the mode of a new file follows the umask). A
+    // refusal changes nothing of the content.
+    if (replaces) {
+        (void)::fchown(fd, uid_t(-1), old.st_gid);
         (void)::fchmod(fd, old.st_mode & 07777);
+    }
 
     Sink sink(fd);
     const bool made = produce(sink) && sink.m_result.ok;
@@ -128,16 +218,27 @@ Result write(const QString& path, const std::function<bool(Sink&)>& produce)
     } else if (result.ok) {
         result = Result {false, 0, QString()};
     }
+    // The lock stays with a copy of the descriptor while the file is closed.
+    const int held = ::dup(fd);
     if (::close(fd) != 0 && result.ok && errno != EINTR)
         result = failure(errno);
-    if (result.ok && ::rename(temporary.constData(), native.constData()) != 0)
-        result = failure(errno);
-    if (!result.ok) {
-        ::unlink(temporary.constData());
-        return result;
+    if (result.ok && beforeReplace)
+        result = beforeReplace(QFile::decodeName(temporary));
+    {
+        const std::lock_guard<std::mutex> hold(underWayLock());
+        if (!dropUnderWay(temporary) && result.ok)
+            result = failure(ENOENT);
+        if (result.ok && ::rename(temporary.constData(), native.constData()) != 0)
+            result = failure(errno);
+        if (!result.ok)
+            ::unlink(temporary.constData());
     }
+    if (held >= 0)
+        ::close(held);
+    if (!result.ok)
+        return result;
     // The rename itself reaches the disk with the folder.
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    const QByteArray folder = native.left(qMax<qsizetype>(1, native.lastIndexOf('/')));
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         (void)::fsync(dir);
@@ -146,24 +247,54 @@ Result write(const QString& path, const std::function<bool(Sink&)>& produce)
     return result;
 }
 
-Result copy(const QString& source, const QString& destination, const std::atomic<bool>* cancel)
+Result write(const QString& path, const std::function<bool(Sink&)>& produce)
+{
+    return write(path, produce, BeforeReplace());
+}
+
+Result copy(const QString& source, const QString& destination, const std::atomic<bool>* cancel,
+    const BeforeReplace& beforeReplace)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return Result {false, 0, in.errorString()};
-    return write(destination, [&](Sink& sink) {
-        QByteArray buffer(1 << 20, Qt::Uninitialized);
-        for (;;) {
-            if (cancel && *cancel)
-                return sink.fail(QString());
-            const qint64 n = in.read(buffer.data(), buffer.size());
-            if (n < 0)
-                return sink.fail(in.errorString());
-            if (n == 0)
-                return true;
-            if (!sink.write(buffer.constData(), n))
-                return false;
-        }
+    return write(
+        destination,
+        [&](Sink& sink) {
+            QByteArray buffer(1 << 20, Qt::Uninitialized);
+            for (;;) {
+                if (cancel && *cancel)
+                    return sink.fail(QString());
+                const qint64 n = in.read(buffer.data(), buffer.size());
+                if (n < 0)
+                    return sink.fail(in.errorString());
+                if (n == 0)
+                    return true;
+                if (!sink.write(buffer.constData(), n))
+                    return false;
+            }
+        },
+        beforeReplace);
+}
+
+QString temporaryNameFor(const QString& path)
+{
+    return QFile::decodeName(temporaryPath(QFile::encodeName(QFileInfo(path).absoluteFilePath())));
+}
+
+bool isOwnTemporaryName(const QString& fileName)
+{
+    // Also a file SQLite made beside a copy checked under its temporary name.
+    QStringView name(fileName);
+    if (const QStringView main = withoutCompanion(name); !main.isEmpty())
+        name = main;
+    const QLatin1String tag(kTemporaryTag);
+    const qsizetype at = name.size() - kRandomLetters - tag.size();
+    if (at < 1 || !name.startsWith(QLatin1Char('.')) || name.sliced(at, tag.size()) != tag)
+        return false;
+    const QStringView letters = name.last(kRandomLetters);
+    return std::all_of(letters.begin(), letters.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
     });
 }
 
@@ -192,6 +323,8 @@ QString reason(int error)
         return QStringLiteral("Der Dateiname ist zu lang.");
     case EIO:
         return QStringLiteral("Der Datenträger meldet einen Fehler.");
+    case ELOOP:
+        return QStringLiteral("Die Verweise auf die Datei führen im Kreis.");
     default:
         return QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
     }
@@ -200,6 +333,50 @@ QString reason(int error)
 WriteCall setWriteCall(WriteCall call)
 {
     return writeCall().exchange(call ? call : &::write);
+}
+
+int removeLeftovers(const QString& folder)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    int removed = 0;
+    // A file of SQLite beside a temporary copy goes once that copy is gone.
+    QStringList companions;
+    for (const QString& name : names) {
+        if (!isOwnTemporaryName(name))
+            continue;
+        if (!withoutCompanion(name).isEmpty()) {
+            companions << name;
+            continue;
+        }
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        // Only a regular file no running write holds, still under this name.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::lstat(path.constData(), &named) == 0 && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev
+            && ::unlink(path.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    for (const QString& name : companions) {
+        const QFileInfo info(dir.filePath(name));
+        if (!dir.exists(withoutCompanion(name).toString()) && info.isFile() && !info.isSymLink()
+            && QFile::remove(info.filePath()))
+            ++removed;
+    }
+    return removed;
+}
+
+void removeTemporariesUnderWay()
+{
+    const std::lock_guard<std::mutex> hold(underWayLock());
+    for (const QByteArray& temporary : underWay())
+        ::unlink(temporary.constData());
+    underWay().clear();
 }
 
 }

@@ -1,10 +1,14 @@
 #pragma once
 // Writing a whole file so that a failure never costs the file already there:
-// the content goes into a temporary file in the same folder; every write is
-// checked, the file flushed to the disk (fsync) and closed (checked too), and
-// only then is it renamed over the old file. On any failure the old file stays
-// byte for byte, the temporary file is removed and the result says in German
-// what failed ("Der Datenträger ist voll." for a full disk or quota).
+// the content goes into a temporary file in the same folder (a hidden name of
+// the program's own, see temporaryNameFor); every write is checked, the file
+// flushed to the disk (fsync) and closed (checked too), and only then is it
+// renamed over the old file. The new file keeps the old one's permissions and,
+// where the system lets the user give it, its group. A path that is a link is
+// written at the end of the link, also when no file is there yet; the link
+// stays. On any failure the old file stays byte for byte, the temporary file
+// is removed and the result says in German what failed ("Der Datenträger ist
+// voll." for a full disk or quota).
 //
 // Every writer of a whole file in the program (texts, preferences, AAF files,
 // table exports, pictures, print files, database backups) goes through here.
@@ -33,6 +37,12 @@ struct Result {
     bool diskFull() const;
 };
 
+// Called with the finished temporary file (on the disk and closed) just before
+// it takes the place of the file: a writer that checks its copy first, or moves
+// the old file elsewhere. A failed result stops the write: the temporary file
+// is removed and that result returned.
+using BeforeReplace = std::function<Result(const QString& temporary)>;
+
 // Where the writer of a content puts its bytes.
 class Sink {
 public:
@@ -44,7 +54,7 @@ public:
     bool fail(const QString& reason);
 
 private:
-    friend Result write(const QString&, const std::function<bool(Sink&)>&);
+    friend Result write(const QString&, const std::function<bool(Sink&)>&, const BeforeReplace&);
     explicit Sink(int fd)
         : m_fd(fd)
     {
@@ -59,11 +69,35 @@ Result write(const QString& path, QByteArrayView bytes);
 // `produce` returns false when it could not make the content (after
 // Sink::fail, or when a write failed).
 Result write(const QString& path, const std::function<bool(Sink&)>& produce);
+Result write(const QString& path, const std::function<bool(Sink&)>& produce, const BeforeReplace& beforeReplace);
 
 // Copies the file `source` as the whole content of `destination`, in blocks.
 // `cancel`, when set from another thread, stops the copy (failed, without a
 // reason; the destination as it was).
-Result copy(const QString& source, const QString& destination, const std::atomic<bool>* cancel = nullptr);
+Result copy(const QString& source, const QString& destination, const std::atomic<bool>* cancel = nullptr,
+    const BeforeReplace& beforeReplace = {});
+
+// A fresh path for the temporary file of a write of `path` (no link
+// followed), in the same folder: "." + the file's name + ".vendrakollo-" +
+// six letters or digits.
+// The file's name is cut (between two characters) where the whole would be
+// longer than the folder's longest name, so the temporary name fits whenever
+// the file's name does.
+QString temporaryNameFor(const QString& path);
+// True when `fileName` (a name, no folder) has the form of temporaryNameFor:
+// a file of the program's own that a write left behind; also with an ending
+// SQLite gives the files beside a database ("-wal", "-shm", "-journal": the
+// database layer checks a copy under its temporary name).
+bool isOwnTemporaryName(const QString& fileName);
+
+// Removes from `folder` (not its sub-folders) the temporary files of writes
+// that were cut short (the program killed, the machine off): files with an own
+// temporary name that no running write holds. Returns how many were removed.
+int removeLeftovers(const QString& folder);
+// Removes the temporary files of the writes under way in this program (on
+// other threads), for the end of the desktop session: the program ends before
+// they could finish. Their files keep what they held.
+void removeTemporariesUnderWay();
 
 // True for the errors of a full disk (ENOSPC) or an exhausted quota (EDQUOT).
 bool isDiskFull(int error);

@@ -15,7 +15,11 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <cerrno>
 #include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Datenbank {
 
@@ -61,8 +65,8 @@ const BackupDialogs& backupDialogs()
     return dialogs();
 }
 
-CopyOutcome copyDatabaseFile(
-    const QString& source, const QString& destination, QString* error, const std::atomic<bool>* cancel)
+CopyOutcome copyDatabaseFile(const QString& source, const QString& destination, QString* error,
+    const std::atomic<bool>* cancel, const WholeFile::BeforeReplace& beforeReplace)
 {
     const QFileInfo from(source);
     const QFileInfo to(destination);
@@ -79,7 +83,7 @@ CopyOutcome copyDatabaseFile(
     }
     // Through a temporary file that replaces the destination only when the
     // whole copy reached the disk: a full disk leaves an older backup as it was.
-    const WholeFile::Result written = WholeFile::copy(source, destination, cancel);
+    const WholeFile::Result written = WholeFile::copy(source, destination, cancel, beforeReplace);
     if (!written) {
         if (error)
             *error = written.reason;
@@ -249,26 +253,188 @@ bool BackupGet(SqlConnection& db, const QString& name, const QString& backupsDir
     return true;
 }
 
-QString setAsideName(const QString& file)
+namespace {
+
+// The n-th name (from 1) of a damaged file set aside beside `file`:
+// "<name>-beschädigt.sdb", then "<name>-beschädigt-2.sdb" ...
+QString setAsideCandidate(const QString& file, int n)
 {
     const QFileInfo info(file);
-    const QDir dir = info.absoluteDir();
     const QString base = info.completeBaseName() + QStringLiteral("-beschädigt");
     const QString ext = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    QString candidate = base + ext;
-    for (int n = 2; dir.exists(candidate); ++n)
-        candidate = base + QStringLiteral("-%1").arg(n) + ext;
-    return dir.filePath(candidate);
+    return info.absoluteDir().filePath(n == 1 ? base + ext : base + QStringLiteral("-%1").arg(n) + ext);
+}
+
+}
+
+QString setAsideName(const QString& file)
+{
+    int n = 1;
+    while (QFileInfo::exists(setAsideCandidate(file, n)))
+        ++n;
+    return setAsideCandidate(file, n);
 }
 
 namespace {
 
+// What SQLite keeps beside a database file: its log (write-ahead or rollback)
+// and the log's shared memory. They belong to that file alone: beside another
+// file SQLite would play the log into it.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+bool present(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// A rename that never replaces a file (nor falls back to a copy, as QFile's may).
+bool moveFile(const QString& from, const QString& to)
+{
+    return !present(to) && ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// How the damaged file went aside, so that it can come back when the copy
+// cannot take its place.
+struct SetAside {
+    QString target;
+    QString aside;
+    bool linked = false; // the aside name is a second name of the damaged file
+    bool moved = false; // the damaged file was renamed
+    QStringList companions; // endings of the companions moved with it
+
+    // The damaged file (when there is one) gets its aside name while it keeps
+    // its own: a second name where the file system has them, else a rename;
+    // then its companions follow it. Nothing is overwritten.
+    WholeFile::Result run()
+    {
+        const auto failed = [this](const QString& what) {
+            undo();
+            return WholeFile::Result {false, 0,
+                QStringLiteral("%1 konnte nicht beiseite gelegt werden.").arg(QDir::toNativeSeparators(what))};
+        };
+        if (present(target)) {
+            const QByteArray from = QFile::encodeName(target);
+            const QByteArray to = QFile::encodeName(aside);
+            if (::link(from.constData(), to.constData()) == 0)
+                linked = true;
+            else if (errno != EEXIST && moveFile(target, aside))
+                moved = true;
+            else
+                return failed(target);
+        }
+        for (const char* companion : kCompanions) {
+            const QString ending = QString::fromLatin1(companion);
+            if (!present(target + ending))
+                continue;
+            if (!moveFile(target + ending, aside + ending))
+                return failed(target + ending);
+            companions << ending;
+        }
+        return WholeFile::Result {};
+    }
+
+    void undo()
+    {
+        for (const QString& ending : std::as_const(companions))
+            moveFile(aside + ending, target + ending);
+        companions.clear();
+        if (linked) {
+            // Only while both names still are the one damaged file.
+            struct stat a {};
+            struct stat t {};
+            if (::stat(QFile::encodeName(aside).constData(), &a) == 0
+                && ::stat(QFile::encodeName(target).constData(), &t) == 0 && a.st_ino == t.st_ino
+                && a.st_dev == t.st_dev)
+                QFile::remove(aside);
+        }
+        if (moved)
+            moveFile(aside, target);
+        linked = moved = false;
+    }
+};
+
+// Puts a copy of `backup` in the place of `target` and sets the file there
+// (if any) aside as `aside`, with its companions. The copy is made beside the
+// target under a temporary name on a thread of its own (progress window and
+// "Abbruch" past a second) and checked; only then do the damaged file and its
+// companions go aside and the copy takes its name. Whenever this is cut short,
+// the folder holds the damaged file under its name or under `aside`.
+// Empty on success, else the reason (empty after "Abbruch").
+std::optional<QString> putBackupInPlace(const QString& backup, const QString& target, const QString& aside)
+{
+    SetAside setAside;
+    setAside.target = target;
+    setAside.aside = aside;
+    QString error;
+    CopyOutcome copied = CopyOutcome::Failed;
+    std::atomic<bool> cancel {false};
+    const auto checkThenSetAside = [&](const QString& copy) {
+        const bool sound = fileIsSound(copy);
+        // Only the check opened the copy: what SQLite made beside it is empty.
+        for (const char* companion : kCompanions)
+            QFile::remove(copy + QString::fromLatin1(companion));
+        if (cancel)
+            return WholeFile::Result {false, 0, QString()};
+        if (!sound) {
+            return WholeFile::Result {false, 0,
+                QStringLiteral("Die Kopie des Backups ist nicht fehlerfrei; der Datenträger hat sie nicht richtig "
+                               "gespeichert.")};
+        }
+        return setAside.run();
+    };
+    const bool finished = LongWork::runOnThread(
+        QStringLiteral("Backup laden"), QStringLiteral("Das Backup wird geladen."),
+        [&] { copied = copyDatabaseFile(backup, target, &error, &cancel, checkThenSetAside); },
+        [&cancel] { cancel = true; });
+    if (copied == CopyOutcome::Copied)
+        return QString();
+    setAside.undo();
+    if (!finished || (cancel && error.isEmpty()))
+        return std::nullopt;
+    return error;
+}
+
+// The file the last restore set aside beside `file` (the highest of
+// "<name>-beschädigt.sdb", "<name>-beschädigt-2.sdb" ... as setAsideName gives
+// them); empty when there is none.
+QString lastSetAside(const QString& file)
+{
+    QString last;
+    for (int n = 1; QFileInfo::exists(setAsideCandidate(file, n)); ++n)
+        last = setAsideCandidate(file, n);
+    return last;
+}
+
+// What setAsideText says of the file set aside: whether it opens as a
+// database, and whether it opens with the key at all. Read only: a log that
+// went aside with it stays a log (a connection that may write would play it
+// into the file as it closes).
+struct AsideOpens {
+    bool opens = false;
+    bool withKey = false;
+};
+AsideOpens asideOpens(const QString& aside)
+{
+    if (QFileInfo(aside).size() == 0)
+        return {};
+    SqlConnection probe;
+    if (probe.openReadOnly(aside, fileKey()))
+        return {holdsProgramTables(probe), true};
+    return {false, openFailureReport(probe).opens};
+}
+
 // offerBackupForDamaged with the newest sound backup already looked for:
 // `found` empty when there is none, nullopt when its search was cut short.
-bool offerBackup(
-    const QString& file, const IntegrityReport& report, const QString& backupsDir, const std::optional<QString>& found)
+// `file` missing: a restore that did not finish left `interrupted` aside.
+bool offerBackup(const QString& file, const IntegrityReport& report, const QString& backupsDir,
+    const std::optional<QString>& found, const QString& interrupted = QString())
 {
-    const QString damaged = damagedText(file, report);
+    const QString damaged = interrupted.isEmpty()
+        ? damagedText(file, report)
+        : QStringLiteral("Die Datenbank %1 fehlt. Daneben liegt „%2“, die beschädigte Datei, die beim Laden "
+                         "eines Backups beiseite gelegt wurde; das Laden wurde nicht zu Ende geführt.")
+              .arg(QDir::toNativeSeparators(file), QFileInfo(interrupted).fileName());
     if (!found) {
         MessageSink::show(damaged
                 + QStringLiteral("\n\nDie Suche nach einem fehlerfreien Backup wurde abgebrochen. Das Programm wird "
@@ -288,35 +454,40 @@ bool offerBackup(
     // Through a link the file it points to is set aside and replaced; the link stays.
     const QFileInfo info(file);
     const QString target = info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath();
-    const QString aside = setAsideName(target);
+    const QString aside = interrupted.isEmpty() ? setAsideName(target) : interrupted;
     const QFileInfo from(backup);
+    const QString when = from.lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
     const int answer = MessageSink::ask(damaged
-            + QStringLiteral("\n\nDas neueste fehlerfreie Backup ist %1 vom %2.\n\n„Backup laden“ legt die "
-                             "beschädigte Datei als %3 beiseite und arbeitet mit einer Kopie des Backups weiter.")
-                  .arg(QDir::toNativeSeparators(backup),
-                      from.lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm")),
-                      QDir::toNativeSeparators(aside)),
+            + (interrupted.isEmpty()
+                    ? QStringLiteral("\n\nDas neueste fehlerfreie Backup ist %1 vom %2.\n\n„Backup laden“ legt die "
+                                     "beschädigte Datei als %3 beiseite und arbeitet mit einer Kopie des Backups "
+                                     "weiter.")
+                          .arg(QDir::toNativeSeparators(backup), when, QDir::toNativeSeparators(aside))
+                    : QStringLiteral("\n\nDas neueste fehlerfreie Backup ist %1 vom %2.\n\n„Backup laden“ "
+                                     "arbeitet mit einer Kopie des Backups weiter; die beschädigte Datei bleibt "
+                                     "beiseite.")
+                          .arg(QDir::toNativeSeparators(backup), when)),
         {QStringLiteral("Backup laden"), QStringLiteral("Beenden")}, QString(), {0, 1});
     // Escape and the close button end the program: nothing is moved.
     if (answer != 0)
         return false;
-    // The damaged file is kept: moved aside, never overwritten or removed.
-    if (!QFile::rename(target, aside)) {
-        MessageSink::show(QStringLiteral("Die beschädigte Datei %1 konnte nicht beiseite gelegt werden. Das "
-                                         "Programm wird beendet.")
-                              .arg(QDir::toNativeSeparators(target)),
+    // The damaged file is kept: set aside, never overwritten or removed.
+    const std::optional<QString> failed = putBackupInPlace(backup, target, aside);
+    if (!failed) {
+        MessageSink::show(QStringLiteral("Das Laden des Backups wurde abgebrochen. Das Programm wird beendet; die "
+                                         "Datei bleibt unverändert."),
             MessageSink::Kind::Error);
         return false;
     }
-    QString error;
-    if (copyDatabaseFile(backup, target, &error) != CopyOutcome::Copied) {
-        QFile::rename(aside, target);
-        MessageSink::show(QStringLiteral("Das Backup konnte nicht geladen werden.\n\n") + error
+    if (!failed->isEmpty()) {
+        MessageSink::show(QStringLiteral("Das Backup konnte nicht geladen werden.\n\n") + *failed
                 + QStringLiteral("\n\nDas Programm wird beendet."),
             MessageSink::Kind::Error);
         return false;
     }
-    MessageSink::show(setAsideText(from.lastModified(), aside, file, holdsDatabaseSchema(aside), report.opens),
+    const AsideOpens asideState = asideOpens(aside);
+    MessageSink::show(setAsideText(from.lastModified(), aside, file, asideState.opens,
+                          interrupted.isEmpty() ? report.opens : asideState.withKey),
         MessageSink::Kind::Warning);
     return true;
 }
@@ -379,17 +550,20 @@ SqlConnection ConnectCheckedDatabase(
     const bool knownSound = !soundStamp.isEmpty() && soundStamp == fileStamp(file);
     const QFileInfo info(file);
     const bool emptied = info.isFile() && info.size() == 0;
-    const bool toCreate = (!info.exists() && !info.isSymLink()) || emptied;
+    const bool missing = !info.exists() && !info.isSymLink();
+    const bool toCreate = missing || emptied;
     // A file of zero bytes beside a sound backup once held the charts of that
-    // backup and lost them: damage, not a first start. Without a backup the
-    // new database is made in it. The backups are looked through once, aside.
+    // backup and lost them: damage, not a first start. So is a missing file
+    // beside the file a restore set aside: that restore did not finish. Without
+    // a backup the new database is made. The backups are looked through once, aside.
+    const QString interrupted = missing ? lastSetAside(file) : QString();
     std::optional<QString> backup = QString();
-    if (emptied && !backupsDir.isEmpty())
+    if ((emptied || !interrupted.isEmpty()) && !backupsDir.isEmpty())
         backup = newestSoundBackup(backupsDir);
-    if (emptied && (!backup || !backup->isEmpty())) {
+    if ((emptied || !interrupted.isEmpty()) && (!backup || !backup->isEmpty())) {
         const IntegrityReport empty {
             false, QStringLiteral("Die Datei ist leer (0 Bytes); sie enthält keine Datenbank mehr.")};
-        if (!offerBackup(file, empty, backupsDir, backup))
+        if (!offerBackup(file, empty, backupsDir, backup, interrupted))
             return end();
     } else {
         bool cancelled = false;
@@ -417,11 +591,12 @@ SqlConnection ConnectCheckedDatabase(
         if (!offerBackupForDamaged(file, damage, backupsDir))
             return end();
     }
+    // The backup's copy passed the check in its place just now.
     bool cancelled = false;
-    SqlConnection restored = ConnectToDatabase(file, nullptr, false, &cancelled);
+    SqlConnection db = ConnectToDatabase(file, nullptr, true, &cancelled);
     if (cancelled)
         return end();
-    return restored;
+    return db;
 }
 
 QString closeOnLeaving(SqlConnection& db, LeavingCheck leaving)

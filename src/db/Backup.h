@@ -4,6 +4,7 @@
 // from the window layer through BackupDialogs; questions and messages go
 // through MessageSink.
 
+#include "core/WholeFile.h"
 #include "db/SqlConnection.h"
 
 #include <QDateTime>
@@ -31,9 +32,10 @@ enum class CopyOutcome { Copied, SameFile, SourceMissing, Failed };
 // Copies the database file byte for byte through a temporary file in the
 // destination folder that is then renamed, so a failed copy leaves no half
 // file. Refuses to copy a file onto itself.
-// `cancel`, when set from another thread, stops the copy (Failed, no file).
+// `cancel`, when set from another thread, stops the copy (Failed, no file);
+// `beforeReplace` as WholeFile::copy takes it.
 CopyOutcome copyDatabaseFile(const QString& source, const QString& destination, QString* error = nullptr,
-    const std::atomic<bool>* cancel = nullptr);
+    const std::atomic<bool>* cancel = nullptr, const WholeFile::BeforeReplace& beforeReplace = {});
 
 // Offers a backup when one is due: asks, checks the file of the open connection
 // on a thread (a damaged one is said and never copied; the result is noted on
@@ -58,8 +60,12 @@ struct IntegrityReport;
 // check found and offers the newest sound backup of backupsDir ("Backup laden" /
 // "Beenden"; without one, says so and ends). The backups are checked aside
 // (newestSoundBackup); "Abbruch" of that check is said and ends, nothing moved.
-// "Backup laden" moves the damaged file aside ("DuvirOV-beschädigt.sdb", never
-// removed) and copies the backup in its place. True when the backup is in place.
+// "Backup laden" copies the backup beside the file under a temporary name and
+// checks the copy; only then does the damaged file go aside
+// ("DuvirOV-beschädigt.sdb", never removed) with its log and shared memory
+// ("-wal", "-shm", "-journal", which SQLite would otherwise play into the
+// copy), and the copy takes its name. Cut short at any point, the damaged file
+// is under one of its two names. True when the backup is in place.
 bool offerBackupForDamaged(const QString& file, const IntegrityReport& report, const QString& backupsDir);
 // What the user is told after the backup of `backupTime` took the place of
 // `file`: charts saved since are only in the set-aside file `aside` (named
@@ -83,7 +89,9 @@ QString setAsideName(const QString& file);
 // program, a read error), is no damage: that it could not be checked is said,
 // nothing offered or moved, and `ended` set. A file of zero bytes counts as
 // damaged when backupsDir holds a sound backup (looked for once, aside);
-// without one the new database is made in it. `soundStamp`: the stamp (fileStamp) of
+// without one the new database is made in it. A missing file beside the file a
+// restore set aside (a restore cut short) is offered the backup the same way.
+// `soundStamp`: the stamp (fileStamp) of
 // the file as the program last left it checked; when the file still has it,
 // the check is left out. A file that did not open is returned closed with
 // SQLite's error.

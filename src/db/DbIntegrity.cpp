@@ -289,14 +289,24 @@ QString damagedText(const QString& file, const IntegrityReport& report)
         .arg(QDir::toNativeSeparators(file), report.detail);
 }
 
+bool heldByOtherProgram(int sqliteCode)
+{
+    return (sqliteCode & 0xff) == SQLITE_BUSY || (sqliteCode & 0xff) == SQLITE_LOCKED;
+}
+
+QString heldByOtherProgramText()
+{
+    return QStringLiteral("Sie wird gerade von einem anderen Programm benutzt, das sie gesperrt hat. Bitte beenden "
+                          "Sie das andere Programm.");
+}
+
 QString uncheckedText(const QString& file, const IntegrityReport& report)
 {
     QString why;
     switch (report.code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        why = QStringLiteral("Sie wird gerade von einem anderen Programm benutzt, das sie gesperrt hat. Bitte beenden "
-                             "Sie das andere Programm.");
+        why = heldByOtherProgramText();
         break;
     case SQLITE_CANTOPEN:
     case SQLITE_READONLY:

@@ -87,6 +87,12 @@ IntegrityReport openFailureReport(const SqlConnection& db);
 // with the key set in the preferences and may be damaged or written with
 // another key.
 QString damagedText(const QString& file, const IntegrityReport& report);
+// True for SQLite's result code of a file another program holds locked
+// (SQLITE_BUSY, SQLITE_LOCKED, also extended).
+bool heldByOtherProgram(int sqliteCode);
+// The German sentences telling so, of a database named before ("Sie wird
+// gerade von einem anderen Programm benutzt ...").
+QString heldByOtherProgramText();
 // The German text telling that `file` could not be checked (report.unchecked)
 // and why: held by another program, a part of it that does not open, a read
 // error of the disk; with SQLite's message, and that the file stays as it is.

@@ -3,6 +3,7 @@
 #include "core/MessageSink.h"
 #include "core/UniversalTime.h"
 #include "db/Datenbank.h"
+#include "db/DbIntegrity.h"
 #include "db/SqlConnection.h"
 
 #include <QDir>
@@ -40,6 +41,14 @@ QString diskFullText(const SqlConnection& db, int sqliteCode)
         .arg(QDir::toNativeSeparators(db.fileName()));
 }
 
+QString heldText(const SqlConnection& db, int sqliteCode)
+{
+    if (!Datenbank::heldByOtherProgram(sqliteCode))
+        return QString();
+    return QStringLiteral("Die Datenbank %1 konnte nicht geändert werden: %2 Die Änderung wurde nicht gespeichert.")
+        .arg(QDir::toNativeSeparators(db.fileName()), Datenbank::heldByOtherProgramText());
+}
+
 QString databaseErrorText(const SqlConnection& db)
 {
     if (!db.isOpen() && db.errorCode() == 0)
@@ -48,9 +57,11 @@ QString databaseErrorText(const SqlConnection& db)
     // (or none left after the rollback that followed).
     if (db.isReadOnly() && (db.errorCode() == kReadOnlyCode || db.errorCode() == 0))
         return readOnlyText(db);
-    const QString full = diskFullText(db, db.errorCode());
+    QString cause = diskFullText(db, db.errorCode());
+    if (cause.isEmpty())
+        cause = heldText(db, db.errorCode());
     return QStringLiteral("Database Fehler: ") + QString::number(db.errorCode()) + QStringLiteral("\n\n")
-        + (full.isEmpty() ? db.errorMessage() : full);
+        + (cause.isEmpty() ? db.errorMessage() : cause);
 }
 
 void DisplayDatabaseError(SqlConnection& db, bool rollback)

@@ -20,7 +20,11 @@ bool isDiskFull(int sqliteCode);
 // For the result code of a full disk: the German text that the database file
 // of `db` could not grow and the change was not saved; empty for any other.
 QString diskFullText(const SqlConnection& db, int sqliteCode);
-// For a full disk the message part is diskFullText().
+// For the result code of a database another program holds locked: the German
+// text that the database of `db` is in use by that program and the change was
+// not saved; empty for any other.
+QString heldText(const SqlConnection& db, int sqliteCode);
+// For a full disk the message part is diskFullText(), for a lock heldText().
 QString databaseErrorText(const SqlConnection& db);
 
 // Shows the last failure through MessageSink and, when `rollback` is true and

@@ -78,7 +78,8 @@ HoroskopRow makeHoroskopRow(qint64 nr, const QStringList& eing, const std::array
     return row;
 }
 
-bool writeHoroskopRow(SqlConnection& db, qint64 nr, const HoroskopRow& row, const std::optional<QList<qint64>>& rows)
+bool writeHoroskopRow(
+    SqlConnection& db, qint64 nr, const HoroskopRow& row, const std::optional<QList<StoredNames>>& rows)
 {
     const QStringList& columns = DbSchema::horoskopeColumns();
     bool ok = db.begin();
@@ -87,6 +88,20 @@ bool writeHoroskopRow(SqlConnection& db, qint64 nr, const HoroskopRow& row, cons
         SqlStatement exists = db.prepare(QStringLiteral("SELECT 1 FROM Horoskope WHERE HRecNr = ? LIMIT 1"));
         present = exists.bind(1, nr) && exists.next();
     }
+    // The rows read by number are still those under their IDs.
+    for (qsizetype i = 0; ok && rows && i < rows->size(); ++i) {
+        const std::optional<QStringList> now = stillStored(db, rows->at(i));
+        ok = now.has_value();
+        if (ok && now->isEmpty()) {
+            db.rollback();
+            MessageSink::show(QStringLiteral("Die Horoskope unter der HorNr %1 wurden inzwischen in einem anderen "
+                                             "Fenster geändert. Es wurde nichts gespeichert; bitte noch einmal "
+                                             "„Speichern“ wählen.")
+                                  .arg(nr),
+                MessageSink::Kind::Warning);
+            return false;
+        }
+    }
     if (ok && present) {
         QStringList assignments;
         for (qsizetype k = 1; k < columns.size(); ++k)
@@ -94,7 +109,11 @@ bool writeHoroskopRow(SqlConnection& db, qint64 nr, const HoroskopRow& row, cons
         SqlStatement up = db.prepare(
             QStringLiteral("UPDATE Horoskope SET %1 WHERE %2 = ?")
                 .arg(assignments.join(QStringLiteral(", ")), rows ? QStringLiteral("ID") : QStringLiteral("HRecNr")));
-        for (const qint64 key : rows ? *rows : QList<qint64> {nr}) {
+        // By the IDs read, else by the number.
+        QList<qint64> keys;
+        for (const StoredNames& r : rows.value_or(QList<StoredNames> {}))
+            keys << r.id;
+        for (const qint64 key : rows ? keys : QList<qint64> {nr}) {
             ok = ok && up.isValid() && up.reset() && up.bind(1, nr);
             for (int k = 1; ok && k < 35; ++k)
                 ok = up.bind(k + 1, row[size_t(k)]);
@@ -117,9 +136,12 @@ bool writeHoroskopRow(SqlConnection& db, qint64 nr, const HoroskopRow& row, cons
     ok = ok && db.commit();
     if (!ok) {
         // The cause, before the rollback clears it.
-        const QString full = Module1::diskFullText(db, db.errorCode());
+        QString cause = Module1::diskFullText(db, db.errorCode());
+        if (cause.isEmpty())
+            cause = Module1::heldText(db, db.errorCode());
         db.rollback();
-        const QString cause = full.isEmpty() ? Module1::readOnlyText(db) : full;
+        if (cause.isEmpty())
+            cause = Module1::readOnlyText(db);
         MessageSink::show(QStringLiteral("Record konnte nicht geschrieben werden.")
                 + (cause.isEmpty() ? QString() : QStringLiteral("\n\n") + cause),
             MessageSink::Kind::Error);
@@ -128,7 +150,7 @@ bool writeHoroskopRow(SqlConnection& db, qint64 nr, const HoroskopRow& row, cons
     return true;
 }
 
-bool SaveHorRecord1(qint64 nr, const std::optional<QList<qint64>>& rows)
+bool SaveHorRecord1(qint64 nr, const std::optional<QList<StoredNames>>& rows)
 {
     ChartState& s = m1();
     s.entry.HFlags = Module1::HFlags_Encode();
@@ -186,8 +208,8 @@ bool StoredNames::samePerson(const QString& otherVorName, const QString& otherNa
 
 std::optional<QList<StoredNames>> namesOfHRecNr(SqlConnection& db, qint64 nr)
 {
-    SqlStatement st
-        = db.prepare(QStringLiteral("SELECT VorName, NachName, ID FROM Horoskope WHERE HRecNr = ? ORDER BY ID"));
+    SqlStatement st = db.prepare(
+        QStringLiteral("SELECT VorName, NachName, ID, HRecNr FROM Horoskope WHERE HRecNr = ? ORDER BY ID"));
     if (!st.isValid() || !st.bind(1, nr))
         return std::nullopt;
     QList<StoredNames> names;
@@ -197,8 +219,27 @@ std::optional<QList<StoredNames>> namesOfHRecNr(SqlConnection& db, qint64 nr)
             return std::nullopt;
         if (step == SqlStatement::Step::Done)
             return names;
-        names.append(StoredNames {st.text(0), st.text(1), st.int64(2)});
+        names.append(StoredNames {st.text(0), st.text(1), st.int64(2), st.text(3)});
     }
+}
+
+std::optional<QStringList> stillStored(SqlConnection& db, const StoredNames& shown)
+{
+    SqlStatement st = db.prepare(QStringLiteral("SELECT * FROM Horoskope WHERE ID = ?"));
+    if (!st.isValid() || !st.bind(1, shown.id))
+        return std::nullopt;
+    const SqlStatement::Step step = st.step();
+    if (step == SqlStatement::Step::Error)
+        return std::nullopt;
+    QStringList cells;
+    if (step == SqlStatement::Step::Done)
+        return cells;
+    for (int c = 0; c < st.columnCount(); ++c)
+        cells << st.text(c);
+    // Columns ID, HRecNr, VorName, NachName (DbSchema::horoskopeColumns).
+    if (cells.value(1) != shown.hrecnr || cells.value(2) != shown.vorName || cells.value(3) != shown.nachName)
+        cells.clear();
+    return cells;
 }
 
 }

@@ -28,29 +28,36 @@ QString formatBody(double degrees, const QString& mark);
 HoroskopRow makeHoroskopRow(qint64 nr, const QStringList& eing, const std::array<double, 6>& cusps,
     const std::array<double, 11>& bodies, const std::array<QString, 11>& marks, qint64 flags);
 
+struct StoredNames;
+
 // Writes the row under record number nr in one transaction: every row with
 // that HRecNr is overwritten, else one row is added. `rows`, when given: the
-// IDs of the rows under nr as read just before (namesOfHRecNr), overwritten
-// by ID, none meaning a new row; without the index of the record numbers a
-// look-up by number reads the whole table. On failure rolls back, shows
-// "Record konnte nicht geschrieben werden." (with the cause when the disk is
-// full or the database read-only) and returns false.
+// rows under nr as read just before (namesOfHRecNr), overwritten by ID, none
+// meaning a new row; without the index of the record numbers a look-up by
+// number reads the whole table. A row whose ID no longer holds nr and the
+// names read (another window renumbered or changed the rows meanwhile)
+// writes nothing: the transaction is rolled back and the user told so. On
+// failure rolls back, shows "Record konnte nicht geschrieben werden." (with
+// the cause when the disk is full, another program holds the database locked
+// or it is read-only) and returns false.
 bool writeHoroskopRow(
-    SqlConnection& db, qint64 nr, const HoroskopRow& row, const std::optional<QList<qint64>>& rows = std::nullopt);
+    SqlConnection& db, qint64 nr, const HoroskopRow& row, const std::optional<QList<StoredNames>>& rows = std::nullopt);
 
 // Saves the current chart (entry record, cusps, bodies, flag word of the shared
 // state) on DuvirOV(): re-encodes HFlags first, sets Flg_DoBkup on success.
 // `rows` as for writeHoroskopRow.
-bool SaveHorRecord1(qint64 nr, const std::optional<QList<qint64>>& rows = std::nullopt);
+bool SaveHorRecord1(qint64 nr, const std::optional<QList<StoredNames>>& rows = std::nullopt);
 
 // The highest record number stored (HRecNr read as a whole number; 0 for an
 // empty table or one without numbers); nothing when the select fails.
 std::optional<qint64> maxHRecNr(SqlConnection& db);
-// First and last name of a stored row.
+// First and last name of a stored row, with its ID and its record number
+// as stored (the text of HRecNr).
 struct StoredNames {
     QString vorName;
     QString nachName;
     qint64 id = 0;
+    QString hrecnr;
     // "Erika Muster": both names, blanks trimmed.
     QString display() const;
     // Same person: both names equal, blanks at the ends and letter case aside.
@@ -59,5 +66,13 @@ struct StoredNames {
 // The names of every row carrying record number nr, in table order; nothing
 // when the select fails.
 std::optional<QList<StoredNames>> namesOfHRecNr(SqlConnection& db, qint64 nr);
+
+// The row under shown.id as it is now, every column's text (ID first), when
+// it still holds the record number and the names a window read before
+// (texts as stored, letter case included); an empty list when the ID names
+// no row or another one (the rows were renumbered, deleted or edited
+// meanwhile); nothing when the read fails. Run inside the transaction that
+// then acts on the ID.
+std::optional<QStringList> stillStored(SqlConnection& db, const StoredNames& shown);
 
 }

@@ -8,6 +8,17 @@
 
 namespace ReadAside {
 
+bool openAside(SqlConnection& aside, const SqlConnection::Source& source, bool writes)
+{
+    if (source.path.isEmpty())
+        return false;
+    if (!(writes ? aside.open(source.path, source.key) : aside.openReadOnly(source.path, source.key)))
+        return false;
+    if (writes)
+        sqlite3_busy_timeout(aside.handle(), 10000);
+    return true;
+}
+
 bool run(SqlConnection& db, const QString& info, const Work& work, SqlStop& stop, Options options)
 {
     const SqlConnection::Source source = db.isOpen() && !db.inTransaction() ? db.source() : SqlConnection::Source();
@@ -23,12 +34,9 @@ bool run(SqlConnection& db, const QString& info, const Work& work, SqlStop& stop
             if (options.needsConnection) {
                 // The key is derived here as for the window's connection,
                 // which takes its time.
-                opened = options.writes ? aside.open(source.path, source.key)
-                                        : aside.openReadOnly(source.path, source.key);
+                opened = openAside(aside, source, options.writes);
                 if (!opened)
                     return;
-                if (options.writes)
-                    sqlite3_busy_timeout(aside.handle(), 10000);
             }
             if (!stop.enter(aside))
                 return;

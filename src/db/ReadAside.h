@@ -12,13 +12,12 @@
 //             [&](SqlConnection& reader, const std::atomic<bool>& stopped) { ... }, stop))
 //         ... // "Abbruch" or stop.stop()
 
+#include "db/SqlConnection.h"
+
 #include <QString>
 
 #include <atomic>
 #include <functional>
-
-class SqlConnection;
-class SqlStop;
 
 namespace ReadAside {
 
@@ -39,5 +38,11 @@ struct Options {
 // transaction (its own changes are seen only through it), cannot be opened a
 // second time, or there is no event loop to turn.
 bool run(SqlConnection& db, const QString& info, const Work& work, SqlStop& stop, Options options = {});
+
+// Opens `aside` to the file of `source` with its key, as the work aside opens
+// its connection (the key is derived there, which takes its time): for
+// writing it waits for a read of another connection to end rather than
+// failing on its lock. False when the source has no file or it did not open.
+bool openAside(SqlConnection& aside, const SqlConnection::Source& source, bool writes);
 
 }

@@ -2,7 +2,6 @@
 
 #include "core/ChartState.h"
 #include "core/Conversions.h"
-#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
 #include "db/BulkRewrite.h"
@@ -10,6 +9,7 @@
 #include "db/DbSchema.h"
 #include "db/DisplayDatabaseError.h"
 #include "db/ProgressReporter.h"
+#include "db/ReadAside.h"
 #include "db/SqlConnection.h"
 #include "db/TableImport.h"
 
@@ -236,21 +236,20 @@ bool addHoroskopeNumberIndex(SqlConnection& db)
     const qint64 room = disk.isValid() && !db.fileName().isEmpty() ? disk.bytesAvailable() : -1;
     if (noted >= 0 && room >= 0 && room <= noted)
         return false;
-    // A table of a million charts takes seconds: built aside, "Abbruch"
-    // interrupts the statement and leaves the file as it was.
+    // A table of a million charts takes seconds: built aside over a
+    // connection of its own (the caller's may serve the windows meanwhile);
+    // "Abbruch" interrupts the statement and leaves the file as it was.
     SqlStop stop;
     bool made = false;
     int failure = 0;
-    const auto work = [&stop, &made, &failure, &db] {
-        if (!stop.enter(db))
-            return;
-        made = db.exec(DbSchema::horoskopeNumberIndexStatement());
-        if (!made)
-            failure = db.errorCode();
-        stop.leave();
-    };
-    const bool finished = LongWork::runOnThread(QStringLiteral("Datenbank"),
-        QStringLiteral("Das Verzeichnis der Horoskopnummern wird angelegt."), work, [&stop] { stop.stop(); });
+    const bool finished = ReadAside::run(
+        db, QStringLiteral("Das Verzeichnis der Horoskopnummern wird angelegt."),
+        [&](SqlConnection& c, const std::atomic<bool>&) {
+            made = c.exec(DbSchema::horoskopeNumberIndexStatement());
+            if (!made)
+                failure = c.errorCode();
+        },
+        stop, ReadAside::Options {true, true});
     if (finished && made) {
         noted = -1;
         return true;

@@ -7,6 +7,7 @@
 #include "db/DbSchema.h"
 #include "db/GlyphCodes.h"
 #include "db/ProgressReporter.h"
+#include "db/ReadAside.h"
 #include "db/SqlConnection.h"
 
 #include <QFile>
@@ -237,22 +238,46 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
     const int maximum = scan.maximum();
     progress->setMaximum(maximum);
 
+    // The rows go in over a connection of the import's own to the same file
+    // (same key): what runs on a thread (opening it, counting the table and
+    // reading its record numbers, the commit, each a second with a million
+    // charts) then never uses the caller's connection, through which the
+    // windows go on painting their lists. The import's own progress window is
+    // up meanwhile. A connection in memory, or a file that does not open a
+    // second time (locked, say), is written here over the caller's.
+    const SqlConnection::Source source = db.isOpen() && !db.inTransaction() ? db.source() : SqlConnection::Source();
+    SqlConnection own;
+    bool ownOpened = false;
+    const auto onThread = [&](const std::function<void()>& work) {
+        LongWork::runOnThread(QStringLiteral("Datensätze importieren..."), *tableName + QStringLiteral(" importieren"),
+            work, {}, std::numeric_limits<int>::max());
+    };
+    if (!source.path.isEmpty() && LongWork::Wait::canTurnEventLoop())
+        onThread([&] { ownOpened = ReadAside::openAside(own, source, true); });
+    SqlConnection& out = ownOpened ? own : db;
+    const auto aside = [&](const std::function<void()>& work) {
+        if (ownOpened)
+            onThread(work);
+        else
+            work();
+    };
+
     auto fail = [&](ImportOutcome outcome) {
         // The progress window goes before the message comes.
         progress->close();
-        reportDatabaseError(db);
-        db.rollback();
+        reportDatabaseError(out);
+        out.rollback();
         result.outcome = outcome;
         result.records = 0;
         return result;
     };
 
-    if (!db.begin())
+    if (!out.begin())
         return fail(ImportOutcome::Failed);
-    if (options.beforeImport && !options.beforeImport(db))
+    if (options.beforeImport && !options.beforeImport(out))
         return fail(ImportOutcome::Failed);
 
-    const QStringList columns = DbSchema::columnNames(db, *tableName);
+    const QStringList columns = DbSchema::columnNames(out, *tableName);
     const auto indexOf = [&columns](const char* name) {
         for (qsizetype k = 0; k < columns.size(); ++k) {
             if (columns.at(k).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
@@ -261,20 +286,15 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
         return -1;
     };
     const int hrecCol = isHoroskope ? indexOf("HRecNr") : -1;
-    // Counting the table and reading its record numbers takes a second with
-    // a million charts: done on a thread over this connection (whose
-    // transaction is open) while the windows keep painting. The import's own
-    // progress window is up; its "Abbruch" is heard at the first record.
+    // Counted and read inside the import's transaction; its "Abbruch" is
+    // heard at the first record.
     qint64 rowsBefore = -1;
     QSet<qint64> recordNumbers;
-    LongWork::runOnThread(
-        QStringLiteral("Datensätze importieren..."), *tableName + QStringLiteral(" importieren"),
-        [&] {
-            rowsBefore = DbSchema::rowCount(db, *tableName);
-            if (hrecCol > 0 && rowsBefore > 0)
-                recordNumbers = storedRecordNumbers(db);
-        },
-        {}, std::numeric_limits<int>::max());
+    aside([&] {
+        rowsBefore = DbSchema::rowCount(out, *tableName);
+        if (hrecCol > 0 && rowsBefore > 0)
+            recordNumbers = storedRecordNumbers(out);
+    });
     if (columns.size() < 2 || rowsBefore < 0)
         return fail(ImportOutcome::Failed);
 
@@ -285,7 +305,7 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
         placeholders << QStringLiteral("?");
     }
     SqlStatement insert
-        = db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        = out.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                          .arg(DbSchema::quoteIdentifier(*tableName), quotedColumns.join(QLatin1Char(',')),
                              placeholders.join(QLatin1Char(','))));
     if (!insert.isValid())
@@ -296,7 +316,7 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
     SqlStatement deleteNumber;
     if (hrecCol > 0) {
         deleteNumber
-            = db.prepare(QStringLiteral("DELETE FROM %1 WHERE HRecNr = ?").arg(DbSchema::quoteIdentifier(*tableName)));
+            = out.prepare(QStringLiteral("DELETE FROM %1 WHERE HRecNr = ?").arg(DbSchema::quoteIdentifier(*tableName)));
     }
 
     progress->setFrom(QStringLiteral("1"));
@@ -313,7 +333,7 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
         if (record.isEmpty())
             continue;
         if (progress->abortRequested()) {
-            db.rollback();
+            out.rollback();
             progress->close();
             MessageSink::show(
                 QStringLiteral("Der Import wurde abgebrochen. Die Tabelle %1 ist unverändert.").arg(*tableName));
@@ -392,12 +412,13 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
     }
 
     progress->close();
+    // The statements let go of the connection before it commits aside.
+    insert = SqlStatement();
+    deleteNumber = SqlStatement();
     // Writing the rows out (and the index of a big table) takes its time
     // on a busy disk: the windows keep painting meanwhile.
     bool committed = false;
-    LongWork::runOnThread(
-        QStringLiteral("Datensätze importieren..."), *tableName + QStringLiteral(" importieren"),
-        [&] { committed = db.commit(); }, {}, std::numeric_limits<int>::max());
+    aside([&] { committed = out.commit(); });
     if (!committed)
         return fail(ImportOutcome::Failed);
     result.outcome = ImportOutcome::Imported;

@@ -43,6 +43,22 @@ DerivedModes::DerivedModes(QObject* parent)
     };
     connect(&chartEvents(), &ChartEvents::chartChanged, this, availability);
     connect(&chartEvents(), &ChartEvents::derivedChartsCleared, this, availability);
+    connect(&chartEvents(), &ChartEvents::chartChanged, this, &DerivedModes::radixReplaced);
+}
+
+void DerivedModes::radixReplaced()
+{
+    // A chart of another radix (the AC clock's) took the derived chart's
+    // place: the derived charts belong to the old radix, and neither a
+    // release nor a dialog's "Abbruch" puts that radix back over the new one.
+    ChartState& s = m1();
+    if (!derivedOnShow() || s.entry.tmp_Eing == m_radix)
+        return;
+    s.mode.flg_sept = false;
+    s.mode.flg_Aeq = false;
+    s.mode.flg_PAx = false;
+    allOff();
+    emit chartEvents().displayChanged();
 }
 
 void DerivedModes::setRunners(Runners runners)
@@ -127,6 +143,7 @@ void DerivedModes::setShown(DerivedMode mode, bool shown)
 
 void DerivedModes::showOnly(DerivedMode mode)
 {
+    m_radix = m1().entry.tmp_Eing;
     for (DerivedMode m : {DerivedMode::Septar, DerivedMode::Aequinox, DerivedMode::PlMC})
         setShown(m, m == mode);
 }

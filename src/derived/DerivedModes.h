@@ -18,6 +18,8 @@
 // here: only press(), release() (a user's click) and the dialogs' commands do.
 // A computation that fails shows one message and leaves the chart, the entry
 // record and every mode as they were; so does one without a saved radix.
+// When a chart of another radix replaces the derived chart on show (the AC
+// clock), every mode goes Off and the old radix is not put back.
 
 #include "core/ChartState.h"
 #include "derived/EngineMoment.h"
@@ -111,6 +113,9 @@ private:
     void rollback(const Snapshot& s);
     void setShown(DerivedMode mode, bool shown);
     void showOnly(DerivedMode mode);
+    // chartChanged: the derived chart on show gave way to a chart of another
+    // radix; every mode Off.
+    void radixReplaced();
     // Before a derived chart replaces the radix: the radix's record number and
     // comment state aside (only while the radix is on show), then record 0 and
     // the comment off.
@@ -133,5 +138,6 @@ private:
 
     Runners m_run;
     std::array<bool, 3> m_shown {};
+    EingRecord m_radix; // the radix copy the derived chart on show was computed from
     bool m_lastAvailable = false;
 };

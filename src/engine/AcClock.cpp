@@ -3,6 +3,7 @@
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"
 #include "core/LongWork.h"
+#include "core/MessageSink.h"
 #include "core/TextHelpers.h"
 #include "core/UniversalTime.h"
 #include "engine/ChartComputation.h"
@@ -10,15 +11,24 @@
 #include <QCoreApplication>
 #include <QTimeZone>
 
+QDateTime homeClockTime(const QDateTime& nowUtc)
+{
+    const QTimeZone zone(m1().tables.Acuhr.value(6).trimmed().toUtf8());
+    return zone.isValid() ? nowUtc.toTimeZone(zone) : nowUtc.toLocalTime();
+}
+
+QString homeZoneText(const QString& date, const QString& time)
+{
+    const QStringList& home = m1().tables.Acuhr;
+    return Module1::Get_TZAbbriviation(home.value(6), date, time, home.value(4), home.value(3), home.value(2));
+}
+
 void fillPresentMoment(const QDateTime& nowUtc)
 {
     ChartState& s = m1();
     EingRecord& e = s.entry.Eing;
     const QStringList& home = s.tables.Acuhr;
-    // The present moment as the home place's clocks show it, whatever zone the
-    // computer is set to.
-    const QTimeZone zone(home.value(6).trimmed().toUtf8());
-    const QDateTime local = zone.isValid() ? nowUtc.toTimeZone(zone) : nowUtc.toLocalTime();
+    const QDateTime local = homeClockTime(nowUtc);
     const QDate d = local.date();
     const QTime t = local.time();
     // Today is a Gregorian date of our era.
@@ -35,8 +45,7 @@ void fillPresentMoment(const QDateTime& nowUtc)
     e[EingField::OrtBreite] = home.value(2);
     e[EingField::OrtLaenge] = home.value(3);
     e[EingField::Land] = home.value(4);
-    e[EingField::ZZ] = Module1::Get_TZAbbriviation(home.value(6), e[EingField::GebDatum], e[EingField::GebZeit],
-        e[EingField::Land], e[EingField::OrtLaenge], e[EingField::OrtBreite]);
+    e[EingField::ZZ] = homeZoneText(e[EingField::GebDatum], e[EingField::GebZeit]);
     e[EingField::UTDatum].clear();
     e[EingField::SZ].clear(); // the zone text holds the summer time already
     e[EingField::HTitel] = QStringLiteral("AC-Uhr");
@@ -51,7 +60,12 @@ AcClock::AcClock(QObject* parent)
 {
     m_timer.setInterval(kIntervalMs);
     m_timer.setSingleShot(false);
-    connect(&m_timer, &QTimer::timeout, this, &AcClock::RunACUhr);
+    // A tick while a message or question waits is left out: the code that
+    // asked goes on with the chart it asked about.
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (!MessageSink::onScreen())
+            RunACUhr();
+    });
     m_now = [] { return QDateTime::currentDateTimeUtc(); };
 }
 

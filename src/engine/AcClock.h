@@ -30,6 +30,16 @@ public:
 // place: fields 1-8, 10-13, 16 and 20. Gregorian calendar.
 void fillPresentMoment(const QDateTime& nowUtc);
 
+// The moment `nowUtc` as the home place's clocks show it: in the zone of its
+// zone name, whatever zone the computer is set to (the computer's own when
+// the name is unknown).
+QDateTime homeClockTime(const QDateTime& nowUtc);
+
+// The zone text ("CET -1", "CEST -2") the home place's zone name has at the
+// local date ("dd.MM.yyyy") and time ("hh:mm:ss") there; empty after its
+// message when the name is unknown or the time does not exist there.
+QString homeZoneText(const QString& date, const QString& time);
+
 class AcClock : public QObject {
     Q_OBJECT
 public:

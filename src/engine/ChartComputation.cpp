@@ -146,7 +146,7 @@ bool ShellAntwort(bool newUT)
     // The normalised date text names the day of the moment in the calendar the
     // engine reads for it (Julian before 15.10.1582, Gregorian after).
     s.chart.jdDate = moment->date;
-    e[EingField::JulDatum] = TextHelpers::formatNumber(jd, u"########.0#######");
+    e[EingField::JulDatum] = julianDayText(jd);
 
     const QString arguments = EngineCommand::kBodyLetters
         + EngineCommand::prepareSweCmd(s.chart.jdDate, moment->time, e[EingField::OrtLaenge], e[EingField::OrtBreite]);

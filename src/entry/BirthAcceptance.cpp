@@ -264,26 +264,49 @@ Check check(const EntryForm& form, const EphemerisFiles& files, bool flgAeq)
     return ok;
 }
 
+namespace {
+
+// The comment question; true when the comment stays (also when there is none).
+bool keepComment(const QString& comment)
+{
+    if (comment.isEmpty())
+        return true;
+    // Closing the box keeps the comment.
+    return MessageSink::ask(QStringLiteral("Soll der Kommentar des angezeigten Horoskops übernommen werden?"),
+               {QStringLiteral("Nein"), QStringLiteral("Ja")}, QString(), {0, 1})
+        != 0;
+}
+
+void dropComment(ChartState& s)
+{
+    s.entry.Eing[EingField::Kommentar].clear();
+    s.mode.Flg_Komment = false;
+}
+
+}
+
 void Chk_Kommentar()
 {
     ChartState& s = m1();
-    if (s.entry.Eing[EingField::Kommentar].isEmpty())
-        return;
-    // Closing the box keeps the comment.
-    const int answer
-        = MessageSink::ask(QStringLiteral("Soll der Kommentar des angezeigten Horoskops übernommen werden?"),
-            {QStringLiteral("Nein"), QStringLiteral("Ja")}, QString(), {0, 1});
-    if (answer == 0) {
-        s.entry.Eing[EingField::Kommentar].clear();
-        s.mode.Flg_Komment = false;
-    }
+    if (!keepComment(s.entry.Eing[EingField::Kommentar]))
+        dropComment(s);
 }
 
 bool commit(const EntryForm& form, const Plan& plan, const Hooks& hooks)
 {
     ChartState& s = m1();
-    // What a failed computation puts back. The AC clock is not restarted: the
-    // window's opening stopped it already.
+    // No timer writes the chart from here on: the AC clock stops before the
+    // question, and the question is asked before the copy goes in, so a
+    // timer firing while it waits (a time step) moves only the chart the
+    // copy then replaces. A failed computation does not restart the clock.
+    if (s.mode.Flg_ACUhr && hooks.stopAcClock)
+        hooks.stopAcClock();
+    // The comment the chart will hold: the file's with a file's record, else
+    // the chart's own.
+    const bool keep = keepComment(BirthEntry::fromFile(s) ? s.draft.entry.Eing[EingField::Kommentar]
+                                                          : s.entry.Eing[EingField::Kommentar]);
+
+    // What a failed computation puts back.
     const EntryState savedEntry = s.entry;
     const ModeFlags savedMode = s.mode;
     const bool savedAktp = s.trigger.Flg_Aktp;
@@ -315,12 +338,10 @@ bool commit(const EntryForm& form, const Plan& plan, const Hooks& hooks)
     e[EingField::SZ] = plan.sommer;
     e[EingField::HTitel] = form.chartKindRow;
     e[EingField::Subtitle2].clear();
-
-    Chk_Kommentar();
+    if (!keep)
+        dropComment(s);
 
     s.entry.HsSystem = EngineCommand::HsSysSelect(plan.breite);
-    if (s.mode.Flg_ACUhr && hooks.stopAcClock)
-        hooks.stopAcClock();
     s.trigger.Flg_Aktp = false;
     s.mode.Flg_Trans = false;
     Module1::ClearOldFlagsAndTmpX();
@@ -348,7 +369,7 @@ bool commit(const EntryForm& form, const Plan& plan, const Hooks& hooks)
     }
     Module1::EingToTmp();
     // The window's copy is the chart now.
-    BirthEntry::drop(s);
+    BirthEntry::finishCommit(s);
     return true;
 }
 

@@ -77,9 +77,10 @@ void Chk_Kommentar();
 
 // Puts the birth-data window's copy of the entry (ChartState::draft, when
 // open) and the accepted plan into the chart's entry and computes the chart;
-// the copy is then dropped. False when the computation failed: the entry
-// record, the flag word and the modes are as they were before, the chart
-// results are untouched and the copy stays.
+// the copy is then dropped. A running AC clock is stopped and the comment
+// question asked before the copy goes in. False when the computation failed:
+// the entry record, the flag word and the modes are as they were before, the
+// chart results are untouched and the copy stays.
 bool commit(const EntryForm& form, const Plan& plan, const Hooks& hooks);
 
 }

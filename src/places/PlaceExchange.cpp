@@ -26,21 +26,34 @@ PlacePartner::Moment momentOf(const QDateTime& local)
     return {local.date().toString(QStringLiteral("dd.MM.yyyy")), local.time().toString(QStringLiteral("HH:mm:ss"))};
 }
 
-void handIn(const PlacePartner& partner, PlaceFields& fields)
+bool knownZoneName(const QString& tzName)
+{
+    const QByteArray id = tzName.trimmed().toUtf8();
+    return !id.isEmpty() && QTimeZone::isTimeZoneIdAvailable(id);
+}
+
+void handIn(const PlacePartner& partner, PlaceFields& fields, const Clock& clock)
 {
     fields.ortName = partner.placeText(Field::Ort);
     fields.breite = partner.placeText(Field::Breite);
     fields.laenge = partner.placeText(Field::Laenge);
     fields.land = partner.placeText(Field::Land);
     fields.zz = partner.placeText(Field::Zone);
-    if (partner.placeRoad() == Road::BirthData)
+    if (partner.placeRoad() == Road::BirthData) {
         fields.tzName = partner.placeText(Field::ZoneName);
-}
-
-bool knownZoneName(const QString& tzName)
-{
-    const QByteArray id = tzName.trimmed().toUtf8();
-    return !id.isEmpty() && QTimeZone::isTimeZoneIdAvailable(id);
+        return;
+    }
+    // The settings keep the zone text of the day the home place was chosen
+    // (summer or winter); the field shows its zone name's zone of today, as
+    // "Ok" hands it back. Without a zone of today the text stays.
+    const QString tzName = partner.placeText(Field::ZoneName);
+    if (!knownZoneName(tzName))
+        return;
+    const PlacePartner::Moment now = momentOf(clock());
+    const Module1::ZoneTextResult today
+        = Module1::zoneText(tzName, now.date, now.time, fields.land, fields.laenge, fields.breite, {});
+    if (today.ok)
+        fields.zz = today.text;
 }
 
 namespace {

@@ -23,8 +23,10 @@ Clock systemClock();
 PlacePartner::Moment momentOf(const QDateTime& local);
 
 // The partner's fields as the window's: all six from the birth-data window;
-// from the settings window all but the time-zone name, which keeps `fields`'.
-void handIn(const PlacePartner& partner, PlaceFields& fields);
+// from the settings window all but the time-zone name, which keeps `fields`',
+// and the zone is the one the partner's time-zone name has at the present
+// moment of `clock` (the partner's zone text when it has none then).
+void handIn(const PlacePartner& partner, PlaceFields& fields, const Clock& clock);
 
 // A refusal on "Ok": the field that gets the error colour and the focus, and
 // the message. `inLine`: the message belongs in the window's message line,

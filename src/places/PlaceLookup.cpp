@@ -8,7 +8,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
+#include <utility>
 
 namespace PlaceLookup {
 
@@ -17,6 +19,35 @@ namespace {
 QString folded(const QString& text)
 {
     return PlaceNameOrder::asciiFold(text).toCaseFolded();
+}
+
+// Letter case aside, every letter as it is written ("Löhne" stays "löhne").
+QString asTyped(const QString& text)
+{
+    return text.normalized(QString::NormalizationForm_C).toCaseFolded();
+}
+
+// The name as it is written without the keys for umlauts: "München" as
+// "Muenchen", "Übach" as "Uebach" ("ß" folds to "ss" anyway). Empty when the
+// name has no umlaut.
+QString umlautsSpelledOut(const QString& name)
+{
+    static const struct {
+        char16_t umlaut;
+        const char16_t* spelled;
+    } kUmlauts[] = {{u'ä', u"ae"}, {u'ö', u"oe"}, {u'ü', u"ue"}, {u'Ä', u"Ae"}, {u'Ö', u"Oe"}, {u'Ü', u"Ue"}};
+    QString out = name.normalized(QString::NormalizationForm_C);
+    bool any = false;
+    for (qsizetype i = out.size() - 1; i >= 0; --i) {
+        const char16_t c = out.at(i).unicode();
+        const auto* u
+            = std::find_if(std::begin(kUmlauts), std::end(kUmlauts), [c](const auto& x) { return c == x.umlaut; });
+        if (u != std::end(kUmlauts)) {
+            out.replace(i, 1, QString::fromUtf16(u->spelled));
+            any = true;
+        }
+    }
+    return any ? out : QString();
 }
 
 // Letters, digits, hyphens and apostrophes belong to a word ("L'Aquila",
@@ -29,6 +60,8 @@ bool inWord(QChar c)
 struct NameFit {
     Fit fit = Fit::None;
     bool leadingWord = false;
+    // The letters fit as typed, not only folded.
+    bool asTyped = false;
 };
 
 NameFit fitFolded(const QString& name, const QString& typed)
@@ -73,6 +106,41 @@ int rank(Fit fit, bool leadingWord)
     return 0;
 }
 
+bool closer(const NameFit& a, const NameFit& b)
+{
+    return std::pair(rank(a.fit, a.leadingWord), a.fit) > std::pair(rank(b.fit, b.leadingWord), b.fit);
+}
+
+// The text typed, trimmed, as typed (asTyped()) and folded (folded()).
+struct TypedText {
+    QString asIs;
+    QString folded;
+};
+
+TypedText typedText(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    return {asTyped(t), folded(t)};
+}
+
+// How a name fits the text typed: with its letters as they are, case aside;
+// folded to ASCII; with its umlauts spelled out ("München" for "Muenchen").
+// The closest of these, the fit as typed of equals.
+NameFit nameFit(const QString& name, const TypedText& typed)
+{
+    NameFit best = fitFolded(asTyped(name), typed.asIs);
+    best.asTyped = best.fit != Fit::None;
+    const auto consider = [&](const QString& loose) {
+        const NameFit f = fitFolded(loose, typed.folded);
+        if (closer(f, best))
+            best = f;
+    };
+    consider(folded(name));
+    if (const QString spelled = umlautsSpelledOut(name); !spelled.isEmpty())
+        consider(folded(spelled));
+    return best;
+}
+
 }
 
 Populations Populations::read(const QString& path)
@@ -100,19 +168,21 @@ Populations Populations::shipped()
 
 Fit fit(const QString& name, const QString& typed)
 {
-    return fitFolded(folded(name), folded(typed.trimmed())).fit;
+    return nameFit(name, typedText(typed)).fit;
 }
 
 Search::Search(const QString& typed)
-    : m_typed(folded(typed.trimmed()))
 {
+    const TypedText t = typedText(typed);
+    m_typed = t.asIs;
+    m_typedFolded = t.folded;
 }
 
 void Search::add(int row, const QString& name, qint64 inhabitants)
 {
-    const NameFit f = fitFolded(folded(name), m_typed);
+    const NameFit f = nameFit(name, {m_typed, m_typedFolded});
     if (f.fit != Fit::None)
-        m_candidates.push_back({row, f.fit, f.leadingWord, inhabitants, name});
+        m_candidates.push_back({row, f.fit, f.leadingWord, f.asTyped, inhabitants, name});
 }
 
 Found Search::result() const
@@ -122,11 +192,12 @@ Found Search::result() const
     for (const Candidate& c : m_candidates)
         sorted.push_back(&c);
     std::sort(sorted.begin(), sorted.end(), [](const Candidate* a, const Candidate* b) { return a->row < b->row; });
-    // How much a row is the place meant: its rank, then (but for a beginning)
-    // its inhabitants, then its fit; of equals the first in list order.
+    // How much a row is the place meant: its rank, then whether its letters
+    // fit as typed ("Lohne" is not "Löhne"), then (but for a beginning) its
+    // inhabitants, then its fit; of equals the first in list order.
     const auto meant = [](const Candidate* c) {
         const int r = rank(c->fit, c->leadingWord);
-        return std::tuple(r, r > 1 ? c->inhabitants : 0, c->fit);
+        return std::tuple(r, c->asTyped, r > 1 ? c->inhabitants : 0, c->fit);
     };
     Found found;
     const Candidate* chosen = nullptr;
@@ -140,7 +211,7 @@ Found Search::result() const
         return found;
     found.row = chosen->row;
     found.fit = chosen->fit;
-    if (m_typed.isEmpty())
+    if (m_typedFolded.isEmpty())
         return found;
     for (const Candidate* c : sorted) {
         if (c == chosen || !fitsAsWell(best, c->fit, c->leadingWord))

@@ -2,8 +2,11 @@
 // Finding the place a user typed in the place list. People type a town as
 // they say it ("Wittenberg", "Osaka", "Frankfurt") while the list may write it
 // longer or with accents ("Lutherstadt Wittenberg", "Ōsaka", "Frankfurt am
-// Main"). Names are compared as the list orders them: folded to ASCII, letter
-// case ignored (PlaceNameOrder::asciiFold). Of several towns of a name the one
+// Main"), and without the keys for umlauts ("Muenchen"). Names are compared
+// with letter case ignored: as written, folded to ASCII as the list orders
+// them (PlaceNameOrder::asciiFold), and with their umlauts spelled out ("ü" as
+// "ue"). A name whose letters fit as typed goes before one that fits only
+// folded ("Lohne" is Lohne, not Löhne); of several towns of a name the one
 // most people mean is taken: the most populous ("Frankfurt" is Frankfurt am
 // Main, "Halle" Halle (Saale)); the other rows that fit as well are named, so
 // the user can pick another in the list.
@@ -51,10 +54,12 @@ enum class Fit {
     // (Luhe)", "Sulzbach/Saar". A hyphen joins the parts of one name, so
     // "Sulzbach-Rosenberg" holds no word "Sulzbach".
     Word,
-    // The same name: "Ōsaka" for "osaka".
+    // The same name: "Ōsaka" for "osaka", "München" for "Muenchen".
     Equal,
 };
 
+// The closest fit of the name as written, folded or with its umlauts spelled
+// out.
 Fit fit(const QString& name, const QString& typed);
 
 // Other rows named at most.
@@ -81,8 +86,10 @@ struct Found {
 //   ("Lutherstadt Wittenberg"): "Neue Neustadt" is no Neustadt, "Garching bei
 //   München" no München;
 // - only then the first in list order that begins with the text.
-// Of rows with as many inhabitants (none known) the same name goes before a
-// word, then list order. An empty text finds the first row and names no other.
+// Within each of these, rows whose letters fit as typed (umlauts kept) go
+// before rows that fit only folded or spelled out. Of rows with as many
+// inhabitants (none known) the same name goes before a word, then list order.
+// An empty text finds the first row and names no other.
 class Search {
 public:
     explicit Search(const QString& typed);
@@ -96,11 +103,13 @@ private:
         int row;
         Fit fit;
         bool leadingWord; // the name begins with the text as a whole word
+        bool asTyped; // its letters fit as typed, umlauts kept
         qint64 inhabitants;
         QString name;
     };
 
-    QString m_typed; // folded
+    QString m_typed; // letter case folded
+    QString m_typedFolded; // also folded to ASCII
     std::vector<Candidate> m_candidates;
 };
 

@@ -48,6 +48,8 @@ std::array<QString, 12> motionMarks(const std::array<QString, 11>& bodyTexts)
             marks[i] = QStringLiteral("R");
         else if (text.endsWith(QLatin1Char('D')))
             marks[i] = QStringLiteral("D");
+        else if (text.endsWith(QLatin1Char(' ')))
+            marks[i] = QStringLiteral(" "); // direct, as the engine marks it
     }
     marks[11] = QStringLiteral("R");
     return marks;

@@ -52,8 +52,8 @@ struct StoredChart {
     EingRecord eing;
     std::array<double, 6> cusps {}; // cusps 1..6, degrees
     std::array<double, 11> bodies {}; // Sun .. node, degrees
-    // Marks of bodies 0..11: "R" or "D" as stored, else empty; 11 (the
-    // opposite node) is always "R".
+    // Marks of bodies 0..11: "R", "D" or the blank of a direct body as
+    // stored, else empty; 11 (the opposite node) is always "R".
     std::array<QString, 12> marks;
     qint64 flags = 0; // the chart flag word, 0 when the cell holds no number
 };
@@ -66,9 +66,10 @@ QString cutDate(const QString& date);
 // The stored time with its first "_" as ":".
 QString storedTime(const QString& time);
 // The motion marks of the eleven stored bodies (rule below) and "R" for the
-// opposite node. A body text ending in "R" or "D" gives that mark, anything
-// else none; when the node's text ends in a digit 1..9, the row was written
-// without marks and every mark stays empty.
+// opposite node. A body text ending in "R", "D" or a blank gives that mark,
+// so that saving the chart again writes the text it was loaded from;
+// anything else none. When the node's text ends in a digit 1..9, the row was
+// written without marks and every mark stays empty.
 std::array<QString, 12> motionMarks(const std::array<QString, 11>& bodyTexts);
 
 // The comment's plain text (RTF data read as RTF); for the "has a comment"

@@ -139,6 +139,41 @@ SqlTableModel::ColumnsRead rowComparatorColumns(const QString& table)
     };
 }
 
+std::optional<SqlTableModel::SortRule> sortRule(const QString& table, int column)
+{
+    using Rule = SqlTableModel::SortRule;
+    // As compareRows, with the list's own text order (names) where it has no rule.
+    if (column == 0)
+        return Rule::WholeNumbers;
+    if (isTable(table, u"Horoskope")) {
+        switch (HoroskopSort::listRule(column)) {
+        case Rule::WholeNumbers:
+            return Rule::WholeNumbers;
+        case Rule::Dates:
+            return Rule::Dates;
+        case Rule::Names:
+        case Rule::Numbers: // the editor lists cusps, bodies and Flags as texts
+            return Rule::Names;
+        }
+    }
+    if (isTable(table, u"GSP") && column == 1)
+        return Rule::Numbers;
+    if (isTable(table, u"GS") && column == 1)
+        return std::nullopt;
+    return Rule::Names;
+}
+
+void setListOrder(SqlTableModel& model, const QString& table)
+{
+    if (isTable(table, u"GS")) {
+        model.setSortRules({});
+        model.setRowComparator(rowComparator(table), rowComparatorColumns(table));
+        return;
+    }
+    model.setRowComparator({});
+    model.setSortRules([table](int column) { return sortRule(table, column).value_or(SqlTableModel::SortRule::Names); });
+}
+
 LiveRule liveRule(const QString& table, int column)
 {
     if (column == codeColumn(table))

@@ -46,6 +46,14 @@ SqlTableModel::RowComparator rowComparator(const QString& table);
 // The cells rowComparator reads when sorting by a column: that column, for
 // the GS dates also the country (the list reads only these for a sort).
 SqlTableModel::ColumnsRead rowComparatorColumns(const QString& table);
+// The rule that orders a column as rowComparator does from that column's cell
+// alone (the whole number of an ID or HRecNr, a date, a number, a name), so
+// that the list makes each row's key once instead of reading the texts at
+// every comparison; nothing for the GS dates, whose order reads the country.
+std::optional<SqlTableModel::SortRule> sortRule(const QString& table, int column);
+// Gives the list the table's order: the column rules, or for GS the row
+// comparator.
+void setListOrder(SqlTableModel& model, const QString& table);
 
 enum class LiveRule { None, UpperCase, GlyphColumn };
 // What typing in a cell does: upper case, or the glyph column after the code

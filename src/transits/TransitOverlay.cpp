@@ -6,6 +6,7 @@
 #include "core/MessageSink.h"
 #include "core/TextHelpers.h"
 #include "core/UniversalTime.h"
+#include "engine/AcClock.h"
 #include "engine/ChartComputation.h"
 
 namespace TransitOverlay {
@@ -25,12 +26,6 @@ QString dateText(const QDate& d)
 QString timeText(const QTime& t)
 {
     return twoDigits(t.hour()) + u':' + twoDigits(t.minute()) + u':' + twoDigits(t.second());
-}
-
-// Hours to add to local time to get UT, from a zone text "MEZ -1".
-double zoneHours(const QString& zoneText)
-{
-    return TextHelpers::leadingNumber(zoneText.section(u' ', 1, -1, QString::SectionSkipEmpty));
 }
 
 // Runs the chart computation for the overlay with the engine moment
@@ -84,21 +79,21 @@ bool fromNow(const QDateTime& nowUtc)
     ChartState& s = m1();
     const QStringList& home = s.tables.Acuhr;
     const QDateTime utc = nowUtc.toUTC();
-    // The wall clock of the AC-clock place: its zone text gives UT - local.
-    const QDateTime local = utc.addSecs(qint64(-zoneHours(home.value(5)) * 3600.0));
-    const QDateTime wall(local.date(), local.time(), Qt::UTC);
+    // The wall clock of the AC-clock place on that day, summer or winter.
+    const QDateTime wall = homeClockTime(utc);
 
     Module1::EingToTmpT();
     EingRecord& e = s.entry.Eing;
+    const QString localDate = dateText(wall.date());
     const QString localTime = timeText(wall.time());
     e[EingField::GebZeit] = localTime;
     e[EingField::OrtBreite] = home.value(2);
     e[EingField::OrtLaenge] = home.value(3);
     e[EingField::Land] = home.value(4);
-    e[EingField::ZZ] = home.value(5);
+    e[EingField::ZZ] = homeZoneText(localDate, localTime);
     e[EingField::SZ].clear();
     e[EingField::UTZeit] = timeText(utc.time());
-    return run(dateText(utc.date()), dateText(wall.date()), localTime);
+    return run(dateText(utc.date()), localDate, localTime);
 }
 
 bool fromDate(const QString& date, const QString& time, QString* normalised)
@@ -116,13 +111,19 @@ bool fromDate(const QString& date, const QString& time, QString* normalised)
 
     QString utDate = day;
     QString utTime = e[EingField::UTZeit]; // an empty time keeps the chart's UT of day
+    QString zone;
     if (!time.trimmed().isEmpty()) {
+        // The time on the AC-clock place's clocks of that day, summer or
+        // winter; a time the clocks skipped has shown its message.
+        zone = homeZoneText(day, time);
+        if (zone.isEmpty())
+            return false;
         UTInput in;
         in.date = day;
         in.time = time;
-        in.latitude = e[EingField::OrtBreite];
-        in.longitude = e[EingField::OrtLaenge];
-        in.zone = home.value(5);
+        in.latitude = home.value(2);
+        in.longitude = home.value(3);
+        in.zone = zone;
         in.gregorianOnly = true;
         const UTResult ut = Module1::computeUniversalTime(in);
         if (!ut.ok) {
@@ -136,7 +137,7 @@ bool fromDate(const QString& date, const QString& time, QString* normalised)
     Module1::EingToTmpT();
     e[EingField::GebZeit] = time;
     e[EingField::Land] = home.value(4);
-    e[EingField::ZZ] = home.value(5);
+    e[EingField::ZZ] = zone;
     e[EingField::SZ].clear();
     e[EingField::UTZeit] = utTime;
     return run(utDate, day, time);

@@ -5,8 +5,9 @@
 // list. These steps work on the shared state; the overlay dialog calls them.
 //
 // A computed overlay asks the engine for the true universal moment: "now" in
-// UTC, a typed date and time read at the AC-clock zone (an empty time keeps
-// the chart's universal time of day). The overlay's date is read in the
+// UTC, a typed date and time read on the clocks of the AC-clock home place on
+// that date, in the zone its zone name has then, summer or winter (an empty
+// time keeps the chart's universal time of day). The overlay's date is read in the
 // calendar the date itself calls for (Gregorian from 15.10.1582), whatever
 // calendar the radix uses. The radix (entry record, bodies, cusps, house
 // widths, flags) is the same afterwards.
@@ -21,7 +22,8 @@ namespace TransitOverlay {
 bool fromNow(const QDateTime& nowUtc);
 
 // The overlay of a typed date (already accepted by the whole-date check) and
-// time ("hh:mm:ss" or empty) at the chart's place. `normalised` gets the date
+// time ("hh:mm:ss" or empty) at the chart's place. A time the home place's
+// clocks skipped on that date is refused with its message. `normalised` gets the date
 // as the overlay uses it ("31.02.2021" becomes "03.03.2021"). False when the
 // moment cannot be computed (message shown) or the engine failed.
 bool fromDate(const QString& date, const QString& time, QString* normalised = nullptr);

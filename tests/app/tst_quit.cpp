@@ -10,8 +10,10 @@
 #include "app/ui/MenuCommandTarget.h"
 #include "app/ui/MenuDispatcher.h"
 #include "core/ChartState.h"
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
+#include "core/WholeFile.h"
 #include "db/Backup.h"
 #include "db/Datenbank.h"
 #include "db/DbIntegrity.h"
@@ -25,9 +27,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
+
 #include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -368,6 +374,14 @@ void TestQuit::sessionEndSavesWithoutQuestions_data()
     QTest::newRow("SIGHUP, unsaved text in a text window") << int(SIGHUP) << "unsaved text" << false;
     // The outside program of the search (and what it started) ends too.
     QTest::newRow("SIGTERM while a transit search runs") << int(SIGTERM) << "transits" << false;
+    // Ctrl+C in the terminal reaches the program's process group only, not
+    // the group the search's program runs in.
+    QTest::newRow("SIGINT, a chart written") << int(SIGINT) << "written" << true;
+    QTest::newRow("SIGINT while a transit search runs") << int(SIGINT) << "transits" << false;
+    // The half copy goes; an older backup of that name would stay.
+    QTest::newRow("SIGTERM while the backup is copied") << int(SIGTERM) << "backup" << false;
+    // Work on a thread (an import's commit, say) ends before the database closes.
+    QTest::newRow("SIGTERM while work runs on a thread") << int(SIGTERM) << "worker" << false;
 }
 
 void TestQuit::sessionEndSavesWithoutQuestions()
@@ -417,6 +431,14 @@ void TestQuit::sessionEndSavesWithoutQuestions()
         QVERIFY(engineChild > 0);
         QTRY_VERIFY_WITH_TIMEOUT(ChildProcess::gone(engineChild), 5000);
     }
+    if (session == QLatin1String("backup")) {
+        QVERIFY(!QFileInfo::exists(m_home->filePath(QStringLiteral("sitzung.sdb"))));
+        const QStringList names = QDir(m_home->path()).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& name : names)
+            QVERIFY2(!WholeFile::isOwnTemporaryName(name), qPrintable(name));
+    }
+    if (session == QLatin1String("worker"))
+        QVERIFY2(out.contains("worker ended, database open\n"), out.constData());
     QVERIFY(readFile(prefsFile()).contains(QStringLiteral("P_Size\t") + size));
     // The stamp the next start compares: equal means the file is not checked.
     QCOMPARE(ProgramServices::storedDatabaseStamp() != Datenbank::fileStamp(dbFile), checkedNextStart);
@@ -425,12 +447,26 @@ void TestQuit::sessionEndSavesWithoutQuestions()
 
 namespace {
 
+// The disk of a copy on a thread: its temporary file made, the write of its
+// first block hangs (a slow disk, a big file), "ready" said.
+ssize_t stalledWrite(int fd, const void* data, size_t size)
+{
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        return ::write(fd, data, size);
+    fputs("ready\n", stdout);
+    fflush(stdout);
+    for (;;)
+        QThread::sleep(1);
+}
+
 // The program as a desktop session meets it: started, SIGTERM and SIGHUP
 // watched, the preferences changed (and a chart written); "ready" once it waits
 // in its event loop (or in a question).
 int sessionChild(int argc, char* argv[])
 {
     const QByteArray session = argv[2];
+    // As a program started from an interactive shell, whatever the test runs in.
+    ::signal(SIGINT, SIG_DFL);
     App app(argc, argv);
     PlatformPaths::setResourceOverride(QStringLiteral(VK_RESOURCE_DIR));
     AppContext ctx;
@@ -489,6 +525,43 @@ int sessionChild(int argc, char* argv[])
             }
         });
         poll->start(20);
+    } else if (session == "backup") {
+        // The backup the quit offers ("Ja"), copied into HOME.
+        Datenbank::BackupDialogs d;
+        d.chooseSaveFile = [](const QString&, const QString&, const QString&, const QString&) {
+            return QDir::home().filePath(QStringLiteral("sitzung.sdb"));
+        };
+        Datenbank::setBackupDialogs(d);
+        MessageSink::setAskHandler(
+            [](const QString&, const QStringList&, const QString&, MessageSink::Keys) { return 0; });
+        WholeFile::setWriteCall(&stalledWrite);
+        QTimer::singleShot(0, &chart, [] {
+            Datenbank::BackupSave();
+            fputs("answered\n", stdout);
+            fflush(stdout);
+        });
+    } else if (session == "worker") {
+        // Work on a thread that, told to stop, still takes twenty steps that
+        // cannot be cut short (as a commit); ready once it runs.
+        QTimer::singleShot(0, &chart, [ready] {
+            std::atomic<bool> stop {false};
+            LongWork::runOnThread(
+                QStringLiteral("Datenbank"), QString(),
+                [&stop, ready] {
+                    ready();
+                    while (!stop)
+                        QThread::msleep(1);
+                    for (int step = 0; step < 20; ++step)
+                        QThread::msleep(10);
+                    fputs(Datenbank::DuvirOV().isOpen() ? "worker ended, database open\n"
+                                                        : "worker ended, database closed\n",
+                        stdout);
+                    fflush(stdout);
+                },
+                [&stop] { stop = true; });
+            fputs("answered\n", stdout);
+            fflush(stdout);
+        });
     } else {
         QTimer::singleShot(0, ready);
     }

@@ -13,10 +13,12 @@
 #include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
+#include "core/WholeFile.h"
 #include "db/Datenbank.h"
 #include "db/DbIntegrity.h"
 #include "db/ProgressReporter.h"
 #include "db/SqlConnection.h"
+#include "support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -69,6 +73,8 @@ private slots:
     void firstStartInEmptyHome();
     void secondStartOpensTheDatabase();
     void missingTemplatesAreReportedAndStartGoesOn();
+    void firstStartWithoutThePreferencesTemplate_data();
+    void firstStartWithoutThePreferencesTemplate();
     void documentsFolderRetryOrQuit();
     void unusableDatabaseEndsWithNonZeroCode_data();
     void unusableDatabaseEndsWithNonZeroCode();
@@ -87,6 +93,9 @@ private slots:
     void damageKeepingTheStampIsToldOnceAtQuit();
     void touchedDatabaseIsCheckedAside_data();
     void touchedDatabaseIsCheckedAside();
+    void unfinishedRestoreOffersTheBackupAgain_data();
+    void unfinishedRestoreOffersTheBackupAgain();
+    void leftoversOfUnfinishedWritesAreRemoved();
 
 private:
     // A resource folder: the build's data files, engine and ephemeris links, and
@@ -237,6 +246,49 @@ void TestStartup::missingTemplatesAreReportedAndStartGoesOn()
     // No data set at all: the Moshier method.
     QCOMPARE(m1().tables.ephIndex, 0);
     QVERIFY(App::instance()->startupResult().running);
+}
+
+void TestStartup::firstStartWithoutThePreferencesTemplate_data()
+{
+    QTest::addColumn<bool>("withTemplate");
+    QTest::addColumn<QString>("cause"); // said at the first start
+    QTest::newRow("full disk") << true << "Der Datenträger ist voll.";
+    QTest::newRow("no template") << false << "Die Vorlage „Vendrakollo Preferences.txt“ fehlt im Programmordner.";
+}
+
+void TestStartup::firstStartWithoutThePreferencesTemplate()
+{
+    QFETCH(bool, withTemplate);
+    QFETCH(QString, cause);
+    makeResources(withTemplate);
+    const QString prefs = AppFolders::pathsFor(FolderLocations::fromPlatform()).preferencesFile;
+    {
+        // No byte fits, except for the database (not written through here).
+        std::optional<FullDisk> full;
+        if (withTemplate)
+            full.emplace(0);
+        MessageSink::Recorder rec;
+        QCOMPARE(start(), 0);
+        const QStringList told = rec.shown.filter(QStringLiteral("Preferences2.txt' konnte nicht"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().endsWith(cause), qPrintable(told.first()));
+        // The end of that run saves the store it read from no file: no entry
+        // at all, which takes no room even on a full disk.
+        QuitSequence::finish(ProgramServices::quit());
+    }
+    QCOMPARE(QFileInfo(prefs).size(), 0);
+
+    // Room made, or the template installed: the next start copies the template.
+    const QString templ = QStringLiteral(VK_TEST_DATA_DIR "/app/startup/Vendrakollo Preferences.txt");
+    if (!withTemplate)
+        QVERIFY(QFile::copy(templ, m_resources + QStringLiteral("/Vendrakollo Preferences.txt")));
+    PreferenceX::ResetPrefs();
+    resetChartState();
+    MessageSink::Recorder rec;
+    QCOMPARE(start(), 0);
+    QCOMPARE(readFile(prefs), readFile(templ));
+    QCOMPARE(PreferenceX::Prefs().Value(QStringLiteral("P_Size")), QStringLiteral("28"));
+    QVERIFY(!anyContains(rec.shown, QStringLiteral("Preferences2")));
 }
 
 void TestStartup::documentsFolderRetryOrQuit()
@@ -841,6 +893,105 @@ void TestStartup::touchedDatabaseIsCheckedAside()
         QCOMPARE(QDir(QFileInfo(dbFile()).absolutePath()).entryList({QStringLiteral("*.sdb")}),
             QStringList {QStringLiteral("DuvirOV.sdb")});
     }
+}
+
+void TestStartup::unfinishedRestoreOffersTheBackupAgain_data()
+{
+    QTest::addColumn<int>("answer"); // "Backup laden", "Beenden"
+    QTest::newRow("Backup laden") << 0;
+    QTest::newRow("Beenden") << 1;
+}
+
+void TestStartup::unfinishedRestoreOffersTheBackupAgain()
+{
+    QFETCH(int, answer);
+    makeResources();
+    {
+        MessageSink::Recorder rec;
+        QCOMPARE(start(), 0);
+    }
+    QVERIFY(Datenbank::DuvirOV().exec(
+        QStringLiteral("INSERT INTO Horoskope (VorName, NachName) VALUES ('Anna', 'Muster')")));
+    ProgramServices::quit().closeDatabase();
+    const QString docs = home() + QStringLiteral("/Documents/VendrakolloDoks");
+    const QString backup = docs + QStringLiteral("/Backups/DuvirOV-Sicherung.sdb");
+    QVERIFY(QFile::copy(dbFile(), backup));
+    // A restore set the damaged file aside and was cut short before the
+    // backup's copy took its name: there is no working file.
+    const QString aside = docs + QStringLiteral("/DuvirOV-beschädigt.sdb");
+    QVERIFY(QFile::rename(dbFile(), aside));
+    {
+        QFile f(aside);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(200));
+        QCOMPARE(f.write(QByteArray(1024, '\x5A')), 1024);
+    }
+    const QByteArray damaged = readFile(aside);
+
+    PreferenceX::ResetPrefs();
+    resetChartState();
+    MessageSink::Recorder rec(answer);
+    const int code = start();
+    QVERIFY(!anyContains(rec.shown, QStringLiteral("neue leere Datenbank")));
+    QCOMPARE(rec.asked.size(), 1);
+    QVERIFY2(rec.asked.first().startsWith(QStringLiteral("Die Datenbank %1 fehlt.").arg(dbFile())),
+        qPrintable(rec.asked.first()));
+    QVERIFY(rec.asked.first().contains(QStringLiteral("DuvirOV-beschädigt.sdb")));
+    QVERIFY(rec.asked.first().contains(backup));
+    QCOMPARE(readFile(aside), damaged);
+    if (answer == 1) {
+        QCOMPARE(code, Startup::kExitStartFailed);
+        QVERIFY(!QFileInfo::exists(dbFile()));
+        return;
+    }
+    QCOMPARE(code, 0);
+    QVERIFY(Datenbank::DuvirOV().isOpen());
+    QCOMPARE(scalar(Datenbank::DuvirOV(), QStringLiteral("SELECT VorName FROM Horoskope")), QStringLiteral("Anna"));
+    QVERIFY(anyContains(rec.shown, QStringLiteral("„DuvirOV-beschädigt.sdb“ im Ordner")));
+    QCOMPARE(QDir(docs).entryList({QStringLiteral("DuvirOV*")}, QDir::Files),
+        (QStringList {QStringLiteral("DuvirOV-beschädigt.sdb"), QStringLiteral("DuvirOV.sdb")}));
+}
+
+void TestStartup::leftoversOfUnfinishedWritesAreRemoved()
+{
+    makeResources();
+    {
+        MessageSink::Recorder rec;
+        QCOMPARE(start(), 0);
+    }
+    Datenbank::DuvirOV().close();
+    // The folders the program writes: database, backups, preferences, its data.
+    const QStringList folders {home() + QStringLiteral("/Documents/VendrakolloDoks"),
+        home() + QStringLiteral("/Documents/VendrakolloDoks/Backups"), home() + QStringLiteral("/.config/Vendrakollo"),
+        home() + QStringLiteral("/.local/share/Vendrakollo")};
+    // Each gets the file of a write killed in its midst, under the name the
+    // writer gives, and a file of the user's whose name comes close.
+    QStringList leftovers;
+    for (const QString& folder : folders) {
+        QString temporary;
+        const WholeFile::Result cut
+            = WholeFile::write(folder + QStringLiteral("/DuvirOV.sdb"), [&](WholeFile::Sink& sink) {
+                  for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+                      if (WholeFile::isOwnTemporaryName(name))
+                          temporary = folder + QLatin1Char('/') + name;
+                  }
+                  sink.write(QByteArrayView("halb"));
+                  return sink.fail(QString());
+              });
+        QVERIFY(!cut.ok);
+        QVERIFY(!temporary.isEmpty());
+        QVERIFY(writeFile(temporary, QByteArray(115, 'h')));
+        QVERIFY(writeFile(folder + QStringLiteral("/DuvirOV.sdb.backup"), "vom Benutzer"));
+        leftovers << temporary;
+    }
+    PreferenceX::ResetPrefs();
+    resetChartState();
+    MessageSink::Recorder rec;
+    QCOMPARE(start(), 0);
+    for (const QString& file : std::as_const(leftovers))
+        QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+    for (const QString& folder : folders)
+        QCOMPARE(readFile(folder + QStringLiteral("/DuvirOV.sdb.backup")), QByteArray("vom Benutzer"));
 }
 
 int main(int argc, char* argv[])

@@ -173,7 +173,7 @@ void TstUniversalTime::calcUT()
     // Field 14 and jdUT hold the UT moment.
     const double jd = *Module1::julianDay(date, Module1::TimeStrToReal(time) + m1().cal.UTzeitkorr);
     QVERIFY(qAbs(m1().cal.jdUT - jd) < 1e-9);
-    QVERIFY(qAbs(e[EingField::JulDatum].toDouble() - jd) < 1e-6);
+    QVERIFY(qAbs(QString(e[EingField::JulDatum]).replace(u',', u'.').toDouble() - jd) < 1e-6);
 }
 
 void TstUniversalTime::julianChartAfterReform()
@@ -184,7 +184,7 @@ void TstUniversalTime::julianChartAfterReform()
         QStringLiteral("01.01.1700 jul"), QStringLiteral("12:00:00"), QStringLiteral("MEZ -1"), QStringLiteral("0"));
     m1().entry.Flg_Jul = false;
     QCOMPARE(Module1::Calc_UT(m1().entry.Eing[EingField::GebDatum]).value_or(QString()), QStringLiteral("11:00:00"));
-    QCOMPARE(m1().entry.Eing[EingField::JulDatum], QStringLiteral("2341982.958333"));
+    QCOMPARE(m1().entry.Eing[EingField::JulDatum], QStringLiteral("2341982,95833333"));
     QVERIFY(m1().entry.Eing[EingField::UTDatum].isEmpty());
     QVERIFY(m1().entry.Flg_Jul);
 }
@@ -290,7 +290,8 @@ void TstUniversalTime::calcUTDate()
     QFETCH(QString, result);
     QCOMPARE(Module1::Calc_UTDate(QStringLiteral("31.12.1999"), QStringLiteral("23:00:00"), offset).value_or(u"x"_qs),
         result);
-    QVERIFY(qAbs(m1().entry.Eing[EingField::JulDatum].toDouble() - (2451543.5 + (23 + offset) / 24)) < 1e-6);
+    const double field14 = QString(m1().entry.Eing[EingField::JulDatum]).replace(u',', u'.').toDouble();
+    QVERIFY(qAbs(field14 - (2451543.5 + (23 + offset) / 24)) < 1e-6);
 }
 
 void TstUniversalTime::makeUTtime_data()

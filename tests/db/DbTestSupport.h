@@ -6,9 +6,15 @@
 #include "db/SqlConnection.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
+#include <sqlite3.h>
+
+#include <atomic>
+#include <functional>
 #include <memory>
 
 struct ProgressLog {
@@ -92,3 +98,103 @@ inline QString scalar(SqlConnection& db, const QString& sql)
     SqlStatement st = db.prepare(sql);
     return st.next() ? st.text(0) : QString();
 }
+
+// The statements run while the log lives over a connection and, with
+// `opened`, over every connection opened meanwhile (one of the work's own,
+// on a thread, say; closed before the log ends): each text once, in order,
+// and how many ran on the log's own thread and on others. With actOn(), a
+// test acts inside a statement of another thread as it begins (makes
+// "Abbruch" land on it, or lets it fail as a fault would: failCommit).
+class StatementLog {
+public:
+    explicit StatementLog(SqlConnection& db, bool opened = false)
+        : m_db(db)
+        , m_opened(opened)
+    {
+        sqlite3_trace_v2(m_db.handle(), SQLITE_TRACE_STMT, &StatementLog::traced, this);
+        if (m_opened) {
+            active() = this;
+            sqlite3_auto_extension(reinterpret_cast<void (*)()>(&StatementLog::onOpen));
+        }
+    }
+    ~StatementLog()
+    {
+        if (m_opened) {
+            sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&StatementLog::onOpen));
+            active() = nullptr;
+        }
+        sqlite3_trace_v2(m_db.handle(), 0, nullptr, nullptr);
+    }
+    StatementLog(const StatementLog&) = delete;
+    StatementLog& operator=(const StatementLog&) = delete;
+
+    QStringList statements() const
+    {
+        QMutexLocker lock(&m_lock);
+        return m_statements;
+    }
+    int here() const { return m_here; }
+    int elsewhere() const { return m_elsewhere; }
+
+    // Runs `act` on the statement's own thread, inside it, whenever a
+    // statement begins on another thread whose text starts with `sqlStart`
+    // (letter case ignored); acts() counts them.
+    void actOn(const QString& sqlStart, std::function<void(sqlite3* db)> act)
+    {
+        QMutexLocker lock(&m_lock);
+        m_actStart = sqlStart;
+        m_act = std::move(act);
+    }
+    int acts() const { return m_acts; }
+    // Turns the commit under way on `db` into a rollback, as an interrupt
+    // landing on it does.
+    static void failCommit(sqlite3* db)
+    {
+        sqlite3_commit_hook(db, [](void*) { return 1; }, nullptr);
+    }
+
+private:
+    static StatementLog*& active()
+    {
+        static StatementLog* log = nullptr;
+        return log;
+    }
+    static int onOpen(sqlite3* db, const char**, const struct sqlite3_api_routines*)
+    {
+        if (StatementLog* log = active())
+            sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &StatementLog::traced, log);
+        return SQLITE_OK;
+    }
+    static int traced(unsigned, void* self, void* statement, void*)
+    {
+        auto* log = static_cast<StatementLog*>(self);
+        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+        const bool here = QThread::currentThread() == log->m_owner;
+        std::function<void(sqlite3*)> act;
+        {
+            QMutexLocker lock(&log->m_lock);
+            ++(here ? log->m_here : log->m_elsewhere);
+            if (!log->m_statements.contains(sql))
+                log->m_statements << sql;
+            if (!here && log->m_act && sql.trimmed().startsWith(log->m_actStart, Qt::CaseInsensitive)) {
+                act = log->m_act;
+                ++log->m_acts;
+            }
+        }
+        // Outside the lock: the act may wait for the log's own thread.
+        if (act)
+            act(sqlite3_db_handle(static_cast<sqlite3_stmt*>(statement)));
+        return 0;
+    }
+
+    SqlConnection& m_db;
+    bool m_opened;
+    QThread* m_owner = QThread::currentThread();
+    mutable QMutex m_lock;
+    QStringList m_statements;
+    int m_here = 0;
+    int m_elsewhere = 0;
+    QString m_actStart;
+    std::function<void(sqlite3*)> m_act;
+    std::atomic<int> m_acts {0};
+};

@@ -3,6 +3,7 @@
 
 #include "core/LongWork.h"
 #include "core/MessageSink.h"
+#include "core/WholeFile.h"
 #include "db/Backup.h"
 #include "db/Datenbank.h"
 #include "db/DbIntegrity.h"
@@ -47,6 +48,39 @@ bool setModified(const QString& file, const QDateTime& when)
     return f.open(QIODevice::ReadWrite) && f.setFileTime(when, QFileDevice::FileModificationTime);
 }
 
+// What the folder of the working file shows while the backup is copied in:
+// seen at the copy's first block, after which the copy goes on or is cut
+// short (a read error, or the program killed at that moment).
+struct DuringCopy {
+    static inline QString work;
+    static inline QString aside;
+    static inline QByteArray damaged;
+    static inline bool cut = false;
+    static inline bool garbled = false;
+    static inline int blocks = 0;
+    static inline bool workAsFound = false;
+    static inline bool asideThere = true;
+
+    static ssize_t write(int fd, const void* data, size_t size)
+    {
+        if (++blocks == 1) {
+            workAsFound = readFile(work) == damaged;
+            asideThere = QFileInfo::exists(aside);
+        }
+        if (cut) {
+            errno = EIO;
+            return -1;
+        }
+        if (garbled) {
+            // The disk keeps other bytes than it was given, past the first page.
+            QByteArray bytes(static_cast<const char*>(data), qsizetype(size));
+            for (qsizetype i = 8192; i < bytes.size(); i += 1024)
+                bytes[i] = char(~bytes[i]);
+            return ::write(fd, bytes.constData(), size);
+        }
+        return ::write(fd, data, size);
+    }
+};
 }
 
 class TestBackup : public QObject {
@@ -67,6 +101,10 @@ private slots:
     void damagedFileOpensForReadingOnRequest();
     void damagedFileIsReportedAndBackupOffered_data();
     void damagedFileIsReportedAndBackupOffered();
+    void restoreKeepsTheWorkingFileUntilTheCopyIsSound_data();
+    void restoreKeepsTheWorkingFileUntilTheCopyIsSound();
+    void restoredCopyTakesNoLogOfTheDamagedFile_data();
+    void restoredCopyTakesNoLogOfTheDamagedFile();
     void damagedFileNeverReplacesABackup();
     void backupCheckCutShortMovesNothing();
     void quitChecksOnlyWhatWasWritten_data();
@@ -154,7 +192,7 @@ void TestBackup::roundTripIsByteExact()
     QVERIFY(Datenbank::BackupSave(m_db, QStringLiteral("DuvirOV.sdb"), true, m_backups));
     QCOMPARE(rec.shown, QStringList {QStringLiteral("Backup Datenbank wird gespeichert")});
     QCOMPARE(readFile(m_saveAnswer), readFile(m_db.fileName()));
-    QCOMPARE(QDir(m_backups).entryList(QDir::Files), QStringList {QStringLiteral("Sicherung.sdb")});
+    QCOMPARE(QDir(m_backups).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("Sicherung.sdb")});
 
     // Change the working file, then restore the backup.
     QVERIFY(m_db.exec(QStringLiteral("DELETE FROM Orte")));
@@ -420,6 +458,115 @@ void TestBackup::damagedFileIsReportedAndBackupOffered()
         QCOMPARE(readFile(work), damaged);
         QVERIFY(!QFile::exists(aside));
     }
+}
+
+void TestBackup::restoreKeepsTheWorkingFileUntilTheCopyIsSound_data()
+{
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("garbled");
+    QTest::addColumn<QString>("reason"); // of the failure
+    QTest::newRow("copy finished") << false << false << QString();
+    QTest::newRow("copy cut short") << true << false << QStringLiteral("Der Datenträger meldet einen Fehler.");
+    QTest::newRow("copy not sound") << false << true << QStringLiteral("Die Kopie des Backups ist nicht fehlerfrei");
+}
+
+void TestBackup::restoreKeepsTheWorkingFileUntilTheCopyIsSound()
+{
+    QFETCH(bool, cut);
+    QFETCH(bool, garbled);
+    QFETCH(QString, reason);
+    QVERIFY(m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                     "INSERT INTO Orte (OrtName) SELECT printf('Ort %05d', i) FROM n")));
+    const QString work = m_db.fileName();
+    m_db.close();
+    const QString backup = m_backups + QStringLiteral("/DuvirOV-neu.sdb");
+    QVERIFY(QFile::copy(work, backup));
+    QVERIFY(damageMiddlePage(work));
+    DuringCopy::work = work;
+    DuringCopy::aside = Datenbank::setAsideName(work);
+    DuringCopy::damaged = readFile(work);
+    DuringCopy::cut = cut;
+    DuringCopy::garbled = garbled;
+    DuringCopy::blocks = 0;
+    DuringCopy::workAsFound = false;
+    DuringCopy::asideThere = true;
+    MessageSink::Recorder rec(0); // "Backup laden"
+    const WholeFile::WriteCall previous = WholeFile::setWriteCall(&DuringCopy::write);
+    const bool loaded = Datenbank::offerBackupForDamaged(
+        work, Datenbank::IntegrityReport {false, QStringLiteral("Seite 3: falscher Inhalt")}, m_backups);
+    WholeFile::setWriteCall(previous);
+    // While the copy is made the damaged file stays under its name: a start
+    // after a cut here finds it (and offers the backup again), never no file.
+    QVERIFY(DuringCopy::blocks > 0);
+    QVERIFY(DuringCopy::workAsFound);
+    QVERIFY(!DuringCopy::asideThere);
+    QCOMPARE(loaded, reason.isEmpty());
+    const QStringList left = QFileInfo(work).absoluteDir().entryList(QDir::Files | QDir::Hidden);
+    if (!reason.isEmpty()) {
+        QCOMPARE(rec.shown.size(), 1);
+        QVERIFY2(rec.shown.first().startsWith(QStringLiteral("Das Backup konnte nicht geladen werden.\n\n") + reason),
+            qPrintable(rec.shown.first()));
+        QCOMPARE(readFile(work), DuringCopy::damaged);
+        QCOMPARE(left, QStringList {QStringLiteral("DuvirOV.sdb")});
+    } else {
+        QCOMPARE(readFile(DuringCopy::aside), DuringCopy::damaged);
+        QCOMPARE(readFile(work), readFile(backup));
+        QCOMPARE(left, (QStringList {QStringLiteral("DuvirOV-beschädigt.sdb"), QStringLiteral("DuvirOV.sdb")}));
+    }
+}
+
+void TestBackup::restoredCopyTakesNoLogOfTheDamagedFile_data()
+{
+    QTest::addColumn<QString>("damage");
+    // Page 1 zeroed while the program that wrote the log keeps the file open
+    // (its log stays); or the file cut to zero bytes beside its log.
+    QTest::newRow("first page zeroed, file held open") << "first";
+    QTest::newRow("cut to zero bytes") << "zero";
+}
+
+void TestBackup::restoredCopyTakesNoLogOfTheDamagedFile()
+{
+    QFETCH(QString, damage);
+    // The backup holds Anna; another program put the file in write-ahead-log
+    // mode, so the backup's copy is in that mode too.
+    QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES ('Anna')")));
+    QCOMPARE(scalar(m_db, QStringLiteral("PRAGMA journal_mode = WAL")), QStringLiteral("wal"));
+    const QString work = m_db.fileName();
+    m_db.close();
+    const QString backup = m_backups + QStringLiteral("/DuvirOV-neu.sdb");
+    QVERIFY(QFile::copy(work, backup));
+    // Charts saved since are still in the log beside the file when it is damaged.
+    SqlConnection other;
+    QVERIFY(other.open(work, Datenbank::fileKey()));
+    QVERIFY(other.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0")));
+    QVERIFY(other.exec(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES ('Berta'), ('Xaver'), ('Zora')")));
+    const QByteArray log = readFile(work + QStringLiteral("-wal"));
+    QVERIFY(log.size() > 1024);
+    if (damage == QLatin1String("first")) {
+        QFile f(work);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QCOMPARE(f.write(QByteArray(1024, '\0')), qint64(1024));
+    } else {
+        other.close();
+        QVERIFY(QFile::remove(work));
+        QVERIFY(writeFile(work, QByteArray()));
+        QVERIFY(writeFile(work + QStringLiteral("-wal"), log));
+    }
+    const QByteArray bytes = readFile(work);
+
+    MessageSink::Recorder rec(0); // "Backup laden"
+    bool ended = true;
+    SqlConnection db = Datenbank::ConnectCheckedDatabase(work, m_backups, &ended);
+    QVERIFY(!ended);
+    QVERIFY(db.isOpen());
+    QCOMPARE(
+        rows(db, QStringLiteral("SELECT VorName FROM Horoskope ORDER BY ID")), QStringList {QStringLiteral("Anna")});
+    db.close();
+    // The log went aside with the file it belongs to.
+    const QString aside = QFileInfo(work).absolutePath() + QStringLiteral("/DuvirOV-beschädigt.sdb");
+    QCOMPARE(readFile(aside), bytes);
+    QCOMPARE(readFile(aside + QStringLiteral("-wal")), log);
+    other.close();
 }
 
 void TestBackup::damagedFileNeverReplacesABackup()

@@ -1,6 +1,5 @@
 #include "DbTestSupport.h"
 #include "FaultVfs.h"
-#include "StatementHook.h"
 
 #include "core/ChartState.h"
 #include "core/LongWork.h"
@@ -16,8 +15,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QTest>
+
+#include <atomic>
 
 #include <unistd.h>
 
@@ -319,8 +321,12 @@ void TestDatabase::vacuumRenumbers()
         void setProgress(int, int) override { }
     };
     QStringList windows;
+    LongWork::AbortCallback abbruch;
+    std::atomic<bool> shown {false};
     LongWork::setDisplayFactory([&](const QString&, const QString& info, LongWork::AbortCallback abortNow) {
         windows << info;
+        abbruch = abortNow;
+        shown = true;
         if (abort)
             QTimer::singleShot(0, QCoreApplication::instance(), abortNow);
         return std::make_unique<Shown>();
@@ -332,25 +338,28 @@ void TestDatabase::vacuumRenumbers()
         // Cut short: each read of the file slowed, so the work outlasts the
         // second before the progress window shows.
         FaultVfs vfs(FaultVfs::Faults {file, -1, false, abort ? 200000 : 0});
-        // As the renumbering commits: "Abbruch" (on the window's thread,
-        // while this one waits), and the commit fails.
-        StatementHook commit("COMMIT", [&](sqlite3* aside) {
+        StatementLog log(db, true);
+        // As the renumbering commits, once the progress window shows (the
+        // time only keeps a failing run from hanging): "Abbruch" in it (on
+        // the window's thread, while this one waits), and the commit fails.
+        log.actOn(QStringLiteral("COMMIT"), [&](sqlite3* aside) {
             if (!stopOnCommit)
                 return;
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [] { LongWork::abortAll(); }, Qt::BlockingQueuedConnection);
-            StatementHook::failCommit(aside);
+            for (int i = 0; i < 1000 && !shown; ++i)
+                QThread::msleep(5);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { abbruch(); }, Qt::BlockingQueuedConnection);
+            StatementLog::failCommit(aside);
         });
         tidied = Datenbank::DBVacuum(db, QStringLiteral("t"));
         readsAside = vfs.readsOffThread();
         // The renumbering's commit, the only one (the compaction has none of its own).
-        QCOMPARE(commit.hits(), abort ? 0 : 1);
+        QCOMPARE(log.acts(), abort ? 0 : 1);
     }
     LongWork::setDisplayFactory({});
     // The work ran on a thread of its own while this one waited.
     QVERIFY(readsAside > 0);
     QCOMPARE(tidied, !abort && !stopOnCommit);
-    if (abort)
+    if (abort || stopOnCommit)
         QCOMPARE(windows, QStringList {QStringLiteral("Die Tabelle T wird aufgeräumt.")});
     QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(QLatin1Char('\n'))));
     QCOMPARE(rows(db, QStringLiteral("SELECT ID, v FROM T ORDER BY ID")), expected);
@@ -663,7 +672,7 @@ void TestDatabase::readOnlyFolder()
         QVERIFY(writeFile(file, QByteArray()));
     }
     const QByteArray before = readFile(file);
-    const QStringList entries = QDir(folder).entryList(QDir::Files);
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     if (byPermission)
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     else
@@ -694,7 +703,7 @@ void TestDatabase::readOnlyFolder()
     PlatformPaths::setWritableCheck({});
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(readFile(file), before);
-    QCOMPARE(QDir(folder).entryList(QDir::Files), entries);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), entries);
 }
 
 void TestDatabase::writeSchemaVersion_data()

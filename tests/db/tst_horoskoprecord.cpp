@@ -44,31 +44,6 @@ QStringList entry(const QString& vorName, const QString& kommentar)
     return e;
 }
 
-// The text of every statement the connection runs while the log lives.
-class StatementLog {
-public:
-    explicit StatementLog(SqlConnection& db)
-        : m_db(db)
-    {
-        sqlite3_trace_v2(m_db.handle(), SQLITE_TRACE_STMT, &StatementLog::traced, this);
-    }
-    ~StatementLog() { sqlite3_trace_v2(m_db.handle(), 0, nullptr, nullptr); }
-    StatementLog(const StatementLog&) = delete;
-    StatementLog& operator=(const StatementLog&) = delete;
-    QStringList statements;
-
-private:
-    static int traced(unsigned, void* self, void* statement, void*)
-    {
-        auto* log = static_cast<StatementLog*>(self);
-        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
-        if (!log->statements.contains(sql))
-            log->statements << sql;
-        return 0;
-    }
-    SqlConnection& m_db;
-};
-
 // The lines of the query plan of a statement (its parameters unbound).
 QStringList queryPlan(SqlConnection& db, const QString& sql)
 {
@@ -95,6 +70,8 @@ private slots:
     void numberPatterns();
     void newNumberAddsOverwriteKeepsId();
     void sharedNumberOverwritesBoth();
+    void overwriteByIdChecksTheRows_data();
+    void overwriteByIdChecksTheRows();
     void failedWriteRollsBack_data();
     void failedWriteRollsBack();
     void saveFromChartState();
@@ -187,25 +164,78 @@ void TestHoroskopRecord::sharedNumberOverwritesBoth()
         (QStringList {"1|7|neu", "2|7|neu", "3|8|c"}));
 }
 
+void TestHoroskopRecord::overwriteByIdChecksTheRows_data()
+{
+    // Rows 1 "Anna" (5), 2 "Bernd" (7), 3 "Clara" (7); the rows under 7 are
+    // read, then changed by another road before the write.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("unchanged") << "" << true;
+    QTest::newRow("renumbered") << "DELETE FROM Horoskope WHERE ID = 1; UPDATE Horoskope SET ID = ID - 1" << false;
+    QTest::newRow("deleted") << "DELETE FROM Horoskope WHERE ID = 3" << false;
+    QTest::newRow("name edited") << "UPDATE Horoskope SET VorName = 'Carla' WHERE ID = 3" << false;
+    QTest::newRow("letter case of a name") << "UPDATE Horoskope SET VorName = 'clara' WHERE ID = 3" << false;
+    QTest::newRow("number edited") << "UPDATE Horoskope SET HRecNr = 8 WHERE ID = 3" << false;
+    QTest::newRow("another row added") << "INSERT INTO Horoskope (HRecNr, VorName) VALUES (9, 'Dora')" << true;
+}
+
+void TestHoroskopRecord::overwriteByIdChecksTheRows()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, written);
+    QVERIFY(m_db.exec(
+        QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName) VALUES (5, 'Anna'), (7, 'Bernd'), (7, 'Clara')")));
+    const std::optional<QList<Datenbank::StoredNames>> holders = Datenbank::namesOfHRecNr(m_db, 7);
+    QVERIFY(holders && holders->size() == 2);
+    QCOMPARE(holders->at(1).hrecnr, QStringLiteral("7"));
+    if (!change.isEmpty())
+        QVERIFY(m_db.exec(change));
+    const QString sql = QStringLiteral("SELECT ID, HRecNr, VorName FROM Horoskope ORDER BY ID");
+    const QStringList before = rows(m_db, sql);
+    MessageSink::Recorder rec;
+    QCOMPARE(Datenbank::writeHoroskopRow(m_db, 7, row(7, QStringLiteral("Neu")), holders), written);
+    QVERIFY(!m_db.inTransaction());
+    if (written) {
+        QCOMPARE(rec.shown, QStringList());
+        QCOMPARE(rows(m_db, QStringLiteral("SELECT ID, VorName FROM Horoskope WHERE HRecNr = 7")),
+            (QStringList {"2|Neu", "3|Neu"}));
+        return;
+    }
+    // Nothing written, and the user told why.
+    QCOMPARE(rows(m_db, sql), before);
+    QCOMPARE(rec.shown,
+        QStringList {QStringLiteral("Die Horoskope unter der HorNr 7 wurden inzwischen in einem anderen Fenster "
+                                    "geändert. Es wurde nichts gespeichert; bitte noch einmal „Speichern“ wählen.")});
+}
+
 void TestHoroskopRecord::failedWriteRollsBack_data()
 {
-    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("refused by the database") << false << QString();
-    QTest::newRow("full disk") << true << QStringLiteral("Der Datenträger ist voll");
+    QTest::newRow("refused by the database") << "refused" << QString();
+    QTest::newRow("full disk") << "full" << QStringLiteral("Der Datenträger ist voll");
+    // Another program writes the file (its write lock taken).
+    QTest::newRow("held by another program")
+        << "locked"
+        << QStringLiteral("Die Datenbank %1 konnte nicht geändert werden: Sie wird gerade von einem anderen Programm "
+                          "benutzt, das sie gesperrt hat.");
 }
 
 void TestHoroskopRecord::failedWriteRollsBack()
 {
-    QFETCH(bool, fullDisk);
+    QFETCH(QString, fault);
     QFETCH(QString, cause);
     const QString file = m_db.fileName();
     std::unique_ptr<FaultVfs> vfs;
-    if (fullDisk) {
+    SqlConnection other;
+    if (fault == QLatin1String("full")) {
         // The file may not grow: a comment larger than the whole file does not fit.
         m_db.close();
         vfs = std::make_unique<FaultVfs>(FaultVfs::Faults {file, QFileInfo(file).size(), false});
         QVERIFY(m_db.open(file, Datenbank::fileKey()));
+    } else if (fault == QLatin1String("locked")) {
+        QVERIFY(other.open(file, Datenbank::fileKey()));
+        QVERIFY(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
     } else {
         QVERIFY(m_db.exec(QStringLiteral("CREATE TRIGGER nein BEFORE INSERT ON Horoskope BEGIN SELECT RAISE(ABORT, "
                                          "'nein'); END")));
@@ -218,12 +248,15 @@ void TestHoroskopRecord::failedWriteRollsBack()
         QCOMPARE(rec.shown.first(), QStringLiteral("Record konnte nicht geschrieben werden."));
     } else {
         // The cause, naming the file.
-        QVERIFY2(rec.shown.first().startsWith(QStringLiteral("Record konnte nicht geschrieben werden.\n\n") + cause),
+        QVERIFY2(rec.shown.first().startsWith(QStringLiteral("Record konnte nicht geschrieben werden.\n\n")
+                     + (cause.contains(QLatin1String("%1")) ? cause.arg(QDir::toNativeSeparators(file)) : cause)),
             qPrintable(rec.shown.first()));
         QVERIFY(rec.shown.first().contains(QDir::toNativeSeparators(file)));
-        QVERIFY(vfs->refusedWrites() > 0);
+        if (vfs)
+            QVERIFY(vfs->refusedWrites() > 0);
     }
     QVERIFY(!m_db.inTransaction());
+    other.close();
     QCOMPARE(scalar(m_db, QStringLiteral("SELECT count(*) FROM Horoskope")), QStringLiteral("0"));
     m_db.close();
 }
@@ -296,19 +329,17 @@ void TestHoroskopRecord::byNumberStatements()
     if (!indexed)
         QVERIFY(m_db.exec(QStringLiteral("DROP INDEX HoroskopeHRecNr")));
     const auto idsOf = [&](qint64 nr) {
-        std::optional<QList<qint64>> ids;
-        if (indexed)
-            return ids;
-        ids.emplace();
-        for (const Datenbank::StoredNames& n : Datenbank::namesOfHRecNr(m_db, nr).value_or(QList<Datenbank::StoredNames>()))
-            *ids << n.id;
+        std::optional<QList<Datenbank::StoredNames>> ids;
+        if (!indexed)
+            ids = Datenbank::namesOfHRecNr(m_db, nr).value_or(QList<Datenbank::StoredNames>());
         return ids;
     };
-    const std::optional<QList<qint64>> ids = idsOf(action == ByNumber::WriteOver ? 7 : 10);
+    const std::optional<QList<Datenbank::StoredNames>> ids = idsOf(action == ByNumber::WriteOver ? 7 : 10);
     MessageSink::Recorder rec;
     QStringList ran;
     {
-        StatementLog log(m_db);
+        // The import writes over a connection of its own.
+        StatementLog log(m_db, true);
         switch (action) {
         case ByNumber::Highest:
             QCOMPARE(Datenbank::maxHRecNr(m_db).value_or(-1), qint64(9));
@@ -335,7 +366,7 @@ void TestHoroskopRecord::byNumberStatements()
             break;
         }
         }
-        ran = log.statements;
+        ran = log.statements();
     }
     if (action == ByNumber::WriteNew || action == ByNumber::WriteOver) {
         QCOMPARE(scalar(m_db, QStringLiteral("SELECT group_concat(VorName, ' ') FROM Horoskope WHERE HRecNr = %1")

@@ -4,6 +4,7 @@
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
+#include "db/SchemaUpgrade.h"
 #include "db/TableImport.h"
 
 #include <QRandomGenerator>
@@ -35,6 +36,8 @@ private slots:
     void abortKeepsTheTable();
     void fullDiskKeepsTheTable();
     void beforeImportRunsInTheSameTransaction();
+    void workOnAThreadLeavesTheCallersConnection_data();
+    void workOnAThreadLeavesTheCallersConnection();
     void leadingNumber_data();
     void leadingNumber();
     void binaryFileIsRefused_data();
@@ -313,6 +316,39 @@ void TestTableImport::beforeImportRunsInTheSameTransaction()
         Datenbank::ImportOutcome::Imported);
     QCOMPARE(rows(m_db, QStringLiteral("SELECT ID, ZeitZone, ZZBeschr FROM ZeitZonen")),
         (QStringList {QStringLiteral("1|MEZ|Mitteleuropäische Zeit"), QStringLiteral("2|WEZ|Westeuropäische Zeit")}));
+}
+
+void TestTableImport::workOnAThreadLeavesTheCallersConnection_data()
+{
+    QTest::addColumn<QString>("work");
+    QTest::newRow("import (count, stored numbers, commit)") << "import";
+    QTest::newRow("index of the record numbers") << "index";
+}
+
+void TestTableImport::workOnAThreadLeavesTheCallersConnection()
+{
+    QFETCH(QString, work);
+    // The caller's connection serves the windows (their lists read through
+    // it while the work runs): the work on a thread opens one of its own.
+    QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName) VALUES (1, 'Anna'), (2, 'Berta')")));
+    MessageSink::Recorder rec(1); // "neue HRecNr"
+    StatementLog statements(m_db);
+    if (work == QLatin1String("import")) {
+        QCOMPARE(Datenbank::ImportTxt2Table(m_db, file("2\tCarla\t\xc2\xb6\n"), QStringLiteral("Horoskope")).outcome,
+            Datenbank::ImportOutcome::Imported);
+        // The table was counted and its numbers read: 2 is taken, Carla gets
+        // the first free number after the 2 rows and her own, 4.
+        QCOMPARE(rec.asked.size(), 1);
+        QCOMPARE(scalar(m_db, QStringLiteral("SELECT HRecNr FROM Horoskope WHERE VorName = 'Carla'")),
+            QStringLiteral("4"));
+    } else {
+        QVERIFY(m_db.exec(QStringLiteral("DROP INDEX ") + QLatin1String(DbSchema::kHoroskopeNumberIndex)));
+        Datenbank::state().indexRoomNoted = -1;
+        QVERIFY(SchemaUpgrade::addHoroskopeNumberIndex(m_db));
+        QVERIFY(DbSchema::hasHoroskopeNumberIndex(m_db));
+    }
+    QVERIFY(statements.here() > 0);
+    QCOMPARE(statements.elsewhere(), 0);
 }
 
 void TestTableImport::leadingNumber_data()

@@ -34,8 +34,7 @@ private slots:
     void waitWithoutWork();
     void workOnAThread_data();
     void workOnAThread();
-    void stoppedWorkKeepsAWindow_data();
-    void stoppedWorkKeepsAWindow();
+    void stoppedWorkKeepsItsWindow();
     void chainKeepsOneWindow_data();
     void chainKeepsOneWindow();
 
@@ -310,50 +309,31 @@ void TestLongWait::workOnAThread()
     QVERIFY2(ticks >= workMs / 20 / 4 || !done, qPrintable(QString::number(ticks.load())));
 }
 
-void TestLongWait::stoppedWorkKeepsAWindow_data()
+void TestLongWait::stoppedWorkKeepsItsWindow()
 {
-    // How the work is stopped: "Abbruch" in its window, or with no window
-    // shown yet (the list's window closed, the end of the session); whether
-    // it runs on after the stop (a step that cannot be cut short) until a
-    // window says that it is finishing, or ends at once.
-    QTest::addColumn<bool>("inTheWindow");
-    QTest::addColumn<bool>("runsOn");
-    QTest::addColumn<int>("windows");
-    QTest::newRow("Abbruch, the work runs on") << true << true << 1;
-    QTest::newRow("stopped without a window, the work runs on") << false << true << 1;
-    QTest::newRow("stopped without a window, the work ends") << false << false << 0;
-}
-
-void TestLongWait::stoppedWorkKeepsAWindow()
-{
-    QFETCH(bool, inTheWindow);
-    QFETCH(bool, runsOn);
-    QFETCH(int, windows);
+    // "Abbruch" in the window; the work runs on after its stop (a step that
+    // cannot be cut short) until the window says that it is finishing.
     ProgressWindowLog log;
+    log.abortOnShow = true;
     log.install();
     std::atomic<bool> stop {false};
     std::atomic<int> finishingWhileRunning {0};
     std::atomic<int> openWhileRunning {0};
-    log.abortOnShow = inTheWindow;
-    if (!inTheWindow)
-        QTimer::singleShot(0, this, [] { LongWork::abortAll(); });
     const bool finished = LongWork::runOnThread(
         QStringLiteral("Test"), QStringLiteral("Arbeit"),
         [&] {
             workUntil([&] { return stop.load(); });
-            if (runsOn)
-                workUntil([&] { return log.finishing > 0; });
+            workUntil([&] { return log.finishing > 0; });
             finishingWhileRunning = log.finishing.load();
             openWhileRunning = log.open.load();
         },
-        // A window a while after the start, or after the stop.
-        [&] { stop = true; }, 500);
+        [&] { stop = true; }, 20);
     QVERIFY(!finished);
-    QCOMPARE(log.made.load(), windows);
+    QCOMPARE(log.made.load(), 1);
     // Up while the work ran on after its stop, saying it is finishing; closed
     // once it has ended.
-    QCOMPARE(finishingWhileRunning.load(), windows);
-    QCOMPARE(openWhileRunning.load(), windows);
+    QCOMPARE(finishingWhileRunning.load(), 1);
+    QCOMPARE(openWhileRunning.load(), 1);
     QCOMPARE(log.open.load(), 0);
 }
 

@@ -21,18 +21,23 @@
 #include "db/Datenbank.h"
 #include "db/SqlConnection.h"
 #include "db/SqlStatement.h"
+#include "db/SqlTableModel.h"
 #include "db/TableImport.h"
+#include "derived/DerivedModes.h"
 #include "derived/ui/DerivedUiInstall.h"
+#include "derived/ui/Pl2MC.h"
 #include "derived/ui/Stepping1.h"
 #include "engine/AcClock.h"
 #include "engine/ChartComputation.h"
 #include "engine/ChartEngine.h"
+#include "engine/FakeEphemerisEngine.h"
 #include "entry/ui/EntryUiInstall.h"
 #include "entry/ui/GebDaten.h"
 #include "print/ui/HorDaten.h"
 #include "print/ui/PrintUiInstall.h"
 #include "search/ui/SaveHorDialog.h"
 #include "search/ui/SearchUiInstall.h"
+#include "search/ui/SucheHoroskop.h"
 #include "support/SampleCharts.h"
 #include "support/TestContext.h"
 #include "tables/ui/AafCommands.h"
@@ -47,8 +52,11 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextEdit>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -89,6 +97,17 @@ private slots:
     void readersSeeTheChart();
     void storedRowIsOneChart_data();
     void storedRowIsOneChart();
+    void commentStaysWithItsRecord_data();
+    void commentStaysWithItsRecord();
+    void abbrechenEndsTheFileMode_data();
+    void abbrechenEndsTheFileMode();
+    void timerDuringCommentQuestion_data();
+    void timerDuringCommentQuestion();
+    void timerDuringFailureMessage();
+    void timeStepCancelKeepsNewerChart_data();
+    void timeStepCancelKeepsNewerChart();
+    void derivedCancelKeepsNewerChart_data();
+    void derivedCancelKeepsNewerChart();
 
 private:
     GebDaten* openBirthData();
@@ -98,6 +117,13 @@ private:
     QString storedRow() const;
     void leave(GebDaten* w);
     QString writeFile(const QString& name, const QByteArray& bytes);
+    void placeInPretoria(GebDaten* w);
+    TextFenster* commentWindow();
+    QString commentsKept() const;
+    GebDaten* holdBotha(const QString& how);
+    void computeBotha();
+    Stepping1* openTimeStep();
+    static QString person(const EntryState& entry);
     Horoskop* chartWindow() { return m_context->windows().find<Horoskop>(WindowSlot::Horoskop); }
     GebDaten* gebDaten() { return m_context->windows().find<GebDaten>(WindowSlot::GebDaten); }
     static SqlConnection& db() { return Datenbank::DuvirOV(); }
@@ -430,10 +456,7 @@ void TestChartOwner::storedRowIsOneChart()
     // is theirs throughout.
     w = gebDaten();
     QVERIFY(w);
-    w->GebOrt()->setText(QStringLiteral("Pretoria"));
-    w->GeoBreite()->setText(QStringLiteral("25.44.52 S"));
-    w->GeoLaenge()->setText(QStringLiteral("028.13.45 O"));
-    w->GebZeitZone()->setText(QStringLiteral("SAST -2"));
+    placeInPretoria(w);
     {
         MessageSink::Recorder rec(1);
         QVERIFY(w->BtnOk_Action());
@@ -447,6 +470,492 @@ void TestChartOwner::storedRowIsOneChart()
     QCOMPARE(again.text(0), m1().entry.Eing[EingField::GebDatum]);
     QCOMPARE(again.text(1), QStringLiteral("Pretoria"));
     QVERIFY(std::abs(storedDegrees(again.text(2)) - m1().chart.pl[0]) < 1e-4);
+}
+
+// Botha's place as his file gives it, typed into the window's fields.
+void TestChartOwner::placeInPretoria(GebDaten* w)
+{
+    w->GebOrt()->setText(QStringLiteral("Pretoria"));
+    w->GeoBreite()->setText(QStringLiteral("25.44.52 S"));
+    w->GeoLaenge()->setText(QStringLiteral("028.13.45 O"));
+    w->GebZeitZone()->setText(QStringLiteral("SAST -2"));
+}
+
+TextFenster* TestChartOwner::commentWindow()
+{
+    auto* w = m_context->windows().find<TextFenster>(WindowSlot::Kommentar);
+    return w && w->isOpen() ? w : nullptr;
+}
+
+// Whose comment holds which of the words typed or read: the chart's first,
+// then each stored row's ("Muster: Erikas Worte").
+QString TestChartOwner::commentsKept() const
+{
+    const auto words = [](const QString& name, const QString& comment) {
+        QStringList found;
+        for (const char* w : {"Erikas Worte", "Notiz zu Pieter", "Pieters Worte"})
+            if (comment.contains(QLatin1String(w)))
+                found << QLatin1String(w);
+        return name + QStringLiteral(": ") + found.join(QStringLiteral(", "));
+    };
+    QStringList out {QStringLiteral("Horoskop ")
+        + words(m1().entry.Eing[EingField::NachName], m1().entry.Eing[EingField::Kommentar])};
+    SqlStatement st = db().prepare(QStringLiteral("SELECT HRecNr, NachName, Kommentar FROM Horoskope ORDER BY ID"));
+    while (st.next())
+        out << st.text(0) + u' ' + words(st.text(1), st.text(2));
+    return out.join(u'\n');
+}
+
+void TestChartOwner::commentStaysWithItsRecord_data()
+{
+    QTest::addColumn<QString>("typedFor"); // whose comment window the words are typed in
+    QTest::addColumn<QString>("saveAnswer"); // to the save dialog the file read offers
+    QTest::addColumn<QString>("leaveBy"); // the birth-data window holding the file's record
+    QTest::addColumn<bool>("offeredAfter"); // the save dialog offered once that window has gone
+    QTest::addColumn<QString>("kept");
+    // Erika's words, typed and not stored when the file is read: they go into
+    // her comment and the save dialog is offered before the file's record opens.
+    QTest::newRow("Erika's words, Speichern, Abbrechen")
+        << "Erika" << "Speichern" << "Abbrechen" << false
+        << "Horoskop Muster: Erikas Worte\n1 Muster: Erikas Worte";
+    QTest::newRow("Erika's words, Speichern, Berechnen")
+        << "Erika" << "Speichern" << "Berechnen" << false
+        << "Horoskop Botha: Notiz zu Pieter\n1 Muster: Erikas Worte";
+    // Not stored: they stay in the chart's comment, for the next "Sichern".
+    QTest::newRow("Erika's words, Abbruch, Abbrechen")
+        << "Erika" << "Abbruch" << "Abbrechen" << false << "Horoskop Muster: Erikas Worte\n1 Muster: ";
+    QTest::newRow("Erika's words, Abbruch, Berechnen")
+        << "Erika" << "Abbruch" << "Berechnen" << false << "Horoskop Botha: Notiz zu Pieter\n1 Muster: ";
+    // Words typed into the file's comment belong to the file's record: they
+    // become the chart's with "Berechnen" and go with the record otherwise.
+    QTest::newRow("Pieter's words, Berechnen")
+        << "Pieter" << "" << "Berechnen" << true
+        << "Horoskop Botha: Notiz zu Pieter, Pieters Worte\n1 Muster: \n2 Botha: Notiz zu Pieter, Pieters Worte";
+    QTest::newRow("Pieter's words, Abbrechen")
+        << "Pieter" << "" << "Abbrechen" << false << "Horoskop Muster: \n1 Muster: ";
+}
+
+// Stored Erika shown with her comment window open, then a file's record with
+// a comment read: each comment window writes into the record it was opened
+// for, and every word typed ends in its own person's comment or is asked about.
+void TestChartOwner::commentStaysWithItsRecord()
+{
+    QFETCH(QString, typedFor);
+    QFETCH(QString, saveAnswer);
+    QFETCH(QString, leaveBy);
+    QFETCH(bool, offeredAfter);
+    QFETCH(QString, kept);
+    computeErika();
+    QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
+    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasKommentar"), chartWindow()));
+    QPointer<TextFenster> erikas = commentWindow();
+    QVERIFY(erikas);
+    QCOMPARE(erikas->windowTitle(), QStringLiteral("Kommentar zu HorRecNr= 1"));
+    if (typedFor == QLatin1String("Erika"))
+        QTest::keyClicks(erikas->textfeld(), QStringLiteral(" Erikas Worte"));
+
+    m_openAnswer = writeFile(QStringLiteral("botha.AAF"), kBothaWithComment);
+    {
+        MessageSink::Recorder rec;
+        QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFlesen")));
+        QVERIFY2(rec.asked.isEmpty(), qPrintable(rec.asked.join(u'|')));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!erikas || !erikas->isOpen());
+    auto* dialog = m_context->windows().find<SaveHorDialog>(WindowSlot::SaveHorDialog);
+    // Offered when Erika's comment was edited, with her number.
+    QCOMPARE(dialog != nullptr, typedFor == QLatin1String("Erika"));
+    if (dialog) {
+        QCoreApplication::processEvents();
+        QCOMPARE(dialog->EditHorNr()->text(), QStringLiteral("1"));
+        MessageSink::Recorder rec(0);
+        if (saveAnswer == QLatin1String("Speichern"))
+            QVERIFY(dialog->BtnSpeichern_Action());
+        else
+            dialog->BtnCancel_Action();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!m_context->windows().find(WindowSlot::SaveHorDialog));
+    }
+    // The file's comment in a window of its own, which stays open.
+    TextFenster* pieters = commentWindow();
+    QVERIFY(pieters);
+    QCOMPARE(pieters->textfeld()->toPlainText(), QStringLiteral("Notiz zu Pieter"));
+    QCOMPARE(pieters->windowTitle(), QStringLiteral("Kommentar zu HorRecNr= 0"));
+    if (typedFor == QLatin1String("Pieter"))
+        QTest::keyClicks(pieters->textfeld(), QStringLiteral(" Pieters Worte"));
+
+    GebDaten* w = gebDaten();
+    QVERIFY(w);
+    if (leaveBy == QLatin1String("Berechnen")) {
+        placeInPretoria(w);
+        MessageSink::Recorder rec(1); // the file's comment taken over
+        QVERIFY(w->BtnOk_Action());
+    } else {
+        leave(w);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!commentWindow());
+    dialog = m_context->windows().find<SaveHorDialog>(WindowSlot::SaveHorDialog);
+    QCOMPARE(dialog != nullptr, offeredAfter);
+    if (dialog) {
+        QCoreApplication::processEvents();
+        MessageSink::Recorder rec(0);
+        QVERIFY(dialog->BtnSpeichern_Action());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QCOMPARE(commentsKept(), kept);
+}
+
+void TestChartOwner::abbrechenEndsTheFileMode_data()
+{
+    QTest::addColumn<QString>("leaveBy");
+    QTest::newRow("Abbrechen") << "Abbrechen";
+    QTest::newRow("Escape") << "Escape";
+}
+
+// A chart from a file with a comment computed, the birth-data window opened
+// over it and left by "Abbrechen": the file's mode ends. A later "Neu" opens
+// no comment window by itself, and a stored chart corrected through the
+// window keeps its number, so "Sichern" proposes that number again.
+void TestChartOwner::abbrechenEndsTheFileMode()
+{
+    QFETCH(QString, leaveBy);
+    computeErika();
+    QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
+    GebDaten* w = openBirthData();
+    QVERIFY(w);
+    holdOther(w, QStringLiteral("AAF read with comment"));
+    w = gebDaten();
+    placeInPretoria(w);
+    {
+        MessageSink::Recorder rec(1);
+        QVERIFY(w->BtnOk_Action());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(m1().mode.flg_AAF_Read);
+
+    // Until the mode ends, the window opens the comment with it.
+    w = openBirthData();
+    QVERIFY(w);
+    QVERIFY(commentWindow());
+    if (leaveBy == QLatin1String("Escape")) {
+        QTest::keyClick(w->Vorname(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } else {
+        leave(w);
+    }
+    QVERIFY(!gebDaten());
+    QVERIFY(!m1().mode.flg_AAF_Read);
+    QCOMPARE(m1().entry.Eing[EingField::NachName], QStringLiteral("Botha"));
+    w = openBirthData();
+    QVERIFY(w);
+    QVERIFY(!commentWindow());
+    leave(w);
+
+    // Stored Erika from the list, her time corrected.
+    auto* list = qobject_cast<SucheHoroskop*>(m_context->windows().open(WindowSlot::SucheHoroskop));
+    QVERIFY(list);
+    QCoreApplication::processEvents();
+    const QRect cell = list->LB2()->visualRect(list->model()->index(0, 3));
+    QTest::mouseClick(list->LB2()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseClick(list->BtnZeigen(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m1().entry.Eing[EingField::NachName], QStringLiteral("Muster"));
+    QCOMPARE(m1().entry.HorRecNr, qint64(1));
+    w = openBirthData();
+    QVERIFY(w);
+    QVERIFY(!commentWindow());
+    w->GebZeit()->setText(QStringLiteral("14:35:00"));
+    {
+        MessageSink::Recorder rec;
+        QVERIFY(w->BtnOk_Action());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("14:35:00"));
+    QCOMPARE(m1().entry.HorRecNr, qint64(1));
+    const QString saved = read(QStringLiteral("save"));
+    QCOMPARE(saved.section(u'\n', 0, 0), QStringLiteral("1"));
+    QCOMPARE(saved.count(u'\n'), 1); // still one row
+}
+
+// The birth-data window open over the chart, holding Pieter Botha read from a
+// file ("AAF read" or "AAF read with comment"), his place completed.
+GebDaten* TestChartOwner::holdBotha(const QString& how)
+{
+    GebDaten* w = openBirthData();
+    if (!w)
+        return nullptr;
+    holdOther(w, how);
+    w = gebDaten();
+    if (w)
+        placeInPretoria(w);
+    return w;
+}
+
+// Pieter Botha read from a file and computed through the birth-data window.
+void TestChartOwner::computeBotha()
+{
+    GebDaten* w = holdBotha(QStringLiteral("AAF read"));
+    QVERIFY(w);
+    MessageSink::Recorder rec(1);
+    QVERIFY(w->BtnOk_Action());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!gebDaten());
+}
+
+Stepping1* TestChartOwner::openTimeStep()
+{
+    return qobject_cast<Stepping1*>(m_context->windows().open(WindowSlot::Stepping1));
+}
+
+// Who an entry is, its moment and its record number.
+QString TestChartOwner::person(const EntryState& entry)
+{
+    const EingRecord& e = entry.Eing;
+    return e[EingField::VorName] + u' ' + e[EingField::NachName] + u'|' + e[EingField::GebDatum] + u' '
+        + e[EingField::GebZeit] + u'|' + QString::number(entry.HorRecNr);
+}
+
+void TestChartOwner::timerDuringCommentQuestion_data()
+{
+    QTest::addColumn<QString>("timer");
+    QTest::newRow("AC clock") << QStringLiteral("AC clock");
+    QTest::newRow("time step, auto") << QStringLiteral("time step");
+}
+
+// "Berechnen" of a file's record with a comment while a timer writes the
+// chart: whatever fires while the comment question waits, the chart computed
+// is the record accepted, and no timer runs on afterwards.
+void TestChartOwner::timerDuringCommentQuestion()
+{
+    QFETCH(QString, timer);
+    computeErika();
+    Stepping1* step = nullptr;
+    QTimer* stepTimer = nullptr;
+    if (timer == QLatin1String("time step")) {
+        step = openTimeStep();
+        QVERIFY(step);
+        stepTimer = step->findChild<QTimer*>(QStringLiteral("StepTimer"));
+        QVERIFY(stepTimer);
+    }
+    GebDaten* w = holdBotha(QStringLiteral("AAF read with comment"));
+    QVERIFY(w);
+    if (step) {
+        step->findChild<QRadioButton*>(QStringLiteral("RBAutostep"))->click();
+        QVERIFY(stepTimer->isActive());
+    } else {
+        AcClock::instance().RunACUhr();
+        QVERIFY(AcClock::instance().isRunning());
+        QCOMPARE(m1().entry.Eing[EingField::VorName], QStringLiteral("AC-Uhr"));
+    }
+
+    // Each timer that runs while the question waits fires once; "Ja".
+    MessageSink::Recorder rec(1);
+    MessageSink::setAskHandler([&](const QString& text, const QStringList&, const QString&, MessageSink::Keys) {
+        rec.asked << text;
+        if (AcClock::instance().isRunning())
+            AcClock::instance().RunACUhr();
+        if (stepTimer && stepTimer->isActive())
+            step->StepTimer_Action();
+        return 1;
+    });
+    QVERIFY(w->BtnOk_Action());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(rec.asked, QStringList {QStringLiteral("Soll der Kommentar des angezeigten Horoskops übernommen werden?")});
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'|')));
+
+    QCOMPARE(person(m1().entry), QStringLiteral("Pieter Botha|01.03.1960 10:00:00|0"));
+    QCOMPARE(m1().entry.Eing[EingField::OrtName], QStringLiteral("Pretoria"));
+    QCOMPARE(m1().entry.Eing[EingField::Kommentar], QStringLiteral("Notiz zu Pieter"));
+    // The Sun of 1 March 1960 stands at 10-11 degrees Pisces.
+    QVERIFY2(m1().chart.pl[0] > 340.0 && m1().chart.pl[0] < 342.0, qPrintable(QString::number(m1().chart.pl[0])));
+    emit chartEvents().displayChanged();
+    QVERIFY(chartWindow()->windowTitle().endsWith(QStringLiteral("Pieter Botha")));
+    QVERIFY(!m1().mode.Flg_ACUhr);
+    QVERIFY(!AcClock::instance().isRunning());
+    if (stepTimer)
+        QVERIFY(!stepTimer->isActive());
+}
+
+// "Berechnen" whose computation fails while the time step runs: the step's
+// tick waits while the engine's message is on screen, and the chart is as it
+// was before, entry record and bodies.
+void TestChartOwner::timerDuringFailureMessage()
+{
+    computeErika();
+    Stepping1* step = openTimeStep();
+    QVERIFY(step);
+    auto* stepTimer = step->findChild<QTimer*>(QStringLiteral("StepTimer"));
+    QVERIFY(stepTimer);
+    GebDaten* w = holdBotha(QStringLiteral("AAF read"));
+    QVERIFY(w);
+    step->findChild<QRadioButton*>(QStringLiteral("RBAutostep"))->click();
+    const EntryState before = m1().entry;
+    const double sunBefore = m1().chart.pl[0];
+
+    // Botha's run gives no reply; any run after it a whole one.
+    FakeEphemerisEngine engine;
+    engine.enqueueOutput(QByteArray());
+    QVERIFY(engine.enqueueFile(QStringLiteral(VK_TEST_DATA_DIR "/engine/chart_20000101_1100ut_13.4E_52.5N.txt")));
+    m_context->useEngine(&engine, &db());
+    MessageSink::Recorder rec(0);
+    int messages = 0;
+    MessageSink::setShowHandler([&](const QString& text, MessageSink::Kind) {
+        rec.shown << text;
+        if (++messages == 1 && stepTimer->isActive())
+            step->StepTimer_Action();
+    });
+    QVERIFY(!w->BtnOk_Action());
+    m_context->useEngine(nullptr, &db());
+    QCOMPARE(messages, 1);
+    QCOMPARE(person(m1().entry), person(before));
+    QVERIFY(m1().entry == before);
+    QCOMPARE(m1().chart.pl[0], sunBefore);
+    QCOMPARE(engine.calls().size(), 1);
+}
+
+void TestChartOwner::timeStepCancelKeepsNewerChart_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("putsBack"); // "Abbruch" brings back the chart as it was at opening
+    QTest::newRow("birth data") << QStringLiteral("birth data") << false;
+    QTest::newRow("birth data, then a step") << QStringLiteral("birth data, step") << false;
+    QTest::newRow("stored chart") << QStringLiteral("stored chart") << false;
+    QTest::newRow("derived chart") << QStringLiteral("derived chart") << false;
+    QTest::newRow("AC clock") << QStringLiteral("AC clock") << false;
+    QTest::newRow("data sheet of the stepped chart") << QStringLiteral("data sheet") << true;
+}
+
+// The time step open over Erika, one step made; another road computes the
+// chart; "Abbruch" of the time step leaves that chart, entry record, record
+// number and bodies, byte for byte. A computation of the stepped chart itself
+// leaves the step its "Abbruch".
+void TestChartOwner::timeStepCancelKeepsNewerChart()
+{
+    QFETCH(QString, road);
+    QFETCH(bool, putsBack);
+    if (road == QLatin1String("stored chart")) {
+        computeBotha();
+        QCOMPARE(read(QStringLiteral("save")).section(u'\n', 1, 1).section(u'|', 1, 2), QStringLiteral("Pieter|Botha"));
+    }
+    computeErika();
+    const EntryState atOpening = m1().entry;
+    const double sunAtOpening = m1().chart.pl[0];
+    QPointer<Stepping1> step = openTimeStep();
+    QVERIFY(step);
+    QVERIFY(step->Berechne(1.0 / 60.0));
+    QCOMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("14:31:00"));
+
+    WindowRegistry& windows = m_context->windows();
+    if (road.startsWith(QLatin1String("birth data"))) {
+        computeBotha();
+    } else if (road == QLatin1String("stored chart")) {
+        auto* list = qobject_cast<SucheHoroskop*>(windows.open(WindowSlot::SucheHoroskop));
+        QVERIFY(list);
+        QCoreApplication::processEvents();
+        QCOMPARE(list->LB2()->model()->rowCount(), 1);
+        list->LB2()->selectRow(0);
+        QVERIFY(list->ShowHoroskop());
+        windows.close(WindowSlot::SucheHoroskop);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m1().entry.HorRecNr != 0);
+    } else if (road == QLatin1String("derived chart")) {
+        MessageSink::Recorder rec(0);
+        QVERIFY(DerivedUi::modes(windows).SelPlMC(0, 1)); // the Sun on the MC
+    } else if (road == QLatin1String("AC clock")) {
+        AcClock::instance().RunACUhr();
+        AcClock::instance().StopAcUhr();
+    } else if (road == QLatin1String("data sheet")) {
+        windows.open(WindowSlot::HorDaten);
+        QCoreApplication::processEvents();
+        windows.close(WindowSlot::HorDaten);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QVERIFY(step);
+    const EntryState afterRoad = m1().entry;
+    const double sunAfterRoad = m1().chart.pl[0];
+    if (!putsBack)
+        QVERIFY2(person(afterRoad).section(u'|', 0, 1) != QStringLiteral("Erika Muster|12.05.1950 14:31:00"),
+            qPrintable(person(afterRoad)));
+    if (road == QLatin1String("birth data, step")) {
+        // A step on the new chart: "Abbruch" takes back that step only.
+        QVERIFY(step->Berechne(1.0 / 60.0));
+        QCOMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("10:01:00"));
+    }
+
+    {
+        MessageSink::Recorder rec(0);
+        step->BtnClose_Action();
+        QVERIFY2(rec.shown.isEmpty() && rec.asked.isEmpty(), qPrintable((rec.shown + rec.asked).join(u'|')));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!step);
+    const EntryState& expected = putsBack ? atOpening : afterRoad;
+    QCOMPARE(person(m1().entry), person(expected));
+    QVERIFY(m1().entry == expected);
+    QCOMPARE(m1().chart.pl[0], putsBack ? sunAtOpening : sunAfterRoad);
+}
+
+void TestChartOwner::derivedCancelKeepsNewerChart_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("putsBack"); // "Abbruch" brings back the stored radix
+    QTest::newRow("AC clock") << QStringLiteral("AC clock") << false;
+    QTest::newRow("time step on the derived chart") << QStringLiteral("time step") << true;
+}
+
+// Stored Erika, the chart of the Sun on her MC shown; another road computes
+// the chart; "Abbruch" of the Pl.MC dialog puts Erika back with her record
+// number only over a chart of hers, never over a chart of another radix.
+void TestChartOwner::derivedCancelKeepsNewerChart()
+{
+    QFETCH(QString, road);
+    QFETCH(bool, putsBack);
+    computeErika();
+    read(QStringLiteral("save"));
+    const EntryState erika = m1().entry;
+    QVERIFY(erika.HorRecNr != 0);
+    WindowRegistry& windows = m_context->windows();
+    DerivedModes& modes = DerivedUi::modes(windows);
+    {
+        MessageSink::Recorder rec(0);
+        QVERIFY(modes.SelPlMC(0, 1));
+    }
+    QCOMPARE(person(m1().entry), QStringLiteral("Erika Muster|12.05.1950 12:00:00|0"));
+
+    if (road == QLatin1String("AC clock")) {
+        AcClock::instance().RunACUhr();
+        AcClock::instance().StopAcUhr();
+        QCOMPARE(m1().entry.Eing[EingField::VorName], QStringLiteral("AC-Uhr"));
+    } else {
+        Stepping1* step = openTimeStep();
+        QVERIFY(step);
+        QVERIFY(step->Berechne(1.0 / 60.0));
+        step->BtnOk_Action();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(person(m1().entry), QStringLiteral("Erika Muster|12.05.1950 12:01:00|0"));
+    }
+    const EntryState afterRoad = m1().entry;
+    QCOMPARE(modes.isShown(DerivedMode::PlMC), putsBack);
+
+    auto* dialog = qobject_cast<Pl2MC*>(windows.open(WindowSlot::Pl2MC));
+    QVERIFY(dialog);
+    {
+        MessageSink::Recorder rec(0);
+        dialog->BtnClose_Action();
+        QVERIFY2(rec.shown.isEmpty() && rec.asked.isEmpty(), qPrintable((rec.shown + rec.asked).join(u'|')));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m1().mode.flg_PAx);
+    QVERIFY(!modes.isShown(DerivedMode::PlMC));
+    if (putsBack) {
+        QCOMPARE(person(m1().entry), person(erika));
+        QCOMPARE(m1().entry.Eing, erika.Eing);
+    } else {
+        QCOMPARE(person(m1().entry), person(afterRoad));
+        QVERIFY(m1().entry == afterRoad);
+    }
 }
 
 QTEST_MAIN(TestChartOwner)

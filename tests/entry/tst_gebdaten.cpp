@@ -537,9 +537,12 @@ void TestGebDaten::cancelKeepsTheChart_data()
                                                  << "Abbrechen";
     QTest::newRow("type and source, close box") << "popups"
                                                 << "close";
-    // A chart computed from an exchange file with a comment keeps its AAF mode.
+    // A chart computed from an exchange file with a comment: "Abbrechen"
+    // ends its AAF mode and leaves the rest; the close box leaves it all.
     QTest::newRow("chart from a file, Abbrechen") << "file chart"
                                                   << "Abbrechen";
+    QTest::newRow("chart from a file, close box") << "file chart"
+                                                  << "close";
     // A chart computed while the window is open (a stored one loaded, a
     // derived one shown) stands: its entry is not put back under it.
     QTest::newRow("chart computed meanwhile, Abbrechen") << "computed"
@@ -605,6 +608,10 @@ void TestGebDaten::cancelKeepsTheChart()
     QVERIFY(!gebDaten());
     emit chartEvents().displayChanged();
     QStringList changed = ChartStateSnapshot::differences(before, ChartStateSnapshot::take(m1()));
+    if (change == QLatin1String("file chart") && leave == QLatin1String("Abbrechen")) {
+        QVERIFY(!m1().mode.flg_AAF_Read);
+        QCOMPARE(changed.removeAll(QStringLiteral("mode.flg_AAF_Read")), qsizetype(1));
+    }
     // Taken while the window was open: its registry slot, flag and copy of
     // the entry went with it.
     if (change == QLatin1String("computed"))

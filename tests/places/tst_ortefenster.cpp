@@ -53,6 +53,8 @@ private slots:
     void refusalLeavesBirthData_data();
     void refusalLeavesBirthData();
     void handBackGoesToTheOpener();
+    void settingsZoneIsTodays_data();
+    void settingsZoneIsTodays();
     void newPlaceWithApostrophe();
     void unchartablePlaceIsNotStored_data();
     void unchartablePlaceIsNotStored();
@@ -220,6 +222,13 @@ void TestOrteFenster::lookUp_data()
         << true << true << "Wittenberg" << "Lutherstadt Wittenberg" << "51.51.58 N" << "";
     QTest::newRow("settings: two towns of the name")
         << true << true << "Frankfurt" << "Frankfurt am Main" << "50.06.56 N" << "Auch: Frankfurt (Oder)";
+    // Löhne is the larger town; "Lohne" names the other.
+    QTest::newRow("letters as typed before the larger town")
+        << false << true << "Lohne" << "Lohne" << "52.39.58 N" << "Auch: Löhne";
+    QTest::newRow("settings: letters as typed before the larger town")
+        << true << true << "Lohne" << "Lohne" << "52.39.58 N" << "Auch: Löhne";
+    QTest::newRow("ue typed for ü") << false << true << "Muenchen" << "München" << "48.08.00 N" << "";
+    QTest::newRow("settings: ue typed for ü") << true << true << "Muenchen" << "München" << "48.08.00 N" << "";
     // The partner's coordinates and zone belong to München, not to the place typed.
     QTest::newRow("no such place") << false << true << "Xyz" << "" << "" << "";
 }
@@ -239,6 +248,8 @@ void TestOrteFenster::lookUp()
         {21, "Lutherstadt Wittenberg", "51.51.58 N", "012.38.59 O", "DE", "Europe/Berlin", 7303020},
         {22, "Frankfurt am Main", "50.06.56 N", "008.41.03 O", "DE", "Europe/Berlin", 2925533},
         {23, "Frankfurt (Oder)", "52.20.50 N", "014.33.02 O", "DE", "Europe/Berlin", 2925535},
+        {24, "Lohne", "52.39.58 N", "008.14.15 O", "DE", "Europe/Berlin", 2876185},
+        {25, "Löhne", "52.11.19 N", "008.41.32 O", "DE", "Europe/Berlin", 2876187},
     };
     QVERIFY(PlacesFixture::insert(m_db, more));
     const auto removed
@@ -266,7 +277,7 @@ void TestOrteFenster::lookUp()
         QCOMPARE(w->EditZZ()->text(), found.isEmpty() ? QString() : QStringLiteral("CET -1"));
     }
     QVERIFY(w);
-    QCOMPARE(w->model()->rowCount(), 11); // the places of DE
+    QCOMPARE(w->model()->rowCount(), 13); // the places of DE
     const int row = selectedRow(w);
     QCOMPARE(row < 0 ? QString() : w->model()->text(row, 1), found);
     if (row >= 0) {
@@ -482,6 +493,51 @@ void TestOrteFenster::handBackGoesToTheOpener()
     QCOMPARE(settings.texts.value(Field::ZoneName), QStringLiteral("Europe/Berlin"));
     QCOMPARE(texts(gd), birthData);
     QCOMPARE(rec.asked.size(), 1); // only the birth-data road asked
+}
+
+// The settings keep the zone text of the day their home place was chosen
+// (the start-up values hold the summer's); the places window shows the zone
+// of the home place's zone name today, the one "Ok" hands back.
+void TestOrteFenster::settingsZoneIsTodays_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("storedZone");
+    QTest::addColumn<QString>("tzName");
+    QTest::addColumn<QString>("shown");
+    const QDateTime winter(QDate(2026, 12, 14), QTime(12, 0));
+    const QDateTime summer(QDate(2024, 7, 1), QTime(10, 0));
+    QTest::newRow("winter, summer text") << winter << "CEST -2" << "Europe/Berlin" << "CET -1,0";
+    QTest::newRow("summer, winter text") << summer << "MEZ -1" << "Europe/Berlin" << "CEST -2,0";
+    QTest::newRow("no zone name: the text as stored") << winter << "CEST -2" << "" << "CEST -2";
+    QTest::newRow("unknown zone name: the text as stored") << winter << "CEST -2" << "Europe/Berln" << "CEST -2";
+}
+
+void TestOrteFenster::settingsZoneIsTodays()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(QString, storedZone);
+    QFETCH(QString, tzName);
+    QFETCH(QString, shown);
+    StubPartner settings(PlacePartner::Road::Settings);
+    settings.texts[Field::Ort] = QStringLiteral("Zwickau");
+    settings.texts[Field::Land] = QStringLiteral("DE");
+    settings.texts[Field::Zone] = storedZone;
+    settings.texts[Field::ZoneName] = tzName;
+    m1().windows.Flg_Einstellungen = true;
+    m_context->context().clock.now = [now] { return now; };
+    auto* client = dynamic_cast<PlacePartnerClient*>(m_context->windows().open(WindowSlot::OrteFenster));
+    QVERIFY(client);
+    MessageSink::Recorder rec;
+    client->setPlacePartner(&settings);
+    OrteFenster* w = places();
+    QVERIFY(w);
+    QVERIFY(!w->EditZZ()->isEnabled());
+    QCOMPARE(w->EditZZ()->text(), shown);
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
+    if (tzName != QStringLiteral("Europe/Berlin"))
+        return;
+    QTest::mouseClick(w->BtnOrtOk(), Qt::LeftButton);
+    QCOMPARE(settings.texts.value(Field::Zone), shown);
 }
 
 void TestOrteFenster::newPlaceWithApostrophe()

@@ -175,6 +175,20 @@ void TestPlaceLogic::lookUpShippedPlaces_data()
         << true << "DE" << "neustadt" << "Neustadt an der Weinstraße"
         << "Auch: Neustadt, Neustadt am Rübenberge, Neustadt an der Aisch …";
     QTest::newRow("Neustadt in the list of AT") << true << "AT" << "Neustadt" << "Wiener Neustadt" << "";
+    // Letters as typed go before letters that fit only folded, though Löhne
+    // is the larger town.
+    QTest::newRow("typed without umlaut, named so") << true << "DE" << "Lohne" << "Lohne" << "Auch: Löhne";
+    QTest::newRow("typed with umlaut") << true << "DE" << "löhne" << "Löhne" << "Auch: Lohne";
+    QTest::newRow("ae, oe, ue of the name itself") << true << "DE" << "Uelzen" << "Uelzen" << "";
+    // Umlauts and "ß" spelled out, as typed without their keys.
+    QTest::newRow("ue for ü") << true << "DE" << "Muenchen" << "München" << "";
+    QTest::newRow("ue for ü, two towns of the name") << true << "DE" << "Muelheim" << "Mülheim (Ruhr)"
+                                                     << "Auch: Mülheim";
+    QTest::newRow("oe for ö, name with its region")
+        << true << "DE" << "Koenigstein" << "Königstein im Taunus" << "";
+    QTest::newRow("ae for ä") << true << "DE" << "eichstaett" << "Eichstätt" << "";
+    QTest::newRow("ss for ß") << true << "DE" << "Giessen" << "Gießen" << "";
+    QTest::newRow("capital Ue for Ü") << true << "DE" << "Ueberlingen" << "Überlingen" << "";
     // Without the file the first in list order, the same name before a word.
     QTest::newRow("no inhabitants: two towns of the name")
         << false << "DE" << "Frankfurt" << "Frankfurt (Oder)" << "Auch: Frankfurt am Main";

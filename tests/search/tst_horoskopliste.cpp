@@ -2,8 +2,10 @@
 // the search with typed quotes and wildcards, the heading sort kept for the
 // next opening, deleting (also when the database refuses), the proposal and
 // the questions of "Speichern", "Abbruch" beside the comment window, and the
-// list's wiring with the chart window's "Laden", "HsVgl" and the menu, and the
-// special search's description shown whole.
+// list's wiring with the chart window's "Laden", "HsVgl" and the menu, the
+// special search's description shown whole, and the list beside the table
+// editor: read again after each change there, and no row deleted, loaded or
+// overwritten under an ID that names another row by then.
 
 #include "app/PreferenceX.h"
 #include "app/ui/DesignForm.h"
@@ -29,12 +31,14 @@
 #include "search/ui/SearchUiInstall.h"
 #include "search/ui/SucheHoroskop.h"
 #include "support/TestContext.h"
+#include "tables/ui/Dateien.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,6 +128,12 @@ private slots:
     void listFollowsItsSlot();
     void comparisonReleasedThenChartMode();
     void descriptionShowsWhole();
+    void deleteAfterTheEditorRenumbered();
+    void editorChangesAreListed_data();
+    void editorChangesAreListed();
+    void rowChangedElsewhere_data();
+    void rowChangedElsewhere();
+    void overwriteAfterRenumberingWritesNothing();
 
 private:
     static SqlConnection& db() { return Datenbank::DuvirOV(); }
@@ -134,6 +144,13 @@ private:
     SucheHoroskop* openList();
     SaveHorDialog* openDialog();
     Horoskop* openChart();
+    Dateien* openEditor();
+    // "ID|HRecNr|NachName" of every row, sorted: as the list holds them, and
+    // as they are stored.
+    static QStringList listed(SucheHoroskop* list);
+    static QStringList storedRows();
+    // The names in ID order.
+    static QStringList namesById();
 
     QTemporaryDir m_dir;
     std::unique_ptr<TestContext> m_context;
@@ -224,6 +241,46 @@ SaveHorDialog* TestHoroskopListe::openDialog()
     auto* dialog = qobject_cast<SaveHorDialog*>(m_context->windows().open(WindowSlot::SaveHorDialog));
     QCoreApplication::processEvents();
     return dialog;
+}
+
+Dateien* TestHoroskopListe::openEditor()
+{
+    TablesUi::registerTableEditor(m_context->context());
+    auto* editor = qobject_cast<Dateien*>(m_context->windows().open(WindowSlot::Dateien));
+    // The window shows first; its rows follow.
+    if (editor && !QTest::qWaitFor([editor] { return !editor->listing(); }))
+        return nullptr;
+    return editor;
+}
+
+QStringList TestHoroskopListe::listed(SucheHoroskop* list)
+{
+    QStringList rows;
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+        rows << QStringLiteral("%1|%2|%3")
+                    .arg(list->model()->id(r))
+                    .arg(list->model()->text(r, 1), list->model()->text(r, 3));
+    rows.sort();
+    return rows;
+}
+
+QStringList TestHoroskopListe::storedRows()
+{
+    QStringList rows;
+    SqlStatement st = db().prepare(QStringLiteral("SELECT ID, HRecNr, NachName FROM Horoskope"));
+    while (st.next())
+        rows << QStringLiteral("%1|%2|%3").arg(st.text(0), st.text(1), st.text(2));
+    rows.sort();
+    return rows;
+}
+
+QStringList TestHoroskopListe::namesById()
+{
+    QStringList names;
+    SqlStatement st = db().prepare(QStringLiteral("SELECT NachName FROM Horoskope ORDER BY ID"));
+    while (st.next())
+        names << st.text(0);
+    return names;
 }
 
 Horoskop* TestHoroskopListe::openChart()
@@ -908,6 +965,198 @@ void TestHoroskopListe::descriptionShowsWhole()
     QVERIFY(line->x() > DesignForm::of(list)->get<QPushButton>(u"BtnFirstR")->geometry().right());
     list->setDescription(QString());
     QCOMPARE(line->geometry(), design);
+}
+
+void TestHoroskopListe::deleteAfterTheEditorRenumbered()
+{
+    // Four charts; the table editor and the list open side by side.
+    store({{"1", "Anna"}, {"2", "Bernd"}, {"3", "Clara"}, {"4", "Dora"}});
+    Dateien* editor = openEditor();
+    QVERIFY(editor);
+    SucheHoroskop* list = openList();
+    QVERIFY(list);
+    QTRY_COMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 4"));
+    QCOMPARE(column(list, 3), (QStringList {"Anna", "Bernd", "Clara", "Dora"}));
+
+    // "Löschen!" of Anna in the editor renumbers the IDs: Bernd 1, Clara 2, Dora 3.
+    MessageSink::Recorder rec(0); // "Löschen"
+    const int anna = editor->model()->text(0, 3) == QLatin1String("Anna") ? 0 : -1;
+    QVERIFY(anna == 0);
+    editor->list()->selectRow(anna);
+    editor->BtnDelete_Action();
+    QCOMPARE(storedRows(), (QStringList {"1|2|Bernd", "2|3|Clara", "3|4|Dora"}));
+    QCoreApplication::processEvents();
+
+    // Clara chosen in the list and deleted there: Clara goes, Dora stays.
+    const int clara = column(list, 3).indexOf(QStringLiteral("Clara"));
+    QVERIFY(clara >= 0);
+    list->LB2()->selectRow(clara);
+    list->BtnHorDelete_Action();
+    QCOMPARE(namesById(), (QStringList {"Bernd", "Dora"}));
+    QCOMPARE(column(list, 3), (QStringList {"Bernd", "Dora"}));
+    QCOMPARE(rec.shown, QStringList());
+}
+
+void TestHoroskopListe::editorChangesAreListed_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("Löschen!") << "delete";
+    QTest::newRow("Aufräumen") << "tidy";
+    QTest::newRow("Einfügen") << "insert";
+    QTest::newRow("Importieren") << "import";
+    QTest::newRow("Alle löschen!") << "delete all";
+    QTest::newRow("a name edited in its cell") << "edit";
+}
+
+void TestHoroskopListe::editorChangesAreListed()
+{
+    // IDs 1, 3, 4: a gap for "Aufräumen" to close.
+    QFETCH(QString, road);
+    store({{"1", "Anna"}, {"2", "Bernd"}, {"3", "Clara"}, {"4", "Dora"}});
+    QVERIFY(db().exec(QStringLiteral("DELETE FROM Horoskope WHERE ID = 2")));
+    const QString file = m_dir.filePath(QStringLiteral("import.txt"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("9\tEmil\tEmil\t\xb6\r\n").toUtf8());
+    }
+    m_context->context().dialogs.openFile = [&](QWidget*, const FileChoice&) { return file; };
+    Dateien* editor = openEditor();
+    QVERIFY(editor);
+    SucheHoroskop* list = openList();
+    QVERIFY(list);
+    QTRY_COMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 3"));
+    QCOMPARE(listed(list), (QStringList {"1|1|Anna", "3|3|Clara", "4|4|Dora"}));
+
+    MessageSink::Recorder rec(0); // "Löschen"
+    if (road == QLatin1String("delete")) {
+        editor->list()->selectRow(0);
+        editor->BtnDelete_Action();
+    } else if (road == QLatin1String("tidy")) {
+        editor->BtnVacuum_Action();
+    } else if (road == QLatin1String("insert")) {
+        editor->BtnInsert_Action();
+    } else if (road == QLatin1String("import")) {
+        editor->DatenImport1();
+    } else if (road == QLatin1String("delete all")) {
+        editor->DeleteAllRecs(editor->TableName());
+    } else {
+        QVERIFY(editor->model()->setData(editor->model()->index(1, 3), QStringLiteral("Clarissa"), Qt::EditRole));
+    }
+    QVERIFY(storedRows() != (QStringList {"1|1|Anna", "3|3|Clara", "4|4|Dora"}));
+    QCOMPARE(rec.shown, QStringList());
+
+    // The list has read its rows again: each ID it holds names the row it shows.
+    QTRY_COMPARE(listed(list), storedRows());
+    QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: %1").arg(storedRows().size()));
+    QCOMPARE(list->selectedRow(), -1);
+}
+
+void TestHoroskopListe::rowChangedElsewhere_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("names"); // stored afterwards, by ID
+    QTest::addColumn<QString>("loaded"); // NachName and GebDatum of the chart afterwards
+    QTest::addColumn<QString>("said");
+    // Renumbered without a word to the list (another program on the file,
+    // the editor's work under way): the row under Clara's ID is Dora's.
+    QTest::newRow("Löschen after a renumbering")
+        << "delete" << "renumber" << QStringList {"Bernd", "Clara", "Dora"} << "Vorher 01.01.2000"
+        << "Nichts gelöscht: „Vor Clara“ (HorNr 3) steht nicht mehr so in der Datenbank";
+    QTest::newRow("zeigen after a renumbering")
+        << "load" << "renumber" << QStringList {"Bernd", "Clara", "Dora"} << "Vorher 01.01.2000"
+        << "Nichts geladen: „Vor Clara“ (HorNr 3) steht nicht mehr so in der Datenbank";
+    QTest::newRow("Löschen after a name was edited")
+        << "delete" << "rename" << QStringList {"Anna", "Bernd", "Clarissa", "Dora"} << "Vorher 01.01.2000"
+        << "Nichts gelöscht: „Vor Clara“ (HorNr 3) steht nicht mehr so in der Datenbank";
+    // The same person under the same ID: the stored row is deleted or loaded
+    // as it is now, not as the list read it.
+    QTest::newRow("Löschen after the birth date was corrected")
+        << "delete" << "date" << QStringList {"Anna", "Bernd", "Dora"} << "Vorher 01.01.2000" << "";
+    QTest::newRow("zeigen after the birth date was corrected")
+        << "load" << "date" << QStringList {"Anna", "Bernd", "Clara", "Dora"} << "Clara 02.02.1990" << "";
+}
+
+void TestHoroskopListe::rowChangedElsewhere()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, change);
+    QFETCH(QStringList, names);
+    QFETCH(QString, loaded);
+    QFETCH(QString, said);
+    store({{"1", "Anna"}, {"2", "Bernd"}, {"3", "Clara"}, {"4", "Dora"}});
+    m1().entry.Eing[EingField::NachName] = QStringLiteral("Vorher");
+    m1().entry.Eing[EingField::GebDatum] = QStringLiteral("01.01.2000");
+    SucheHoroskop* list = openList();
+    QVERIFY(list);
+    QTRY_COMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 4"));
+    const int clara = column(list, 3).indexOf(QStringLiteral("Clara"));
+    QVERIFY(clara >= 0);
+    list->LB2()->selectRow(clara);
+
+    if (change == QLatin1String("renumber")) {
+        QVERIFY(db().exec(QStringLiteral("DELETE FROM Horoskope WHERE NachName = 'Anna'")));
+        QVERIFY(Datenbank::DBVacuum(db(), QStringLiteral("Horoskope")));
+    } else if (change == QLatin1String("rename")) {
+        QVERIFY(db().exec(QStringLiteral("UPDATE Horoskope SET NachName = 'Clarissa' WHERE NachName = 'Clara'")));
+    } else {
+        QVERIFY(db().exec(QStringLiteral("UPDATE Horoskope SET GebDatum = '02.02.1990' WHERE NachName = 'Clara'")));
+    }
+    MessageSink::Recorder rec(0); // "Löschen"
+    if (action == QLatin1String("delete"))
+        list->BtnHorDelete_Action();
+    else
+        QCOMPARE(list->ShowHoroskop(), said.isEmpty());
+    QVERIFY(!db().inTransaction());
+    QCOMPARE(namesById(), names);
+    QCOMPARE(m1().entry.Eing[EingField::NachName] + QLatin1Char(' ') + m1().entry.Eing[EingField::GebDatum], loaded);
+    if (said.isEmpty()) {
+        QCOMPARE(rec.shown, QStringList());
+        return;
+    }
+    QCOMPARE(rec.shown.size(), 1);
+    QVERIFY2(rec.shown.first().startsWith(said), qPrintable(rec.shown.first()));
+    // Nothing done; the list shows the rows as they are now, none chosen.
+    QCOMPARE(listed(list), storedRows());
+    QCOMPARE(list->selectedRow(), -1);
+}
+
+void TestHoroskopListe::overwriteAfterRenumberingWritesNothing()
+{
+    // Without the index of the record numbers the rows asked about are
+    // written by their IDs; while the question waits, the rows are renumbered.
+    store({{"1", "Anna"}, {"7", "Sieben"}, {"7", "Sieben B"}, {"9", "Neun"}});
+    QVERIFY(db().exec(QStringLiteral("DROP INDEX HoroskopeHRecNr")));
+    m1().entry.HorRecNr = 7;
+    m1().entry.Eing[EingField::VorName] = QStringLiteral("Vor");
+    m1().entry.Eing[EingField::NachName] = QStringLiteral("Neu");
+    QPointer<SaveHorDialog> dialog = openDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->EditHorNr()->text(), QStringLiteral("7"));
+    MessageSink::Recorder rec;
+    MessageSink::setAskHandler([&](const QString& text, const QStringList&, const QString&, MessageSink::Keys) {
+        rec.asked << text;
+        if (rec.asked.size() == 1) {
+            // Anna deleted and the rest renumbered: Sieben 1, Sieben B 2, Neun 3.
+            (void)db().exec(QStringLiteral("DELETE FROM Horoskope WHERE NachName = 'Anna'"));
+            (void)Datenbank::DBVacuum(db(), QStringLiteral("Horoskope"));
+        }
+        return 0; // "Überschreiben"
+    });
+    QVERIFY(!dialog->BtnSpeichern_Action());
+    QCOMPARE(namesById(), (QStringList {"Sieben", "Sieben B", "Neun"}));
+    QCOMPARE(rec.shown,
+        QStringList {QStringLiteral("Die Horoskope unter der HorNr 7 wurden inzwischen in einem anderen Fenster "
+                                    "geändert. Es wurde nichts gespeichert; bitte noch einmal „Speichern“ wählen.")});
+    QVERIFY(!db().inTransaction());
+    QVERIFY(dialog && dialog->isVisible());
+
+    // "Speichern" again asks about the rows as they are now and overwrites them.
+    QVERIFY(dialog->BtnSpeichern_Action());
+    QCOMPARE(rec.asked.size(), 2);
+    QCOMPARE(namesById(), (QStringList {"Neu", "Neu", "Neun"}));
+    QCOMPARE(storedNames(9), QStringList {QStringLiteral("Neun")});
 }
 
 QTEST_MAIN(TestHoroskopListe)

@@ -6,19 +6,25 @@
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"
+#include "core/MessageSink.h"
 #include "core/TextHelpers.h"
 #include "db/Datenbank.h"
+#include "db/DbSchema.h"
 #include "db/HoroskopRecord.h"
 #include "db/SqlConnection.h"
+#include "engine/ChartComputation.h"
 #include "engine/ChartEngine.h"
 #include "engine/HouseGeometry.h"
 #include "search/HoroskopCodec.h"
 #include "search/StoredChartLoader.h"
+#include "support/SampleCharts.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using HoroskopCodec::Column::Count;
 
@@ -30,6 +36,8 @@ private slots:
     void init();
     void cleanupTestCase();
     void savedChartLoadsBack();
+    void savedAgainKeepsEveryText_data();
+    void savedAgainKeepsEveryText();
     void motionMarks_data();
     void motionMarks();
     void storedTexts_data();
@@ -143,7 +151,7 @@ void TestStoredChart::savedChartLoadsBack()
         QCOMPARE(c.Hs[9], 270.125);
         QVERIFY(qFuzzyCompare(c.pl[6], 123.456789));
         QCOMPARE(c.plr[6], QStringLiteral("R"));
-        QCOMPARE(c.plr[1], QString()); // a stored blank is no mark
+        QCOMPARE(c.plr[1], QStringLiteral(" ")); // a stored blank is the mark of a direct body
         QCOMPARE(c.pl[11], 175.0);
         QCOMPARE(c.plr[11], QStringLiteral("R"));
         QCOMPARE(m1().entry.HorRecNr, qint64(5));
@@ -154,6 +162,63 @@ void TestStoredChart::savedChartLoadsBack()
         // Places within the houses follow the loaded cusps.
         QVERIFY(c.hswidth[0] > 27.0 && c.hswidth[0] < 28.0);
     }
+}
+
+// A chart computed and saved, loaded from the list and saved again: every
+// column keeps the text the first save wrote.
+void TestStoredChart::savedAgainKeepsEveryText_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("summer");
+    QTest::newRow("zone time") << "12.05.1950" << "14:30:00" << "MEZ -1" << "0";
+    QTest::newRow("summer hours") << "15.07.1950" << "14:30:00" << "MEZ -1" << "1";
+    QTest::newRow("universal time on the day before") << "01.01.2000" << "00:30:00" << "MEZ -1" << "0";
+    QTest::newRow("local mean time") << "01.01.1850" << "12:00:00" << "LMT" << "";
+    QTest::newRow("Julian calendar") << "12.03.1500 jul" << "12:00:00" << "UT" << "0";
+}
+
+void TestStoredChart::savedAgainKeepsEveryText()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    QFETCH(QString, zone);
+    QFETCH(QString, summer);
+    ChartState& s = m1();
+    s.paths.PfadRsc = QStringLiteral(VK_RESOURCE_DIR);
+    s.paths.PfadEphe = QStringLiteral(VK_RESOURCE_DIR); // holds "DE431/"
+    s.tables.ephIndex = 3;
+    EingRecord& e = s.entry.Eing;
+    e = SampleCharts::annaMuster();
+    e[EingField::GebDatum] = date;
+    e[EingField::GebZeit] = time;
+    e[EingField::ZZ] = zone;
+    e[EingField::SZ] = summer;
+    e[EingField::JulDatum].clear();
+    e[EingField::HTitel] = QStringLiteral("Radix");
+    e[EingField::Kommentar] = QStringLiteral("{\\rtf1 Hebamme sagt 14:30}");
+    Module1::GetHorArt(e[EingField::HTitel]);
+    MessageSink::Recorder rec;
+    QVERIFY(Module1::ShellAntwort(true));
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
+    // Direct bodies: their blank marks are written.
+    QVERIFY(std::count(s.chart.plr.begin(), s.chart.plr.begin() + 11, QStringLiteral(" ")) > 0);
+    QVERIFY(Datenbank::SaveHorRecord1(3));
+    const QStringList first = storedRow(3);
+    QCOMPARE(first.size(), Count);
+
+    resetChartState();
+    applyStartupValues(m1(), QDate(2024, 7, 1));
+    QCOMPARE(StoredChartLoader::load(first, Datenbank::DuvirOV(), ChartEngine::groupFate()),
+        StoredChartLoader::Mode::Chart);
+    QVERIFY(Datenbank::SaveHorRecord1(3));
+    const QStringList again = storedRow(3);
+    QCOMPARE(again.size(), Count);
+    for (int c = 0; c < Count; ++c)
+        QVERIFY2(again.at(c) == first.at(c),
+            qPrintable(QStringLiteral("%1: \"%2\" became \"%3\"")
+                           .arg(DbSchema::horoskopeColumns().value(c), first.at(c), again.at(c))));
 }
 
 void TestStoredChart::motionMarks_data()
@@ -169,8 +234,12 @@ void TestStoredChart::motionMarks_data()
                                    << "D";
     QTest::newRow("blank marks") << "123,4 "
                                  << "030,5 "
-                                 << ""
-                                 << "";
+                                 << " "
+                                 << " ";
+    QTest::newRow("no marks after the decimals") << "123,4"
+                                                 << "030,5"
+                                                 << ""
+                                                 << "";
     QTest::newRow("node ending in a digit: no marks") << "123,4R"
                                                       << "125,04287"
                                                       << ""
@@ -237,18 +306,18 @@ void TestStoredChart::flagWord_data()
 
     // 12.03.1700 (Julian) 12:00 MEZ is 11:00 UT: JD 2341982.5 (1 Jan) + 71 days + 11/24.
     QTest::newRow("Julian, DE431") << "33"
-                                   << "12.03.1700 jul" << 0 << true << 3 << "2342053.958333" << qint64(33);
+                                   << "12.03.1700 jul" << 0 << true << 3 << "2342053,95833333" << qint64(33);
     QTest::newRow("jul in the date alone") << "32"
-                                           << "12.03.1700 jul" << 0 << true << 3 << "2342053.958333" << qint64(33);
+                                           << "12.03.1700 jul" << 0 << true << 3 << "2342053,95833333" << qint64(33);
     // The Gregorian 12.03.1700 is 11 days later.
     QTest::newRow("Gregorian, Moshier, radix kind") << "68"
-                                                    << "12.03.1700" << 3 << false << 0 << "2342042.958333"
+                                                    << "12.03.1700" << 3 << false << 0 << "2342042,95833333"
                                                     << qint64(68);
     QTest::newRow("no ephemeris bit keeps the choice") << "1"
-                                                       << "12.03.1700 jul" << 2 << true << 2 << "2342053.958333"
+                                                       << "12.03.1700 jul" << 2 << true << 2 << "2342053,95833333"
                                                        << qint64(17);
     QTest::newRow("empty word") << ""
-                                << "12.03.1700" << 1 << false << 1 << "2342042.958333" << qint64(8);
+                                << "12.03.1700" << 1 << false << 1 << "2342042,95833333" << qint64(8);
 }
 
 void TestStoredChart::flagWord()

@@ -1,12 +1,14 @@
 // The special search panel offscreen over a temporary database: a search
 // lists its hits in ID order and writes nothing, the refusals leave the list
-// as it was, "clear" and "schließen", the toggle of the list, the menu command
-// and the docking below the list.
+// as it was, "clear" and "schließen", the toggle of the list, the menu command,
+// the docking below the list, and the hits searched again when the stored
+// horoscopes change.
 
 #include "app/PreferenceX.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
+#include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "core/ui/MenuRegistry.h"
@@ -53,6 +55,7 @@ private slots:
     void schliessenListsEveryHoroscope();
     void toggleDocksAndFollowsMoves();
     void menuOpensListFirst();
+    void hitsFollowTheStoredCharts();
 
 private:
     static SqlConnection& db() { return Datenbank::DuvirOV(); }
@@ -393,6 +396,30 @@ void TestSucheSpezial::menuOpensListFirst()
     l->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!panel());
+}
+
+void TestSucheSpezial::hitsFollowTheStoredCharts()
+{
+    SucheSpezial* p = openPanel();
+    QVERIFY(p);
+    p->SObj1()->setCurrentIndex(5); // Ma
+    p->SObj4()->setCurrentIndex(1); // Hs1
+    MessageSink::Recorder rec;
+    QVERIFY(p->BtnOk_Action());
+    SucheHoroskop* l = list();
+    QCOMPARE(l->model()->text(0, 3), QStringLiteral("Drei"));
+    // "Drei" takes another ID (the table editor's work), and the editor says so.
+    QVERIFY(db().exec(QStringLiteral("UPDATE Horoskope SET ID = 4 WHERE ID = 3")));
+    emit chartEvents().storedChartsChanged();
+    QCoreApplication::processEvents();
+    const QStringList hits {l->model()->text(0, 0) + QLatin1Char('|') + l->model()->text(0, 3),
+        l->model()->text(1, 0) + QLatin1Char('|') + l->model()->text(1, 3)};
+    QVERIFY(db().exec(QStringLiteral("UPDATE Horoskope SET ID = 3 WHERE ID = 4")));
+    // The same search again: the hits under their IDs now, the criteria kept.
+    QCOMPARE(hits, (QStringList {"4|Drei", "9|Neun"}));
+    QCOMPARE(l->model()->rowCount(), 2);
+    QCOMPARE(l->Beschrtxt()->text(), QStringLiteral(" Pl1 = Ma  in Hs1"));
+    QCOMPARE(rec.shown, QStringList());
 }
 
 QTEST_MAIN(TestSucheSpezial)

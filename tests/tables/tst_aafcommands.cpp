@@ -463,7 +463,7 @@ void TestAafCommands::aafFolderMadeAndNameKept()
     }
     accept.stop();
     QCOMPARE(shownName, QStringLiteral("Muster_Anna_17.AAF"));
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList {QStringLiteral("Muster_Anna_17.AAF")});
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("Muster_Anna_17.AAF")});
     QFile f(QDir(folder).filePath(QStringLiteral("Muster_Anna_17.AAF")));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), kAnnaFile);

@@ -2,7 +2,8 @@
 // registry slot, listing, in-place edits written to the edited row, inserting,
 // deleting, the live typing rules and the file exchange through its buttons.
 
-#include "../db/StatementHook.h"
+#include "../db/FaultVfs.h"
+#include "../db/DbTestSupport.h"
 #include "app/ui/AppWindow.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
@@ -82,6 +83,7 @@ private slots:
 
     void windowFollowsItsSlot();
     void popupAndListing();
+    void horoskopeListedByNumberInOneReading();
     void databaseWithoutHoroskope();
     void finishedEditGoesToItsOwnRow();
     void takenIdIsRefusedAndTheRowStaysDeletable();
@@ -226,6 +228,26 @@ void TestDateien::popupAndListing()
     QVERIFY(w->list()->isColumnHidden(0));
     QVERIFY(w->list()->isColumnHidden(3)); // L_Kfz
     QVERIFY(!w->glyphButton(0)->isVisible());
+}
+
+void TestDateien::horoskopeListedByNumberInOneReading()
+{
+    // As texts these would list "10", "100", "12", "2".
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (ID, HRecNr, VorName) VALUES (1, '100', 'a'), "
+                                     "(2, '2', 'b'), (3, '10', 'c'), (4, 'abc', 'd'), (5, '12.9', 'e'), (6, '12', 'f'), "
+                                     "(7, '-3', 'g'), (8, '', 'h'), (9, ' 7', 'i')")));
+    FaultVfs vfs(FaultVfs::Faults {db().fileName()});
+    Dateien* w = open();
+    QVERIFY(w);
+    QList<qint64> ids;
+    for (int r = 0; r < w->model()->rowCount(); ++r)
+        ids << w->model()->id(r);
+    // Whole numbers (none reads as 0, "12.9" as 12); equal ones as stored.
+    QCOMPARE(ids, (QList<qint64> {7, 4, 8, 2, 9, 3, 5, 6, 1}));
+    // The numbers come with the IDs in the one reading aside: the sort reads
+    // the table no second time.
+    QCOMPARE(vfs.opens(), 1);
+    TestContext::closeWindows();
 }
 
 void TestDateien::databaseWithoutHoroskope()
@@ -453,9 +475,18 @@ void TestDateien::listingsReadAside()
         ticker.start();
     }
     MessageSink::Recorder rec(0); // "Löschen"
-    StatementHook deleteAside("DELETE FROM", [&](sqlite3*) {
-        if (cut == QLatin1String("Abbruch aside"))
-            QMetaObject::invokeMethod(this, [] { LongWork::abortAll(); }, Qt::BlockingQueuedConnection);
+    // "Abbruch" in the progress window as the delete aside begins (held
+    // until the window shows; the time only keeps a failing run from hanging).
+    ProgressWindowLog windows;
+    if (cut == QLatin1String("Abbruch aside"))
+        windows.install();
+    StatementLog deleteAside(db(), true);
+    deleteAside.actOn(QStringLiteral("DELETE FROM"), [&](sqlite3*) {
+        if (cut != QLatin1String("Abbruch aside"))
+            return;
+        for (int i = 0; i < 1000 && windows.made == 0; ++i)
+            QThread::msleep(5);
+        QMetaObject::invokeMethod(this, [&] { windows.abortNow(); }, Qt::BlockingQueuedConnection);
     });
     if (action == QLatin1String("table change"))
         w->popup()->setCurrentText(QStringLiteral("Laender"));
@@ -478,8 +509,9 @@ void TestDateien::listingsReadAside()
         || action == QLatin1String("delete all")) {
         QVERIFY(waitingTurns > 0);
     }
+    LongWork::setDisplayFactory({});
     if (cut == QLatin1String("Abbruch aside"))
-        QCOMPARE(deleteAside.hits(), 1);
+        QCOMPARE(deleteAside.acts(), 1);
     QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(QLatin1Char('\n'))));
     QCOMPARE(rows(QStringLiteral("SELECT ID, Land FROM Laender ORDER BY ID")), stored);
     if (cut == QLatin1String("close")) {
@@ -537,7 +569,8 @@ void TestDateien::oneWindowThroughTheChain()
     log.install();
     // The first step aside lasts until its window shows (after a second);
     // the time only keeps a failing run from hanging.
-    StatementHook hold(held, [&](sqlite3*) {
+    StatementLog hold(db(), true);
+    hold.actOn(QString::fromLatin1(held), [&](sqlite3*) {
         for (int i = 0; i < 1000 && log.made == 0; ++i)
             QThread::msleep(5);
     });
@@ -549,7 +582,7 @@ void TestDateien::oneWindowThroughTheChain()
     else
         w->DeleteAllRecs(w->TableName());
     LongWork::setDisplayFactory({});
-    QVERIFY(hold.hits() > 0);
+    QVERIFY(hold.acts() > 0);
     QCOMPARE(log.made.load(), 1);
     QCOMPARE(log.texts, texts);
     QCOMPARE(log.open.load(), 0);

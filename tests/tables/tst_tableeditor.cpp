@@ -74,6 +74,8 @@ private slots:
     void rowOrder_data();
     void rowOrder();
     void sortOfManyTiesIsAStrictOrder();
+    void listOrderIsTheRowOrder_data();
+    void listOrderIsTheRowOrder();
     void insertTakesTheNewRowsId();
     void rejectedInsertGivesNoRow();
     void refusedDeleteIsNotCountedAndTheRestGoes();
@@ -243,6 +245,70 @@ void TestTableEditor::sortOfManyTiesIsAStrictOrder()
         [&](const QStringList& x, const QStringList& y) { return gs(x, y, 1) < 0; });
     for (size_t i = 1; i < gsRows.size(); ++i)
         QVERIFY(gs(gsRows[i - 1], gsRows[i], 1) <= 0);
+}
+
+void TestTableEditor::listOrderIsTheRowOrder_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("cells"); // stored in this order, one row each
+
+    const QStringList numbers {"100", "2", "10", "abc", "12.9", "12", "-3", "", " 7", "2", "1e3", "+5x"};
+    const QStringList names {"Öhringen", "Ohlsdorf", "ohlsdorf", "Zell", "Ärmel", "", "abc", "Abc", "10", "9"};
+    QTest::newRow("Horoskope ID") << "Horoskope" << 0 << numbers;
+    QTest::newRow("Horoskope HRecNr") << "Horoskope" << 1 << numbers;
+    QTest::newRow("Horoskope NachName") << "Horoskope" << 3 << names;
+    QTest::newRow("Horoskope GebDatum")
+        << "Horoskope" << 4
+        << QStringList {"05.03.1950", "01.01.-0500", "", "12.03.1500 jul", "x", "11.03.1500", "x", "05.03.1950"};
+    // Bodies are texts in the editor ("10,2" before "9,5").
+    QTest::newRow("Horoskope So") << "Horoskope" << 20 << QStringList {"9,5", "10,2", "359,9", "0,1", "", "10,2"};
+    QTest::newRow("GSP degrees") << "GSP" << 1 << QStringList {"15", "9", "-0", "0", "x", "9.5", "", "15"};
+    QTest::newRow("Orte names") << "Orte" << 1 << names;
+    QTest::newRow("Orte column 2") << "Orte" << 2 << numbers;
+    QTest::newRow("Laender names") << "Laender" << 1 << names;
+    QTest::newRow("TimeZones column 1") << "TimeZones" << 1 << numbers;
+}
+
+void TestTableEditor::listOrderIsTheRowOrder()
+{
+    QFETCH(QString, table);
+    QFETCH(int, column);
+    QFETCH(QStringList, cells);
+    // The list sorts by keys made once per row; its order is the order of
+    // the row rules, ties kept in the order the rows were read.
+    QVERIFY(m_db.exec(QStringLiteral("DELETE FROM %1").arg(table)));
+    const QString name = DbSchema::columnNames(m_db, table).value(std::max(column, 1));
+    for (int i = 0; i < cells.size(); ++i) {
+        SqlStatement st = m_db.prepare(
+            column == 0 ? QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (?, 'x')").arg(table, name)
+                        : QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (?, ?)").arg(table, name));
+        QVERIFY(st.bind(1, column == 0 ? qint64(cells.size() - i) * 7 % 13 + 1 : qint64(i + 1)));
+        QVERIFY(column == 0 || st.bind(2, cells.at(i)));
+        QVERIFY(st.exec());
+    }
+    const TableEditor::ExportRows stored = listed(m_db, table);
+    QVERIFY(TableEditor::sortRule(table, column).has_value());
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        SqlTableModel model(nullptr, &m_db);
+        model.setTable(table);
+        TableEditor::setListOrder(model, table);
+        QVERIFY(model.select(QStringLiteral("SELECT * FROM %1").arg(table), {}, column));
+        model.sort(column, order);
+        QList<QStringList> expected = stored.rows;
+        const auto compare = TableEditor::rowComparator(table);
+        std::stable_sort(expected.begin(), expected.end(), [&](const QStringList& a, const QStringList& b) {
+            const int c = compare(a, b, column);
+            return order == Qt::AscendingOrder ? c < 0 : c > 0;
+        });
+        QStringList want;
+        QStringList got;
+        for (int r = 0; r < model.rowCount(); ++r) {
+            want << expected.value(r).value(0) + QLatin1Char(':') + expected.value(r).value(column);
+            got << QString::number(model.id(r)) + QLatin1Char(':') + model.text(r, column);
+        }
+        QCOMPARE(got, want);
+    }
 }
 
 void TestTableEditor::insertTakesTheNewRowsId()

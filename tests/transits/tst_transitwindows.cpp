@@ -41,6 +41,10 @@ private slots:
     void overlayNow();
     void overlayMomentIsUniversalTime();
     void overlayDateOnJulianChart();
+    void overlayDateOnTheHomeClocks_data();
+    void overlayDateOnTheHomeClocks();
+    void overlayNowOnTheHomeClocks_data();
+    void overlayNowOnTheHomeClocks();
     void failedOverlayShowsNone();
     void cancelAndCloseBox_data();
     void cancelAndCloseBox();
@@ -54,6 +58,9 @@ private:
     void useRealEngines();
     void setRadix(const QString& date);
     TransiteDlg* openDialog();
+    // "Aktuell" at the moment `nowUtc`, with the real engines over a radix of
+    // 1980: the overlay comes without a message.
+    void overlayAt(const QDateTime& nowUtc);
     QAction* trans() { return m_t.context().action(QStringLiteral("Flg_Trans")); }
 
     TestContext m_t;
@@ -163,18 +170,25 @@ TransiteDlg* TestTransitWindows::openDialog()
     return qobject_cast<TransiteDlg*>(m_t.windows().open(WindowSlot::TransiteDlg));
 }
 
+void TestTransitWindows::overlayAt(const QDateTime& nowUtc)
+{
+    m_t.context().clock.now = [nowUtc] { return nowUtc; };
+    TransiteDlg* dlg = openDialog();
+    QVERIFY(dlg);
+    MessageSink::Recorder rec;
+    ctl<QPushButton>(dlg, u"BtnAktuell")->click();
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
+}
+
 void TestTransitWindows::overlayNow()
 {
     useRealEngines();
     setRadix(QStringLiteral("01.01.1980"));
     const ChartSnapshot before = ChartSnapshot::take();
     // 13:35:59 at the AC-clock place in "MEZ -1": the new moon of that day.
-    m_t.context().clock.now = [] { return utc(29, 1, 2025, 12, 35, 59); };
-    TransiteDlg* dlg = openDialog();
-    QVERIFY(dlg);
-    MessageSink::Recorder rec;
-    ctl<QPushButton>(dlg, u"BtnAktuell")->click();
-    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
+    overlayAt(utc(29, 1, 2025, 12, 35, 59));
+    if (QTest::currentTestFailed())
+        return;
     const ChartState& s = m1();
     QVERIFY(s.mode.Flg_Trans);
     QVERIFY(s.mode.flg_ShowActTr);
@@ -230,6 +244,83 @@ void TestTransitWindows::overlayDateOnJulianChart()
     QVERIFY2(std::fabs(s.chart.trpl[0] - 84.2) < 1.0, qPrintable(QString::number(s.chart.trpl[0])));
     QVERIFY(s.entry.Flg_Jul);
     QVERIFY(ChartSnapshot::take() == before);
+}
+
+// The home place (Wien) keeps the clocks of Europe/Vienna: UT + 1 in winter,
+// UT + 2 from the last Sunday of March to the last of October (tzdata). Its
+// stored zone text is the one of the day it was chosen; the start-up values
+// hold the summer's.
+void TestTransitWindows::overlayDateOnTheHomeClocks_data()
+{
+    QTest::addColumn<QString>("storedZone");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("moment"); // the engine's UT date and time; empty: refused
+    QTest::newRow("winter date, summer text") << "CEST -2" << "14.12.2026" << "12:00:00" << "-b14.12.2026 -ut11:00:00";
+    QTest::newRow("summer date, winter text") << "MEZ -1" << "15.07.2026" << "12:00:00" << "-b15.07.2026 -ut10:00:00";
+    QTest::newRow("new year's night") << "CEST -2" << "01.01.2027" << "00:30:00" << "-b31.12.2026 -ut23:30:00";
+    QTest::newRow("last hour of summer time") << "MEZ -1" << "25.10.2026" << "01:30:00" << "-b24.10.2026 -ut23:30:00";
+    QTest::newRow("hour the clocks skipped") << "MEZ -1" << "29.03.2026" << "02:30:00" << "";
+}
+
+void TestTransitWindows::overlayDateOnTheHomeClocks()
+{
+    QFETCH(QString, storedZone);
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    QFETCH(QString, moment);
+    m_t.useEngine(&m_fake, nullptr);
+    if (!moment.isEmpty())
+        m_fake.enqueueOutput(QByteArray());
+    m_fake.clearCalls();
+    m1().tables.Acuhr[5] = storedZone;
+    const ChartSnapshot before = ChartSnapshot::take();
+    TransiteDlg* dlg = openDialog();
+    QVERIFY(dlg);
+    MessageSink::Recorder rec;
+    ctl<QLineEdit>(dlg, u"TrDatum")->setText(date);
+    ctl<QLineEdit>(dlg, u"GebZeit")->setText(time);
+    ctl<QPushButton>(dlg, u"BtnDatum")->click();
+    QVERIFY(ChartSnapshot::take() == before);
+    if (moment.isEmpty()) {
+        QCOMPARE(m_fake.calls().size(), 0);
+        QCOMPARE(rec.shown.size(), 1);
+        QVERIFY2(rec.shown.first().contains(QLatin1String("gibt es in der Zeitzone Europe/Vienna nicht")),
+            qPrintable(rec.shown.first()));
+        QVERIFY(!m1().mode.Flg_Trans);
+        return;
+    }
+    QCOMPARE(m_fake.calls().size(), 1);
+    const QString words = m_fake.calls().first().arguments.join(u' ');
+    QVERIFY2(words.contains(moment), qPrintable(words));
+}
+
+// "Aktuell": the overlay's record shows the moment on the home place's clocks.
+void TestTransitWindows::overlayNowOnTheHomeClocks_data()
+{
+    QTest::addColumn<QString>("storedZone");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("summer, winter text") << "MEZ -1" << utc(15, 7, 2025, 10, 0, 0) << "15.07.2025" << "12:00:00";
+    QTest::newRow("winter night, summer text") << "CEST -2" << utc(31, 12, 2025, 23, 30, 0) << "01.01.2026"
+                                               << "00:30:00";
+}
+
+void TestTransitWindows::overlayNowOnTheHomeClocks()
+{
+    QFETCH(QString, storedZone);
+    QFETCH(QDateTime, now);
+    useRealEngines();
+    setRadix(QStringLiteral("01.01.1980"));
+    m1().tables.Acuhr[5] = storedZone;
+    overlayAt(now);
+    if (QTest::currentTestFailed())
+        return;
+    const ChartState& s = m1();
+    QVERIFY(s.mode.Flg_Trans);
+    QTEST(s.entry.TrEing[EingField::GebDatum], "date");
+    QTEST(s.entry.TrEing[EingField::GebZeit], "time");
 }
 
 void TestTransitWindows::failedOverlayShowsNone()

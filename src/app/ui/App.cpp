@@ -14,6 +14,7 @@
 #include "core/ChartState.h"
 #include "core/LongWork.h"
 #include "core/MessageSink.h"
+#include "core/WholeFile.h"
 #include "db/Backup.h"
 #include "db/Datenbank.h"
 
@@ -313,9 +314,13 @@ void App::endSession()
     MessageSink::setAskHandler(
         [](const QString&, const QStringList&, const QString&, MessageSink::Keys keys) { return keys.onClose; });
     // An outside program still computing (a transit search) ends with the
-    // program; so does work on a thread.
+    // program; work on a thread is told to stop and has ended before the
+    // database closes.
     LongWork::abortAll();
     QuitSequence::endSession(m_quit);
+    // A copy or save still writing on a thread (the backup at the quit) cannot
+    // finish now: its temporary file goes, the file it was to replace stays.
+    WholeFile::removeTemporariesUnderWay();
     if (nested) {
         fflush(nullptr);
         std::_Exit(0);
@@ -358,8 +363,16 @@ bool App::endSessionOnSignals()
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     bool ok = true;
-    for (int sig : {SIGTERM, SIGHUP})
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        // Ctrl+C in the terminal reaches only the program's own process group,
+        // not the outside programs' groups: it ends them through the session's
+        // end too. A program started with SIGINT ignored (in the background of
+        // a script) keeps ignoring it.
+        struct sigaction previous { };
+        if (sig == SIGINT && ::sigaction(sig, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue;
         ok = ::sigaction(sig, &action, nullptr) == 0 && ok;
+    }
     return ok;
 }
 

@@ -74,14 +74,15 @@ public:
     // The close event: work still waited for cut short (an outside program
     // killed), database closed, preferences file saved once more. Runs once.
     void finish();
-    // The end of the desktop session (SIGTERM, SIGHUP): work waited for cut
-    // short, the quit without its windows and questions
-    // (QuitSequence::endSession), then the end of the run, every time: no
+    // The end of the desktop session (SIGTERM, SIGHUP) or a Ctrl+C in the
+    // terminal (SIGINT): work waited for cut short, the quit without its
+    // windows and questions (QuitSequence::endSession), the temporary files of
+    // writes still under way removed, then the end of the run, every time: no
     // window is asked to close (a changed text is not offered for saving).
     // Does nothing once the run has finished.
     void endSession();
-    // Makes SIGTERM and SIGHUP end the session through endSession() on the
-    // window's thread. False when a handler could not be installed.
+    // Makes SIGTERM, SIGHUP and SIGINT end the session through endSession()
+    // on the window's thread. False when a handler could not be installed.
     bool endSessionOnSignals();
 
     // Closes the ordinary windows from the front; false when one stayed open.

@@ -1,8 +1,10 @@
 #include "derived/ui/Stepping1.h"
 
 #include "app/ui/DesignForm.h"
-#include "derived/TimeStep.h"
+#include "core/ChartEvents.h"
 #include "core/LongWork.h"
+#include "core/MessageSink.h"
+#include "derived/TimeStep.h"
 #include "engine/AcClock.h"
 #include "engine/ChartComputation.h"
 
@@ -87,12 +89,7 @@ Stepping1::Stepping1(QWidget* parent)
         StepTimer.setSingleShot(false);
         StepTimer.start();
     });
-    connect(m_RBStop, &QRadioButton::clicked, this, [this] {
-        m_RBSinglestep->setChecked(false);
-        m_RBAutostep->setChecked(false);
-        m_RBStop->setChecked(true);
-        StepTimer.stop();
-    });
+    connect(m_RBStop, &QRadioButton::clicked, this, &Stepping1::stopStepping);
     connect(sign, &QPushButton::clicked, this, &Stepping1::Vorzeichen_Action);
     connect(ok, &QPushButton::clicked, this, &Stepping1::BtnOk_Action);
     connect(cancel, &QPushButton::clicked, this, &Stepping1::BtnClose_Action);
@@ -101,14 +98,37 @@ Stepping1::Stepping1(QWidget* parent)
     if (m1().mode.Flg_ACUhr || AcClock::instance().isRunning())
         AcClock::instance().StopAcUhr();
     m1().mode.Flg_ACUhr = false;
-    orgEing = m1().entry.Eing;
+    m_orgEing = m1().entry.Eing;
+    m_made = m1().entry.Eing;
     StepTimer.stop();
     m1().mode.Flg_Stepp = true;
+    connect(&chartEvents(), &ChartEvents::chartChanged, this, &Stepping1::chartReplaced);
 }
 
 Stepping1::~Stepping1()
 {
     m1().mode.Flg_Stepp = false;
+}
+
+bool Stepping1::computeOwn(bool newUT)
+{
+    m_computing = true;
+    const bool computed = compute(newUT);
+    m_computing = false;
+    m_made = m1().entry.Eing;
+    return computed;
+}
+
+void Stepping1::chartReplaced()
+{
+    // A redraw or a computation of the same record (the data sheet, the
+    // clock stopped) leaves the chart this dialog made.
+    if (m_computing || m1().entry.Eing == m_made)
+        return;
+    if (StepTimer.isActive())
+        stopStepping();
+    m_orgEing.reset();
+    m_made = m1().entry.Eing;
 }
 
 bool Stepping1::Berechne(double hours)
@@ -117,15 +137,19 @@ bool Stepping1::Berechne(double hours)
     const std::optional<EngineMoment> m = TimeStep::step(e[EingField::GebDatum], e[EingField::GebZeit], hours);
     if (!m)
         return false;
+    // The first step on a record this dialog did not make keeps that record.
+    if (!m_orgEing || e != m_made)
+        m_orgEing = e;
     e[EingField::GebDatum] = m->date;
     e[EingField::GebZeit] = m->time;
-    return compute(true);
+    return computeOwn(true);
 }
 
 void Stepping1::StepTimer_Action()
 {
-    // A tick while the last step's engine run is still awaited is left out.
-    if (LongWork::waiting())
+    // A tick while the last step's engine run is still awaited, or while a
+    // message or question waits, is left out.
+    if (LongWork::waiting() || MessageSink::onScreen())
         return;
     Berechne(TimeStep::readValue(m_Wert->text()) * TimeStep::hoursPerUnit(m_PopUp1->currentIndex()));
     m_RBSinglestep->setChecked(false);
@@ -141,11 +165,23 @@ void Stepping1::BtnOk_Action()
     close();
 }
 
+void Stepping1::stopStepping()
+{
+    m_RBSinglestep->setChecked(false);
+    m_RBAutostep->setChecked(false);
+    m_RBStop->setChecked(true);
+    StepTimer.stop();
+}
+
 void Stepping1::BtnClose_Action()
 {
     StepTimer.stop();
-    m1().entry.Eing = orgEing;
-    compute(true);
+    // Only the chart the last step made goes back; whatever replaced it
+    // since (also without a computation) stays.
+    if (m_orgEing && m1().entry.Eing == m_made) {
+        m1().entry.Eing = *m_orgEing;
+        computeOwn(true);
+    }
     close();
 }
 

@@ -3,8 +3,12 @@
 // the value of Wert in the unit of PopUp1, once ("SingleStep") or every 500 ms
 // ("AutoStep") until "Stop", recomputing the chart after each step.
 // "Nehmen" keeps the last stepped chart; "Abbruch" brings back the entry
-// record as it stood at opening. Slot 13, position key "Stepping"; while it is
-// open Flg_Stepp is set.
+// record as it stood before the steps, but only while the chart shown is the
+// one the last step made: a chart computed meanwhile by another road (birth
+// data, a stored chart, a derived chart, the AC clock) ends the auto step and
+// drops the kept record, and "Abbruch" then leaves that chart as it is (a step
+// made on it afterwards keeps it anew). Slot 13, position key "Stepping";
+// while it is open Flg_Stepp is set.
 
 #include "app/ui/AppWindow.h"
 #include "core/ChartState.h"
@@ -12,6 +16,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -35,14 +40,23 @@ public:
     void BtnOk_Action();
     void BtnClose_Action();
 
-    EingRecord orgEing; // the entry record at opening
-
 protected:
     void escapePressed() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The radio button "Stop": no more steps.
+    void stopStepping();
+    // chartChanged: a chart this dialog did not make ends its hold on the chart.
+    void chartReplaced();
+    bool computeOwn(bool newUT);
+
     QTimer StepTimer; // 500 ms, found by its name
+    // The entry record before the steps; empty once another road computed
+    // the chart.
+    std::optional<EingRecord> m_orgEing;
+    EingRecord m_made; // the entry record as the last step (or the opening) left it
+    bool m_computing = false; // a computation of this dialog is going on
     QLineEdit* m_Wert = nullptr;
     QComboBox* m_PopUp1 = nullptr;
     QRadioButton* m_RBSinglestep = nullptr;

@@ -514,7 +514,10 @@ void GebDaten::Chk2SetBBJul()
 
 void GebDaten::BtnAbbrechen_Action()
 {
-    // The AAF mode of a file's record goes with the window's copy; the chart
-    // shown keeps its own.
+    // "Abbrechen" ends the AAF mode: a chart computed from a file earlier no
+    // longer opens the comment window with every opening, and "Berechnen" of
+    // a stored chart keeps its number. The chart shown stays as it is; the
+    // copy goes with the window.
+    m1().mode.flg_AAF_Read = false;
     close();
 }

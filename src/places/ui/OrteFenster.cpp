@@ -359,7 +359,7 @@ void OrteFenster::Fill_EingabeFelder()
     if (!p)
         return;
     PlaceFields f = fields();
-    PlaceExchange::handIn(*p, f);
+    PlaceExchange::handIn(*p, f, clock());
     setFields(f, true);
     m_typed.clear();
 }

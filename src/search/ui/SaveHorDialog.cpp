@@ -44,6 +44,9 @@ SaveHorDialog::SaveHorDialog(AppContext& ctx)
     setCentralWidget(area);
     paintWindowColour(area);
     setFixedSize(kWidth, kHeight);
+    // The comment window that asked for this dialog is still in its slot
+    // while it closes.
+    m_comment = m1().windows.Fenster[WindowSlot::Kommentar];
     buildControls();
     if (!EditHorNr_Open()) {
         // Nothing to propose: the dialog closes as soon as it is shown.
@@ -188,7 +191,7 @@ bool SaveHorDialog::BtnSpeichern_Action()
         }
     }
     // The write reports its failure and rolls back; the chart keeps its number.
-    if (!Datenbank::SaveHorRecord1(nr, m_holderIds))
+    if (!Datenbank::SaveHorRecord1(nr, m_holders))
         return false;
     s.entry.HorRecNr = nr;
     // The list reads its rows while the event loop turns: this dialog may
@@ -220,12 +223,9 @@ std::optional<QString> SaveHorDialog::overwriteQuestion(qint64 nr)
     if (read != Read::Done)
         return std::nullopt;
     // Read without the index: the write finds these rows by ID.
-    m_holderIds.reset();
-    if (!DbSchema::hasHoroskopeNumberIndex(Datenbank::DuvirOV())) {
-        m_holderIds.emplace();
-        for (const Datenbank::StoredNames& h : *holders)
-            *m_holderIds << h.id;
-    }
+    m_holders.reset();
+    if (!DbSchema::hasHoroskopeNumberIndex(Datenbank::DuvirOV()))
+        m_holders = holders;
     const ChartState& s = m1();
     const QString& vorName = s.entry.Eing[EingField::VorName];
     const QString& nachName = s.entry.Eing[EingField::NachName];
@@ -267,7 +267,9 @@ void SaveHorDialog::BtnCancel_Action()
         s.mode.Flg_Komment = !s.entry.Eing[EingField::Kommentar].isEmpty();
         // The comment window may be closing already (its close asked for this
         // dialog): closed once its close is done, only when it is still open.
-        const QPointer<QObject> comment = s.windows.Fenster[WindowSlot::Kommentar];
+        // One opened since (a file's record read meanwhile) edits another
+        // record and stays.
+        const QPointer<QObject> comment = m_comment;
         QTimer::singleShot(0, &chartEvents(), [comment] {
             if (comment && m1().windows.Fenster[WindowSlot::Kommentar] == comment)
                 if (auto* w = qobject_cast<QWidget*>(comment.data()))

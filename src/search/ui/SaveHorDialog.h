@@ -14,8 +14,10 @@
 // (announced by chartEvents().displayChanged()).
 
 #include "app/ui/AppWindow.h"
+#include "db/HoroskopRecord.h"
 
 #include <QList>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -36,7 +38,8 @@ public:
     bool BtnSpeichern_Action();
     // "Neue Nr": the next number after the last one shown.
     void NeueNr_Action();
-    // "Abbruch": writes nothing; an open comment window closes (once).
+    // "Abbruch": writes nothing; the comment window open when the dialog
+    // opened closes (once), not one opened since for another record.
     void BtnCancel_Action();
 
     qint64 lastHrecNr() const { return m_lastHrecNr; }
@@ -70,9 +73,11 @@ private:
     Read readHighest(std::optional<qint64>& highest, QString& error);
 
     WindowRegistry& m_windows;
+    QPointer<QObject> m_comment; // the comment window open (or closing) at the opening
     qint64 m_lastHrecNr = 0;
-    // The IDs of the rows under the number asked about, read without the index.
-    std::optional<QList<qint64>> m_holderIds;
+    // The rows under the number asked about, read without the index: the
+    // write finds them by ID once it has checked they are still those rows.
+    std::optional<QList<Datenbank::StoredNames>> m_holders;
     QLineEdit* m_EditHorNr = nullptr;
     QLabel* m_HorNrTxt = nullptr;
     QPushButton* m_NeueNr = nullptr;

@@ -7,6 +7,7 @@
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
+#include "core/MessageSink.h"
 #include "core/ui/MenuRegistry.h"
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
@@ -208,11 +209,19 @@ void SucheHoroskop::specialSearchOpen(bool open)
 bool SucheHoroskop::fill(const QString& query, int sortColumn, const QVariantList& params)
 {
     m_filled = true;
+    m_stale = false;
+    m_rows = Rows::Query;
+    m_query = query;
+    m_params = params;
+    m_querySort = sortColumn;
     Datenbank::PopulateOptions options;
     options.params = params;
     // Closed meanwhile (the event loop turns while the rows are read), the
     // window is deleted once the filling has returned.
     outliveWait([&] { Datenbank::PopulateListBox1(m_LB2, kTable, query, sortColumn, options); });
+    // Changed while they were read: the rows are read once more.
+    if (m_stale)
+        relistSoon();
     if (!m_model->cancelled()) {
         // A label telling of a reading cut short tells the count again.
         if (m_AnzahlRecs->text() == kCancelledCount)
@@ -228,6 +237,7 @@ bool SucheHoroskop::fill(const QString& query, int sortColumn, const QVariantLis
 void SucheHoroskop::clearList()
 {
     m_filled = true;
+    m_rows = Rows::None;
     m_LB2->clearSelection();
     m_model->clearRows();
 }
@@ -247,6 +257,7 @@ void SucheHoroskop::listAll()
 void SucheHoroskop::showRows(const QList<QStringList>& rows)
 {
     m_filled = true;
+    m_rows = Rows::Hits;
     m_LB2->clearSelection();
     m_model->setRows(rows);
     showBatch();
@@ -255,6 +266,7 @@ void SucheHoroskop::showRows(const QList<QStringList>& rows)
 void SucheHoroskop::showRowIds(const QList<qint64>& ids)
 {
     m_filled = true;
+    m_rows = Rows::Hits;
     m_LB2->clearSelection();
     m_model->setRowIds(ids);
     showBatch();
@@ -322,6 +334,7 @@ void SucheHoroskop::connectHandlers()
         if (slot == WindowSlot::SucheSpezial)
             specialSearchOpen(false);
     });
+    connect(&chartEvents(), &ChartEvents::storedChartsChanged, this, &SucheHoroskop::storedChartsChanged);
     connect(m_LB2->horizontalHeader(), &QHeaderView::sectionClicked, this, &SucheHoroskop::LB2_SortColumn);
     connect(m_LB2, &QTableView::doubleClicked, this, &SucheHoroskop::LB2_DoubleClick);
     connect(m_LB2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -425,6 +438,8 @@ void SucheHoroskop::LB2_SortColumn(int column)
     // Closed while sorting: the rows and the heading no longer matter.
     if (!outliveWait([&] { m_model->sort(column, order); }))
         return;
+    if (m_stale)
+        relistSoon();
     const QSignalBlocker blocker(header);
     if (m_model->cancelled()) {
         // Cut short: the rows keep their order, and the heading its mark.
@@ -493,9 +508,18 @@ bool SucheHoroskop::ShowHoroskop()
     const int row = selectedRow();
     if (row < 0)
         return false;
-    QStringList cells;
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        cells << m_model->text(row, c);
+    // The row as it is stored now, if it is still the one shown.
+    const Datenbank::StoredNames shown = shownRow(row);
+    const std::optional<QStringList> stored = Datenbank::stillStored(Datenbank::DuvirOV(), shown);
+    if (!stored) {
+        Module1::DisplayDatabaseError(Datenbank::DuvirOV(), false);
+        return false;
+    }
+    if (stored->isEmpty()) {
+        rowChanged(shown, QStringLiteral("Nichts geladen"));
+        return false;
+    }
+    const QStringList& cells = *stored;
 
     if (m1().mode.Flg_ACUhr || AcClock::instance().isRunning())
         AcClock::instance().StopAcUhr();
@@ -540,14 +564,24 @@ void SucheHoroskop::BtnHorDelete_Action()
     const int row = selectedRow();
     if (row < 0)
         return;
+    // What the row shows as the question is asked (the list may be read
+    // again while it waits).
+    const Datenbank::StoredNames shown = shownRow(row);
     if (!Datenbank::ConfirmDelete(QStringLiteral("Einen Record")))
         return;
     SqlConnection& db = Datenbank::DuvirOV();
     const int sortColumn = m_model->sortColumn();
     bool ok = db.begin();
+    // The ID still names that row, checked in the transaction that deletes it.
+    std::optional<QStringList> stored;
     if (ok) {
+        stored = Datenbank::stillStored(db, shown);
+        ok = stored.has_value();
+    }
+    const bool same = ok && !stored->isEmpty();
+    if (same) {
         SqlStatement st = db.prepare(QStringLiteral("DELETE FROM Horoskope WHERE ID = ?"));
-        ok = st.isValid() && st.bind(1, m_model->id(row)) && st.exec();
+        ok = st.isValid() && st.bind(1, shown.id) && st.exec();
     }
     ok = ok && db.commit();
     if (!ok) {
@@ -555,8 +589,81 @@ void SucheHoroskop::BtnHorDelete_Action()
         Module1::DisplayDatabaseError(db, true);
         return;
     }
+    if (!same) {
+        rowChanged(shown, QStringLiteral("Nichts gelöscht"));
+        return;
+    }
     if (fill(kSelectAll, sortColumn))
         showRecordCount();
+}
+
+Datenbank::StoredNames SucheHoroskop::shownRow(int row) const
+{
+    // Columns 1 to 3: HRecNr, VorName, NachName.
+    return {m_model->text(row, 2), m_model->text(row, 3), m_model->id(row), m_model->text(row, 1)};
+}
+
+void SucheHoroskop::rowChanged(const Datenbank::StoredNames& shown, const QString& what)
+{
+    MessageSink::show(QStringLiteral("%1: „%2“ (HorNr %3) steht nicht mehr so in der Datenbank, wie die Liste es "
+                                     "zeigt; die Horoskope wurden inzwischen in einem anderen Fenster geändert. Die "
+                                     "Liste wird neu eingelesen, bitte das Horoskop noch einmal auswählen.")
+                          .arg(what, shown.display(), shown.hrecnr),
+        MessageSink::Kind::Warning);
+    if (!isOpen())
+        return;
+    m_stale = true;
+    relist();
+}
+
+void SucheHoroskop::storedChartsChanged()
+{
+    m_stale = true;
+    relistSoon();
+}
+
+void SucheHoroskop::relistSoon()
+{
+    if (m_relistPending)
+        return;
+    m_relistPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_relistPending = false;
+        relist();
+    });
+}
+
+void SucheHoroskop::relist()
+{
+    if (!m_stale || !isOpen() || m_model->reading())
+        return;
+    switch (m_rows) {
+    case Rows::None:
+        // Nothing listed that could be out of date.
+        m_stale = false;
+        break;
+    case Rows::Query: {
+        // The same search again, sorted by the same column; no row chosen,
+        // the same rows on screen.
+        const int top = topRow();
+        const int sortColumn = m_model->sortColumn() >= 0 ? m_model->sortColumn() : m_querySort;
+        if (!fill(m_query, sortColumn, m_params))
+            return;
+        m_LB2->clearSelection();
+        showRecordCount();
+        scrollToTop(top);
+        break;
+    }
+    case Rows::Hits:
+        m_stale = false;
+        if (m_windows.find(WindowSlot::SucheSpezial)) {
+            emit hitsOutdated();
+        } else {
+            // Hits of a search no longer open: every stored horoscope.
+            listAll();
+        }
+        break;
+    }
 }
 
 void SucheHoroskop::setComparison(bool on)

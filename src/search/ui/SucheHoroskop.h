@@ -11,9 +11,16 @@
 // action; "SucheSpezial" is the action of slot SucheSpezial. A load changes
 // the chart state and announces it (chartEvents()); the list sets nothing in
 // another window. Positions are points of the design, used as pixels.
+//
+// The list holds the IDs of its rows. When the table editor changes the
+// stored horoscopes (chartEvents().storedChartsChanged) it reads its rows
+// again; and a delete or load checks first that the row under the ID still
+// holds the number and names the list shows, else does nothing, says so and
+// reads the rows again.
 
 #include "app/ui/AppWindow.h"
 #include "app/ui/ChartCompanions.h"
+#include "db/HoroskopRecord.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -67,6 +74,8 @@ public:
     void showCancelled();
     // The line describing the special search's criteria.
     void setDescription(const QString& text);
+    // The rows listed are hits of the special search (showRows, showRowIds).
+    bool showsSearchHits() const { return m_rows == Rows::Hits; }
 
     // "HsVgl ist aktiv" pressed and shown, or released and hidden.
     void setComparison(bool on) override;
@@ -99,6 +108,9 @@ signals:
     void moved();
     // "SucheSpezial" pressed: the special search docks below the list.
     void dockRequested();
+    // The stored horoscopes changed while the list showed hits of the special
+    // search: they are to be searched again.
+    void hitsOutdated();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -130,6 +142,18 @@ private:
     // The special search opened or closed: the column search is off while it is open.
     void specialSearchOpen(bool open);
     void scrollToTop(int row);
+    // The stored horoscopes changed: the rows are read again at the next
+    // turn of the event loop (once for several changes).
+    void storedChartsChanged();
+    void relistSoon();
+    // Reads the rows again as they were last listed, unless rows are being
+    // read or sorted now (those ask again when done).
+    void relist();
+    // The ID, number and names the list shows in `row`.
+    Datenbank::StoredNames shownRow(int row) const;
+    // Nothing done (`what`): the row no longer holds what the list showed.
+    // Says so and reads the rows again.
+    void rowChanged(const Datenbank::StoredNames& shown, const QString& what);
 
     AppContext& m_ctx;
     WindowRegistry& m_windows;
@@ -140,6 +164,16 @@ private:
     bool m_moveRefillPending = false;
     // Rows were put in the list (the first filling is then not needed).
     bool m_filled = false;
+    // Where the rows came from: the query last filled with (its parameters
+    // and sort column), or the special search.
+    enum class Rows { None, Query, Hits };
+    Rows m_rows = Rows::None;
+    QString m_query;
+    QVariantList m_params;
+    int m_querySort = 1;
+    // The stored horoscopes changed since the rows were read.
+    bool m_stale = false;
+    bool m_relistPending = false;
 
     QWidget* m_central = nullptr;
     DesignForm* m_form = nullptr;

@@ -4,6 +4,7 @@
 #include "app/ui/DesignForm.h"
 #include "app/ui/WindowRegistry.h"
 #include "chart/render/ChartFonts.h"
+#include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
@@ -59,6 +60,11 @@ SucheSpezial::SucheSpezial(AppContext& ctx)
     buildControls();
     fillPopups();
     followList();
+    // Hits read while the stored horoscopes change are read again.
+    connect(&chartEvents(), &ChartEvents::storedChartsChanged, this, [this] {
+        if (m_stop)
+            m_changedWhileSearching = true;
+    });
 }
 
 void SucheSpezial::buildControls()
@@ -162,6 +168,11 @@ void SucheSpezial::followList()
     if (!m_list)
         return;
     connect(m_list, &SucheHoroskop::dockRequested, this, &SucheSpezial::dock);
+    // The hits listed are out of date: the same search again.
+    connect(m_list, &SucheHoroskop::hitsOutdated, this, [this] {
+        if (!m_stop && m_searched)
+            search(m_searched->criteria, m_searched->description);
+    });
     // The moves of a drag dock the panel once.
     connect(m_list, &SucheHoroskop::moved, this, [this] {
         if (m_dockPending)
@@ -213,13 +224,20 @@ bool SucheSpezial::BtnOk_Action()
         m_SObj3->clear();
     }
     m_criteria = settled;
+    return search(m_criteria,
+        describe(m_criteria.code(),
+            {m_SObj1->currentText(), m_SObj2->text(), m_SObj3->text(), m_SObj4->currentText(), m_SObj6->currentText(),
+                m_SObj5->currentIndex()}));
+}
 
+bool SucheSpezial::search(SpecialSearch::Criteria criteria, QString description)
+{
+    using namespace SpecialSearch;
     const QPointer<SucheHoroskop> target = list();
     if (!target)
         return false;
-    target->setDescription(describe(m_criteria.code(),
-        {m_SObj1->currentText(), m_SObj2->text(), m_SObj3->text(), m_SObj4->currentText(), m_SObj6->currentText(),
-            m_SObj5->currentIndex()}));
+    m_searched = Searched {criteria, description};
+    target->setDescription(description);
     target->clearList();
 
     // One read pass in ID order over the IDs and the positions the criteria
@@ -231,11 +249,17 @@ bool SucheSpezial::BtnOk_Action()
     m_closedWhileSearching = false;
     const bool deleteOnClose = testAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    const Criteria criteria = m_criteria;
     Found found;
-    const bool done = ReadAside::run(
-        Datenbank::DuvirOV(), QStringLiteral("Die Horoskope werden durchsucht."),
-        [&](SqlConnection& db, const std::atomic<bool>& stopped) { found = findStored(db, criteria, stopped); }, stop);
+    bool done = false;
+    // The stored horoscopes changed while they were read (their IDs may name
+    // other rows now): they are read once more.
+    do {
+        m_changedWhileSearching = false;
+        done = ReadAside::run(
+            Datenbank::DuvirOV(), QStringLiteral("Die Horoskope werden durchsucht."),
+            [&](SqlConnection& db, const std::atomic<bool>& stopped) { found = findStored(db, criteria, stopped); },
+            stop);
+    } while (done && m_changedWhileSearching && !m_closedWhileSearching);
     m_stop = nullptr;
     setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
     if (m_closedWhileSearching) {

@@ -16,6 +16,8 @@
 
 #include <QPointer>
 
+#include <optional>
+
 class QCloseEvent;
 class QComboBox;
 class SqlStop;
@@ -70,6 +72,9 @@ private:
     void setOrbColour(bool error);
     void followList();
     SucheHoroskop* list() const;
+    // Lists the stored horoscopes that meet the criteria (described by
+    // `description` above the list); as BtnOk_Action once the criteria hold.
+    bool search(SpecialSearch::Criteria criteria, QString description);
 
     WindowRegistry& m_windows;
     SpecialSearch::Criteria m_criteria = SpecialSearch::cleared();
@@ -78,6 +83,13 @@ private:
     // The stop of the search under way, and whether the panel closed meanwhile.
     SqlStop* m_stop = nullptr;
     bool m_closedWhileSearching = false;
+    bool m_changedWhileSearching = false;
+    // The last search started, to search again when its hits are out of date.
+    struct Searched {
+        SpecialSearch::Criteria criteria;
+        QString description;
+    };
+    std::optional<Searched> m_searched;
 
     QComboBox* m_SObj1 = nullptr;
     QLineEdit* m_SObj2 = nullptr;

@@ -4,6 +4,7 @@
 #include "app/ui/DesignForm.h"
 #include "app/ui/TextFit.h"
 #include "app/ui/WindowRegistry.h"
+#include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/LongWork.h"
 #include "core/MessageSink.h"
@@ -41,6 +42,26 @@
 #include <numeric>
 
 namespace {
+
+// Tells the windows that hold IDs of stored horoscopes that table Horoskope
+// changed, once the work on it has ended, however it ended.
+class StoredChartsChange {
+public:
+    explicit StoredChartsChange(const QString& table)
+        : m_horoskope(TextHelpers::sameText(table, u"Horoskope"))
+    {
+    }
+    ~StoredChartsChange()
+    {
+        if (m_horoskope)
+            emit chartEvents().storedChartsChanged();
+    }
+    StoredChartsChange(const StoredChartsChange&) = delete;
+    StoredChartsChange& operator=(const StoredChartsChange&) = delete;
+
+private:
+    bool m_horoskope;
+};
 
 // The list's model: the rows of the listed table, with the ID column editable,
 // the glyph column following the typed codes before the edit is written, and
@@ -100,6 +121,7 @@ public:
         if (role != Qt::EditRole || !index.isValid() || TableEditor::isProtectedTable(table()))
             return false;
         const QString text = value.toString();
+        const StoredChartsChange change(table());
         if (companionColumn(index.column()) >= 0)
             return writeCell(index.row(), index.column(), text, Datenbank::HexToPlz(text));
         return writeCell(index.row(), index.column(), text);
@@ -413,7 +435,7 @@ void Dateien::SelTable(const QString& table)
     m->clearRows();
     const auto query = TableEditor::listQuery(db(), table);
     m_tableName = query ? *DbSchema::tableName(db(), table) : QString();
-    m->setRowComparator(TableEditor::rowComparator(m_tableName), TableEditor::rowComparatorColumns(m_tableName));
+    TableEditor::setListOrder(*m, m_tableName);
     Datenbank::FieldNamesToHeaders(db(), LB1, m_tableName);
     SetBBPls(false);
     ListeMitID(false);
@@ -595,6 +617,7 @@ void Dateien::BtnInsert_Action()
     const auto id = TableEditor::insertRow(db(), m_tableName, name);
     if (!id)
         return;
+    const StoredChartsChange change(m_tableName);
     if (!refill(QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(DbSchema::quoteIdentifier(m_tableName)), sort,
             {*id})) {
         return;
@@ -631,6 +654,7 @@ void Dateien::BtnDelete_Action()
         rows << i.row();
     if (rows.isEmpty())
         return;
+    const StoredChartsChange change(m_tableName);
     std::sort(rows.begin(), rows.end());
     const int sort = m->sortColumn();
     const int first = rows.first();
@@ -653,6 +677,7 @@ void Dateien::DeleteAllRecs(const QString& table)
 {
     if (!Datenbank::ConfirmDelete(QStringLiteral("Alle Records in dieser Tabelle")))
         return;
+    const StoredChartsChange change(table);
     // One progress window from the delete through the reading after it.
     LongWork::Chain chain;
     // The rows go aside: the list lets go of them; the refill lists what is left.
@@ -667,6 +692,7 @@ void Dateien::DeleteAllRecs(const QString& table)
 
 void Dateien::BtnVacuum_Action()
 {
+    const StoredChartsChange change(m_tableName);
     LongWork::Chain chain;
     if (!tidy())
         return;
@@ -793,6 +819,7 @@ void Dateien::DatenImport1()
     const QString path = m_ctx.dialogs.openFile(this, choice);
     if (path.isEmpty())
         return;
+    const StoredChartsChange change(m_tableName);
     if (!stillOpenAfter([&] { TableEditor::importFile(db(), path, m_tableName); }))
         return;
     if (const auto query = TableEditor::listQuery(db(), m_tableName); query && !refill(*query, 1))

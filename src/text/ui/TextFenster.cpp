@@ -460,15 +460,20 @@ void TextFenster::TextFensterModus(bool commentMode, qint64 recordNumber)
     ChartState& s = m1();
     // A file's record in the birth-data window brings its own comment; the
     // chart's comment mode is the chart's.
-    const bool fileRecord = BirthEntry::fromFile(s);
-    if (!fileRecord)
+    const BirthEntry::CommentOwner owner = BirthEntry::commentOwner(s);
+    if (owner.copy == 0)
         s.mode.Flg_Komment = true;
     setCommentMark(true);
-    setWindowTitle(QStringLiteral("Kommentar zu HorRecNr= ") + QString::number(recordNumber));
     // Asked again while the comment is being edited (the comment command on
-    // the open window): the edits stay.
-    if (m_commentLoaded && m_changed)
+    // the open window): the edits stay with the record they were typed for,
+    // under its title (its number may have come from a save meanwhile).
+    if (m_commentLoaded && m_changed) {
+        if (owner == m_owner)
+            setWindowTitle(QStringLiteral("Kommentar zu HorRecNr= ") + QString::number(recordNumber));
         return;
+    }
+    setWindowTitle(QStringLiteral("Kommentar zu HorRecNr= ") + QString::number(recordNumber));
+    m_owner = owner;
     EntryState& entry = BirthEntry::commentEntry(s);
     QString& comment = entry.Eing[size_t(EingField::Kommentar)];
     if (!BirthEntry::commentFromAaf(s) && TextCodec::TestRtfEmpty(comment))
@@ -482,10 +487,16 @@ void TextFenster::TextFensterModus(bool commentMode, qint64 recordNumber)
     m_text->setTextCursor(end);
 }
 
-void TextFenster::commitComment()
+bool TextFenster::commitComment()
 {
+    // Into the record the text was loaded from, never into one the chart or
+    // the birth-data window holds by now.
+    EntryState* entry = BirthEntry::ownedEntry(m1(), m_owner);
+    if (!entry)
+        return false;
     const QString text = m_styled ? RtfTextDocument::toRtf(*m_text->document()) : LongLines::plainText(*m_text->document());
-    BirthEntry::commentEntry(m1()).Eing[size_t(EingField::Kommentar)] = text;
+    entry->Eing[size_t(EingField::Kommentar)] = text;
+    return true;
 }
 
 void TextFenster::openSaveDialog()
@@ -507,8 +518,7 @@ bool TextFenster::askBeforeClose()
         // showed it already, and its cancel closes this window).
         // The comment of a file's record not computed yet stays with the
         // record in the birth-data window: there is no chart of it to store.
-        commitComment();
-        if (!m_saveOffered && !BirthEntry::fromFile(m1()))
+        if (commitComment() && !m_saveOffered && !BirthEntry::ownedByOpenCopy(m1(), m_owner))
             openSaveDialog();
         return true;
     }
@@ -852,8 +862,9 @@ bool TextFenster::DateiSichern(const QString& givenName, bool saveAs, const QStr
     if (m_comment) {
         // This window's text goes into the entry record before the dialog
         // stores the chart.
-        commitComment();
-        if (BirthEntry::fromFile(m1())) {
+        if (!commitComment())
+            return false;
+        if (BirthEntry::ownedByOpenCopy(m1(), m_owner)) {
             setChanged(false);
             return true;
         }

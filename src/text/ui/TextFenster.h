@@ -17,6 +17,7 @@
 #include "app/ui/AppWindow.h"
 #include "app/ui/MenuCommandTarget.h"
 #include "app/ui/ChartCompanions.h"
+#include "core/BirthEntry.h"
 #include "text/TextSearch.h"
 
 #include <QColor>
@@ -184,7 +185,9 @@ private:
     void syncTools();
     void styleSelection(const std::function<void(QTextCharFormat&)>& change);
     bool askBeforeClose();
-    void commitComment();
+    // Puts the text into the comment of the record it was loaded from; false
+    // when that record is gone (a file's record left without "Berechnen").
+    bool commitComment();
     void openSaveDialog();
     bool writeTo(const QString& path);
 
@@ -194,6 +197,7 @@ private:
     bool m_styled = false;
     bool m_loading = false;
     bool m_commentLoaded = false;
+    BirthEntry::CommentOwner m_owner; // the record the comment was loaded from
     bool m_saveOffered = false; // the save dialog was shown for the text as it is
     QString m_file;
     QString m_pageFormat;
