@@ -8,8 +8,8 @@
 // times beside the sqlcipher shell on the same file: the opening against the
 // shell's SELECT * of the table (goal: at most 1.5 times), the tidy step
 // (compaction and renumbering, from the delete to the start of the refill)
-// against the shell's VACUUM with temporary data on disk as ours (goal: at
-// most twice), each ratio the median of the rounds' own ratios. Ours and the
+// against the shell's VACUUM with temporary data on disk and its copy
+// encrypted as ours (goal: at most twice), each ratio the median of the rounds' own ratios. Ours and the
 // shell's run alternately. Then "Aufräumen" with the process's peak resident
 // memory during the tidy step and after it (goals at a million charts: 350
 // and 300 MB), a late "Abbruch" of "Aufräumen" with the longest span in which
@@ -363,7 +363,10 @@ int main(int argc, char** argv)
             }
             std::printf("  run %d: \"Löschen!\" %lld ms (tidy step %lld ms, refill %lld ms)\n", i + 1,
                 static_cast<long long>(ms), static_cast<long long>(refillAt), static_cast<long long>(ms - refillAt));
-            const qint64 vacuum = shellMs("PRAGMA temp_store = FILE;\nVACUUM;");
+            // The shell as ours: temporary data on disk, and the file read
+            // before (a VACUUM that is the connection's first statement
+            // writes its copy unencrypted, which is less work).
+            const qint64 vacuum = shellMs("SELECT count(*) FROM sqlite_master;\nPRAGMA temp_store = FILE;\nVACUUM;");
             if (vacuum >= 0)
                 round.theirs = double(vacuum);
             tidyRounds.push_back(round);

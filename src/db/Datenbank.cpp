@@ -490,6 +490,9 @@ bool DBVacuum(SqlConnection& db, const QString& table)
                 // The library's default keeps temporary data, and so the
                 // whole copy, in memory. (Changing it drops the temporary
                 // tables of a connection: only on the one opened for this.)
+                // The copy on disk is encrypted because the connection has
+                // read the file before (on opening); a compaction that is a
+                // connection's first statement writes it in plain text.
                 if (&c != &db)
                     c.exec(QStringLiteral("PRAGMA temp_store = FILE"));
                 result = tidy(c, *t, room.refusal.isEmpty(), stopped);
