@@ -20,9 +20,10 @@
 //   triggerDatePicked(date, page)  a press on the wheel chose the reference
 //                       date of the trigger dialog (open by then); page 0 the
 //                       houses, 1 one degree per year
-//   storedChartsChanged()  the table editor added, deleted, edited or
-//                       renumbered rows of table Horoskope: a window that
-//                       holds their IDs reads them again
+//   storedChartsChanged()  rows of table Horoskope were added, deleted,
+//                       edited or renumbered (the table editor, the list's
+//                       delete, the save dialog, a backup loaded): a window
+//                       that holds their IDs reads them again
 //
 // Nobody calls a window to redraw it; whoever changes the state emits the signal.
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QList>
 #include <QThread>
@@ -31,6 +32,9 @@ QList<Wait*>& running()
     thread_local QList<Wait*> waits;
     return waits;
 }
+
+// How long the end of the program waits for work on threads, in ms.
+constexpr int kWorkerGraceMs = 5000;
 
 // The threads runOnThread started from this thread that have not been
 // waited for yet.
@@ -100,9 +104,13 @@ void abortAll()
     }
     // Nothing the work on a thread uses (the database, the caller's data)
     // goes before it has ended: told to stop, it ends soon; what cannot be
-    // stopped (a commit) runs to its end.
+    // stopped (a commit) runs to its end. A thread held in a call that does
+    // not come back (a write to a hung disk) may not keep the program from
+    // ending: after the grace it ends with the process, and its connection's
+    // journal keeps the database whole.
+    const QDeadlineTimer grace(kWorkerGraceMs);
     for (QThread* worker : std::as_const(workers()))
-        worker->wait();
+        worker->wait(grace);
 }
 
 struct Chain::State {

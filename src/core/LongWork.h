@@ -64,8 +64,9 @@ bool waiting();
 
 // Cuts short every wait running on this thread as its "Abbruch" would (an
 // outside program's group is killed at once) and returns once the work they
-// run on threads of their own (runOnThread) has ended; for the end of the
-// program, before it closes what that work uses.
+// run on threads of their own (runOnThread) has ended, or after a grace of
+// five seconds for a thread held in a call that does not return; for the end
+// of the program, before it closes what that work uses.
 void abortAll();
 
 // One wait. Not copyable; lives on the waiting thread's stack.

@@ -514,7 +514,7 @@ bool DBVacuum(SqlConnection& db, const QString& table)
 }
 
 bool UpdateCellValue(SqlConnection& db, const QString& table, qint64 id, const QString& column, const QString& value,
-    const QString& secondColumn, const QString& secondValue)
+    const QString& secondColumn, const QString& secondValue, const RowCheck& stillShown)
 {
     const auto t = DbSchema::tableName(db, table);
     const auto c = t ? DbSchema::columnName(db, *t, column) : std::nullopt;
@@ -534,6 +534,15 @@ bool UpdateCellValue(SqlConnection& db, const QString& table, qint64 id, const Q
     if (!db.begin()) {
         reportDatabaseError(db);
         return false;
+    }
+    if (stillShown) {
+        const std::optional<bool> same = stillShown(db, id);
+        if (!same)
+            reportDatabaseError(db);
+        if (!same || !*same) {
+            db.rollback();
+            return false;
+        }
     }
     SqlStatement st = db.prepare(sql);
     int index = 1;

@@ -16,6 +16,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 namespace Datenbank {
 
@@ -129,12 +130,19 @@ QString EscapeSQLData(const QString& text);
 // not compacted, which is said naming the folders, and the IDs are renumbered.
 bool DBVacuum(SqlConnection& db, const QString& table);
 
+// Asked inside the transaction of a write by an ID a window remembered:
+// whether the row under the ID is still the one the window shows; nothing
+// when the read failed.
+using RowCheck = std::function<std::optional<bool>(SqlConnection& db, qint64 id)>;
+
 // Writes one edited list cell (and, for the hex code column of GS and GSP, the
 // glyph column beside it) into the row with the given ID. Names are checked
 // against the schema. On failure the transaction is rolled back, the error is
-// reported and false returned.
+// reported and false returned. With `stillShown`, a row that is no longer the
+// one shown is not written either: rolled back, false, and nothing said (the
+// check's caller says it).
 bool UpdateCellValue(SqlConnection& db, const QString& table, qint64 id, const QString& column, const QString& value,
-    const QString& secondColumn = QString(), const QString& secondValue = QString());
+    const QString& secondColumn = QString(), const QString& secondValue = QString(), const RowCheck& stillShown = {});
 
 // "Database Fehler: " (or another prefix), the connection's error code, two
 // line feeds and its error message, shown to the user.

@@ -7,6 +7,7 @@
 #include "db/DbSchema.h"
 #include "db/DisplayDatabaseError.h"
 #include "db/SqlConnection.h"
+#include "db/SqlTableModel.h"
 
 #include <QRegularExpression>
 
@@ -240,6 +241,12 @@ std::optional<QStringList> stillStored(SqlConnection& db, const StoredNames& sho
     if (cells.value(1) != shown.hrecnr || cells.value(2) != shown.vorName || cells.value(3) != shown.nachName)
         cells.clear();
     return cells;
+}
+
+StoredNames listedNames(const SqlTableModel& list, int row)
+{
+    // Columns 1 to 3: HRecNr, VorName, NachName (DbSchema::horoskopeColumns).
+    return {list.text(row, 2), list.text(row, 3), list.id(row), list.text(row, 1)};
 }
 
 }

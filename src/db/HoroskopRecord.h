@@ -10,6 +10,7 @@
 #include <optional>
 
 class SqlConnection;
+class SqlTableModel;
 
 namespace Datenbank {
 
@@ -74,5 +75,8 @@ std::optional<QList<StoredNames>> namesOfHRecNr(SqlConnection& db, qint64 nr);
 // meanwhile); nothing when the read fails. Run inside the transaction that
 // then acts on the ID.
 std::optional<QStringList> stillStored(SqlConnection& db, const StoredNames& shown);
+// The ID, record number and names a list of all columns of Horoskope (column
+// 0 the ID) shows in `row`, as stillStored takes them.
+StoredNames listedNames(const SqlTableModel& list, int row);
 
 }

@@ -677,14 +677,15 @@ int SqlTableModel::companionColumn(int column) const
     return -1;
 }
 
-bool SqlTableModel::writeCell(int row, int column, const QString& value, const std::optional<QString>& companion)
+bool SqlTableModel::writeCell(int row, int column, const QString& value, const std::optional<QString>& companion,
+    const Datenbank::RowCheck& stillShown)
 {
     if (row < 0 || row >= m_order.size() || column < (m_idEditable ? 0 : 1) || column >= m_columns)
         return false;
     const int next = companionColumn(column);
     const QString nextValue = next < 0 ? QString() : companion.value_or(text(row, next));
     if (!Datenbank::UpdateCellValue(connection(), m_table, id(row), m_headings.value(column), value,
-            next < 0 ? QString() : m_headings.value(next), nextValue)) {
+            next < 0 ? QString() : m_headings.value(next), nextValue, stillShown)) {
         return false;
     }
     // The cells held show the new values; a page read later reads them.

@@ -25,6 +25,8 @@
 // still returns only when it is done, and the model changes only then: cut
 // short, it keeps its rows and order.
 
+#include "db/Datenbank.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
@@ -142,7 +144,10 @@ public:
     // the glyph column after it: `companion` when given, else that cell's text.
     // On success the cells take the new values; on failure they keep the stored
     // values, the error has been reported to the user and false is returned.
-    bool writeCell(int row, int column, const QString& value, const std::optional<QString>& companion = std::nullopt);
+    // `stillShown` as for Datenbank::UpdateCellValue (a row found changed
+    // writes nothing and says nothing).
+    bool writeCell(int row, int column, const QString& value, const std::optional<QString>& companion = std::nullopt,
+        const Datenbank::RowCheck& stillShown = {});
     // The column after `column` that is written with it, or -1.
     int companionColumn(int column) const;
 

@@ -227,7 +227,8 @@ std::optional<qint64> insertRow(SqlConnection& db, const QString& table, const Q
     return id;
 }
 
-DeleteResult deleteRows(SqlConnection& db, const QString& table, const QList<qint64>& ids)
+DeleteResult deleteRows(
+    SqlConnection& db, const QString& table, const QList<qint64>& ids, const Datenbank::RowCheck& stillShown)
 {
     DeleteResult result;
     const auto t = editableTable(db, table);
@@ -238,6 +239,15 @@ DeleteResult deleteRows(SqlConnection& db, const QString& table, const QList<qin
         if (!db.begin()) {
             Module1::DisplayDatabaseError(db, true);
             ++result.failed;
+            continue;
+        }
+        if (const std::optional<bool> same = stillShown ? stillShown(db, id) : true; !same) {
+            Module1::DisplayDatabaseError(db, true);
+            ++result.failed;
+            continue;
+        } else if (!*same) {
+            db.rollback();
+            ++result.changed;
             continue;
         }
         SqlStatement st = db.prepare(sql);

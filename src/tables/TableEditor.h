@@ -72,11 +72,14 @@ std::optional<qint64> insertRow(SqlConnection& db, const QString& table, const Q
 struct DeleteResult {
     int deleted = 0;
     int failed = 0;
+    int changed = 0; // no longer the rows shown (stillShown): kept
 };
 // Deletes the rows with these IDs, each in its own transaction. A refused
 // delete is shown (once per row), rolled back and not committed; the next row
-// follows. Nothing for a protected table.
-DeleteResult deleteRows(SqlConnection& db, const QString& table, const QList<qint64>& ids);
+// follows. With `stillShown`, a row that is no longer the one shown is kept,
+// without a word (the check's caller says it). Nothing for a protected table.
+DeleteResult deleteRows(
+    SqlConnection& db, const QString& table, const QList<qint64>& ids, const Datenbank::RowCheck& stillShown = {});
 // Deletes every row, in one transaction run aside (ReadAside.h) with the
 // progress window; "Abbruch" leaves the table as it was. A failure is shown.
 // False then, after "Abbruch" and for a protected table.

@@ -5,7 +5,8 @@
 // list's wiring with the chart window's "Laden", "HsVgl" and the menu, the
 // special search's description shown whole, and the list beside the table
 // editor: read again after each change there, and no row deleted, loaded or
-// overwritten under an ID that names another row by then.
+// overwritten under an ID that names another row by then; the editor reads
+// its rows again after a delete in the list or a save.
 
 #include "app/PreferenceX.h"
 #include "app/ui/DesignForm.h"
@@ -134,6 +135,8 @@ private slots:
     void rowChangedElsewhere_data();
     void rowChangedElsewhere();
     void overwriteAfterRenumberingWritesNothing();
+    void editorFollowsListAndSave_data();
+    void editorFollowsListAndSave();
 
 private:
     static SqlConnection& db() { return Datenbank::DuvirOV(); }
@@ -148,6 +151,7 @@ private:
     // "ID|HRecNr|NachName" of every row, sorted: as the list holds them, and
     // as they are stored.
     static QStringList listed(SucheHoroskop* list);
+    static QStringList listed(const SqlTableModel& model);
     static QStringList storedRows();
     // The names in ID order.
     static QStringList namesById();
@@ -255,11 +259,14 @@ Dateien* TestHoroskopListe::openEditor()
 
 QStringList TestHoroskopListe::listed(SucheHoroskop* list)
 {
+    return listed(*list->model());
+}
+
+QStringList TestHoroskopListe::listed(const SqlTableModel& model)
+{
     QStringList rows;
-    for (int r = 0; r < list->model()->rowCount(); ++r)
-        rows << QStringLiteral("%1|%2|%3")
-                    .arg(list->model()->id(r))
-                    .arg(list->model()->text(r, 1), list->model()->text(r, 3));
+    for (int r = 0; r < model.rowCount(); ++r)
+        rows << QStringLiteral("%1|%2|%3").arg(model.id(r)).arg(model.text(r, 1), model.text(r, 3));
     rows.sort();
     return rows;
 }
@@ -1157,6 +1164,54 @@ void TestHoroskopListe::overwriteAfterRenumberingWritesNothing()
     QCOMPARE(rec.asked.size(), 2);
     QCOMPARE(namesById(), (QStringList {"Neu", "Neu", "Neun"}));
     QCOMPARE(storedNames(9), QStringList {QStringLiteral("Neun")});
+}
+
+void TestHoroskopListe::editorFollowsListAndSave_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QStringList>("stored"); // "ID|HRecNr|NachName", sorted
+    QTest::newRow("Löschen in the list") << "delete" << QStringList {"1|1|Anna", "2|2|Bernd"};
+    // Clara deleted, then Dora saved: she takes the freed ID and number.
+    QTest::newRow("Löschen, then Speichern of a new chart")
+        << "delete, save" << QStringList {"1|1|Anna", "2|2|Bernd", "3|3|Dora"};
+    QTest::newRow("Speichern over a stored chart") << "overwrite" << QStringList {"1|1|Anna", "2|2|Dora", "3|3|Clara"};
+}
+
+void TestHoroskopListe::editorFollowsListAndSave()
+{
+    QFETCH(QString, road);
+    QFETCH(QStringList, stored);
+    store({{"1", "Anna"}, {"2", "Bernd"}, {"3", "Clara"}});
+    Dateien* editor = openEditor();
+    QVERIFY(editor);
+    SucheHoroskop* list = openList();
+    QVERIFY(list);
+    QTRY_COMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 3"));
+    QCOMPARE(listed(*editor->model()), storedRows());
+
+    MessageSink::Recorder rec(0); // "Löschen", "Überschreiben"
+    if (road.startsWith(QLatin1String("delete"))) {
+        list->LB2()->selectRow(column(list, 3).indexOf(QStringLiteral("Clara")));
+        list->BtnHorDelete_Action();
+    }
+    // The list read its rows once, not again for its own news.
+    QSignalSpy listReads(list->model(), &QAbstractItemModel::modelReset);
+    if (road.endsWith(QLatin1String("save")) || road == QLatin1String("overwrite")) {
+        m1().entry.HorRecNr = road == QLatin1String("overwrite") ? 2 : 0;
+        m1().entry.Eing[EingField::VorName] = QStringLiteral("Vor");
+        m1().entry.Eing[EingField::NachName] = QStringLiteral("Dora");
+        SaveHorDialog* dialog = openDialog();
+        QVERIFY(dialog);
+        QVERIFY(dialog->BtnSpeichern_Action());
+        listReads.clear();
+    }
+    QCOMPARE(storedRows(), stored);
+    QTRY_COMPARE(listed(*editor->model()), stored);
+    QTRY_VERIFY(!editor->listing());
+    QCOMPARE(editor->recordsLabel()->text(), QStringLiteral("Records: %1").arg(stored.size()));
+    QCOMPARE(listed(list), stored);
+    QCOMPARE(listReads.size(), 0);
+    QCOMPARE(rec.shown, QStringList());
 }
 
 QTEST_MAIN(TestHoroskopListe)

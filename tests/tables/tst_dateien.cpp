@@ -1,12 +1,14 @@
 // The table editor window offscreen over a fresh database file per test: its
 // registry slot, listing, in-place edits written to the edited row, inserting,
-// deleting, the live typing rules and the file exchange through its buttons.
+// deleting, the live typing rules, the file exchange through its buttons, and
+// the stored horoscopes changed by other windows while it lists them.
 
 #include "../db/FaultVfs.h"
 #include "../db/DbTestSupport.h"
 #include "app/ui/AppWindow.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
+#include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/LongWork.h"
 #include "core/MessageSink.h"
@@ -31,6 +33,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTableView>
@@ -103,9 +106,19 @@ private slots:
     void rowsDraggedToAnotherPlace();
     void columnsGrowToTheirHeadings_data();
     void columnsGrowToTheirHeadings();
+    void writeByIdChecksTheRow_data();
+    void writeByIdChecksTheRow();
+    void changeElsewhereListedAgain_data();
+    void changeElsewhereListedAgain();
+    void ownOrOtherTableChangeNotReadAgain_data();
+    void ownOrOtherTableChangeNotReadAgain();
 
 private:
     Dateien* open();
+    // "ID|HRecNr|NachName" of every row, sorted: as the editor lists them,
+    // and as they are stored.
+    static QStringList listed(Dateien* w);
+    static QStringList storedRows();
     int rowOfId(Dateien* w, qint64 id) const;
     QPoint cellCentre(Dateien* w, int row, int column) const;
 
@@ -146,6 +159,22 @@ Dateien* TestDateien::open()
         (void)QTest::qWaitFor([w] { return !w->listing(); });
     }
     return w;
+}
+
+QStringList TestDateien::listed(Dateien* w)
+{
+    QStringList out;
+    for (int r = 0; r < w->model()->rowCount(); ++r)
+        out << QStringLiteral("%1|%2|%3").arg(w->model()->id(r)).arg(w->model()->text(r, 1), w->model()->text(r, 3));
+    out.sort();
+    return out;
+}
+
+QStringList TestDateien::storedRows()
+{
+    QStringList out = rows(QStringLiteral("SELECT ID, HRecNr, NachName FROM Horoskope"));
+    out.sort();
+    return out;
 }
 
 int TestDateien::rowOfId(Dateien* w, qint64 id) const
@@ -881,6 +910,162 @@ void TestDateien::columnsGrowToTheirHeadings()
         QVERIFY2(grew.contains(grown), qPrintable(grew.join(u',')));
     QVERIFY2(!grew.contains(QStringLiteral("OrtName")) && !grew.contains(QStringLiteral("TimeZoneID")),
         qPrintable(grew.join(u',')));
+}
+
+void TestDateien::writeByIdChecksTheRow_data()
+{
+    QTest::addColumn<QString>("action"); // "delete" the row, or "edit" its NachName to "Clarissa"
+    QTest::addColumn<QString>("change"); // made to Clara's row meanwhile, without a word to the editor
+    QTest::addColumn<QStringList>("stored"); // "HRecNr|NachName" by ID afterwards
+    QTest::addColumn<QString>("said");
+    const QString notDeleted = QStringLiteral("Nicht gelöscht: „Clara“ (HorNr 3) steht nicht mehr so in der "
+                                              "Datenbank, wie die Tabelle es zeigt; die Horoskope wurden inzwischen "
+                                              "in einem anderen Fenster geändert. Die Tabelle wird neu eingelesen.");
+    QString notChanged = notDeleted;
+    notChanged.replace(QStringLiteral("Nicht gelöscht"), QStringLiteral("Nicht geändert"));
+    // Clara deleted in the list, then Dora saved: she takes the freed ID and
+    // the freed number.
+    QTest::newRow("Löschen!, Dora under Clara's ID")
+        << "delete" << "Dora" << QStringList {"1|Anna", "2|Bernd", "3|Dora"} << notDeleted;
+    QTest::newRow("cell edit, Dora under Clara's ID")
+        << "edit" << "Dora" << QStringList {"1|Anna", "2|Bernd", "3|Dora"} << notChanged;
+    QTest::newRow("Löschen!, name changed")
+        << "delete" << "name" << QStringList {"1|Anna", "2|Bernd", "3|Klara"} << notDeleted;
+    QTest::newRow("cell edit, number changed")
+        << "edit" << "number" << QStringList {"1|Anna", "2|Bernd", "33|Clara"} << notChanged;
+    // The same chart under the same ID, its birth date corrected: written.
+    QTest::newRow("Löschen!, birth date corrected") << "delete" << "date" << QStringList {"1|Anna", "2|Bernd"} << "";
+    QTest::newRow("cell edit, birth date corrected")
+        << "edit" << "date" << QStringList {"1|Anna", "2|Bernd", "3|Clarissa"} << "";
+}
+
+void TestDateien::writeByIdChecksTheRow()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, change);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, said);
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName, GebDatum) VALUES "
+                                     "(1, '', 'Anna', '01.01.1990'), (2, '', 'Bernd', '02.02.1990'), "
+                                     "(3, '', 'Clara', '03.03.1990')")));
+    Dateien* w = open();
+    QVERIFY(w);
+    QCOMPARE(w->TableName(), QStringLiteral("Horoskope"));
+    const int clara = rowOfId(w, 3);
+    QCOMPARE(w->model()->text(clara, 3), QStringLiteral("Clara"));
+
+    if (change == QLatin1String("Dora")) {
+        QVERIFY(db().exec(QStringLiteral("DELETE FROM Horoskope WHERE ID = 3; INSERT INTO Horoskope (HRecNr, "
+                                         "VorName, NachName) VALUES (3, '', 'Dora')")));
+        QCOMPARE(rows(QStringLiteral("SELECT ID FROM Horoskope WHERE NachName = 'Dora'")), QStringList {"3"});
+    } else if (change == QLatin1String("name")) {
+        QVERIFY(db().exec(QStringLiteral("UPDATE Horoskope SET NachName = 'Klara' WHERE ID = 3")));
+    } else if (change == QLatin1String("number")) {
+        QVERIFY(db().exec(QStringLiteral("UPDATE Horoskope SET HRecNr = 33 WHERE ID = 3")));
+    } else {
+        QVERIFY(db().exec(QStringLiteral("UPDATE Horoskope SET GebDatum = '31.12.1990' WHERE ID = 3")));
+    }
+    MessageSink::Recorder rec(0); // "Löschen"
+    if (action == QLatin1String("delete")) {
+        w->list()->selectRow(clara);
+        w->BtnDelete_Action();
+        QCOMPARE(rec.asked.size(), 1);
+    } else {
+        QCOMPARE(w->model()->setData(w->model()->index(clara, 3), QStringLiteral("Clarissa"), Qt::EditRole),
+            said.isEmpty());
+    }
+    QVERIFY(!db().inTransaction());
+    QCOMPARE(rows(QStringLiteral("SELECT HRecNr, NachName FROM Horoskope ORDER BY ID")), stored);
+    if (said.isEmpty()) {
+        QCoreApplication::processEvents();
+        QCOMPARE(rec.shown, QStringList());
+        return;
+    }
+    QTRY_COMPARE(rec.shown, QStringList {said});
+    // Listed again: each ID names the row it shows.
+    QTRY_COMPARE(listed(w), storedRows());
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: %1").arg(stored.size()));
+}
+
+void TestDateien::changeElsewhereListedAgain_data()
+{
+    QTest::addColumn<Qt::SortOrder>("order"); // of column NachName
+    QTest::newRow("ascending") << Qt::AscendingOrder;
+    QTest::newRow("descending") << Qt::DescendingOrder;
+}
+
+void TestDateien::changeElsewhereListedAgain()
+{
+    QFETCH(Qt::SortOrder, order);
+    for (int i = 1; i <= 60; ++i) {
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (%1, '', "
+                                         "'Name %2')")
+                              .arg(i)
+                              .arg(i, 2, 10, QLatin1Char('0'))));
+    }
+    Dateien* w = open();
+    QVERIFY(w);
+    w->list()->horizontalHeader()->setSortIndicator(3, order);
+    QTRY_VERIFY(!w->listing());
+    QCOMPARE(w->model()->sortOrder(), order);
+    w->list()->verticalScrollBar()->setValue(20);
+    w->list()->selectionModel()->setCurrentIndex(w->model()->index(22, 3), QItemSelectionModel::ClearAndSelect);
+
+    // Another window deletes a chart and stores one (under a new ID), and says so.
+    QVERIFY(db().exec(QStringLiteral("DELETE FROM Horoskope WHERE NachName = 'Name 05'; INSERT INTO Horoskope "
+                                     "(HRecNr, VorName, NachName) VALUES (99, '', 'Name 99')")));
+    MessageSink::Recorder rec;
+    emit chartEvents().storedChartsChanged();
+    QTRY_COMPARE(listed(w), storedRows());
+    QTRY_VERIFY(!w->listing());
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 60"));
+    // In the same order, at the same place, the same column current; no row chosen.
+    QCOMPARE(w->model()->sortColumn(), 3);
+    QCOMPARE(w->model()->sortOrder(), order);
+    QCOMPARE(w->model()->text(0, 3), order == Qt::AscendingOrder ? QStringLiteral("Name 01") : QStringLiteral("Name 99"));
+    QCOMPARE(w->list()->verticalScrollBar()->value(), 20);
+    QCOMPARE(w->list()->currentIndex().column(), 3);
+    QVERIFY(w->list()->selectionModel()->selectedRows().isEmpty());
+    QCOMPARE(rec.shown, QStringList());
+}
+
+void TestDateien::ownOrOtherTableChangeNotReadAgain_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("Löschen! in the editor") << "delete";
+    QTest::newRow("cell edit in the editor") << "edit";
+    QTest::newRow("Orte listed, Horoskope changed elsewhere") << "elsewhere";
+}
+
+void TestDateien::ownOrOtherTableChangeNotReadAgain()
+{
+    // The editor has listed the rows itself after its own change, and a
+    // change of Horoskope leaves another table's listing as it is.
+    QFETCH(QString, road);
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, '', 'Anna'), "
+                                     "(2, '', 'Bernd'); INSERT INTO Orte (OrtName) VALUES ('Bern')")));
+    Dateien* w = open();
+    QVERIFY(w);
+    QSignalSpy announced(&chartEvents(), &ChartEvents::storedChartsChanged);
+    MessageSink::Recorder rec(0); // "Löschen"
+    if (road == QLatin1String("delete")) {
+        w->list()->selectRow(0);
+        w->BtnDelete_Action();
+    } else if (road == QLatin1String("edit")) {
+        QVERIFY(w->model()->setData(w->model()->index(0, 3), QStringLiteral("Anne"), Qt::EditRole));
+    } else {
+        w->popup()->setCurrentText(QStringLiteral("Orte"));
+        QTRY_VERIFY(!w->listing());
+    }
+    QSignalSpy resets(w->model(), &QAbstractItemModel::modelReset);
+    if (road == QLatin1String("elsewhere"))
+        emit chartEvents().storedChartsChanged();
+    QCOMPARE(announced.size(), 1);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(resets.size(), 0);
+    QVERIFY(!w->listing());
+    QCOMPARE(rec.shown, QStringList());
 }
 
 QTEST_MAIN(TestDateien)

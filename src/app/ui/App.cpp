@@ -11,6 +11,7 @@
 #include "app/ui/Menueleiste.h"
 #include "app/ui/PlaceholderWindow.h"
 #include "app/ui/WindowRegistry.h"
+#include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/LongWork.h"
 #include "core/MessageSink.h"
@@ -205,7 +206,9 @@ void App::registerHandlers()
         return true;
     });
     d.setHandler(QStringLiteral("BearbeitenBackupLoad"), [] {
-        Datenbank::BackupGet();
+        // Another file's horoscopes under the same IDs.
+        if (Datenbank::BackupGet())
+            emit chartEvents().storedChartsChanged();
         return true;
     });
 }

@@ -194,6 +194,9 @@ bool SaveHorDialog::BtnSpeichern_Action()
     if (!Datenbank::SaveHorRecord1(nr, m_holders))
         return false;
     s.entry.HorRecNr = nr;
+    // The windows that hold IDs of stored horoscopes hear of the row first;
+    // the list reads its rows right here.
+    emit chartEvents().storedChartsChanged();
     // The list reads its rows while the event loop turns: this dialog may
     // close meanwhile (and the list too, which guards itself).
     bool open = true;

@@ -171,16 +171,16 @@ void SucheHoroskop::moveEvent(QMoveEvent* event)
     emit moved();
     // Moved while the special search is closed: every stored horoscope
     // again, once for all the moves of a drag.
-    if (!isOpen() || m_moveRefillPending || m_windows.find(WindowSlot::SucheSpezial))
-        return;
-    m_moveRefillPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_moveRefillPending = false;
-        // Moved while its rows are read or sorted: the rows of that reading
-        // stay (a reading inside it would cut it short).
-        if (!m_windows.find(WindowSlot::SucheSpezial) && !m_model->reading())
-            listAll();
-    });
+    if (isOpen() && !m_windows.find(WindowSlot::SucheSpezial))
+        m_moveRefillSoon.request();
+}
+
+void SucheHoroskop::refillAfterMoves()
+{
+    // Moved while its rows are read or sorted: the rows of that reading
+    // stay (a reading inside it would cut it short).
+    if (!m_windows.find(WindowSlot::SucheSpezial) && !m_model->reading())
+        listAll();
 }
 
 void SucheHoroskop::BtnSucheSpezial_Action(bool down)
@@ -221,7 +221,7 @@ bool SucheHoroskop::fill(const QString& query, int sortColumn, const QVariantLis
     outliveWait([&] { Datenbank::PopulateListBox1(m_LB2, kTable, query, sortColumn, options); });
     // Changed while they were read: the rows are read once more.
     if (m_stale)
-        relistSoon();
+        m_relistSoon.request();
     if (!m_model->cancelled()) {
         // A label telling of a reading cut short tells the count again.
         if (m_AnzahlRecs->text() == kCancelledCount)
@@ -439,7 +439,7 @@ void SucheHoroskop::LB2_SortColumn(int column)
     if (!outliveWait([&] { m_model->sort(column, order); }))
         return;
     if (m_stale)
-        relistSoon();
+        m_relistSoon.request();
     const QSignalBlocker blocker(header);
     if (m_model->cancelled()) {
         // Cut short: the rows keep their order, and the heading its mark.
@@ -593,14 +593,15 @@ void SucheHoroskop::BtnHorDelete_Action()
         rowChanged(shown, QStringLiteral("Nichts gelöscht"));
         return;
     }
+    // The other windows that hold IDs hear of it; this list reads its rows now.
+    emit chartEvents().storedChartsChanged();
     if (fill(kSelectAll, sortColumn))
         showRecordCount();
 }
 
 Datenbank::StoredNames SucheHoroskop::shownRow(int row) const
 {
-    // Columns 1 to 3: HRecNr, VorName, NachName.
-    return {m_model->text(row, 2), m_model->text(row, 3), m_model->id(row), m_model->text(row, 1)};
+    return Datenbank::listedNames(*m_model, row);
 }
 
 void SucheHoroskop::rowChanged(const Datenbank::StoredNames& shown, const QString& what)
@@ -619,18 +620,7 @@ void SucheHoroskop::rowChanged(const Datenbank::StoredNames& shown, const QStrin
 void SucheHoroskop::storedChartsChanged()
 {
     m_stale = true;
-    relistSoon();
-}
-
-void SucheHoroskop::relistSoon()
-{
-    if (m_relistPending)
-        return;
-    m_relistPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_relistPending = false;
-        relist();
-    });
+    m_relistSoon.request();
 }
 
 void SucheHoroskop::relist()

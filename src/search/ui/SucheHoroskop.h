@@ -20,6 +20,7 @@
 
 #include "app/ui/AppWindow.h"
 #include "app/ui/ChartCompanions.h"
+#include "core/LaterOnce.h"
 #include "db/HoroskopRecord.h"
 
 #include <QStringList>
@@ -145,7 +146,9 @@ private:
     // The stored horoscopes changed: the rows are read again at the next
     // turn of the event loop (once for several changes).
     void storedChartsChanged();
-    void relistSoon();
+    // Every stored horoscope again after the window moved, unless the special
+    // search has opened meanwhile or rows are read or sorted.
+    void refillAfterMoves();
     // Reads the rows again as they were last listed, unless rows are being
     // read or sorted now (those ask again when done).
     void relist();
@@ -161,7 +164,7 @@ private:
     int m_FeldIndex = 3;
     int m_lastListPos = 0;
     // Moves of one event-loop turn relist once.
-    bool m_moveRefillPending = false;
+    LaterOnce m_moveRefillSoon {this, [this] { refillAfterMoves(); }};
     // Rows were put in the list (the first filling is then not needed).
     bool m_filled = false;
     // Where the rows came from: the query last filled with (its parameters
@@ -173,7 +176,8 @@ private:
     int m_querySort = 1;
     // The stored horoscopes changed since the rows were read.
     bool m_stale = false;
-    bool m_relistPending = false;
+    // relist() at the next turn of the event loop.
+    LaterOnce m_relistSoon {this, [this] { relist(); }};
 
     QWidget* m_central = nullptr;
     DesignForm* m_form = nullptr;

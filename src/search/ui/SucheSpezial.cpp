@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTimer>
 
 namespace {
 
@@ -173,16 +172,7 @@ void SucheSpezial::followList()
         if (!m_stop && m_searched)
             search(m_searched->criteria, m_searched->description);
     });
-    // The moves of a drag dock the panel once.
-    connect(m_list, &SucheHoroskop::moved, this, [this] {
-        if (m_dockPending)
-            return;
-        m_dockPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_dockPending = false;
-            dock();
-        });
-    });
+    connect(m_list, &SucheHoroskop::moved, this, [this] { m_dockSoon.request(); });
 }
 
 void SucheSpezial::dock()

@@ -12,6 +12,7 @@
 // database.
 
 #include "app/ui/AppWindow.h"
+#include "core/LaterOnce.h"
 #include "search/SpecialSearch.h"
 
 #include <QPointer>
@@ -79,7 +80,8 @@ private:
     WindowRegistry& m_windows;
     SpecialSearch::Criteria m_criteria = SpecialSearch::cleared();
     QPointer<SucheHoroskop> m_list;
-    bool m_dockPending = false;
+    // The moves of a drag dock the panel once.
+    LaterOnce m_dockSoon {this, [this] { dock(); }};
     // The stop of the search under way, and whether the panel closed meanwhile.
     SqlStop* m_stop = nullptr;
     bool m_closedWhileSearching = false;

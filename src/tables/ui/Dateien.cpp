@@ -12,6 +12,7 @@
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
 #include "db/GlyphCodes.h"
+#include "db/HoroskopRecord.h"
 #include "db/ProgressReporter.h"
 #include "db/SqlTableModel.h"
 #include "db/ui/ListBoxes.h"
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFrame>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -30,6 +32,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
@@ -53,14 +56,52 @@ public:
     }
     ~StoredChartsChange()
     {
-        if (m_horoskope)
-            emit chartEvents().storedChartsChanged();
+        if (!m_horoskope)
+            return;
+        const QScopedValueRollback<bool> own(s_announcing, true);
+        emit chartEvents().storedChartsChanged();
     }
     StoredChartsChange(const StoredChartsChange&) = delete;
     StoredChartsChange& operator=(const StoredChartsChange&) = delete;
 
+    // True while the editor tells of its own change (it has listed the rows
+    // already).
+    static bool announcing() { return s_announcing; }
+
 private:
     bool m_horoskope;
+    static inline bool s_announcing = false;
+};
+
+// The Horoskope rows of the list a write by ID goes to, checked in the
+// write's transaction (Datenbank::stillStored): those no longer stored as
+// listed are noted and not written. Other tables are written unchecked.
+class ListedRows {
+public:
+    ListedRows(const SqlTableModel& list, const QList<int>& rows)
+    {
+        if (!TextHelpers::sameText(list.table(), u"Horoskope"))
+            return;
+        for (const int r : rows)
+            m_listed.insert(list.id(r), Datenbank::listedNames(list, r));
+    }
+    Datenbank::RowCheck check()
+    {
+        if (m_listed.isEmpty())
+            return {};
+        return [this](SqlConnection& db, qint64 id) -> std::optional<bool> {
+            const Datenbank::StoredNames listed = m_listed.value(id);
+            const std::optional<QStringList> stored = Datenbank::stillStored(db, listed);
+            if (stored && stored->isEmpty())
+                m_changed << listed;
+            return stored ? std::optional<bool>(!stored->isEmpty()) : std::nullopt;
+        };
+    }
+    const QList<Datenbank::StoredNames>& changed() const { return m_changed; }
+
+private:
+    QHash<qint64, Datenbank::StoredNames> m_listed;
+    QList<Datenbank::StoredNames> m_changed;
 };
 
 // The list's model: the rows of the listed table, with the ID column editable,
@@ -122,10 +163,18 @@ public:
             return false;
         const QString text = value.toString();
         const StoredChartsChange change(table());
-        if (companionColumn(index.column()) >= 0)
-            return writeCell(index.row(), index.column(), text, Datenbank::HexToPlz(text));
-        return writeCell(index.row(), index.column(), text);
+        ListedRows listed(*this, {index.row()});
+        const std::optional<QString> companion
+            = companionColumn(index.column()) >= 0 ? std::optional(Datenbank::HexToPlz(text)) : std::nullopt;
+        const bool written = writeCell(index.row(), index.column(), text, companion, listed.check());
+        if (!listed.changed().isEmpty() && changedElsewhere)
+            changedElsewhere(listed.changed());
+        return written;
     }
+
+    // Told of the rows a write left as they were: they are no longer stored
+    // as listed.
+    std::function<void(const QList<Datenbank::StoredNames>&)> changedElsewhere;
 
 private:
     struct Preview {
@@ -209,6 +258,10 @@ Dateien::Dateien(AppContext& ctx, QWidget* parent)
         // second with a progress window and "Abbruch").
         QTimer::singleShot(0, this, &Dateien::listAtOpen);
     });
+    connect(&chartEvents(), &ChartEvents::storedChartsChanged, this, [this] {
+        if (!StoredChartsChange::announcing())
+            horoskopeChanged();
+    });
 }
 
 Dateien::~Dateien() = default;
@@ -249,6 +302,9 @@ bool Dateien::stillOpenAfter(const std::function<void()>& work)
     work();
     --m_working;
     setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
+    // Changed elsewhere meanwhile: listed again once the caller is done.
+    if (m_stale)
+        m_relistSoon.request();
     if (!m_closedWhileWorking)
         return true;
     if (deleteOnClose)
@@ -369,6 +425,10 @@ void Dateien::buildControls()
     }
 
     auto* model = new EditorModel(LB1);
+    model->changedElsewhere = [this](const QList<Datenbank::StoredNames>& rows) {
+        // Said and listed again once the cell's editor has closed.
+        QTimer::singleShot(0, this, [this, rows] { rowsChanged(rows, QStringLiteral("Nicht geändert")); });
+    };
     LB1->setModel(model);
     auto* delegate = new CellDelegate(LB1);
     delegate->table = [this] { return m_tableName; };
@@ -453,6 +513,9 @@ void Dateien::SelTable(const QString& table)
 
 bool Dateien::refill(const QString& query, int sortColumn, const QVariantList& params)
 {
+    m_stale = false;
+    m_query = query;
+    m_params = params;
     Datenbank::PopulateOptions options;
     options.params = params;
     // While the window opens, an empty table puts the focus on the import
@@ -646,22 +709,27 @@ void Dateien::BBPl_Action(int index)
 
 void Dateien::BtnDelete_Action()
 {
-    if (!Datenbank::ConfirmDelete(QStringLiteral("den Record in dieser Tabelle")))
-        return;
+    // The rows as listed when the question is asked (the list may be read
+    // again while it waits).
     SqlTableModel* m = model();
     QList<int> rows;
     for (const QModelIndex& i : LB1->selectionModel()->selectedRows())
         rows << i.row();
-    if (rows.isEmpty())
-        return;
-    const StoredChartsChange change(m_tableName);
     std::sort(rows.begin(), rows.end());
-    const int sort = m->sortColumn();
-    const int first = rows.first();
     QList<qint64> ids;
     for (const int r : std::as_const(rows))
         ids << m->id(r);
-    TableEditor::deleteRows(db(), m_tableName, ids);
+    ListedRows listed(*m, rows);
+    if (!Datenbank::ConfirmDelete(QStringLiteral("den Record in dieser Tabelle")))
+        return;
+    if (rows.isEmpty())
+        return;
+    const StoredChartsChange change(m_tableName);
+    const int sort = m->sortColumn();
+    const int first = rows.first();
+    TableEditor::deleteRows(db(), m_tableName, ids, listed.check());
+    if (!listed.changed().isEmpty())
+        rowsChanged(listed.changed(), QStringLiteral("Nicht gelöscht"));
     // One progress window from the tidy step through the reading and sorting.
     LongWork::Chain chain;
     if (!tidy())
@@ -708,6 +776,63 @@ bool Dateien::tidy()
     LB1->clearSelection();
     model()->clearRows();
     return stillOpenAfter([this] { TableEditor::tidyTable(db(), m_tableName); });
+}
+
+void Dateien::horoskopeChanged()
+{
+    if (!TextHelpers::sameText(m_tableName, u"Horoskope"))
+        return;
+    m_stale = true;
+    m_relistSoon.request();
+}
+
+void Dateien::relist()
+{
+    // Work under way lists the rows itself or asks again when it is done.
+    if (!m_stale || !isOpen() || m_opening || m_working > 0 || m_query.isEmpty())
+        return;
+    // The same rows again, in the same order, at the same place; no row
+    // chosen (the IDs may name other rows now), the same column current.
+    SqlTableModel* m = model();
+    const int top = LB1->verticalScrollBar()->value();
+    const int left = LB1->horizontalScrollBar()->value();
+    const int column = LB1->currentIndex().column();
+    const int sort = m->sortColumn() >= 0 ? m->sortColumn() : 1;
+    const Qt::SortOrder order = m->sortOrder();
+    if (!refill(m_query, sort, m_params))
+        return;
+    if (order == Qt::DescendingOrder) {
+        // Sorts as a press on the heading does.
+        LB1->horizontalHeader()->setSortIndicator(sort, order);
+        if (!isOpen())
+            return;
+    }
+    LB1->clearSelection();
+    updateCount();
+    if (column >= 0 && m->rowCount() > 0) {
+        const int row = std::clamp(top, 0, m->rowCount() - 1);
+        LB1->selectionModel()->setCurrentIndex(m->index(row, column), QItemSelectionModel::NoUpdate);
+    }
+    LB1->verticalScrollBar()->setValue(top);
+    LB1->horizontalScrollBar()->setValue(left);
+}
+
+void Dateien::rowsChanged(const QList<Datenbank::StoredNames>& rows, const QString& what)
+{
+    QStringList names;
+    for (const Datenbank::StoredNames& r : rows)
+        names << QStringLiteral("„%1“ (HorNr %2)").arg(r.display(), r.hrecnr);
+    MessageSink::show(QStringLiteral("%1: %2 %3 nicht mehr so in der Datenbank, wie die Tabelle %4 zeigt; die "
+                                     "Horoskope wurden inzwischen in einem anderen Fenster geändert. Die Tabelle "
+                                     "wird neu eingelesen.")
+                          .arg(what, names.join(QStringLiteral(", ")),
+                              rows.size() == 1 ? QStringLiteral("steht") : QStringLiteral("stehen"),
+                              rows.size() == 1 ? QStringLiteral("es") : QStringLiteral("sie")),
+        MessageSink::Kind::Warning);
+    if (!isOpen())
+        return;
+    m_stale = true;
+    m_relistSoon.request();
 }
 
 namespace {

@@ -5,8 +5,14 @@
 // Registry slot WindowSlot::Dateien, position key "Datenbank bearbeiten".
 // The work itself is TableEditor (tables/TableEditor.h); the window wires it
 // to the list and the buttons. Its file dialogs are the context's.
+//
+// Listing Horoskope, it reads the rows again when another window changes them
+// (chartEvents().storedChartsChanged), and a delete or cell edit first checks
+// that the row under the ID still holds the number and names listed, else
+// writes nothing, says so and reads the rows again.
 
 #include "app/ui/AppWindow.h"
+#include "core/LaterOnce.h"
 
 #include <QList>
 #include <QSize>
@@ -24,6 +30,9 @@ class QTableView;
 class QToolButton;
 class SqlConnection;
 class SqlTableModel;
+namespace Datenbank {
+struct StoredNames;
+}
 
 class Dateien : public AppWindow {
     Q_OBJECT
@@ -97,6 +106,15 @@ private:
     // deleted then; false is returned when it was closed.
     bool stillOpenAfter(const std::function<void()>& work);
     SqlConnection& db() const;
+    // Another window changed table Horoskope: listed, its rows are read
+    // again at the next turn of the event loop (once for several changes).
+    void horoskopeChanged();
+    // Reads the rows again as last listed, unless work is under way (that
+    // asks again when done).
+    void relist();
+    // Nothing written to these rows (`what`): they no longer hold what the
+    // list shows. Says so and reads the rows again.
+    void rowsChanged(const QList<Datenbank::StoredNames>& rows, const QString& what);
 
     AppContext& m_ctx;
     QString m_tableName;
@@ -106,6 +124,12 @@ private:
     bool m_opening = true;
     int m_working = 0;
     bool m_closedWhileWorking = false;
+    // The query last listed, and whether the rows changed elsewhere since.
+    QString m_query;
+    QVariantList m_params;
+    bool m_stale = false;
+    // relist() at the next turn of the event loop.
+    LaterOnce m_relistSoon {this, [this] { relist(); }};
 
     DesignForm* m_form = nullptr;
     QComboBox* PopupMenu1 = nullptr;
