@@ -166,8 +166,8 @@ TidyMemory measureTidyMemory(AppContext& ctx)
     const double after = BenchSupport::residentMb();
     const bool listed = w->model()->rowCount() == rowsStored();
     closeEditor(w);
-    std::printf("%-26s resident %.0f MB before, peak %.0f MB in the tidy step (%lld ms), %.0f MB after\n",
-        "Aufräumen", before, tidyPeak, static_cast<long long>(refillAt), after);
+    std::printf("%-26s resident %.0f MB before, peak %.0f MB in the tidy step (%lld ms), %.0f MB after\n", "Aufräumen",
+        before, tidyPeak, static_cast<long long>(refillAt), after);
     std::fflush(stdout);
     TidyMemory m;
     if (refillAt < 0 || !listed)
@@ -225,8 +225,8 @@ BenchVerdict::Figure measureLateAbbruch(AppContext& ctx, const BenchVerdict::Fig
     closeEditor(w);
     std::printf("%-26s \"Abbruch\" at %lld ms, the tidy step ran on until %lld ms, \"Aufräumen\" ended at %lld ms; "
                 "longest span without a window %.0f ms\n",
-        "late Abbruch", static_cast<long long>(clickAt), static_cast<long long>(workEnd),
-        static_cast<long long>(end), longest);
+        "late Abbruch", static_cast<long long>(clickAt), static_cast<long long>(workEnd), static_cast<long long>(end),
+        longest);
     std::fflush(stdout);
     // Not measured: no late click, or no refill after it.
     if (clickAt < 0 || workEnd < 0)
@@ -411,8 +411,8 @@ int main(int argc, char** argv)
     const TidyMemory memory = measureTidyMemory(ctx);
     verdict.check("Aufräumen, peak resident memory", memory.peakMb, kTidyPeakGoalMb, " MB");
     verdict.check("Aufräumen, resident memory after", memory.afterMb, kAfterTidyGoalMb, " MB");
-    verdict.check("late Abbruch, longest span without a window", measureLateAbbruch(ctx, memory.tidyMs), kNoWindowGoalMs,
-        " ms");
+    verdict.check(
+        "late Abbruch, longest span without a window", measureLateAbbruch(ctx, memory.tidyMs), kNoWindowGoalMs, " ms");
     verdict.check("Alle löschen!, longest stall", measureDeleteAll(ctx), kStallGoalMs, " ms");
     BenchSupport::printMachine();
     Datenbank::DuvirOV().close();

@@ -432,11 +432,11 @@ bool renumberIds(SqlConnection& db, const QString& quoted)
 }
 
 // Compacts the file (`compact` false: no folder has room for the copy, the
-// compaction is left out), then renumbers the
-// table in one transaction. A stop ends it quietly without a change of the
-// table: a compaction cut short leaves the file as it was, a renumbering cut
-// short is rolled back, and so is a commit the stop made fail; a commit the
-// stop came too late for has gone through.
+// compaction is left out), then renumbers the table in one transaction. A
+// stop ends it quietly without a change of the table: a compaction cut short
+// leaves the file as it was, a renumbering cut short is rolled back, and so is
+// a commit the stop made fail; a commit the stop came too late for has gone
+// through.
 Tidied tidy(SqlConnection& db, const QString& table, bool compact, const std::atomic<bool>& stop)
 {
     Tidied result;
@@ -471,9 +471,8 @@ bool DBVacuum(SqlConnection& db, const QString& table)
         return false;
     // The compaction's copy of the file goes into a folder with room for it.
     const QString file = db.source().path;
-    const TempRoom::Choice room = file.isEmpty()
-        ? TempRoom::Choice {}
-        : TempRoom::choose(TempRoom::candidates(file), QFileInfo(file).size());
+    const TempRoom::Choice room
+        = file.isEmpty() ? TempRoom::Choice {} : TempRoom::choose(TempRoom::candidates(file), QFileInfo(file).size());
     // A million charts take a minute and more: the work runs aside, over a
     // connection of its own to the same file, while the windows keep
     // painting; past a second a progress window offers "Abbruch". A

@@ -283,9 +283,8 @@ bool deleteAllRows(SqlConnection& db, const QString& table)
         db, QStringLiteral("Die Tabelle %1 wird geleert.").arg(*t),
         [&](SqlConnection& c, const std::atomic<bool>& stopped) {
             ran = true;
-            const bool ok = c.begin()
-                && c.exec(QStringLiteral("DELETE FROM %1").arg(DbSchema::quoteIdentifier(*t))) && !stopped
-                && c.commit();
+            const bool ok = c.begin() && c.exec(QStringLiteral("DELETE FROM %1").arg(DbSchema::quoteIdentifier(*t)))
+                && !stopped && c.commit();
             deleted = ok;
             if (!ok && !stopped)
                 error = Module1::databaseErrorText(c);

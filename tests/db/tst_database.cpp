@@ -298,8 +298,7 @@ void TestDatabase::vacuumRenumbers_data()
     QTest::newRow("Abbruch") << QList<int> {3, 7, 9} << true << QStringList {"3|c", "7|g", "9|i"};
     // "Abbruch" landing on the final commit, which it makes fail: quietly,
     // the table as it was.
-    QTest::newRow("Abbruch on the final commit") << QList<int> {3, 7, 9} << false
-                                                 << QStringList {"3|c", "7|g", "9|i"};
+    QTest::newRow("Abbruch on the final commit") << QList<int> {3, 7, 9} << false << QStringList {"3|c", "7|g", "9|i"};
 }
 
 void TestDatabase::vacuumRenumbers()
@@ -347,7 +346,8 @@ void TestDatabase::vacuumRenumbers()
                 return;
             for (int i = 0; i < 1000 && !shown; ++i)
                 QThread::msleep(5);
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { abbruch(); }, Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [&] { abbruch(); }, Qt::BlockingQueuedConnection);
             StatementLog::failCommit(aside);
         });
         tidied = Datenbank::DBVacuum(db, QStringLiteral("t"));

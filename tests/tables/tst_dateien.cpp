@@ -3,8 +3,8 @@
 // deleting, the live typing rules, the file exchange through its buttons, and
 // the stored horoscopes changed by other windows while it lists them.
 
-#include "../db/FaultVfs.h"
 #include "../db/DbTestSupport.h"
+#include "../db/FaultVfs.h"
 #include "app/ui/AppWindow.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
