@@ -8,8 +8,13 @@
 // times beside the sqlcipher shell on the same file: the opening against the
 // shell's SELECT * of the table (goal: at most 1.5 times), the tidy step
 // (compaction and renumbering, from the delete to the start of the refill)
-// against the shell's VACUUM (goal: at most twice), each ratio the median of
-// the rounds' own ratios. Ours and the shell's run alternately. A round whose
+// against the shell's VACUUM with temporary data on disk and its copy
+// encrypted as ours (goal: at most twice), each ratio the median of the rounds' own ratios. Ours and the
+// shell's run alternately. Then "Aufräumen" with the process's peak resident
+// memory during the tidy step and after it (goals at a million charts: 350
+// and 300 MB), a late "Abbruch" of "Aufräumen" with the longest span in which
+// work was under way and no window showed (goal: at most a second), and last
+// "Alle löschen!" with its longest stall (goal: none over a second). A round whose
 // act failed, a refill never seen or a missing shell leaves its figure not
 // measured, and the bench then fails (BenchVerdict.h).
 
@@ -28,8 +33,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -39,6 +48,9 @@ constexpr double kStallGoalMs = 1000;
 constexpr double kOpenGoal = 1.5;
 constexpr double kTidyGoal = 2.0;
 constexpr int kImported = 10000;
+constexpr double kTidyPeakGoalMb = 350;
+constexpr double kAfterTidyGoalMb = 300;
+constexpr double kNoWindowGoalMs = 1000;
 
 void waitUntil(const std::function<bool()>& done)
 {
@@ -84,6 +96,166 @@ QString importFile(const QString& dir, int first, int count)
     for (int i = first; i < first + count; ++i)
         f.write(horoscopeRow(i).join(QLatin1Char('\t')).toUtf8() + "\r\n");
     return path;
+}
+
+// The highest resident memory of the process while it lives, sampled every
+// 5 ms on a thread of its own.
+class ResidentPeak {
+public:
+    ResidentPeak()
+        : m_sampler([this] {
+            while (!m_stop) {
+                const double mb = BenchSupport::residentMb();
+                if (mb > m_peak)
+                    m_peak = mb;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        })
+    {
+    }
+    ~ResidentPeak() { stop(); }
+    double stop()
+    {
+        m_stop = true;
+        if (m_sampler.joinable())
+            m_sampler.join();
+        return m_peak;
+    }
+
+private:
+    std::atomic<bool> m_stop {false};
+    std::atomic<double> m_peak {0};
+    std::thread m_sampler;
+};
+
+ProgressAnzeige1* progressWindow()
+{
+    return qobject_cast<ProgressAnzeige1*>(m1().windows.Fenster[WindowSlot::ProgressAnzeige1].data());
+}
+
+// What "Aufräumen" held: the peak resident memory of the process during the
+// tidy step (up to the refill's start) and after "Aufräumen" has ended (MB),
+// and the tidy step's time (ms); nothing where it was not seen.
+struct TidyMemory {
+    BenchVerdict::Figure peakMb;
+    BenchVerdict::Figure afterMb;
+    BenchVerdict::Figure tidyMs;
+};
+
+TidyMemory measureTidyMemory(AppContext& ctx)
+{
+    Dateien* w = openEditor(ctx);
+    const double before = BenchSupport::residentMb();
+    auto peak = std::make_unique<ResidentPeak>();
+    double tidyPeak = -1;
+    QElapsedTimer t;
+    qint64 refillAt = -1;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (refillAt < 0 && w->model()->reading()) {
+            refillAt = t.elapsed();
+            tidyPeak = peak->stop();
+        }
+    });
+    watch.start();
+    t.start();
+    w->BtnVacuum_Action();
+    paint(w);
+    watch.stop();
+    const double after = BenchSupport::residentMb();
+    const bool listed = w->model()->rowCount() == rowsStored();
+    closeEditor(w);
+    std::printf("%-26s resident %.0f MB before, peak %.0f MB in the tidy step (%lld ms), %.0f MB after\n", "Aufräumen",
+        before, tidyPeak, static_cast<long long>(refillAt), after);
+    std::fflush(stdout);
+    TidyMemory m;
+    if (refillAt < 0 || !listed)
+        return m;
+    m.peakMb = tidyPeak;
+    if (after > 0)
+        m.afterMb = after;
+    m.tidyMs = double(refillAt);
+    return m;
+}
+
+// "Aufräumen" with "Abbruch" clicked half way through a tidy step of
+// `tidyMs` (the compaction then copies its result back and cannot stop): the
+// longest span from the click until "Aufräumen" has ended in which no
+// progress window showed.
+BenchVerdict::Figure measureLateAbbruch(AppContext& ctx, const BenchVerdict::Figure& tidyMs)
+{
+    Dateien* w = openEditor(ctx);
+    QElapsedTimer t;
+    qint64 clickAt = -1;
+    qint64 lastShown = -1;
+    qint64 workEnd = -1;
+    double longest = 0;
+    QTimer sample;
+    sample.setInterval(5);
+    QObject::connect(&sample, &QTimer::timeout, [&] {
+        const qint64 now = t.elapsed();
+        ProgressAnzeige1* p = progressWindow();
+        const bool shown = p && p->isVisible();
+        if (clickAt < 0) {
+            if (shown && tidyMs && now >= *tidyMs / 2) {
+                if (QPushButton* abbruch = p->findChild<QPushButton*>(QStringLiteral("PushButton1"))) {
+                    abbruch->click();
+                    clickAt = now;
+                    lastShown = now;
+                }
+            }
+            return;
+        }
+        if (workEnd < 0 && w->model()->reading())
+            workEnd = now;
+        if (shown) {
+            longest = std::max(longest, double(now - lastShown));
+            lastShown = now;
+        }
+    });
+    sample.start();
+    t.start();
+    w->BtnVacuum_Action();
+    const qint64 end = t.elapsed();
+    sample.stop();
+    if (clickAt >= 0)
+        longest = std::max(longest, double(end - lastShown));
+    paint(w);
+    closeEditor(w);
+    std::printf("%-26s \"Abbruch\" at %lld ms, the tidy step ran on until %lld ms, \"Aufräumen\" ended at %lld ms; "
+                "longest span without a window %.0f ms\n",
+        "late Abbruch", static_cast<long long>(clickAt), static_cast<long long>(workEnd), static_cast<long long>(end),
+        longest);
+    std::fflush(stdout);
+    // Not measured: no late click, or no refill after it.
+    if (clickAt < 0 || workEnd < 0)
+        return std::nullopt;
+    return longest;
+}
+
+// "Alle löschen!" on Horoskope: its time and the longest stall of the
+// window's loop. Empties the table: the last measurement.
+BenchVerdict::Figure measureDeleteAll(AppContext& ctx)
+{
+    Dateien* w = openEditor(ctx);
+    const int before = rowsStored();
+    StallMeter stalls;
+    stalls.start();
+    QElapsedTimer t;
+    t.start();
+    w->DeleteAllRecs(w->TableName());
+    paint(w);
+    const qint64 ms = t.elapsed();
+    const double stall = stalls.stop();
+    const bool measured = rowsStored() == 0 && w->model()->rowCount() == 0;
+    closeEditor(w);
+    std::printf("%-26s %d charts in %lld ms, longest stall of the window's loop %.0f ms%s\n", "\"Alle löschen!\"",
+        before, static_cast<long long>(ms), stall, measured ? "" : " (the table was not emptied)");
+    std::fflush(stdout);
+    if (!measured)
+        return std::nullopt;
+    return stall;
 }
 
 }
@@ -191,7 +363,10 @@ int main(int argc, char** argv)
             }
             std::printf("  run %d: \"Löschen!\" %lld ms (tidy step %lld ms, refill %lld ms)\n", i + 1,
                 static_cast<long long>(ms), static_cast<long long>(refillAt), static_cast<long long>(ms - refillAt));
-            const qint64 vacuum = shellMs("VACUUM;");
+            // The shell as ours: temporary data on disk, and the file read
+            // before (a VACUUM that is the connection's first statement
+            // writes its copy unencrypted, which is less work).
+            const qint64 vacuum = shellMs("SELECT count(*) FROM sqlite_master;\nPRAGMA temp_store = FILE;\nVACUUM;");
             if (vacuum >= 0)
                 round.theirs = double(vacuum);
             tidyRounds.push_back(round);
@@ -232,6 +407,13 @@ int main(int argc, char** argv)
     std::printf("%-26s ours %8.0f ms (import and refill, median of %d)\n", "import 10,000",
         BenchSupport::medianMs(importMs), runs);
     verdict.check("import 10,000, worst stall", BenchSupport::printStalls("import 10,000", importStalls), kStallGoalMs, " ms");
+
+    const TidyMemory memory = measureTidyMemory(ctx);
+    verdict.check("Aufräumen, peak resident memory", memory.peakMb, kTidyPeakGoalMb, " MB");
+    verdict.check("Aufräumen, resident memory after", memory.afterMb, kAfterTidyGoalMb, " MB");
+    verdict.check(
+        "late Abbruch, longest span without a window", measureLateAbbruch(ctx, memory.tidyMs), kNoWindowGoalMs, " ms");
+    verdict.check("Alle löschen!, longest stall", measureDeleteAll(ctx), kStallGoalMs, " ms");
     BenchSupport::printMachine();
     Datenbank::DuvirOV().close();
     verdict.print();

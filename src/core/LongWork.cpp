@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <memory>
+
 namespace LongWork {
 
 namespace {
@@ -42,6 +44,23 @@ QList<QThread*>& workers()
     return threads;
 }
 
+// The chain of waits in force on this thread, if any.
+Chain*& currentChain()
+{
+    thread_local Chain* chain = nullptr;
+    return chain;
+}
+
+bool onWindowThread()
+{
+    return factory() && QCoreApplication::instance()
+        && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// Where a window's "Abbruch" goes: the wait it shows, or its chain between
+// two waits. Shared by the window's callback, which may outlive a wait.
+using Route = std::shared_ptr<AbortCallback>;
+
 // Turns the event loop as a wait does, input held back, until `done` is set
 // on this thread.
 void turnUntil(const bool& done)
@@ -53,6 +72,11 @@ void turnUntil(const bool& done)
     --waitDepth();
 }
 
+}
+
+QString finishingText()
+{
+    return QStringLiteral("Wird beendet \u2026 gleich fertig.");
 }
 
 void setDisplayFactory(DisplayFactory f)
@@ -89,6 +113,33 @@ void abortAll()
         worker->wait(grace);
 }
 
+struct Chain::State {
+    bool active = false;
+    // The window between two waits, and where its "Abbruch" goes.
+    std::unique_ptr<Display> display;
+    Route route;
+    bool abortPending = false;
+};
+
+Chain::Chain()
+    : d(std::make_unique<State>())
+{
+    if (!currentChain()) {
+        d->active = true;
+        currentChain() = this;
+    }
+}
+
+Chain::~Chain()
+{
+    if (!d->active)
+        return;
+    currentChain() = nullptr;
+    if (d->route)
+        *d->route = nullptr;
+    d->display.reset();
+}
+
 struct Wait::State {
     QString title;
     QString info;
@@ -98,8 +149,50 @@ struct Wait::State {
     bool finished = false;
     bool aborted = false;
     bool shown = false;
+    bool keepAfterAbort = false;
     AbortCallback stop;
+    Chain* chain = nullptr;
     std::unique_ptr<Display> display;
+    Route route;
+
+    // Shows the window: the chain's, taken over, or a new one.
+    void show(Wait* wait)
+    {
+        // "Abbruch" may come at once, while the window is being made.
+        if (chain && chain->d->display) {
+            display = std::move(chain->d->display);
+            route = std::move(chain->d->route);
+            *route = [wait] { wait->abort(); };
+            display->setText(title, info);
+        } else {
+            route = std::make_shared<AbortCallback>([wait] { wait->abort(); });
+            display = factory()(title, info, [r = route] {
+                if (const AbortCallback call = *r)
+                    call();
+            });
+        }
+        if (!display) {
+            *route = nullptr;
+            return;
+        }
+        shown = true;
+        display->setProgress(value, maximum);
+    }
+
+    // Closes the window, or leaves it to the chain for its next wait.
+    void release()
+    {
+        if (!display)
+            return;
+        if (chain) {
+            *route = [c = chain] { c->d->abortPending = true; };
+            chain->d->display = std::move(display);
+            chain->d->route = std::move(route);
+            return;
+        }
+        *route = nullptr;
+        display.reset();
+    }
 };
 
 Wait::Wait(QString title, QString info)
@@ -107,9 +200,13 @@ Wait::Wait(QString title, QString info)
 {
     d->title = std::move(title);
     d->info = std::move(info);
+    d->chain = currentChain();
 }
 
-Wait::~Wait() = default;
+Wait::~Wait()
+{
+    d->release();
+}
 
 void Wait::onAbort(AbortCallback stop)
 {
@@ -143,17 +240,18 @@ bool Wait::exec()
 
     QTimer showTimer;
     showTimer.setSingleShot(true);
-    // Only the program's own thread has windows.
-    if (factory() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
-        QObject::connect(&showTimer, &QTimer::timeout, [this] {
-            if (d->finished || d->aborted)
-                return;
-            d->display = factory()(d->title, d->info, [this] { abort(); });
-            d->shown = d->display != nullptr;
-            if (d->display)
-                d->display->setProgress(d->value, d->maximum);
-        });
-        showTimer.start(d->showAfterMs);
+    // Only the program's own thread has windows. A window its chain keeps
+    // from the wait before goes on showing at once.
+    if (onWindowThread()) {
+        if (d->chain && d->chain->d->display) {
+            d->show(this);
+        } else {
+            QObject::connect(&showTimer, &QTimer::timeout, [this] {
+                if (!d->finished && !d->aborted)
+                    d->show(this);
+            });
+            showTimer.start(d->showAfterMs);
+        }
     }
 
     running().append(this);
@@ -168,9 +266,34 @@ bool Wait::exec()
     }
     running().removeOne(this);
     showTimer.stop();
-    d->display.reset();
+    if (!d->aborted || !d->keepAfterAbort)
+        d->release();
     --waitDepth();
     return !d->aborted;
+}
+
+void Wait::keepWindowAfterAbort()
+{
+    d->keepAfterAbort = true;
+}
+
+void Wait::windUp(const bool& ended)
+{
+    if (!ended && d->display) {
+        *d->route = nullptr;
+        d->display->setFinishing();
+    }
+    turnUntil(ended);
+    d->release();
+}
+
+bool Wait::abortedBeforeStart()
+{
+    if (!d->chain || !d->chain->d->abortPending)
+        return false;
+    d->chain->d->abortPending = false;
+    d->aborted = true;
+    return true;
 }
 
 void Wait::finish()
@@ -211,6 +334,9 @@ bool runOnThread(const QString& title, const QString& info, const std::function<
     Wait wait(title, info);
     wait.setShowAfterMs(showAfterMs);
     wait.onAbort(stop);
+    wait.keepWindowAfterAbort();
+    if (wait.abortedBeforeStart())
+        return false;
     QThread* worker = QThread::create(work);
     QObject context;
     bool ended = false;
@@ -222,9 +348,9 @@ bool runOnThread(const QString& title, const QString& info, const std::function<
     workers().append(worker);
     const bool done = wait.exec();
     // The work refers to the caller's data: it has ended before this returns.
-    // After "Abbruch" it takes a moment to see its stop; the windows paint
-    // meanwhile.
-    turnUntil(ended);
+    // After "Abbruch" it takes a moment to see its stop (or longer, in a step
+    // that cannot be cut short); the windows paint meanwhile.
+    wait.windUp(ended);
     worker->wait();
     workers().removeOne(worker);
     delete worker;

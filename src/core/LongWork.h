@@ -15,6 +15,11 @@
 // Without a factory (tests of the logic, tools) nothing is shown and the wait
 // cannot be cut short. Without an application object exec() does not turn an
 // event loop; the caller then waits blocking.
+//
+// Work on a thread may run on a while after "Abbruch" (a statement that cannot
+// be cut short): its window stays, saying that the work is finishing
+// (runOnThread). Several waits in a row inside a Chain share one window, which
+// stays between them.
 
 #include <QString>
 
@@ -32,7 +37,20 @@ public:
     virtual ~Display() = default;
     // A step the work can report, 0..maximum; maximum 0: no known end.
     virtual void setProgress(int value, int maximum) = 0;
+    // The window goes on to the next wait of a chain: its title and text,
+    // "Abbruch" offered again.
+    virtual void setText(const QString& title, const QString& info)
+    {
+        (void)title;
+        (void)info;
+    }
+    // The work was told to stop and still runs: the window says so (with
+    // finishingText()) and takes no second "Abbruch".
+    virtual void setFinishing() { }
 };
+
+// The line of a window whose work was told to stop and is finishing.
+QString finishingText();
 
 using AbortCallback = std::function<void()>;
 using DisplayFactory
@@ -80,16 +98,44 @@ public:
     // True once the progress window was shown.
     bool displayShown() const;
 
+    // For work that runs on after "Abbruch" until it sees its stop: exec()
+    // then keeps the window for windUp().
+    void keepWindowAfterAbort();
+    // After exec(): keeps the window, saying that the work is finishing, and
+    // turns the loop, input held back, until `ended` is set on this thread.
+    void windUp(const bool& ended);
+    // True when the chain this wait belongs to had "Abbruch" chosen between
+    // its waits: this wait ends at once as after "Abbruch", its work not begun.
+    bool abortedBeforeStart();
+
 private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+// Keeps one progress window through the waits made on this thread while it
+// lives (reading a list and sorting it, a tidy step and the reading after
+// it): a window shown by one wait stays up until the next takes it over with
+// its own text, and closes when the chain ends. "Abbruch" chosen between two
+// waits ends the next one at once. A chain made inside another adds nothing.
+class Chain {
+public:
+    Chain();
+    ~Chain();
+    Chain(const Chain&) = delete;
+    Chain& operator=(const Chain&) = delete;
+
+private:
+    friend class Wait;
     struct State;
     std::unique_ptr<State> d;
 };
 
 // Runs `work` on a thread of its own inside a Wait with this title and text;
 // "Abbruch" calls `stop`, which must make the work end soon. Returns once the
-// work has ended, the loop turning until then also after "Abbruch": false
-// after "Abbruch". Without an event loop to turn the work runs on the calling
-// thread.
+// work has ended, the loop turning until then also after "Abbruch" (the
+// window saying that the work is finishing): false after "Abbruch". Without
+// an event loop to turn the work runs on the calling thread.
 bool runOnThread(const QString& title, const QString& info, const std::function<void()>& work,
     const AbortCallback& stop = {}, int showAfterMs = kShowAfterMs);
 

@@ -7,6 +7,7 @@
 #include "db/DisplayDatabaseError.h"
 #include "db/ReadAside.h"
 #include "db/SchemaUpgrade.h"
+#include "db/TempRoom.h"
 
 #include <QDir>
 #include <QFile>
@@ -430,10 +431,13 @@ bool renumberIds(SqlConnection& db, const QString& quoted)
         && run(QStringLiteral("DROP TABLE temp.vk_tidy_move"));
 }
 
-// Compacts the file, then renumbers the table in one transaction. A stop
-// ends it without a change of the table: a compaction cut short leaves the
-// file as it was, a renumbering cut short is rolled back.
-Tidied tidy(SqlConnection& db, const QString& table, const std::atomic<bool>& stop)
+// Compacts the file (`compact` false: no folder has room for the copy, the
+// compaction is left out), then renumbers the table in one transaction. A
+// stop ends it quietly without a change of the table: a compaction cut short
+// leaves the file as it was, a renumbering cut short is rolled back, and so is
+// a commit the stop made fail; a commit the stop came too late for has gone
+// through.
+Tidied tidy(SqlConnection& db, const QString& table, bool compact, const std::atomic<bool>& stop)
 {
     Tidied result;
     const auto stopped = [&] {
@@ -441,23 +445,14 @@ Tidied tidy(SqlConnection& db, const QString& table, const std::atomic<bool>& st
         return result.stopped;
     };
     // A failure of the compaction is not reported; the renumbering follows.
-    db.exec(QStringLiteral("VACUUM"));
+    if (compact)
+        db.exec(QStringLiteral("VACUUM"));
     if (stopped())
         return result;
-    if (!db.begin()) {
+    const bool ok = db.begin() && renumberIds(db, DbSchema::quoteIdentifier(table)) && !stopped() && db.commit();
+    if (!ok && !stopped())
         result.error = databaseErrorText(db);
-        db.rollback();
-        return result;
-    }
-    const bool ok = renumberIds(db, DbSchema::quoteIdentifier(table));
-    if (stopped()) {
-        db.rollback();
-        return result;
-    }
-    if (!ok || !db.commit()) {
-        result.error = databaseErrorText(db);
-        db.rollback();
-    }
+    db.rollback();
     return result;
 }
 
@@ -474,6 +469,10 @@ bool DBVacuum(SqlConnection& db, const QString& table)
     const auto t = DbSchema::tableName(db, table);
     if (!t)
         return false;
+    // The compaction's copy of the file goes into a folder with room for it.
+    const QString file = db.source().path;
+    const TempRoom::Choice room
+        = file.isEmpty() ? TempRoom::Choice {} : TempRoom::choose(TempRoom::candidates(file), QFileInfo(file).size());
     // A million charts take a minute and more: the work runs aside, over a
     // connection of its own to the same file, while the windows keep
     // painting; past a second a progress window offers "Abbruch". A
@@ -481,13 +480,28 @@ bool DBVacuum(SqlConnection& db, const QString& table)
     Tidied result;
     bool ran = false;
     SqlStop stop;
-    ReadAside::run(
-        db, QStringLiteral("Die Tabelle %1 wird aufgeräumt.").arg(*t),
-        [&](SqlConnection& c, const std::atomic<bool>& stopped) {
-            ran = true;
-            result = tidy(c, *t, stopped);
-        },
-        stop, ReadAside::Options {true, true});
+    {
+        const TempRoom::TempDirectory temp(room.folder);
+        ReadAside::run(
+            db, QStringLiteral("Die Tabelle %1 wird aufgeräumt.").arg(*t),
+            [&](SqlConnection& c, const std::atomic<bool>& stopped) {
+                ran = true;
+                // The library's default keeps temporary data, and so the
+                // whole copy, in memory. (Changing it drops the temporary
+                // tables of a connection: only on the one opened for this.)
+                // The copy on disk is encrypted because the connection has
+                // read the file before (on opening); a compaction that is a
+                // connection's first statement writes it in plain text.
+                if (&c != &db)
+                    c.exec(QStringLiteral("PRAGMA temp_store = FILE"));
+                result = tidy(c, *t, room.refusal.isEmpty(), stopped);
+            },
+            stop, ReadAside::Options {true, true});
+    }
+    // The connection aside is closed: what the compaction held goes back.
+    TempRoom::releaseFreedMemory();
+    if (!room.refusal.isEmpty() && ran && !result.stopped)
+        MessageSink::show(room.refusal, MessageSink::Kind::Warning);
     // "Abbruch" before the work began, or while it ran: the table is as it was.
     if (!ran || result.stopped)
         return false;

@@ -123,7 +123,11 @@ bool DbAddField(SqlConnection& db, const QString& table, const QString& columnDe
 QString EscapeSQLData(const QString& text);
 
 // Compacts the file, then renumbers the IDs of the table 1, 2, 3 ... in the
-// order of the old IDs (a table with one row keeps its ID).
+// order of the old IDs (a table with one row keeps its ID). The work runs
+// aside (ReadAside.h) with "Abbruch", which leaves the table as it was and
+// says nothing. The compaction's copy of the file is written into a folder
+// with room (TempRoom.h), not held in memory; with no such folder the file is
+// not compacted, which is said naming the folders, and the IDs are renumbered.
 bool DBVacuum(SqlConnection& db, const QString& table);
 
 // Asked inside the transaction of a write by an ID a window remembered:

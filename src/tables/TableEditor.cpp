@@ -7,6 +7,7 @@
 #include "db/DbSchema.h"
 #include "db/DisplayDatabaseError.h"
 #include "db/HoroskopSort.h"
+#include "db/ReadAside.h"
 #include "db/SqlConnection.h"
 
 
@@ -271,11 +272,28 @@ bool deleteAllRows(SqlConnection& db, const QString& table)
     const auto t = editableTable(db, table);
     if (!t)
         return false;
-    if (!db.exec(QStringLiteral("DELETE FROM %1").arg(DbSchema::quoteIdentifier(*t)))) {
-        Module1::DisplayDatabaseError(db, true);
-        return false;
-    }
-    return true;
+    // A million charts take seconds (every freed page is overwritten): the
+    // delete runs aside in one transaction while the windows keep painting;
+    // "Abbruch" rolls it back, a commit it cannot stop any more goes through.
+    bool ran = false;
+    bool deleted = false;
+    QString error;
+    SqlStop stop;
+    ReadAside::run(
+        db, QStringLiteral("Die Tabelle %1 wird geleert.").arg(*t),
+        [&](SqlConnection& c, const std::atomic<bool>& stopped) {
+            ran = true;
+            const bool ok = c.begin() && c.exec(QStringLiteral("DELETE FROM %1").arg(DbSchema::quoteIdentifier(*t)))
+                && !stopped && c.commit();
+            deleted = ok;
+            if (!ok && !stopped)
+                error = Module1::databaseErrorText(c);
+            c.rollback();
+        },
+        stop, ReadAside::Options {true, true});
+    if (!error.isEmpty())
+        MessageSink::show(error, MessageSink::Kind::Error);
+    return ran && deleted;
 }
 
 bool tidyTable(SqlConnection& db, const QString& table)

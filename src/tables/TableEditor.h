@@ -80,7 +80,9 @@ struct DeleteResult {
 // without a word (the check's caller says it). Nothing for a protected table.
 DeleteResult deleteRows(
     SqlConnection& db, const QString& table, const QList<qint64>& ids, const Datenbank::RowCheck& stillShown = {});
-// Deletes every row; a failure is shown. False for a protected table.
+// Deletes every row, in one transaction run aside (ReadAside.h) with the
+// progress window; "Abbruch" leaves the table as it was. A failure is shown.
+// False then, after "Abbruch" and for a protected table.
 bool deleteAllRows(SqlConnection& db, const QString& table);
 // Compacts the file and numbers the table's IDs from 1 (Datenbank::DBVacuum).
 bool tidyTable(SqlConnection& db, const QString& table);

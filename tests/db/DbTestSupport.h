@@ -13,6 +13,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 struct ProgressLog {
@@ -100,7 +102,9 @@ inline QString scalar(SqlConnection& db, const QString& sql)
 // The statements run while the log lives over a connection and, with
 // `opened`, over every connection opened meanwhile (one of the work's own,
 // on a thread, say; closed before the log ends): each text once, in order,
-// and how many ran on the log's own thread and on others.
+// and how many ran on the log's own thread and on others. With actOn(), a
+// test acts inside a statement of another thread as it begins (makes
+// "Abbruch" land on it, or lets it fail as a fault would: failCommit).
 class StatementLog {
 public:
     explicit StatementLog(SqlConnection& db, bool opened = false)
@@ -132,6 +136,23 @@ public:
     int here() const { return m_here; }
     int elsewhere() const { return m_elsewhere; }
 
+    // Runs `act` on the statement's own thread, inside it, whenever a
+    // statement begins on another thread whose text starts with `sqlStart`
+    // (letter case ignored); acts() counts them.
+    void actOn(const QString& sqlStart, std::function<void(sqlite3* db)> act)
+    {
+        QMutexLocker lock(&m_lock);
+        m_actStart = sqlStart;
+        m_act = std::move(act);
+    }
+    int acts() const { return m_acts; }
+    // Turns the commit under way on `db` into a rollback, as an interrupt
+    // landing on it does.
+    static void failCommit(sqlite3* db)
+    {
+        sqlite3_commit_hook(db, [](void*) { return 1; }, nullptr);
+    }
+
 private:
     static StatementLog*& active()
     {
@@ -148,10 +169,21 @@ private:
     {
         auto* log = static_cast<StatementLog*>(self);
         const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
-        QMutexLocker lock(&log->m_lock);
-        ++(QThread::currentThread() == log->m_owner ? log->m_here : log->m_elsewhere);
-        if (!log->m_statements.contains(sql))
-            log->m_statements << sql;
+        const bool here = QThread::currentThread() == log->m_owner;
+        std::function<void(sqlite3*)> act;
+        {
+            QMutexLocker lock(&log->m_lock);
+            ++(here ? log->m_here : log->m_elsewhere);
+            if (!log->m_statements.contains(sql))
+                log->m_statements << sql;
+            if (!here && log->m_act && sql.trimmed().startsWith(log->m_actStart, Qt::CaseInsensitive)) {
+                act = log->m_act;
+                ++log->m_acts;
+            }
+        }
+        // Outside the lock: the act may wait for the log's own thread.
+        if (act)
+            act(sqlite3_db_handle(static_cast<sqlite3_stmt*>(statement)));
         return 0;
     }
 
@@ -162,4 +194,7 @@ private:
     QStringList m_statements;
     int m_here = 0;
     int m_elsewhere = 0;
+    QString m_actStart;
+    std::function<void(sqlite3*)> m_act;
+    std::atomic<int> m_acts {0};
 };

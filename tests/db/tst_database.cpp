@@ -8,13 +8,18 @@
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
 #include "db/TableImport.h"
+#include "db/TempRoom.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QTest>
+
+#include <atomic>
 
 #include <unistd.h>
 
@@ -38,6 +43,9 @@ private slots:
     void escapeSqlData();
     void vacuumRenumbers_data();
     void vacuumRenumbers();
+    void tidyKeepsItsCopyOnDisk();
+    void tidyFolderWithRoom_data();
+    void tidyFolderWithRoom();
     void updateCellValue();
     void updateCellValueFailureKeepsRow();
     void zeroByteFileBecomesTheNewDatabase();
@@ -288,6 +296,9 @@ void TestDatabase::vacuumRenumbers_data()
                                             << QStringList {"1|a", "2|d", "3|e", "4|f"};
     // "Abbruch": no half-renumbered IDs, every row as it was.
     QTest::newRow("Abbruch") << QList<int> {3, 7, 9} << true << QStringList {"3|c", "7|g", "9|i"};
+    // "Abbruch" landing on the final commit, which it makes fail: quietly,
+    // the table as it was.
+    QTest::newRow("Abbruch on the final commit") << QList<int> {3, 7, 9} << false << QStringList {"3|c", "7|g", "9|i"};
 }
 
 void TestDatabase::vacuumRenumbers()
@@ -295,6 +306,7 @@ void TestDatabase::vacuumRenumbers()
     QFETCH(QList<int>, ids);
     QFETCH(bool, abort);
     QFETCH(QStringList, expected);
+    const bool stopOnCommit = QTest::currentDataTag() == QByteArrayLiteral("Abbruch on the final commit");
     const QString file = path(QTest::currentDataTag());
     SqlConnection db;
     QVERIFY(db.open(file, "k", true));
@@ -308,8 +320,12 @@ void TestDatabase::vacuumRenumbers()
         void setProgress(int, int) override { }
     };
     QStringList windows;
+    LongWork::AbortCallback abbruch;
+    std::atomic<bool> shown {false};
     LongWork::setDisplayFactory([&](const QString&, const QString& info, LongWork::AbortCallback abortNow) {
         windows << info;
+        abbruch = abortNow;
+        shown = true;
         if (abort)
             QTimer::singleShot(0, QCoreApplication::instance(), abortNow);
         return std::make_unique<Shown>();
@@ -321,20 +337,105 @@ void TestDatabase::vacuumRenumbers()
         // Cut short: each read of the file slowed, so the work outlasts the
         // second before the progress window shows.
         FaultVfs vfs(FaultVfs::Faults {file, -1, false, abort ? 200000 : 0});
+        StatementLog log(db, true);
+        // As the renumbering commits, once the progress window shows (the
+        // time only keeps a failing run from hanging): "Abbruch" in it (on
+        // the window's thread, while this one waits), and the commit fails.
+        log.actOn(QStringLiteral("COMMIT"), [&](sqlite3* aside) {
+            if (!stopOnCommit)
+                return;
+            for (int i = 0; i < 1000 && !shown; ++i)
+                QThread::msleep(5);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [&] { abbruch(); }, Qt::BlockingQueuedConnection);
+            StatementLog::failCommit(aside);
+        });
         tidied = Datenbank::DBVacuum(db, QStringLiteral("t"));
         readsAside = vfs.readsOffThread();
+        // The renumbering's commit, the only one (the compaction has none of its own).
+        QCOMPARE(log.acts(), abort ? 0 : 1);
     }
     LongWork::setDisplayFactory({});
     // The work ran on a thread of its own while this one waited.
     QVERIFY(readsAside > 0);
-    QCOMPARE(tidied, !abort);
-    if (abort)
+    QCOMPARE(tidied, !abort && !stopOnCommit);
+    if (abort || stopOnCommit)
         QCOMPARE(windows, QStringList {QStringLiteral("Die Tabelle T wird aufgeräumt.")});
     QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(QLatin1Char('\n'))));
     QCOMPARE(rows(db, QStringLiteral("SELECT ID, v FROM T ORDER BY ID")), expected);
     QCOMPARE(rows(db, QStringLiteral("SELECT ID FROM T ORDER BY v")).size(), expected.size());
     QCOMPARE(rows(db, QStringLiteral("PRAGMA integrity_check")), QStringList {QStringLiteral("ok")});
     QVERIFY(!db.inTransaction());
+}
+
+void TestDatabase::tidyKeepsItsCopyOnDisk()
+{
+    // A file of 16 MB, far above what the library keeps of a file in memory
+    // (2 MB of pages per file open).
+    const QString file = path("gross.sdb");
+    SqlConnection db;
+    QVERIFY(db.open(file, "k", true));
+    QVERIFY(db.exec(QStringLiteral("CREATE TABLE T (ID Integer NOT NULL PRIMARY KEY, v Blob);"
+                                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 16000) "
+                                   "INSERT INTO T SELECT 2 * i, randomblob(900) FROM n")));
+    const qint64 size = QFileInfo(file).size();
+    QVERIFY(size > 15000000);
+    MessageSink::Recorder rec;
+    sqlite3_int64 before = 0;
+    sqlite3_int64 peak = 0;
+    // The library's memory in use: its high-water mark from here on.
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &before, &peak, 1);
+    QVERIFY(Datenbank::DBVacuum(db, QStringLiteral("T")));
+    sqlite3_int64 now = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &peak, 0);
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(QLatin1Char('\n'))));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT max(ID) FROM T")), QStringLiteral("16000"));
+    // The copy went to a file: the peak stays well below the file's size.
+    QVERIFY2(peak - before < size / 2, qPrintable(QStringLiteral("%1 of %2 bytes").arg(peak - before).arg(size)));
+}
+
+void TestDatabase::tidyFolderWithRoom_data()
+{
+    // Two folders: the system's temporary one and the database's own (which
+    // also takes the journal, so it needs twice the file), for a file of 100 MB.
+    QTest::addColumn<qint64>("tempFree");
+    QTest::addColumn<bool>("tempInMemory");
+    QTest::addColumn<qint64>("ownFree");
+    QTest::addColumn<QString>("chosen"); // empty: none
+    QTest::addColumn<QStringList>("named"); // what the refusal names
+    constexpr qint64 mb = 1 << 20;
+    QTest::newRow("temporary folder") << 100 * mb << false << 0LL << "/tmp" << QStringList {};
+    QTest::newRow("temporary folder in memory") << 900 * mb << true << 200 * mb << "/daten" << QStringList {};
+    QTest::newRow("temporary folder too small") << 99 * mb << false << 200 * mb << "/daten" << QStringList {};
+    QTest::newRow("own folder short of the journal")
+        << 10 * mb << false << 150 * mb << ""
+        << QStringList {"/tmp: 10 MB frei, 100 MB nötig", "/daten: 150 MB frei, 200 MB nötig"};
+    QTest::newRow("none, one in memory")
+        << 900 * mb << true << 0LL << ""
+        << QStringList {"/tmp: liegt im Arbeitsspeicher", "/daten: 0 MB frei, 200 MB nötig"};
+}
+
+void TestDatabase::tidyFolderWithRoom()
+{
+    QFETCH(qint64, tempFree);
+    QFETCH(bool, tempInMemory);
+    QFETCH(qint64, ownFree);
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, named);
+    const QList<TempRoom::Folder> folders {
+        {QStringLiteral("/tmp"), tempFree, tempInMemory, false},
+        {QStringLiteral("/daten"), ownFree, false, true},
+    };
+    const TempRoom::Choice choice = TempRoom::choose(folders, 100 << 20);
+    QCOMPARE(choice.folder, chosen);
+    QCOMPARE(choice.refusal.isEmpty(), !chosen.isEmpty());
+    for (const QString& line : named)
+        QVERIFY2(choice.refusal.contains(line), qPrintable(choice.refusal));
+    // The folders of this machine: the temporary one first.
+    const QList<TempRoom::Folder> here = TempRoom::candidates(path("x.sdb"));
+    QVERIFY(!here.isEmpty());
+    QCOMPARE(here.last().path, QDir::cleanPath(m_dir.path()));
+    QVERIFY(here.last().holdsDatabase);
 }
 
 void TestDatabase::updateCellValue()

@@ -3,6 +3,7 @@
 #include "app/ui/DesignForm.h"
 #include "app/ui/TextFit.h"
 #include "core/ChartState.h"
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
 #include "db/SqlTableModel.h"
@@ -18,6 +19,10 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
 
 class TestDbUi : public QObject {
     Q_OBJECT
@@ -41,6 +46,8 @@ private slots:
     void abbruchStopsTheTaskSafely_data();
     void abbruchStopsTheTaskSafely();
     void finishedTaskIsNoAbort();
+    void waitWindowStaysWhileTheWorkFinishes_data();
+    void waitWindowStaysWhileTheWorkFinishes();
 
 private:
     SqlTableModel* model() { return Datenbank::listModel(&m_list); }
@@ -370,6 +377,74 @@ void TestDbUi::finishedTaskIsNoAbort()
     QVERIFY(m1().windows.isOpen(WindowSlot::ProgressAnzeige1));
     QVERIFY(!second->abortRequested());
     second->close();
+}
+
+void TestDbUi::waitWindowStaysWhileTheWorkFinishes_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("mouse press on Abbruch") << false;
+    QTest::newRow("Escape") << true;
+}
+
+void TestDbUi::waitWindowStaysWhileTheWorkFinishes()
+{
+    QFETCH(bool, escape);
+    ProgressAnzeige1::installAsProgressDisplay();
+    std::atomic<bool> stop {false};
+    std::atomic<bool> release {false};
+    QPointer<ProgressAnzeige1> window;
+    int stopsAsked = 0;
+    QString line;
+    bool abbruchOffered = true;
+    bool shown = false;
+    // Presses "Abbruch" once the window shows; once the work has its stop
+    // (and runs on), notes what the window shows, tries a second "Abbruch"
+    // and lets the work end.
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* w = qobject_cast<ProgressAnzeige1*>(m1().windows.Fenster[WindowSlot::ProgressAnzeige1].data());
+        if (!w || release)
+            return;
+        QPushButton* abbruch = DesignForm::of(w)->get<QPushButton>(u"PushButton1");
+        if (!window) {
+            window = w;
+            if (escape)
+                QTest::keyClick(w, Qt::Key_Escape);
+            else
+                QTest::mousePress(abbruch, Qt::LeftButton);
+            return;
+        }
+        if (!stop)
+            return;
+        line = DesignForm::of(w)->get<QLabel>(u"InfoTxt")->text();
+        abbruchOffered = abbruch->isEnabled();
+        shown = w->isVisible();
+        QTest::keyClick(w, Qt::Key_Escape);
+        release = true;
+    });
+    poll.start();
+    const bool finished = LongWork::runOnThread(
+        QStringLiteral("Datenbank"), QStringLiteral("Die Liste wird gelesen."),
+        [&] {
+            // The time only keeps a failing run from hanging.
+            for (int i = 0; i < 1000 && !release; ++i)
+                QThread::msleep(5);
+        },
+        [&] {
+            ++stopsAsked;
+            stop = true;
+        },
+        20);
+    poll.stop();
+    QVERIFY(!finished);
+    QVERIFY(release);
+    QVERIFY(shown);
+    QCOMPARE(line, LongWork::finishingText());
+    QVERIFY(!abbruchOffered);
+    QCOMPARE(stopsAsked, 1);
+    // Closed once the work has ended.
+    QTRY_VERIFY(window.isNull());
 }
 
 QTEST_MAIN(TestDbUi)

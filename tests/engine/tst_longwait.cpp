@@ -1,4 +1,5 @@
 #include "../support/ChildProcess.h"
+#include "../support/ProgressWindowLog.h"
 #include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "engine/EngineRuns.h"
@@ -33,6 +34,9 @@ private slots:
     void waitWithoutWork();
     void workOnAThread_data();
     void workOnAThread();
+    void stoppedWorkKeepsItsWindow();
+    void chainKeepsOneWindow_data();
+    void chainKeepsOneWindow();
 
 private:
     // Installs a display that records its showing and, with `abortAfterMs`
@@ -51,6 +55,16 @@ class RecordingDisplay : public LongWork::Display {
 public:
     void setProgress(int, int) override { }
 };
+
+// Waits on a worker thread until `done` holds; the time only keeps a failing
+// run from hanging.
+void workUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer failSafe;
+    failSafe.start();
+    while (!done() && failSafe.elapsed() < 5000)
+        QThread::msleep(5);
+}
 
 ProcessResult runSleeper(int sleepMs, int limitMs, const QString& childPidFile = QString())
 {
@@ -293,6 +307,87 @@ void TestLongWait::workOnAThread()
     QCOMPARE(m_shown, shown ? 1 : 0);
     // The windows' loop turned meanwhile.
     QVERIFY2(ticks >= workMs / 20 / 4 || !done, qPrintable(QString::number(ticks.load())));
+}
+
+void TestLongWait::stoppedWorkKeepsItsWindow()
+{
+    // "Abbruch" in the window; the work runs on after its stop (a step that
+    // cannot be cut short) until the window says that it is finishing.
+    ProgressWindowLog log;
+    log.abortOnShow = true;
+    log.install();
+    std::atomic<bool> stop {false};
+    std::atomic<int> finishingWhileRunning {0};
+    std::atomic<int> openWhileRunning {0};
+    const bool finished = LongWork::runOnThread(
+        QStringLiteral("Test"), QStringLiteral("Arbeit"),
+        [&] {
+            workUntil([&] { return stop.load(); });
+            workUntil([&] { return log.finishing > 0; });
+            finishingWhileRunning = log.finishing.load();
+            openWhileRunning = log.open.load();
+        },
+        [&] { stop = true; }, 20);
+    QVERIFY(!finished);
+    QCOMPARE(log.made.load(), 1);
+    // Up while the work ran on after its stop, saying it is finishing; closed
+    // once it has ended.
+    QCOMPARE(finishingWhileRunning.load(), 1);
+    QCOMPARE(openWhileRunning.load(), 1);
+    QCOMPARE(log.open.load(), 0);
+}
+
+void TestLongWait::chainKeepsOneWindow_data()
+{
+    QTest::addColumn<bool>("abortBetween"); // "Abbruch" chosen between the first two waits
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<bool>>("ran"); // which of the three works ran
+    QTest::newRow("three waits") << false << QStringList {"tidy", "reading", "sorting"}
+                                 << QList<bool> {true, true, true};
+    QTest::newRow("Abbruch between two waits") << true << QStringList {"tidy", "sorting"}
+                                               << QList<bool> {true, false, true};
+}
+
+void TestLongWait::chainKeepsOneWindow()
+{
+    QFETCH(bool, abortBetween);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<bool>, ran);
+    ProgressWindowLog log;
+    log.install();
+    QList<bool> done;
+    QList<int> openAtStart;
+    {
+        LongWork::Chain chain;
+        // A chain inside adds nothing.
+        LongWork::Chain inner;
+        const QStringList infos {"tidy", "reading", "sorting"};
+        for (int i = 0; i < infos.size(); ++i) {
+            bool worked = false;
+            // The first wait lasts until its window shows; the others end at once.
+            const bool finished = LongWork::runOnThread(
+                QStringLiteral("Test"), infos.at(i),
+                [&] {
+                    worked = true;
+                    openAtStart << log.open.load();
+                    if (i == 0)
+                        workUntil([&] { return log.made > 0; });
+                },
+                {}, 20);
+            QCOMPARE(finished, worked);
+            done << worked;
+            if (i == 0 && abortBetween)
+                log.abortNow();
+        }
+        // Between the waits and after them, until the chain ends.
+        QCOMPARE(log.open.load(), 1);
+    }
+    QCOMPARE(done, ran);
+    QCOMPARE(log.made.load(), 1);
+    QCOMPARE(log.texts, texts);
+    // The window stayed up from the first wait on.
+    QCOMPARE(openAtStart.mid(1), QList<int>(openAtStart.size() - 1, 1));
+    QCOMPARE(log.open.load(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLongWait)

@@ -3,6 +3,7 @@
 // deleting, the live typing rules, the file exchange through its buttons, and
 // the stored horoscopes changed by other windows while it lists them.
 
+#include "../db/DbTestSupport.h"
 #include "../db/FaultVfs.h"
 #include "app/ui/AppWindow.h"
 #include "app/ui/Menueleiste.h"
@@ -16,6 +17,7 @@
 #include "db/GlyphCodes.h"
 #include "db/SqlConnection.h"
 #include "db/SqlTableModel.h"
+#include "support/ProgressWindowLog.h"
 #include "support/TestContext.h"
 #include "tables/TableEditor.h"
 #include "tables/ui/Dateien.h"
@@ -37,9 +39,11 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -91,6 +95,8 @@ private slots:
     void deleteGoesOnAfterARefusedRow();
     void listingsReadAside_data();
     void listingsReadAside();
+    void oneWindowThroughTheChain_data();
+    void oneWindowThroughTheChain();
     void typingRules_data();
     void typingRules();
     void glyphButtons();
@@ -425,6 +431,9 @@ void TestDateien::listingsReadAside_data()
     QTest::newRow("Aufräumen") << "tidy" << "" << QStringList {"A", "B", "C", "D", "E"}
                                << QStringList {"1|A", "2|B", "3|C", "4|D", "5|E"};
     QTest::newRow("Alle löschen!") << "delete all" << "" << QStringList {} << QStringList {};
+    // "Abbruch" as the delete aside begins: the table as it was, listed again.
+    QTest::newRow("Alle löschen!, Abbruch") << "delete all" << "Abbruch aside" << QStringList {"A", "B", "C", "D", "E"}
+                                            << asStored;
     QTest::newRow("insert") << "insert" << "" << QStringList {" "} << (asStored + QStringList {"8| "});
     QTest::newRow("import") << "import" << "" << QStringList {"1", "2", "3"} << asStored;
     QTest::newRow("opening, Abbruch") << "opening" << "Abbruch" << QStringList {"Records: abgebrochen"} << asStored;
@@ -495,6 +504,19 @@ void TestDateien::listingsReadAside()
         ticker.start();
     }
     MessageSink::Recorder rec(0); // "Löschen"
+    // "Abbruch" in the progress window as the delete aside begins (held
+    // until the window shows; the time only keeps a failing run from hanging).
+    ProgressWindowLog windows;
+    if (cut == QLatin1String("Abbruch aside"))
+        windows.install();
+    StatementLog deleteAside(db(), true);
+    deleteAside.actOn(QStringLiteral("DELETE FROM"), [&](sqlite3*) {
+        if (cut != QLatin1String("Abbruch aside"))
+            return;
+        for (int i = 0; i < 1000 && windows.made == 0; ++i)
+            QThread::msleep(5);
+        QMetaObject::invokeMethod(this, [&] { windows.abortNow(); }, Qt::BlockingQueuedConnection);
+    });
     if (action == QLatin1String("table change"))
         w->popup()->setCurrentText(QStringLiteral("Laender"));
     else if (action == QLatin1String("sort"))
@@ -512,8 +534,13 @@ void TestDateien::listingsReadAside()
     ticker.stop();
 
     QVERIFY(readingTurns > 0);
-    if (action == QLatin1String("delete") || action == QLatin1String("tidy") || action == QLatin1String("import"))
+    if (action == QLatin1String("delete") || action == QLatin1String("tidy") || action == QLatin1String("import")
+        || action == QLatin1String("delete all")) {
         QVERIFY(waitingTurns > 0);
+    }
+    LongWork::setDisplayFactory({});
+    if (cut == QLatin1String("Abbruch aside"))
+        QCOMPARE(deleteAside.acts(), 1);
     QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(QLatin1Char('\n'))));
     QCOMPARE(rows(QStringLiteral("SELECT ID, Land FROM Laender ORDER BY ID")), stored);
     if (cut == QLatin1String("close")) {
@@ -539,6 +566,56 @@ void TestDateien::listingsReadAside()
     const QHeaderView* header = w->list()->horizontalHeader();
     const bool descending = action == QLatin1String("sort") && cut.isEmpty();
     QCOMPARE(header->sortIndicatorOrder(), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void TestDateien::oneWindowThroughTheChain_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("held"); // the statement aside held until the window shows
+    QTest::addColumn<QStringList>("texts"); // what the one progress window showed, in turn
+    const QString reading = QStringLiteral("Die Liste wird gelesen.");
+    const QString sorting = QStringLiteral("Die Liste wird sortiert.");
+    const QString tidying = QStringLiteral("Die Tabelle Laender wird aufgeräumt.");
+    QTest::newRow("Löschen!") << "delete" << QByteArray("VACUUM") << QStringList {tidying, reading, sorting};
+    QTest::newRow("Aufräumen") << "tidy" << QByteArray("VACUUM") << QStringList {tidying, reading, sorting};
+    QTest::newRow("Alle löschen!") << "delete all" << QByteArray("DELETE FROM")
+                                   << QStringList {QStringLiteral("Die Tabelle Laender wird geleert."), reading, sorting};
+}
+
+void TestDateien::oneWindowThroughTheChain()
+{
+    QFETCH(QString, action);
+    QFETCH(QByteArray, held);
+    QFETCH(QStringList, texts);
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Laender (ID, Land) VALUES (1, 'A'), (2, 'B'), (4, 'C')")));
+    Dateien* w = open();
+    QVERIFY(w);
+    w->popup()->setCurrentText(QStringLiteral("Laender"));
+    QVERIFY(QTest::qWaitFor([w] { return !w->listing(); }));
+    w->list()->selectRow(rowOfId(w, 2));
+
+    ProgressWindowLog log;
+    log.install();
+    // The first step aside lasts until its window shows (after a second);
+    // the time only keeps a failing run from hanging.
+    StatementLog hold(db(), true);
+    hold.actOn(QString::fromLatin1(held), [&](sqlite3*) {
+        for (int i = 0; i < 1000 && log.made == 0; ++i)
+            QThread::msleep(5);
+    });
+    MessageSink::Recorder rec(0); // "Löschen"
+    if (action == QLatin1String("delete"))
+        w->BtnDelete_Action();
+    else if (action == QLatin1String("tidy"))
+        w->BtnVacuum_Action();
+    else
+        w->DeleteAllRecs(w->TableName());
+    LongWork::setDisplayFactory({});
+    QVERIFY(hold.acts() > 0);
+    QCOMPARE(log.made.load(), 1);
+    QCOMPARE(log.texts, texts);
+    QCOMPARE(log.open.load(), 0);
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(QLatin1Char('\n'))));
 }
 
 void TestDateien::typingRules_data()

@@ -1,5 +1,6 @@
 #include "db/ui/ListBoxes.h"
 
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "core/TextHelpers.h"
 #include "db/Datenbank.h"
@@ -69,6 +70,8 @@ int PopulateListBox1(
     QTableView* list, const QString& table, const QString& query, int sortColumn, const PopulateOptions& options)
 {
     SqlTableModel* model = listModel(list);
+    // Reading and sorting show one progress window.
+    LongWork::Chain chain;
     list->clearSelection();
     model->setConnection(options.db);
     if (!TextHelpers::sameText(model->table(), table) || model->headings().isEmpty())

@@ -96,8 +96,10 @@ private:
 };
 
 // The window of a wait on the window's thread (LongWork::Wait): shown once the
-// wait has lasted a second, closed when it ends; "Abbruch" stops the work at
-// once. No record counter: a bar that runs, or the step the work reports.
+// wait has lasted a second, closed when it ends (or when the chain of waits it
+// went on to ends); "Abbruch" stops the work, and the window stays while the
+// work finishes. No record counter: a bar that runs, or the step the work
+// reports.
 class WaitWindow final : public LongWork::Display {
 public:
     WaitWindow(const QString& title, const QString& info, LongWork::AbortCallback abortNow)
@@ -108,6 +110,7 @@ public:
         m_window->setInfo(info);
         m_window->hideCounter();
         m_window->setMaximum(0);
+        m_window->setStaysOnAbort(true);
         QObject::connect(m_window, &ProgressAnzeige1::abgebrochen, m_window, std::move(abortNow));
         m_window->show();
         m_window->raise();
@@ -125,6 +128,16 @@ public:
         m_window->setMaximum(std::max(0, maximum));
         if (maximum > 0)
             m_window->setValue(std::clamp(value, 0, maximum));
+    }
+    void setText(const QString& title, const QString& info) override
+    {
+        if (m_window)
+            m_window->restart(title, info);
+    }
+    void setFinishing() override
+    {
+        if (m_window)
+            m_window->showFinishing(LongWork::finishingText());
     }
 
 private:
@@ -230,6 +243,23 @@ void ProgressAnzeige1::installAsProgressDisplay()
     });
 }
 
+void ProgressAnzeige1::showFinishing(const QString& text)
+{
+    m_aborted = true;
+    setInfo(text);
+    setMaximum(0);
+    m_PushButton1->setEnabled(false);
+}
+
+void ProgressAnzeige1::restart(const QString& title, const QString& text)
+{
+    m_aborted = false;
+    setWindowTitle(title);
+    setInfo(text);
+    setMaximum(0);
+    m_PushButton1->setEnabled(true);
+}
+
 void ProgressAnzeige1::finish()
 {
     m_finishing = true;
@@ -243,6 +273,10 @@ void ProgressAnzeige1::closeEvent(QCloseEvent* event)
         m_aborted = true;
         emit abgebrochen();
     }
+    if (!m_finishing && m_staysOnAbort) {
+        event->ignore();
+        return;
+    }
     AppWindow::closeEvent(event);
 }
 
@@ -252,7 +286,8 @@ void ProgressAnzeige1::requestAbort()
         return;
     m_aborted = true;
     emit abgebrochen();
-    close();
+    if (!m_staysOnAbort)
+        close();
 }
 
 bool ProgressAnzeige1::eventFilter(QObject* watched, QEvent* event)

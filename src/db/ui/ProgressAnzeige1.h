@@ -6,7 +6,7 @@
 // and closes the window. The task keeps running safely after the window is
 // gone. The same window shows a wait of the window's thread that lasts longer
 // than a second (LongWork::Wait: an engine run, a big file), whose "Abbruch"
-// stops the work at once. Registry slot ProgressAnzeige1, position key
+// stops the work; while the work finishes the window stays, saying so. Registry slot ProgressAnzeige1, position key
 // "ProgressAnzeige".
 
 #include "app/ui/AppWindow.h"
@@ -38,6 +38,14 @@ public:
 
     // True once "Abbruch" was chosen.
     bool abortRequested() const { return m_aborted; }
+    // A window that stays after "Abbruch" until its owner closes it (the
+    // close box and Escape then only ask for the stop).
+    void setStaysOnAbort(bool stays) { m_staysOnAbort = stays; }
+    // The work was told to stop and still runs: the line says so, "Abbruch"
+    // is greyed.
+    void showFinishing(const QString& text);
+    // The window goes on to other work: its title and line, "Abbruch" offered again.
+    void restart(const QString& title, const QString& text);
     // Closes the window at the end of the task (not an abort).
     void finish();
 
@@ -63,4 +71,5 @@ private:
 
     bool m_aborted = false;
     bool m_finishing = false;
+    bool m_staysOnAbort = false;
 };

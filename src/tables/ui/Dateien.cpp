@@ -6,6 +6,7 @@
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "core/TextHelpers.h"
 #include "db/Datenbank.h"
@@ -729,6 +730,8 @@ void Dateien::BtnDelete_Action()
     TableEditor::deleteRows(db(), m_tableName, ids, listed.check());
     if (!listed.changed().isEmpty())
         rowsChanged(listed.changed(), QStringLiteral("Nicht gelöscht"));
+    // One progress window from the tidy step through the reading and sorting.
+    LongWork::Chain chain;
     if (!tidy())
         return;
     if (const auto query = TableEditor::listQuery(db(), m_tableName); query && !refill(*query, sort))
@@ -743,7 +746,13 @@ void Dateien::DeleteAllRecs(const QString& table)
     if (!Datenbank::ConfirmDelete(QStringLiteral("Alle Records in dieser Tabelle")))
         return;
     const StoredChartsChange change(table);
-    TableEditor::deleteAllRows(db(), table);
+    // One progress window from the delete through the reading after it.
+    LongWork::Chain chain;
+    // The rows go aside: the list lets go of them; the refill lists what is left.
+    LB1->clearSelection();
+    model()->clearRows();
+    if (!stillOpenAfter([&] { TableEditor::deleteAllRows(db(), table); }))
+        return;
     if (const auto query = TableEditor::listQuery(db(), table); query && !refill(*query, 1))
         return;
     updateCount();
@@ -752,6 +761,7 @@ void Dateien::DeleteAllRecs(const QString& table)
 void Dateien::BtnVacuum_Action()
 {
     const StoredChartsChange change(m_tableName);
+    LongWork::Chain chain;
     if (!tidy())
         return;
     if (const auto query = TableEditor::listQuery(db(), m_tableName); query && !refill(*query, 1))
