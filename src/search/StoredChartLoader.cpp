@@ -112,6 +112,9 @@ void loadChart(const HoroskopCodec::StoredChart& row, const QString& zoneName)
         e[size_t(f)] = row.eing[size_t(f)];
     e[EingField::ZoneName] = zoneName;
     s.entry.HorRecNr = row.recNr;
+    // The entry is a stored row now, no longer a file's record: corrected
+    // through the birth-data window, it keeps its number.
+    s.mode.flg_AAF_Read = false;
     Module1::GetHorArt(e[EingField::HTitel]);
 
     // The calendar and ephemeris of the stored chart before its universal time.

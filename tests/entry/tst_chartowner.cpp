@@ -737,10 +737,13 @@ void TestChartOwner::abbrechenEndsTheFileMode_data()
     QTest::addColumn<QString>("leaveBy");
     QTest::newRow("Abbrechen") << "Abbrechen";
     QTest::newRow("Escape") << "Escape";
+    // No "Abbrechen": the stored chart shown instead ends the mode too.
+    QTest::newRow("stored chart loaded") << "stored chart";
 }
 
 // A chart from a file with a comment computed, the birth-data window opened
-// over it and left by "Abbrechen": the file's mode ends. A later "Neu" opens
+// over it and left by "Abbrechen" (or a stored chart shown instead): the
+// file's mode ends. A later "Neu" opens
 // no comment window by itself, and a stored chart corrected through the
 // window keeps its number, so "Sichern" proposes that number again.
 void TestChartOwner::abbrechenEndsTheFileMode()
@@ -760,23 +763,25 @@ void TestChartOwner::abbrechenEndsTheFileMode()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(m1().mode.flg_AAF_Read);
 
-    // Until the mode ends, the window opens the comment with it.
-    w = openBirthData();
-    QVERIFY(w);
-    QVERIFY(commentWindow());
-    if (leaveBy == QLatin1String("Escape")) {
-        QTest::keyClick(w->Vorname(), Qt::Key_Escape);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    } else {
+    if (leaveBy != QLatin1String("stored chart")) {
+        // Until the mode ends, the window opens the comment with it.
+        w = openBirthData();
+        QVERIFY(w);
+        QVERIFY(commentWindow());
+        if (leaveBy == QLatin1String("Escape")) {
+            QTest::keyClick(w->Vorname(), Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            leave(w);
+        }
+        QVERIFY(!gebDaten());
+        QVERIFY(!m1().mode.flg_AAF_Read);
+        QCOMPARE(m1().entry.Eing[EingField::NachName], QStringLiteral("Botha"));
+        w = openBirthData();
+        QVERIFY(w);
+        QVERIFY(!commentWindow());
         leave(w);
     }
-    QVERIFY(!gebDaten());
-    QVERIFY(!m1().mode.flg_AAF_Read);
-    QCOMPARE(m1().entry.Eing[EingField::NachName], QStringLiteral("Botha"));
-    w = openBirthData();
-    QVERIFY(w);
-    QVERIFY(!commentWindow());
-    leave(w);
 
     // Stored Erika from the list, her time corrected.
     auto* list = qobject_cast<SucheHoroskop*>(m_context->windows().open(WindowSlot::SucheHoroskop));
@@ -788,6 +793,7 @@ void TestChartOwner::abbrechenEndsTheFileMode()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(m1().entry.Eing[EingField::NachName], QStringLiteral("Muster"));
     QCOMPARE(m1().entry.HorRecNr, qint64(1));
+    QVERIFY(!m1().mode.flg_AAF_Read);
     w = openBirthData();
     QVERIFY(w);
     QVERIFY(!commentWindow());
