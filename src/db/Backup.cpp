@@ -416,26 +416,20 @@ std::optional<QString> putBackupInPlace(const QString& backup, const QString& ta
     return error;
 }
 
-// The file a restore that did not finish set aside beside the missing `file`:
-// the one its mark names, else the last one a restore set aside (the highest
-// of "<name>-beschädigt.sdb", "<name>-beschädigt-2.sdb" ... as setAsideName
-// gives them). Empty without the mark: a file set aside by a restore that
-// finished says nothing of a database removed later.
+// The file a restore that did not finish set aside beside the missing `file`,
+// as its mark names it; empty without the mark, or when the file it names was
+// never set aside (the restore was cut short before anything moved). A file
+// set aside by a restore that finished says nothing of a database removed later.
 QString unfinishedRestore(const QString& file)
 {
     QFile mark(restoreMarkName(file));
     if (!mark.open(QIODevice::ReadOnly))
         return QString();
     const QString named = QString::fromUtf8(mark.read(4096)).trimmed();
-    if (!named.isEmpty() && !named.contains(QLatin1Char('/'))) {
-        const QString aside = QFileInfo(file).absoluteDir().filePath(named);
-        if (present(aside))
-            return aside;
-    }
-    QString last;
-    for (int n = 1; QFileInfo::exists(setAsideCandidate(file, n)); ++n)
-        last = setAsideCandidate(file, n);
-    return last;
+    if (named.isEmpty() || named.contains(QLatin1Char('/')))
+        return QString();
+    const QString aside = QFileInfo(file).absoluteDir().filePath(named);
+    return present(aside) ? aside : QString();
 }
 
 // The number of charts as the offer says it.
@@ -622,10 +616,14 @@ SqlConnection ConnectCheckedDatabase(
     // whose restore left its mark: that restore did not finish. Without a
     // backup the new database is made. The backups are looked through once, aside.
     const QString interrupted = missing ? unfinishedRestore(info.absoluteFilePath()) : QString();
-    // A mark beside a file that has its name again is left from a restore
-    // that ended with its last step.
-    if (!missing && !info.canonicalFilePath().isEmpty())
-        QFile::remove(restoreMarkName(info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath()));
+    // A mark beside the backup's copy, written after it, is left from a
+    // restore cut short after its last step. One beside an older file may be
+    // of a restore another instance of the program is making: it stays.
+    if (!missing && !info.canonicalFilePath().isEmpty()) {
+        const QFileInfo mark(restoreMarkName(info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath()));
+        if (mark.exists() && QFileInfo(info.canonicalFilePath()).lastModified() >= mark.lastModified())
+            QFile::remove(mark.absoluteFilePath());
+    }
     std::optional<BackupChoice> backup = BackupChoice {};
     if ((emptied || !interrupted.isEmpty()) && !backupsDir.isEmpty())
         backup = newestSoundBackup(backupsDir);

@@ -629,21 +629,23 @@ void TestBackup::startAfterARestoreCutShort_data()
     // ended, and what the next start finds: the folder at a kill while the
     // copy is made; the same once the damaged file went aside under its other
     // name (as on a file system without second names, which renames it); or
-    // the restore finished and the user moved the database away afterwards.
+    // the restore finished. "moved away": the user then moved the database
+    // away to begin afresh. An earlier restore left its file aside before.
     QTest::addColumn<QString>("step");
-    QTest::addColumn<bool>("offered");
-    QTest::addColumn<QString>("heading"); // of the question, %1 the file
+    QTest::addColumn<bool>("movedAway");
+    QTest::addColumn<QString>("heading"); // of the question, %1 the file; empty: none asked
     QTest::newRow("killed while the copy is made")
-        << "copy" << true << QStringLiteral("Die Datenbank %1 lässt sich mit dem eingestellten");
+        << "copy" << false << QStringLiteral("Die Datenbank %1 lässt sich mit dem eingestellten");
     QTest::newRow("killed after the damaged file went aside")
-        << "aside" << true << QStringLiteral("Die Datenbank %1 fehlt. Daneben liegt „DuvirOV-beschädigt.sdb“");
-    QTest::newRow("database removed after a finished restore") << "finished" << false << QString();
+        << "aside" << false << QStringLiteral("Die Datenbank %1 fehlt. Daneben liegt „DuvirOV-beschädigt-2.sdb“");
+    QTest::newRow("killed while the copy is made, database moved away") << "copy" << true << QString();
+    QTest::newRow("finished, database moved away") << "finished" << true << QString();
 }
 
 void TestBackup::startAfterARestoreCutShort()
 {
     QFETCH(QString, step);
-    QFETCH(bool, offered);
+    QFETCH(bool, movedAway);
     QFETCH(QString, heading);
     QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES ('Anna')")));
     const QString work = m_db.fileName();
@@ -651,6 +653,8 @@ void TestBackup::startAfterARestoreCutShort()
     const QString backup = m_backups + QStringLiteral("/DuvirOV.sdb");
     QVERIFY(QFile::copy(work, backup));
     const QByteArray good = readFile(backup);
+    const QString earlier = QFileInfo(work).absolutePath() + QStringLiteral("/DuvirOV-beschädigt.sdb");
+    QVERIFY(writeFile(earlier, QByteArray("von einem früheren Laden")));
     {
         QFile f(work);
         QVERIFY(f.open(QIODevice::ReadWrite));
@@ -674,43 +678,47 @@ void TestBackup::startAfterARestoreCutShort()
         WholeFile::setWriteCall(previous);
     }
     DuringCopy::killed.clear();
-    const QString aside = QFileInfo(work).absolutePath() + QStringLiteral("/DuvirOV-beschädigt.sdb");
+    QCOMPARE(DuringCopy::markSays, QStringLiteral("DuvirOV-beschädigt-2.sdb"));
     QString start = killed + QStringLiteral("/DuvirOV.sdb");
-    if (step == QLatin1String("aside")) {
-        QVERIFY(QFile::rename(start, killed + QStringLiteral("/DuvirOV-beschädigt.sdb")));
-    } else if (step == QLatin1String("finished")) {
-        QCOMPARE(readFile(aside), damaged);
-        QVERIFY(QFile::rename(work, m_dir.filePath(QStringLiteral("weggelegt%1.sdb").arg(m_n))));
+    if (step == QLatin1String("finished"))
         start = work;
-    }
-    const QString startAside = QFileInfo(start).absolutePath() + QStringLiteral("/DuvirOV-beschädigt.sdb");
-    const QByteArray asideBefore = readFile(startAside);
+    else if (step == QLatin1String("aside"))
+        QVERIFY(QFile::rename(start, killed + QStringLiteral("/DuvirOV-beschädigt-2.sdb")));
+    if (movedAway)
+        QVERIFY(QFile::rename(start, m_dir.filePath(QStringLiteral("weggelegt%1.sdb").arg(m_n))));
+    const QString folder = QFileInfo(start).absolutePath();
+    QStringList before;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("DuvirOV-*")}, QDir::Files))
+        before << name + QLatin1Char(':') + QString::fromLatin1(readFile(folder + QLatin1Char('/') + name).toHex());
 
     MessageSink::Recorder rec(0); // "Backup laden"
     bool ended = true;
     SqlConnection db = Datenbank::ConnectCheckedDatabase(start, m_backups, &ended);
     QVERIFY(!ended);
     QVERIFY(db.isOpen());
-    if (offered) {
+    if (!heading.isEmpty()) {
         QCOMPARE(rec.asked.size(), 1);
         QVERIFY2(rec.asked.first().startsWith(heading.arg(QDir::toNativeSeparators(start))),
             qPrintable(rec.asked.first()));
         QVERIFY(rec.shown.filter(QStringLiteral("neue leere Datenbank")).isEmpty());
         QCOMPARE(rows(db, QStringLiteral("SELECT VorName FROM Horoskope")), QStringList {QStringLiteral("Anna")});
-        QCOMPARE(readFile(startAside), damaged);
+        QCOMPARE(readFile(folder + QStringLiteral("/DuvirOV-beschädigt-2.sdb")), damaged);
     } else {
         // No restore under way: the start makes the new database, as without
-        // any file; the file set aside and the backup stay as they were.
+        // any file; the files set aside stay as they were.
         QCOMPARE(rec.asked, QStringList());
         QCOMPARE(rec.shown.filter(QStringLiteral("Es wurde keine Datenbank gefunden. Eine neue leere Datenbank wird "
-                                                  "erstellt.")).size(),
+                                                 "erstellt."))
+                     .size(),
             1);
         QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Horoskope")), 0);
-        QCOMPARE(readFile(startAside), asideBefore);
+        QStringList after;
+        for (const QString& name : QDir(folder).entryList({QStringLiteral("DuvirOV-*")}, QDir::Files))
+            after << name + QLatin1Char(':') + QString::fromLatin1(readFile(folder + QLatin1Char('/') + name).toHex());
+        QCOMPARE(after, before);
     }
     db.close();
     QCOMPARE(readFile(backup), good);
-    QVERIFY(!QFileInfo::exists(Datenbank::restoreMarkName(start)));
 }
 
 void TestBackup::offeredBackupHoldsTheCharts_data()
