@@ -428,8 +428,9 @@ QString unfinishedRestore(const QString& file)
     const QString named = QString::fromUtf8(mark.read(4096)).trimmed();
     if (named.isEmpty() || named.contains(QLatin1Char('/')))
         return QString();
-    const QString aside = QFileInfo(file).absoluteDir().filePath(named);
-    return present(aside) ? aside : QString();
+    // A file of the same folder, as the restore names it; nothing else.
+    const QFileInfo aside(QFileInfo(file).absoluteDir().filePath(named));
+    return aside.isFile() || aside.isSymLink() ? aside.absoluteFilePath() : QString();
 }
 
 // The number of charts as the offer says it.
