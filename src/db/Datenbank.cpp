@@ -230,11 +230,7 @@ SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bo
 
 bool holdsProgramTables(SqlConnection& db)
 {
-    for (const char* table : {"Orte", "Horoskope", "Variablen", "Laender", "ZeitZonen"}) {
-        if (DbSchema::tableName(db, QString::fromLatin1(table)))
-            return true;
-    }
-    return false;
+    return DbSchema::holdsProgramSchema(db);
 }
 
 bool holdsDatabaseSchema(const QString& file)

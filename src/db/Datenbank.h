@@ -91,8 +91,9 @@ SqlConnection ConnectToDatabase(
 // file to restore from); false for a file of zero bytes, another key, no
 // database or an empty one.
 bool holdsDatabaseSchema(const QString& file);
-// True when the open connection's file holds one of the tables every version
-// of the program's files has.
+// True when the open connection's file holds the program's tables and their
+// columns (DbSchema::holdsProgramSchema): a file of another program, or one
+// with only some of the tables, is none of the program's.
 bool holdsProgramTables(SqlConnection& db);
 
 // Writes the schema version into the first row of Variablen (the table and
