@@ -399,7 +399,7 @@ QString compactionFailure(const SqlConnection& db)
 {
     if (Module1::isDiskFull(db.errorCode()))
         return QStringLiteral("der Datenträger wurde voll. Die Datei ist unverändert.");
-    return QStringLiteral("Fehler %1: %2").arg(db.errorCode()).arg(db.errorMessage());
+    return QStringLiteral("Fehler %1: %2").arg(QString::number(db.errorCode()), db.errorMessage());
 }
 
 // Gives the rows of the table (its quoted name) the IDs 1 .. n in the order

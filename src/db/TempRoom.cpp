@@ -45,6 +45,14 @@ QString megabytes(qint64 bytes, bool up = true)
     return QString::number((std::max<qint64>(bytes, 0) + (up ? (1 << 20) - 1 : 0)) >> 20);
 }
 
+// Bytes of the compaction's journal of a file of `fileBytes`: each page of the
+// old file (512 bytes at least) with its number and check sum (8 bytes), and
+// the journal's header (a sector, 64 KiB at most).
+qint64 journalBytes(qint64 fileBytes)
+{
+    return fileBytes + fileBytes / 64 + (64 << 10);
+}
+
 std::mutex& settingLock()
 {
     static std::mutex lock;
@@ -74,11 +82,6 @@ QList<Folder> candidates(const QString& databaseFile)
     else
         folders.first().holdsDatabase = true;
     return folders;
-}
-
-qint64 journalBytes(qint64 fileBytes)
-{
-    return fileBytes + fileBytes / 64 + (64 << 10);
 }
 
 Choice choose(const QList<Folder>& folders, qint64 fileBytes)

@@ -29,14 +29,10 @@ struct Choice {
     // Without a folder: the German text naming each folder and its room.
     QString refusal;
 };
-// Bytes of the compaction's journal of a file of `fileBytes`: each page of the
-// old file (512 bytes at least) with its number and check sum (8 bytes), and
-// the journal's header (a sector, 64 KiB at most).
-qint64 journalBytes(qint64 fileBytes);
-
 // The first folder with room for a copy of `fileBytes` while the folder that
-// holds the database has room for the journal as well, both counted once on a
-// file system they share. A list without the database's folder counts no journal.
+// holds the database has room for the journal as well (the file's size and a
+// little more), both counted on a file system they share. A list without the
+// database's folder counts no journal.
 Choice choose(const QList<Folder>& folders, qint64 fileBytes);
 
 // Points SQLite's temporary files of every connection at `folder` while it

@@ -79,6 +79,18 @@ QByteArray fileBytes(const QString& file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Table `name` of `count` rows of 900 random bytes each, with the IDs
+// idStep, 2 idStep, 3 idStep ...
+bool makeBlobTable(SqlConnection& db, const QString& name, int count, int idStep)
+{
+    return db.exec(QStringLiteral("CREATE TABLE %1 (ID Integer NOT NULL PRIMARY KEY, v Blob);"
+                                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                                  "INSERT INTO %1 SELECT %3 * i, randomblob(900) FROM n")
+                       .arg(name)
+                       .arg(count)
+                       .arg(idStep));
+}
+
 }
 
 void TestDatabase::init()
@@ -390,9 +402,7 @@ void TestDatabase::tidyKeepsItsCopyOnDisk()
     const QString file = path("gross.sdb");
     SqlConnection db;
     QVERIFY(db.open(file, "k", true));
-    QVERIFY(db.exec(QStringLiteral("CREATE TABLE T (ID Integer NOT NULL PRIMARY KEY, v Blob);"
-                                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 16000) "
-                                   "INSERT INTO T SELECT 2 * i, randomblob(900) FROM n")));
+    QVERIFY(makeBlobTable(db, QStringLiteral("T"), 16000, 2));
     const qint64 size = QFileInfo(file).size();
     QVERIFY(size > 15000000);
     MessageSink::Recorder rec;
@@ -495,9 +505,7 @@ void TestDatabase::tidyCountsTheJournalOnItsDisk()
     SqlConnection db;
     QVERIFY(db.open(file, "k", true));
     // IDs 1 .. n already: the renumbering has nothing to write.
-    QVERIFY(db.exec(QStringLiteral("CREATE TABLE T (ID Integer NOT NULL PRIMARY KEY, v Blob);"
-                                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
-                                   "INSERT INTO T SELECT i, randomblob(900) FROM n")));
+    QVERIFY(makeBlobTable(db, QStringLiteral("T"), 4000, 1));
     const qint64 size = QFileInfo(file).size();
     QVERIFY(disk.fillLeaving(size * 3 / 2));
     const double room = double(disk.freeBytes()) / double(size);
@@ -529,10 +537,8 @@ void TestDatabase::failedCompactionIsToldAndRenumbers()
     SqlConnection db;
     QVERIFY(db.open(file, "k", true));
     QVERIFY(db.exec(QStringLiteral("CREATE TABLE T (ID Integer NOT NULL PRIMARY KEY, v VarChar);"
-                                   "INSERT INTO T VALUES (3, 'c'), (7, 'g'), (9, 'i');"
-                                   "CREATE TABLE B (x Blob);"
-                                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                                   "INSERT INTO B SELECT randomblob(900) FROM n")));
+                                   "INSERT INTO T VALUES (3, 'c'), (7, 'g'), (9, 'i')")));
+    QVERIFY(makeBlobTable(db, QStringLiteral("B"), 2000, 1));
     const qint64 size = QFileInfo(file).size();
     MessageSink::Recorder rec;
     bool tidied = false;
