@@ -127,8 +127,12 @@ QString EscapeSQLData(const QString& text);
 // order of the old IDs (a table with one row keeps its ID). The work runs
 // aside (ReadAside.h) with "Abbruch", which leaves the table as it was and
 // says nothing. The compaction's copy of the file is written into a folder
-// with room (TempRoom.h), not held in memory; with no such folder the file is
-// not compacted, which is said naming the folders, and the IDs are renumbered.
+// with room (TempRoom.h), not held in memory, and the journal beside the file
+// needs room too; without room for both the file is not compacted, which is
+// said naming the folders before anything is written, and the IDs are
+// renumbered. A compaction that fails anyway leaves the file as it was and is
+// told with its reason ("Die Datenbank wurde nicht verkleinert: …"); the IDs
+// are renumbered all the same.
 bool DBVacuum(SqlConnection& db, const QString& table);
 
 // Asked inside the transaction of a write by an ID a window remembered:
