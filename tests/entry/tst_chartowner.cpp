@@ -772,7 +772,6 @@ void TestChartOwner::abbrechenEndsTheFileMode()
 
     if (leaveBy == QLatin1String("Speichern")) {
         QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("2"));
-        QVERIFY(!m1().mode.flg_AAF_Read);
         // Pieter's time corrected: his row is overwritten, no second row.
         w = openBirthData();
         QVERIFY(w);

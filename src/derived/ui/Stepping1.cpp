@@ -190,9 +190,8 @@ void Stepping1::BtnClose_Action()
 {
     StepTimer.stop();
     // Only the chart the steps moved goes back; another chart that replaced
-    // it since stays.
-    // The fields the steps wrote go back; what was written meanwhile into
-    // others (a comment typed, a subtitle) stays.
+    // it since stays. The fields the steps wrote go back; what was written
+    // meanwhile into others (a comment typed, a subtitle) stays.
     if (m_orgEing && ownChart()) {
         EingRecord& e = m1().entry.Eing;
         for (size_t f = 0; f < e.size(); ++f)
