@@ -45,11 +45,11 @@ std::optional<CountryRow> CountryTable::byName(const QString& name) const
     return readRow(st);
 }
 
-QString CountryTable::failureMessage() const
+QString CountryTable::failureMessage(const QString& otherwise) const
 {
     if (Datenbank::heldByOtherProgram(m_db.errorCode()))
         return Module1::readFailureText(m_db);
-    return noTableMessage();
+    return otherwise;
 }
 
 QString CountryTable::noTableMessage()

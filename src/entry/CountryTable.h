@@ -34,8 +34,8 @@ public:
     std::optional<CountryRow> byName(const QString& name) const;
 
     // Why all() or byName() just failed: another program's lock told as
-    // such (Module1::readFailureText), anything else as noTableMessage().
-    QString failureMessage() const;
+    // such (Module1::readFailureText), anything else as `otherwise`.
+    QString failureMessage(const QString& otherwise = noTableMessage()) const;
 
     // "Keine Laender-Tabelle gefunden. ..." and "Das Land <code> befindet sich ..."
     static QString noTableMessage();

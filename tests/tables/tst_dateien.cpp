@@ -1071,8 +1071,9 @@ void TestDateien::lockedDatabaseIsTold()
         w = open();
     QVERIFY(w);
     QTRY_VERIFY(!w->listing());
-    // Told once as the other program's lock; no count of an empty table.
-    QCOMPARE(rec.shown,
+    // Told once as the other program's lock (a first opening may also tell
+    // of a preferences file not found); no count of an empty table.
+    QCOMPARE(rec.shown.filter(QStringLiteral("Datenbank")),
         QStringList {QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ")
                 .arg(QDir::toNativeSeparators(db().fileName()))
             + Datenbank::heldByOtherProgramText()});
@@ -1091,7 +1092,7 @@ void TestDateien::lockedDatabaseIsTold()
     QTRY_VERIFY(!w->listing());
     QCOMPARE(w->model()->rowCount(), 1);
     QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 1"));
-    QCOMPARE(rec.shown.size(), 1);
+    QCOMPARE(rec.shown.filter(QStringLiteral("Datenbank")).size(), 1);
 }
 
 void TestDateien::changeElsewhereListedAgain_data()
