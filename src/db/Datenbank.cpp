@@ -526,7 +526,7 @@ bool DBVacuum(SqlConnection& db, const QString& table)
 }
 
 bool UpdateCellValue(SqlConnection& db, const QString& table, qint64 id, const QString& column, const QString& value,
-    const QString& secondColumn, const QString& secondValue, const RowCheck& stillShown)
+    const QString& secondColumn, const QString& secondValue, const RowCheck& stillShown, QStringList* stored)
 {
     const auto t = DbSchema::tableName(db, table);
     const auto c = t ? DbSchema::columnName(db, *t, column) : std::nullopt;
@@ -562,6 +562,23 @@ bool UpdateCellValue(SqlConnection& db, const QString& table, qint64 id, const Q
     if (ok && c2)
         ok = st.bind(index++, secondValue);
     ok = ok && st.bind(index, id) && st.exec();
+    if (ok && stored) {
+        // Read back as the column's type stored it ("007" in a number column
+        // is 7). An edited ID is looked up as the number it was stored as:
+        // SQLite answers a look-up by the key with the value looked up, so
+        // the typed text would come back as it was typed.
+        const bool idEdited = c->compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0;
+        SqlStatement back = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE ID = %2")
+                                           .arg(DbSchema::quoteIdentifier(*t),
+                                               idEdited ? QStringLiteral("CAST(? AS NUMERIC)") : QStringLiteral("?")));
+        ok = back.isValid() && (idEdited ? back.bind(1, value) : back.bind(1, id));
+        stored->clear();
+        if (ok && back.next()) {
+            for (int i = 0; i < back.columnCount(); ++i)
+                *stored << back.text(i);
+        }
+        ok = ok && back.lastStep() != SqlStatement::Step::Error;
+    }
     if (!ok) {
         reportDatabaseError(db);
         db.rollback();

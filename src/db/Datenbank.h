@@ -13,6 +13,7 @@
 #include "db/SqlConnection.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -145,9 +146,12 @@ using RowCheck = std::function<std::optional<bool>(SqlConnection& db, qint64 id)
 // against the schema. On failure the transaction is rolled back, the error is
 // reported and false returned. With `stillShown`, a row that is no longer the
 // one shown is not written either: rolled back, false, and nothing said (the
-// check's caller says it).
+// check's caller says it). `stored`, when given, receives the row as it is
+// stored after the write (every column's text, ID first; empty when no row has
+// the ID), read in the same transaction.
 bool UpdateCellValue(SqlConnection& db, const QString& table, qint64 id, const QString& column, const QString& value,
-    const QString& secondColumn = QString(), const QString& secondValue = QString(), const RowCheck& stillShown = {});
+    const QString& secondColumn = QString(), const QString& secondValue = QString(), const RowCheck& stillShown = {},
+    QStringList* stored = nullptr);
 
 // "Database Fehler: " (or another prefix), the connection's error code, two
 // line feeds and its error message, shown to the user.

@@ -49,6 +49,20 @@ QString heldText(const SqlConnection& db, int sqliteCode)
         .arg(QDir::toNativeSeparators(db.fileName()), Datenbank::heldByOtherProgramText());
 }
 
+QString readFailureText(const QString& file, int sqliteCode, const QString& message)
+{
+    if (Datenbank::heldByOtherProgram(sqliteCode)) {
+        return QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: %2")
+            .arg(QDir::toNativeSeparators(file), Datenbank::heldByOtherProgramText());
+    }
+    return QStringLiteral("Database Fehler: ") + QString::number(sqliteCode) + QStringLiteral("\n\n") + message;
+}
+
+QString readFailureText(const SqlConnection& db)
+{
+    return readFailureText(db.fileName(), db.errorCode(), db.errorMessage());
+}
+
 QString databaseErrorText(const SqlConnection& db)
 {
     if (!db.isOpen() && db.errorCode() == 0)

@@ -24,6 +24,12 @@ QString diskFullText(const SqlConnection& db, int sqliteCode);
 // text that the database of `db` is in use by that program and the change was
 // not saved; empty for any other.
 QString heldText(const SqlConnection& db, int sqliteCode);
+// The German text that a read of the database `file` failed: for a lock of
+// another program that it is in use by that program
+// (Datenbank::heldByOtherProgramText), else "Database Fehler: <code>\n\n<message>".
+QString readFailureText(const QString& file, int sqliteCode, const QString& message);
+// The same for the last failure of `db`.
+QString readFailureText(const SqlConnection& db);
 // For a full disk the message part is diskFullText(), for a lock heldText().
 QString databaseErrorText(const SqlConnection& db);
 

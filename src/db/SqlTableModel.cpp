@@ -2,6 +2,7 @@
 
 #include "core/TextHelpers.h"
 #include "db/Datenbank.h"
+#include "db/DbIntegrity.h"
 #include "db/DbSchema.h"
 #include "db/DisplayDatabaseError.h"
 #include "db/ReadAside.h"
@@ -228,6 +229,8 @@ struct Fill {
     QList<QStringList> rows;
     bool withKeys = false;
     QList<SqlTableModel::SortKey> keys;
+    // Why a read over an open connection failed (not cut short), for the user.
+    QString failure;
 };
 
 Fill readFill(SqlConnection& db, const FillPlan& plan, const std::atomic<bool>& stop)
@@ -237,6 +240,7 @@ Fill readFill(SqlConnection& db, const FillPlan& plan, const std::atomic<bool>& 
         return fill;
     KeyBuilder keys(plan.keyRule);
     SqlStatement st = db.prepare(plan.query);
+    bool prepared = st.isValid();
     fill.ok = bindAll(st, plan.params);
     if (fill.ok) {
         fill.fields = st.columnCount();
@@ -257,6 +261,7 @@ Fill readFill(SqlConnection& db, const FillPlan& plan, const std::atomic<bool>& 
                                                   fill.withKeys ? DbSchema::quoteIdentifier(plan.headings.at(plan.keyColumn))
                                                                 : id,
                                                   withoutSemicolon(plan.query)));
+        prepared = idsOnly.isValid();
         fill.ok = bindAll(idsOnly, plan.params);
         while (fill.ok && !stop.load(std::memory_order_relaxed) && idsOnly.next()) {
             if (fill.withKeys)
@@ -276,6 +281,10 @@ Fill readFill(SqlConnection& db, const FillPlan& plan, const std::atomic<bool>& 
         }
         fill.ok = !stop && st.lastStep() != SqlStatement::Step::Error;
     }
+    // A query that does not compile (over a table not there) is the caller's
+    // to tell; a lock may also stop the compiling (the schema not read yet).
+    if (!fill.ok && !stop && (prepared || Datenbank::heldByOtherProgram(db.errorCode())))
+        fill.failure = Module1::readFailureText(db);
     return fill;
 }
 
@@ -403,6 +412,7 @@ bool SqlTableModel::select(const QString& query, const QVariantList& params, int
     m_cancelled = !done || generation != m_generation;
     if (m_cancelled)
         return false;
+    m_readFailure = fill.failure;
 
     beginResetModel();
     resetRows();
@@ -684,27 +694,41 @@ bool SqlTableModel::writeCell(int row, int column, const QString& value, const s
         return false;
     const int next = companionColumn(column);
     const QString nextValue = next < 0 ? QString() : companion.value_or(text(row, next));
+    QStringList stored;
     if (!Datenbank::UpdateCellValue(connection(), m_table, id(row), m_headings.value(column), value,
-            next < 0 ? QString() : m_headings.value(next), nextValue, stillShown)) {
+            next < 0 ? QString() : m_headings.value(next), nextValue, stillShown, &stored)) {
         return false;
     }
-    // The cells held show the new values; a page read later reads them.
+    // The row held takes the texts as stored, which a number column may have
+    // changed ("007" is 7), and an edited ID: a check or write after this one
+    // compares with the row as it is and finds it under its ID.
+    const int slot = m_order[size_t(row)];
+    const bool haveStored = !stored.isEmpty();
+    if (m_byId && haveStored && column == 0)
+        m_ids[slot] = stored.constFirst().toLongLong();
     QStringList* cells = nullptr;
     if (!m_byId) {
-        cells = &m_cells[m_order[size_t(row)]];
+        cells = &m_cells[slot];
     } else if (auto page = m_pages.find(row / kPageRows); page != m_pages.end()) {
         cells = &page->rows[row % kPageRows];
     }
     if (cells) {
+        if (haveStored)
+            *cells = stored;
         while (cells->size() < m_columns)
             *cells << QString();
-        (*cells)[column] = value;
-        if (next >= 0)
-            (*cells)[next] = nextValue;
+        if (!haveStored) {
+            (*cells)[column] = value;
+            if (next >= 0)
+                (*cells)[next] = nextValue;
+        }
     }
     if (m_keyColumn == column || (next >= 0 && m_keyColumn == next))
         invalidateKeys();
-    emit dataChanged(index(row, column), index(row, next < 0 ? column : next), {Qt::DisplayRole, Qt::EditRole});
+    // An ID changes the ID role of every cell of the row.
+    const int first = column == 0 ? 0 : column;
+    const int last = column == 0 ? m_columns - 1 : (next < 0 ? column : next);
+    emit dataChanged(index(row, first), index(row, last), {Qt::DisplayRole, Qt::EditRole});
     return true;
 }
 

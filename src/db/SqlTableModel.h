@@ -104,6 +104,13 @@ public:
     // larger of the headings and the query's fields. keyColumn: a column the
     // rows are sorted by next, whose sort keys are read in the same pass.
     bool select(const QString& query, const QVariantList& params = {}, int keyColumn = -1);
+    // Whether the last select() that was not cut short failed reading over an
+    // open connection (another program's lock, a read error of the disk), not
+    // an empty result; and the German text telling why
+    // (Module1::readFailureText). A query that does not compile (a table not
+    // there) is no read failure.
+    bool readFailed() const { return !m_readFailure.isEmpty(); }
+    QString readFailure() const { return m_readFailure; }
     // Replaces the rows with rows read elsewhere (each the texts of one row,
     // column 0 the ID), in one reset; no sort column afterwards.
     void setRows(const QList<QStringList>& rows);
@@ -142,8 +149,9 @@ public:
     // Writes value into the table row with this row's ID, in the column named by
     // the heading. The code column of GS (2) and GSP (3) is written together with
     // the glyph column after it: `companion` when given, else that cell's text.
-    // On success the cells take the new values; on failure they keep the stored
-    // values, the error has been reported to the user and false is returned.
+    // On success the row's cells take the texts as stored (a number column
+    // stores "007" as 7) and, with the ID column written, id() the new ID;
+    // on failure they keep the stored values, the error has been reported to the user and false is returned.
     // `stillShown` as for Datenbank::UpdateCellValue (a row found changed
     // writes nothing and says nothing).
     bool writeCell(int row, int column, const QString& value, const std::optional<QString>& companion = std::nullopt,
@@ -268,6 +276,7 @@ private:
 
     bool m_readsAside = false;
     bool m_cancelled = false;
+    QString m_readFailure;
     // Counts the changes of the rows or their order: work done aside on
     // rows that changed meanwhile is dropped.
     quint64 m_generation = 0;

@@ -2,6 +2,8 @@
 
 #include "core/Calendar.h"
 #include "core/TextHelpers.h"
+#include "db/DbIntegrity.h"
+#include "db/DisplayDatabaseError.h"
 #include "db/SqlConnection.h"
 #include "db/SqlStatement.h"
 
@@ -41,6 +43,13 @@ std::optional<CountryRow> CountryTable::byName(const QString& name) const
     if (!st.isValid() || !st.bind(1, name) || !st.next())
         return std::nullopt;
     return readRow(st);
+}
+
+QString CountryTable::failureMessage(const QString& otherwise) const
+{
+    if (Datenbank::heldByOtherProgram(m_db.errorCode()))
+        return Module1::readFailureText(m_db);
+    return otherwise;
 }
 
 QString CountryTable::noTableMessage()

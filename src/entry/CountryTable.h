@@ -33,6 +33,10 @@ public:
     // The first row of a country name; empty when there is none.
     std::optional<CountryRow> byName(const QString& name) const;
 
+    // Why all() or byName() just failed: another program's lock told as
+    // such (Module1::readFailureText), anything else as `otherwise`.
+    QString failureMessage(const QString& otherwise = noTableMessage()) const;
+
     // "Keine Laender-Tabelle gefunden. ..." and "Das Land <code> befindet sich ..."
     static QString noTableMessage();
     static QString unknownCodeMessage(const QString& code);

@@ -55,17 +55,21 @@ std::optional<QString> editableTable(SqlConnection& db, const QString& table)
     return stored;
 }
 
-QStringList popupTables(SqlConnection& db)
+std::optional<QStringList> popupTables(SqlConnection& db)
 {
     QStringList tables;
     SqlStatement st = db.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-    while (st.isValid() && st.next()) {
+    if (!st.isValid())
+        return std::nullopt;
+    while (st.next()) {
         const QString name = st.text(0);
         if (name.startsWith(QLatin1String("sqlite_")))
             continue;
         if (!QStringLiteral("usersVariablen").contains(name, Qt::CaseInsensitive))
             tables << name;
     }
+    if (st.lastStep() == SqlStatement::Step::Error)
+        return std::nullopt;
     return tables;
 }
 

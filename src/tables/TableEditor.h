@@ -27,8 +27,9 @@ bool isProtectedTable(const QString& table);
 // The table's schema spelling when it exists and is not protected.
 std::optional<QString> editableTable(SqlConnection& db, const QString& table);
 // The tables the table popup offers, in the database's order: every table
-// whose name is not part of the text "usersVariablen" (letter case ignored).
-QStringList popupTables(SqlConnection& db);
+// whose name is not part of the text "usersVariablen" (letter case ignored);
+// nothing when the schema could not be read.
+std::optional<QStringList> popupTables(SqlConnection& db);
 // "SELECT * FROM <quoted table>", or nothing for a table that may not be listed.
 std::optional<QString> listQuery(SqlConnection& db, const QString& table);
 

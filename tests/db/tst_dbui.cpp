@@ -6,11 +6,13 @@
 #include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
+#include "db/DbIntegrity.h"
 #include "db/SqlTableModel.h"
 #include "db/ui/ListBoxes.h"
 #include "db/ui/ProgressAnzeige1.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +37,8 @@ private slots:
     void chosenRowIsSelected_data();
     void chosenRowIsSelected();
     void failingQueryLeavesListEmpty();
+    void lockedDatabaseIsToldNotListedEmpty_data();
+    void lockedDatabaseIsToldNotListedEmpty();
     void headingsFromSchema();
     void editListeNeedsARow();
     void cellUnderPointBecomesEditable();
@@ -188,6 +192,46 @@ void TestDbUi::failingQueryLeavesListEmpty()
         &m_list, QStringLiteral("Orte"), QStringLiteral("SELECT * FROM Orte WHERE OrtName LIKE ?"), 1, options);
     QCOMPARE(model()->rowCount(), 1);
     QCOMPARE(cell(0, 1), QStringLiteral("L'Aquila"));
+}
+
+void TestDbUi::lockedDatabaseIsToldNotListedEmpty_data()
+{
+    QTest::addColumn<bool>("locked"); // another connection holds BEGIN EXCLUSIVE
+    QTest::addColumn<bool>("rows"); // Orte holds a row
+    QTest::newRow("rows, locked") << true << true;
+    QTest::newRow("empty table, locked") << true << false;
+    QTest::newRow("empty table") << false << false;
+}
+
+void TestDbUi::lockedDatabaseIsToldNotListedEmpty()
+{
+    QFETCH(bool, locked);
+    QFETCH(bool, rows);
+    SqlConnection& db = Datenbank::DuvirOV();
+    if (rows)
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO Orte (OrtName) VALUES ('Passau')")));
+    Datenbank::FieldNamesToHeaders(db, &m_list, QStringLiteral("Orte"));
+    SqlConnection other;
+    if (locked) {
+        QVERIFY(other.open(db.fileName(), Datenbank::fileKey()));
+        QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    }
+    MessageSink::Recorder rec;
+    Datenbank::PopulateOptions options;
+    int emptyCalls = 0;
+    options.whenEmpty = [&emptyCalls] { ++emptyCalls; };
+    QCOMPARE(
+        Datenbank::PopulateListBox1(&m_list, QStringLiteral("Orte"), QStringLiteral("SELECT * FROM Orte"), 1, options),
+        0);
+    QCOMPARE(model()->rowCount(), 0);
+    QCOMPARE(model()->readFailed(), locked);
+    // Told as the other program's lock, not as an empty table.
+    QCOMPARE(emptyCalls, locked ? 0 : 1);
+    const QStringList told {QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ")
+                                .arg(QDir::toNativeSeparators(db.fileName()))
+        + Datenbank::heldByOtherProgramText()};
+    QCOMPARE(rec.shown, locked ? told : QStringList());
+    other.close();
 }
 
 void TestDbUi::headingsFromSchema()

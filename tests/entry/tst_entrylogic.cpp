@@ -1,6 +1,7 @@
 // Zone texts, the universal-time preview, the ephemeris range, the classifying
 // controls and the country table of the birth-data entry.
 #include "core/ChartState.h"
+#include "db/DbIntegrity.h"
 #include "db/SqlConnection.h"
 #include "db/SqlStatement.h"
 #include "engine/EngineRuns.h"
@@ -8,6 +9,7 @@
 #include "entry/EntryControls.h"
 #include "entry/EntryZone.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -556,6 +558,7 @@ void TestEntryLogic::countryTable()
     QVERIFY(db.open(dir.filePath(QStringLiteral("t.sdb")), "k", true));
     CountryTable table(db);
     QVERIFY(!table.all()); // no table yet
+    QCOMPARE(table.failureMessage(), CountryTable::noTableMessage());
 
     QVERIFY(db.exec(QStringLiteral("CREATE TABLE Laender ( ID Integer NOT NULL PRIMARY KEY, Land VarChar, L_Iso "
                                    "VarChar, L_Kfz VarChar, Zeitzone VarChar, UTC VarChar, tzName VarChar, LMT_bis "
@@ -586,6 +589,17 @@ void TestEntryLogic::countryTable()
     QCOMPARE(ci->iso, QStringLiteral("CI"));
     QCOMPARE(ci->lmtBis, QStringLiteral("31.12.1911"));
     QVERIFY(!table.byName(QStringLiteral("x' OR '1'='1")));
+
+    // Another program holding the database is no missing table.
+    SqlConnection other;
+    QVERIFY(other.open(db.fileName(), "k"));
+    QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    QVERIFY(!table.all());
+    QCOMPARE(table.failureMessage(),
+        QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ").arg(QDir::toNativeSeparators(db.fileName()))
+            + Datenbank::heldByOtherProgramText());
+    QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
+    QCOMPARE(table.all()->size(), 3);
     QCOMPARE(CountryTable::unknownCodeMessage(QStringLiteral("XX")),
         QStringLiteral(
             "Das Land XX befindet sich nicht in der Datenbanktabelle 'Laender'. Eventuell dort aktualisieren."));

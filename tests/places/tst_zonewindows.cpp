@@ -6,6 +6,7 @@
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "core/ui/LinkingLabel.h"
+#include "db/DbIntegrity.h"
 #include "db/SqlTableModel.h"
 #include "entry/ui/EntryUiInstall.h"
 #include "entry/ui/GebDaten.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +47,7 @@ private slots:
     void localTimeRows();
     void newZoneRowIsSelected();
     void zoneWithQuoteIsNotFound();
+    void lockedCountriesAreNoMissingTable();
 
 private:
     GebDaten* openGebDaten(const QString& zone);
@@ -382,6 +385,31 @@ void TestZoneWindows::zoneWithQuoteIsNotFound()
     QVERIFY(!m1().windows.isOpen(WindowSlot::ZZFenster));
     QCOMPARE(gd->GebZeitZone()->text(), QStringLiteral("O'X 3"));
     QCOMPARE(gd->focusWidget(), gd->GebZeitZone());
+}
+
+// Another program holding the database is told as such, not as a missing or
+// empty country table.
+void TestZoneWindows::lockedCountriesAreNoMissingTable()
+{
+    GebDaten* gd = openGebDaten(QStringLiteral("MEZ -1"));
+    QVERIFY(gd);
+    OrteFenster* places = openPlaces(gd);
+    QVERIFY(places);
+    SqlConnection other;
+    QVERIFY(other.open(m_db.fileName(), Datenbank::fileKey()));
+    QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    const QString told = QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ")
+                             .arg(QDir::toNativeSeparators(m_db.fileName()))
+        + Datenbank::heldByOtherProgramText();
+    MessageSink::Recorder rec;
+    gd->SetLand(QStringLiteral("DE"));
+    QCOMPARE(rec.shown, QStringList {told});
+    rec.shown.clear();
+    QVERIFY(openZoneNames(places));
+    QVERIFY(!rec.shown.isEmpty());
+    for (const QString& shown : std::as_const(rec.shown))
+        QCOMPARE(shown, told);
+    QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
 }
 
 QTEST_MAIN(TestZoneWindows)

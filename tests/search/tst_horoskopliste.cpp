@@ -24,6 +24,7 @@
 #include "core/MessageSink.h"
 #include "core/ui/MenuRegistry.h"
 #include "db/Datenbank.h"
+#include "db/DbIntegrity.h"
 #include "db/DbSchema.h"
 #include "db/SqlConnection.h"
 #include "db/SqlTableModel.h"
@@ -115,6 +116,8 @@ private slots:
     void deletingOnlyRow();
     void proposal_data();
     void proposal();
+    void lockedDatabaseIsTold_data();
+    void lockedDatabaseIsTold();
     void overwriteAsksFirst_data();
     void overwriteAsksFirst();
     void newNumberInsteadOfOverwrite();
@@ -577,6 +580,46 @@ void TestHoroskopListe::proposal()
     dialog->NeueNr()->click();
     QCOMPARE(dialog->EditHorNr()->text(), fields.at(2));
     QCOMPARE(dialog->HorNrTxt()->text(), label);
+}
+
+void TestHoroskopListe::lockedDatabaseIsTold_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("indexed"); // without the index the dialog reads aside
+    QTest::newRow("Sichern") << "dialog" << true;
+    QTest::newRow("Sichern without the index") << "dialog" << false;
+    QTest::newRow("list") << "list" << true;
+}
+
+void TestHoroskopListe::lockedDatabaseIsTold()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, indexed);
+    store({{QStringLiteral("12"), QStringLiteral("Muster")}});
+    if (!indexed)
+        QVERIFY(db().exec(QStringLiteral("DROP INDEX HoroskopeHRecNr")));
+    SqlConnection other;
+    QVERIFY(other.open(db().fileName(), Datenbank::fileKey()));
+    QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    MessageSink::Recorder rec;
+    const QStringList told {QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ")
+                                .arg(QDir::toNativeSeparators(db().fileName()))
+        + Datenbank::heldByOtherProgramText()};
+    if (window == QLatin1String("dialog")) {
+        QPointer<SaveHorDialog> dialog = openDialog();
+        // Told as the lock, not as an empty table to check; nothing proposed.
+        QTRY_VERIFY(!dialog || !dialog->isVisible());
+        QCOMPARE(rec.shown, told);
+    } else {
+        SucheHoroskop* list = openList();
+        QVERIFY(list);
+        QTRY_COMPARE(rec.shown, told);
+        QCOMPARE(list->model()->rowCount(), 0);
+        QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: nicht gelesen"));
+    }
+    QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
+    other.close();
+    QCOMPARE(rowsStored(), 1);
 }
 
 void TestHoroskopListe::overwriteAsksFirst_data()

@@ -13,6 +13,7 @@
 #include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
+#include "db/DbIntegrity.h"
 #include "db/DbSchema.h"
 #include "db/GlyphCodes.h"
 #include "db/SqlConnection.h"
@@ -25,6 +26,7 @@
 #include "tables/ui/TablesUiInstall.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -108,6 +110,10 @@ private slots:
     void columnsGrowToTheirHeadings();
     void writeByIdChecksTheRow_data();
     void writeByIdChecksTheRow();
+    void ownWritesFollowEachOther_data();
+    void ownWritesFollowEachOther();
+    void lockedDatabaseIsTold_data();
+    void lockedDatabaseIsTold();
     void changeElsewhereListedAgain_data();
     void changeElsewhereListedAgain();
     void ownOrOtherTableChangeNotReadAgain_data();
@@ -985,6 +991,108 @@ void TestDateien::writeByIdChecksTheRow()
     // Listed again: each ID names the row it shows.
     QTRY_COMPARE(listed(w), storedRows());
     QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: %1").arg(stored.size()));
+}
+
+void TestDateien::ownWritesFollowEachOther_data()
+{
+    QTest::addColumn<int>("column"); // edited first in Anna's row: 0 ID, 1 HRecNr
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qint64>("id"); // Anna's ID afterwards
+    QTest::addColumn<QString>("then"); // "edit" her VorName to "Anne", or "delete" the row
+    QTest::addColumn<QStringList>("stored"); // "ID|HRecNr|VorName" afterwards
+    // A number column stores the typed number as a number.
+    const QStringList anne {"1|7|Anne", "2|2|Bernd"};
+    QTest::newRow("HRecNr 007, then VorName") << 1 << "007" << qint64(1) << "edit" << anne;
+    QTest::newRow("HRecNr 7.0, then VorName") << 1 << "7.0" << qint64(1) << "edit" << anne;
+    QTest::newRow("HRecNr ' 7', then VorName") << 1 << " 7" << qint64(1) << "edit" << anne;
+    QTest::newRow("HRecNr 007, then Löschen!") << 1 << "007" << qint64(1) << "delete" << QStringList {"2|2|Bernd"};
+    QTest::newRow("ID 5, then VorName") << 0 << "5" << qint64(5) << "edit" << QStringList {"2|2|Bernd", "5|1|Anne"};
+    QTest::newRow("ID 005, then VorName") << 0 << "005" << qint64(5) << "edit" << QStringList {"2|2|Bernd", "5|1|Anne"};
+    QTest::newRow("ID 5, then Löschen!") << 0 << "5" << qint64(5) << "delete" << QStringList {"2|2|Bernd"};
+}
+
+void TestDateien::ownWritesFollowEachOther()
+{
+    // The editor's own write is no change made in another window.
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(qint64, id);
+    QFETCH(QString, then);
+    QFETCH(QStringList, stored);
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, 'Anna', ''), "
+                                     "(2, 'Bernd', '')")));
+    Dateien* w = open();
+    QVERIFY(w);
+    QCOMPARE(w->TableName(), QStringLiteral("Horoskope"));
+    const int anna = rowOfId(w, 1);
+    QVERIFY(anna >= 0);
+    MessageSink::Recorder rec(0); // "Löschen"
+    QVERIFY(w->model()->setData(w->model()->index(anna, column), typed, Qt::EditRole));
+    // The row shows what is stored.
+    QCOMPARE(w->model()->id(anna), id);
+    QCOMPARE(w->model()->text(anna, 0), QString::number(id));
+    QCOMPARE(w->model()->text(anna, 1), column == 1 ? QStringLiteral("7") : QStringLiteral("1"));
+    if (then == QLatin1String("edit")) {
+        QVERIFY(w->model()->setData(w->model()->index(anna, 2), QStringLiteral("Anne"), Qt::EditRole));
+    } else {
+        w->list()->selectRow(anna);
+        w->BtnDelete_Action();
+        QCOMPARE(rec.asked.size(), 1);
+    }
+    QCOMPARE(rows(QStringLiteral("SELECT ID, HRecNr, VorName FROM Horoskope ORDER BY ID")), stored);
+    QCoreApplication::processEvents();
+    QCOMPARE(rec.shown, QStringList());
+}
+
+void TestDateien::lockedDatabaseIsTold_data()
+{
+    QTest::addColumn<QString>("when"); // the lock is taken before the window "opens", or before "Reset"
+    QTest::newRow("opening") << "opens";
+    QTest::newRow("Reset") << "Reset";
+}
+
+void TestDateien::lockedDatabaseIsTold()
+{
+    QFETCH(QString, when);
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, 'Anna', '')")));
+    SqlConnection other;
+    QVERIFY(other.open(db().fileName(), Datenbank::fileKey()));
+    Dateien* w = nullptr;
+    if (when == QLatin1String("Reset")) {
+        w = open();
+        QVERIFY(w);
+        QCOMPARE(w->model()->rowCount(), 1);
+    }
+    QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    MessageSink::Recorder rec;
+    if (w)
+        w->button(QStringLiteral("BtnShowall"))->click();
+    else
+        w = open();
+    QVERIFY(w);
+    QTRY_VERIFY(!w->listing());
+    // Told once as the other program's lock (a first opening may also tell
+    // of a preferences file not found); no count of an empty table.
+    QCOMPARE(rec.shown.filter(QStringLiteral("Datenbank")),
+        QStringList {QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ")
+                .arg(QDir::toNativeSeparators(db().fileName()))
+            + Datenbank::heldByOtherProgramText()});
+    QCOMPARE(w->model()->rowCount(), 0);
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: nicht gelesen"));
+
+    // The lock gone, the table lists its row again.
+    QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
+    other.close();
+    if (when == QLatin1String("Reset")) {
+        w->button(QStringLiteral("BtnShowall"))->click();
+    } else {
+        w->close();
+        w = open();
+    }
+    QTRY_VERIFY(!w->listing());
+    QCOMPARE(w->model()->rowCount(), 1);
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 1"));
+    QCOMPARE(rec.shown.filter(QStringLiteral("Datenbank")).size(), 1);
 }
 
 void TestDateien::changeElsewhereListedAgain_data()

@@ -106,12 +106,12 @@ void TestTableEditor::cleanup()
 
 void TestTableEditor::popupOffersTheDataTables()
 {
-    QCOMPARE(TableEditor::popupTables(m_db),
+    QCOMPARE(TableEditor::popupTables(m_db).value_or(QStringList()),
         (QStringList {QStringLiteral("Orte"), QStringLiteral("ZeitZonen"), QStringLiteral("GS"), QStringLiteral("GSP"),
             QStringLiteral("Horoskope"), QStringLiteral("Laender"), QStringLiteral("TimeZones")}));
     // A name that is part of "usersVariablen" is not offered either.
     QVERIFY(m_db.exec(QStringLiteral("CREATE TABLE Var (ID Integer PRIMARY KEY, a VarChar)")));
-    QVERIFY(!TableEditor::popupTables(m_db).contains(QStringLiteral("Var")));
+    QVERIFY(!TableEditor::popupTables(m_db).value_or(QStringList()).contains(QStringLiteral("Var")));
 }
 
 void TestTableEditor::protectedTablesAreRefused_data()
@@ -366,7 +366,7 @@ void TestTableEditor::namesThatAreNoPlainWords()
     const QStringList orte = rows(m_db, QStringLiteral("SELECT * FROM Orte"));
     MessageSink::Recorder rec;
 
-    QVERIFY(TableEditor::popupTables(m_db).contains(table));
+    QVERIFY(TableEditor::popupTables(m_db).value_or(QStringList()).contains(table));
     const auto query = TableEditor::listQuery(m_db, table);
     QVERIFY(query);
     const auto id = TableEditor::insertRow(m_db, table, column);

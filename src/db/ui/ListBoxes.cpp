@@ -76,8 +76,12 @@ int PopulateListBox1(
     model->setConnection(options.db);
     if (!TextHelpers::sameText(model->table(), table) || model->headings().isEmpty())
         model->setTable(table);
-    if (!model->select(query, options.params, sortColumn))
+    if (!model->select(query, options.params, sortColumn)) {
+        // A table that could not be read is not shown as an empty one.
+        if (model->readFailed())
+            MessageSink::show(model->readFailure(), MessageSink::Kind::Error);
         return 0;
+    }
     const int count = model->rowCount();
 
     if (sortColumn >= 0 && sortColumn < model->columnCount()) {

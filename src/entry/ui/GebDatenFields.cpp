@@ -327,9 +327,10 @@ void GebDaten::setSummerHours(const QString& text)
 void GebDaten::SetLand(const QString& code)
 {
     EingRecord& e = m1().draft.entry.Eing;
-    const std::optional<QList<CountryRow>> rows = CountryTable(ProgramDatabase::current()).all();
+    const CountryTable countries(ProgramDatabase::current());
+    const std::optional<QList<CountryRow>> rows = countries.all();
     if (!rows) {
-        MessageSink::show(CountryTable::noTableMessage(), MessageSink::Kind::Warning);
+        MessageSink::show(countries.failureMessage(), MessageSink::Kind::Warning);
         if (e[EingField::Land].isEmpty())
             e[EingField::Land] = QStringLiteral("DE");
         return;

@@ -111,7 +111,8 @@ void TZName::fillCountries()
 {
     const std::optional<QList<CountryRow>> rows = ZoneNames::countriesByName(db());
     if (!rows) {
-        MessageSink::show(ZoneNames::noCountryRowMessage(), MessageSink::Kind::Warning);
+        MessageSink::show(
+            CountryTable(db()).failureMessage(ZoneNames::noCountryRowMessage()), MessageSink::Kind::Warning);
         return;
     }
     m_countries = *rows;

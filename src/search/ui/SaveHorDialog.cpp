@@ -9,6 +9,7 @@
 #include "core/MessageSink.h"
 #include "core/TextHelpers.h"
 #include "db/Datenbank.h"
+#include "db/DbIntegrity.h"
 #include "db/DbSchema.h"
 #include "db/DisplayDatabaseError.h"
 #include "db/HoroskopRecord.h"
@@ -98,7 +99,7 @@ SaveHorDialog::Read SaveHorDialog::readByNumber(
     const auto attempt = [&](SqlConnection& db) {
         const bool ok = read(db);
         if (!ok)
-            error = Module1::databaseErrorText(db);
+            error = Module1::readFailureText(db);
         return ok;
     };
     SqlConnection& db = Datenbank::DuvirOV();
@@ -124,12 +125,14 @@ SaveHorDialog::Read SaveHorDialog::readByNumber(
     return ok ? Read::Done : Read::Failed;
 }
 
-SaveHorDialog::Read SaveHorDialog::readHighest(std::optional<qint64>& highest, QString& error)
+SaveHorDialog::Read SaveHorDialog::readHighest(std::optional<qint64>& highest, QString& error, bool* held)
 {
     return readByNumber(
         QStringLiteral("Die höchste HorNr wird gesucht."),
-        [&highest](SqlConnection& db) {
+        [&highest, held](SqlConnection& db) {
             highest = Datenbank::maxHRecNr(db);
+            if (held)
+                *held = !highest && Datenbank::heldByOtherProgram(db.errorCode());
             return highest.has_value();
         },
         error);
@@ -139,9 +142,15 @@ bool SaveHorDialog::EditHorNr_Open()
 {
     std::optional<qint64> highest;
     QString error;
-    const Read read = readHighest(highest, error);
+    bool held = false;
+    const Read read = readHighest(highest, error, &held);
     if (read == Read::Cut)
         return false;
+    if (held) {
+        // Not a table to check: another program holds the database.
+        MessageSink::show(error, MessageSink::Kind::Error);
+        return false;
+    }
     if (!highest) {
         MessageSink::show(QStringLiteral("Die höchste HorRecNr konnte nicht ermittelt werden") + Module1::EOL()
                 + QStringLiteral("Bitte in <Dateien bearbeiten...> prüfen, ob die Horoskoptabelle leer ist."),

@@ -69,8 +69,9 @@ private:
     // or the dialog closed meanwhile (it then goes once the read returned).
     enum class Read { Done, Failed, Cut };
     Read readByNumber(const QString& info, const std::function<bool(SqlConnection&)>& read, QString& error);
-    // The highest stored number (Datenbank::maxHRecNr) so read.
-    Read readHighest(std::optional<qint64>& highest, QString& error);
+    // The highest stored number (Datenbank::maxHRecNr) so read; `held`, when
+    // given, tells whether a failed read met another program's lock.
+    Read readHighest(std::optional<qint64>& highest, QString& error, bool* held = nullptr);
 
     WindowRegistry& m_windows;
     QPointer<QObject> m_comment; // the comment window open (or closing) at the opening

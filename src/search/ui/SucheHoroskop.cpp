@@ -51,6 +51,8 @@ constexpr QRect kDescription(456, 13, 258, 20);
 constexpr int kDescriptionMinLeft = 434;
 // The record label of a list whose reading was cut short.
 const QString kCancelledCount = QStringLiteral("Records: abgebrochen");
+// The record label of a list whose reading failed (the failure has been told).
+const QString kUnreadCount = QStringLiteral("Records: nicht gelesen");
 
 }
 
@@ -222,9 +224,14 @@ bool SucheHoroskop::fill(const QString& query, int sortColumn, const QVariantLis
     // Changed while they were read: the rows are read once more.
     if (m_stale)
         m_relistSoon.request();
+    if (m_model->readFailed()) {
+        // Not read (another program's lock, say): no count of an empty list.
+        m_AnzahlRecs->setText(kUnreadCount);
+        return false;
+    }
     if (!m_model->cancelled()) {
-        // A label telling of a reading cut short tells the count again.
-        if (m_AnzahlRecs->text() == kCancelledCount)
+        // A label telling of a reading cut short or failed tells the count again.
+        if (m_AnzahlRecs->text() == kCancelledCount || m_AnzahlRecs->text() == kUnreadCount)
             showRecordCount();
         return true;
     }

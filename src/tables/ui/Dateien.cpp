@@ -10,7 +10,9 @@
 #include "core/MessageSink.h"
 #include "core/TextHelpers.h"
 #include "db/Datenbank.h"
+#include "db/DbIntegrity.h"
 #include "db/DbSchema.h"
+#include "db/DisplayDatabaseError.h"
 #include "db/GlyphCodes.h"
 #include "db/HoroskopRecord.h"
 #include "db/ProgressReporter.h"
@@ -473,10 +475,15 @@ void Dateien::buildControls()
 
 void Dateien::fillPopup()
 {
+    const std::optional<QStringList> tables = TableEditor::popupTables(db());
+    if (!tables) {
+        listUnread();
+        return;
+    }
     {
         const QSignalBlocker blocker(PopupMenu1);
         PopupMenu1->clear();
-        PopupMenu1->addItems(TableEditor::popupTables(db()));
+        PopupMenu1->addItems(*tables);
         SetBBPls(false);
         PopupMenu1->setCurrentIndex(PopupMenu1->findText(QStringLiteral("Horoskope"), Qt::MatchFixedString));
     }
@@ -494,6 +501,11 @@ void Dateien::SelTable(const QString& table)
     SqlTableModel* m = model();
     m->clearRows();
     const auto query = TableEditor::listQuery(db(), table);
+    if (!query && Datenbank::heldByOtherProgram(db().errorCode())) {
+        // The table is there; another program holds the database.
+        listUnread();
+        return;
+    }
     m_tableName = query ? *DbSchema::tableName(db(), table) : QString();
     TableEditor::setListOrder(*m, m_tableName);
     Datenbank::FieldNamesToHeaders(db(), LB1, m_tableName);
@@ -524,6 +536,11 @@ bool Dateien::refill(const QString& query, int sortColumn, const QVariantList& p
         options.whenEmpty = [this] { BtnImport->setFocus(); };
     if (!stillOpenAfter([&] { Datenbank::PopulateListBox1(LB1, m_tableName, query, sortColumn, options); }))
         return false;
+    if (model()->readFailed()) {
+        // Told already (another program's lock, say): no count of an empty list.
+        AnzahlRecs->setText(QStringLiteral("Records: nicht gelesen"));
+        return false;
+    }
     if (!model()->cancelled())
         return true;
     // Cut short ("Abbruch"): no rows rather than some, or rows of the list
@@ -532,6 +549,14 @@ bool Dateien::refill(const QString& query, int sortColumn, const QVariantList& p
     model()->clearRows();
     AnzahlRecs->setText(QStringLiteral("Records: abgebrochen"));
     return false;
+}
+
+void Dateien::listUnread()
+{
+    MessageSink::show(Module1::readFailureText(db()), MessageSink::Kind::Error);
+    LB1->clearSelection();
+    model()->clearRows();
+    AnzahlRecs->setText(QStringLiteral("Records: nicht gelesen"));
 }
 
 void Dateien::sortBy(int column, Qt::SortOrder order)

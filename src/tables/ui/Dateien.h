@@ -94,9 +94,11 @@ private:
     void selectionChanged();
     void listAtOpen();
     // Fills the list (Datenbank::PopulateListBox1). False when the filling was
-    // cut short (the list is then empty and the label says so) or the window
-    // was closed meanwhile: the caller's next steps are skipped.
+    // cut short or failed (the list is then empty and the label says so) or
+    // the window was closed meanwhile: the caller's next steps are skipped.
     bool refill(const QString& query, int sortColumn, const QVariantList& params = {});
+    // The database could not be read: said, no rows, the label says so.
+    void listUnread();
     void sortBy(int column, Qt::SortOrder order);
     // The tidy step (TableEditor::tidyTable) on the listed table; false when
     // the window was closed meanwhile.
