@@ -337,7 +337,8 @@ void TestTransitWindows::clockUnderOverlayKeepsUniversalDate_data()
     QTest::addColumn<QStringList>("home");
     QTest::addColumn<QDateTime>("now");
     QTest::addColumn<QString>("moment"); // the engine's UT date and time
-    const QStringList buenosAires {"", "Buenos Aires", "34.36.00 S", "058.27.00 W", "AR", "", "America/Argentina/Buenos_Aires"};
+    const QStringList buenosAires {
+        "", "Buenos Aires", "34.36.00 S", "058.27.00 W", "AR", "", "America/Argentina/Buenos_Aires"};
     const QStringList berlin {"", "Berlin", "52.31.00 N", "013.24.00 O", "DE", "", "Europe/Berlin"};
     const QStringList sydney {"", "Sydney", "33.52.00 S", "151.13.00 O", "AU", "", "Australia/Sydney"};
     // Local 14.12.2026 20:50:00.
