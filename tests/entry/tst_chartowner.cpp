@@ -135,7 +135,7 @@ private slots:
 
 private:
     GebDaten* openBirthData();
-    void computeErika();
+    void computeErika(const QString& time = QString());
     void holdOther(GebDaten* w, const QString& how);
     QString read(const QString& reader);
     QString storedRow() const;
@@ -243,14 +243,17 @@ GebDaten* TestChartOwner::openBirthData()
     return w;
 }
 
-// Erika Muster, 12.05.1950 14:30 MEZ in Berlin, computed through the window.
-void TestChartOwner::computeErika()
+// Erika Muster, 12.05.1950 14:30 MEZ (or at `time`) in Berlin, computed
+// through the window.
+void TestChartOwner::computeErika(const QString& time)
 {
     MessageSink::Recorder rec;
     GebDaten* w = openBirthData();
     QVERIFY(w);
     QTest::mouseClick(w->BtnClear(), Qt::LeftButton);
     SampleCharts::typeErikaMuster(w);
+    if (!time.isEmpty())
+        w->GebZeit()->setText(time);
     QVERIFY(w->BtnOk_Action());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!gebDaten());
@@ -1044,16 +1047,7 @@ void TestChartOwner::timersWaitBehindModalWindow()
 // and her row is written again as it was, Julian day and bodies.
 void TestChartOwner::storedChartRecomputedUnderOverlay()
 {
-    {
-        MessageSink::Recorder rec;
-        GebDaten* w = openBirthData();
-        QVERIFY(w);
-        QTest::mouseClick(w->BtnClear(), Qt::LeftButton);
-        SampleCharts::typeErikaMuster(w);
-        w->GebZeit()->setText(QStringLiteral("00:30:00"));
-        QVERIFY(w->BtnOk_Action());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    computeErika(QStringLiteral("00:30:00"));
     const QString stored = read(QStringLiteral("save"));
     QCOMPARE(stored.section(u'\n', 0, 0), QStringLiteral("1"));
     QCOMPARE(stored.section(u'\n', 1).section(u'|', 3, 4), QStringLiteral("12.05.1950|00:30:00"));
