@@ -3,7 +3,8 @@
 // one line each, and a closing line. Only a figure that was measured is
 // judged: a side that could not run (no sqlcipher shell), an act that failed
 // or an event that was never seen leaves the figure "not measured", which is
-// never "met", and the bench then ends with a failure. The ratio of two sides
+// never "met", and the bench then ends with a failure; so is a figure that
+// cannot be one (below 0, or not a number). The ratio of two sides
 // comes from their paired rounds, each pair run back to back: the median of
 // the rounds' own ratios (a ratio of the two medians can pass while most
 // rounds are over the goal).
@@ -17,6 +18,7 @@
 // Plain C++: the benches that time outside programs carry no Qt.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -27,6 +29,18 @@ namespace BenchVerdict {
 
 // A figure as measured (ms, MB, a ratio); nothing when it was not.
 using Figure = std::optional<double>;
+
+// The exit codes of a bench.
+constexpr int kEveryGoalMet = 0;
+constexpr int kGoalMissed = 1;
+constexpr int kNotMeasured = 2;
+
+// Whether a figure was measured: there, finite and not below 0 (times,
+// memory and ratios are never negative; a negative one stands for a failure).
+inline bool measured(const Figure& f)
+{
+    return f && std::isfinite(*f) && *f >= 0;
+}
 
 // The two sides of one round, run back to back.
 struct Round {
@@ -50,7 +64,7 @@ inline std::optional<std::vector<double>> roundRatios(const std::vector<Round>& 
 {
     std::vector<double> ratios;
     for (const Round& r : rounds) {
-        if (!r.ours || !r.theirs || *r.ours < 0 || *r.theirs <= 0)
+        if (!measured(r.ours) || !measured(r.theirs) || *r.theirs <= 0)
             return std::nullopt;
         ratios.push_back(*r.ours / *r.theirs);
     }
@@ -70,7 +84,7 @@ inline Figure worst(const std::vector<Figure>& figures)
 {
     Figure largest;
     for (const Figure& f : figures) {
-        if (!f)
+        if (!measured(f))
             return std::nullopt;
         largest = largest ? std::max(*largest, *f) : *f;
     }
@@ -81,7 +95,7 @@ enum class Outcome { Met, Missed, NotMeasured };
 
 inline Outcome judge(const Figure& value, double goal)
 {
-    if (!value)
+    if (!measured(value))
         return Outcome::NotMeasured;
     return *value <= goal ? Outcome::Met : Outcome::Missed;
 }
@@ -131,16 +145,17 @@ public:
 
     bool allMet() const { return exitCode() == 0; }
 
-    // 0 when every goal was measured and met, 1 when one was missed (and
-    // every one measured), 2 when one was not measured.
+    // kEveryGoalMet when every goal was measured and met, kGoalMissed when
+    // one was missed (and every one measured), kNotMeasured when one was not
+    // measured.
     int exitCode() const
     {
-        int code = 0;
+        int code = kEveryGoalMet;
         for (const auto& goal : m_goals) {
             if (goal.second == Outcome::NotMeasured)
-                return 2;
+                return kNotMeasured;
             if (goal.second == Outcome::Missed)
-                code = 1;
+                code = kGoalMissed;
         }
         return code;
     }
@@ -166,6 +181,15 @@ public:
             std::printf("\n");
         }
         std::fflush(stdout);
+    }
+
+    // A bench whose set-up or act failed before its goals could be judged:
+    // says what failed and gives the exit code of "not measured".
+    static int notMeasured(const std::string& what)
+    {
+        std::printf("verdict: NOT MEASURED: %s\n", what.c_str());
+        std::fflush(stdout);
+        return kNotMeasured;
     }
 
 private:

@@ -79,17 +79,30 @@ inline double peakMb()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-// Resident memory of this process now, MB.
-inline double residentMb()
+// Resident memory of this process now, MB, from its status file
+// (`statusFile` only for a test); not measured when it cannot be read.
+inline BenchVerdict::Figure residentMb(const QString& statusFile = QStringLiteral("/proc/self/status"))
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(statusFile);
     if (!status.open(QIODevice::ReadOnly))
-        return 0;
+        return std::nullopt;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (!line.startsWith("VmRSS:"))
+            continue;
+        const QList<QByteArray> parts = line.mid(6).simplified().split(' ');
+        bool ok = false;
+        const double kb = parts.value(0).toDouble(&ok);
+        if (!ok || parts.value(1) != "kB")
+            return std::nullopt;
+        return kb / 1024.0;
     }
-    return 0;
+    return std::nullopt;
+}
+
+// A figure for a printed line: "-" when not measured.
+inline QByteArray figureText(const BenchVerdict::Figure& f, int decimals = 0)
+{
+    return f ? QByteArray::number(*f, 'f', decimals) : QByteArrayLiteral("-");
 }
 
 inline QString shell()
@@ -179,19 +192,16 @@ inline Comparison compare(
     c.ours = BenchVerdict::median(a);
     c.theirs = BenchVerdict::median(b);
     c.ratio = BenchVerdict::pairedRatio(c.rounds);
-    const auto text = [](const BenchVerdict::Figure& f) {
-        return f ? QByteArray::number(*f, 'f', 0) : QByteArrayLiteral("-");
-    };
     if (c.ratio) {
         const std::vector<double> own = BenchVerdict::roundRatios(c.rounds).value_or(std::vector<double>());
         const QList<double> ratios(own.begin(), own.end());
         std::printf("%-26s ours %8s ms   shell %8s ms   ratio %6.2f (middle half %.2f-%.2f)   (%d rounds, "
                     "alternating)\n",
-            what, text(c.ours).constData(), text(c.theirs).constData(), *c.ratio, quantile(ratios, 0.25),
+            what, figureText(c.ours).constData(), figureText(c.theirs).constData(), *c.ratio, quantile(ratios, 0.25),
             quantile(ratios, 0.75), runs);
     } else {
         std::printf("%-26s ours %8s ms   shell %8s ms   ratio not measured (%lld of %d rounds with both sides)\n",
-            what, text(c.ours).constData(), text(c.theirs).constData(),
+            what, figureText(c.ours).constData(), figureText(c.theirs).constData(),
             static_cast<long long>(std::count_if(
                 c.rounds.begin(), c.rounds.end(), [](const BenchVerdict::Round& r) { return r.ours && r.theirs; })),
             runs);

@@ -82,21 +82,21 @@ int main(int argc, char** argv)
 
     // The first start makes the folders and the database with its reference data.
     if (!start())
-        return 1;
+        return BenchVerdict::Verdict::notMeasured("the first start failed");
     const QString file = Datenbank::DuvirOV().fileName();
     quitMs(false);
     const QString docs = QFileInfo(file).absolutePath();
     const QString emptyFile = docs + QStringLiteral("/leer.sdb");
     const QString bigFile = docs + QStringLiteral("/gross.sdb");
     if (!QFile::copy(file, emptyFile))
-        return 1;
+        return BenchVerdict::Verdict::notMeasured("the database without charts was not made");
     {
         SqlConnection db;
         if (!db.open(file, Datenbank::fileKey()) || !addCharts(db, charts))
-            return 1;
+            return BenchVerdict::Verdict::notMeasured("the database of the charts was not made");
     }
     if (!QFile::rename(file, bigFile))
-        return 1;
+        return BenchVerdict::Verdict::notMeasured("the database of the charts was not made");
     std::printf("database: %d charts, %.1f MB; empty database %.1f MB\n", charts,
         double(QFileInfo(bigFile).size()) / 1e6, double(QFileInfo(emptyFile).size()) / 1e6);
     BenchSupport::printMachine();
@@ -119,10 +119,11 @@ int main(int argc, char** argv)
     };
     // The first run of the big file checks it at the start; not measured.
     if (run(true, false) < 0 || run(false, false) < 0)
-        return 1;
+        return BenchVerdict::Verdict::notMeasured("a start or quit failed");
 
     // The rounds' own ratios, big over empty; the first of each pair
-    // changes from round to round.
+    // changes from round to round. A run that fails leaves its round without
+    // that side and ends the rounds: the ratio is then not measured.
     const int quitRounds = std::max(101, 20 * rounds);
     QList<double> emptyQuits;
     QList<double> plainQuits;
@@ -133,8 +134,11 @@ int main(int argc, char** argv)
         const bool emptyFirst = round % 2 == 0;
         const double first = run(!emptyFirst, false);
         const double second = run(emptyFirst, false);
-        if (first < 0 || second < 0)
-            return 1;
+        if (first < 0 || second < 0) {
+            std::fprintf(stderr, "round %d: a start or quit failed\n", round + 1);
+            plainRounds.push_back({});
+            break;
+        }
         emptyQuits << (emptyFirst ? first : second);
         plainQuits << (emptyFirst ? second : first);
         plainDifferences << plainQuits.last() - emptyQuits.last();
@@ -147,17 +151,23 @@ int main(int argc, char** argv)
     QList<double> checkAndCopy;
     std::vector<BenchVerdict::Round> backupRounds;
     for (int round = 0; round < rounds; ++round) {
-        backupQuits << run(true, true);
-        if (backupQuits.last() < 0)
-            return 1;
+        const double withBackupMs = run(true, true);
+        if (withBackupMs < 0) {
+            std::fprintf(stderr, "round %d: a start or quit with a backup failed\n", round + 1);
+            backupRounds.push_back({});
+            break;
+        }
+        backupQuits << withBackupMs;
         QElapsedTimer t;
         t.start();
         SqlConnection db;
-        if (!db.open(bigFile, Datenbank::fileKey()) || !Datenbank::quickCheck(db).ok)
-            return 1;
+        const bool checked = db.open(bigFile, Datenbank::fileKey()) && Datenbank::quickCheck(db).ok;
         db.close();
-        if (Datenbank::copyDatabaseFile(bigFile, backupFile) != Datenbank::CopyOutcome::Copied)
-            return 1;
+        if (!checked || Datenbank::copyDatabaseFile(bigFile, backupFile) != Datenbank::CopyOutcome::Copied) {
+            std::fprintf(stderr, "round %d: the check or the copy failed\n", round + 1);
+            backupRounds.push_back({backupQuits.last(), std::nullopt});
+            break;
+        }
         checkAndCopy << msSince(t);
         backupRounds.push_back({backupQuits.last(), checkAndCopy.last()});
         QFile::remove(backupFile);

@@ -93,7 +93,7 @@ int main(int argc, char** argv)
         if (!db.isOpen()
             || !db.exec(QStringLiteral("DROP INDEX ") + QLatin1String(DbSchema::kHoroskopeNumberIndex))
             || !addCharts(db, charts))
-            return 1;
+            return BenchVerdict::Verdict::notMeasured("the database of the charts was not made");
     }
     std::printf("database: %d charts, %.1f MB\n", charts, double(QFileInfo(bigFile).size()) / 1e6);
     BenchSupport::printMachine();
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
         big = Datenbank::ConnectToDatabase(bigFile, nullptr, true);
         const double upgrade = msSince(t);
         if (!big.isOpen() || !DbSchema::hasHoroskopeNumberIndex(big))
-            return 1;
+            return BenchVerdict::Verdict::notMeasured("the first open did not make the index");
         big.close();
         t.restart();
         big = Datenbank::ConnectToDatabase(bigFile, nullptr, true);
@@ -116,7 +116,7 @@ int main(int argc, char** argv)
         SqlStatement scan = big.prepare(QStringLiteral("SELECT MAX(CAST(HRecNr AS INTEGER)) FROM Horoskope NOT "
                                                        "INDEXED WHERE HRecNr IS NOT NULL AND HRecNr <> ''"));
         if (!scan.next())
-            return 1;
+            return BenchVerdict::Verdict::notMeasured("the scan of the numbers failed");
         std::printf("highest number by a scan of the table:      %9.1f ms (the dialog's wait before)\n", msSince(t));
     }
 
@@ -149,16 +149,27 @@ int main(int argc, char** argv)
     };
     // Not measured: the first run of each warms the caches.
     if (save(empty).writeMs < 0 || save(big).writeMs < 0)
-        return 1;
+        return BenchVerdict::Verdict::notMeasured("a save failed");
 
     QList<double> emptyOpen, emptyWrite, emptyWhole, bigOpen, bigWrite, bigWhole;
     std::vector<BenchVerdict::Round> wholeRounds;
-    double longest = 0;
+    // A failed save leaves its round without that side and ends the rounds:
+    // the figures are then not measured.
+    BenchVerdict::Figure longest = 0.0;
     for (int round = 0; round < rounds; ++round) {
         const Save e = save(empty);
         const Save b = save(big);
-        if (e.writeMs < 0 || b.writeMs < 0)
-            return 1;
+        if (e.writeMs < 0 || b.writeMs < 0) {
+            std::fprintf(stderr, "round %d: a save failed\n", round + 1);
+            BenchVerdict::Round failed;
+            if (e.writeMs >= 0)
+                failed.theirs = e.openMs + e.writeMs;
+            if (b.writeMs >= 0)
+                failed.ours = b.openMs + b.writeMs;
+            wholeRounds.push_back(failed);
+            longest.reset();
+            break;
+        }
         emptyOpen << e.openMs;
         emptyWrite << e.writeMs;
         emptyWhole << e.openMs + e.writeMs;
@@ -166,7 +177,7 @@ int main(int argc, char** argv)
         bigWrite << b.writeMs;
         bigWhole << b.openMs + b.writeMs;
         wholeRounds.push_back({bigWhole.last(), emptyWhole.last()});
-        longest = std::max({longest, b.openMs, b.writeMs});
+        longest = std::max({*longest, b.openMs, b.writeMs});
     }
     const double whole0 = BenchSupport::medianMs(emptyWhole);
     const double whole1 = BenchSupport::medianMs(bigWhole);
@@ -176,29 +187,39 @@ int main(int argc, char** argv)
     std::printf("\"Speichern\" of a new chart:         %9.1f ms   %9.1f ms\n", BenchSupport::medianMs(emptyWrite),
         BenchSupport::medianMs(bigWrite));
     std::printf("whole save:                         %9.1f ms   %9.1f ms\n", whole0, whole1);
-    std::printf("longest hold of the window (big):   %9.1f ms (goal well under 1000)\n", longest);
+    std::printf("longest hold of the window (big):   %9s ms (goal well under 1000)\n",
+        BenchSupport::figureText(longest, 1).constData());
     std::printf("(medians of %d alternating rounds)\n", rounds);
 
-    // The index's making cut short: the file without it.
-    if (!big.exec(QStringLiteral("DROP INDEX ") + QLatin1String(DbSchema::kHoroskopeNumberIndex)))
-        return 1;
+    // The index's making cut short: the file without it. A failed save
+    // leaves the worst stall not measured.
     constexpr int kPlainRounds = 5;
     QList<double> plainOpen, plainWrite, plainStalls;
-    for (int round = 0; round < kPlainRounds; ++round) {
+    std::vector<BenchVerdict::Figure> plainFigures;
+    if (!big.exec(QStringLiteral("DROP INDEX ") + QLatin1String(DbSchema::kHoroskopeNumberIndex))) {
+        std::fprintf(stderr, "the index was not dropped\n");
+        plainFigures.push_back(std::nullopt);
+    }
+    for (int round = 0; round < kPlainRounds && plainFigures.empty(); ++round) {
         StallMeter meter;
         meter.start();
         const Save b = save(big);
         plainStalls << meter.stop();
-        if (b.writeMs < 0)
-            return 1;
+        if (b.writeMs < 0) {
+            std::fprintf(stderr, "a save without the index failed\n");
+            plainFigures.push_back(std::nullopt);
+            break;
+        }
         plainOpen << b.openMs;
         plainWrite << b.writeMs;
     }
-    const double plainWorst = *std::max_element(plainStalls.cbegin(), plainStalls.cend());
+    for (const double stall : plainStalls)
+        plainFigures.push_back(stall);
+    const BenchVerdict::Figure plainWorst = BenchVerdict::worst(plainFigures);
     std::printf("without the index (%d saves):  dialog open %9.1f ms   \"Speichern\" %9.1f ms   longest stall of the "
-                "window's loop: median %.1f ms, worst %.1f ms\n",
+                "window's loop: median %.1f ms, worst %s ms\n",
         kPlainRounds, BenchSupport::medianMs(plainOpen), BenchSupport::medianMs(plainWrite),
-        BenchSupport::medianMs(plainStalls), plainWorst);
+        BenchSupport::medianMs(plainStalls), BenchSupport::figureText(plainWorst, 1).constData());
     BenchSupport::printMachine();
     BenchVerdict::Verdict verdict;
     verdict.checkRatio("whole save big / empty", wholeRounds, 1.5);

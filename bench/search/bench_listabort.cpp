@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     Datenbank::setFileKey(kKey);
     Datenbank::DuvirOV() = Datenbank::ConnectToDatabase(file);
     if (!Datenbank::DuvirOV().isOpen() || !addCharts(Datenbank::DuvirOV(), rows))
-        return 1;
+        return BenchVerdict::Verdict::notMeasured("the database of the charts was not made");
     resetChartState();
     AppContext ctx;
     fillFromProgram(ctx);

@@ -126,14 +126,14 @@ int main(int argc, char** argv)
             out.value(0).constData(), static_cast<long long>(t.elapsed()), out.value(1).constData());
     }
     BenchSupport::printMachine();
-    std::printf("memory before the list: %.1f MB\n", BenchSupport::residentMb());
+    std::printf("memory before the list: %s MB\n", BenchSupport::figureText(BenchSupport::residentMb(), 1).constData());
 
     MessageSink::setShowHandler(
         [](const QString& text, MessageSink::Kind) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
     Datenbank::setFileKey(kKey);
     Datenbank::DuvirOV() = Datenbank::ConnectToDatabase(file);
     if (!Datenbank::DuvirOV().isOpen())
-        return 1;
+        return BenchVerdict::Verdict::notMeasured("the database of the charts did not open");
     resetChartState();
     AppContext ctx;
     fillFromProgram(ctx);
@@ -144,7 +144,7 @@ int main(int argc, char** argv)
     const auto shellMs = [&](const char* sql) { return BenchSupport::shellMs(file, kKey, QByteArray(sql) + ";"); };
     const QString records = QStringLiteral("Records: %1").arg(rows);
 
-    BenchVerdict::Figure listOpenMb;
+    std::vector<BenchVerdict::Figure> listOpenMbs;
     std::vector<BenchVerdict::Figure> openStalls;
     const BenchSupport::Comparison opening = BenchSupport::compare(
         "open the list", runs,
@@ -161,7 +161,7 @@ int main(int argc, char** argv)
                 openStalls.back().reset();
                 ms = -1;
             } else {
-                listOpenMb = std::max(listOpenMb.value_or(0.0), BenchSupport::residentMb());
+                listOpenMbs.push_back(BenchSupport::residentMb());
             }
             closeWindow(list);
             return ms;
@@ -169,6 +169,8 @@ int main(int argc, char** argv)
         [&] { return shellMs("SELECT * FROM Horoskope"); });
     verdict.checkRatio("open the list / shell SELECT *", opening.rounds, kShellGoal);
     verdict.check("open the list, worst stall", BenchSupport::printStalls("open the list", openStalls), kStallGoalMs, " ms");
+    // Not measured when the memory could not be read or no list was filled.
+    const BenchVerdict::Figure listOpenMb = BenchVerdict::worst(listOpenMbs);
     verdict.check("memory with the list open", listOpenMb, kListMemoryGoalMb, " MB");
 
     std::vector<BenchVerdict::Figure> sortStalls;
@@ -261,8 +263,8 @@ int main(int argc, char** argv)
     }
     Datenbank::DuvirOV().close();
     std::printf("found %d rows for Mü; special search code 61: %d hits, code 9: %d hits\n", found, hits[0], hits[1]);
-    std::printf("memory with the list open: %.1f MB resident; peak of the whole run %.1f MB\n",
-        listOpenMb.value_or(0.0), BenchSupport::peakMb());
+    std::printf("memory with the list open: %s MB resident; peak of the whole run %.1f MB\n",
+        BenchSupport::figureText(listOpenMb, 1).constData(), BenchSupport::peakMb());
     BenchSupport::printMachine();
     verdict.print();
     return verdict.exitCode();

@@ -99,31 +99,34 @@ QString importFile(const QString& dir, int first, int count)
 }
 
 // The highest resident memory of the process while it lives, sampled every
-// 5 ms on a thread of its own.
+// 5 ms on a thread of its own; not measured when a sample could not be read.
 class ResidentPeak {
 public:
     ResidentPeak()
         : m_sampler([this] {
             while (!m_stop) {
-                const double mb = BenchSupport::residentMb();
-                if (mb > m_peak)
-                    m_peak = mb;
+                const BenchVerdict::Figure mb = BenchSupport::residentMb();
+                if (!mb)
+                    m_missed = true;
+                else if (*mb > m_peak)
+                    m_peak = *mb;
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         })
     {
     }
     ~ResidentPeak() { stop(); }
-    double stop()
+    BenchVerdict::Figure stop()
     {
         m_stop = true;
         if (m_sampler.joinable())
             m_sampler.join();
-        return m_peak;
+        return m_missed ? BenchVerdict::Figure() : BenchVerdict::Figure(m_peak);
     }
 
 private:
     std::atomic<bool> m_stop {false};
+    std::atomic<bool> m_missed {false};
     std::atomic<double> m_peak {0};
     std::thread m_sampler;
 };
@@ -145,9 +148,9 @@ struct TidyMemory {
 TidyMemory measureTidyMemory(AppContext& ctx)
 {
     Dateien* w = openEditor(ctx);
-    const double before = BenchSupport::residentMb();
+    const BenchVerdict::Figure before = BenchSupport::residentMb();
     auto peak = std::make_unique<ResidentPeak>();
-    double tidyPeak = -1;
+    BenchVerdict::Figure tidyPeak;
     QElapsedTimer t;
     qint64 refillAt = -1;
     QTimer watch;
@@ -163,18 +166,18 @@ TidyMemory measureTidyMemory(AppContext& ctx)
     w->BtnVacuum_Action();
     paint(w);
     watch.stop();
-    const double after = BenchSupport::residentMb();
+    const BenchVerdict::Figure after = BenchSupport::residentMb();
     const bool listed = w->model()->rowCount() == rowsStored();
     closeEditor(w);
-    std::printf("%-26s resident %.0f MB before, peak %.0f MB in the tidy step (%lld ms), %.0f MB after\n", "Aufräumen",
-        before, tidyPeak, static_cast<long long>(refillAt), after);
+    std::printf("%-26s resident %s MB before, peak %s MB in the tidy step (%lld ms), %s MB after\n", "Aufräumen",
+        BenchSupport::figureText(before).constData(), BenchSupport::figureText(tidyPeak).constData(),
+        static_cast<long long>(refillAt), BenchSupport::figureText(after).constData());
     std::fflush(stdout);
     TidyMemory m;
     if (refillAt < 0 || !listed)
         return m;
     m.peakMb = tidyPeak;
-    if (after > 0)
-        m.afterMb = after;
+    m.afterMb = after;
     m.tidyMs = double(refillAt);
     return m;
 }
@@ -279,7 +282,7 @@ int main(int argc, char** argv)
         t.start();
         Datenbank::DuvirOV() = Datenbank::ConnectToDatabase(file);
         if (!Datenbank::DuvirOV().isOpen() || !addCharts(Datenbank::DuvirOV(), rows))
-            return 1;
+            return BenchVerdict::Verdict::notMeasured("the database of the charts was not made");
         std::printf("%d charts stored in %lld ms\n", rowsStored(), static_cast<long long>(t.elapsed()));
     }
     BenchSupport::printMachine();

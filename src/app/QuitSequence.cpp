@@ -1,10 +1,30 @@
 #include "app/QuitSequence.h"
 
+#include <utility>
+
 namespace QuitSequence {
+
+namespace {
+
+bool g_closingWindows = false;
+
+}
+
+bool closingWindows()
+{
+    return g_closingWindows;
+}
 
 bool quit(const QuitServices& s)
 {
-    const bool allClosed = s.closeAllWindows ? s.closeAllWindows() : true;
+    bool allClosed = true;
+    if (s.closeAllWindows) {
+        // A quit started while another one closes the windows (from inside a
+        // question of a close) leaves the mark to the outer one.
+        const bool outer = std::exchange(g_closingWindows, true);
+        allClosed = s.closeAllWindows();
+        g_closingWindows = outer;
+    }
     if (s.removePrinterSetup)
         s.removePrinterSetup();
     if (s.prefsSave)

@@ -32,6 +32,11 @@ namespace QuitSequence {
 
 // True when a window stayed open and the program keeps running.
 bool quit(const QuitServices& services);
+// True while quit() closes the windows (step 1): a window's close that would
+// leave a question for later (the comment window's save dialog) waits for
+// its answer here, and the window of a wait takes the close as its
+// "Abbruch" and goes.
+bool closingWindows();
 // Once, when the application really ends.
 void finish(const QuitServices& services);
 // In place of quit() and finish() when the desktop session ends.

@@ -67,6 +67,17 @@ void commitInto(ChartState& s)
     e.Src_Art = d.entry.Src_Art;
     e.Src_Qu = d.entry.Src_Qu;
     s.mode.flg_AAF_Read = d.flg_AAF_Read;
+    markAnotherChart(e);
+}
+
+void ownNumber(ChartState& s, qint64 recNr)
+{
+    s.entry.HorRecNr = recNr;
+    s.mode.flg_AAF_Read = false;
+    // A copy of this chart open in the birth-data window follows; a file's
+    // record read into it stays a file's record.
+    if (s.draft.open && !s.draft.fromFile)
+        s.draft.flg_AAF_Read = false;
 }
 
 void finishCommit(ChartState& s)

@@ -27,8 +27,14 @@ void drop(ChartState& s);
 // (the comment only when it came with a file), the flag word and its flags,
 // the record number, the chart kind, data type and source, and the AAF mode.
 // The chart's copies (radix, derived charts, transit overlay) and its house
-// system stay. The copy stays open.
+// system stay; the entry is another chart now (markAnotherChart). The copy
+// stays open.
 void commitInto(ChartState& s);
+
+// The chart has a number of its own: stored under `recNr` or loaded from it.
+// The AAF mode is over for it: corrected through the birth-data window it
+// keeps that number, and the window no longer opens its comment by itself.
+void ownNumber(ChartState& s, qint64 recNr);
 
 // The chart computed from what commitInto put there: the copy is forgotten,
 // and a comment window on it writes into the chart's entry from now on.

@@ -11,6 +11,12 @@ void resetChartState()
     m1() = ChartState();
 }
 
+void markAnotherChart(EntryState& entry)
+{
+    static quint64 charts = 0; // charts put in place in the run
+    entry.chartSerial = ++charts;
+}
+
 QStringList defaultRhythmList()
 {
     // Two leading blanks before numbers below 100, one before 100 and above.

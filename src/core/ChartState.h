@@ -109,9 +109,21 @@ struct EntryState {
     qint64 HorRecNr = 0; // HRecNr of the stored chart, 0 while not stored
     QString Src_Art = QStringLiteral("0"); // data-type digit of the chart being entered
     QString Src_Qu = QStringLiteral("9"); // source digit
+    // Which chart the entry holds, new whenever another chart takes its place
+    // (markAnotherChart). A step of the time step, a comment, a subtitle or a
+    // transit overlay changes the record but not the chart: the value stays.
+    // A window that changes the chart notes the value it left, so it knows
+    // later whether the chart is still its own. A road whose computation
+    // fails puts back the whole entry, this with it.
+    quint64 chartSerial = 0;
 
     bool operator==(const EntryState&) const = default;
 };
+
+// Another chart takes the entry's place (a stored chart loaded, "Berechnen"
+// of the birth-data window, the AC clock started, a derived chart shown or
+// the radix back): the entry gets a serial never given before in the run.
+void markAnotherChart(EntryState& entry);
 
 // The birth-data window's own copy of the entry: what its fields, toggles,
 // popups and the places and zone windows change while it is open, never the

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace LongWork {
 
@@ -61,11 +62,29 @@ bool onWindowThread()
 // two waits. Shared by the window's callback, which may outlive a wait.
 using Route = std::shared_ptr<AbortCallback>;
 
+// While a wait turns the event loop, what runs in that loop (a queued command,
+// a timer) is another road: its waits do not join the chain of the wait it
+// interrupts, so each window belongs to its own wait and closes with it.
+class ChainHidden {
+public:
+    ChainHidden()
+        : m_outer(std::exchange(currentChain(), nullptr))
+    {
+    }
+    ~ChainHidden() { currentChain() = m_outer; }
+    ChainHidden(const ChainHidden&) = delete;
+    ChainHidden& operator=(const ChainHidden&) = delete;
+
+private:
+    Chain* m_outer;
+};
+
 // Turns the event loop as a wait does, input held back, until `done` is set
 // on this thread.
 void turnUntil(const bool& done)
 {
     ++waitDepth();
+    const ChainHidden hidden;
     QEventLoop loop;
     while (!done)
         loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
@@ -255,14 +274,17 @@ bool Wait::exec()
     }
 
     running().append(this);
-    QEventLoop loop;
-    while (!d->finished && !d->aborted) {
-        // Until the progress window shows, input waits in the queue; then the
-        // window, being modal, is the only one that takes it.
-        QEventLoop::ProcessEventsFlags flags = QEventLoop::WaitForMoreEvents;
-        if (!d->display)
-            flags |= QEventLoop::ExcludeUserInputEvents;
-        loop.processEvents(flags);
+    {
+        const ChainHidden hidden;
+        QEventLoop loop;
+        while (!d->finished && !d->aborted) {
+            // Until the progress window shows, input waits in the queue; then
+            // the window, being modal, is the only one that takes it.
+            QEventLoop::ProcessEventsFlags flags = QEventLoop::WaitForMoreEvents;
+            if (!d->display)
+                flags |= QEventLoop::ExcludeUserInputEvents;
+            loop.processEvents(flags);
+        }
     }
     running().removeOne(this);
     showTimer.stop();

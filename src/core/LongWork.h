@@ -118,6 +118,8 @@ private:
 // it): a window shown by one wait stays up until the next takes it over with
 // its own text, and closes when the chain ends. "Abbruch" chosen between two
 // waits ends the next one at once. A chain made inside another adds nothing.
+// What runs inside a wait's loop (a queued command, a timer) is outside the
+// chain: its waits show windows of their own, which close when they end.
 class Chain {
 public:
     Chain();

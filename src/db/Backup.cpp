@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <atomic>
 #include <cerrno>
@@ -275,6 +276,11 @@ QString setAsideName(const QString& file)
     return setAsideCandidate(file, n);
 }
 
+QString restoreMarkName(const QString& file)
+{
+    return file + QStringLiteral(".Backup-wird-geladen");
+}
+
 namespace {
 
 // What SQLite keeps beside a database file: its log (write-ahead or rollback)
@@ -363,6 +369,18 @@ struct SetAside {
 // Empty on success, else the reason (empty after "Abbruch").
 std::optional<QString> putBackupInPlace(const QString& backup, const QString& target, const QString& aside)
 {
+    // On the disk before anything moves: a start that finds no database after
+    // a cut learns from it that a restore did not finish, and which file it
+    // set aside. Without it nothing is moved.
+    const QString mark = restoreMarkName(target);
+    if (const WholeFile::Result marked = WholeFile::write(mark, QFileInfo(aside).fileName().toUtf8()); !marked)
+        return marked.reason.isEmpty() ? WholeFile::reason(marked.error) : marked.reason;
+    // Ends once the database has its name again: the backup's copy, or the
+    // damaged file back in place after a failure. Else it stays for the next start.
+    const auto endMark = [&mark, &target] {
+        if (present(target))
+            QFile::remove(mark);
+    };
     SetAside setAside;
     setAside.target = target;
     setAside.aside = aside;
@@ -387,23 +405,70 @@ std::optional<QString> putBackupInPlace(const QString& backup, const QString& ta
         QStringLiteral("Backup laden"), QStringLiteral("Das Backup wird geladen."),
         [&] { copied = copyDatabaseFile(backup, target, &error, &cancel, checkThenSetAside); },
         [&cancel] { cancel = true; });
-    if (copied == CopyOutcome::Copied)
+    if (copied == CopyOutcome::Copied) {
+        endMark();
         return QString();
+    }
     setAside.undo();
+    endMark();
     if (!finished || (cancel && error.isEmpty()))
         return std::nullopt;
     return error;
 }
 
-// The file the last restore set aside beside `file` (the highest of
-// "<name>-beschädigt.sdb", "<name>-beschädigt-2.sdb" ... as setAsideName gives
-// them); empty when there is none.
-QString lastSetAside(const QString& file)
+// The file a restore that did not finish set aside beside the missing `file`,
+// as its mark names it; empty without the mark, or when the file it names was
+// never set aside (the restore was cut short before anything moved). A file
+// set aside by a restore that finished says nothing of a database removed later.
+QString unfinishedRestore(const QString& file)
 {
-    QString last;
-    for (int n = 1; QFileInfo::exists(setAsideCandidate(file, n)); ++n)
-        last = setAsideCandidate(file, n);
-    return last;
+    QFile mark(restoreMarkName(file));
+    if (!mark.open(QIODevice::ReadOnly))
+        return QString();
+    const QString named = QString::fromUtf8(mark.read(4096)).trimmed();
+    if (named.isEmpty() || named.contains(QLatin1Char('/')))
+        return QString();
+    // A file of the same folder, as the restore names it; nothing else.
+    const QFileInfo aside(QFileInfo(file).absoluteDir().filePath(named));
+    return aside.isFile() || aside.isSymLink() ? aside.absoluteFilePath() : QString();
+}
+
+// The number of charts as the offer says it.
+QString chartsText(qint64 charts)
+{
+    if (charts == 0)
+        return QStringLiteral("keine Horoskope");
+    if (charts == 1)
+        return QStringLiteral("1 Horoskop");
+    return QStringLiteral("%1 Horoskope").arg(QLocale(QLocale::German).toString(charts));
+}
+
+QString dateText(const QDateTime& when)
+{
+    return when.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+}
+
+// The sentences of the offer that name the backup, how many charts it holds,
+// and the backups passed over: newer ones without charts, an older one with more.
+QString offeredText(const BackupChoice& choice)
+{
+    const FoundBackup& offered = choice.offered;
+    QString text = (choice.newerEmpty > 0 ? QStringLiteral("Das neueste fehlerfreie Backup mit Horoskopen ist %1 vom "
+                                                           "%2; es enthält %3.")
+                                          : QStringLiteral("Das neueste fehlerfreie Backup ist %1 vom %2; es enthält %3."))
+                       .arg(QDir::toNativeSeparators(offered.file), dateText(offered.modified),
+                           chartsText(offered.charts));
+    if (choice.newerEmpty == 1)
+        text += QStringLiteral(" Ein neueres Backup enthält keine Horoskope.");
+    else if (choice.newerEmpty > 1)
+        text += QStringLiteral(" %1 neuere Backups enthalten keine Horoskope.").arg(choice.newerEmpty);
+    if (!choice.richer.file.isEmpty()) {
+        text += QStringLiteral("\n\nDas ältere Backup %1 vom %2 enthält mehr Horoskope: %3. Nach dem Start lässt es "
+                               "sich mit „DbBackup laden“ (Menü Bearbeiten) öffnen.")
+                    .arg(QDir::toNativeSeparators(choice.richer.file), dateText(choice.richer.modified),
+                        chartsText(choice.richer.charts));
+    }
+    return text;
 }
 
 // What setAsideText says of the file set aside: whether it opens as a
@@ -428,7 +493,7 @@ AsideOpens asideOpens(const QString& aside)
 // `found` empty when there is none, nullopt when its search was cut short.
 // `file` missing: a restore that did not finish left `interrupted` aside.
 bool offerBackup(const QString& file, const IntegrityReport& report, const QString& backupsDir,
-    const std::optional<QString>& found, const QString& interrupted = QString())
+    const std::optional<BackupChoice>& found, const QString& interrupted = QString())
 {
     const QString damaged = interrupted.isEmpty()
         ? damagedText(file, report)
@@ -442,7 +507,7 @@ bool offerBackup(const QString& file, const IntegrityReport& report, const QStri
             MessageSink::Kind::Error);
         return false;
     }
-    const QString& backup = *found;
+    const QString& backup = found->offered.file;
     if (backup.isEmpty()) {
         MessageSink::show(damaged
                 + QStringLiteral("\n\nIm Ordner %1 wurde kein fehlerfreies Backup gefunden. Das Programm wird "
@@ -455,18 +520,13 @@ bool offerBackup(const QString& file, const IntegrityReport& report, const QStri
     const QFileInfo info(file);
     const QString target = info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath();
     const QString aside = interrupted.isEmpty() ? setAsideName(target) : interrupted;
-    const QFileInfo from(backup);
-    const QString when = from.lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-    const int answer = MessageSink::ask(damaged
+    const int answer = MessageSink::ask(damaged + QStringLiteral("\n\n") + offeredText(*found)
             + (interrupted.isEmpty()
-                    ? QStringLiteral("\n\nDas neueste fehlerfreie Backup ist %1 vom %2.\n\n„Backup laden“ legt die "
-                                     "beschädigte Datei als %3 beiseite und arbeitet mit einer Kopie des Backups "
-                                     "weiter.")
-                          .arg(QDir::toNativeSeparators(backup), when, QDir::toNativeSeparators(aside))
-                    : QStringLiteral("\n\nDas neueste fehlerfreie Backup ist %1 vom %2.\n\n„Backup laden“ "
-                                     "arbeitet mit einer Kopie des Backups weiter; die beschädigte Datei bleibt "
-                                     "beiseite.")
-                          .arg(QDir::toNativeSeparators(backup), when)),
+                    ? QStringLiteral("\n\n„Backup laden“ legt die beschädigte Datei als %1 beiseite und arbeitet mit "
+                                     "einer Kopie des Backups weiter.")
+                          .arg(QDir::toNativeSeparators(aside))
+                    : QStringLiteral("\n\n„Backup laden“ arbeitet mit einer Kopie des Backups weiter; die beschädigte "
+                                     "Datei bleibt beiseite.")),
         {QStringLiteral("Backup laden"), QStringLiteral("Beenden")}, QString(), {0, 1});
     // Escape and the close button end the program: nothing is moved.
     if (answer != 0)
@@ -486,7 +546,7 @@ bool offerBackup(const QString& file, const IntegrityReport& report, const QStri
         return false;
     }
     const AsideOpens asideState = asideOpens(aside);
-    MessageSink::show(setAsideText(from.lastModified(), aside, file, asideState.opens,
+    MessageSink::show(setAsideText(found->offered.modified, aside, file, asideState.opens,
                           interrupted.isEmpty() ? report.opens : asideState.withKey),
         MessageSink::Kind::Warning);
     return true;
@@ -497,7 +557,7 @@ bool offerBackup(const QString& file, const IntegrityReport& report, const QStri
 bool offerBackupForDamaged(const QString& file, const IntegrityReport& report, const QString& backupsDir)
 {
     return offerBackup(file, report, backupsDir,
-        backupsDir.isEmpty() ? std::optional<QString>(QString()) : newestSoundBackup(backupsDir));
+        backupsDir.isEmpty() ? std::optional<BackupChoice>(BackupChoice {}) : newestSoundBackup(backupsDir));
 }
 
 QString setAsideText(
@@ -554,13 +614,21 @@ SqlConnection ConnectCheckedDatabase(
     const bool toCreate = missing || emptied;
     // A file of zero bytes beside a sound backup once held the charts of that
     // backup and lost them: damage, not a first start. So is a missing file
-    // beside the file a restore set aside: that restore did not finish. Without
-    // a backup the new database is made. The backups are looked through once, aside.
-    const QString interrupted = missing ? lastSetAside(file) : QString();
-    std::optional<QString> backup = QString();
+    // whose restore left its mark: that restore did not finish. Without a
+    // backup the new database is made. The backups are looked through once, aside.
+    const QString interrupted = missing ? unfinishedRestore(info.absoluteFilePath()) : QString();
+    // A mark beside the backup's copy, written after it, is left from a
+    // restore cut short after its last step. One beside an older file may be
+    // of a restore another instance of the program is making: it stays.
+    if (!missing && !info.canonicalFilePath().isEmpty()) {
+        const QFileInfo mark(restoreMarkName(info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath()));
+        if (mark.exists() && QFileInfo(info.canonicalFilePath()).lastModified() >= mark.lastModified())
+            QFile::remove(mark.absoluteFilePath());
+    }
+    std::optional<BackupChoice> backup = BackupChoice {};
     if ((emptied || !interrupted.isEmpty()) && !backupsDir.isEmpty())
         backup = newestSoundBackup(backupsDir);
-    if ((emptied || !interrupted.isEmpty()) && (!backup || !backup->isEmpty())) {
+    if ((emptied || !interrupted.isEmpty()) && (!backup || !backup->offered.file.isEmpty())) {
         const IntegrityReport empty {
             false, QStringLiteral("Die Datei ist leer (0 Bytes); sie enthält keine Datenbank mehr.")};
         if (!offerBackup(file, empty, backupsDir, backup, interrupted))

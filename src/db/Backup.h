@@ -57,9 +57,12 @@ bool BackupGet();
 struct IntegrityReport;
 
 // The program's database file failed the quick check: tells the user what the
-// check found and offers the newest sound backup of backupsDir ("Backup laden" /
-// "Beenden"; without one, says so and ends). The backups are checked aside
-// (newestSoundBackup); "Abbruch" of that check is said and ends, nothing moved.
+// check found and offers the newest sound backup of backupsDir that holds
+// charts, naming how many, newer ones without charts and an older one with
+// more ("Backup laden" / "Beenden"; without one, says so and ends). The
+// backups are checked aside (newestSoundBackup); "Abbruch" of that check is
+// said and ends, nothing moved. A restore marks itself as under way
+// (restoreMarkName) before anything moves.
 // "Backup laden" copies the backup beside the file under a temporary name and
 // checks the copy; only then does the damaged file go aside
 // ("DuvirOV-beschädigt.sdb", never removed) with its log and shared memory
@@ -80,6 +83,12 @@ QString setAsideText(
 // Where the damaged `file` is moved: "<name>-beschädigt.sdb" beside it, or
 // "<name>-beschädigt-2.sdb" ... when taken.
 QString setAsideName(const QString& file);
+// The mark of a restore under way in the place of `file`:
+// "<name>.sdb.Backup-wird-geladen" beside it, holding the name of the file
+// set aside. Written to the disk before the damaged file moves, removed once
+// the database has its name again; only a start that finds no database
+// beside it takes that for a restore that did not finish.
+QString restoreMarkName(const QString& file);
 
 // ConnectToDatabase with the damage handling of the start: a damaged file is
 // replaced by the backup the user agreed to and opened; `ended` is set when the
@@ -89,8 +98,9 @@ QString setAsideName(const QString& file);
 // program, a read error), is no damage: that it could not be checked is said,
 // nothing offered or moved, and `ended` set. A file of zero bytes counts as
 // damaged when backupsDir holds a sound backup (looked for once, aside);
-// without one the new database is made in it. A missing file beside the file a
-// restore set aside (a restore cut short) is offered the backup the same way.
+// without one the new database is made in it. A missing file whose restore
+// left its mark (restoreMarkName: a restore cut short) is offered the backup
+// the same way; without the mark it is made new, whatever lies beside it.
 // `soundStamp`: the stamp (fileStamp) of
 // the file as the program last left it checked; when the file still has it,
 // the check is left out. A file that did not open is returned closed with

@@ -230,11 +230,7 @@ SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bo
 
 bool holdsProgramTables(SqlConnection& db)
 {
-    for (const char* table : {"Orte", "Horoskope", "Variablen", "Laender", "ZeitZonen"}) {
-        if (DbSchema::tableName(db, QString::fromLatin1(table)))
-            return true;
-    }
-    return false;
+    return DbSchema::holdsProgramSchema(db);
 }
 
 bool holdsDatabaseSchema(const QString& file)
@@ -387,9 +383,20 @@ namespace {
 // How the tidy step ended on the connection it ran on.
 struct Tidied {
     bool stopped = false;
-    // The failure to report (empty after success or a stop).
+    // Why the compaction failed, in German (empty after success, a stop or
+    // no compaction); the renumbering went on regardless.
+    QString compaction;
+    // The failure of the renumbering to report (empty after success or a stop).
     QString error;
 };
+
+// The reason of a failed compaction: the library undid it, the file is as it was.
+QString compactionFailure(const SqlConnection& db)
+{
+    if (Module1::isDiskFull(db.errorCode()))
+        return QStringLiteral("der Datenträger wurde voll. Die Datei ist unverändert.");
+    return QStringLiteral("Fehler %1: %2").arg(QString::number(db.errorCode()), db.errorMessage());
+}
 
 // Gives the rows of the table (its quoted name) the IDs 1 .. n in the order
 // of their IDs, inside the open transaction. Only rows whose ID changes are
@@ -433,10 +440,11 @@ bool renumberIds(SqlConnection& db, const QString& quoted)
 
 // Compacts the file (`compact` false: no folder has room for the copy, the
 // compaction is left out), then renumbers the table in one transaction. A
-// stop ends it quietly without a change of the table: a compaction cut short
-// leaves the file as it was, a renumbering cut short is rolled back, and so is
-// a commit the stop made fail; a commit the stop came too late for has gone
-// through.
+// compaction that fails leaves the file as it was and is told; the
+// renumbering follows. A stop ends it quietly without a change of the table:
+// a compaction cut short leaves the file as it was, a renumbering cut short
+// is rolled back, and so is a commit the stop made fail; a commit the stop
+// came too late for has gone through.
 Tidied tidy(SqlConnection& db, const QString& table, bool compact, const std::atomic<bool>& stop)
 {
     Tidied result;
@@ -444,9 +452,8 @@ Tidied tidy(SqlConnection& db, const QString& table, bool compact, const std::at
         result.stopped = stop.load();
         return result.stopped;
     };
-    // A failure of the compaction is not reported; the renumbering follows.
-    if (compact)
-        db.exec(QStringLiteral("VACUUM"));
+    if (compact && !db.exec(QStringLiteral("VACUUM")) && !stopped())
+        result.compaction = compactionFailure(db);
     if (stopped())
         return result;
     const bool ok = db.begin() && renumberIds(db, DbSchema::quoteIdentifier(table)) && !stopped() && db.commit();
@@ -500,11 +507,17 @@ bool DBVacuum(SqlConnection& db, const QString& table)
     }
     // The connection aside is closed: what the compaction held goes back.
     TempRoom::releaseFreedMemory();
-    if (!room.refusal.isEmpty() && ran && !result.stopped)
-        MessageSink::show(room.refusal, MessageSink::Kind::Warning);
     // "Abbruch" before the work began, or while it ran: the table is as it was.
     if (!ran || result.stopped)
         return false;
+    if (!room.refusal.isEmpty())
+        MessageSink::show(room.refusal, MessageSink::Kind::Warning);
+    if (!result.compaction.isEmpty()) {
+        QString text = QStringLiteral("Die Datenbank wurde nicht verkleinert: ") + result.compaction;
+        if (result.error.isEmpty())
+            text += QStringLiteral("\n\nDie IDs wurden neu nummeriert.");
+        MessageSink::show(text, MessageSink::Kind::Warning);
+    }
     if (!result.error.isEmpty()) {
         MessageSink::show(result.error, MessageSink::Kind::Error);
         return false;

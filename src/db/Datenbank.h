@@ -91,8 +91,9 @@ SqlConnection ConnectToDatabase(
 // file to restore from); false for a file of zero bytes, another key, no
 // database or an empty one.
 bool holdsDatabaseSchema(const QString& file);
-// True when the open connection's file holds one of the tables every version
-// of the program's files has.
+// True when the open connection's file holds the program's tables and their
+// columns (DbSchema::holdsProgramSchema): a file of another program, or one
+// with only some of the tables, is none of the program's.
 bool holdsProgramTables(SqlConnection& db);
 
 // Writes the schema version into the first row of Variablen (the table and
@@ -126,8 +127,12 @@ QString EscapeSQLData(const QString& text);
 // order of the old IDs (a table with one row keeps its ID). The work runs
 // aside (ReadAside.h) with "Abbruch", which leaves the table as it was and
 // says nothing. The compaction's copy of the file is written into a folder
-// with room (TempRoom.h), not held in memory; with no such folder the file is
-// not compacted, which is said naming the folders, and the IDs are renumbered.
+// with room (TempRoom.h), not held in memory, and the journal beside the file
+// needs room too; without room for both the file is not compacted, which is
+// said naming the folders before anything is written, and the IDs are
+// renumbered. A compaction that fails anyway leaves the file as it was and is
+// told with its reason ("Die Datenbank wurde nicht verkleinert: …"); the IDs
+// are renumbered all the same.
 bool DBVacuum(SqlConnection& db, const QString& table);
 
 // Asked inside the transaction of a write by an ID a window remembered:

@@ -2,6 +2,7 @@
 #include "db/DbIntegrity.h"
 
 #include "db/Datenbank.h"
+#include "db/DbSchema.h"
 #include "db/ForwardingFile.h"
 #include "db/SqlConnection.h"
 
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -155,6 +157,33 @@ bool soundBackup(const QString& file, const char* vfs, SqlStop& stop)
     return info.isFile() && info.size() > 0 && checkFile(file, vfs, stop, true).ok;
 }
 
+// A backup as newestSoundBackup sees it: its charts (rows of Horoskope), -1
+// when it is none of the program's files or could not be read; and, when
+// `wanted` says so for that number, whether it passes the quick check. One
+// connection, opened for reading only.
+struct Examined {
+    qint64 charts = -1;
+    bool sound = false;
+};
+Examined examineBackup(
+    const QString& file, const char* vfs, SqlStop& stop, const std::function<bool(qint64 charts)>& wanted)
+{
+    Examined e;
+    const QFileInfo info(file);
+    SqlConnection db;
+    if (!info.isFile() || info.size() == 0 || !db.openReadOnly(file, fileKey(), vfs) || !holdsProgramTables(db))
+        return e;
+    if (!stop.enter(db))
+        return e;
+    e.charts = DbSchema::rowCount(db, QStringLiteral("Horoskope"));
+    stop.leave();
+    if (e.charts < 0 || !wanted(e.charts) || !stop.enter(db))
+        return e;
+    e.sound = quickCheck(db).ok;
+    stop.leave();
+    return e;
+}
+
 }
 
 IntegrityReport quickCheck(SqlConnection& db)
@@ -241,27 +270,43 @@ bool fileIsSound(const QString& file)
     return soundBackup(file, nullptr, stop);
 }
 
-std::optional<QString> newestSoundBackup(const QString& folder)
+std::optional<BackupChoice> newestSoundBackup(const QString& folder)
 {
     const QFileInfoList files
         = QDir(folder).entryInfoList({QStringLiteral("*.sdb")}, QDir::Files | QDir::Readable, QDir::Time);
     if (files.isEmpty())
-        return QString();
+        return BackupChoice {};
     CheckAside job;
-    QString found;
+    BackupChoice choice;
+    QList<FoundBackup> empty; // sound, no charts, newer than any with charts
     const bool done = job.run(QStringLiteral("Die Backups werden geprüft …"), [&] {
         for (const QFileInfo& f : files) {
             if (job.stop.stopped())
                 return;
-            if (soundBackup(f.absoluteFilePath(), job.reads.name(), job.stop)) {
-                found = f.absoluteFilePath();
-                return;
-            }
+            const QString file = f.absoluteFilePath();
+            // Past the offered one only a backup with more charts is checked.
+            const Examined e = examineBackup(file, job.reads.name(), job.stop, [&choice](qint64 charts) {
+                return choice.offered.file.isEmpty() || charts > std::max(choice.offered.charts, choice.richer.charts);
+            });
+            if (!e.sound)
+                continue;
+            const qint64 charts = e.charts;
+            const FoundBackup found {file, charts, f.lastModified()};
+            if (choice.offered.file.isEmpty() && charts == 0)
+                empty << found;
+            else if (choice.offered.file.isEmpty())
+                choice.offered = found;
+            else
+                choice.richer = found;
         }
     });
     if (!done)
         return std::nullopt;
-    return found;
+    if (choice.offered.file.isEmpty() && !empty.isEmpty())
+        choice.offered = empty.first();
+    else
+        choice.newerEmpty = int(empty.size());
+    return choice;
 }
 
 QString fileStamp(const QString& file)

@@ -5,6 +5,7 @@
 // is written, so that a damaged file is neither worked on nor copied over a
 // good backup.
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -60,11 +61,32 @@ bool soundSinceChecked(const SqlConnection& db);
 // written to it.
 bool fileIsSound(const QString& file);
 
-// The newest (last modified) ".sdb" file of `folder` that is sound (as
-// fileIsSound; each file checked once); empty when there is none. The files
-// are checked on a thread of their own, as checkFileWaiting does, with a
+// A backup file and how many charts (rows of Horoskope) it holds.
+struct FoundBackup {
+    QString file; // empty when there is none
+    qint64 charts = 0;
+    QDateTime modified;
+};
+// The backup to offer in place of a damaged file, and what the user is told
+// beside it.
+struct BackupChoice {
+    // The newest sound backup that holds charts; without one, the newest
+    // sound backup. `file` empty when no backup is sound.
+    FoundBackup offered;
+    // Sound backups newer than the offered one that hold no charts.
+    int newerEmpty = 0;
+    // The sound older backup with the most charts, when it holds more than
+    // the offered one; `file` empty otherwise.
+    FoundBackup richer;
+};
+
+// The backup of `folder` (its ".sdb" files, newest first by modification
+// time) to offer in place of a damaged file: sound as fileIsSound says, and
+// a newer empty one passed over for one with charts. The older backups are
+// only counted; one that holds more charts is checked too. Each file is
+// checked once, on a thread of its own, as checkFileWaiting does, with a
 // progress window and "Abbruch" past a second; nullopt after "Abbruch".
-std::optional<QString> newestSoundBackup(const QString& folder);
+std::optional<BackupChoice> newestSoundBackup(const QString& folder);
 
 // The file's path, size and modification time as one text. The program keeps
 // the stamp of its file as it left it after a passing check; a file with the

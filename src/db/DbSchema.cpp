@@ -2,6 +2,8 @@
 
 #include "db/SqlConnection.h"
 
+#include <QRegularExpression>
+
 namespace DbSchema {
 
 const QStringList& createStatements()
@@ -33,6 +35,71 @@ const QStringList& createStatements()
                        "varchar, UTC varchar)"),
     };
     return statements;
+}
+
+const QList<TableColumns>& tableColumns()
+{
+    static const QList<TableColumns> tables = [] {
+        // "CREATE TABLE name ( column type, column type ... )": the first word of each part.
+        static const QRegularExpression create(QStringLiteral("^CREATE TABLE (\\w+) ?\\((.*)\\)$"));
+        QList<TableColumns> made;
+        for (const QString& statement : createStatements()) {
+            const QRegularExpressionMatch m = create.match(statement);
+            TableColumns t {m.captured(1), {}};
+            for (const QString& part : m.captured(2).split(QLatin1Char(',')))
+                t.columns << part.simplified().section(QLatin1Char(' '), 0, 0);
+            made << t;
+        }
+        return made;
+    }();
+    return tables;
+}
+
+bool holdsProgramSchema(SqlConnection& db)
+{
+    // What the upgrade makes in a file of a version up to `last`: the whole
+    // table (no columns named) or the columns named, which follow the others.
+    struct MadeByUpgrade {
+        const char* table;
+        QStringList columns;
+        qint64 last;
+    };
+    static const MadeByUpgrade upgraded[] = {
+        {"Laender", {}, 20170824},
+        {"TimeZones", {}, 20160614},
+        {"Orte",
+            {QStringLiteral("adm1"), QStringLiteral("adm2"), QStringLiteral("adm3"), QStringLiteral("adm4"),
+                QStringLiteral("geoID")},
+            20160614},
+        {"Horoskope", {QStringLiteral("Flags")}, 20130719},
+    };
+    qint64 version = 0;
+    if (hasColumn(db, QStringLiteral("Variablen"), QStringLiteral("schema_version"))) {
+        SqlStatement st = db.prepare(QStringLiteral("SELECT schema_version FROM Variablen ORDER BY ID LIMIT 1"));
+        if (st.next())
+            version = st.int64(0);
+    }
+    for (const TableColumns& wanted : tableColumns()) {
+        QStringList columns = wanted.columns;
+        bool whole = true;
+        for (const MadeByUpgrade& u : upgraded) {
+            if (version > u.last || wanted.table != QLatin1String(u.table))
+                continue;
+            whole = !u.columns.isEmpty();
+            for (const QString& c : u.columns)
+                columns.removeAll(c);
+        }
+        if (!whole)
+            continue;
+        const QStringList found = columnNames(db, wanted.table);
+        if (found.size() < columns.size())
+            return false;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (found.at(i).compare(columns.at(i), Qt::CaseInsensitive) != 0)
+                return false;
+        }
+    }
+    return true;
 }
 
 QString horoskopeNumberIndexStatement()

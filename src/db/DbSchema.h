@@ -30,6 +30,22 @@ QString horoskopeNumberIndexStatement();
 // True when the file holds that index.
 bool hasHoroskopeNumberIndex(SqlConnection& db);
 
+// A table of the schema and its column names, in schema order.
+struct TableColumns {
+    QString table;
+    QStringList columns;
+};
+// The tables of createStatements with their columns, in creation order.
+const QList<TableColumns>& tableColumns();
+// True when the file holds the program's tables as a new file gets them: each
+// table of the schema, beginning with its columns in schema order (names
+// compare without regard to letter case; columns after them are allowed). A
+// file of an older version (schema_version in Variablen) may lack what the
+// upgrade adds to it: table Laender (up to 20170824, when its columns took
+// today's names), TimeZones and the admin columns of Orte (up to 20160614),
+// column Flags of Horoskope (up to 20130719).
+bool holdsProgramSchema(SqlConnection& db);
+
 // "ID" and the 35 further columns of Horoskope, in schema order.
 const QStringList& horoskopeColumns();
 

@@ -2,8 +2,11 @@
 // Room on disk for the temporary data of the tidy step: its copy of the whole
 // file is written into a folder instead of held in memory (at ten million
 // charts the copy alone is gigabytes). The system's temporary folder comes
-// first unless it lies in memory (tmpfs), then the database's own folder,
-// which also takes the journal of the compaction and so needs room twice.
+// first unless it lies in memory (tmpfs), then the database's own folder.
+// While the copy is written back, a journal of the old file's size lies beside
+// the database: the file system of the database takes the journal, and the
+// copy as well when the chosen folder lies on it (the common install, with the
+// temporary folder and the home on one partition, needs room twice).
 
 #include <QList>
 #include <QString>
@@ -14,7 +17,8 @@ struct Folder {
     QString path;
     qint64 freeBytes = 0;
     bool inMemory = false; // a file system in memory: no room gained there
-    bool holdsDatabase = false;
+    bool holdsDatabase = false; // the database's own folder: the journal lands here
+    quint64 device = 0; // the file system it lies on (st_dev)
 };
 
 // The folders to try for `databaseFile`, in the order above, with their room now.
@@ -25,7 +29,10 @@ struct Choice {
     // Without a folder: the German text naming each folder and its room.
     QString refusal;
 };
-// The first folder with room for a copy of `fileBytes`.
+// The first folder with room for a copy of `fileBytes` while the folder that
+// holds the database has room for the journal as well (the file's size and a
+// little more), both counted on a file system they share. A list without the
+// database's folder counts no journal.
 Choice choose(const QList<Folder>& folders, qint64 fileBytes);
 
 // Points SQLite's temporary files of every connection at `folder` while it

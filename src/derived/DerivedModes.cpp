@@ -169,6 +169,7 @@ void DerivedModes::leaveRadix()
     }
     s.entry.HorRecNr = 0;
     s.mode.Flg_Komment = false;
+    markAnotherChart(s.entry);
 }
 
 void DerivedModes::stopClock()
@@ -190,6 +191,7 @@ void DerivedModes::radixBack(bool newUT)
     s.entry.HorRecNr = RxHorRecNr;
     s.mode.Flg_Komment = Rx;
     s.entry.HorArt = QStringLiteral("Ra");
+    markAnotherChart(s.entry);
     m_run.compute(newUT);
     finishShown();
 }

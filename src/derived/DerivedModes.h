@@ -123,14 +123,14 @@ private:
     // the radix on show.
     void leaveChart();
     // Before a derived chart replaces the radix: the radix's record number and
-    // comment state aside (only while the radix is on show), then record 0 and
-    // the comment off.
+    // comment state aside (only while the radix is on show), then record 0,
+    // the comment off and the entry marked as another chart.
     void leaveRadix();
     void stopClock();
     void finishShown();
-    // The radix in the entry record is shown again: its record number and
-    // comment state back, kind "Ra", computed (newUT: universal time from its
-    // zone anew).
+    // The radix in the entry record is shown again, another chart than the
+    // one on show: its record number and comment state back, kind "Ra",
+    // computed (newUT: universal time from its zone anew).
     void radixBack(bool newUT);
     void allOff();
     // Before the Septar chart is computed: the rhythm of the chart window's

@@ -100,6 +100,7 @@ void AcClock::RunACUhr()
         if (m_view && s.windows.isOpen(WindowSlot::Kommentar))
             m_view->closeCommentWindow();
         s.entry.HorRecNr = 0;
+        markAnotherChart(s.entry);
         s.mode.Timerflag = 2;
         m_timer.start();
         if (m_view) {

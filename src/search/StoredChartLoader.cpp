@@ -1,6 +1,7 @@
 #include "search/StoredChartLoader.h"
 
 #include "core/Angles.h"
+#include "core/BirthEntry.h"
 #include "core/EntryRecord.h"
 #include "core/TextHelpers.h"
 #include "core/UniversalTime.h"
@@ -111,10 +112,8 @@ void loadChart(const HoroskopCodec::StoredChart& row, const QString& zoneName)
              EingField::SZ, EingField::JulDatum, EingField::Quelle, EingField::HTitel, EingField::Kommentar})
         e[size_t(f)] = row.eing[size_t(f)];
     e[EingField::ZoneName] = zoneName;
-    s.entry.HorRecNr = row.recNr;
-    // The entry is a stored row now, no longer a file's record: corrected
-    // through the birth-data window, it keeps its number.
-    s.mode.flg_AAF_Read = false;
+    BirthEntry::ownNumber(s, row.recNr);
+    markAnotherChart(s.entry);
     Module1::GetHorArt(e[EingField::HTitel]);
 
     // The calendar and ephemeris of the stored chart before its universal time.

@@ -19,6 +19,7 @@
 #include "db/DbIntegrity.h"
 #include "db/DbSchema.h"
 #include "db/SqlConnection.h"
+#include "db/ui/DbUiInstall.h"
 #include "engine/ProcessRunner.h"
 
 #include <QCloseEvent>
@@ -110,6 +111,8 @@ private slots:
     void quitAfterAWriteAsksOnce();
     void sessionEndSavesWithoutQuestions_data();
     void sessionEndSavesWithoutQuestions();
+    void quitEndsTheProgram_data();
+    void quitEndsTheProgram();
 
 private:
     QString prefsFile() const;
@@ -445,6 +448,62 @@ void TestQuit::sessionEndSavesWithoutQuestions()
     QCOMPARE(charts(), before + (session == QLatin1String("written") ? 1 : 0));
 }
 
+void TestQuit::quitEndsTheProgram_data()
+{
+    QTest::addColumn<QString>("session");
+    QTest::addColumn<int>("signalNumber"); // sent once the child says "ready"; 0 none
+    QTest::addColumn<QStringList>("said"); // lines the child wrote on its way
+    // "Beenden" queued while a list is read: the quit runs in the reading's
+    // loop, and its check of the database lasts long enough to show a window.
+    QTest::newRow("quit within a reading's first second")
+        << "quit in a reading" << 0 << QStringList {"reading stopped", "check window shown"};
+    // The quit meets the reading's progress window: it stops the reading and
+    // goes on.
+    QTest::newRow("quit while the reading's window is up")
+        << "quit at the reading's window" << 0 << QStringList {"reading stopped", "check window shown"};
+    QTest::newRow("SIGTERM during the quit's check") << "quit, SIGTERM in its check" << int(SIGTERM) << QStringList {};
+    QTest::newRow("SIGINT during the quit's check") << "quit, SIGTERM in its check" << int(SIGINT) << QStringList {};
+}
+
+void TestQuit::quitEndsTheProgram()
+{
+    QFETCH(QString, session);
+    QFETCH(int, signalNumber);
+    QFETCH(QStringList, said);
+    // The child runs in this HOME on the same files; this run leaves them first.
+    App::instance()->finish();
+    const QString size = QString::number(40 + ++m_sessions);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--session-child"), session, size, m_home->filePath(QStringLiteral("unused.pid"))});
+    QVERIFY(child.waitForStarted());
+    QByteArray out;
+    if (signalNumber != 0) {
+        while (!out.contains("ready\n") && child.waitForReadyRead(30000))
+            out += child.readAllStandardOutput();
+        QVERIFY2(out.contains("ready\n"), child.readAllStandardError().constData());
+        QCOMPARE(::kill(pid_t(child.processId()), signalNumber), 0);
+    }
+    // The quit ends the program by itself; the time only keeps a program left
+    // running from hanging the test.
+    const bool ended = child.waitForFinished(60000);
+    out += child.readAllStandardOutput();
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    QVERIFY2(ended, out.constData());
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    for (const QString& line : std::as_const(said))
+        QVERIFY2(out.contains(line.toUtf8() + '\n'), out.constData());
+    // Nothing went on after the reading with the database closed.
+    QVERIFY(!out.contains("reading returned"));
+    // The quit's steps ran before the end.
+    QVERIFY(readFile(prefsFile()).contains(QStringLiteral("P_Size\t") + size));
+}
+
 namespace {
 
 // The disk of a copy on a thread: its temporary file made, the write of its
@@ -457,6 +516,63 @@ ssize_t stalledWrite(int fd, const void* data, size_t size)
     fflush(stdout);
     for (;;)
         QThread::sleep(1);
+}
+
+void say(const char* line)
+{
+    fputs(line, stdout);
+    fputc('\n', stdout);
+    fflush(stdout);
+}
+
+// The quit's check of the database made long, as on a big database or a
+// loaded machine: it lasts until its window has shown (with `endless`, until
+// the process ends; "ready" once it runs).
+void lengthenTheCheck(QuitServices& quit, bool endless)
+{
+    quit.closeDatabase = [real = quit.closeDatabase, endless] {
+        std::atomic<bool> shown {false};
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&poll, &shown] {
+            if (QApplication::activeModalWidget()) {
+                poll.stop();
+                say("check window shown");
+                shown = true;
+            }
+        });
+        poll.start(5);
+        LongWork::runOnThread(
+            QStringLiteral("Datenbank"), QStringLiteral("Die Datenbank wird vor dem Beenden geprüft."),
+            [&shown, endless] {
+                if (endless)
+                    say("ready");
+                while (endless || !shown)
+                    QThread::msleep(5);
+            },
+            {}, 0);
+        if (real)
+            real();
+    };
+}
+
+// A list read in a chain of waits, as the list windows read; "Beenden" comes
+// inside its loop, at once or once its progress window is up.
+void quitInAReading(bool atItsWindow)
+{
+    LongWork::Chain chain;
+    LongWork::Wait reading(QStringLiteral("Datenbank"), QStringLiteral("Die Horoskope werden gelesen."));
+    reading.setShowAfterMs(atItsWindow ? 0 : 60000);
+    reading.onAbort([] { say("reading stopped"); });
+    QTimer command;
+    QObject::connect(&command, &QTimer::timeout, [&command, atItsWindow] {
+        if (atItsWindow && !QApplication::activeModalWidget())
+            return;
+        command.stop();
+        MenuDispatcher::instance().quitHandler();
+    });
+    command.start(5);
+    reading.exec();
+    say("reading returned");
 }
 
 // The program as a desktop session meets it: started, SIGTERM and SIGHUP
@@ -486,6 +602,7 @@ int sessionChild(int argc, char* argv[])
         && !Datenbank::DuvirOV().exec(
             QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (13, 'Max', 'Muster')")))
         return 5;
+    std::unique_ptr<MessageSink::Recorder> quitAnswers;
     Window chart;
     chart.show();
     Window text(false, true);
@@ -562,6 +679,15 @@ int sessionChild(int argc, char* argv[])
             fputs("answered\n", stdout);
             fflush(stdout);
         });
+    } else if (session.startsWith("quit")) {
+        DbUi::install(ctx);
+        // "Nein" to the backup question.
+        quitAnswers = std::make_unique<MessageSink::Recorder>(1);
+        lengthenTheCheck(app.quitServices(), session == "quit, SIGTERM in its check");
+        if (session == "quit, SIGTERM in its check")
+            QTimer::singleShot(0, &chart, [] { MenuDispatcher::instance().quitHandler(); });
+        else
+            QTimer::singleShot(0, &chart, [session] { quitInAReading(session == "quit at the reading's window"); });
     } else {
         QTimer::singleShot(0, ready);
     }

@@ -14,8 +14,10 @@
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
 #include "core/WholeFile.h"
+#include "db/Backup.h"
 #include "db/Datenbank.h"
 #include "db/DbIntegrity.h"
+#include "db/DbSchema.h"
 #include "db/ProgressReporter.h"
 #include "db/SqlConnection.h"
 #include "support/FullDisk.h"
@@ -897,13 +899,19 @@ void TestStartup::touchedDatabaseIsCheckedAside()
 
 void TestStartup::unfinishedRestoreOffersTheBackupAgain_data()
 {
+    // The damaged file lies aside and there is no working file: left by a
+    // restore cut short, its mark beside (a restore of today's program), or
+    // by the user who moved the database away after a finished restore.
+    QTest::addColumn<bool>("marked");
     QTest::addColumn<int>("answer"); // "Backup laden", "Beenden"
-    QTest::newRow("Backup laden") << 0;
-    QTest::newRow("Beenden") << 1;
+    QTest::newRow("restore cut short, Backup laden") << true << 0;
+    QTest::newRow("restore cut short, Beenden") << true << 1;
+    QTest::newRow("database moved away after a finished restore") << false << 0;
 }
 
 void TestStartup::unfinishedRestoreOffersTheBackupAgain()
 {
+    QFETCH(bool, marked);
     QFETCH(int, answer);
     makeResources();
     {
@@ -916,8 +924,9 @@ void TestStartup::unfinishedRestoreOffersTheBackupAgain()
     const QString docs = home() + QStringLiteral("/Documents/VendrakolloDoks");
     const QString backup = docs + QStringLiteral("/Backups/DuvirOV-Sicherung.sdb");
     QVERIFY(QFile::copy(dbFile(), backup));
-    // A restore set the damaged file aside and was cut short before the
-    // backup's copy took its name: there is no working file.
+    const QByteArray good = readFile(backup);
+    // The damaged file under the name a restore set it aside with; a restore
+    // cut short before the backup's copy took its name left its mark too.
     const QString aside = docs + QStringLiteral("/DuvirOV-beschädigt.sdb");
     QVERIFY(QFile::rename(dbFile(), aside));
     {
@@ -926,22 +935,40 @@ void TestStartup::unfinishedRestoreOffersTheBackupAgain()
         QVERIFY(f.seek(200));
         QCOMPARE(f.write(QByteArray(1024, '\x5A')), 1024);
     }
+    const QString mark = Datenbank::restoreMarkName(dbFile());
+    if (marked)
+        QVERIFY(writeFile(mark, QByteArray("DuvirOV-beschädigt.sdb")));
     const QByteArray damaged = readFile(aside);
 
     PreferenceX::ResetPrefs();
     resetChartState();
     MessageSink::Recorder rec(answer);
     const int code = start();
+    QCOMPARE(readFile(aside), damaged);
+    QCOMPARE(readFile(backup), good);
+    if (!marked) {
+        // As when no database is found: the new empty one, nothing asked.
+        QCOMPARE(code, 0);
+        QCOMPARE(rec.asked, QStringList());
+        QVERIFY(anyContains(rec.shown, QStringLiteral("Es wurde keine Datenbank gefunden. Eine neue leere Datenbank "
+                                                      "wird erstellt.")));
+        QVERIFY(!anyContains(rec.shown, QStringLiteral("beschädigt")));
+        QVERIFY(Datenbank::DuvirOV().isOpen());
+        QCOMPARE(DbSchema::rowCount(Datenbank::DuvirOV(), QStringLiteral("Horoskope")), 0);
+        return;
+    }
     QVERIFY(!anyContains(rec.shown, QStringLiteral("neue leere Datenbank")));
     QCOMPARE(rec.asked.size(), 1);
     QVERIFY2(rec.asked.first().startsWith(QStringLiteral("Die Datenbank %1 fehlt.").arg(dbFile())),
         qPrintable(rec.asked.first()));
     QVERIFY(rec.asked.first().contains(QStringLiteral("DuvirOV-beschädigt.sdb")));
     QVERIFY(rec.asked.first().contains(backup));
-    QCOMPARE(readFile(aside), damaged);
+    QVERIFY(rec.asked.first().contains(QStringLiteral("es enthält 1 Horoskop.")));
     if (answer == 1) {
+        // The next start finds the same and asks again.
         QCOMPARE(code, Startup::kExitStartFailed);
         QVERIFY(!QFileInfo::exists(dbFile()));
+        QVERIFY(QFileInfo::exists(mark));
         return;
     }
     QCOMPARE(code, 0);

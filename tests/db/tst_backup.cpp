@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 // Overwrites 1 KiB in a page in the middle of the file, as a failing disk or
@@ -48,24 +50,65 @@ bool setModified(const QString& file, const QDateTime& when)
     return f.open(QIODevice::ReadWrite) && f.setFileTime(when, QFileDevice::FileModificationTime);
 }
 
+// A database file made with the key from the schema's statements as `edit`
+// changes them (an empty text leaves the table out), at schema version
+// `version` (0: no row in Variablen), with one chart per first name, modified
+// `days` ago.
+bool makeBackup(const QString& file, const std::function<QString(const QString&)>& edit, qint64 version,
+    const QStringList& charts, int days)
+{
+    {
+        SqlConnection db;
+        if (!db.open(file, Datenbank::fileKey(), true))
+            return false;
+        for (const QString& statement : DbSchema::createStatements()) {
+            const QString made = edit(statement);
+            if (!made.isEmpty() && !db.exec(made))
+                return false;
+        }
+        if (version > 0
+            && !db.exec(QStringLiteral("INSERT INTO Variablen (schema_version, schema_compatible) VALUES (%1, %1)")
+                    .arg(version)))
+            return false;
+        for (const QString& name : charts) {
+            if (!db.exec(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES ('%1')").arg(name)))
+                return false;
+        }
+    }
+    return setModified(file, QDateTime::currentDateTime().addDays(-days));
+}
+
 // What the folder of the working file shows while the backup is copied in:
 // seen at the copy's first block, after which the copy goes on or is cut
 // short (a read error, or the program killed at that moment).
+// The restore's mark is written first (through the same call); the copy's
+// blocks follow once it is on the disk. `killed`, when set, gets the files of
+// the folder as they are at that block: what a start finds after a kill there.
 struct DuringCopy {
     static inline QString work;
     static inline QString aside;
     static inline QByteArray damaged;
+    static inline QString killed;
     static inline bool cut = false;
     static inline bool garbled = false;
     static inline int blocks = 0;
     static inline bool workAsFound = false;
     static inline bool asideThere = true;
+    static inline QString markSays;
 
     static ssize_t write(int fd, const void* data, size_t size)
     {
+        if (!QFileInfo::exists(Datenbank::restoreMarkName(work)))
+            return ::write(fd, data, size);
         if (++blocks == 1) {
             workAsFound = readFile(work) == damaged;
             asideThere = QFileInfo::exists(aside);
+            markSays = QString::fromUtf8(readFile(Datenbank::restoreMarkName(work)));
+            const QDir folder = QFileInfo(work).absoluteDir();
+            for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+                if (!killed.isEmpty())
+                    QFile::copy(folder.filePath(name), killed + QLatin1Char('/') + name);
+            }
         }
         if (cut) {
             errno = EIO;
@@ -105,6 +148,10 @@ private slots:
     void restoreKeepsTheWorkingFileUntilTheCopyIsSound();
     void restoredCopyTakesNoLogOfTheDamagedFile_data();
     void restoredCopyTakesNoLogOfTheDamagedFile();
+    void startAfterARestoreCutShort_data();
+    void startAfterARestoreCutShort();
+    void offeredBackupHoldsTheCharts_data();
+    void offeredBackupHoldsTheCharts();
     void damagedFileNeverReplacesABackup();
     void backupCheckCutShortMovesNothing();
     void quitChecksOnlyWhatWasWritten_data();
@@ -402,7 +449,9 @@ void TestBackup::damagedFileIsReportedAndBackupOffered()
     // The box shows a few of the findings, not every page.
     QVERIFY(check.detail.count(QLatin1Char('\n')) <= 5);
     QVERIFY(!Datenbank::fileIsSound(damagedCopy));
-    QCOMPARE(Datenbank::newestSoundBackup(m_backups), std::optional<QString>(withBackup ? newest : QString()));
+    const std::optional<Datenbank::BackupChoice> choice = Datenbank::newestSoundBackup(m_backups);
+    QVERIFY(choice);
+    QCOMPARE(choice->offered.file, withBackup ? newest : QString());
 
     MessageSink::Recorder rec;
     QStringList buttons;
@@ -490,6 +539,7 @@ void TestBackup::restoreKeepsTheWorkingFileUntilTheCopyIsSound()
     DuringCopy::blocks = 0;
     DuringCopy::workAsFound = false;
     DuringCopy::asideThere = true;
+    DuringCopy::killed.clear();
     MessageSink::Recorder rec(0); // "Backup laden"
     const WholeFile::WriteCall previous = WholeFile::setWriteCall(&DuringCopy::write);
     const bool loaded = Datenbank::offerBackupForDamaged(
@@ -500,6 +550,10 @@ void TestBackup::restoreKeepsTheWorkingFileUntilTheCopyIsSound()
     QVERIFY(DuringCopy::blocks > 0);
     QVERIFY(DuringCopy::workAsFound);
     QVERIFY(!DuringCopy::asideThere);
+    // The mark of the restore under way names the file it sets aside; it ends
+    // with the restore, whichever way.
+    QCOMPARE(DuringCopy::markSays, QStringLiteral("DuvirOV-beschädigt.sdb"));
+    QVERIFY(!QFileInfo::exists(Datenbank::restoreMarkName(work)));
     QCOMPARE(loaded, reason.isEmpty());
     const QStringList left = QFileInfo(work).absoluteDir().entryList(QDir::Files | QDir::Hidden);
     if (!reason.isEmpty()) {
@@ -567,6 +621,225 @@ void TestBackup::restoredCopyTakesNoLogOfTheDamagedFile()
     QCOMPARE(readFile(aside), bytes);
     QCOMPARE(readFile(aside + QStringLiteral("-wal")), log);
     other.close();
+}
+
+void TestBackup::startAfterARestoreCutShort_data()
+{
+    // Where the restore of the backup (Anna) in the place of the damaged file
+    // ended, and what the next start finds: the folder at a kill while the
+    // copy is made; the same once the damaged file went aside under its other
+    // name (as on a file system without second names, which renames it); or
+    // the restore finished. "moved away": the user then moved the database
+    // away to begin afresh. An earlier restore left its file aside before.
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("movedAway");
+    QTest::addColumn<QString>("heading"); // of the question, %1 the file; empty: none asked
+    QTest::newRow("killed while the copy is made")
+        << "copy" << false << QStringLiteral("Die Datenbank %1 lässt sich mit dem eingestellten");
+    QTest::newRow("killed after the damaged file went aside")
+        << "aside" << false << QStringLiteral("Die Datenbank %1 fehlt. Daneben liegt „DuvirOV-beschädigt-2.sdb“");
+    QTest::newRow("killed while the copy is made, database moved away") << "copy" << true << QString();
+    QTest::newRow("finished, database moved away") << "finished" << true << QString();
+}
+
+void TestBackup::startAfterARestoreCutShort()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, movedAway);
+    QFETCH(QString, heading);
+    QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES ('Anna')")));
+    const QString work = m_db.fileName();
+    m_db.close();
+    const QString backup = m_backups + QStringLiteral("/DuvirOV.sdb");
+    QVERIFY(QFile::copy(work, backup));
+    const QByteArray good = readFile(backup);
+    const QString earlier = QFileInfo(work).absolutePath() + QStringLiteral("/DuvirOV-beschädigt.sdb");
+    QVERIFY(writeFile(earlier, QByteArray("von einem früheren Laden")));
+    {
+        QFile f(work);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(200));
+        QCOMPARE(f.write(QByteArray(1024, '\x5A')), qint64(1024));
+    }
+    const QByteArray damaged = readFile(work);
+    const QString killed = m_dir.filePath(QStringLiteral("getötet%1").arg(m_n));
+    QVERIFY(QDir().mkpath(killed));
+    DuringCopy::work = work;
+    DuringCopy::aside = Datenbank::setAsideName(work);
+    DuringCopy::damaged = damaged;
+    DuringCopy::killed = killed;
+    DuringCopy::cut = DuringCopy::garbled = false;
+    DuringCopy::blocks = 0;
+    {
+        MessageSink::Recorder rec(0); // "Backup laden"
+        const WholeFile::WriteCall previous = WholeFile::setWriteCall(&DuringCopy::write);
+        QVERIFY(Datenbank::offerBackupForDamaged(
+            work, Datenbank::IntegrityReport {false, QStringLiteral("Seite 1: falscher Inhalt"), false}, m_backups));
+        WholeFile::setWriteCall(previous);
+    }
+    DuringCopy::killed.clear();
+    QCOMPARE(DuringCopy::markSays, QStringLiteral("DuvirOV-beschädigt-2.sdb"));
+    QString start = killed + QStringLiteral("/DuvirOV.sdb");
+    if (step == QLatin1String("finished"))
+        start = work;
+    else if (step == QLatin1String("aside"))
+        QVERIFY(QFile::rename(start, killed + QStringLiteral("/DuvirOV-beschädigt-2.sdb")));
+    if (movedAway)
+        QVERIFY(QFile::rename(start, m_dir.filePath(QStringLiteral("weggelegt%1.sdb").arg(m_n))));
+    const QString folder = QFileInfo(start).absolutePath();
+    QStringList before;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("DuvirOV-*")}, QDir::Files))
+        before << name + QLatin1Char(':') + QString::fromLatin1(readFile(folder + QLatin1Char('/') + name).toHex());
+
+    MessageSink::Recorder rec(0); // "Backup laden"
+    bool ended = true;
+    SqlConnection db = Datenbank::ConnectCheckedDatabase(start, m_backups, &ended);
+    QVERIFY(!ended);
+    QVERIFY(db.isOpen());
+    if (!heading.isEmpty()) {
+        QCOMPARE(rec.asked.size(), 1);
+        QVERIFY2(rec.asked.first().startsWith(heading.arg(QDir::toNativeSeparators(start))),
+            qPrintable(rec.asked.first()));
+        QVERIFY(rec.shown.filter(QStringLiteral("neue leere Datenbank")).isEmpty());
+        QCOMPARE(rows(db, QStringLiteral("SELECT VorName FROM Horoskope")), QStringList {QStringLiteral("Anna")});
+        QCOMPARE(readFile(folder + QStringLiteral("/DuvirOV-beschädigt-2.sdb")), damaged);
+    } else {
+        // No restore under way: the start makes the new database, as without
+        // any file; the files set aside stay as they were.
+        QCOMPARE(rec.asked, QStringList());
+        QCOMPARE(rec.shown.filter(QStringLiteral("Es wurde keine Datenbank gefunden. Eine neue leere Datenbank wird "
+                                                 "erstellt."))
+                     .size(),
+            1);
+        QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Horoskope")), 0);
+        QStringList after;
+        for (const QString& name : QDir(folder).entryList({QStringLiteral("DuvirOV-*")}, QDir::Files))
+            after << name + QLatin1Char(':') + QString::fromLatin1(readFile(folder + QLatin1Char('/') + name).toHex());
+        QCOMPARE(after, before);
+    }
+    db.close();
+    QCOMPARE(readFile(backup), good);
+}
+
+void TestBackup::offeredBackupHoldsTheCharts_data()
+{
+    // The backups: "name:kind:charts:days ago", charts as first names joined
+    // by "+". Kinds: "program" (made as the program makes its files), "older"
+    // (of version 20120101, without what the upgrade adds), "onlyHoroskope"
+    // (a table of that name and nothing else), "noNachName" (Horoskope lacks
+    // a column), "noFlags" (today's version without the column Flags),
+    // "damaged" (as "program", a middle page overwritten).
+    // Then the offered backup's name (empty: none), and what the offer says
+    // ("%B" the folder of the backups) and does not say.
+    QTest::addColumn<QStringList>("backups");
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<QStringList>("notSaid");
+    QTest::newRow("newer empty backup passed over")
+        << QStringList {"DuvirOV.sdb:program:Anna:11", "DuvirOV-neu.sdb:program::3"} << "DuvirOV.sdb"
+        << QStringList {"Das neueste fehlerfreie Backup mit Horoskopen ist %B/DuvirOV.sdb vom ",
+               "; es enthält 1 Horoskop.", "Ein neueres Backup enthält keine Horoskope."}
+        << QStringList {"DuvirOV-neu.sdb"};
+    QTest::newRow("only a table named Horoskope")
+        << QStringList {"DuvirOV.sdb:program:Anna:11", "Fremd.sdb:onlyHoroskope:Anna+Berta:1"} << "DuvirOV.sdb"
+        << QStringList {"Das neueste fehlerfreie Backup ist %B/DuvirOV.sdb vom ", "; es enthält 1 Horoskop."}
+        << QStringList {"Fremd.sdb", "neueres"};
+    QTest::newRow("older backup holds more charts")
+        << QStringList {"Alt.sdb:program:Anna+Berta+Carl:20", "DuvirOV.sdb:program:Anna:2"} << "DuvirOV.sdb"
+        << QStringList {"Das neueste fehlerfreie Backup ist %B/DuvirOV.sdb vom ", "; es enthält 1 Horoskop.",
+               "Das ältere Backup %B/Alt.sdb vom ", " enthält mehr Horoskope: 3 Horoskope."}
+        << QStringList {};
+    QTest::newRow("older backup with more charts is damaged")
+        << QStringList {"Alt.sdb:damaged:Anna+Berta+Carl:20", "DuvirOV.sdb:program:Anna:2"} << "DuvirOV.sdb"
+        << QStringList {"; es enthält 1 Horoskop."} << QStringList {"Alt.sdb", "ältere"};
+    QTest::newRow("only empty backups")
+        << QStringList {"DuvirOV-neu.sdb:program::3", "DuvirOV-alt.sdb:program::9"} << "DuvirOV-neu.sdb"
+        << QStringList {"Das neueste fehlerfreie Backup ist %B/DuvirOV-neu.sdb vom ", "; es enthält keine Horoskope."}
+        << QStringList {"neueres", "ältere"};
+    QTest::newRow("file of an older version")
+        << QStringList {"DuvirOV-2012.sdb:older:Anna+Berta:30"} << "DuvirOV-2012.sdb"
+        << QStringList {"; es enthält 2 Horoskope."} << QStringList {};
+    QTest::newRow("Horoskope without a column")
+        << QStringList {"DuvirOV.sdb:program:Anna:11", "Kaputt.sdb:noNachName:Anna+Berta:1"} << "DuvirOV.sdb"
+        << QStringList {"; es enthält 1 Horoskop."} << QStringList {"Kaputt.sdb"};
+    QTest::newRow("today's version without Flags") << QStringList {"Neu.sdb:noFlags:Anna:1"} << QString()
+                                                   << QStringList {"kein fehlerfreies Backup gefunden"}
+                                                   << QStringList {"Neu.sdb"};
+}
+
+void TestBackup::offeredBackupHoldsTheCharts()
+{
+    QFETCH(QStringList, backups);
+    QFETCH(QString, offered);
+    QFETCH(QStringList, said);
+    QFETCH(QStringList, notSaid);
+    const auto same = [](const QString& statement) { return statement; };
+    const auto older = [](const QString& statement) {
+        if (statement.startsWith(QLatin1String("CREATE TABLE Laender"))
+            || statement.startsWith(QLatin1String("CREATE TABLE TimeZones")))
+            return QString();
+        QString made = statement;
+        made.remove(QStringLiteral(", Flags Integer"));
+        made.remove(QStringLiteral(", adm1 VarChar, adm2 VarChar, adm3 VarChar, adm4 VarChar, geoID Integer"));
+        return made;
+    };
+    const auto onlyHoroskope = [](const QString& statement) {
+        return statement.startsWith(QLatin1String("CREATE TABLE Horoskope"))
+            ? QStringLiteral("CREATE TABLE Horoskope (ID Integer NOT NULL PRIMARY KEY, VorName VarChar)")
+            : QString();
+    };
+    const auto without = [](const char* column) {
+        return [column](const QString& statement) {
+            QString made = statement;
+            if (made.startsWith(QLatin1String("CREATE TABLE Horoskope")))
+                made.remove(QStringLiteral(", %1").arg(QLatin1String(column)));
+            return made;
+        };
+    };
+    for (const QString& entry : std::as_const(backups)) {
+        const QStringList part = entry.split(QLatin1Char(':'));
+        const QString file = m_backups + QLatin1Char('/') + part.at(0);
+        const QString& kind = part.at(1);
+        const QStringList charts = part.at(2).split(QLatin1Char('+'), Qt::SkipEmptyParts);
+        const int days = part.at(3).toInt();
+        std::function<QString(const QString&)> edit = same;
+        qint64 version = DbSchema::kCurrentVersion;
+        if (kind == QLatin1String("older")) {
+            edit = older;
+            version = 20120101;
+        } else if (kind == QLatin1String("onlyHoroskope")) {
+            edit = onlyHoroskope;
+            version = 0;
+        } else if (kind == QLatin1String("noNachName")) {
+            edit = without("NachName VarChar");
+        } else if (kind == QLatin1String("noFlags")) {
+            edit = without("Flags Integer");
+        }
+        QVERIFY2(makeBackup(file, edit, version, charts, days), qPrintable(entry));
+        if (kind == QLatin1String("damaged")) {
+            QVERIFY(damageMiddlePage(file));
+            QVERIFY(setModified(file, QDateTime::currentDateTime().addDays(-days)));
+        }
+    }
+    const std::optional<Datenbank::BackupChoice> choice = Datenbank::newestSoundBackup(m_backups);
+    QVERIFY(choice);
+    QCOMPARE(QFileInfo(choice->offered.file).fileName(), offered);
+
+    // The offer for a damaged working file; "Beenden" moves nothing.
+    const QString work = m_db.fileName();
+    m_db.close();
+    const QByteArray before = readFile(work);
+    MessageSink::Recorder rec(1);
+    QVERIFY(!Datenbank::offerBackupForDamaged(
+        work, Datenbank::IntegrityReport {false, QStringLiteral("Seite 3: falscher Inhalt")}, m_backups));
+    const QString text = (rec.asked + rec.shown).join(QLatin1Char('\n'));
+    QCOMPARE(rec.asked.size(), offered.isEmpty() ? 0 : 1);
+    for (const QString& part : std::as_const(said))
+        QVERIFY2(text.contains(QString(part).replace(QStringLiteral("%B"), QDir::toNativeSeparators(m_backups))),
+            qPrintable(part + QStringLiteral("\n----\n") + text));
+    for (const QString& part : std::as_const(notSaid))
+        QVERIFY2(!text.contains(part), qPrintable(part + QStringLiteral("\n----\n") + text));
+    QCOMPARE(readFile(work), before);
 }
 
 void TestBackup::damagedFileNeverReplacesABackup()

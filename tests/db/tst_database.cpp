@@ -1,5 +1,6 @@
 #include "DbTestSupport.h"
 #include "FaultVfs.h"
+#include "support/FullDisk.h"
 
 #include "core/ChartState.h"
 #include "core/LongWork.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -21,6 +23,7 @@
 
 #include <atomic>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 class TestDatabase : public QObject {
@@ -46,6 +49,8 @@ private slots:
     void tidyKeepsItsCopyOnDisk();
     void tidyFolderWithRoom_data();
     void tidyFolderWithRoom();
+    void tidyCountsTheJournalOnItsDisk();
+    void failedCompactionIsToldAndRenumbers();
     void updateCellValue();
     void updateCellValueFailureKeepsRow();
     void zeroByteFileBecomesTheNewDatabase();
@@ -65,6 +70,28 @@ private:
     QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
     QTemporaryDir m_dir;
 };
+
+namespace {
+
+QByteArray fileBytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Table `name` of `count` rows of 900 random bytes each, with the IDs
+// idStep, 2 idStep, 3 idStep ...
+bool makeBlobTable(SqlConnection& db, const QString& name, int count, int idStep)
+{
+    return db.exec(QStringLiteral("CREATE TABLE %1 (ID Integer NOT NULL PRIMARY KEY, v Blob);"
+                                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                                  "INSERT INTO %1 SELECT %3 * i, randomblob(900) FROM n")
+                       .arg(name)
+                       .arg(count)
+                       .arg(idStep));
+}
+
+}
 
 void TestDatabase::init()
 {
@@ -375,9 +402,7 @@ void TestDatabase::tidyKeepsItsCopyOnDisk()
     const QString file = path("gross.sdb");
     SqlConnection db;
     QVERIFY(db.open(file, "k", true));
-    QVERIFY(db.exec(QStringLiteral("CREATE TABLE T (ID Integer NOT NULL PRIMARY KEY, v Blob);"
-                                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 16000) "
-                                   "INSERT INTO T SELECT 2 * i, randomblob(900) FROM n")));
+    QVERIFY(makeBlobTable(db, QStringLiteral("T"), 16000, 2));
     const qint64 size = QFileInfo(file).size();
     QVERIFY(size > 15000000);
     MessageSink::Recorder rec;
@@ -396,46 +421,143 @@ void TestDatabase::tidyKeepsItsCopyOnDisk()
 
 void TestDatabase::tidyFolderWithRoom_data()
 {
-    // Two folders: the system's temporary one and the database's own (which
-    // also takes the journal, so it needs twice the file), for a file of 100 MB.
+    // Two folders: the system's temporary one and the database's own (on
+    // file system 2), for a file of 100 MB. The journal beside the database
+    // takes 100 MB, 1.6 MB for its pages' numbers and check sums and 64 KiB
+    // of header: 102 MB rounded up; copy and journal on one file system, 202 MB.
     QTest::addColumn<qint64>("tempFree");
     QTest::addColumn<bool>("tempInMemory");
+    QTest::addColumn<quint64>("tempDevice");
     QTest::addColumn<qint64>("ownFree");
     QTest::addColumn<QString>("chosen"); // empty: none
     QTest::addColumn<QStringList>("named"); // what the refusal names
     constexpr qint64 mb = 1 << 20;
-    QTest::newRow("temporary folder") << 100 * mb << false << 0LL << "/tmp" << QStringList {};
-    QTest::newRow("temporary folder in memory") << 900 * mb << true << 200 * mb << "/daten" << QStringList {};
-    QTest::newRow("temporary folder too small") << 99 * mb << false << 200 * mb << "/daten" << QStringList {};
-    QTest::newRow("own folder short of the journal")
-        << 10 * mb << false << 150 * mb << ""
-        << QStringList {"/tmp: 10 MB frei, 100 MB nötig", "/daten: 150 MB frei, 200 MB nötig"};
+    const quint64 other = 1;
+    const quint64 same = 2;
+    QTest::newRow("other disk, room for copy and journal")
+        << 100 * mb << false << other << 102 * mb << "/tmp" << QStringList {};
+    QTest::newRow("one disk, room for copy and journal")
+        << 202 * mb << false << same << 202 * mb << "/tmp" << QStringList {};
+    // The common install, free room 1.5 times the file: the copy alone fits.
+    QTest::newRow("one disk, 1.5 times the file")
+        << 150 * mb << false << same << 150 * mb << ""
+        << QStringList {"(100 MB) und das Journal neben ihr (102 MB)",
+               "/tmp: 150 MB frei, 202 MB nötig für Kopie und Journal",
+               "/daten: 150 MB frei, 202 MB nötig für Kopie und Journal"};
+    QTest::newRow("other disk, no room for the journal")
+        << 900 * mb << false << other << 101 * mb << ""
+        << QStringList {"/tmp: 900 MB frei, 100 MB nötig für die Kopie; neben der Datenbank 101 MB frei, 102 MB "
+                        "nötig für das Journal",
+               "/daten: 101 MB frei, 202 MB nötig für Kopie und Journal"};
+    QTest::newRow("temporary folder in memory") << 900 * mb << true << same << 210 * mb << "/daten" << QStringList {};
+    QTest::newRow("temporary folder too small") << 99 * mb << false << other << 210 * mb << "/daten"
+                                                << QStringList {};
     QTest::newRow("none, one in memory")
-        << 900 * mb << true << 0LL << ""
-        << QStringList {"/tmp: liegt im Arbeitsspeicher", "/daten: 0 MB frei, 200 MB nötig"};
+        << 900 * mb << true << other << 0LL << ""
+        << QStringList {"/tmp: liegt im Arbeitsspeicher", "/daten: 0 MB frei, 202 MB nötig für Kopie und Journal"};
 }
 
 void TestDatabase::tidyFolderWithRoom()
 {
     QFETCH(qint64, tempFree);
     QFETCH(bool, tempInMemory);
+    QFETCH(quint64, tempDevice);
     QFETCH(qint64, ownFree);
     QFETCH(QString, chosen);
     QFETCH(QStringList, named);
     const QList<TempRoom::Folder> folders {
-        {QStringLiteral("/tmp"), tempFree, tempInMemory, false},
-        {QStringLiteral("/daten"), ownFree, false, true},
+        {QStringLiteral("/tmp"), tempFree, tempInMemory, false, tempDevice},
+        {QStringLiteral("/daten"), ownFree, false, true, 2},
     };
     const TempRoom::Choice choice = TempRoom::choose(folders, 100 << 20);
     QCOMPARE(choice.folder, chosen);
     QCOMPARE(choice.refusal.isEmpty(), !chosen.isEmpty());
     for (const QString& line : named)
         QVERIFY2(choice.refusal.contains(line), qPrintable(choice.refusal));
-    // The folders of this machine: the temporary one first.
+    // The folders of this machine: the temporary one first, each with its
+    // file system.
     const QList<TempRoom::Folder> here = TempRoom::candidates(path("x.sdb"));
     QVERIFY(!here.isEmpty());
     QCOMPARE(here.last().path, QDir::cleanPath(m_dir.path()));
     QVERIFY(here.last().holdsDatabase);
+    struct stat own {};
+    QCOMPARE(::stat(QFile::encodeName(m_dir.path()).constData(), &own), 0);
+    QCOMPARE(here.last().device, quint64(own.st_dev));
+}
+
+void TestDatabase::tidyCountsTheJournalOnItsDisk()
+{
+    // One small file system holds the temporary folder and the database, with
+    // free room 1.5 times the file: room for the copy, not for the journal
+    // beside it as well.
+    SmallDisk disk(32);
+    if (!disk.isMounted())
+        QSKIP("needs the right to mount a file system (root)");
+    const QString temp = disk.filePath(QStringLiteral("tmp"));
+    const QString folder = disk.filePath(QStringLiteral("daten"));
+    QVERIFY(QDir().mkpath(temp) && QDir().mkpath(folder));
+    const QByteArray tmpBefore = qgetenv("TMPDIR");
+    const auto restore = qScopeGuard([&] { qputenv("TMPDIR", tmpBefore); });
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    QCOMPARE(QDir::cleanPath(QDir::tempPath()), QDir::cleanPath(temp));
+
+    const QString file = folder + QStringLiteral("/klein.sdb");
+    SqlConnection db;
+    QVERIFY(db.open(file, "k", true));
+    // IDs 1 .. n already: the renumbering has nothing to write.
+    QVERIFY(makeBlobTable(db, QStringLiteral("T"), 4000, 1));
+    const qint64 size = QFileInfo(file).size();
+    QVERIFY(disk.fillLeaving(size * 3 / 2));
+    const double room = double(disk.freeBytes()) / double(size);
+    QVERIFY2(room > 1.3 && room < 1.7, qPrintable(QString::number(room)));
+    const QByteArray before = fileBytes(file);
+
+    MessageSink::Recorder rec;
+    QVERIFY(Datenbank::DBVacuum(db, QStringLiteral("T")));
+    QCOMPARE(rec.shown.size(), 1);
+    QVERIFY2(rec.shown.first().startsWith(QLatin1String("Die Datenbank kann nicht verdichtet werden")),
+        qPrintable(rec.shown.first()));
+    QVERIFY2(rec.shown.first().contains(QDir::toNativeSeparators(temp) + QStringLiteral(": ")),
+        qPrintable(rec.shown.first()));
+    QVERIFY(rec.shown.first().contains(QStringLiteral("nötig für Kopie und Journal")));
+    // Nothing written: no copy begun, the file as it was.
+    QCOMPARE(QDir(temp).entryList(QDir::Files | QDir::Hidden), QStringList {});
+    QVERIFY(!QFileInfo::exists(file + QStringLiteral("-journal")));
+    QCOMPARE(QFileInfo(file).size(), size);
+    QVERIFY(fileBytes(file) == before);
+    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM T")), QStringLiteral("4000"));
+}
+
+void TestDatabase::failedCompactionIsToldAndRenumbers()
+{
+    // A disk that fills while the copy is written back, after its room was
+    // counted: each file of the database may grow to half the file's size.
+    // The small table lies at the start of the file, so its renumbering fits.
+    const QString file = path("voll.sdb");
+    SqlConnection db;
+    QVERIFY(db.open(file, "k", true));
+    QVERIFY(db.exec(QStringLiteral("CREATE TABLE T (ID Integer NOT NULL PRIMARY KEY, v VarChar);"
+                                   "INSERT INTO T VALUES (3, 'c'), (7, 'g'), (9, 'i')")));
+    QVERIFY(makeBlobTable(db, QStringLiteral("B"), 2000, 1));
+    const qint64 size = QFileInfo(file).size();
+    MessageSink::Recorder rec;
+    bool tidied = false;
+    int refused = 0;
+    {
+        FaultVfs vfs(FaultVfs::Faults {file, size / 2});
+        tidied = Datenbank::DBVacuum(db, QStringLiteral("T"));
+        refused = vfs.refusedWrites();
+    }
+    QVERIFY(refused > 0);
+    QVERIFY(tidied);
+    QCOMPARE(rec.shown.size(), 1);
+    QVERIFY2(rec.shown.first().startsWith(
+                 QStringLiteral("Die Datenbank wurde nicht verkleinert: der Datenträger wurde voll.")),
+        qPrintable(rec.shown.first()));
+    QVERIFY(rec.shown.first().contains(QLatin1String("Die IDs wurden neu nummeriert.")));
+    QCOMPARE(rows(db, QStringLiteral("SELECT ID, v FROM T ORDER BY ID")), (QStringList {"1|c", "2|g", "3|i"}));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM B")), QStringLiteral("2000"));
+    QCOMPARE(rows(db, QStringLiteral("PRAGMA integrity_check")), QStringList {QStringLiteral("ok")});
 }
 
 void TestDatabase::updateCellValue()

@@ -37,6 +37,8 @@ private slots:
     void stoppedWorkKeepsItsWindow();
     void chainKeepsOneWindow_data();
     void chainKeepsOneWindow();
+    void waitInsideAChainsLoopHasItsOwnWindow_data();
+    void waitInsideAChainsLoopHasItsOwnWindow();
 
 private:
     // Installs a display that records its showing and, with `abortAfterMs`
@@ -387,6 +389,50 @@ void TestLongWait::chainKeepsOneWindow()
     QCOMPARE(log.texts, texts);
     // The window stayed up from the first wait on.
     QCOMPARE(openAtStart.mid(1), QList<int>(openAtStart.size() - 1, 1));
+    QCOMPARE(log.open.load(), 0);
+}
+
+void TestLongWait::waitInsideAChainsLoopHasItsOwnWindow_data()
+{
+    QTest::addColumn<bool>("readingShown"); // the reading's window is up when the other road comes
+    QTest::newRow("within the reading's first second") << false;
+    QTest::newRow("while the reading's window is up") << true;
+}
+
+void TestLongWait::waitInsideAChainsLoopHasItsOwnWindow()
+{
+    // A reading in a chain; a command queued meanwhile (the quit's check of
+    // the database) runs in the reading's loop and waits long enough to
+    // show a window. That window is the command's own: it is gone once the
+    // command has returned, and the reading's chain never shows it.
+    QFETCH(bool, readingShown);
+    ProgressWindowLog log;
+    log.install();
+    int openAfterCommand = -1;
+    int openAfterReading = -1;
+    {
+        LongWork::Chain chain;
+        LongWork::Wait reading(QStringLiteral("Test"), QStringLiteral("reading"));
+        reading.setShowAfterMs(readingShown ? 0 : 60000);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (readingShown && log.made == 0)
+                return;
+            poll.stop();
+            LongWork::runOnThread(
+                QStringLiteral("Test"), QStringLiteral("check"),
+                [&log, before = log.made.load()] { workUntil([&] { return log.made > before; }); }, {}, 0);
+            openAfterCommand = log.open;
+            reading.finish();
+        });
+        poll.start(5);
+        QVERIFY(reading.exec());
+        openAfterReading = log.open;
+    }
+    QCOMPARE(log.made.load(), readingShown ? 2 : 1);
+    QCOMPARE(openAfterCommand, readingShown ? 1 : 0);
+    // The reading's own window stays with its chain.
+    QCOMPARE(openAfterReading, readingShown ? 1 : 0);
     QCOMPARE(log.open.load(), 0);
 }
 

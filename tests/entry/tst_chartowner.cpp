@@ -46,9 +46,13 @@
 #include "text/ui/TextFenster.h"
 #include "text/ui/TextUiInstall.h"
 #include "transits/TransitOverlay.h"
+#include "transits/ui/TransiteDlg.h"
+#include "transits/ui/TransitsUiInstall.h"
+#include "triggers/ui/TriggersUiInstall.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -762,15 +766,18 @@ void TestChartOwner::abbrechenEndsTheFileMode_data()
     QTest::addColumn<QString>("leaveBy");
     QTest::newRow("Abbrechen") << "Abbrechen";
     QTest::newRow("Escape") << "Escape";
-    // No "Abbrechen": the stored chart shown instead ends the mode too.
+    QTest::newRow("close box") << "close box";
+    // No "Abbrechen": the stored chart shown instead ends the mode too, and
+    // so does the file's chart stored with a number of its own.
     QTest::newRow("stored chart loaded") << "stored chart";
+    QTest::newRow("Speichern") << "Speichern";
 }
 
 // A chart from a file with a comment computed, the birth-data window opened
-// over it and left by "Abbrechen" (or a stored chart shown instead): the
-// file's mode ends. A later "Neu" opens
-// no comment window by itself, and a stored chart corrected through the
-// window keeps its number, so "Sichern" proposes that number again.
+// over it and left by "Abbrechen", Escape or its close box (or a stored chart
+// shown instead, or the file's chart stored): the file's mode ends. A later
+// "Neu" opens no comment window by itself, and a stored chart corrected
+// through the window keeps its number, so "Sichern" proposes that number again.
 void TestChartOwner::abbrechenEndsTheFileMode()
 {
     QFETCH(QString, leaveBy);
@@ -788,6 +795,28 @@ void TestChartOwner::abbrechenEndsTheFileMode()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(m1().mode.flg_AAF_Read);
 
+    if (leaveBy == QLatin1String("Speichern")) {
+        QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("2"));
+        // Pieter's time corrected: his row is overwritten, no second row.
+        w = openBirthData();
+        QVERIFY(w);
+        QVERIFY(!commentWindow());
+        QCOMPARE(w->GebZeit()->text(), QStringLiteral("10:00:00"));
+        w->GebZeit()->setText(QStringLiteral("10:30:00"));
+        {
+            MessageSink::Recorder rec(1); // his comment kept
+            QVERIFY(w->BtnOk_Action());
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(m1().entry.HorRecNr, qint64(2));
+        const QStringList saved = read(QStringLiteral("save")).split(u'\n');
+        QCOMPARE(saved.size(), 3);
+        QCOMPARE(saved.at(0), QStringLiteral("2"));
+        QCOMPARE(saved.at(2).section(u'|', 0, 4), QStringLiteral("2|Pieter|Botha|01.03.1960|10:30:00"));
+        QCOMPARE(saved.at(2).section(u'|', 13), QStringLiteral("Notiz zu Pieter"));
+        return;
+    }
+
     if (leaveBy != QLatin1String("stored chart")) {
         // Until the mode ends, the window opens the comment with it.
         w = openBirthData();
@@ -795,6 +824,9 @@ void TestChartOwner::abbrechenEndsTheFileMode()
         QVERIFY(commentWindow());
         if (leaveBy == QLatin1String("Escape")) {
             QTest::keyClick(w->Vorname(), Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else if (leaveBy == QLatin1String("close box")) {
+            QVERIFY(w->close());
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         } else {
             leave(w);
@@ -1079,21 +1111,33 @@ void TestChartOwner::timeStepCancelKeepsNewerChart_data()
     QTest::newRow("derived chart") << QStringLiteral("derived chart") << false;
     QTest::newRow("AC clock") << QStringLiteral("AC clock") << false;
     QTest::newRow("data sheet of the stepped chart") << QStringLiteral("data sheet") << true;
+    // The same chart written to or drawn over: no other chart.
+    QTest::newRow("comment typed, save dialog Abbruch") << QStringLiteral("comment") << true;
+    QTest::newRow("transit overlay Jetzt") << QStringLiteral("transit overlay") << true;
+    QTest::newRow("trigger dialog's subtitle") << QStringLiteral("trigger dialog") << true;
 }
 
 // The time step open over Erika, one step made; another road computes the
 // chart; "Abbruch" of the time step leaves that chart, entry record, record
-// number and bodies, byte for byte. A computation of the stepped chart itself
-// leaves the step its "Abbruch".
+// number and bodies, byte for byte. A computation of the stepped chart itself,
+// a comment typed into it, a transit overlay or the trigger dialog's subtitle
+// leave the step its "Abbruch": the date and time before the step come back,
+// with the words typed meanwhile.
 void TestChartOwner::timeStepCancelKeepsNewerChart()
 {
     QFETCH(QString, road);
     QFETCH(bool, putsBack);
+    if (road == QLatin1String("transit overlay"))
+        TransitsUi::install(m_context->context());
+    if (road == QLatin1String("trigger dialog"))
+        TriggersUi::install(m_context->context());
     if (road == QLatin1String("stored chart")) {
         computeBotha();
         QCOMPARE(read(QStringLiteral("save")).section(u'\n', 1, 1).section(u'|', 1, 2), QStringLiteral("Pieter|Botha"));
     }
     computeErika();
+    if (road == QLatin1String("comment")) // a comment window needs a stored chart
+        QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
     const EntryState atOpening = m1().entry;
     const double sunAtOpening = m1().chart.pl[0];
     QPointer<Stepping1> step = openTimeStep();
@@ -1125,6 +1169,34 @@ void TestChartOwner::timeStepCancelKeepsNewerChart()
         QCoreApplication::processEvents();
         windows.close(WindowSlot::HorDaten);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } else if (road == QLatin1String("comment")) {
+        QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasKommentar"), chartWindow()));
+        QVERIFY(commentWindow());
+        QTest::keyClicks(commentWindow()->textfeld(), QStringLiteral("Erikas Worte"));
+        windows.close(WindowSlot::Kommentar);
+        QCoreApplication::processEvents();
+        auto* dialog = windows.find<SaveHorDialog>(WindowSlot::SaveHorDialog);
+        QVERIFY(dialog);
+        dialog->BtnCancel_Action();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!commentWindow());
+        QVERIFY(m1().entry.Eing[EingField::Kommentar].endsWith(QStringLiteral("Erikas Worte")));
+    } else if (road == QLatin1String("transit overlay")) {
+        m_context->context().clock.now = [] { return QDateTime(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC); };
+        QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasTransite"), chartWindow()));
+        auto* dialog = windows.find<TransiteDlg>(WindowSlot::TransiteDlg);
+        QVERIFY(dialog);
+        MessageSink::Recorder rec(0);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BtnAktuell")), Qt::LeftButton);
+        QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'|')));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m1().mode.transitsShown());
+        QCOMPARE(m1().entry.TrEing[EingField::GebDatum], QStringLiteral("15.12.2026"));
+    } else if (road == QLatin1String("trigger dialog")) {
+        QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasAusloesungen"), chartWindow()));
+        QVERIFY(windows.find(WindowSlot::Ausloesungen));
+        QVERIFY(!m1().entry.Eing[EingField::Subtitle3].isEmpty());
     }
     QVERIFY(step);
     const EntryState afterRoad = m1().entry;
@@ -1145,10 +1217,24 @@ void TestChartOwner::timeStepCancelKeepsNewerChart()
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!step);
+    QCOMPARE(m1().chart.pl[0], putsBack ? sunAtOpening : sunAfterRoad);
     const EntryState& expected = putsBack ? atOpening : afterRoad;
     QCOMPARE(person(m1().entry), person(expected));
-    QVERIFY(m1().entry == expected);
-    QCOMPARE(m1().chart.pl[0], putsBack ? sunAtOpening : sunAfterRoad);
+    if (road == QLatin1String("comment") || road == QLatin1String("transit overlay")
+        || road == QLatin1String("trigger dialog")) {
+        // The words typed meanwhile stay; the subtitle lines are the page's
+        // (the overlay's date, the trigger dialog's text) and the overlay's
+        // own record lives beside the chart's.
+        EingRecord kept = expected.Eing;
+        kept[EingField::Kommentar] = afterRoad.Eing[EingField::Kommentar];
+        QStringList differing;
+        for (int f = 0; f < EingField::Unused; ++f)
+            if ((f < EingField::Subtitle1 || f > EingField::Subtitle3) && m1().entry.Eing[size_t(f)] != kept[size_t(f)])
+                differing << QString::number(f) + u':' + m1().entry.Eing[size_t(f)] + u'/' + kept[size_t(f)];
+        QVERIFY2(differing.isEmpty(), qPrintable(differing.join(u' ')));
+    } else {
+        QVERIFY(m1().entry == expected);
+    }
 }
 
 void TestChartOwner::derivedCancelKeepsNewerChart_data()

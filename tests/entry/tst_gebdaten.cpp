@@ -537,8 +537,8 @@ void TestGebDaten::cancelKeepsTheChart_data()
                                                  << "Abbrechen";
     QTest::newRow("type and source, close box") << "popups"
                                                 << "close";
-    // A chart computed from an exchange file with a comment: "Abbrechen"
-    // ends its AAF mode and leaves the rest; the close box leaves it all.
+    // A chart computed from an exchange file with a comment: "Abbrechen" and
+    // the close box end its AAF mode and leave the rest.
     QTest::newRow("chart from a file, Abbrechen") << "file chart"
                                                   << "Abbrechen";
     QTest::newRow("chart from a file, close box") << "file chart"
@@ -608,7 +608,7 @@ void TestGebDaten::cancelKeepsTheChart()
     QVERIFY(!gebDaten());
     emit chartEvents().displayChanged();
     QStringList changed = ChartStateSnapshot::differences(before, ChartStateSnapshot::take(m1()));
-    if (change == QLatin1String("file chart") && leave == QLatin1String("Abbrechen")) {
+    if (change == QLatin1String("file chart")) {
         QVERIFY(!m1().mode.flg_AAF_Read);
         QCOMPARE(changed.removeAll(QStringLiteral("mode.flg_AAF_Read")), qsizetype(1));
     }

@@ -5,16 +5,21 @@
 // of space does; it restores the real call when it ends.
 // SmallTmpfs mounts a real file system of a few kilobytes (only where the
 // test runs with the right to mount, as root in the CI container); the test
-// skips when it cannot.
+// skips when it cannot. SmallDisk does the same with a file system on disk
+// (ext4 in a file, through a loop device) for code that treats a file system
+// in memory apart.
 
 #include "core/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QStorageInfo>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
@@ -101,6 +106,63 @@ public:
     }
 
 private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+class SmallDisk {
+public:
+    explicit SmallDisk(int megabytes)
+    {
+        const QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.ext4"),
+            {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin")});
+        if (!m_dir.isValid() || ::geteuid() != 0 || mkfs.isEmpty() || !QDir().mkdir(mountPoint()))
+            return;
+        QFile image(m_dir.filePath(QStringLiteral("disk.img")));
+        if (!image.open(QIODevice::WriteOnly) || !image.resize(qint64(megabytes) << 20))
+            return;
+        image.close();
+        m_mounted
+            = QProcess::execute(mkfs, {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-m"),
+                                          QStringLiteral("0"), image.fileName()})
+                == 0
+            && QProcess::execute(QStringLiteral("mount"),
+                   {QStringLiteral("-o"), QStringLiteral("loop"), image.fileName(), mountPoint()})
+                == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), mountPoint()});
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    QString path() const { return mountPoint(); }
+    QString filePath(const QString& name) const { return QDir(mountPoint()).filePath(name); }
+    // Bytes free for a writer now.
+    qint64 freeBytes() const { return QStorageInfo(mountPoint()).bytesAvailable(); }
+    // Takes all but `leave` bytes of the free room with a file of its own.
+    bool fillLeaving(qint64 leave) const
+    {
+        QFile filler(filePath(QStringLiteral(".füllung")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(64 << 10, 'x');
+        for (qint64 left = freeBytes() - leave; left > 0; left -= block.size()) {
+            const qint64 part = std::min<qint64>(left, block.size());
+            if (filler.write(block.constData(), part) != part)
+                return false;
+        }
+        filler.close();
+        ::sync();
+        return true;
+    }
+
+private:
+    QString mountPoint() const { return m_dir.filePath(QStringLiteral("platte")); }
+
     QTemporaryDir m_dir;
     bool m_mounted = false;
 };

@@ -1,9 +1,14 @@
 // The verdict of the benches: a ratio from paired rounds is the median of the
 // rounds' own ratios, and a figure with a side not measured (no shell, a
-// failed act, an event never seen) is never met and fails the bench.
+// failed act, an event never seen, memory that could not be read) is never
+// met and fails the bench as not measured.
 #include "BenchVerdict.h"
+#include "db/BenchSupport.h"
 
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <limits>
 
 using BenchVerdict::Outcome;
 
@@ -18,6 +23,10 @@ private slots:
     void worstOfRounds_data();
     void worstOfRounds();
     void exitCodeFollowsTheWorstOutcome();
+    void figureJudged_data();
+    void figureJudged();
+    void residentMemory_data();
+    void residentMemory();
 };
 
 namespace {
@@ -114,6 +123,74 @@ void TestBenchVerdict::exitCodeFollowsTheWorstOutcome()
     verdict.check("met again", 1.0, 1.5);
     QCOMPARE(verdict.exitCode(), 2);
     verdict.print();
+    // A bench whose set-up failed ends as not measured, never as missed.
+    QCOMPARE(BenchVerdict::Verdict::notMeasured("the database was not made"), 2);
+}
+
+void TestBenchVerdict::figureJudged_data()
+{
+    // A figure as it reaches the verdict, against a goal of 10; the same
+    // figure among measured ones (2 and 1) gives the same outcome as their worst.
+    QTest::addColumn<double>("value");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("under the goal") << 5.0 << Outcome::Met << 0;
+    QTest::newRow("on the goal") << 10.0 << Outcome::Met << 0;
+    QTest::newRow("over the goal") << 10.5 << Outcome::Missed << 1;
+    QTest::newRow("no time at all") << 0.0 << Outcome::Met << 0;
+    // A failed act timed as -1 ms.
+    QTest::newRow("negative time") << -1.0 << Outcome::NotMeasured << 2;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << Outcome::NotMeasured << 2;
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << Outcome::NotMeasured << 2;
+}
+
+void TestBenchVerdict::figureJudged()
+{
+    QFETCH(double, value);
+    QFETCH(Outcome, outcome);
+    QFETCH(int, exitCode);
+    BenchVerdict::Verdict verdict;
+    QCOMPARE(verdict.check("figure", value, 10, " ms"), outcome);
+    QCOMPARE(verdict.exitCode(), exitCode);
+    BenchVerdict::Verdict ofWorst;
+    QCOMPARE(ofWorst.check("worst", BenchVerdict::worst({2.0, value, 1.0}), 10, " ms"), outcome);
+    QCOMPARE(ofWorst.exitCode(), exitCode);
+}
+
+void TestBenchVerdict::residentMemory_data()
+{
+    // The process's status file as the kernel writes it; empty: no file.
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<double>("megabytes"); // negative: not measured
+    QTest::newRow("resident line") << QByteArray("Name:\tbench\nVmPeak:\t  900000 kB\nVmRSS:\t  204800 kB\n"
+                                                 "Threads:\t4\n")
+                                   << 200.0;
+    QTest::newRow("no file") << QByteArray() << -1.0;
+    QTest::newRow("no resident line") << QByteArray("Name:\tbench\nThreads:\t4\n") << -1.0;
+    QTest::newRow("resident line without a number") << QByteArray("VmRSS:\t kB\n") << -1.0;
+}
+
+void TestBenchVerdict::residentMemory()
+{
+    QFETCH(QByteArray, status);
+    QFETCH(double, megabytes);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("status"));
+    if (!status.isEmpty()) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(status);
+    }
+    const BenchVerdict::Figure resident = BenchSupport::residentMb(file);
+    QCOMPARE(resident.has_value(), megabytes >= 0);
+    if (resident)
+        QCOMPARE(*resident, megabytes);
+    // Unread memory never meets a memory goal.
+    BenchVerdict::Verdict verdict;
+    QCOMPARE(verdict.check("resident", resident, 350, " MB"), resident ? Outcome::Met : Outcome::NotMeasured);
+    // This process's own.
+    QVERIFY(BenchSupport::residentMb().value_or(0) > 0);
 }
 
 QTEST_APPLESS_MAIN(TestBenchVerdict)

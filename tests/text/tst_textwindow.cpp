@@ -6,6 +6,7 @@
 #include "chart/window/ChartWindowFixture.h"
 
 #include "app/AppContext.h"
+#include "app/QuitSequence.h"
 #include "app/FileTypes1.h"
 #include "app/ui/DesignForm.h"
 #include "app/ui/MenuBarModel.h"
@@ -161,6 +162,8 @@ private slots:
     void longListAppendsInSteps_data();
     void longListAppendsInSteps();
     void acClockClosesEditedCommentFirst();
+    void quitWaitsForTheCommentsSaveDialog_data();
+    void quitWaitsForTheCommentsSaveDialog();
     void templatesAppendAndFill();
     void infoBrowserBesideChart();
 
@@ -982,6 +985,66 @@ void TstTextWindow::acClockClosesEditedCommentFirst()
     QVERIFY(!m1().windows.isOpen(WindowSlot::Kommentar));
     QCOMPARE(m1().entry.HorRecNr, qint64(0));
     QVERIFY(!m1().mode.Flg_Komment);
+}
+
+void TstTextWindow::quitWaitsForTheCommentsSaveDialog_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("quitGoesOn");
+    QTest::newRow("Speichern") << "Speichern" << true;
+    QTest::newRow("Abbruch") << "Abbruch" << false;
+    QTest::newRow("dialog's close box") << "close box" << false;
+}
+
+void TstTextWindow::quitWaitsForTheCommentsSaveDialog()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, quitGoesOn);
+    ChartWindowFixture::openWindow();
+    m1().entry.HorRecNr = 5;
+    m1().entry.Eing[EingField::Kommentar] = QStringLiteral("Alt");
+    QPointer<TextFenster> w = openCommentWindow(5);
+    QVERIFY(w);
+    typeAtEnd(w, QStringLiteral(" neu"));
+
+    WindowRegistry& windows = ChartWindowFixture::context().windows();
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, this, [&] {
+        AppWindow* dialog = windows.find(WindowSlot::SaveHorDialog);
+        if (!dialog || !dialog->isOpen())
+            return;
+        answering.stop();
+        if (answer == QLatin1String("close box"))
+            dialog->close();
+        else
+            dialog->done(answer == QLatin1String("Speichern") ? 1 : 0);
+    });
+    answering.start(5);
+    // The quit's steps after the windows: the dialog is answered by then.
+    bool dialogOpenAfterClose = true;
+    QuitServices quit;
+    quit.closeAllWindows = [&w] { return w->close(); };
+    quit.prefsSave = [&] { dialogOpenAfterClose = m1().windows.isOpen(WindowSlot::SaveHorDialog); };
+    MessageSink::Recorder rec;
+    QCOMPARE(QuitSequence::quit(quit), !quitGoesOn);
+    answering.stop();
+
+    QVERIFY(!dialogOpenAfterClose);
+    QCOMPARE(SaveDialogStandIn::opened, 1);
+    QCOMPARE(SaveDialogStandIn::recordNumber, qint64(5));
+    QCOMPARE(SaveDialogStandIn::comment, QStringLiteral("Alt neu"));
+    // The words are in the chart's comment either way.
+    QCOMPARE(m1().entry.Eing[EingField::Kommentar], QStringLiteral("Alt neu"));
+    QCOMPARE(!w.isNull() && w->isOpen(), !quitGoesOn);
+    if (quitGoesOn)
+        return;
+    QCOMPARE(w->textfeld()->toPlainText(), QStringLiteral("Alt neu"));
+    // The dialog's "Abbruch" closes the window afterwards; the dialog is not
+    // offered a second time for the same words.
+    w->close();
+    QCOMPARE(SaveDialogStandIn::opened, 1);
+    QVERIFY(!m1().windows.isOpen(WindowSlot::Kommentar));
+    QCOMPARE(m1().entry.Eing[EingField::Kommentar], QStringLiteral("Alt neu"));
 }
 
 void TstTextWindow::printButtonPrintsEveryPage()

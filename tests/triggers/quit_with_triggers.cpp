@@ -33,8 +33,8 @@ int main(int argc, char* argv[])
         return failed;
     }
     app.showMainWindow();
-    int missing = 0;
-    QTimer::singleShot(0, &app, [&ctx, &missing] {
+    QTimer::singleShot(0, &app, [&ctx] {
+        int missing = 0;
         if (!ctx.windows->open(WindowSlot::Ausloesungen)) {
             std::fprintf(stderr, "the trigger dialog did not open\n");
             missing = 3;
@@ -47,6 +47,12 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "the group-fate windows did not open\n");
             missing = 4;
         }
+        // The quit may end the process from inside a reading of one of the
+        // windows: a missing window is told before it.
+        if (missing != 0) {
+            QCoreApplication::exit(missing);
+            return;
+        }
         // "Beenden" of the menu bar the windows show.
         QTimer::singleShot(0, [] {
             if (QAction* quit = Menueleiste1().action(QStringLiteral("AppQuit")))
@@ -55,6 +61,5 @@ int main(int argc, char* argv[])
                 MenuDispatcher::instance().quitHandler();
         });
     });
-    const int code = app.exec();
-    return code != 0 ? code : missing;
+    return app.exec();
 }

@@ -64,6 +64,25 @@ QWidget* frontClosableWindow()
     return nullptr;
 }
 
+// True inside a wait, a question or another loop turned below the main one.
+bool insideLoop()
+{
+    return LongWork::waiting() || QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget()
+        || QApplication::activePopupWidget();
+}
+
+// The end of the process once the run has finished, from wherever it is: a
+// copy or save still writing on a thread (the backup at the quit) cannot
+// finish now, so its temporary file goes and the file it was to replace
+// stays; no destructor runs (the code around a wait would go on with a
+// closed database).
+[[noreturn]] void endProcessNow()
+{
+    WholeFile::removeTemporariesUnderWay();
+    fflush(nullptr);
+    std::_Exit(0);
+}
+
 std::terminate_handler g_previousTerminate = nullptr;
 
 // [0] written by the signal handler, [1] read on the window's thread.
@@ -288,7 +307,17 @@ void App::requestQuit()
     // The quit goes on to its end: the close's check may turn the event loop,
     // and no second quit may start in it.
     finish();
-    quit();
+    // Decided: the program ends, whatever window or wait is still there.
+    // Inside a wait or a question (a "Beenden" queued while a list was read)
+    // the code around it would go on with a closed database: the process
+    // ends here, as at the end of the session.
+    if (insideLoop())
+        endProcessNow();
+    // Not quit(): that asks every window to close first, and one (the
+    // window of a wait) may refuse, which would leave the program running
+    // without its database. Without a loop running there is nothing to end.
+    if (QThread::currentThread()->loopLevel() > 0)
+        exit(0);
 }
 
 void App::finish()
@@ -303,12 +332,14 @@ void App::finish()
 
 void App::endSession()
 {
+    // The run has finished already (a quit in its last steps, the check of
+    // the database turning the loop): what it saves is saved, and nothing
+    // may keep the process now.
     if (m_finished)
-        return;
+        endProcessNow();
     // Inside a wait or a question (of a quit too) the code around it would go
     // on with a closed database: the program ends here, right after the steps.
-    const bool nested
-        = m_inQuit || LongWork::waiting() || QApplication::activeModalWidget() || QApplication::activePopupWidget();
+    const bool nested = m_inQuit || insideLoop();
     m_finished = true;
     // No box may wait for an answer now: messages go to the error output,
     // questions get the answer of their close button.
@@ -321,13 +352,11 @@ void App::endSession()
     // database closes.
     LongWork::abortAll();
     QuitSequence::endSession(m_quit);
+    if (nested)
+        endProcessNow();
     // A copy or save still writing on a thread (the backup at the quit) cannot
     // finish now: its temporary file goes, the file it was to replace stays.
     WholeFile::removeTemporariesUnderWay();
-    if (nested) {
-        fflush(nullptr);
-        std::_Exit(0);
-    }
     // The windows go without their close: a close may ask (a changed text)
     // or refuse, and nothing may keep the program from ending now. Those a
     // close deletes are deleted as the loop ends, before what they use.

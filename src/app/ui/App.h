@@ -69,7 +69,10 @@ public:
 
     // "_AppQuit_Action": the quit sequence; true when a window stayed open.
     bool quitCommand();
-    // Every quit: the quit sequence, then the end of the run when all windows closed.
+    // Every quit: the quit sequence, then, when all windows closed, the end
+    // of the run, every time: the event loop ends without asking a window
+    // again, or, when the quit ran inside a wait or a question, the process
+    // ends right after finish().
     void requestQuit();
     // The close event: work still waited for cut short (an outside program
     // killed), database closed, preferences file saved once more. Runs once.
@@ -79,7 +82,8 @@ public:
     // windows and questions (QuitSequence::endSession), the temporary files of
     // writes still under way removed, then the end of the run, every time: no
     // window is asked to close (a changed text is not offered for saving).
-    // Does nothing once the run has finished.
+    // Once the run has finished (a quit in its last steps) it only ends the
+    // process.
     void endSession();
     // Makes SIGTERM, SIGHUP and SIGINT end the session through endSession()
     // on the window's thread. False when a handler could not be installed.

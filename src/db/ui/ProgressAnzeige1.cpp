@@ -1,5 +1,6 @@
 #include "db/ui/ProgressAnzeige1.h"
 
+#include "app/QuitSequence.h"
 #include "app/ui/DesignForm.h"
 #include "core/ChartState.h"
 #include "core/LongWork.h"
@@ -273,7 +274,9 @@ void ProgressAnzeige1::closeEvent(QCloseEvent* event)
         m_aborted = true;
         emit abgebrochen();
     }
-    if (!m_finishing && m_staysOnAbort) {
+    // The quit closing the windows stops the work and goes on: the window
+    // does not stay to say that the work is finishing.
+    if (!m_finishing && m_staysOnAbort && !QuitSequence::closingWindows()) {
         event->ignore();
         return;
     }

@@ -39,7 +39,8 @@ public:
     // True once "Abbruch" was chosen.
     bool abortRequested() const { return m_aborted; }
     // A window that stays after "Abbruch" until its owner closes it (the
-    // close box and Escape then only ask for the stop).
+    // close box and Escape then only ask for the stop; the quit's close of
+    // the windows stops the work and closes it).
     void setStaysOnAbort(bool stays) { m_staysOnAbort = stays; }
     // The work was told to stop and still runs: the line says so, "Abbruch"
     // is greyed.

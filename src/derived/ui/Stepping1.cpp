@@ -98,7 +98,7 @@ Stepping1::Stepping1(QWidget* parent)
         AcClock::instance().StopAcUhr();
     m1().mode.Flg_ACUhr = false;
     m_orgEing = m1().entry.Eing;
-    m_made = m1().entry.Eing;
+    m_chart = m1().entry.chartSerial;
     StepTimer.stop();
     m1().mode.Flg_Stepp = true;
     connect(&chartEvents(), &ChartEvents::chartChanged, this, &Stepping1::chartReplaced);
@@ -114,20 +114,25 @@ bool Stepping1::computeOwn(bool newUT)
     m_computing = true;
     const bool computed = compute(newUT);
     m_computing = false;
-    m_made = m1().entry.Eing;
     return computed;
+}
+
+bool Stepping1::ownChart() const
+{
+    return m1().entry.chartSerial == m_chart;
 }
 
 void Stepping1::chartReplaced()
 {
-    // A redraw or a computation of the same record (the data sheet, the
-    // clock stopped) leaves the chart this dialog made.
-    if (m_computing || m1().entry.Eing == m_made)
+    // A redraw or a computation of the same chart (the data sheet, a transit
+    // overlay, a comment or subtitle written) leaves the chart this dialog made.
+    if (m_computing || ownChart())
         return;
     if (StepTimer.isActive())
         stopStepping();
     m_orgEing.reset();
-    m_made = m1().entry.Eing;
+    m_stepped.reset();
+    m_chart = m1().entry.chartSerial;
 }
 
 bool Stepping1::Berechne(double hours)
@@ -136,12 +141,20 @@ bool Stepping1::Berechne(double hours)
     const std::optional<EngineMoment> m = TimeStep::step(e[EingField::GebDatum], e[EingField::GebZeit], hours);
     if (!m)
         return false;
-    // The first step on a record this dialog did not make keeps that record.
-    if (!m_orgEing || e != m_made)
+    // The first step on a chart this dialog did not make keeps its record.
+    if (!m_orgEing || !ownChart()) {
         m_orgEing = e;
+        m_stepped.reset();
+        m_chart = m1().entry.chartSerial;
+    }
+    const EingRecord before = e;
     e[EingField::GebDatum] = m->date;
     e[EingField::GebZeit] = m->time;
-    return computeOwn(true);
+    const bool computed = computeOwn(true);
+    for (size_t f = 0; f < e.size(); ++f)
+        if (e[f] != before[f])
+            m_stepped.set(f);
+    return computed;
 }
 
 void Stepping1::StepTimer_Action()
@@ -175,10 +188,14 @@ void Stepping1::stopStepping()
 void Stepping1::BtnClose_Action()
 {
     StepTimer.stop();
-    // Only the chart the last step made goes back; whatever replaced it
-    // since (also without a computation) stays.
-    if (m_orgEing && m1().entry.Eing == m_made) {
-        m1().entry.Eing = *m_orgEing;
+    // Only the chart the steps moved goes back; another chart that replaced
+    // it since stays. The fields the steps wrote go back; what was written
+    // meanwhile into others (a comment typed, a subtitle) stays.
+    if (m_orgEing && ownChart()) {
+        EingRecord& e = m1().entry.Eing;
+        for (size_t f = 0; f < e.size(); ++f)
+            if (m_stepped.test(f))
+                e[f] = (*m_orgEing)[f];
         computeOwn(true);
     }
     close();

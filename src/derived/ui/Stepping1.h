@@ -2,19 +2,23 @@
 // The time-step dialog "Korrektur (Step)": moves the chart's date and time by
 // the value of Wert in the unit of PopUp1, once ("SingleStep") or every 500 ms
 // ("AutoStep") until "Stop", recomputing the chart after each step.
-// "Nehmen" keeps the last stepped chart; "Abbruch" brings back the entry
-// record as it stood before the steps, but only while the chart shown is the
-// one the last step made: a chart computed meanwhile by another road (birth
-// data, a stored chart, a derived chart, the AC clock) ends the auto step and
-// drops the kept record, and "Abbruch" then leaves that chart as it is (a step
-// made on it afterwards keeps it anew). Slot 13, position key "Stepping";
-// while it is open Flg_Stepp is set.
+// "Nehmen" keeps the last stepped chart; "Abbruch" brings back the date and
+// time as they stood before the steps (with every field the steps changed),
+// but only while the chart shown is the one the steps moved: its serial
+// (EntryState::chartSerial) is still the one this dialog noted. A comment
+// typed, a subtitle written or a transit overlay shown meanwhile leave it that
+// chart, and "Abbruch" keeps the comment. Another chart put in its place
+// (birth data, a stored chart, a derived chart, the AC clock) ends the auto
+// step and drops the kept record, and "Abbruch" then leaves that chart as it
+// is (a step made on it afterwards keeps it anew). Slot 13, position key
+// "Stepping"; while it is open Flg_Stepp is set.
 
 #include "app/ui/AppWindow.h"
 #include "core/ChartState.h"
 
 #include <QTimer>
 
+#include <bitset>
 #include <functional>
 #include <optional>
 
@@ -47,15 +51,18 @@ protected:
 private:
     // The radio button "Stop": no more steps.
     void stopStepping();
-    // chartChanged: a chart this dialog did not make ends its hold on the chart.
+    // The chart shown is the one this dialog steps.
+    bool ownChart() const;
+    // chartChanged: another chart in its place ends its hold on the chart.
     void chartReplaced();
     bool computeOwn(bool newUT);
 
     QTimer StepTimer; // 500 ms, found by its name
-    // The entry record before the steps; empty once another road computed
-    // the chart.
+    // The entry record before the steps; empty once another chart took the
+    // place of the one stepped.
     std::optional<EingRecord> m_orgEing;
-    EingRecord m_made; // the entry record as the last step (or the opening) left it
+    std::bitset<std::tuple_size_v<EingRecord>> m_stepped; // the fields the steps changed
+    quint64 m_chart = 0; // EntryState::chartSerial of the chart stepped
     bool m_computing = false; // a computation of this dialog is going on
     QLineEdit* m_Wert = nullptr;
     QComboBox* m_PopUp1 = nullptr;

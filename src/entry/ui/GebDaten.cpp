@@ -362,8 +362,12 @@ void GebDaten::Event_Close()
     // chart's, or a file's record not computed) before the copy goes.
     if (chartShown)
         m_windows.close(WindowSlot::Kommentar);
-    // Left without "Berechnen": what the window held goes; the chart was
-    // never touched.
+    // Left without "Berechnen" ("Abbrechen", Escape, the close box): what the
+    // window held goes; the chart was never touched. The AAF mode ends: a
+    // chart computed from a file earlier no longer opens the comment window
+    // with every opening, and "Berechnen" of a stored chart keeps its number.
+    if (s.draft.open)
+        s.mode.flg_AAF_Read = false;
     BirthEntry::drop(s);
     if (chartShown && !s.entry.Eing[EingField::Kommentar].isEmpty())
         s.mode.Flg_Komment = true;
@@ -514,10 +518,6 @@ void GebDaten::Chk2SetBBJul()
 
 void GebDaten::BtnAbbrechen_Action()
 {
-    // "Abbrechen" ends the AAF mode: a chart computed from a file earlier no
-    // longer opens the comment window with every opening, and "Berechnen" of
-    // a stored chart keeps its number. The chart shown stays as it is; the
-    // copy goes with the window.
-    m1().mode.flg_AAF_Read = false;
+    // The window's close ends what it held (Event_Close).
     close();
 }

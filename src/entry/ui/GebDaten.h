@@ -8,7 +8,8 @@
 // "Neues Horoskop" and the chart window's "Neu" open it): works on its own copy
 // of the entry (ChartState::draft, core/BirthEntry.h), taken from the chart's
 // entry when made or filled by an AAF read before; only "Berechnen" puts it
-// into the chart, closing otherwise drops it and deletes the window. Logic lives in vk_entry
+// into the chart; closing otherwise ("Abbrechen", Escape, the close box) drops
+// it, ends the AAF mode and deletes the window. Logic lives in vk_entry
 // (BirthAcceptance, EntryZone, EntryControls, CountryTable); this class reads
 // and writes the controls. It reaches other windows only through the window
 // registry (places, zone table and comment windows) and tells

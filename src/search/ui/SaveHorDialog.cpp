@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/ui/DesignForm.h"
 #include "app/ui/WindowRegistry.h"
+#include "core/BirthEntry.h"
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
@@ -193,7 +194,7 @@ bool SaveHorDialog::BtnSpeichern_Action()
     // The write reports its failure and rolls back; the chart keeps its number.
     if (!Datenbank::SaveHorRecord1(nr, m_holders))
         return false;
-    s.entry.HorRecNr = nr;
+    BirthEntry::ownNumber(s, nr);
     // The windows that hold IDs of stored horoscopes hear of the row first;
     // the list reads its rows right here.
     emit chartEvents().storedChartsChanged();

@@ -1,6 +1,7 @@
 #include "text/ui/TextFenster.h"
 
 #include "app/AppContext.h"
+#include "app/QuitSequence.h"
 #include "app/FileTypes1.h"
 #include "app/ui/DesignForm.h"
 #include "app/ui/MenuBarModel.h"
@@ -521,8 +522,14 @@ bool TextFenster::askBeforeClose()
         // showed it already, and its cancel closes this window).
         // The comment of a file's record not computed yet stays with the
         // record in the birth-data window: there is no chart of it to store.
-        if (commitComment() && !m_saveOffered && !BirthEntry::ownedByOpenCopy(m1(), m_owner))
-            openSaveDialog();
+        if (!commitComment() || m_saveOffered || BirthEntry::ownedByOpenCopy(m1(), m_owner))
+            return true;
+        // The quit cannot leave the dialog for later: it waits for the
+        // answer, and "Abbruch" keeps the program (the words stay in the
+        // chart's comment).
+        if (QuitSequence::closingWindows())
+            return saveDialogAnswered();
+        openSaveDialog();
         return true;
     }
     const int answer = MessageSink::ask(kAskSave,
@@ -539,6 +546,29 @@ bool TextFenster::askBeforeClose()
     return DateiSichern(windowTitle(), true, start);
 }
 
+bool TextFenster::saveDialogAnswered()
+{
+    openSaveDialog();
+    const bool saved = waitForSaveDialog(m_ctx.windows);
+    // Answered for this text: its "Abbruch" closes this window later, without
+    // offering the dialog again.
+    m_saveOffered = true;
+    return saved;
+}
+
+bool TextFenster::waitForSaveDialog(WindowRegistry* windows)
+{
+    // The dialog stores the chart the words were typed for: no timer moves
+    // the chart meanwhile.
+    QPointer<AppWindow> dialog = windows ? windows->find(WindowSlot::SaveHorDialog) : nullptr;
+    if (!dialog || !dialog->isOpen())
+        return true;
+    const MessageSink::OnScreen waiting;
+    dialog->waitClosed();
+    // "Speichern" ends the dialog with 1; "Abbruch" and its close box with 0.
+    return dialog && dialog->result() == 1;
+}
+
 void TextFenster::closeBeforeChartLeaves()
 {
     ChartState& s = m1();
@@ -546,13 +576,8 @@ void TextFenster::closeBeforeChartLeaves()
         return;
     WindowRegistry* windows = m_ctx.windows;
     close();
-    // The dialog stores the chart the words were typed for: the other chart
-    // comes once it is answered, and no timer moves the chart meanwhile.
-    AppWindow* dialog = windows ? windows->find(WindowSlot::SaveHorDialog) : nullptr;
-    if (dialog && dialog->isOpen()) {
-        const MessageSink::OnScreen waiting;
-        dialog->waitClosed();
-    }
+    // The other chart comes once the dialog is answered.
+    waitForSaveDialog(windows);
 }
 
 void TextFenster::closeEvent(QCloseEvent* event)

@@ -37,6 +37,7 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 class SpellCheck;
+class WindowRegistry;
 class TextFenster;
 
 // The text area: takes dropped files to its window; a paragraph held in
@@ -195,6 +196,12 @@ private:
     // when that record is gone (a file's record left without "Berechnen").
     bool commitComment();
     void openSaveDialog();
+    // The quit's close of a changed comment: the save dialog, and true once
+    // it stored the chart ("Speichern"); false after "Abbruch".
+    bool saveDialogAnswered();
+    // Turns the event loop until the save dialog is answered; true when it
+    // stored the chart, or when none is open.
+    static bool waitForSaveDialog(WindowRegistry* windows);
     bool writeTo(const QString& path);
 
     AppContext& m_ctx;

@@ -112,7 +112,7 @@ inline Fields take(const ChartState& st)
         Q_UNUSED(draft);
     }
     VK_SNAPSHOT(f, "entry", st.entry, Eing, TrEing, tmp_Eing, tmpA_Eing, TmpS_Eing, tmpP_Eing, TmpT_Eing, HFlags,
-        HorArt, HTyp, HsSystem, Flg_Jul, Flg_BC, HTypNr, HorRecNr, Src_Art, Src_Qu);
+        HorArt, HTyp, HsSystem, Flg_Jul, Flg_BC, HTypNr, HorRecNr, Src_Art, Src_Qu, chartSerial);
     VK_SNAPSHOT(f, "chart", st.chart, pl, Hs, hswidth, pl_dist, plr, trpl, plasp, trasp, ramc, sternzeit, nutation,
         eklyptic, deltaT, lilith, trueNode, HTTPantwort, jdDate, ACGSP, GS, MCGSP, SoGSP, position, calcmannor, retrograd,
         stationaer);
@@ -150,7 +150,7 @@ inline Fields take(const ChartState& st)
             committed, flg_AAF_Read, aafNote);
     }
     VK_SNAPSHOT(f, "draft.entry", st.draft.entry, Eing, TrEing, tmp_Eing, tmpA_Eing, TmpS_Eing, tmpP_Eing, TmpT_Eing,
-        HFlags, HorArt, HTyp, HsSystem, Flg_Jul, Flg_BC, HTypNr, HorRecNr, Src_Art, Src_Qu);
+        HFlags, HorArt, HTyp, HsSystem, Flg_Jul, Flg_BC, HTypNr, HorRecNr, Src_Art, Src_Qu, chartSerial);
     return f;
 }
 
