@@ -35,8 +35,8 @@ constexpr Keys keep(int index)
 int ask(const QString& text, const QStringList& buttons, const QString& explanation = QString(), Keys keys = {});
 
 // True while a message or question waits for the user (its handler runs).
-// Timers that write the chart (the AC clock, the time step) skip their tick
-// then: the code that asked goes on with the chart it asked about.
+// Timers that write the chart skip their tick then (ChartTimers): the code
+// that asked goes on with the chart it asked about.
 bool onScreen();
 
 // Counts as a message on screen while it lives: for a window of the program's

@@ -2,9 +2,9 @@
 
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
+#include "core/ChartTimers.h"
 #include "core/EntryRecord.h"
 #include "core/LongWork.h"
-#include "core/MessageSink.h"
 #include "core/TextHelpers.h"
 #include "core/UniversalTime.h"
 #include "engine/ChartComputation.h"
@@ -61,10 +61,10 @@ AcClock::AcClock(QObject* parent)
 {
     m_timer.setInterval(kIntervalMs);
     m_timer.setSingleShot(false);
-    // A tick while a message or question waits is left out: the code that
-    // asked goes on with the chart it asked about.
+    // A tick while the program waits for a question, a modal window or other
+    // work is left out: the code that waits goes on with the chart it waits for.
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        if (!MessageSink::onScreen())
+        if (ChartTimers::mayWriteChart())
             RunACUhr();
     });
     m_now = [] { return QDateTime::currentDateTimeUtc(); };

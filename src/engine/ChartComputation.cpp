@@ -22,47 +22,36 @@ namespace {
 
 constexpr int kRecordFields = 22; // fields 0..21 travel with a chart
 
-bool isTransitMoment(const ModeFlags& m)
-{
-    return m.Flg_Trans && m.flg_ShowActTr && m.flg_TrNeu;
-}
-
 void copyFields(const EingRecord& from, EingRecord& to)
 {
     std::copy_n(from.begin(), kRecordFields, to.begin());
 }
 
-// A failed run for a new transit moment puts the radix record back.
-void restoreRadixRecord(ChartState& s)
-{
-    if (isTransitMoment(s.mode))
-        copyFields(s.entry.TmpT_Eing, s.entry.Eing);
-}
-
-bool fail(ChartState& s, const QString& text)
+// A failed run for a transit moment puts the radix record back.
+bool fail(ChartState& s, const QString& text, ChartRun run)
 {
     MessageSink::show(text, MessageSink::Kind::Error);
-    restoreRadixRecord(s);
+    if (run == ChartRun::TransitMoment)
+        copyFields(s.entry.TmpT_Eing, s.entry.Eing);
     return false;
 }
 
-bool assemble(bool transitPath)
+bool assemble(ChartRun run)
 {
     ChartState& s = m1();
     const QString& reply = s.chart.HTTPantwort;
     if (reply.isEmpty())
-        return fail(s, kCalcErrorText);
+        return fail(s, kCalcErrorText, run);
     const ParsedReply p = EngineReply::parseChart(reply, s.chart.retrograd, s.chart.stationaer);
     if (!p.ok) {
         QString text = kCalcErrorText + u'\n';
         if (!p.errorText.isEmpty())
             text += u'\n' + EngineRuns::clipForMessage(p.errorText);
         text += u'\n' + p.failureText;
-        return fail(s, text);
+        return fail(s, text, run);
     }
 
-    const bool transitMoment = transitPath && isTransitMoment(s.mode);
-    if (transitMoment) {
+    if (run == ChartRun::TransitMoment) {
         // The moment goes into the overlay; the radix results stay as they are.
         std::copy_n(p.values.pl.begin(), 12, s.chart.trpl.begin());
         copyFields(s.entry.Eing, s.entry.TrEing);
@@ -93,7 +82,7 @@ bool assemble(bool transitPath)
     if (!p.errorText.isEmpty())
         MessageSink::show(EngineRuns::clipForMessage(p.errorText), MessageSink::Kind::Warning);
 
-    if (!transitPath && !s.mode.Flg_Trans) {
+    if (run == ChartRun::Radix) {
         const GroupFateTexts g = GroupFate::SetGSPs(ChartEngine::groupFate(), s.chart.pl, s.chart.Hs, s.entry.Eing);
         s.chart.SoGSP = g.SoGSP;
         s.chart.MCGSP = g.MCGSP;
@@ -109,15 +98,15 @@ bool assemble(bool transitPath)
 
 bool ShellAntwortExtract1()
 {
-    return assemble(true);
+    return assemble(ChartRun::TransitMoment);
 }
 
 bool ShellAntwortExtract2()
 {
-    return assemble(false);
+    return assemble(ChartRun::Radix);
 }
 
-bool ShellAntwort(bool newUT)
+bool ShellAntwort(bool newUT, ChartRun run)
 {
     ChartState& s = m1();
     EingRecord& e = s.entry.Eing;
@@ -129,20 +118,24 @@ bool ShellAntwort(bool newUT)
         QString error;
         const std::optional<QString> ut = Calc_UT(date, &error);
         if (!ut)
-            return fail(s, error.isEmpty() ? QStringLiteral("Fehlerhaftes Datum.") : error);
+            return fail(s, error.isEmpty() ? QStringLiteral("Fehlerhaftes Datum.") : error, run);
         e[EingField::UTZeit] = *ut;
     }
 
-    const QString& momentDate = (e[EingField::UTDatum].isEmpty() || s.mode.Flg_Trans) ? date : e[EingField::UTDatum];
+    // The universal date goes with the universal time of field 13. The
+    // transit overlay's run holds it in GebDatum; a radix in field 14, or, when
+    // that is empty, its local date is the universal one.
+    const bool transitMoment = run == ChartRun::TransitMoment;
+    const QString& momentDate = (e[EingField::UTDatum].isEmpty() || transitMoment) ? date : e[EingField::UTDatum];
     const std::optional<double> jd0 = Calc_JD(momentDate, 0.0);
     if (!jd0)
-        return fail(s, QStringLiteral("Fehlerhaftes Datum: ein Jahr 0 gibt es nicht."));
+        return fail(s, QStringLiteral("Fehlerhaftes Datum: ein Jahr 0 gibt es nicht."), run);
     // Field 13 shows whole seconds; the engine gets the exact moment, which for
     // local mean and true time has a fraction of a second.
-    const double jd = newUT && !s.mode.Flg_Trans ? s.cal.jdUT : *jd0 + TimeStrToReal(e[EingField::UTZeit]) / 24.0;
+    const double jd = newUT && !transitMoment ? s.cal.jdUT : *jd0 + TimeStrToReal(e[EingField::UTZeit]) / 24.0;
     const std::optional<EngineCommand::EngineMoment> moment = EngineCommand::engineMoment(jd);
     if (!moment)
-        return fail(s, FieldMessages::range());
+        return fail(s, FieldMessages::range(), run);
     // The normalised date text names the day of the moment in the calendar the
     // engine reads for it (Julian before 15.10.1582, Gregorian after).
     s.chart.jdDate = moment->date;
@@ -154,16 +147,11 @@ bool ShellAntwort(bool newUT)
     s.chart.HTTPantwort = Java::CallAndGetSwetestResult1(arguments, &failureReported);
     if (failureReported) {
         // The run has told its failure (or the user ended it): one box is enough.
-        restoreRadixRecord(s);
+        if (transitMoment)
+            copyFields(s.entry.TmpT_Eing, s.entry.Eing);
         return false;
     }
-
-    if (s.mode.Flg_Trans && s.mode.flg_TrNeu) {
-        if (s.chart.HTTPantwort.isEmpty())
-            return fail(s, kCalcErrorText);
-        return ShellAntwortExtract1();
-    }
-    return ShellAntwortExtract2();
+    return assemble(run);
 }
 
 }

@@ -44,7 +44,7 @@ bool run(const QString& utDate, const QString& localDate, const QString localTim
     s.entry.Flg_Jul = false;
     e[EingField::GebDatum] = utDate;
     e[EingField::UTDatum].clear();
-    const bool ok = Module1::ShellAntwort(false);
+    const bool ok = Module1::ShellAntwort(false, Module1::ChartRun::TransitMoment);
     if (ok) {
         s.entry.TrEing[EingField::GebDatum] = localDate;
         s.entry.TrEing[EingField::GebZeit] = localTime;

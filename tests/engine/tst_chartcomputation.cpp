@@ -29,7 +29,7 @@ private slots:
     void commandLineFromRecord();
     void julianDayField_data();
     void julianDayField();
-    void transitOverlayUsesLocalDate();
+    void radixUnderOverlayUsesUniversalDate();
     void failedRepliesKeepChart_data();
     void failedRepliesKeepChart();
     void placidusFailureIsShownAndUsed();
@@ -250,7 +250,9 @@ void TestChartComputation::julianDayField()
     QCOMPARE(m1().entry.Eing[EingField::JulDatum], field);
 }
 
-void TestChartComputation::transitOverlayUsesLocalDate()
+// A radix computed again while an overlay is shown reads its moment as
+// without one: 12.05.1950 23:30 EST (UT - 5) is 13.05.1950 04:30 UT.
+void TestChartComputation::radixUnderOverlayUsesUniversalDate()
 {
     MessageSink::Recorder rec;
     ChartServices services;
@@ -263,7 +265,9 @@ void TestChartComputation::transitOverlayUsesLocalDate()
     m1().mode.Flg_Trans = true; // an overlay is shown, no new transit asked for
     const auto trpl = m1().chart.trpl;
     QVERIFY(Module1::ShellAntwort(true));
-    QVERIFY(m_fake.calls().first().arguments.contains(QStringLiteral("-b12.05.1950")));
+    const QStringList& arguments = m_fake.calls().first().arguments;
+    QVERIFY2(arguments.contains(QStringLiteral("-b13.05.1950")) && arguments.contains(QStringLiteral("-ut04:30:00")),
+        qPrintable(arguments.join(u' ')));
     QCOMPARE(m1().chart.trpl, trpl);
     VK_COMPARE_FUZZY(m1().chart.pl[0], 280.3264424, 1e-9);
 }
@@ -514,7 +518,7 @@ void TestChartComputation::transitMomentKeepsRadix()
     QByteArray moment = fixture("placidus_fails_66.57N.txt");
     moment.replace(" 280.3264424", " 290.5000000");
     m_fake.enqueueOutput(moment);
-    QVERIFY(Module1::ShellAntwort(false));
+    QVERIFY(Module1::ShellAntwort(false, Module1::ChartRun::TransitMoment));
     const ChartState& s = m1();
     QCOMPARE(s.chart.trpl[0], 290.5);
     VK_COMPARE_FUZZY(s.chart.trpl[11], 305.0428524, 1e-7);
@@ -560,7 +564,7 @@ void TestChartComputation::transitFailureRestoresRecord()
     const EingRecord radixRecord = m1().entry.TmpT_Eing;
     MessageSink::Recorder rec;
     m_fake.enqueueOutput(reply, exitCode);
-    QVERIFY(!Module1::ShellAntwort(false));
+    QVERIFY(!Module1::ShellAntwort(false, Module1::ChartRun::TransitMoment));
     QCOMPARE(rec.shown.size(), 1);
     QVERIFY(rec.shown.first().contains(
         exitCode == 0 ? QLatin1String("Fehler im Berechnungsteil") : QLatin1String("Shell-Fehler code")));

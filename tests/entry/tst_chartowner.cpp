@@ -31,6 +31,7 @@
 #include "engine/ChartComputation.h"
 #include "engine/ChartEngine.h"
 #include "engine/FakeEphemerisEngine.h"
+#include "engine/ProcessEphemerisEngine.h"
 #include "entry/ui/EntryUiInstall.h"
 #include "entry/ui/GebDaten.h"
 #include "print/ui/HorDaten.h"
@@ -44,6 +45,7 @@
 #include "tables/ui/TablesUiInstall.h"
 #include "text/ui/TextFenster.h"
 #include "text/ui/TextUiInstall.h"
+#include "transits/TransitOverlay.h"
 #include "transits/ui/TransiteDlg.h"
 #include "transits/ui/TransitsUiInstall.h"
 #include "triggers/ui/TriggersUiInstall.h"
@@ -54,9 +56,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTextEdit>
 #include <QTimer>
 #include <QPointer>
@@ -81,6 +85,20 @@ QString hashOf(const QImage& image)
         h.addData(QByteArrayView(reinterpret_cast<const char*>(image.constScanLine(y)), image.bytesPerLine()));
     return QString::fromLatin1(h.result().toHex());
 }
+
+// The real engine, its command lines noted.
+class NotingEngine : public EphemerisEngine {
+public:
+    QStringList commands;
+    ProcessResult run(const QString& program, const QStringList& arguments, const EngineRunOptions& options) override
+    {
+        commands << arguments.join(u' ');
+        return m_real.run(program, arguments, options);
+    }
+
+private:
+    ProcessEphemerisEngine m_real;
+};
 
 // A position as the table stores it ("051,2472784 ").
 double storedDegrees(const QString& text)
@@ -111,6 +129,9 @@ private slots:
     void timerDuringCommentQuestion_data();
     void timerDuringCommentQuestion();
     void timerDuringFailureMessage();
+    void timersWaitBehindModalWindow_data();
+    void timersWaitBehindModalWindow();
+    void storedChartRecomputedUnderOverlay();
     void timeStepCancelKeepsNewerChart_data();
     void timeStepCancelKeepsNewerChart();
     void derivedCancelKeepsNewerChart_data();
@@ -118,7 +139,7 @@ private slots:
 
 private:
     GebDaten* openBirthData();
-    void computeErika();
+    void computeErika(const QString& time = QString());
     void holdOther(GebDaten* w, const QString& how);
     QString read(const QString& reader);
     QString storedRow() const;
@@ -193,6 +214,7 @@ void TestChartOwner::init()
 void TestChartOwner::cleanup()
 {
     AcClock::instance().StopAcUhr();
+    AcClock::instance().setInterval(AcClock::kIntervalMs);
     for (int slot : {WindowSlot::GebDaten, WindowSlot::Stepping1, WindowSlot::HorDaten, WindowSlot::SaveHorDialog})
         m_context->windows().close(slot);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -225,14 +247,17 @@ GebDaten* TestChartOwner::openBirthData()
     return w;
 }
 
-// Erika Muster, 12.05.1950 14:30 MEZ in Berlin, computed through the window.
-void TestChartOwner::computeErika()
+// Erika Muster, 12.05.1950 14:30 MEZ (or at `time`) in Berlin, computed
+// through the window.
+void TestChartOwner::computeErika(const QString& time)
 {
     MessageSink::Recorder rec;
     GebDaten* w = openBirthData();
     QVERIFY(w);
     QTest::mouseClick(w->BtnClear(), Qt::LeftButton);
     SampleCharts::typeErikaMuster(w);
+    if (!time.isEmpty())
+        w->GebZeit()->setText(time);
     QVERIFY(w->BtnOk_Action());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!gebDaten());
@@ -976,6 +1001,104 @@ void TestChartOwner::timerDuringFailureMessage()
     QVERIFY(m1().entry == before);
     QCOMPARE(m1().chart.pl[0], sunBefore);
     QCOMPARE(engine.calls().size(), 1);
+}
+
+void TestChartOwner::timersWaitBehindModalWindow_data()
+{
+    QTest::addColumn<QString>("timer");
+    QTest::addColumn<QString>("window");
+    for (const char* timer : {"AC clock", "time step, auto"}) {
+        // "Sichern"; the print settings' coordinates; any window made modal
+        // to the chart window.
+        for (const char* window : {"save dialog", "coordinates", "modal to the chart window"})
+            QTest::addRow("%s, %s", timer, window) << QString::fromLatin1(timer) << QString::fromLatin1(window);
+    }
+}
+
+// A timer writing the chart; a modal window of the program opened over it:
+// while it is up the timer fires and no engine runs, the chart stays the one
+// shown when it opened. Once it is closed the ticks go on.
+void TestChartOwner::timersWaitBehindModalWindow()
+{
+    QFETCH(QString, timer);
+    QFETCH(QString, window);
+    computeErika();
+    FakeEphemerisEngine engine;
+    QVERIFY(engine.enqueueFile(QStringLiteral(VK_TEST_DATA_DIR "/engine/chart_20000101_1100ut_13.4E_52.5N.txt")));
+    m_context->useEngine(&engine, &db());
+    MessageSink::Recorder rec;
+    const QTimer* ticking = nullptr;
+    if (timer == QLatin1String("AC clock")) {
+        AcClock::instance().setInterval(5);
+        AcClock::instance().RunACUhr();
+        ticking = &AcClock::instance().timer();
+    } else {
+        Stepping1* step = openTimeStep();
+        QVERIFY(step);
+        auto* stepTimer = step->findChild<QTimer*>(QStringLiteral("StepTimer"));
+        stepTimer->setInterval(5);
+        step->findChild<QRadioButton*>(QStringLiteral("RBAutostep"))->click();
+        ticking = stepTimer;
+    }
+    QVERIFY(ticking->isActive());
+    QTRY_VERIFY(engine.calls().size() >= 3);
+
+    QPointer<QWidget> modal;
+    if (window == QLatin1String("save dialog")) {
+        modal = m_context->windows().open(WindowSlot::SaveHorDialog);
+    } else if (window == QLatin1String("coordinates")) {
+        modal = m_context->windows().open(WindowSlot::Koordinaten);
+    } else {
+        modal = new QWidget(chartWindow(), Qt::Window);
+        modal->setAttribute(Qt::WA_DeleteOnClose);
+        modal->setWindowModality(Qt::WindowModal);
+        modal->show();
+    }
+    QVERIFY(modal);
+    QVERIFY(modal->isVisible());
+    const qsizetype runs = engine.calls().size();
+    const EntryState shown = m1().entry;
+    QSignalSpy ticks(ticking, &QTimer::timeout);
+    QTRY_VERIFY(ticks.size() >= 5);
+    QCOMPARE(engine.calls().size(), runs);
+    QCOMPARE(person(m1().entry), person(shown));
+    QVERIFY(m1().entry == shown);
+
+    modal->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!QGuiApplication::modalWindow());
+    QTRY_VERIFY(engine.calls().size() >= runs + 2);
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'|')));
+    AcClock::instance().StopAcUhr();
+    m_context->windows().close(WindowSlot::Stepping1);
+}
+
+// Stored Erika born at 00:30 MEZ (11.05.1950 23:30 UT); an overlay of the
+// present shown; the data sheet opened, which computes her chart again; then
+// "Sichern". The engine is asked for her universal date, not her local one,
+// and her row is written again as it was, Julian day and bodies.
+void TestChartOwner::storedChartRecomputedUnderOverlay()
+{
+    computeErika(QStringLiteral("00:30:00"));
+    const QString stored = read(QStringLiteral("save"));
+    QCOMPARE(stored.section(u'\n', 0, 0), QStringLiteral("1"));
+    QCOMPARE(stored.section(u'\n', 1).section(u'|', 3, 4), QStringLiteral("12.05.1950|00:30:00"));
+
+    NotingEngine engine;
+    m_context->useEngine(&engine, &db());
+    MessageSink::Recorder rec;
+    QVERIFY(TransitOverlay::fromNow(QDateTime(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC)));
+    QVERIFY(m1().mode.transitsShown());
+    engine.commands.clear();
+    m_context->windows().open(WindowSlot::HorDaten);
+    QCoreApplication::processEvents();
+    m_context->windows().close(WindowSlot::HorDaten);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(engine.commands.size(), 1);
+    QVERIFY2(engine.commands.first().contains(QLatin1String("-b11.05.1950 -ut23:30:00")),
+        qPrintable(engine.commands.first()));
+    QCOMPARE(read(QStringLiteral("save")), stored);
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'|')));
 }
 
 void TestChartOwner::timeStepCancelKeepsNewerChart_data()

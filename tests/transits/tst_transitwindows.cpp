@@ -10,6 +10,7 @@
 #include "core/EntryRecord.h"
 #include "core/MessageSink.h"
 #include "db/SqlConnection.h"
+#include "engine/AcClock.h"
 #include "engine/ChartComputation.h"
 #include "engine/ChartEngine.h"
 #include "engine/FakeEphemerisEngine.h"
@@ -45,6 +46,8 @@ private slots:
     void overlayDateOnTheHomeClocks();
     void overlayNowOnTheHomeClocks_data();
     void overlayNowOnTheHomeClocks();
+    void clockUnderOverlayKeepsUniversalDate_data();
+    void clockUnderOverlayKeepsUniversalDate();
     void failedOverlayShowsNone();
     void cancelAndCloseBox_data();
     void cancelAndCloseBox();
@@ -321,6 +324,67 @@ void TestTransitWindows::overlayNowOnTheHomeClocks()
     QVERIFY(s.mode.Flg_Trans);
     QTEST(s.entry.TrEing[EingField::GebDatum], "date");
     QTEST(s.entry.TrEing[EingField::GebZeit], "time");
+}
+
+// The AC clock at its home place, then "Aktuell" at the same moment: every
+// tick after it asks the engine for the universal date and time of the tick,
+// as without the overlay. By hand (tzdata, December 2026): Buenos Aires keeps
+// UT - 3 all year, Berlin UT + 1 in winter, Sydney UT + 11 in its summer. Near
+// midnight UT the local date differs from the universal one: Buenos Aires
+// after it, Berlin and Sydney before it.
+void TestTransitWindows::clockUnderOverlayKeepsUniversalDate_data()
+{
+    QTest::addColumn<QStringList>("home");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("moment"); // the engine's UT date and time
+    const QStringList buenosAires {
+        "", "Buenos Aires", "34.36.00 S", "058.27.00 W", "AR", "", "America/Argentina/Buenos_Aires"};
+    const QStringList berlin {"", "Berlin", "52.31.00 N", "013.24.00 O", "DE", "", "Europe/Berlin"};
+    const QStringList sydney {"", "Sydney", "33.52.00 S", "151.13.00 O", "AU", "", "Australia/Sydney"};
+    // Local 14.12.2026 20:50:00.
+    QTest::newRow("Buenos Aires, before midnight UT")
+        << buenosAires << utc(14, 12, 2026, 23, 50, 0) << "-b14.12.2026 -ut23:50:00";
+    // Local 14.12.2026 21:10:25.
+    QTest::newRow("Buenos Aires, after midnight UT")
+        << buenosAires << utc(15, 12, 2026, 0, 10, 25) << "-b15.12.2026 -ut00:10:25";
+    // Local 15.12.2026 00:30:00.
+    QTest::newRow("Berlin, before midnight UT") << berlin << utc(14, 12, 2026, 23, 30, 0) << "-b14.12.2026 -ut23:30:00";
+    // Local 15.12.2026 01:10:00.
+    QTest::newRow("Berlin, after midnight UT") << berlin << utc(15, 12, 2026, 0, 10, 0) << "-b15.12.2026 -ut00:10:00";
+    // Local 15.12.2026 00:30:00 and 10:50:00.
+    QTest::newRow("Sydney, 13:30 UT") << sydney << utc(14, 12, 2026, 13, 30, 0) << "-b14.12.2026 -ut13:30:00";
+    QTest::newRow("Sydney, before midnight UT") << sydney << utc(14, 12, 2026, 23, 50, 0) << "-b14.12.2026 -ut23:50:00";
+    // Local 15.12.2026 11:10:00.
+    QTest::newRow("Sydney, after midnight UT") << sydney << utc(15, 12, 2026, 0, 10, 0) << "-b15.12.2026 -ut00:10:00";
+}
+
+void TestTransitWindows::clockUnderOverlayKeepsUniversalDate()
+{
+    QFETCH(QStringList, home);
+    QFETCH(QDateTime, now);
+    QFETCH(QString, moment);
+    m_t.useEngine(&m_fake, nullptr);
+    QVERIFY(m_fake.enqueueFile(QStringLiteral(VK_TEST_DATA_DIR "/engine/chart_20000101_1100ut_13.4E_52.5N.txt")));
+    m1().tables.Acuhr = home;
+    m_t.context().clock.now = [now] { return now; };
+    MessageSink::Recorder rec;
+    AcClock clock;
+    clock.setClock([now] { return now; });
+    clock.RunACUhr();
+    TransiteDlg* dlg = openDialog();
+    QVERIFY(dlg);
+    ctl<QPushButton>(dlg, u"BtnAktuell")->click();
+    QVERIFY(m1().mode.transitsShown());
+    m_fake.clearCalls();
+    clock.RunACUhr(); // a tick
+    clock.StopAcUhr();
+    QCOMPARE(m_fake.calls().size(), 1);
+    const QString words = m_fake.calls().first().arguments.join(u' ');
+    QVERIFY2(words.contains(moment), qPrintable(words));
+    // The data sheet's Julian day is the tick's moment (JD 2440587.5 is 1.1.1970 0h UT).
+    const double jd = 2440587.5 + double(now.toMSecsSinceEpoch()) / 86400000.0;
+    const double shown = QString(m1().entry.Eing[EingField::JulDatum]).replace(u',', u'.').toDouble();
+    QVERIFY2(std::fabs(shown - jd) < 1e-5, qPrintable(m1().entry.Eing[EingField::JulDatum]));
 }
 
 void TestTransitWindows::failedOverlayShowsNone()

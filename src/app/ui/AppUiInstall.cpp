@@ -13,6 +13,7 @@
 #include "app/ui/PlatformDialogs.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
+#include "core/ChartTimers.h"
 #include "core/ui/MenuRegistry.h"
 #include "db/Backup.h"
 #include "engine/AcClock.h"
@@ -159,6 +160,9 @@ void install(AppContext& ctx)
     }
     MessageSink::setShowHandler(ctx.showMessage);
     MessageSink::setAskHandler(ctx.askMessage);
+    // Whatever modal window is up (the save dialog, the print settings, a file
+    // dialog, a window modal to the chart window) holds the chart's timers.
+    ChartTimers::setModalWindowCheck([] { return QGuiApplication::modalWindow() != nullptr; });
     Datenbank::setBackupDialogs(ctx.backupDialogs);
 
     windows.registerWindow(WindowSlot::About, [] { return new About(); });

@@ -2,8 +2,7 @@
 
 #include "app/ui/DesignForm.h"
 #include "core/ChartEvents.h"
-#include "core/LongWork.h"
-#include "core/MessageSink.h"
+#include "core/ChartTimers.h"
 #include "derived/TimeStep.h"
 #include "engine/AcClock.h"
 #include "engine/ChartComputation.h"
@@ -161,8 +160,8 @@ bool Stepping1::Berechne(double hours)
 void Stepping1::StepTimer_Action()
 {
     // A tick while the last step's engine run is still awaited, or while a
-    // message or question waits, is left out.
-    if (LongWork::waiting() || MessageSink::onScreen())
+    // question or a modal window waits, is left out.
+    if (!ChartTimers::mayWriteChart())
         return;
     Berechne(TimeStep::readValue(m_Wert->text()) * TimeStep::hoursPerUnit(m_PopUp1->currentIndex()));
     m_RBSinglestep->setChecked(false);
