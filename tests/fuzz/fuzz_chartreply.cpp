@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MessageSink::Recorder quiet;
 
     const ChartResults before = s.chart;
-    const bool ok = Module1::ShellAntwort(true);
+    const bool ok = Module1::ShellAntwort(true, transit ? Module1::ChartRun::TransitMoment : Module1::ChartRun::Radix);
     ChartEngine::setServices(ChartServices());
 
     const ChartResults& c = s.chart;
