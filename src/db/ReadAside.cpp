@@ -40,6 +40,9 @@ bool run(SqlConnection& db, const QString& info, const Work& work, SqlStop& stop
             }
             if (!stop.enter(aside))
                 return;
+            // The program's own statements wait for the blocks this reading
+            // holds the file for (a save while the list is read).
+            const SqlConnection::OwnReading reading;
             work(aside, stop.flag());
             stop.leave();
         },

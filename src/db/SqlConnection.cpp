@@ -36,6 +36,38 @@ SqlConnection& SqlConnection::operator=(SqlConnection&& other) noexcept
     return *this;
 }
 
+namespace {
+
+std::atomic<int> ownReadingsUnderWay {0};
+
+// SQLite's busy handler: asked again and again while the file is locked,
+// `tries` counting the calls; nonzero retries, 0 gives up (SQLITE_BUSY).
+int waitForOwnReadings(void*, int tries)
+{
+    constexpr int kStepMs = 2;
+    if (ownReadingsUnderWay.load() == 0 || tries * kStepMs >= SqlConnection::kOwnReadingWaitMs)
+        return 0;
+    sqlite3_sleep(kStepMs);
+    return 1;
+}
+
+}
+
+SqlConnection::OwnReading::OwnReading()
+{
+    ++ownReadingsUnderWay;
+}
+
+SqlConnection::OwnReading::~OwnReading()
+{
+    --ownReadingsUnderWay;
+}
+
+int SqlConnection::ownReadings()
+{
+    return ownReadingsUnderWay.load();
+}
+
 void SqlConnection::setError(int code, const QString& message)
 {
     m_openErrorCode = code;
@@ -82,6 +114,7 @@ bool SqlConnection::openWith(const QString& path, const QByteArray& key, int fla
     m_db = db;
     m_path = path;
     m_key = key;
+    sqlite3_busy_handler(m_db, waitForOwnReadings, nullptr);
     m_writes = std::make_unique<quint64>(0);
     // Called for each transaction that wrote, before it commits; 0 lets it commit.
     sqlite3_commit_hook(

@@ -59,6 +59,9 @@ public:
     // window, the window closing) leaves the list empty and the record label
     // reading "Records: abgebrochen".
     void refill();
+    // The same once the readings under way are done, at a later turn of the
+    // event loop (after a save, which does not wait for it).
+    void refillSoon();
     // "Records: " and the list's row count, then `suffix`.
     void showRecordCount(const QString& suffix = QString());
     // Every stored horoscope, sorted by the record number (column 1).
@@ -178,6 +181,15 @@ private:
     bool m_stale = false;
     // relist() at the next turn of the event loop.
     LaterOnce m_relistSoon {this, [this] { relist(); }};
+    // The next relist() is a refill() (a save asked for it).
+    bool m_refillSoon = false;
+    // A refresh of the model ended: the row chosen again or the top row
+    // scrolled to, as they were when it was asked for.
+    void refreshed(bool ok);
+    int m_refreshRow = -1;
+    int m_refreshTop = -1;
+    // The next relist() reads here (a refresh could not read).
+    bool m_readHere = false;
 
     QWidget* m_central = nullptr;
     DesignForm* m_form = nullptr;
