@@ -23,7 +23,11 @@
 // of their own to the same file with the same key, while the window's event
 // loop turns; past a second a progress window offers "Abbruch". Either call
 // still returns only when it is done, and the model changes only then: cut
-// short, it keeps its rows and order.
+// short, it keeps its rows and order. refresh() reads the listed rows again
+// without anyone waiting for it. Rows listed by reference are read in blocks
+// by ID, so that the file is held only a block at a time and a save meanwhile
+// is written (SqlConnection::OwnReading). What a reading let go of is handed
+// back to the system after it, so that readings do not make the program grow.
 
 #include "db/Datenbank.h"
 

@@ -43,6 +43,8 @@ private slots:
     void readsAsideWhileTheLoopTurns();
     void cutShortKeepsRowsAndOrder_data();
     void cutShortKeepsRowsAndOrder();
+    void refreshReadsWithoutWaiting_data();
+    void refreshReadsWithoutWaiting();
     void readingLetsWritesInBetweenBlocks_data();
     void readingLetsWritesInBetweenBlocks();
     void writeWaitsOnlyForOwnReadings_data();
@@ -370,6 +372,68 @@ void TestSqlTableModel::cutShortKeepsRowsAndOrder()
     model.sort(1);
     QVERIFY(!model.cancelled());
     QCOMPARE(names(model), (QStringList {"Bad Tölz", "Offenburg", "Öhringen", "Passau"}));
+}
+
+void TestSqlTableModel::refreshReadsWithoutWaiting_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<int>("readings");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("nothing") << "" << 1 << QStringList {"Zell", "Passau", "Öhringen", "Offenburg", "Bad Tölz"};
+    // Asked again while it reads: one more reading, for all the asks.
+    QTest::newRow("asked again twice") << "again" << 2
+                                       << QStringList {"Zell", "Passau", "Öhringen", "Offenburg", "Bad Tölz", "Aach"};
+    // New rows listed meanwhile: the refresh ends unused.
+    QTest::newRow("a select") << "select" << 1 << QStringList {"Öhringen", "Offenburg"};
+}
+
+void TestSqlTableModel::refreshReadsWithoutWaiting()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(int, readings);
+    QFETCH(QStringList, after);
+    SqlTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    fillOrte(model);
+    model.sort(1, Qt::DescendingOrder);
+    const QStringList before = names(model);
+    model.setReadsAside(true);
+    std::atomic<bool> hold {true};
+    model.setReadPause([&hold] {
+        while (hold.load())
+            std::this_thread::yield();
+    });
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy refreshed(&model, &SqlTableModel::refreshed);
+    QVERIFY(Datenbank::DuvirOV().exec(QStringLiteral("INSERT INTO Orte (ID, OrtName) VALUES (5, 'Zell')")));
+
+    // Returns at once, its reading held: the rows stay as they were.
+    QVERIFY(model.refresh());
+    QVERIFY(model.refreshing());
+    QVERIFY(!model.reading());
+    QCoreApplication::processEvents();
+    QCOMPARE(names(model), before);
+    if (meanwhile == QLatin1String("again")) {
+        QVERIFY(Datenbank::DuvirOV().exec(QStringLiteral("INSERT INTO Orte (ID, OrtName) VALUES (6, 'Aach')")));
+        QVERIFY(model.refresh());
+        QVERIFY(model.refresh());
+    }
+    hold = false;
+    if (meanwhile == QLatin1String("select"))
+        QVERIFY(model.select(QStringLiteral("SELECT * FROM Orte WHERE geoID = ?"), {100}));
+    QTRY_VERIFY(!model.refreshing());
+    // A dropped refresh's thread hands over nothing.
+    QTest::qWait(20);
+    QCOMPARE(names(model), after);
+    QCOMPARE(resets.size(), readings);
+    if (meanwhile == QLatin1String("select")) {
+        QCOMPARE(refreshed.size(), 0);
+    } else {
+        QVERIFY(!refreshed.isEmpty());
+        QCOMPARE(refreshed.last().at(0).toBool(), true);
+        QCOMPARE(model.sortColumn(), 1);
+        QCOMPARE(model.sortOrder(), Qt::DescendingOrder);
+    }
 }
 
 void TestSqlTableModel::readingLetsWritesInBetweenBlocks_data()
