@@ -96,6 +96,8 @@ bool SqlConnection::openWith(const QString& path, const QByteArray& key, int fla
         sqlite3_close(db);
         return false;
     }
+    // The probe below reads too: it waits like every later statement.
+    sqlite3_busy_handler(db, waitForOwnReadings, nullptr);
     if (!key.isEmpty()) {
         rc = sqlite3_key(db, key.constData(), int(key.size()));
         if (rc != SQLITE_OK) {
@@ -114,7 +116,6 @@ bool SqlConnection::openWith(const QString& path, const QByteArray& key, int fla
     m_db = db;
     m_path = path;
     m_key = key;
-    sqlite3_busy_handler(m_db, waitForOwnReadings, nullptr);
     m_writes = std::make_unique<quint64>(0);
     // Called for each transaction that wrote, before it commits; 0 lets it commit.
     sqlite3_commit_hook(

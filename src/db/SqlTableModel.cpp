@@ -420,9 +420,10 @@ void SqlTableModel::startRefresh()
     // event queue, dropped if the model is gone by then.
     job->thread = std::thread([this, job] {
         {
+            // Its opening reads too.
+            const SqlConnection::OwnReading reading;
             SqlConnection aside;
             if (ReadAside::openAside(aside, job->source, false) && job->stop.enter(aside)) {
-                const SqlConnection::OwnReading reading;
                 job->fill = SqlTableModelRead::readFill(aside, job->plan, job->stop.flag());
                 job->stop.leave();
             }

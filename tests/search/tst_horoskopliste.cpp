@@ -1276,7 +1276,7 @@ void TestHoroskopListe::editorFollowsListAndSave()
         m1().entry.Eing[EingField::NachName] = QStringLiteral("Dora");
         SaveHorDialog* dialog = openDialog();
         QVERIFY(dialog);
-        QVERIFY(dialog->BtnSpeichern_Action());
+        QVERIFY2(dialog->BtnSpeichern_Action(), qPrintable((rec.shown + rec.asked).join(QLatin1Char('|'))));
     }
     QCOMPARE(storedRows(), stored);
     QTRY_COMPARE(listed(*editor->model()), stored);
