@@ -18,11 +18,10 @@
 
 #include "../db/BenchSupport.h"
 #include "../db/HoroscopeRows.h"
+#include "../db/SaveBench.h"
 #include "app/AppContext.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
-#include "core/EntryRecord.h"
-#include "core/MessageSink.h"
 #include "db/Datenbank.h"
 #include "db/SqlTableModel.h"
 #include "search/ui/SaveHorDialog.h"
@@ -47,28 +46,7 @@ constexpr double kFiveGoal = 2.5;
 constexpr double kMemoryGrowthGoal = 1.10;
 constexpr double kStallGoalMs = 1000;
 
-double msSince(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-void setNewChart(int n)
-{
-    ChartState& s = m1();
-    const QStringList row = horoscopeRow(n);
-    s.entry.Eing[EingField::VorName] = QStringLiteral("Erika");
-    s.entry.Eing[EingField::NachName] = QStringLiteral("Muster %1").arg(n);
-    s.entry.Eing[EingField::GebDatum] = row.at(3);
-    s.entry.Eing[EingField::GebZeit] = row.at(4);
-    s.entry.Eing[EingField::OrtName] = row.at(5);
-    s.entry.Eing[EingField::OrtBreite] = row.at(6);
-    s.entry.Eing[EingField::OrtLaenge] = row.at(7);
-    s.entry.Eing[EingField::Land] = row.at(8);
-    s.entry.Eing[EingField::ZZ] = row.at(9);
-    s.entry.Eing[EingField::SZ] = row.at(10);
-    s.entry.Eing[EingField::HTitel] = row.at(11);
-    s.entry.HorRecNr = 0; // a new chart: the dialog proposes the highest number + 1
-}
+using SaveBench::msSince;
 
 }
 
@@ -79,14 +57,7 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     BenchSupport::useHome(home.path());
     QApplication app(argc, argv);
-    MessageSink::setShowHandler([](const QString& text, MessageSink::Kind) {
-        if (!text.contains(QLatin1String("Eine neue leere Datenbank wird erstellt.")))
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-    });
-    MessageSink::setAskHandler([](const QString& text, const QStringList&, const QString&, MessageSink::Keys) {
-        std::fprintf(stderr, "unexpected question: %s\n", qPrintable(text));
-        return 2;
-    });
+    SaveBench::messagesToStderr();
 
     const QString file = home.filePath(QStringLiteral("gross.sdb"));
     {
@@ -117,7 +88,8 @@ int main(int argc, char** argv)
     // One save as the user makes it: the dialog opened, "Speichern". The ms
     // of "Speichern" until it returns, or nothing when it failed.
     const auto save = [&]() -> BenchVerdict::Figure {
-        setNewChart(++saved);
+        ++saved;
+        SaveBench::setNewChart(QStringLiteral("Muster %1").arg(saved), saved);
         QElapsedTimer t;
         t.start();
         auto* dialog = qobject_cast<SaveHorDialog*>(windows.open(WindowSlot::SaveHorDialog));
