@@ -164,6 +164,8 @@ int main(int argc, char** argv)
             openSide();
         }
         openRounds.push_back(r);
+        std::printf("round %d: %.1f ms list closed, %.1f ms list open, resident %.0f MB\n", round + 1,
+            r.theirs.value_or(-1), r.ours.value_or(-1), BenchSupport::residentMb());
         if (r.ours)
             openMs << *r.ours;
         if (r.theirs)

@@ -6,11 +6,14 @@
 #include "db/DisplayDatabaseError.h"
 #include "db/ReadAside.h"
 #include "db/TableImport.h"
-#include "db/TempRoom.h"
 
 #include <QCollator>
 #include <QLocale>
 #include <QRegularExpression>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -1095,6 +1098,10 @@ void SqlTableModel::releaseReadMemory() const
     // What a reading aside allocated and let go of lies in its thread's
     // arena until handed back: without this every reading of a big list
     // leaves the program larger.
+    // Only the heap: the page cache of the window's connection stays warm
+    // for the saves that follow.
+#if defined(__GLIBC__)
     if (m_readsAside)
-        TempRoom::releaseFreedMemory();
+        malloc_trim(0);
+#endif
 }
