@@ -833,16 +833,16 @@ void TestHoroskopListe::saveDoesNotWaitForTheList()
     // (which lets its reading go on, so as not to hang).
     bool saving = false;
     bool turnedWhileSaving = false;
-    QTimer::singleShot(0, list, [&] {
-        if (saving) {
-            turnedWhileSaving = true;
-            hold = false;
-        }
-    });
     const auto save = [&](const QString& name) {
         m1().entry.HorRecNr = 0;
         m1().entry.Eing[EingField::NachName] = name;
         QPointer<SaveHorDialog> dialog = openDialog();
+        QTimer::singleShot(0, list, [&] {
+            if (saving) {
+                turnedWhileSaving = true;
+                hold = false;
+            }
+        });
         saving = true;
         const bool saved = dialog && dialog->BtnSpeichern_Action();
         saving = false;
