@@ -15,11 +15,10 @@
 
 #include "BenchSupport.h"
 #include "HoroscopeRows.h"
+#include "SaveBench.h"
 #include "app/AppContext.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
-#include "core/EntryRecord.h"
-#include "core/MessageSink.h"
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
 #include "db/SqlConnection.h"
@@ -38,28 +37,7 @@
 
 namespace {
 
-double msSince(const QElapsedTimer& t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-void setNewChart()
-{
-    ChartState& s = m1();
-    const QStringList row = horoscopeRow(0);
-    s.entry.Eing[EingField::VorName] = QStringLiteral("Erika");
-    s.entry.Eing[EingField::NachName] = QStringLiteral("Muster");
-    s.entry.Eing[EingField::GebDatum] = row.at(3);
-    s.entry.Eing[EingField::GebZeit] = row.at(4);
-    s.entry.Eing[EingField::OrtName] = row.at(5);
-    s.entry.Eing[EingField::OrtBreite] = row.at(6);
-    s.entry.Eing[EingField::OrtLaenge] = row.at(7);
-    s.entry.Eing[EingField::Land] = row.at(8);
-    s.entry.Eing[EingField::ZZ] = row.at(9);
-    s.entry.Eing[EingField::SZ] = row.at(10);
-    s.entry.Eing[EingField::HTitel] = row.at(11);
-    s.entry.HorRecNr = 0; // not stored: the dialog proposes the highest number + 1
-}
+using SaveBench::msSince;
 
 struct Save {
     double openMs = -1; // the dialog made and shown
@@ -75,14 +53,7 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     BenchSupport::useHome(home.path());
     QApplication app(argc, argv);
-    MessageSink::setShowHandler([](const QString& text, MessageSink::Kind) {
-        if (!text.contains(QLatin1String("Eine neue leere Datenbank wird erstellt.")))
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-    });
-    MessageSink::setAskHandler([](const QString& text, const QStringList&, const QString&, MessageSink::Keys) {
-        std::fprintf(stderr, "unexpected question: %s\n", qPrintable(text));
-        return 2;
-    });
+    SaveBench::messagesToStderr();
 
     const QString emptyFile = home.filePath(QStringLiteral("leer.sdb"));
     const QString bigFile = home.filePath(QStringLiteral("gross.sdb"));
@@ -129,7 +100,7 @@ int main(int argc, char** argv)
     const auto save = [&](SqlConnection& db) {
         Save result;
         std::swap(Datenbank::DuvirOV(), db);
-        setNewChart();
+        SaveBench::setNewChart(QStringLiteral("Muster"));
         QElapsedTimer t;
         t.start();
         // Deletes itself once closed.

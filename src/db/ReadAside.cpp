@@ -30,6 +30,10 @@ bool run(SqlConnection& db, const QString& info, const Work& work, SqlStop& stop
     const bool finished = LongWork::runOnThread(
         QStringLiteral("Datenbank"), info,
         [&] {
+            // The program's own statements wait for the moments this
+            // connection holds the file (its opening reads too): a save
+            // while the list is read is written.
+            const SqlConnection::OwnReading reading;
             SqlConnection aside;
             if (options.needsConnection) {
                 // The key is derived here as for the window's connection,

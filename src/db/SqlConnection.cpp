@@ -36,6 +36,38 @@ SqlConnection& SqlConnection::operator=(SqlConnection&& other) noexcept
     return *this;
 }
 
+namespace {
+
+std::atomic<int> ownReadingsUnderWay {0};
+
+// SQLite's busy handler: asked again and again while the file is locked,
+// `tries` counting the calls; nonzero retries, 0 gives up (SQLITE_BUSY).
+int waitForOwnReadings(void*, int tries)
+{
+    constexpr int kStepMs = 2;
+    if (ownReadingsUnderWay.load() == 0 || tries * kStepMs >= SqlConnection::kOwnReadingWaitMs)
+        return 0;
+    sqlite3_sleep(kStepMs);
+    return 1;
+}
+
+}
+
+SqlConnection::OwnReading::OwnReading()
+{
+    ++ownReadingsUnderWay;
+}
+
+SqlConnection::OwnReading::~OwnReading()
+{
+    --ownReadingsUnderWay;
+}
+
+int SqlConnection::ownReadings()
+{
+    return ownReadingsUnderWay.load();
+}
+
 void SqlConnection::setError(int code, const QString& message)
 {
     m_openErrorCode = code;
@@ -64,6 +96,8 @@ bool SqlConnection::openWith(const QString& path, const QByteArray& key, int fla
         sqlite3_close(db);
         return false;
     }
+    // The probe below reads too: it waits like every later statement.
+    sqlite3_busy_handler(db, waitForOwnReadings, nullptr);
     if (!key.isEmpty()) {
         rc = sqlite3_key(db, key.constData(), int(key.size()));
         if (rc != SQLITE_OK) {

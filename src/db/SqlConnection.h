@@ -85,6 +85,22 @@ public:
 
     sqlite3* handle() const { return m_db; }
 
+    // Marks a reading of this program on a connection of its own (a list read
+    // aside) while it lives. Such a reading holds the file only for a block of
+    // rows at a time; meanwhile a statement of any connection of the program
+    // that finds the file locked waits for the block to end (up to
+    // kOwnReadingWaitMs) rather than failing. A lock of another program, with
+    // no reading of ours under way, still fails at once.
+    class OwnReading {
+    public:
+        OwnReading();
+        ~OwnReading();
+        OwnReading(const OwnReading&) = delete;
+        OwnReading& operator=(const OwnReading&) = delete;
+    };
+    static constexpr int kOwnReadingWaitMs = 5000;
+    static int ownReadings();
+
 private:
     void setError(int code, const QString& message);
     bool openWith(const QString& path, const QByteArray& key, int flags, const char* vfs = nullptr);

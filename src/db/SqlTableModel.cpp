@@ -12,9 +12,14 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -208,6 +213,67 @@ bool bindAll(SqlStatement& st, const QVariantList& params)
     return ok;
 }
 
+// True when the query orders or cuts its rows itself (then read in one pass).
+bool ordersItself(const QString& query)
+{
+    static const QRegularExpression own(
+        QStringLiteral(R"(\b(ORDER\s+BY|LIMIT|OFFSET)\b)"), QRegularExpression::CaseInsensitiveOption);
+    return own.match(query).hasMatch();
+}
+
+// Calls row(st) for every row of "SELECT <columns> FROM <from>" (columns
+// beginning with the ID, `from` a table or a parenthesised query with
+// `params`), in blocks of SqlTableModel::kReadBlockRows rows by rising ID, so
+// that the file is held only while one block is read; a query with an order
+// or limit of its own in one pass. `pause` is called before each block.
+// False when a statement failed.
+bool readInBlocks(SqlConnection& db, const QString& columns, const QString& id, const QString& from,
+    const QVariantList& params, const std::function<void(SqlStatement& st)>& row, const std::atomic<bool>& stop,
+    const std::function<void()>& pause)
+{
+    const auto stopped = [&stop] { return stop.load(std::memory_order_relaxed); };
+    const QString all = QStringLiteral("SELECT %1 FROM %2").arg(columns, from);
+    if (ordersItself(from)) {
+        if (pause)
+            pause();
+        SqlStatement st = db.prepare(all);
+        bool ok = bindAll(st, params);
+        while (ok && !stopped() && st.next())
+            row(st);
+        return ok && st.lastStep() != SqlStatement::Step::Error;
+    }
+    const QString block = all + QStringLiteral(" WHERE %1 > ? ORDER BY %1 LIMIT ?").arg(id);
+    std::optional<qint64> last;
+    for (;;) {
+        if (pause)
+            pause();
+        if (stopped())
+            return true;
+        // The first block starts below every ID.
+        SqlStatement st = db.prepare(last ? block : all + QStringLiteral(" ORDER BY %1 LIMIT ?").arg(id));
+        bool ok = bindAll(st, params);
+        qsizetype next = params.size() + 1;
+        if (ok && last)
+            ok = st.bind(int(next++), *last);
+        ok = ok && st.bind(int(next), SqlTableModel::kReadBlockRows);
+        int rows = 0;
+        while (ok && !stopped() && st.next()) {
+            last = st.int64(0);
+            row(st);
+            ++rows;
+        }
+        if (!ok || st.lastStep() == SqlStatement::Step::Error)
+            return false;
+        if (rows < SqlTableModel::kReadBlockRows)
+            return true;
+    }
+}
+
+}
+
+// Out of the anonymous namespace: a member of the model holds them.
+namespace SqlTableModelRead {
+
 // What a select reads, and the rows it gives.
 struct FillPlan {
     QString query;
@@ -219,6 +285,7 @@ struct FillPlan {
     bool integerId = false;
     QString storedTable;
     QStringList headings;
+    std::function<void()> pause;
 };
 
 struct Fill {
@@ -256,19 +323,17 @@ Fill readFill(SqlConnection& db, const FillPlan& plan, const std::atomic<bool>& 
         // The IDs, and the sort keys of keyColumn in the same pass.
         fill.withKeys = plan.keyColumn >= 0 && plan.keyColumn < fill.fields && !plan.hooks;
         const QString id = DbSchema::quoteIdentifier(plan.headings.at(0));
-        SqlStatement idsOnly = db.prepare(QStringLiteral("SELECT %1, %2 FROM (%3)")
-                                              .arg(id,
-                                                  fill.withKeys ? DbSchema::quoteIdentifier(plan.headings.at(plan.keyColumn))
-                                                                : id,
-                                                  withoutSemicolon(plan.query)));
-        prepared = idsOnly.isValid();
-        fill.ok = bindAll(idsOnly, plan.params);
-        while (fill.ok && !stop.load(std::memory_order_relaxed) && idsOnly.next()) {
-            if (fill.withKeys)
-                keys.add(fill.ids.size(), idsOnly.text(1));
-            fill.ids.append(idsOnly.int64(0));
-        }
-        fill.ok = fill.ok && !stop && idsOnly.lastStep() != SqlStatement::Step::Error;
+        const QString key = fill.withKeys ? DbSchema::quoteIdentifier(plan.headings.at(plan.keyColumn)) : id;
+        fill.ok = readInBlocks(
+            db, id + QStringLiteral(", ") + key, id, QStringLiteral("(%1)").arg(withoutSemicolon(plan.query)),
+            plan.params,
+            [&](SqlStatement& row) {
+                if (fill.withKeys)
+                    keys.add(fill.ids.size(), row.text(1));
+                fill.ids.append(row.int64(0));
+            },
+            stop, plan.pause);
+        fill.ok = fill.ok && !stop;
         if (fill.ok && fill.withKeys)
             fill.keys = keys.finish(fill.ids.size(), stop);
     } else if (fill.ok) {
@@ -295,6 +360,19 @@ struct SqlTableModel::AsideJob {
     SqlStop stop;
 };
 
+struct SqlTableModel::Refresh {
+    SqlStop stop;
+    std::thread thread;
+    SqlConnection::Source source;
+    SqlTableModelRead::FillPlan plan;
+    bool ascending = true;
+    // m_generation when it began: rows changed since make it useless.
+    quint64 generation = 0;
+    // What it read: the rows, and their order sorted by plan.keyColumn.
+    SqlTableModelRead::Fill fill;
+    QList<int> order;
+};
+
 SqlTableModel::SqlTableModel(QObject* parent, SqlConnection* db)
     : QAbstractTableModel(parent)
     , m_db(db)
@@ -304,12 +382,129 @@ SqlTableModel::SqlTableModel(QObject* parent, SqlConnection* db)
 SqlTableModel::~SqlTableModel()
 {
     stopReading();
+    for (const std::shared_ptr<Refresh>& job : std::as_const(m_refreshThreads)) {
+        job->stop.stop();
+        if (job->thread.joinable())
+            job->thread.join();
+    }
 }
 
 void SqlTableModel::stopReading()
 {
     for (const std::shared_ptr<AsideJob>& job : std::as_const(m_jobs))
         job->stop.stop();
+    dropRefresh();
+}
+
+bool SqlTableModel::refresh()
+{
+    SqlConnection& db = connection();
+    if (!m_readsAside || !m_byId || m_query.isEmpty() || m_comparator || m_rowComparator || !db.isOpen()
+        || db.inTransaction() || db.source().path.isEmpty()) {
+        return false;
+    }
+    if (m_refresh)
+        m_refreshAgain = true;
+    else
+        startRefresh();
+    return true;
+}
+
+void SqlTableModel::startRefresh()
+{
+    auto job = std::make_shared<Refresh>();
+    job->source = connection().source();
+    job->plan.query = m_query;
+    job->plan.params = m_params;
+    job->plan.keyColumn = m_sortColumn;
+    job->plan.keyRule = sortRule(std::max(m_sortColumn, 0));
+    job->plan.integerId = tableHasIntegerId();
+    job->plan.storedTable = m_storedTable;
+    job->plan.headings = m_headings;
+    job->plan.pause = m_readPause;
+    job->ascending = m_sortOrder == Qt::AscendingOrder;
+    job->generation = m_generation;
+    m_refresh = job;
+    m_refreshThreads << job;
+    // The job lives until its thread is joined, the model until then too
+    // (its destructor joins): the result is handed over through the model's
+    // event queue, dropped if the model is gone by then.
+    job->thread = std::thread([this, job] {
+        {
+            // Its opening reads too.
+            const SqlConnection::OwnReading reading;
+            SqlConnection aside;
+            if (ReadAside::openAside(aside, job->source, false) && job->stop.enter(aside)) {
+                job->fill = SqlTableModelRead::readFill(aside, job->plan, job->stop.flag());
+                job->stop.leave();
+            }
+            SqlTableModelRead::Fill& fill = job->fill;
+            const auto stopped = [&job] { return job->stop.stopped(); };
+            if (fill.ok && !stopped()) {
+                job->order.resize(fill.ids.size());
+                std::iota(job->order.begin(), job->order.end(), 0);
+                if (fill.withKeys) {
+                    const QList<SortKey>& keys = fill.keys;
+                    const bool ascending = job->ascending;
+                    std::stable_sort(job->order.begin(), job->order.end(), [&](int x, int y) {
+                        if (stopped())
+                            return false;
+                        return ascending ? keys[size_t(x)] < keys[size_t(y)] : keys[size_t(y)] < keys[size_t(x)];
+                    });
+                }
+            }
+        }
+        QMetaObject::invokeMethod(this, [this, job] { takeRefresh(job); }, Qt::QueuedConnection);
+    });
+}
+
+void SqlTableModel::dropRefresh()
+{
+    if (m_refresh)
+        m_refresh->stop.stop();
+    m_refresh.reset();
+    m_refreshAgain = false;
+}
+
+void SqlTableModel::takeRefresh(const std::shared_ptr<Refresh>& job)
+{
+    // Its thread has handed over its result and ends.
+    if (job->thread.joinable())
+        job->thread.join();
+    m_refreshThreads.removeOne(job);
+    if (job != m_refresh)
+        return;
+    m_refresh.reset();
+    SqlTableModelRead::Fill& fill = job->fill;
+    const bool ok = fill.ok && fill.byId && !job->stop.stopped() && job->generation == m_generation
+        && job->order.size() == fill.ids.size();
+    if (ok) {
+        const int sortColumn = m_sortColumn;
+        const Qt::SortOrder sortOrder = m_sortOrder;
+        beginResetModel();
+        resetRows();
+        m_byId = true;
+        m_readFailure.clear();
+        m_ids = std::move(fill.ids);
+        m_query = job->plan.query;
+        m_params = job->plan.params;
+        m_order = std::move(job->order);
+        if (fill.withKeys) {
+            m_keys = std::move(fill.keys);
+            m_keyColumn = job->plan.keyColumn;
+        }
+        m_sortColumn = sortColumn;
+        m_sortOrder = sortOrder;
+        endResetModel();
+    }
+    fill = SqlTableModelRead::Fill();
+    job->order = QList<int>();
+    releaseReadMemory();
+    if (m_refreshAgain) {
+        m_refreshAgain = false;
+        startRefresh();
+    }
+    emit refreshed(ok);
 }
 
 bool SqlTableModel::run(const QString& info, bool needsDb, const Work& work)
@@ -396,7 +591,8 @@ void SqlTableModel::resetRows()
 
 bool SqlTableModel::select(const QString& query, const QVariantList& params, int keyColumn)
 {
-    FillPlan plan;
+    dropRefresh();
+    SqlTableModelRead::FillPlan plan;
     plan.query = query;
     plan.params = params;
     plan.keyColumn = keyColumn;
@@ -405,13 +601,17 @@ bool SqlTableModel::select(const QString& query, const QVariantList& params, int
     plan.integerId = tableHasIntegerId();
     plan.storedTable = m_storedTable;
     plan.headings = m_headings;
-    Fill fill;
+    plan.pause = m_readPause;
+    SqlTableModelRead::Fill fill;
     const quint64 generation = m_generation;
     const bool done = run(QStringLiteral("Die Liste wird gelesen."), true,
-        [&](SqlConnection& db, const std::atomic<bool>& stop) { fill = readFill(db, plan, stop); });
+        [&](SqlConnection& db, const std::atomic<bool>& stop) { fill = SqlTableModelRead::readFill(db, plan, stop); });
     m_cancelled = !done || generation != m_generation;
-    if (m_cancelled)
+    if (m_cancelled) {
+        fill = SqlTableModelRead::Fill();
+        releaseReadMemory();
         return false;
+    }
     m_readFailure = fill.failure;
 
     beginResetModel();
@@ -431,11 +631,13 @@ bool SqlTableModel::select(const QString& query, const QVariantList& params, int
     }
     m_columns = std::max({m_columns, int(m_headings.size()), fill.ok ? fill.fields : 0});
     endResetModel();
+    releaseReadMemory();
     return fill.ok;
 }
 
 void SqlTableModel::setRows(const QList<QStringList>& rows)
 {
+    dropRefresh();
     beginResetModel();
     resetRows();
     m_cells = rows;
@@ -450,6 +652,7 @@ void SqlTableModel::setRows(const QList<QStringList>& rows)
 
 bool SqlTableModel::setRowIds(const QList<qint64>& ids)
 {
+    dropRefresh();
     beginResetModel();
     resetRows();
     const bool ok = tableHasIntegerId();
@@ -465,6 +668,7 @@ bool SqlTableModel::setRowIds(const QList<qint64>& ids)
 
 void SqlTableModel::clearRows()
 {
+    dropRefresh();
     beginResetModel();
     resetRows();
     endResetModel();
@@ -550,7 +754,7 @@ qint64 SqlTableModel::id(int row) const
 
 SqlTableModel::Listed SqlTableModel::listed() const
 {
-    return {m_byId, m_ids, m_cells, m_query, m_params, m_storedTable, m_headings};
+    return {m_byId, m_ids, m_cells, m_query, m_params, m_storedTable, m_headings, m_readPause};
 }
 
 void SqlTableModel::readColumn(const Listed& rows, SqlConnection& db, int column,
@@ -566,16 +770,13 @@ void SqlTableModel::readColumn(const Listed& rows, SqlConnection& db, int column
     const QString id = DbSchema::quoteIdentifier(rows.headings.at(0));
     const QString from = rows.query.isEmpty() ? DbSchema::quoteIdentifier(rows.storedTable)
                                               : QStringLiteral("(%1)").arg(rows.query);
-    SqlStatement st = db.prepare(QStringLiteral("SELECT %1, %2 FROM %3")
-                                     .arg(id, DbSchema::quoteIdentifier(rows.headings.at(column)), from));
-    if (!bindAll(st, rows.query.isEmpty() ? QVariantList() : rows.params))
-        return;
     // The rows come back in the order they were listed unless the table
     // changed since; then each ID is looked up.
     const QList<qint64>& ids = rows.ids;
     std::vector<std::pair<qint64, int>> sorted;
     qsizetype next = 0;
-    while (!stop.load(std::memory_order_relaxed) && st.next()) {
+    readInBlocks(db, id + QStringLiteral(", ") + DbSchema::quoteIdentifier(rows.headings.at(column)), id, from,
+        rows.query.isEmpty() ? QVariantList() : rows.params, [&](SqlStatement& st) {
         const qint64 rowId = st.int64(0);
         int slot = -1;
         if (next < ids.size() && ids[next] == rowId) {
@@ -589,11 +790,11 @@ void SqlTableModel::readColumn(const Listed& rows, SqlConnection& db, int column
             }
             const auto found = std::lower_bound(sorted.begin(), sorted.end(), std::make_pair(rowId, -1));
             if (found == sorted.end() || found->first != rowId)
-                continue;
+                return;
             slot = found->second;
         }
         cell(slot, st.text(1));
-    }
+    }, stop, rows.pause);
 }
 
 void SqlTableModel::visitColumn(int column, const std::function<void(int row, const QString& text)>& cell) const
@@ -804,6 +1005,7 @@ int SqlTableModel::compareNames(const QString& a, const QString& b)
 
 void SqlTableModel::sort(int column, Qt::SortOrder order)
 {
+    dropRefresh();
     m_cancelled = false;
     if (column < 0 || column >= m_columns)
         return;
@@ -812,7 +1014,7 @@ void SqlTableModel::sort(int column, Qt::SortOrder order)
     // new order is known.
     const bool ascending = order == Qt::AscendingOrder;
     const Listed rows = listed();
-    const QList<int> before = m_order;
+    QList<int> before = m_order;
     const bool haveKeys = m_keyColumn == column && m_keys.size() == m_order.size();
     QList<SortKey> keys = haveKeys ? m_keys : QList<SortKey>();
     const SortRule rule = sortRule(column);
@@ -883,8 +1085,10 @@ void SqlTableModel::sort(int column, Qt::SortOrder order)
     };
     const bool done = run(QStringLiteral("Die Liste wird sortiert."), needsDb, work);
     m_cancelled = !done || generation != m_generation;
-    if (m_cancelled)
+    if (m_cancelled) {
+        releaseReadMemory();
         return;
+    }
     if (keysMade) {
         m_keys = std::move(keys);
         m_keyColumn = column;
@@ -908,4 +1112,20 @@ void SqlTableModel::sort(int column, Qt::SortOrder order)
     m_sortOrder = order;
     changePersistentIndexList(from, to);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    before = sorted = QList<int>();
+    keys = QList<SortKey>();
+    releaseReadMemory();
+}
+
+void SqlTableModel::releaseReadMemory() const
+{
+    // What a reading aside allocated and let go of lies in its thread's
+    // arena until handed back: without this every reading of a big list
+    // leaves the program larger.
+    // Only the heap: the page cache of the window's connection stays warm
+    // for the saves that follow.
+#if defined(__GLIBC__)
+    if (m_readsAside)
+        malloc_trim(0);
+#endif
 }

@@ -23,7 +23,11 @@
 // of their own to the same file with the same key, while the window's event
 // loop turns; past a second a progress window offers "Abbruch". Either call
 // still returns only when it is done, and the model changes only then: cut
-// short, it keeps its rows and order.
+// short, it keeps its rows and order. refresh() reads the listed rows again
+// without anyone waiting for it. Rows listed by reference are read in blocks
+// by ID, so that the file is held only a block at a time and a save meanwhile
+// is written (SqlConnection::OwnReading). What a reading let go of is handed
+// back to the system after it, so that readings do not make the program grow.
 
 #include "db/Datenbank.h"
 
@@ -64,10 +68,19 @@ public:
     // reach it empty. Without it a sort hands it every cell of every row.
     using ColumnsRead = std::function<QList<int>(int column)>;
 
+signals:
+    // A refresh() ended; ok false when it could not read (the rows stay).
+    void refreshed(bool ok);
+
+public:
     // Rows of one page of cells read together.
     static constexpr int kPageRows = 128;
     // Pages kept; the one used longest ago is dropped for a new one.
     static constexpr int kPagesKept = 24;
+    // Rows listed by reference are read in blocks of this many rows by ID;
+    // the file is held (a shared lock, which a writer must wait for) only
+    // while one block is read.
+    static constexpr int kReadBlockRows = 16384;
 
     // db: the connection read and written; nullptr means the program's
     // connection Datenbank::DuvirOV() at the time of use.
@@ -90,8 +103,24 @@ public:
     bool readsAside() const { return m_readsAside; }
     // True while a select() or sort() waits for its work aside.
     bool reading() const { return !m_jobs.isEmpty(); }
-    // Cuts short every select() and sort() working aside (the window closes).
+    // Called on the reading's thread before each block of rows a select()
+    // or sort() reads from the file (tests hold a reading there).
+    void setReadPause(std::function<void()> pause) { m_readPause = std::move(pause); }
+    // Cuts short every select() and sort() working aside, and a refresh()
+    // (the window closes).
     void stopReading();
+
+    // Reads the rows of the last select() again aside, sorted as they are
+    // now, and returns at once: nothing waits for it and no input is held
+    // back. The model shows its rows until the new ones are read, then takes
+    // them in one reset and emits refreshed(). Asked again while one runs,
+    // one more follows it, for all the asks of that time. A select(), sort(),
+    // setRows(), setRowIds() or clearRows() meanwhile ends it unused. False,
+    // nothing started, unless the rows are listed by reference from a query,
+    // read aside, sorted by the model's own rules, over a connection with a
+    // file.
+    bool refresh();
+    bool refreshing() const { return m_refresh != nullptr; }
     // Whether the last select() or sort() was cut short ("Abbruch",
     // stopReading(), or rows replaced while it worked); the model then kept
     // its rows and order.
@@ -222,11 +251,17 @@ private:
         QVariantList params;
         QString storedTable;
         QStringList headings;
+        std::function<void()> pause;
     };
     struct AsideJob;
+    struct Refresh;
     using Work = std::function<void(SqlConnection& db, const std::atomic<bool>& stop)>;
 
     void resetRows();
+    void startRefresh();
+    // The refresh under way ends unused (its thread winds down on its own).
+    void dropRefresh();
+    void takeRefresh(const std::shared_ptr<Refresh>& job);
     const QStringList& rowCells(int row) const;
     Listed listed() const;
     // Calls cell(slot, text) for the cell of every listed row in `column`,
@@ -237,6 +272,8 @@ private:
     // connection of its own when needsDb), else here over connection().
     // False when it was cut short.
     bool run(const QString& info, bool needsDb, const Work& work);
+    // After a reading or sort aside: the memory it let go of back to the system.
+    void releaseReadMemory() const;
     void invalidateKeys() { m_keys.clear(), m_keyColumn = -1; }
     bool tableHasIntegerId() const;
 
@@ -275,10 +312,16 @@ private:
     QList<SortKey> m_keys;
 
     bool m_readsAside = false;
+    std::function<void()> m_readPause;
     bool m_cancelled = false;
     QString m_readFailure;
     // Counts the changes of the rows or their order: work done aside on
     // rows that changed meanwhile is dropped.
     quint64 m_generation = 0;
     QList<std::shared_ptr<AsideJob>> m_jobs;
+    // The refresh under way, whether one more is asked for, and every
+    // refresh whose thread has not been joined yet.
+    std::shared_ptr<Refresh> m_refresh;
+    bool m_refreshAgain = false;
+    QList<std::shared_ptr<Refresh>> m_refreshThreads;
 };

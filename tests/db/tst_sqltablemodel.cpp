@@ -16,7 +16,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <numeric>
+#include <optional>
+#include <thread>
 
 using Kind = SqlTableModel::SortKind;
 Q_DECLARE_METATYPE(SqlTableModel::SortKind)
@@ -39,6 +43,12 @@ private slots:
     void readsAsideWhileTheLoopTurns();
     void cutShortKeepsRowsAndOrder_data();
     void cutShortKeepsRowsAndOrder();
+    void refreshReadsWithoutWaiting_data();
+    void refreshReadsWithoutWaiting();
+    void readingLetsWritesInBetweenBlocks_data();
+    void readingLetsWritesInBetweenBlocks();
+    void writeWaitsOnlyForOwnReadings_data();
+    void writeWaitsOnlyForOwnReadings();
     void rankingAsksTheStop_data();
     void rankingAsksTheStop();
     void editedCellIsWritten();
@@ -362,6 +372,164 @@ void TestSqlTableModel::cutShortKeepsRowsAndOrder()
     model.sort(1);
     QVERIFY(!model.cancelled());
     QCOMPARE(names(model), (QStringList {"Bad Tölz", "Offenburg", "Öhringen", "Passau"}));
+}
+
+void TestSqlTableModel::refreshReadsWithoutWaiting_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<int>("readings");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("nothing") << "" << 1 << QStringList {"Zell", "Passau", "Öhringen", "Offenburg", "Bad Tölz"};
+    // Asked again while it reads: one more reading, for all the asks.
+    QTest::newRow("asked again twice") << "again" << 2
+                                       << QStringList {"Zell", "Passau", "Öhringen", "Offenburg", "Bad Tölz", "Aach"};
+    // New rows listed meanwhile: the refresh ends unused.
+    QTest::newRow("a select") << "select" << 1 << QStringList {"Öhringen", "Offenburg"};
+}
+
+void TestSqlTableModel::refreshReadsWithoutWaiting()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(int, readings);
+    QFETCH(QStringList, after);
+    SqlTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    fillOrte(model);
+    model.sort(1, Qt::DescendingOrder);
+    const QStringList before = names(model);
+    model.setReadsAside(true);
+    std::atomic<bool> hold {true};
+    model.setReadPause([&hold] {
+        while (hold.load())
+            std::this_thread::yield();
+    });
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy refreshed(&model, &SqlTableModel::refreshed);
+    QVERIFY(Datenbank::DuvirOV().exec(QStringLiteral("INSERT INTO Orte (ID, OrtName) VALUES (5, 'Zell')")));
+
+    // Returns at once, its reading held: the rows stay as they were.
+    QVERIFY(model.refresh());
+    QVERIFY(model.refreshing());
+    QVERIFY(!model.reading());
+    QCoreApplication::processEvents();
+    QCOMPARE(names(model), before);
+    if (meanwhile == QLatin1String("again")) {
+        QVERIFY(Datenbank::DuvirOV().exec(QStringLiteral("INSERT INTO Orte (ID, OrtName) VALUES (6, 'Aach')")));
+        QVERIFY(model.refresh());
+        QVERIFY(model.refresh());
+    }
+    hold = false;
+    if (meanwhile == QLatin1String("select"))
+        QVERIFY(model.select(QStringLiteral("SELECT * FROM Orte WHERE geoID = ?"), {100}));
+    QTRY_VERIFY(!model.refreshing());
+    // A dropped refresh's thread hands over nothing.
+    QTest::qWait(20);
+    QCOMPARE(names(model), after);
+    QCOMPARE(resets.size(), readings);
+    if (meanwhile == QLatin1String("select")) {
+        QCOMPARE(refreshed.size(), 0);
+    } else {
+        QVERIFY(!refreshed.isEmpty());
+        QCOMPARE(refreshed.last().at(0).toBool(), true);
+        QCOMPARE(model.sortColumn(), 1);
+        QCOMPARE(model.sortOrder(), Qt::DescendingOrder);
+    }
+}
+
+void TestSqlTableModel::readingLetsWritesInBetweenBlocks_data()
+{
+    QTest::addColumn<bool>("sort");
+    QTest::newRow("select") << false;
+    QTest::newRow("sort by a column not read yet") << true;
+}
+
+void TestSqlTableModel::readingLetsWritesInBetweenBlocks()
+{
+    QFETCH(bool, sort);
+    SqlConnection& db = Datenbank::DuvirOV();
+    // Three blocks: two full ones and a few rows.
+    const int n = 2 * SqlTableModel::kReadBlockRows + 10;
+    SqlStatement fill = db.prepare(QStringLiteral(
+        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+        "INSERT INTO Orte (ID, OrtName, geoID) SELECT i, printf('Ort %06d', i), i FROM k"));
+    QVERIFY(fill.bind(1, n) && fill.exec());
+    SqlTableModel model;
+    model.setTable(QStringLiteral("Orte"));
+    QVERIFY(model.select(QStringLiteral("SELECT * FROM Orte")));
+    QCOMPARE(model.rowCount(), n);
+    model.setReadsAside(true);
+
+    // Before the second and third block the window's thread writes a row and
+    // looks at the list, the reading waiting meanwhile.
+    int pauses = 0;
+    int written = 0;
+    QList<int> rowsMeanwhile;
+    model.setReadPause([&] {
+        if (++pauses == 1)
+            return;
+        QMetaObject::invokeMethod(&model, [&] {
+            rowsMeanwhile << model.rowCount();
+            SqlStatement st = db.prepare(QStringLiteral("INSERT INTO Orte (ID, OrtName, geoID) VALUES (?, 'Neu', 1)"));
+            if (st.bind(1, 100000 + pauses) && st.exec())
+                ++written;
+        }, Qt::BlockingQueuedConnection);
+    });
+    if (sort) {
+        model.sort(1, Qt::DescendingOrder);
+        QVERIFY(!model.cancelled());
+        QCOMPARE(model.rowCount(), n);
+        QCOMPARE(model.text(0, 1), QStringLiteral("Ort %1").arg(n, 6, 10, QLatin1Char('0')));
+    } else {
+        QVERIFY(model.select(QStringLiteral("SELECT * FROM Orte")));
+        // Rows written meanwhile behind the blocks read are listed.
+        QCOMPARE(model.rowCount(), n + 2);
+        QCOMPARE(model.id(n + 1), 100003);
+    }
+    QCOMPARE(pauses, 3);
+    QCOMPARE(written, 2);
+    // The rows before the reading stayed listed while it ran.
+    QCOMPARE(rowsMeanwhile, (QList<int> {n, n}));
+    QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Orte")), qint64(n + 2));
+}
+
+void TestSqlTableModel::writeWaitsOnlyForOwnReadings_data()
+{
+    QTest::addColumn<bool>("own");
+    // A reading of this program aside (a list read): the write waits for it.
+    QTest::newRow("the program's own reading") << true;
+    // Anything else holding the file (another program): refused at once, as before.
+    QTest::newRow("another reader") << false;
+}
+
+void TestSqlTableModel::writeWaitsOnlyForOwnReadings()
+{
+    QFETCH(bool, own);
+    SqlConnection& db = Datenbank::DuvirOV();
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO Orte (ID, OrtName) VALUES (1, 'Passau')")));
+    SqlConnection reader;
+    QVERIFY(reader.openReadOnly(db.source().path, db.source().key));
+    // A statement under way holds the file (a shared lock) until it ends.
+    SqlStatement held = reader.prepare(QStringLiteral("SELECT * FROM Orte"));
+    QVERIFY(held.next());
+    std::optional<SqlConnection::OwnReading> mark;
+    if (own)
+        mark.emplace();
+    // The reader ends its statement a little after the write has begun.
+    std::atomic<bool> writing {false};
+    std::thread ender([&] {
+        while (!writing.load())
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        held = SqlStatement();
+    });
+    writing = true;
+    const bool ok = db.exec(QStringLiteral("INSERT INTO Orte (ID, OrtName) VALUES (2, 'Tölz')"));
+    const int code = db.errorCode() & 0xff;
+    ender.join();
+    QCOMPARE(ok, own);
+    if (!own)
+        QCOMPARE(code, 5); // SQLITE_BUSY
+    QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Orte")), own ? 2 : 1);
 }
 
 void TestSqlTableModel::rankingAsksTheStop_data()

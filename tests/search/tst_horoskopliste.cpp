@@ -56,6 +56,9 @@
 #include <QToolButton>
 #include <QTest>
 
+#include <QThread>
+
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -127,6 +130,7 @@ private slots:
     void numberRefusedOrCut();
     void failedWriteKeepsDialogAndNumber();
     void saveRefillsListAndCommentFlag();
+    void saveDoesNotWaitForTheList();
     void cancelClosesCommentWindowOnce_data();
     void cancelClosesCommentWindowOnce();
     void listFollowsItsSlot();
@@ -386,7 +390,7 @@ void TestHoroskopListe::readingCutShort_data()
     QTest::newRow("heading sort") << "sort";
     QTest::newRow("window closed while reading") << "close";
     QTest::newRow("window closed while sorting") << "close sorting";
-    QTest::newRow("window closed while the save refills") << "close saving";
+    QTest::newRow("window closed while it reads after a save") << "close saving";
     // Not cut short: the relist a move asks for waits for no read inside the read.
     QTest::newRow("window moved while reading") << "moved";
 }
@@ -418,7 +422,7 @@ void TestHoroskopListe::readingCutShort()
     bool whileReading = false;
     QTimer during;
     connect(&during, &QTimer::timeout, list, [&] {
-        if (!list->model()->reading())
+        if (!list->model()->reading() && !list->model()->refreshing())
             return;
         during.stop();
         whileReading = true;
@@ -443,9 +447,10 @@ void TestHoroskopListe::readingCutShort()
     } else if (when == QLatin1String("sort") || when == QLatin1String("close sorting")) {
         emit list->LB2()->horizontalHeader()->sectionClicked(3);
     } else if (dialog) {
-        // The chart is stored; only the list's refill is cut short.
+        // The chart is stored; only the list's reading after it is cut short.
         QVERIFY(dialog->BtnSpeichern_Action());
         QCOMPARE(rowsStored(), 4);
+        QTRY_VERIFY(whileReading);
     } else {
         QCoreApplication::processEvents();
     }
@@ -842,12 +847,78 @@ void TestHoroskopListe::saveRefillsListAndCommentFlag()
     QVERIFY(dialog);
     QCOMPARE(dialog->EditHorNr()->text(), QStringLiteral("4"));
     QVERIFY(dialog->BtnSpeichern_Action());
+    // The list follows once the save has returned.
+    QTRY_COMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 4"));
     QCOMPARE(list->model()->rowCount(), 4);
-    QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 4"));
     QCOMPARE(list->selectedRow(), 2);
     QVERIFY(m1().mode.Flg_Komment);
     QCOMPARE(display.size(), 1);
     QVERIFY(m1().windows.Flg_DoBkup);
+}
+
+void TestHoroskopListe::saveDoesNotWaitForTheList()
+{
+    store({{"1", "A"}, {"2", "B"}, {"3", "C"}});
+    SucheHoroskop* list = openList();
+    QVERIFY(list);
+    QTRY_COMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 3"));
+    // The list's readings wait on their thread before their first block
+    // while `hold` stands.
+    std::atomic<bool> hold {true};
+    std::atomic<int> pauses {0};
+    list->model()->setReadPause([&] {
+        ++pauses;
+        while (hold.load())
+            QThread::yieldCurrentThread();
+    });
+    QSignalSpy readings(list->model(), &QAbstractItemModel::modelReset);
+    // A save that waited for the list would turn the event loop inside it
+    // (which lets its reading go on, so as not to hang).
+    bool saving = false;
+    bool turnedWhileSaving = false;
+    const auto save = [&](const QString& name) {
+        m1().entry.HorRecNr = 0;
+        m1().entry.Eing[EingField::NachName] = name;
+        QPointer<SaveHorDialog> dialog = openDialog();
+        QTimer::singleShot(0, list, [&] {
+            if (saving) {
+                turnedWhileSaving = true;
+                hold = false;
+            }
+        });
+        saving = true;
+        const bool saved = dialog && dialog->BtnSpeichern_Action();
+        saving = false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return saved && !dialog;
+    };
+    QVERIFY(save(QStringLiteral("D")));
+    QVERIFY(!turnedWhileSaving);
+    QCOMPARE(rowsStored(), 4);
+    QCOMPARE(pauses.load(), 0);
+
+    // The list reads aside afterwards, nothing waiting for it. While it
+    // reads: its rows stay on screen; a second save is written at once; it
+    // and more news end in one more reading.
+    QTRY_VERIFY(pauses.load() > 0);
+    QVERIFY(list->model()->refreshing());
+    QVERIFY(!LongWork::waiting());
+    QCOMPARE(column(list, 3), (QStringList {"A", "B", "C"}));
+    QVERIFY(save(QStringLiteral("E")));
+    QCOMPARE(rowsStored(), 5);
+    emit chartEvents().storedChartsChanged();
+    emit chartEvents().storedChartsChanged();
+    QTest::qWait(20);
+    QCOMPARE(column(list, 3), (QStringList {"A", "B", "C"}));
+    QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 3"));
+    QCOMPARE(readings.size(), 0);
+    hold = false;
+    QTRY_COMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 5"));
+    QTRY_VERIFY(!list->model()->refreshing());
+    QTest::qWait(20);
+    QCOMPARE(readings.size(), 2);
+    QCOMPARE(pauses.load(), 2);
+    QCOMPARE(column(list, 3), (QStringList {"A", "B", "C", "D", "E"}));
 }
 
 void TestHoroskopListe::cancelClosesCommentWindowOnce_data()
@@ -1035,7 +1106,8 @@ void TestHoroskopListe::deleteAfterTheEditorRenumbered()
     editor->list()->selectRow(anna);
     editor->BtnDelete_Action();
     QCOMPARE(storedRows(), (QStringList {"1|2|Bernd", "2|3|Clara", "3|4|Dora"}));
-    QCoreApplication::processEvents();
+    // The list follows aside.
+    QTRY_COMPARE(listed(list), storedRows());
 
     // Clara chosen in the list and deleted there: Clara goes, Dora stays.
     const int clara = column(list, 3).indexOf(QStringLiteral("Clara"));
@@ -1237,23 +1309,25 @@ void TestHoroskopListe::editorFollowsListAndSave()
         list->LB2()->selectRow(column(list, 3).indexOf(QStringLiteral("Clara")));
         list->BtnHorDelete_Action();
     }
-    // The list read its rows once, not again for its own news.
+    // The list read its rows once, not again for its own news; after a save
+    // once, when the save has returned.
     QSignalSpy listReads(list->model(), &QAbstractItemModel::modelReset);
-    if (road.endsWith(QLatin1String("save")) || road == QLatin1String("overwrite")) {
+    const bool saves = road.endsWith(QLatin1String("save")) || road == QLatin1String("overwrite");
+    if (saves) {
         m1().entry.HorRecNr = road == QLatin1String("overwrite") ? 2 : 0;
         m1().entry.Eing[EingField::VorName] = QStringLiteral("Vor");
         m1().entry.Eing[EingField::NachName] = QStringLiteral("Dora");
         SaveHorDialog* dialog = openDialog();
         QVERIFY(dialog);
-        QVERIFY(dialog->BtnSpeichern_Action());
-        listReads.clear();
+        QVERIFY2(dialog->BtnSpeichern_Action(), qPrintable((rec.shown + rec.asked).join(QLatin1Char('|'))));
     }
     QCOMPARE(storedRows(), stored);
     QTRY_COMPARE(listed(*editor->model()), stored);
     QTRY_VERIFY(!editor->listing());
     QCOMPARE(editor->recordsLabel()->text(), QStringLiteral("Records: %1").arg(stored.size()));
-    QCOMPARE(listed(list), stored);
-    QCOMPARE(listReads.size(), 0);
+    QTRY_COMPARE(listed(list), stored);
+    QTRY_VERIFY(!list->model()->reading());
+    QCOMPARE(listReads.size(), saves ? 1 : 0);
     QCOMPARE(rec.shown, QStringList());
 }
 

@@ -204,19 +204,16 @@ bool SaveHorDialog::BtnSpeichern_Action()
     if (!Datenbank::SaveHorRecord1(nr, m_holders))
         return false;
     BirthEntry::ownNumber(s, nr);
-    // The windows that hold IDs of stored horoscopes hear of the row first;
-    // the list reads its rows right here.
+    // The windows that hold IDs of stored horoscopes hear of the row and read
+    // their rows again once this save has returned; the save does not wait
+    // for them.
     emit chartEvents().storedChartsChanged();
-    // The list reads its rows while the event loop turns: this dialog may
-    // close meanwhile (and the list too, which guards itself).
-    bool open = true;
     if (auto* list = m_windows.find<SucheHoroskop>(WindowSlot::SucheHoroskop))
-        open = outliveWait([list] { list->refill(); });
+        list->refillSoon();
     s.mode.Flg_Komment = !s.entry.Eing[EingField::Kommentar].isEmpty();
     // The chart window shows or hides its comment marker.
     emit chartEvents().displayChanged();
-    if (open)
-        done(1);
+    done(1);
     return true;
 }
 

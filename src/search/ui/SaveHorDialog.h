@@ -10,8 +10,9 @@
 // else the highest stored number + 1; a number whose row holds other names,
 // belongs to another chart or is shared by several rows is overwritten only
 // after a question ("Überschreiben" / "Neue Nummer" / "Abbruch"). A successful save sets
-// HorRecNr, refills an open horoscope list and sets Flg_Komment from field 20
-// (announced by chartEvents().displayChanged()).
+// HorRecNr, asks an open horoscope list to read its rows again (the save
+// returns once its row is written; the list follows aside) and sets
+// Flg_Komment from field 20 (announced by chartEvents().displayChanged()).
 
 #include "app/ui/AppWindow.h"
 #include "db/HoroskopRecord.h"

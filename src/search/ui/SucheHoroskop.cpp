@@ -7,6 +7,7 @@
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "core/ui/MenuRegistry.h"
 #include "db/Datenbank.h"
@@ -37,6 +38,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 
@@ -139,6 +142,7 @@ void SucheHoroskop::buildControls()
     m_model->setSortRules(HoroskopSort::listRule);
     // A million stored charts take seconds to list: the window stays alive.
     m_model->setReadsAside(true);
+    connect(m_model, &SqlTableModel::refreshed, this, &SucheHoroskop::refreshed);
     m_LB2->setModel(m_model);
     m_LB2->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_LB2->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -211,17 +215,32 @@ void SucheHoroskop::specialSearchOpen(bool open)
 bool SucheHoroskop::fill(const QString& query, int sortColumn, const QVariantList& params)
 {
     m_filled = true;
-    m_stale = false;
     m_rows = Rows::Query;
     m_query = query;
     m_params = params;
     m_querySort = sortColumn;
-    Datenbank::PopulateOptions options;
-    options.params = params;
-    // Closed meanwhile (the event loop turns while the rows are read), the
-    // window is deleted once the filling has returned.
-    outliveWait([&] { Datenbank::PopulateListBox1(m_LB2, kTable, query, sortColumn, options); });
-    // Changed while they were read: the rows are read once more.
+    if (m_model->reading()) {
+        // One reading at a time: this one follows the one under way, which
+        // keeps its rows on screen until then.
+        m_stale = true;
+        return false;
+    }
+    // The readings one after the other keep one progress window.
+    LongWork::Chain chain;
+    bool open = true;
+    do {
+        // This reading serves a refill asked for until now.
+        m_stale = false;
+        m_refillSoon = false;
+        Datenbank::PopulateOptions options;
+        options.params = m_params;
+        const int sort = m_querySort;
+        // Closed meanwhile (the event loop turns while the rows are read),
+        // the window is deleted once the filling has returned.
+        open = outliveWait([&] { Datenbank::PopulateListBox1(m_LB2, kTable, m_query, sort, options); });
+        // Changed while they were read (or another filling asked for): the
+        // rows are read once more, for all the changes of that time.
+    } while (open && m_stale && m_rows == Rows::Query && !m_model->cancelled());
     if (m_stale)
         m_relistSoon.request();
     if (m_model->readFailed()) {
@@ -424,8 +443,16 @@ void SucheHoroskop::showRecordCount(const QString& suffix)
     m_AnzahlRecs->setText(QStringLiteral("Records: ") + QString::number(m_model->rowCount()) + suffix);
 }
 
+void SucheHoroskop::refillSoon()
+{
+    m_refillSoon = true;
+    m_stale = true;
+    m_relistSoon.request();
+}
+
 void SucheHoroskop::refill()
 {
+    m_refillSoon = false;
     const int row = selectedRow();
     if (!fill(kSelectAll, m1().windows.sSortColumn))
         return;
@@ -442,6 +469,9 @@ void SucheHoroskop::LB2_SortColumn(int column)
     const Qt::SortOrder order = m_model->sortColumn() == column && m_model->sortOrder() == Qt::AscendingOrder
         ? Qt::DescendingOrder
         : Qt::AscendingOrder;
+    // A refresh under way ends with the sort: the rows are read once more after it.
+    if (m_model->refreshing())
+        m_stale = true;
     // Closed while sorting: the rows and the heading no longer matter.
     if (!outliveWait([&] { m_model->sort(column, order); }))
         return;
@@ -625,7 +655,9 @@ void SucheHoroskop::rowChanged(const Datenbank::StoredNames& shown, const QStrin
         MessageSink::Kind::Warning);
     if (!isOpen())
         return;
+    // Read here, at once: the user chooses again from the rows as they are.
     m_stale = true;
+    m_readHere = true;
     relist();
 }
 
@@ -639,6 +671,28 @@ void SucheHoroskop::relist()
 {
     if (!m_stale || !isOpen() || m_model->reading())
         return;
+    // Every stored horoscope listed already: read again aside, the rows on
+    // screen meanwhile and the window free (a save does not wait for it).
+    if (m_rows == Rows::Query && m_query == kSelectAll && !m_readHere) {
+        const int keep = m_refillSoon ? selectedRow() : -1;
+        const int top = topRow();
+        const bool underWay = m_model->refreshing();
+        if (m_model->refresh()) {
+            m_stale = false;
+            m_refillSoon = false;
+            // One under way already: the places from when it was asked for.
+            if (!underWay) {
+                m_refreshRow = keep;
+                m_refreshTop = top;
+            }
+            return;
+        }
+    }
+    m_readHere = false;
+    if (m_refillSoon) {
+        refill();
+        return;
+    }
     switch (m_rows) {
     case Rows::None:
         // Nothing listed that could be out of date.
@@ -666,6 +720,30 @@ void SucheHoroskop::relist()
         }
         break;
     }
+}
+
+void SucheHoroskop::refreshed(bool ok)
+{
+    // One more follows for the changes meanwhile: the places wait for it.
+    if (!isOpen() || m_model->refreshing())
+        return;
+    const int row = std::exchange(m_refreshRow, -1);
+    const int top = std::exchange(m_refreshTop, -1);
+    if (!ok) {
+        // Not read aside (the file held, say): read here, which tells why.
+        m_readHere = true;
+        m_stale = true;
+        m_relistSoon.request();
+        return;
+    }
+    m_LB2->clearSelection();
+    showRecordCount();
+    if (row >= 0 && row < m_model->rowCount())
+        m_LB2->selectRow(row);
+    else
+        scrollToTop(top);
+    if (m_stale)
+        m_relistSoon.request();
 }
 
 void SucheHoroskop::setComparison(bool on)

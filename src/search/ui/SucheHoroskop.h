@@ -12,9 +12,10 @@
 // the chart state and announces it (chartEvents()); the list sets nothing in
 // another window. Positions are points of the design, used as pixels.
 //
-// The list holds the IDs of its rows. When the table editor changes the
-// stored horoscopes (chartEvents().storedChartsChanged) it reads its rows
-// again; and a delete or load checks first that the row under the ID still
+// The list holds the IDs of its rows. When the stored horoscopes change
+// elsewhere (chartEvents().storedChartsChanged) it reads its rows again,
+// aside and without holding the user up while it lists every stored
+// horoscope (its rows on screen until the new ones are read); and a delete or load checks first that the row under the ID still
 // holds the number and names the list shows, else does nothing, says so and
 // reads the rows again.
 
@@ -59,6 +60,11 @@ public:
     // window, the window closing) leaves the list empty and the record label
     // reading "Records: abgebrochen".
     void refill();
+    // The same at a later turn of the event loop (after a save, which does
+    // not wait for it): while every stored horoscope is listed, read aside
+    // (SqlTableModel::refresh) with the rows on screen meanwhile; one reading
+    // for all the changes told while one runs.
+    void refillSoon();
     // "Records: " and the list's row count, then `suffix`.
     void showRecordCount(const QString& suffix = QString());
     // Every stored horoscope, sorted by the record number (column 1).
@@ -178,6 +184,15 @@ private:
     bool m_stale = false;
     // relist() at the next turn of the event loop.
     LaterOnce m_relistSoon {this, [this] { relist(); }};
+    // The next relist() is a refill() (a save asked for it).
+    bool m_refillSoon = false;
+    // A refresh of the model ended: the row chosen again or the top row
+    // scrolled to, as they were when it was asked for.
+    void refreshed(bool ok);
+    int m_refreshRow = -1;
+    int m_refreshTop = -1;
+    // The next relist() reads here (a refresh could not read).
+    bool m_readHere = false;
 
     QWidget* m_central = nullptr;
     DesignForm* m_form = nullptr;

@@ -40,6 +40,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+
+#include <utility>
 #include <QToolButton>
 
 #include <algorithm>
@@ -270,7 +272,7 @@ Dateien::~Dateien() = default;
 
 bool Dateien::listing() const
 {
-    return m_opening || model()->reading();
+    return m_opening || model()->reading() || model()->refreshing();
 }
 
 void Dateien::listAtOpen()
@@ -427,6 +429,7 @@ void Dateien::buildControls()
     }
 
     auto* model = new EditorModel(LB1);
+    connect(model, &SqlTableModel::refreshed, this, &Dateien::refreshed);
     model->changedElsewhere = [this](const QList<Datenbank::StoredNames>& rows) {
         // Said and listed again once the cell's editor has closed.
         QTimer::singleShot(0, this, [this, rows] { rowsChanged(rows, QStringLiteral("Nicht geändert")); });
@@ -525,17 +528,28 @@ void Dateien::SelTable(const QString& table)
 
 bool Dateien::refill(const QString& query, int sortColumn, const QVariantList& params)
 {
-    m_stale = false;
     m_query = query;
     m_params = params;
-    Datenbank::PopulateOptions options;
-    options.params = params;
-    // While the window opens, an empty table puts the focus on the import
-    // (a new database); later listings leave the focus where the user has it.
-    if (m_opening)
-        options.whenEmpty = [this] { BtnImport->setFocus(); };
-    if (!stillOpenAfter([&] { Datenbank::PopulateListBox1(LB1, m_tableName, query, sortColumn, options); }))
+    if (model()->reading()) {
+        // One reading at a time: this one follows the one under way, which
+        // keeps its rows on screen until then.
+        m_stale = true;
         return false;
+    }
+    // The readings one after the other keep one progress window.
+    LongWork::Chain chain;
+    do {
+        m_stale = false;
+        Datenbank::PopulateOptions options;
+        options.params = m_params;
+        // While the window opens, an empty table puts the focus on the import
+        // (a new database); later listings leave the focus where the user has it.
+        if (m_opening)
+            options.whenEmpty = [this] { BtnImport->setFocus(); };
+        // Changed while they were read: once more, for all the changes of that time.
+        if (!stillOpenAfter([&] { Datenbank::PopulateListBox1(LB1, m_tableName, m_query, sortColumn, options); }))
+            return false;
+    } while (m_stale && !model()->cancelled() && !model()->readFailed());
     if (model()->readFailed()) {
         // Told already (another program's lock, say): no count of an empty list.
         AnzahlRecs->setText(QStringLiteral("Records: nicht gelesen"));
@@ -562,6 +576,9 @@ void Dateien::listUnread()
 void Dateien::sortBy(int column, Qt::SortOrder order)
 {
     SqlTableModel* m = model();
+    // A refresh under way ends with the sort: the rows are read once more after it.
+    if (m->refreshing())
+        m_stale = true;
     if (!stillOpenAfter([&] { m->sort(column, order); }))
         return;
     if (m->cancelled()) {
@@ -822,6 +839,16 @@ void Dateien::relist()
     const int top = LB1->verticalScrollBar()->value();
     const int left = LB1->horizontalScrollBar()->value();
     const int column = LB1->currentIndex().column();
+    // Read aside, the rows on screen meanwhile and the window free; one
+    // under way keeps the places from when it was asked for.
+    const bool underWay = m->refreshing();
+    if (!m_readHere && m->refresh()) {
+        m_stale = false;
+        if (!underWay)
+            m_refreshPlace = {top, left, column};
+        return;
+    }
+    m_readHere = false;
     const int sort = m->sortColumn() >= 0 ? m->sortColumn() : 1;
     const Qt::SortOrder order = m->sortOrder();
     if (!refill(m_query, sort, m_params))
@@ -840,6 +867,31 @@ void Dateien::relist()
     }
     LB1->verticalScrollBar()->setValue(top);
     LB1->horizontalScrollBar()->setValue(left);
+}
+
+void Dateien::refreshed(bool ok)
+{
+    if (!isOpen() || model()->refreshing())
+        return;
+    const RefreshPlace place = std::exchange(m_refreshPlace, RefreshPlace {});
+    if (!ok) {
+        // Not read aside (the file held, say): read here, which tells why.
+        m_readHere = true;
+        m_stale = true;
+        m_relistSoon.request();
+        return;
+    }
+    SqlTableModel* m = model();
+    LB1->clearSelection();
+    updateCount();
+    if (place.column >= 0 && m->rowCount() > 0) {
+        const int row = std::clamp(place.top, 0, m->rowCount() - 1);
+        LB1->selectionModel()->setCurrentIndex(m->index(row, place.column), QItemSelectionModel::NoUpdate);
+    }
+    LB1->verticalScrollBar()->setValue(place.top);
+    LB1->horizontalScrollBar()->setValue(place.left);
+    if (m_stale)
+        m_relistSoon.request();
 }
 
 void Dateien::rowsChanged(const QList<Datenbank::StoredNames>& rows, const QString& what)

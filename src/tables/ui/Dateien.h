@@ -132,6 +132,17 @@ private:
     bool m_stale = false;
     // relist() at the next turn of the event loop.
     LaterOnce m_relistSoon {this, [this] { relist(); }};
+    // A refresh of the model ended: the places of the list as they were
+    // when it was asked for.
+    void refreshed(bool ok);
+    struct RefreshPlace {
+        int top = 0;
+        int left = 0;
+        int column = -1;
+    };
+    RefreshPlace m_refreshPlace;
+    // The next relist() reads here (a refresh could not read).
+    bool m_readHere = false;
 
     DesignForm* m_form = nullptr;
     QComboBox* PopupMenu1 = nullptr;
