@@ -5,6 +5,7 @@
 // with the window closed and once with it open over other data; both runs
 // must give the same result and the same chart state.
 #include "app/PreferenceX.h"
+#include "app/QuitSequence.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
@@ -124,6 +125,7 @@ private slots:
     void commentStaysWithItsRecord();
     void commentFinishesBeforeTheChartGoes_data();
     void commentFinishesBeforeTheChartGoes();
+    void quitAsksForTheCommentUntilStored();
     void abbrechenEndsTheFileMode_data();
     void abbrechenEndsTheFileMode();
     void timerDuringCommentQuestion_data();
@@ -684,6 +686,59 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes_data()
 // stored; another road puts another chart in her place. Before it does, the
 // comment window closes with the words in her comment and the save dialog is
 // answered for her, with her number; no word reaches the new chart.
+// "Beenden" with words typed in the comment window: the save dialog's
+// "Abbruch" keeps the program, the window and its words; the next quit asks
+// again, and "Speichern" stores the words in the chart's own row.
+void TestChartOwner::quitAsksForTheCommentUntilStored()
+{
+    computeErika();
+    QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
+    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasKommentar"), chartWindow()));
+    QVERIFY(commentWindow());
+    QTest::keyClicks(commentWindow()->textfeld(), QStringLiteral(" Erikas Worte"));
+
+    QString answer = QStringLiteral("Abbruch");
+    int offered = 0;
+    QObject watcher;
+    connect(&chartEvents(), &ChartEvents::windowOpened, &watcher, [&](int slot) {
+        if (slot != WindowSlot::SaveHorDialog)
+            return;
+        ++offered;
+        QTimer::singleShot(0, &watcher, [&] {
+            auto* dialog = m_context->windows().find<SaveHorDialog>(WindowSlot::SaveHorDialog);
+            if (!dialog || !dialog->isOpen())
+                return;
+            MessageSink::Recorder rec(0);
+            if (answer == QLatin1String("Speichern"))
+                dialog->BtnSpeichern_Action();
+            else
+                dialog->BtnCancel_Action();
+        });
+    });
+    QuitServices quit;
+    quit.closeAllWindows = [this] {
+        TextFenster* w = commentWindow();
+        return !w || w->close();
+    };
+    const auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    QVERIFY(QuitSequence::quit(quit)); // refused: the program stays
+    settle();
+    QCOMPARE(offered, 1);
+    QVERIFY(commentWindow());
+    QCOMPARE(commentsKept(), QStringLiteral("Horoskop Muster: Erikas Worte\n1 Muster: "));
+
+    answer = QStringLiteral("Speichern");
+    QVERIFY(!QuitSequence::quit(quit));
+    settle();
+    QCOMPARE(offered, 2);
+    QVERIFY(!commentWindow());
+    QCOMPARE(commentsKept(), QStringLiteral("Horoskop Muster: Erikas Worte\n1 Muster: Erikas Worte"));
+}
+
 void TestChartOwner::commentFinishesBeforeTheChartGoes()
 {
     QFETCH(QString, road);

@@ -1039,11 +1039,13 @@ void TstTextWindow::quitWaitsForTheCommentsSaveDialog()
     if (quitGoesOn)
         return;
     QCOMPARE(w->textfeld()->toPlainText(), QStringLiteral("Alt neu"));
-    // The dialog's "Abbruch" closes the window afterwards; the dialog is not
-    // offered a second time for the same words.
-    w->close();
-    QCOMPARE(SaveDialogStandIn::opened, 1);
-    QVERIFY(!m1().windows.isOpen(WindowSlot::Kommentar));
+    // The next quit asks again for the same words; stored, the quit goes on.
+    answer = QStringLiteral("Speichern");
+    answering.start(5);
+    QCOMPARE(QuitSequence::quit(quit), false);
+    answering.stop();
+    QCOMPARE(SaveDialogStandIn::opened, 2);
+    QVERIFY(w.isNull() || !w->isOpen());
     QCOMPARE(m1().entry.Eing[EingField::Kommentar], QStringLiteral("Alt neu"));
 }
 

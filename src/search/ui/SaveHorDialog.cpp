@@ -1,6 +1,7 @@
 #include "search/ui/SaveHorDialog.h"
 
 #include "app/AppContext.h"
+#include "app/QuitSequence.h"
 #include "app/ui/DesignForm.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/BirthEntry.h"
@@ -278,13 +279,16 @@ void SaveHorDialog::BtnCancel_Action()
         // The comment window may be closing already (its close asked for this
         // dialog): closed once its close is done, only when it is still open.
         // One opened since (a file's record read meanwhile) edits another
-        // record and stays.
+        // record and stays. A quit waiting for this answer is refused, and
+        // the window stays with its words, so that the next quit asks again.
         const QPointer<QObject> comment = m_comment;
-        QTimer::singleShot(0, &chartEvents(), [comment] {
-            if (comment && m1().windows.Fenster[WindowSlot::Kommentar] == comment)
-                if (auto* w = qobject_cast<QWidget*>(comment.data()))
-                    w->close();
-        });
+        if (!QuitSequence::closingWindows()) {
+            QTimer::singleShot(0, &chartEvents(), [comment] {
+                if (comment && m1().windows.Fenster[WindowSlot::Kommentar] == comment)
+                    if (auto* w = qobject_cast<QWidget*>(comment.data()))
+                        w->close();
+            });
+        }
     }
     done(0);
 }

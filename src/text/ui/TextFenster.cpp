@@ -550,9 +550,10 @@ bool TextFenster::saveDialogAnswered()
 {
     openSaveDialog();
     const bool saved = waitForSaveDialog(m_ctx.windows);
-    // Answered for this text: its "Abbruch" closes this window later, without
-    // offering the dialog again.
-    m_saveOffered = true;
+    // Not stored: the window stays with its words (the quit is refused), and
+    // the next close offers the dialog again, as an unsaved text window asks
+    // again at the next quit.
+    m_saveOffered = saved;
     return saved;
 }
 
