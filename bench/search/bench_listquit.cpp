@@ -8,23 +8,15 @@
 // more). Prints each round, the medians and a verdict on the median of the
 // rounds' own ratios (goal: at most 1.2), and the check of the file alone.
 
-#include "../db/BenchSupport.h"
-#include "../db/HoroscopeRows.h"
 #include "../db/SaveBench.h"
-#include "app/AppContext.h"
-#include "app/ui/WindowRegistry.h"
-#include "core/ChartState.h"
+#include "ListBench.h"
 #include "db/Backup.h"
-#include "db/Datenbank.h"
 #include "db/DbIntegrity.h"
 #include "db/SqlTableModel.h"
 #include "search/ui/SaveHorDialog.h"
-#include "search/ui/SearchUiInstall.h"
-#include "search/ui/SucheHoroskop.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -49,21 +41,12 @@ int main(int argc, char** argv)
     SaveBench::messagesToStderr();
 
     const QString file = home.filePath(QStringLiteral("gross.sdb"));
-    {
-        SqlConnection db = Datenbank::ConnectToDatabase(file);
-        if (!db.isOpen() || !addCharts(db, charts))
-            return BenchVerdict::Verdict::notMeasured("the database of the charts was not made");
-    }
-    std::printf("database: %d charts, %.1f MB\n", charts, double(QFileInfo(file).size()) / 1e6);
-    BenchSupport::printMachine();
+    if (!ListBench::makeDatabase(file, charts))
+        return BenchVerdict::Verdict::notMeasured("the database of the charts was not made");
 
     AppContext ctx;
-    fillFromProgram(ctx);
     WindowRegistry windows;
-    ctx.windows = &windows;
-    resetChartState();
-    SearchUi::install(ctx);
-    m1().windows.sSortColumn = 1;
+    ListBench::installWindows(ctx, windows);
 
     int stored = charts;
     int saved = 0;
