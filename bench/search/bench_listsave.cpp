@@ -19,6 +19,7 @@
 #include "../db/BenchSupport.h"
 #include "../db/HoroscopeRows.h"
 #include "../db/SaveBench.h"
+#include "ListBench.h"
 #include "app/AppContext.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
@@ -60,24 +61,15 @@ int main(int argc, char** argv)
     SaveBench::messagesToStderr();
 
     const QString file = home.filePath(QStringLiteral("gross.sdb"));
-    {
-        SqlConnection db = Datenbank::ConnectToDatabase(file);
-        if (!db.isOpen() || !addCharts(db, charts))
-            return 2;
-    }
-    std::printf("database: %d charts, %.1f MB\n", charts, double(QFileInfo(file).size()) / 1e6);
-    BenchSupport::printMachine();
+    if (!ListBench::makeDatabase(file, charts))
+        return 2;
     Datenbank::DuvirOV() = Datenbank::ConnectToDatabase(file, nullptr, true);
     if (!Datenbank::DuvirOV().isOpen())
         return 2;
 
     AppContext ctx;
-    fillFromProgram(ctx);
     WindowRegistry windows;
-    ctx.windows = &windows;
-    resetChartState();
-    SearchUi::install(ctx);
-    m1().windows.sSortColumn = 1;
+    ListBench::installWindows(ctx, windows);
 
     SucheHoroskop* list = nullptr;
     // The dialog's opening (it reads the highest number), not part of the save.
@@ -165,7 +157,7 @@ int main(int argc, char** argv)
         }
         openRounds.push_back(r);
         std::printf("round %d: %.1f ms list closed, %.1f ms list open, resident %.0f MB\n", round + 1,
-            r.theirs.value_or(-1), r.ours.value_or(-1), BenchSupport::residentMb());
+            r.theirs.value_or(-1), r.ours.value_or(-1), BenchSupport::residentMb().value_or(-1));
         if (r.ours)
             openMs << *r.ours;
         if (r.theirs)
@@ -207,13 +199,13 @@ int main(int argc, char** argv)
             r.ours = saves(5);
         }
         fiveRounds.push_back(r);
-        std::printf("round %d: resident %.0f MB\n", round + 1, BenchSupport::residentMb());
+        std::printf("round %d: resident %.0f MB\n", round + 1, BenchSupport::residentMb().value_or(-1));
         if (r.ours)
             fiveMs << *r.ours;
         if (r.theirs)
             oneMs << *r.theirs;
     }
-    const double afterAllMb = BenchSupport::residentMb();
+    const BenchVerdict::Figure afterAllMb = BenchSupport::residentMb();
     closeList();
 
     std::printf("                                        list closed   list open\n");
@@ -224,7 +216,7 @@ int main(int argc, char** argv)
     std::printf("until the list shows them:              one save %9.1f ms   five saves %9.1f ms (%.0f readings)\n",
         BenchSupport::medianMs(oneMs), BenchSupport::medianMs(fiveMs), BenchSupport::medianMs(fiveReadings));
     std::printf("resident memory: %.0f MB after the first reading, %.0f MB after %d saves and their readings\n",
-        afterFirstMb.value_or(-1), afterAllMb, saved);
+        afterFirstMb.value_or(-1), afterAllMb.value_or(-1), saved);
     std::printf("(medians of %d alternating rounds)\n", rounds);
     BenchSupport::printMachine();
 
@@ -232,7 +224,8 @@ int main(int argc, char** argv)
     verdict.checkRatio("Speichern, list open / list closed", openRounds, kOpenGoal);
     verdict.checkRatio("five saves / one, until the list follows", fiveRounds, kFiveGoal);
     verdict.check("resident memory after all readings / after the first",
-        afterFirstMb && *afterFirstMb > 0 ? BenchVerdict::Figure(afterAllMb / *afterFirstMb) : std::nullopt,
+        afterAllMb && afterFirstMb && *afterFirstMb > 0 ? BenchVerdict::Figure(*afterAllMb / *afterFirstMb)
+                                                        : std::nullopt,
         kMemoryGrowthGoal);
     verdict.check("longest stall while saving and reading", worstStall, kStallGoalMs, " ms");
     verdict.print();
