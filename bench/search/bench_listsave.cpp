@@ -165,7 +165,7 @@ int main(int argc, char** argv)
         }
         openRounds.push_back(r);
         std::printf("round %d: %.1f ms list closed, %.1f ms list open, resident %.0f MB\n", round + 1,
-            r.theirs.value_or(-1), r.ours.value_or(-1), BenchSupport::residentMb());
+            r.theirs.value_or(-1), r.ours.value_or(-1), BenchSupport::residentMb().value_or(-1));
         if (r.ours)
             openMs << *r.ours;
         if (r.theirs)
@@ -207,13 +207,13 @@ int main(int argc, char** argv)
             r.ours = saves(5);
         }
         fiveRounds.push_back(r);
-        std::printf("round %d: resident %.0f MB\n", round + 1, BenchSupport::residentMb());
+        std::printf("round %d: resident %.0f MB\n", round + 1, BenchSupport::residentMb().value_or(-1));
         if (r.ours)
             fiveMs << *r.ours;
         if (r.theirs)
             oneMs << *r.theirs;
     }
-    const double afterAllMb = BenchSupport::residentMb();
+    const BenchVerdict::Figure afterAllMb = BenchSupport::residentMb();
     closeList();
 
     std::printf("                                        list closed   list open\n");
@@ -224,7 +224,7 @@ int main(int argc, char** argv)
     std::printf("until the list shows them:              one save %9.1f ms   five saves %9.1f ms (%.0f readings)\n",
         BenchSupport::medianMs(oneMs), BenchSupport::medianMs(fiveMs), BenchSupport::medianMs(fiveReadings));
     std::printf("resident memory: %.0f MB after the first reading, %.0f MB after %d saves and their readings\n",
-        afterFirstMb.value_or(-1), afterAllMb, saved);
+        afterFirstMb.value_or(-1), afterAllMb.value_or(-1), saved);
     std::printf("(medians of %d alternating rounds)\n", rounds);
     BenchSupport::printMachine();
 
@@ -232,7 +232,8 @@ int main(int argc, char** argv)
     verdict.checkRatio("Speichern, list open / list closed", openRounds, kOpenGoal);
     verdict.checkRatio("five saves / one, until the list follows", fiveRounds, kFiveGoal);
     verdict.check("resident memory after all readings / after the first",
-        afterFirstMb && *afterFirstMb > 0 ? BenchVerdict::Figure(afterAllMb / *afterFirstMb) : std::nullopt,
+        afterFirstMb && afterAllMb && *afterFirstMb > 0 ? BenchVerdict::Figure(*afterAllMb / *afterFirstMb)
+                                                        : std::nullopt,
         kMemoryGrowthGoal);
     verdict.check("longest stall while saving and reading", worstStall, kStallGoalMs, " ms");
     verdict.print();
