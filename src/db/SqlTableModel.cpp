@@ -373,10 +373,31 @@ struct SqlTableModel::Refresh {
     QList<int> order;
 };
 
+namespace {
+
+// The rows of a big list (IDs, order, sort keys: megabytes each at a million
+// charts) get pages of their own, handed back to the system as soon as they
+// are let go of. Left to itself glibc raises that limit to the size of the
+// first such block freed, and the sets of later readings then land in the
+// heaps of the reading threads, where what lies between them stays with the
+// program: every reading left it larger. Blocks below the limit are small.
+constexpr int kOwnPagesFromBytes = 1 << 20;
+
+void mapBigBlocksApart()
+{
+#if defined(__GLIBC__)
+    static const bool set = mallopt(M_MMAP_THRESHOLD, kOwnPagesFromBytes) == 1;
+    Q_UNUSED(set);
+#endif
+}
+
+}
+
 SqlTableModel::SqlTableModel(QObject* parent, SqlConnection* db)
     : QAbstractTableModel(parent)
     , m_db(db)
 {
+    mapBigBlocksApart();
 }
 
 SqlTableModel::~SqlTableModel()

@@ -27,7 +27,9 @@
 // without anyone waiting for it. Rows listed by reference are read in blocks
 // by ID, so that the file is held only a block at a time and a save meanwhile
 // is written (SqlConnection::OwnReading). What a reading let go of is handed
-// back to the system after it, so that readings do not make the program grow.
+// back to the system after it, so that readings do not make the program grow;
+// for that, from the first model on, the process gives every block of a
+// megabyte or more pages of its own (glibc's mmap threshold, held fixed).
 
 #include "db/Datenbank.h"
 
