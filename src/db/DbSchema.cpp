@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace DbSchema {
 
 const QStringList& createStatements()
@@ -37,6 +39,15 @@ const QStringList& createStatements()
     return statements;
 }
 
+QString createStatement(const QString& table)
+{
+    for (const QString& statement : createStatements()) {
+        if (statement.startsWith(QStringLiteral("CREATE TABLE %1 ").arg(table)))
+            return statement;
+    }
+    return QString();
+}
+
 const QList<TableColumns>& tableColumns()
 {
     static const QList<TableColumns> tables = [] {
@@ -55,24 +66,54 @@ const QList<TableColumns>& tableColumns()
     return tables;
 }
 
+namespace {
+
+// A part of the schema that a file of the program may hold otherwise while
+// its version is at most `upTo`: the table missing (no column given), the
+// column and those after it missing (no other name given), or the column
+// under another name.
+struct EarlierForm {
+    const char* table;
+    qint64 upTo;
+    const char* column;
+    const char* otherName;
+};
+
+constexpr EarlierForm kEarlierForms[] = {
+    // A file from before the version was kept in it reads version 0.
+    {"Variablen", 0, nullptr, nullptr},
+    {"Horoskope", kLastWithoutFlags, "Flags", nullptr},
+    {"Orte", kLastWithoutZoneNames, "adm1", nullptr},
+    {"TimeZones", kLastWithoutZoneNames, nullptr, nullptr},
+    {"TimeZones", kLastWithoutZoneNames, "UTC", nullptr},
+    {"Laender", kLastWithFormerCountryNames, nullptr, nullptr},
+    {"Laender", kLastWithFormerCountryNames, "tzName", "Iso_ab"},
+    {"Laender", kLastWithFormerCountryNames, "LMT_bis", "LMT_ab"},
+    // The first form of the table, which the upgrade of the oldest files makes
+    // and every later upgrade keeps.
+    {"Laender", std::numeric_limits<qint64>::max(), "UTC", "Raw"},
+};
+
+// Whether a file of `version` may hold the table otherwise: without it (no
+// column given), without the column and those after it (no name found), or
+// with the column under the name found.
+bool earlierFormAllows(qint64 version, const QString& table, const QString& column = {}, const QString& found = {})
+{
+    const auto same = [](const char* name, const QString& text) {
+        return name ? text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0 : text.isNull();
+    };
+    for (const EarlierForm& f : kEarlierForms) {
+        if (version <= f.upTo && table == QLatin1String(f.table) && same(f.column, column)
+            && same(f.otherName, found))
+            return true;
+    }
+    return false;
+}
+
+}
+
 bool holdsProgramSchema(SqlConnection& db)
 {
-    // What the upgrade makes in a file of a version up to `last`: the whole
-    // table (no columns named) or the columns named, which follow the others.
-    struct MadeByUpgrade {
-        const char* table;
-        QStringList columns;
-        qint64 last;
-    };
-    static const MadeByUpgrade upgraded[] = {
-        {"Laender", {}, 20170824},
-        {"TimeZones", {}, 20160614},
-        {"Orte",
-            {QStringLiteral("adm1"), QStringLiteral("adm2"), QStringLiteral("adm3"), QStringLiteral("adm4"),
-                QStringLiteral("geoID")},
-            20160614},
-        {"Horoskope", {QStringLiteral("Flags")}, 20130719},
-    };
     qint64 version = 0;
     if (hasColumn(db, QStringLiteral("Variablen"), QStringLiteral("schema_version"))) {
         SqlStatement st = db.prepare(QStringLiteral("SELECT schema_version FROM Variablen ORDER BY ID LIMIT 1"));
@@ -80,22 +121,21 @@ bool holdsProgramSchema(SqlConnection& db)
             version = st.int64(0);
     }
     for (const TableColumns& wanted : tableColumns()) {
-        QStringList columns = wanted.columns;
-        bool whole = true;
-        for (const MadeByUpgrade& u : upgraded) {
-            if (version > u.last || wanted.table != QLatin1String(u.table))
-                continue;
-            whole = !u.columns.isEmpty();
-            for (const QString& c : u.columns)
-                columns.removeAll(c);
-        }
-        if (!whole)
-            continue;
         const QStringList found = columnNames(db, wanted.table);
-        if (found.size() < columns.size())
+        if (found.isEmpty()) {
+            if (earlierFormAllows(version, wanted.table))
+                continue;
             return false;
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            if (found.at(i).compare(columns.at(i), Qt::CaseInsensitive) != 0)
+        }
+        for (qsizetype i = 0; i < wanted.columns.size(); ++i) {
+            const QString& column = wanted.columns.at(i);
+            if (i >= found.size()) {
+                if (earlierFormAllows(version, wanted.table, column))
+                    break;
+                return false;
+            }
+            if (found.at(i).compare(column, Qt::CaseInsensitive) != 0
+                && !earlierFormAllows(version, wanted.table, column, found.at(i)))
                 return false;
         }
     }

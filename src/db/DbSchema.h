@@ -19,6 +19,8 @@ constexpr qint64 kCurrentVersion = 20200930;
 // Variablen, Orte, ZeitZonen, GS, GSP, Horoskope, Laender, TimeZones. Other
 // parts of the program read rows by column position: the order is binding.
 const QStringList& createStatements();
+// The statement of that table among them; empty for a table not in the schema.
+QString createStatement(const QString& table);
 
 // The index that finds the rows of Horoskope by record number (HRecNr). A new
 // file gets it with its tables, an existing one at the upgrade. Older versions
@@ -37,13 +39,22 @@ struct TableColumns {
 };
 // The tables of createStatements with their columns, in creation order.
 const QList<TableColumns>& tableColumns();
-// True when the file holds the program's tables as a new file gets them: each
-// table of the schema, beginning with its columns in schema order (names
+// The last versions whose files lack what the upgrade adds or renames: column
+// Flags of Horoskope; table TimeZones (or its column UTC) and the admin
+// columns of Orte; Laender's columns tzName and LMT_bis, under their former
+// names Iso_ab and LMT_ab or with the whole table missing.
+constexpr qint64 kLastWithoutFlags = 20130719;
+constexpr qint64 kLastWithoutZoneNames = 20160614;
+constexpr qint64 kLastWithFormerCountryNames = 20170824;
+
+// True when the file holds the program's tables as the program leaves them:
+// each table of the schema, beginning with its columns in schema order (names
 // compare without regard to letter case; columns after them are allowed). A
-// file of an older version (schema_version in Variablen) may lack what the
-// upgrade adds to it: table Laender (up to 20170824, when its columns took
-// today's names), TimeZones and the admin columns of Orte (up to 20160614),
-// column Flags of Horoskope (up to 20130719).
+// file of an older version (schema_version in Variablen; 0 for a file without
+// that table, which is then allowed too) may lack what the upgrade adds to it
+// or carry the former names the upgrade renames (see above). Laender may name
+// its sixth column Raw in place of UTC at every version: the upgrade of the
+// oldest files makes it so and keeps it.
 bool holdsProgramSchema(SqlConnection& db);
 
 // "ID" and the 35 further columns of Horoskope, in schema order.

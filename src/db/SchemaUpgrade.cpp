@@ -153,7 +153,7 @@ void run(SqlConnection& db, qint64 version, const Environment& env)
         db.exec(QStringLiteral("DROP TABLE IF EXISTS Somzeiten"));
 
     // 2: chart flag word per horoscope.
-    if (version <= 20130719 && DbSchema::tableName(db, horoskope)
+    if (version <= DbSchema::kLastWithoutFlags && DbSchema::tableName(db, horoskope)
         && !DbSchema::hasColumn(db, horoskope, QStringLiteral("Flags")))
         Datenbank::DbAddField(db, horoskope, QStringLiteral("Flags Integer"));
 
@@ -177,18 +177,21 @@ void run(SqlConnection& db, qint64 version, const Environment& env)
     }
 
     // 6: zone names of places, zone names by country, admin columns of places.
-    if (version <= 20160614) {
+    if (version <= DbSchema::kLastWithoutZoneNames) {
         for (const auto& [code, zone] : countryZones()) {
             Datenbank::DBChangeAllField11(
                 db, QStringLiteral("Orte"), QStringLiteral("Land"), QStringLiteral("tzName"), code, zone);
         }
         const QString timeZones = QStringLiteral("TimeZones");
-        if (DbSchema::tableName(db, timeZones) && !DbSchema::hasColumn(db, timeZones, QStringLiteral("UTC")))
+        const QString createTimeZones = QStringLiteral("CREATE TABLE TimeZones (ID Integer NOT NULL PRIMARY KEY, "
+                                                       "CountryCode varchar, TimeZoneID varchar, UTC VarChr )");
+        // A file without the table gets it here, whether the data file is read or not.
+        if (!DbSchema::tableName(db, timeZones))
+            db.exec(createTimeZones);
+        else if (!DbSchema::hasColumn(db, timeZones, QStringLiteral("UTC")))
             Datenbank::DbAddField(db, timeZones, QStringLiteral("UTC VarChar"));
         refillTable(db, dataFile(env.resourceDir, QStringLiteral("TimeZonesX.txt")), timeZones,
-            {QStringLiteral("DROP TABLE IF EXISTS TimeZones"),
-                QStringLiteral("CREATE TABLE TimeZones (ID Integer NOT NULL PRIMARY KEY, CountryCode varchar, "
-                               "TimeZoneID varchar, UTC VarChr )")});
+            {QStringLiteral("DROP TABLE IF EXISTS TimeZones"), createTimeZones});
         const QString orte = QStringLiteral("Orte");
         if (DbSchema::tableName(db, orte) && !DbSchema::hasColumn(db, orte, QStringLiteral("adm1"))) {
             for (const char* def : {"adm1 VarChar", "adm2 VarChar", "adm3 VarChar", "adm4 VarChar", "geoID Integer"})
@@ -206,8 +209,11 @@ void run(SqlConnection& db, qint64 version, const Environment& env)
             Datenbank::ImportTxt2Table(db, places, QStringLiteral("Orte"));
     }
 
-    // 8: country table from the resource folder, today's column names.
-    if (version < 20170825) {
+    // 8: country table from the resource folder, today's column names; a file
+    // without the table gets it in today's form.
+    if (version <= DbSchema::kLastWithFormerCountryNames) {
+        if (!DbSchema::tableName(db, QStringLiteral("Laender")))
+            db.exec(DbSchema::createStatement(QStringLiteral("Laender")));
         const QString countries = dataFile(env.resourceDir, QStringLiteral("Laender.txt"));
         if (QFileInfo::exists(countries))
             refillTable(db, countries, QStringLiteral("Laender"), {QStringLiteral("DELETE FROM Laender")});

@@ -9,10 +9,14 @@
 
 namespace {
 
+// The rows of "SELECT * FROM Laender", read by position: the names of the
+// columns differ with the version that made the table (the sixth is Raw in a
+// file upgraded from an early one).
 CountryRow readRow(const SqlStatement& st)
 {
-    // Columns by position: 0 ID, 1 Land, 2 L_Iso, 3 L_Kfz, 4 Zeitzone, 5 UTC, 6 tzName, 7 LMT_bis.
-    return CountryRow {st.text(1), st.text(2), st.text(3), st.text(4), st.text(5), st.text(6), st.text(7)};
+    // 0 ID, 1 Land, 2 L_Iso, 3 L_Kfz, 4 Zeitzone, 5 UTC, 6 tzName, 7 LMT_bis; a column the table lacks reads empty.
+    const auto at = [&st](int column) { return column < st.columnCount() ? st.text(column) : QString(); };
+    return CountryRow {at(1), at(2), at(3), at(4), at(5), at(6), at(7)};
 }
 
 double dayOf(const QString& date, double hours, bool julian)
@@ -24,8 +28,7 @@ double dayOf(const QString& date, double hours, bool julian)
 
 std::optional<QList<CountryRow>> CountryTable::all() const
 {
-    SqlStatement st = m_db.prepare(
-        QStringLiteral("SELECT ID, Land, L_Iso, L_Kfz, Zeitzone, UTC, tzName, LMT_bis FROM Laender ORDER BY ID"));
+    SqlStatement st = m_db.prepare(QStringLiteral("SELECT * FROM Laender ORDER BY ID"));
     if (!st.isValid())
         return std::nullopt;
     QList<CountryRow> rows;
@@ -38,8 +41,7 @@ std::optional<QList<CountryRow>> CountryTable::all() const
 
 std::optional<CountryRow> CountryTable::byName(const QString& name) const
 {
-    SqlStatement st = m_db.prepare(QStringLiteral(
-        "SELECT ID, Land, L_Iso, L_Kfz, Zeitzone, UTC, tzName, LMT_bis FROM Laender WHERE Land = ?1 ORDER BY Land"));
+    SqlStatement st = m_db.prepare(QStringLiteral("SELECT * FROM Laender WHERE Land = ?1 ORDER BY Land"));
     if (!st.isValid() || !st.bind(1, name) || !st.next())
         return std::nullopt;
     return readRow(st);

@@ -1,5 +1,6 @@
 #include "../db/DbTestSupport.h"
 #include "../db/FaultVfs.h"
+#include "../db/OlderFiles.h"
 
 #include "app/AppFolders.h"
 #include "app/PreferenceX.h"
@@ -628,9 +629,12 @@ void TestStartup::readOnlyFolderIsSaidOnce()
 
 void TestStartup::damagedDatabaseOffersTheBackup_data()
 {
-    // Where the working file is damaged (a page is 4096 bytes); how the question
-    // begins ("%1" the file) and what the note after "Backup laden" says of the
-    // file set aside.
+    // The working file before the first start: made by it (-1), or by the
+    // program of that version (makeFileOfVersion, with two charts), which the
+    // first start upgrades. Where the working file is damaged (a page is 4096
+    // bytes); how the question begins ("%1" the file) and what the note after
+    // "Backup laden" says of the file set aside.
+    QTest::addColumn<qint64>("version");
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("note");
@@ -641,25 +645,40 @@ void TestStartup::damagedDatabaseOffersTheBackup_data()
     const QString keptAside = QStringLiteral("oder wurde mit einem anderen Schlüssel geschrieben. Sie bleibt "
                                              "unverändert.");
     const QString readOnly = QStringLiteral("„DbBackup laden“ (Menü Bearbeiten) öffnet diese Datei nur zum Lesen");
-    QTest::newRow("middle page overwritten") << "middle" << damaged << readOnly;
-    QTest::newRow("first page overwritten") << "first" << unopened << keptAside;
+    const qint64 made = -1;
+    QTest::newRow("middle page overwritten") << made << "middle" << damaged << readOnly;
+    QTest::newRow("first page overwritten") << made << "first" << unopened << keptAside;
     QTest::newRow("cut to half its size")
-        << "half" << damaged << "Diese Datei lässt sich nicht mehr als Datenbank öffnen.";
-    QTest::newRow("cut within the first page") << "short" << unopened << keptAside;
-    QTest::newRow("emptied to zero bytes") << "zero" << damaged << "Die Datenbank-Datei war leer (0 Bytes)";
-    QTest::newRow("written with another key") << "key" << unopened << keptAside;
+        << made << "half" << damaged << "Diese Datei lässt sich nicht mehr als Datenbank öffnen.";
+    QTest::newRow("cut within the first page") << made << "short" << unopened << keptAside;
+    QTest::newRow("emptied to zero bytes") << made << "zero" << damaged << "Die Datenbank-Datei war leer (0 Bytes)";
+    QTest::newRow("written with another key") << made << "key" << unopened << keptAside;
+    QTest::newRow("older file upgraded, first page overwritten")
+        << qint64(20120101) << "first" << unopened << keptAside;
+    QTest::newRow("file without Variablen upgraded, middle page overwritten")
+        << qint64(0) << "middle" << damaged << readOnly;
 }
 
 void TestStartup::damagedDatabaseOffersTheBackup()
 {
+    QFETCH(qint64, version);
     QFETCH(QString, damage);
     QFETCH(QString, heading);
     QFETCH(QString, note);
     makeResources();
+    if (version >= 0) {
+        QVERIFY(QDir().mkpath(QFileInfo(dbFile()).absolutePath()));
+        QVERIFY(makeFileOfVersion(dbFile(), version, {QStringLiteral("Anna"), QStringLiteral("Berta")}));
+    }
     {
         MessageSink::Recorder rec;
         QCOMPARE(start(), 0);
+        QVERIFY2(!anyContains(rec.shown, QStringLiteral("gibt es in der Datenbank nicht")),
+            qPrintable(rec.shown.join(QStringLiteral("\n----\n"))));
+        // A chart saved in this session.
+        QVERIFY(Datenbank::DuvirOV().exec(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES ('Carla')")));
     }
+    const qint64 charts = version >= 0 ? 3 : 1;
     // The quit checks the file and keeps its stamp; the stamp does not hide a
     // change made afterwards.
     const QuitServices quit = ProgramServices::quit();
@@ -715,6 +734,9 @@ void TestStartup::damagedDatabaseOffersTheBackup()
         QCOMPARE(rec.asked.size(), 1);
         QVERIFY2(rec.asked.first().startsWith(heading.arg(dbFile())), qPrintable(rec.asked.first()));
         QVERIFY(rec.asked.first().contains(backup));
+        QVERIFY2(rec.asked.first().contains(charts == 1 ? QStringLiteral("; es enthält 1 Horoskop.")
+                                                        : QStringLiteral("; es enthält %1 Horoskope.").arg(charts)),
+            qPrintable(rec.asked.first()));
         QVERIFY(!anyContains(rec.shown, QStringLiteral("neue leere Datenbank")));
         QVERIFY(!anyContains(rec.shown, QStringLiteral("Kein Zugriff")));
         const StartupResult& r = App::instance()->startupResult();
@@ -730,6 +752,7 @@ void TestStartup::damagedDatabaseOffersTheBackup()
             QVERIFY(opened);
             QCOMPARE(readFile(docs + QStringLiteral("/DuvirOV-beschädigt.sdb")), bytes);
             QVERIFY(r.dbIsOk);
+            QCOMPARE(rowCount(dbFile(), QStringLiteral("Horoskope")), charts);
             QVERIFY(anyContains(rec.shown, QStringLiteral("„DuvirOV-beschädigt.sdb“ im Ordner")));
             QVERIFY2(anyContains(rec.shown, note), qPrintable(rec.shown.join(QStringLiteral("\n----\n"))));
         }

@@ -1,5 +1,6 @@
 #include "DbTestSupport.h"
 #include "FaultVfs.h"
+#include "OlderFiles.h"
 
 #include "core/LongWork.h"
 #include "core/MessageSink.h"
@@ -51,31 +52,67 @@ bool setModified(const QString& file, const QDateTime& when)
 }
 
 // A database file made with the key from the schema's statements as `edit`
-// changes them (an empty text leaves the table out), at schema version
-// `version` (0: no row in Variablen), with one chart per first name, modified
-// `days` ago.
-bool makeBackup(const QString& file, const std::function<QString(const QString&)>& edit, qint64 version,
-    const QStringList& charts, int days)
+// changes them (an empty text leaves the table out), at today's version, with
+// one chart per first name.
+bool makeFile(const QString& file, const std::function<QString(const QString&)>& edit, const QStringList& charts)
 {
-    {
-        SqlConnection db;
-        if (!db.open(file, Datenbank::fileKey(), true))
+    SqlConnection db;
+    if (!db.open(file, Datenbank::fileKey(), true))
+        return false;
+    for (const QString& statement : DbSchema::createStatements()) {
+        const QString made = edit(statement);
+        if (!made.isEmpty() && !db.exec(made))
             return false;
-        for (const QString& statement : DbSchema::createStatements()) {
-            const QString made = edit(statement);
-            if (!made.isEmpty() && !db.exec(made))
-                return false;
-        }
-        if (version > 0
-            && !db.exec(QStringLiteral("INSERT INTO Variablen (schema_version, schema_compatible) VALUES (%1, %1)")
-                    .arg(version)))
-            return false;
-        for (const QString& name : charts) {
-            if (!db.exec(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES ('%1')").arg(name)))
-                return false;
-        }
     }
-    return setModified(file, QDateTime::currentDateTime().addDays(-days));
+    if (!db.exec(QStringLiteral("INSERT INTO Variablen (schema_version, schema_compatible) VALUES (%1, %1)")
+                .arg(DbSchema::kCurrentVersion)))
+        return false;
+    for (const QString& name : charts) {
+        if (!db.exec(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES ('%1')").arg(name)))
+            return false;
+    }
+    return true;
+}
+
+// A backup of a kind, holding one chart per first name, modified `days` ago.
+// Kinds: "program" (made as the program makes its files), "older" (of version
+// 20120101, as that version made it), "version 0" (from before the version
+// was kept: no table Variablen), each of the two also "… opened" (then opened
+// once by the program, which upgrades it); "onlyHoroskope" (a table of that
+// name and nothing else), "noNachName" (Horoskope lacks a column), "noFlags"
+// (today's version without the column Flags), "noLKfz" (Laender lacks a
+// column), "damaged" (as "program", a middle page overwritten).
+bool makeBackup(const QString& file, const QString& kind, const QStringList& charts, int days)
+{
+    const auto without = [](const char* table, const char* column) {
+        return [table, column](const QString& statement) {
+            QString made = statement;
+            if (made.startsWith(QStringLiteral("CREATE TABLE %1 ").arg(QLatin1String(table))))
+                made.remove(QStringLiteral(", %1").arg(QLatin1String(column)));
+            return made;
+        };
+    };
+    bool made = false;
+    if (kind.startsWith(QLatin1String("older")) || kind.startsWith(QLatin1String("version 0"))) {
+        made = makeFileOfVersion(file, kind.startsWith(QLatin1String("older")) ? 20120101 : 0, charts)
+            && (!kind.endsWith(QLatin1String(" opened")) || openAsTheProgram(file));
+    } else if (kind == QLatin1String("onlyHoroskope")) {
+        SqlConnection db;
+        made = db.open(file, Datenbank::fileKey(), true)
+            && db.exec(QStringLiteral("CREATE TABLE Horoskope (ID Integer NOT NULL PRIMARY KEY, VorName VarChar)"));
+        for (const QString& name : charts)
+            made = made && db.exec(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES ('%1')").arg(name));
+    } else if (kind == QLatin1String("noNachName")) {
+        made = makeFile(file, without("Horoskope", "NachName VarChar"), charts);
+    } else if (kind == QLatin1String("noFlags")) {
+        made = makeFile(file, without("Horoskope", "Flags Integer"), charts);
+    } else if (kind == QLatin1String("noLKfz")) {
+        made = makeFile(file, without("Laender", "L_Kfz VarChar"), charts);
+    } else {
+        made = makeFile(file, [](const QString& statement) { return statement; }, charts)
+            && (kind != QLatin1String("damaged") || damageMiddlePage(file));
+    }
+    return made && setModified(file, QDateTime::currentDateTime().addDays(-days));
 }
 
 // What the folder of the working file shows while the backup is copied in:
@@ -152,6 +189,8 @@ private slots:
     void startAfterARestoreCutShort();
     void offeredBackupHoldsTheCharts_data();
     void offeredBackupHoldsTheCharts();
+    void restoreTakesEveryFileOfTheProgram_data();
+    void restoreTakesEveryFileOfTheProgram();
     void damagedFileNeverReplacesABackup();
     void backupCheckCutShortMovesNothing();
     void quitChecksOnlyWhatWasWritten_data();
@@ -724,11 +763,7 @@ void TestBackup::startAfterARestoreCutShort()
 void TestBackup::offeredBackupHoldsTheCharts_data()
 {
     // The backups: "name:kind:charts:days ago", charts as first names joined
-    // by "+". Kinds: "program" (made as the program makes its files), "older"
-    // (of version 20120101, without what the upgrade adds), "onlyHoroskope"
-    // (a table of that name and nothing else), "noNachName" (Horoskope lacks
-    // a column), "noFlags" (today's version without the column Flags),
-    // "damaged" (as "program", a middle page overwritten).
+    // by "+", kinds as makeBackup names them.
     // Then the offered backup's name (empty: none), and what the offer says
     // ("%B" the folder of the backups) and does not say.
     QTest::addColumn<QStringList>("backups");
@@ -759,8 +794,26 @@ void TestBackup::offeredBackupHoldsTheCharts_data()
     QTest::newRow("file of an older version")
         << QStringList {"DuvirOV-2012.sdb:older:Anna+Berta:30"} << "DuvirOV-2012.sdb"
         << QStringList {"; es enthält 2 Horoskope."} << QStringList {};
+    QTest::newRow("file of an older version, opened by the program")
+        << QStringList {"DuvirOV-2012.sdb:older opened:Anna+Berta:30"} << "DuvirOV-2012.sdb"
+        << QStringList {"; es enthält 2 Horoskope."} << QStringList {};
+    QTest::newRow("file of an older version, opened by the program, holds more charts")
+        << QStringList {"DuvirOV-2012.sdb:older opened:Anna+Berta:30", "DuvirOV.sdb:program:Anna:2"}
+        << "DuvirOV.sdb"
+        << QStringList {"Das neueste fehlerfreie Backup ist %B/DuvirOV.sdb vom ",
+               "Das ältere Backup %B/DuvirOV-2012.sdb vom ", " enthält mehr Horoskope: 2 Horoskope."}
+        << QStringList {};
+    QTest::newRow("file without Variablen")
+        << QStringList {"DuvirOV-0.sdb:version 0:Anna+Berta+Carla:30"} << "DuvirOV-0.sdb"
+        << QStringList {"; es enthält 3 Horoskope."} << QStringList {};
+    QTest::newRow("file without Variablen, opened by the program")
+        << QStringList {"DuvirOV-0.sdb:version 0 opened:Anna+Berta+Carla:30"} << "DuvirOV-0.sdb"
+        << QStringList {"; es enthält 3 Horoskope."} << QStringList {};
     QTest::newRow("Horoskope without a column")
         << QStringList {"DuvirOV.sdb:program:Anna:11", "Kaputt.sdb:noNachName:Anna+Berta:1"} << "DuvirOV.sdb"
+        << QStringList {"; es enthält 1 Horoskop."} << QStringList {"Kaputt.sdb"};
+    QTest::newRow("Laender without a column")
+        << QStringList {"DuvirOV.sdb:program:Anna:11", "Kaputt.sdb:noLKfz:Anna+Berta:1"} << "DuvirOV.sdb"
         << QStringList {"; es enthält 1 Horoskop."} << QStringList {"Kaputt.sdb"};
     QTest::newRow("today's version without Flags") << QStringList {"Neu.sdb:noFlags:Anna:1"} << QString()
                                                    << QStringList {"kein fehlerfreies Backup gefunden"}
@@ -773,53 +826,11 @@ void TestBackup::offeredBackupHoldsTheCharts()
     QFETCH(QString, offered);
     QFETCH(QStringList, said);
     QFETCH(QStringList, notSaid);
-    const auto same = [](const QString& statement) { return statement; };
-    const auto older = [](const QString& statement) {
-        if (statement.startsWith(QLatin1String("CREATE TABLE Laender"))
-            || statement.startsWith(QLatin1String("CREATE TABLE TimeZones")))
-            return QString();
-        QString made = statement;
-        made.remove(QStringLiteral(", Flags Integer"));
-        made.remove(QStringLiteral(", adm1 VarChar, adm2 VarChar, adm3 VarChar, adm4 VarChar, geoID Integer"));
-        return made;
-    };
-    const auto onlyHoroskope = [](const QString& statement) {
-        return statement.startsWith(QLatin1String("CREATE TABLE Horoskope"))
-            ? QStringLiteral("CREATE TABLE Horoskope (ID Integer NOT NULL PRIMARY KEY, VorName VarChar)")
-            : QString();
-    };
-    const auto without = [](const char* column) {
-        return [column](const QString& statement) {
-            QString made = statement;
-            if (made.startsWith(QLatin1String("CREATE TABLE Horoskope")))
-                made.remove(QStringLiteral(", %1").arg(QLatin1String(column)));
-            return made;
-        };
-    };
     for (const QString& entry : std::as_const(backups)) {
         const QStringList part = entry.split(QLatin1Char(':'));
-        const QString file = m_backups + QLatin1Char('/') + part.at(0);
-        const QString& kind = part.at(1);
-        const QStringList charts = part.at(2).split(QLatin1Char('+'), Qt::SkipEmptyParts);
-        const int days = part.at(3).toInt();
-        std::function<QString(const QString&)> edit = same;
-        qint64 version = DbSchema::kCurrentVersion;
-        if (kind == QLatin1String("older")) {
-            edit = older;
-            version = 20120101;
-        } else if (kind == QLatin1String("onlyHoroskope")) {
-            edit = onlyHoroskope;
-            version = 0;
-        } else if (kind == QLatin1String("noNachName")) {
-            edit = without("NachName VarChar");
-        } else if (kind == QLatin1String("noFlags")) {
-            edit = without("Flags Integer");
-        }
-        QVERIFY2(makeBackup(file, edit, version, charts, days), qPrintable(entry));
-        if (kind == QLatin1String("damaged")) {
-            QVERIFY(damageMiddlePage(file));
-            QVERIFY(setModified(file, QDateTime::currentDateTime().addDays(-days)));
-        }
+        QVERIFY2(makeBackup(m_backups + QLatin1Char('/') + part.at(0), part.at(1),
+                     part.at(2).split(QLatin1Char('+'), Qt::SkipEmptyParts), part.at(3).toInt()),
+            qPrintable(entry));
     }
     const std::optional<Datenbank::BackupChoice> choice = Datenbank::newestSoundBackup(m_backups);
     QVERIFY(choice);
@@ -840,6 +851,63 @@ void TestBackup::offeredBackupHoldsTheCharts()
     for (const QString& part : std::as_const(notSaid))
         QVERIFY2(!text.contains(part), qPrintable(part + QStringLiteral("\n----\n") + text));
     QCOMPARE(readFile(work), before);
+}
+
+void TestBackup::restoreTakesEveryFileOfTheProgram_data()
+{
+    // The chosen file's kind (as makeBackup names them) and whether
+    // "DbBackup laden" takes it.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("today's file") << "program" << true;
+    QTest::newRow("older version") << "older" << true;
+    QTest::newRow("older version, opened by the program") << "older opened" << true;
+    QTest::newRow("without Variablen") << "version 0" << true;
+    QTest::newRow("without Variablen, opened by the program") << "version 0 opened" << true;
+    QTest::newRow("only a table named Horoskope") << "onlyHoroskope" << false;
+    QTest::newRow("Horoskope without a column") << "noNachName" << false;
+    QTest::newRow("Laender without a column") << "noLKfz" << false;
+}
+
+void TestBackup::restoreTakesEveryFileOfTheProgram()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, loaded);
+    m_openAnswer = m_backups + QStringLiteral("/Sicherung.sdb");
+    QVERIFY(makeBackup(m_openAnswer, kind, {QStringLiteral("Anna"), QStringLiteral("Berta")}, 1));
+    const QByteArray chosen = readFile(m_openAnswer);
+    const QString live = m_db.fileName();
+    const TestDataFiles data;
+    // Loaded twice: the first load brings an older file up to date in place,
+    // the second finds it as the program left it.
+    for (int load = 1; load <= 2; ++load) {
+        MessageSink::Recorder rec; // "Ja, laden"
+        QCOMPARE(Datenbank::BackupGet(m_db, QStringLiteral("DuvirOV.sdb"), m_backups), loaded);
+        const QString said = rec.shown.join(QStringLiteral("\n----\n"));
+        QVERIFY(m_db.isOpen());
+        if (!loaded) {
+            QCOMPARE(m_db.fileName(), live);
+            QVERIFY2(said.contains(QStringLiteral("%1 ist keine Datenbank dieses Programms oder nicht lesbar.")
+                                       .arg(QDir::toNativeSeparators(m_openAnswer))),
+                qPrintable(said));
+            QCOMPARE(readFile(m_openAnswer), chosen);
+            continue;
+        }
+        QCOMPARE(rec.shown.last(), QStringLiteral(" Die gewählte Db ist jetzt aktiv"));
+        QVERIFY2(!said.contains(QStringLiteral("gibt es in der Datenbank nicht")), qPrintable(said));
+        QCOMPARE(m_db.fileName(), m_openAnswer);
+        QCOMPARE(rows(m_db, QStringLiteral("SELECT VorName FROM Horoskope ORDER BY ID")),
+            (QStringList {QStringLiteral("Anna"), QStringLiteral("Berta")}));
+        for (const QString& statement : DbSchema::createStatements()) {
+            const QString table = statement.section(QLatin1Char(' '), 2, 2);
+            QVERIFY2(DbSchema::tableName(m_db, table), qPrintable(table));
+        }
+        QCOMPARE(scalar(m_db, QStringLiteral("SELECT schema_version FROM Variablen")),
+            QString::number(DbSchema::kCurrentVersion));
+        m_db.close();
+        MessageSink::Recorder quiet;
+        m_db = Datenbank::ConnectToDatabase(live);
+    }
 }
 
 void TestBackup::damagedFileNeverReplacesABackup()

@@ -1,5 +1,6 @@
 #include "DbTestSupport.h"
 #include "FaultVfs.h"
+#include "OlderFiles.h"
 #include "support/FullDisk.h"
 
 #include "core/ChartState.h"
@@ -56,6 +57,8 @@ private slots:
     void zeroByteFileBecomesTheNewDatabase();
     void lostVersionRowKeepsThePlaces_data();
     void lostVersionRowKeepsThePlaces();
+    void olderFileIsUpgradedWhole_data();
+    void olderFileIsUpgradedWhole();
     void newerFileIsNeverStampedDown();
     void symbolicLinkIsNeverReplaced_data();
     void symbolicLinkIsNeverReplaced();
@@ -658,6 +661,53 @@ void TestDatabase::lostVersionRowKeepsThePlaces()
             QStringList {QStringLiteral("1|20200930|20200930")});
     }
     PlatformPaths::setResourceOverride(QString());
+}
+
+void TestDatabase::olderFileIsUpgradedWhole_data()
+{
+    // The version of the program that made the file (makeFileOfVersion).
+    QTest::addColumn<qint64>("version");
+    QTest::newRow("without Variablen") << qint64(0);
+    QTest::newRow("no Laender, no TimeZones") << qint64(20120101);
+    QTest::newRow("TimeZones without UTC") << qint64(20130525);
+    QTest::newRow("last without the zone names") << qint64(20160614);
+    QTest::newRow("former names in Laender") << DbSchema::kLastWithFormerCountryNames;
+    QTest::newRow("today's") << DbSchema::kCurrentVersion;
+}
+
+void TestDatabase::olderFileIsUpgradedWhole()
+{
+    QFETCH(qint64, version);
+    const QString file = path(QTest::currentDataTag());
+    QVERIFY(makeFileOfVersion(file, version, {QStringLiteral("Anna"), QStringLiteral("Berta")}));
+    // The program's own file as that version left it, and after each of two
+    // opens: the first upgrades it, without a word with all data files there.
+    for (int opened = 0; opened <= 2; ++opened) {
+        QStringList shown;
+        if (opened > 0)
+            QVERIFY(openAsTheProgram(file, &shown));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('\n'))));
+        SqlConnection db;
+        QVERIFY(db.open(file, Datenbank::fileKey()));
+        QVERIFY(Datenbank::holdsProgramTables(db));
+        if (opened == 0)
+            continue;
+        for (const QString& statement : DbSchema::createStatements()) {
+            const QString table = statement.section(QLatin1Char(' '), 2, 2);
+            QVERIFY2(DbSchema::tableName(db, table), qPrintable(table));
+        }
+        QCOMPARE(rows(db, QStringLiteral("SELECT schema_version, schema_compatible FROM Variablen")),
+            QStringList {QStringLiteral("20200930|20200930")});
+        QCOMPARE(rows(db, QStringLiteral("SELECT VorName FROM Horoskope ORDER BY ID")),
+            (QStringList {QStringLiteral("Anna"), QStringLiteral("Berta")}));
+        if (version < DbSchema::kCurrentVersion) {
+            // The tables the upgrade fills from the data files, read by position.
+            QCOMPARE(rows(db, QStringLiteral("SELECT * FROM Laender ORDER BY ID")),
+                (QStringList {QStringLiteral("1|Österreich|AT|A|MEZ|+1|Europe/Vienna|1893"),
+                    QStringLiteral("2|Deutschland|DE|D|MEZ|+1|Europe/Berlin|1893")}));
+            QCOMPARE(DbSchema::rowCount(db, QStringLiteral("TimeZones")), version <= 20160614 ? 3 : 0);
+        }
+    }
 }
 
 void TestDatabase::newerFileIsNeverStampedDown()

@@ -2,6 +2,7 @@
 // controls and the country table of the birth-data entry.
 #include "core/ChartState.h"
 #include "db/DbIntegrity.h"
+#include "db/OlderFiles.h"
 #include "db/SqlConnection.h"
 #include "db/SqlStatement.h"
 #include "engine/EngineRuns.h"
@@ -43,6 +44,7 @@ private slots:
     void typeAndSourceRows();
     void chartKindRows();
     void ephemerisChoice();
+    void countryTable_data();
     void countryTable();
     void zoneByBirthDate_data();
     void zoneByBirthDate();
@@ -551,18 +553,34 @@ void TestEntryLogic::ephemerisChoice()
     QCOMPARE(EntryControls::effectiveEphemeris(0, all), 0);
 }
 
+void TestEntryLogic::countryTable_data()
+{
+    // How the file came by table Laender: made with a new file (the sixth
+    // column named UTC), or by the upgrade of a file of 2012 (named Raw).
+    QTest::addColumn<bool>("upgraded");
+    QTest::newRow("new file") << false;
+    QTest::newRow("file upgraded from 2012") << true;
+}
+
 void TestEntryLogic::countryTable()
 {
+    QFETCH(bool, upgraded);
     QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("t.sdb"));
     SqlConnection db;
-    QVERIFY(db.open(dir.filePath(QStringLiteral("t.sdb")), "k", true));
     CountryTable table(db);
-    QVERIFY(!table.all()); // no table yet
-    QCOMPARE(table.failureMessage(), CountryTable::noTableMessage());
-
-    QVERIFY(db.exec(QStringLiteral("CREATE TABLE Laender ( ID Integer NOT NULL PRIMARY KEY, Land VarChar, L_Iso "
-                                   "VarChar, L_Kfz VarChar, Zeitzone VarChar, UTC VarChar, tzName VarChar, LMT_bis "
-                                   "VarChar )")));
+    if (upgraded) {
+        QVERIFY(makeFileOfVersion(file, 20120101));
+        QVERIFY(openAsTheProgram(file));
+        QVERIFY(db.open(file, Datenbank::fileKey()));
+        QCOMPARE(DbSchema::columnNames(db, QStringLiteral("Laender")).at(5), QStringLiteral("Raw"));
+        QVERIFY(db.exec(QStringLiteral("DELETE FROM Laender")));
+    } else {
+        QVERIFY(db.open(file, Datenbank::fileKey(), true));
+        QVERIFY(!table.all()); // no table yet
+        QCOMPARE(table.failureMessage(), CountryTable::noTableMessage());
+        QVERIFY(db.exec(DbSchema::createStatement(QStringLiteral("Laender"))));
+    }
     SqlStatement ins = db.prepare(QStringLiteral("INSERT INTO Laender VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"));
     const QList<QStringList> rows {{"Deutschland", "DE", "D", "CET", "-1", "Europe/Berlin", "31.03.1893"},
         {"Côte d'Ivoire", "CI", "CI", "GMT", "0", "Africa/Abidjan", "31.12.1911"},
@@ -579,6 +597,8 @@ void TestEntryLogic::countryTable()
     QVERIFY(all);
     QCOMPARE(all->size(), 3);
     QCOMPARE(all->at(2).land, QStringLiteral("Österreich"));
+    QCOMPARE(all->at(2).utc, QStringLiteral("-1"));
+    QCOMPARE(all->at(2).tzName, QStringLiteral("Europe/Vienna"));
     QCOMPARE(CountryZone::rowOfCode(*all, QStringLiteral("at")), 2);
     QCOMPARE(CountryZone::rowOfCode(*all, QStringLiteral("DE  ")), 0);
     QCOMPARE(CountryZone::rowOfCode(*all, QStringLiteral("XX")), -1);
@@ -592,7 +612,7 @@ void TestEntryLogic::countryTable()
 
     // Another program holding the database is no missing table.
     SqlConnection other;
-    QVERIFY(other.open(db.fileName(), "k"));
+    QVERIFY(other.open(db.fileName(), Datenbank::fileKey()));
     QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
     QVERIFY(!table.all());
     QCOMPARE(table.failureMessage(),
