@@ -1,5 +1,6 @@
 #include "DbTestSupport.h"
 #include "FaultVfs.h"
+#include "OlderFiles.h"
 
 #include "core/ChartState.h"
 #include "core/Conversions.h"
@@ -209,19 +210,34 @@ void TestSchemaUpgrade::missingDataFilesKeepTheTables()
     PlatformPaths::setResourceOverride(resources.path());
     const QString path = newPath();
     makeOldFile(path, 20160119);
-    MessageSink::Recorder rec;
-    SqlConnection db = Datenbank::ConnectToDatabase(path);
+    // A file without table TimeZones gets it all the same, empty.
+    const QString withoutTimeZones = newPath();
+    QVERIFY(makeFileOfVersion(withoutTimeZones, 20120101));
+    const QStringList unreadable {
+        QStringLiteral("Das File:\nZeitZonen.txt\nkonnte nicht geöffnet werden, oder ist nicht lesbar. "),
+        QStringLiteral("Das File:\nTimeZonesX.txt\nkonnte nicht geöffnet werden, oder ist nicht lesbar. "),
+    };
+    SqlConnection db;
+    SqlConnection made;
+    {
+        MessageSink::Recorder rec;
+        db = Datenbank::ConnectToDatabase(path);
+        QCOMPARE(rec.shown, unreadable);
+    }
+    {
+        MessageSink::Recorder rec;
+        made = Datenbank::ConnectToDatabase(withoutTimeZones);
+        QCOMPARE(rec.shown, unreadable);
+    }
     PlatformPaths::setResourceOverride(kData + QStringLiteral("resources"));
     QVERIFY(db.isOpen());
-    QCOMPARE(rec.shown,
-        (QStringList {
-            QStringLiteral("Das File:\nZeitZonen.txt\nkonnte nicht geöffnet werden, oder ist nicht lesbar. "),
-            QStringLiteral("Das File:\nTimeZonesX.txt\nkonnte nicht geöffnet werden, oder ist nicht lesbar. "),
-        }));
     QCOMPARE(rows(db, QStringLiteral("SELECT ZeitZone FROM ZeitZonen")), QStringList {QStringLiteral("alt")});
     QCOMPARE(
         rows(db, QStringLiteral("SELECT CountryCode, UTC FROM TimeZones")), QStringList {QStringLiteral("XX|<null>")});
     QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Orte")), 3); // no Orte5000.txt: nothing imported
+    QVERIFY(made.isOpen());
+    QCOMPARE(DbSchema::rowCount(made, QStringLiteral("TimeZones")), 0);
+    QVERIFY(Datenbank::holdsProgramTables(made));
 }
 
 void TestSchemaUpgrade::oldHoroscopeTexts()
