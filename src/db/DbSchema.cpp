@@ -39,15 +39,6 @@ const QStringList& createStatements()
     return statements;
 }
 
-QString createStatement(const QString& table)
-{
-    for (const QString& statement : createStatements()) {
-        if (statement.startsWith(QStringLiteral("CREATE TABLE %1 ").arg(table)))
-            return statement;
-    }
-    return QString();
-}
-
 const QList<TableColumns>& tableColumns()
 {
     static const QList<TableColumns> tables = [] {
@@ -86,7 +77,7 @@ constexpr EarlierForm kEarlierForms[] = {
     {"Orte", kLastWithoutZoneNames, "adm1", nullptr},
     {"TimeZones", kLastWithoutZoneNames, nullptr, nullptr},
     {"TimeZones", kLastWithoutZoneNames, "UTC", nullptr},
-    {"Laender", kLastWithFormerCountryNames, nullptr, nullptr},
+    {"Laender", kLastWithoutCountries, nullptr, nullptr},
     {"Laender", kLastWithFormerCountryNames, "tzName", "Iso_ab"},
     {"Laender", kLastWithFormerCountryNames, "LMT_bis", "LMT_ab"},
     // The first form of the table, which the upgrade of the oldest files makes

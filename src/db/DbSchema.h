@@ -19,8 +19,6 @@ constexpr qint64 kCurrentVersion = 20200930;
 // Variablen, Orte, ZeitZonen, GS, GSP, Horoskope, Laender, TimeZones. Other
 // parts of the program read rows by column position: the order is binding.
 const QStringList& createStatements();
-// The statement of that table among them; empty for a table not in the schema.
-QString createStatement(const QString& table);
 
 // The index that finds the rows of Horoskope by record number (HRecNr). A new
 // file gets it with its tables, an existing one at the upgrade. Older versions
@@ -39,10 +37,11 @@ struct TableColumns {
 };
 // The tables of createStatements with their columns, in creation order.
 const QList<TableColumns>& tableColumns();
-// The last versions whose files lack what the upgrade adds or renames: column
-// Flags of Horoskope; table TimeZones (or its column UTC) and the admin
-// columns of Orte; Laender's columns tzName and LMT_bis, under their former
-// names Iso_ab and LMT_ab or with the whole table missing.
+// The last versions whose files lack what the upgrade adds or renames: table
+// Laender; column Flags of Horoskope; table TimeZones (or its column UTC) and
+// the admin columns of Orte; Laender's columns tzName and LMT_bis, under their
+// former names Iso_ab and LMT_ab.
+constexpr qint64 kLastWithoutCountries = 20130524;
 constexpr qint64 kLastWithoutFlags = 20130719;
 constexpr qint64 kLastWithoutZoneNames = 20160614;
 constexpr qint64 kLastWithFormerCountryNames = 20170824;

@@ -158,7 +158,7 @@ void run(SqlConnection& db, qint64 version, const Environment& env)
         Datenbank::DbAddField(db, horoskope, QStringLiteral("Flags Integer"));
 
     // 3: the country table, first form (column Raw where today's has UTC).
-    if (version < 20130525 && DbSchema::rowCount(db, QStringLiteral("Laender")) <= 0) {
+    if (version <= DbSchema::kLastWithoutCountries && DbSchema::rowCount(db, QStringLiteral("Laender")) <= 0) {
         db.exec(QStringLiteral("CREATE TABLE Laender ( ID Integer NOT NULL PRIMARY KEY, Land VarChar, L_Iso VarChar, "
                                "L_Kfz VarChar, Zeitzone VarChar, Raw VarChar, tzName VarChar, LMT_bis VarChar )"));
         Datenbank::ImportTxt2Table(
@@ -209,11 +209,8 @@ void run(SqlConnection& db, qint64 version, const Environment& env)
             Datenbank::ImportTxt2Table(db, places, QStringLiteral("Orte"));
     }
 
-    // 8: country table from the resource folder, today's column names; a file
-    // without the table gets it in today's form.
+    // 8: country table from the resource folder, today's column names.
     if (version <= DbSchema::kLastWithFormerCountryNames) {
-        if (!DbSchema::tableName(db, QStringLiteral("Laender")))
-            db.exec(DbSchema::createStatement(QStringLiteral("Laender")));
         const QString countries = dataFile(env.resourceDir, QStringLiteral("Laender.txt"));
         if (QFileInfo::exists(countries))
             refillTable(db, countries, QStringLiteral("Laender"), {QStringLiteral("DELETE FROM Laender")});

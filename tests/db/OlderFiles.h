@@ -15,7 +15,7 @@
 // A file made as the program of `version` made its files (0: one from before
 // the version was kept, without table Variablen), holding one chart per first
 // name: today's tables without what the upgrade adds after that version
-// (Laender and TimeZones before 20130525; column UTC of TimeZones and the
+// (Laender and TimeZones up to 20130524; column UTC of TimeZones and the
 // admin columns of Orte up to 20160614; Flags of Horoskope up to 20130719),
 // Laender with its former column names Iso_ab and LMT_ab up to 20170824.
 inline bool makeFileOfVersion(const QString& file, qint64 version, const QStringList& charts = {})
@@ -27,7 +27,7 @@ inline bool makeFileOfVersion(const QString& file, qint64 version, const QString
         };
         if (is("Variablen") && version == 0)
             return QString();
-        if ((is("Laender") || is("TimeZones")) && version < 20130525)
+        if ((is("Laender") || is("TimeZones")) && version <= DbSchema::kLastWithoutCountries)
             return QString();
         if (version <= DbSchema::kLastWithoutFlags)
             made.remove(QStringLiteral(", Flags Integer"));

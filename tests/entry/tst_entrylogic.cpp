@@ -579,7 +579,9 @@ void TestEntryLogic::countryTable()
         QVERIFY(db.open(file, Datenbank::fileKey(), true));
         QVERIFY(!table.all()); // no table yet
         QCOMPARE(table.failureMessage(), CountryTable::noTableMessage());
-        QVERIFY(db.exec(DbSchema::createStatement(QStringLiteral("Laender"))));
+        QVERIFY(db.exec(QStringLiteral("CREATE TABLE Laender ( ID Integer NOT NULL PRIMARY KEY, Land VarChar, L_Iso "
+                                       "VarChar, L_Kfz VarChar, Zeitzone VarChar, UTC VarChar, tzName VarChar, "
+                                       "LMT_bis VarChar )")));
     }
     SqlStatement ins = db.prepare(QStringLiteral("INSERT INTO Laender VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"));
     const QList<QStringList> rows {{"Deutschland", "DE", "D", "CET", "-1", "Europe/Berlin", "31.03.1893"},
