@@ -12,6 +12,34 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+// A database file made with the key from the schema's statements as `form`
+// changes them (an empty text leaves the table out), at `version` (0: no row
+// in Variablen), holding one chart per first name.
+inline bool makeDatabaseFile(const QString& file, const std::function<QString(const QString&)>& form, qint64 version,
+    const QStringList& charts)
+{
+    SqlConnection db;
+    if (!db.open(file, Datenbank::fileKey(), true))
+        return false;
+    for (const QString& statement : DbSchema::createStatements()) {
+        const QString made = form(statement);
+        if (!made.isEmpty() && !db.exec(made))
+            return false;
+    }
+    if (version > 0
+        && !db.exec(QStringLiteral("INSERT INTO Variablen (schema_version, schema_compatible) VALUES (%1, %1)")
+                .arg(version)))
+        return false;
+    SqlStatement insert = db.prepare(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES (?)"));
+    for (const QString& name : charts) {
+        if (!insert.reset() || !insert.bind(1, name) || !insert.exec())
+            return false;
+    }
+    return true;
+}
+
 // A file made as the program of `version` made its files (0: one from before
 // the version was kept, without table Variablen), holding one chart per first
 // name: today's tables without what the upgrade adds after that version
@@ -40,24 +68,7 @@ inline bool makeFileOfVersion(const QString& file, qint64 version, const QString
             made.replace(QStringLiteral("tzName VarChar, LMT_bis VarChar"), QStringLiteral("Iso_ab VarChar, LMT_ab VarChar"));
         return made;
     };
-    SqlConnection db;
-    if (!db.open(file, Datenbank::fileKey(), true))
-        return false;
-    for (const QString& statement : DbSchema::createStatements()) {
-        const QString made = form(statement);
-        if (!made.isEmpty() && !db.exec(made))
-            return false;
-    }
-    if (version > 0
-        && !db.exec(QStringLiteral("INSERT INTO Variablen (schema_version, schema_compatible) VALUES (%1, %1)")
-                .arg(version)))
-        return false;
-    SqlStatement insert = db.prepare(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES (?)"));
-    for (const QString& name : charts) {
-        if (!insert.reset() || !insert.bind(1, name) || !insert.exec())
-            return false;
-    }
-    return true;
+    return makeDatabaseFile(file, form, version, charts);
 }
 
 // While it lives, the upgrade reads the small data files of the tests in

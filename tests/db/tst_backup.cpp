@@ -51,29 +51,6 @@ bool setModified(const QString& file, const QDateTime& when)
     return f.open(QIODevice::ReadWrite) && f.setFileTime(when, QFileDevice::FileModificationTime);
 }
 
-// A database file made with the key from the schema's statements as `edit`
-// changes them (an empty text leaves the table out), at today's version, with
-// one chart per first name.
-bool makeFile(const QString& file, const std::function<QString(const QString&)>& edit, const QStringList& charts)
-{
-    SqlConnection db;
-    if (!db.open(file, Datenbank::fileKey(), true))
-        return false;
-    for (const QString& statement : DbSchema::createStatements()) {
-        const QString made = edit(statement);
-        if (!made.isEmpty() && !db.exec(made))
-            return false;
-    }
-    if (!db.exec(QStringLiteral("INSERT INTO Variablen (schema_version, schema_compatible) VALUES (%1, %1)")
-                .arg(DbSchema::kCurrentVersion)))
-        return false;
-    for (const QString& name : charts) {
-        if (!db.exec(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES ('%1')").arg(name)))
-            return false;
-    }
-    return true;
-}
-
 // A backup of a kind, holding one chart per first name, modified `days` ago.
 // Kinds: "program" (made as the program makes its files), "older" (of version
 // 20120101, as that version made it), "version 0" (from before the version
@@ -97,19 +74,20 @@ bool makeBackup(const QString& file, const QString& kind, const QStringList& cha
         made = makeFileOfVersion(file, kind.startsWith(QLatin1String("older")) ? 20120101 : 0, charts)
             && (!kind.endsWith(QLatin1String(" opened")) || openAsTheProgram(file));
     } else if (kind == QLatin1String("onlyHoroskope")) {
-        SqlConnection db;
-        made = db.open(file, Datenbank::fileKey(), true)
-            && db.exec(QStringLiteral("CREATE TABLE Horoskope (ID Integer NOT NULL PRIMARY KEY, VorName VarChar)"));
-        for (const QString& name : charts)
-            made = made && db.exec(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES ('%1')").arg(name));
+        const auto onlyHoroskope = [](const QString& statement) {
+            return statement.startsWith(QLatin1String("CREATE TABLE Horoskope "))
+                ? QStringLiteral("CREATE TABLE Horoskope (ID Integer NOT NULL PRIMARY KEY, VorName VarChar)")
+                : QString();
+        };
+        made = makeDatabaseFile(file, onlyHoroskope, 0, charts);
     } else if (kind == QLatin1String("noNachName")) {
-        made = makeFile(file, without("Horoskope", "NachName VarChar"), charts);
+        made = makeDatabaseFile(file, without("Horoskope", "NachName VarChar"), DbSchema::kCurrentVersion, charts);
     } else if (kind == QLatin1String("noFlags")) {
-        made = makeFile(file, without("Horoskope", "Flags Integer"), charts);
+        made = makeDatabaseFile(file, without("Horoskope", "Flags Integer"), DbSchema::kCurrentVersion, charts);
     } else if (kind == QLatin1String("noLKfz")) {
-        made = makeFile(file, without("Laender", "L_Kfz VarChar"), charts);
+        made = makeDatabaseFile(file, without("Laender", "L_Kfz VarChar"), DbSchema::kCurrentVersion, charts);
     } else {
-        made = makeFile(file, [](const QString& statement) { return statement; }, charts)
+        made = makeDatabaseFile(file, [](const QString& statement) { return statement; }, DbSchema::kCurrentVersion, charts)
             && (kind != QLatin1String("damaged") || damageMiddlePage(file));
     }
     return made && setModified(file, QDateTime::currentDateTime().addDays(-days));
