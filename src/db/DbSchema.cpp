@@ -94,8 +94,7 @@ bool earlierFormAllows(qint64 version, const QString& table, const QString& colu
         return name ? text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0 : text.isNull();
     };
     for (const EarlierForm& f : kEarlierForms) {
-        if (version <= f.upTo && table == QLatin1String(f.table) && same(f.column, column)
-            && same(f.otherName, found))
+        if (version <= f.upTo && table == QLatin1String(f.table) && same(f.column, column) && same(f.otherName, found))
             return true;
     }
     return false;

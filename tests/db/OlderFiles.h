@@ -17,8 +17,8 @@
 // A database file made with the key from the schema's statements as `form`
 // changes them (an empty text leaves the table out), at `version` (0: no row
 // in Variablen), holding one chart per first name.
-inline bool makeDatabaseFile(const QString& file, const std::function<QString(const QString&)>& form, qint64 version,
-    const QStringList& charts)
+inline bool makeDatabaseFile(
+    const QString& file, const std::function<QString(const QString&)>& form, qint64 version, const QStringList& charts)
 {
     SqlConnection db;
     if (!db.open(file, Datenbank::fileKey(), true))
@@ -29,8 +29,8 @@ inline bool makeDatabaseFile(const QString& file, const std::function<QString(co
             return false;
     }
     if (version > 0
-        && !db.exec(QStringLiteral("INSERT INTO Variablen (schema_version, schema_compatible) VALUES (%1, %1)")
-                .arg(version)))
+        && !db.exec(
+            QStringLiteral("INSERT INTO Variablen (schema_version, schema_compatible) VALUES (%1, %1)").arg(version)))
         return false;
     SqlStatement insert = db.prepare(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES (?)"));
     for (const QString& name : charts) {
@@ -65,7 +65,8 @@ inline bool makeFileOfVersion(const QString& file, qint64 version, const QString
                 made.remove(QStringLiteral(", UTC varchar"));
         }
         if (version <= DbSchema::kLastWithFormerCountryNames)
-            made.replace(QStringLiteral("tzName VarChar, LMT_bis VarChar"), QStringLiteral("Iso_ab VarChar, LMT_ab VarChar"));
+            made.replace(
+                QStringLiteral("tzName VarChar, LMT_bis VarChar"), QStringLiteral("Iso_ab VarChar, LMT_ab VarChar"));
         return made;
     };
     return makeDatabaseFile(file, form, version, charts);

@@ -87,7 +87,8 @@ bool makeBackup(const QString& file, const QString& kind, const QStringList& cha
     } else if (kind == QLatin1String("noLKfz")) {
         made = makeDatabaseFile(file, without("Laender", "L_Kfz VarChar"), DbSchema::kCurrentVersion, charts);
     } else {
-        made = makeDatabaseFile(file, [](const QString& statement) { return statement; }, DbSchema::kCurrentVersion, charts)
+        made = makeDatabaseFile(
+                   file, [](const QString& statement) { return statement; }, DbSchema::kCurrentVersion, charts)
             && (kind != QLatin1String("damaged") || damageMiddlePage(file));
     }
     return made && setModified(file, QDateTime::currentDateTime().addDays(-days));
@@ -776,8 +777,7 @@ void TestBackup::offeredBackupHoldsTheCharts_data()
         << QStringList {"DuvirOV-2012.sdb:older opened:Anna+Berta:30"} << "DuvirOV-2012.sdb"
         << QStringList {"; es enthält 2 Horoskope."} << QStringList {};
     QTest::newRow("file of an older version, opened by the program, holds more charts")
-        << QStringList {"DuvirOV-2012.sdb:older opened:Anna+Berta:30", "DuvirOV.sdb:program:Anna:2"}
-        << "DuvirOV.sdb"
+        << QStringList {"DuvirOV-2012.sdb:older opened:Anna+Berta:30", "DuvirOV.sdb:program:Anna:2"} << "DuvirOV.sdb"
         << QStringList {"Das neueste fehlerfreie Backup ist %B/DuvirOV.sdb vom ",
                "Das ältere Backup %B/DuvirOV-2012.sdb vom ", " enthält mehr Horoskope: 2 Horoskope."}
         << QStringList {};
