@@ -211,7 +211,7 @@ private:
     bool m_loading = false;
     bool m_commentLoaded = false;
     BirthEntry::CommentOwner m_owner; // the record the comment was loaded from
-    bool m_saveOffered = false; // the save dialog was shown for the text as it is
+    bool m_stored = false; // the save dialog stored the text as it is
     QString m_file;
     QString m_pageFormat;
     QString m_templateFolder;
