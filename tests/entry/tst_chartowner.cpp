@@ -772,6 +772,7 @@ void TestChartOwner::quitAsksForTheCommentUntilStored()
     settle();
     QCOMPARE(offered, 1);
     QVERIFY(!m_context->windows().find(WindowSlot::SaveHorDialog));
+    QVERIFY(comment);
     QCOMPARE(commentWindow(), comment.data());
     QVERIFY(comment->Flg_TextChanged());
     QVERIFY(comment->textfeld()->toPlainText().endsWith(QStringLiteral(" Erikas Worte")));
@@ -840,6 +841,7 @@ void TestChartOwner::quitAsksBeforeTheFileCommentGoes()
     QVERIFY(chartWindow());
     QCOMPARE(BirthEntry::commentEntry(m1()).Eing[EingField::NachName], QStringLiteral("Botha"));
     if (words == QLatin1String("comment window")) {
+        QVERIFY(comment);
         QCOMPARE(commentWindow(), comment.data());
         QCOMPARE(comment->textfeld()->toPlainText(), QStringLiteral("Notiz zu Pieter Pieters Worte"));
         QVERIFY(comment->Flg_TextChanged());
