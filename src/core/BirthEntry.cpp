@@ -1,6 +1,7 @@
 #include "core/BirthEntry.h"
 
 #include "core/EntryRecord.h"
+#include "core/MessageSink.h"
 
 namespace BirthEntry {
 
@@ -121,6 +122,22 @@ EntryState* ownedEntry(ChartState& s, CommentOwner owner)
 bool ownedByOpenCopy(const ChartState& s, CommentOwner owner)
 {
     return owner.copy != 0 && s.draft.open && s.draft.serial == owner.copy;
+}
+
+bool mayDropTypedComment(ChartState& s)
+{
+    if (!s.draft.open || !s.draft.commentTyped)
+        return true;
+    // Return and closing the question keep the words.
+    const int answer = MessageSink::ask(QStringLiteral("Die Änderungen am Kommentar verwerfen?"),
+        {QStringLiteral("Verwerfen"), QStringLiteral("Abbrechen")},
+        QStringLiteral("Das eingelesene Horoskop ist noch nicht berechnet. Seinen Kommentar behält es erst mit "
+                       "„Berechnen“ in der Dateneingabe."),
+        MessageSink::keep(1));
+    if (answer != 0)
+        return false;
+    s.draft.commentTyped = false;
+    return true;
 }
 
 }

@@ -64,4 +64,9 @@ EntryState* ownedEntry(ChartState& s, CommentOwner owner);
 // chart of it to store.
 bool ownedByOpenCopy(const ChartState& s, CommentOwner owner);
 
+// The quit is about to drop the copy. When its comment holds words typed for
+// it (EntryDraft::commentTyped), asks whether they may go; true when they may
+// (agreed, or nothing to ask). Agreed once, they are not asked about again.
+bool mayDropTypedComment(ChartState& s);
+
 }

@@ -143,6 +143,9 @@ struct EntryDraft {
     quint64 committed = 0;
     EntryState entry;
     bool flg_AAF_Read = false; // the record came from an AAF file with a comment
+    // Words typed in a comment window went into this copy's comment: leaving
+    // without "Berechnen" drops them.
+    bool commentTyped = false;
     // A one-line note on the AAF file just read ("only the first of 3
     // records"), shown once by the birth-data window when it opens.
     QString aafNote;

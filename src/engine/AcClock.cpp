@@ -63,10 +63,7 @@ AcClock::AcClock(QObject* parent)
     m_timer.setSingleShot(false);
     // A tick while the program waits for a question, a modal window or other
     // work is left out: the code that waits goes on with the chart it waits for.
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        if (ChartTimers::mayWriteChart())
-            RunACUhr();
-    });
+    connect(&m_timer, &QTimer::timeout, this, &AcClock::tick);
     m_now = [] { return QDateTime::currentDateTimeUtc(); };
 }
 
@@ -77,6 +74,28 @@ AcClock& AcClock::instance()
     return *clock;
 }
 
+void AcClock::tick()
+{
+    if (ChartTimers::mayWriteChart())
+        RunACUhr();
+}
+
+void AcClock::leaveShownChart()
+{
+    ChartState& s = m1();
+    // An edited comment goes back into the chart that is shown, and the save
+    // dialog offered for that chart is answered, before the clock's chart
+    // takes the record's place. A comment window still open then edits a
+    // file's record in the birth-data window: it gives its edits to that
+    // record.
+    emit chartEvents().chartLeaving();
+    if (m_view && s.windows.isOpen(WindowSlot::Kommentar))
+        m_view->closeCommentWindow();
+    s.entry.HorRecNr = 0;
+    markAnotherChart(s.entry);
+    s.mode.Flg_Komment = false;
+}
+
 void AcClock::RunACUhr()
 {
     // A tick (or a click) while the engine is still being waited for, or
@@ -85,22 +104,12 @@ void AcClock::RunACUhr()
         return;
     m_computing = true;
     ChartState& s = m1();
-    const QDateTime now = m_now();
     if (!s.mode.Flg_ACUhr) {
         // The chart window first: making it may stop the clock (its search
         // button does), which must not keep the clock from ticking.
         if (m_view)
             m_view->ensureChartWindow();
-        // An edited comment goes back into the chart that is shown, and the
-        // save dialog offered for that chart is answered, before the clock's
-        // chart takes the record's place. A comment window still open then
-        // edits a file's record in the birth-data window: it gives its edits
-        // to that record.
-        emit chartEvents().chartLeaving();
-        if (m_view && s.windows.isOpen(WindowSlot::Kommentar))
-            m_view->closeCommentWindow();
-        s.entry.HorRecNr = 0;
-        markAnotherChart(s.entry);
+        leaveShownChart();
         s.mode.Timerflag = 2;
         m_timer.start();
         if (m_view) {
@@ -110,11 +119,17 @@ void AcClock::RunACUhr()
             m_view->setRunningPointButtonEnabled(false);
         }
         s.mode.Flg_ACUhr = true;
-        s.mode.Flg_Komment = false;
         if (m_view && s.windows.isOpen(WindowSlot::Ausloesungen))
             m_view->closeTriggerDialog();
+    } else if (s.entry.HorRecNr != 0) {
+        // The moment shown was stored meanwhile ("Sichern" while the clock
+        // runs): it goes as a stored chart goes when the clock starts, its
+        // comment window finishing with it first, so the words typed there
+        // end in that record and never in the next moment's.
+        leaveShownChart();
     }
-    fillPresentMoment(now);
+    // Taken once the comment's save dialog is answered.
+    fillPresentMoment(m_now());
     Module1::EingToTmp();
     const bool computed = Module1::ShellAntwort(true);
     m_computing = false;

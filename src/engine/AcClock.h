@@ -58,6 +58,9 @@ public:
     // reply) stops the clock after its one message, so a broken engine costs
     // one wait.
     void RunACUhr();
+    // A tick of the timer: RunACUhr, unless the chart must stand still now
+    // (ChartTimers::mayWriteChart).
+    void tick();
     // Stops the clock and redraws; the last chart stays (Module1.StopAcUhr).
     void StopAcUhr();
 
@@ -69,6 +72,11 @@ public:
     static AcClock& instance();
 
 private:
+    // Before the clock's moment takes the place of the chart shown: a comment
+    // window on it finishes (its save dialog answered) and closes; the chart
+    // is another one, not stored, out of comment mode.
+    void leaveShownChart();
+
     QTimer m_timer; // ACTimer1
     AcClockView* m_view = nullptr;
     std::function<QDateTime()> m_now;

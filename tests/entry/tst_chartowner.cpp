@@ -15,6 +15,7 @@
 #include "chart/window/ChartWindow.h"
 #include "chart/window/Horoskop.h"
 #include "chart/window/HoroskopCanvas.h"
+#include "core/BirthEntry.h"
 #include "core/ChartEvents.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
@@ -125,7 +126,10 @@ private slots:
     void commentStaysWithItsRecord();
     void commentFinishesBeforeTheChartGoes_data();
     void commentFinishesBeforeTheChartGoes();
+    void quitAsksForTheCommentUntilStored_data();
     void quitAsksForTheCommentUntilStored();
+    void quitAsksBeforeTheFileCommentGoes_data();
+    void quitAsksBeforeTheFileCommentGoes();
     void abbrechenEndsTheFileMode_data();
     void abbrechenEndsTheFileMode();
     void timerDuringCommentQuestion_data();
@@ -217,6 +221,7 @@ void TestChartOwner::cleanup()
 {
     AcClock::instance().StopAcUhr();
     AcClock::instance().setInterval(AcClock::kIntervalMs);
+    AcClock::instance().setClock([] { return QDateTime::currentDateTimeUtc(); });
     for (int slot : {WindowSlot::GebDaten, WindowSlot::Stepping1, WindowSlot::HorDaten, WindowSlot::SaveHorDialog})
         m_context->windows().close(slot);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -675,6 +680,10 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes_data()
         << "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte";
     QTest::newRow("AC clock started")
         << "AC clock" << "Speichern" << "AC-Uhr |0" << "Horoskop : \n1 Botha: \n2 Muster: Erikas Worte";
+    // The clock runs; its moment stored as 2 and commented: the next tick
+    // waits for the dialog, which stores the words with that moment.
+    QTest::newRow("AC clock ticking over the moment stored")
+        << "AC clock tick" << "Speichern" << "AC-Uhr |0" << "Horoskop : \n1 Botha: \n2 : Erikas Worte";
     QTest::newRow("birth data, Berechnen")
         << "birth data" << "Speichern" << "Pieter Botha|2" << "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte";
     // Not stored: the words stay in Erika's chart, which comes back with them.
@@ -686,18 +695,39 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes_data()
 // stored; another road puts another chart in her place. Before it does, the
 // comment window closes with the words in her comment and the save dialog is
 // answered for her, with her number; no word reaches the new chart.
-// "Beenden" with words typed in the comment window: the save dialog's
-// "Abbruch" keeps the program, the window and its words; the next quit asks
-// again, and "Speichern" stores the words in the chart's own row.
+void TestChartOwner::quitAsksForTheCommentUntilStored_data()
+{
+    QTest::addColumn<QString>("save"); // what offers the save dialog first
+    QTest::addColumn<QString>("cancel"); // how that dialog is cancelled
+    QTest::addColumn<QString>("keptAfterCancel");
+    const QString taken = QStringLiteral("Horoskop Muster: Erikas Worte\n1 Muster: ");
+    for (const char* cancel : {"Abbruch", "Escape"}) {
+        QTest::addRow("Beenden, %s", cancel) << "Beenden" << cancel << taken;
+        // The chart window's "Sichern" stores the chart's comment as it
+        // stands: the words stay in the comment window.
+        QTest::addRow("Sichern of the chart window, %s", cancel)
+            << "chart window" << cancel << "Horoskop Muster: \n1 Muster: ";
+        QTest::addRow("Sichern of the comment window, %s", cancel) << "comment window" << cancel << taken;
+    }
+}
+
+// Words typed in the comment window; the save dialog offered by "Beenden" or
+// by either window's "Sichern" is cancelled once ("Abbruch" or Escape): no
+// second dialog, the program, the window and its words stay; the next quit
+// asks again, and "Speichern" stores the words in the chart's own row.
 void TestChartOwner::quitAsksForTheCommentUntilStored()
 {
+    QFETCH(QString, save);
+    QFETCH(QString, cancel);
+    QFETCH(QString, keptAfterCancel);
     computeErika();
     QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
     QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasKommentar"), chartWindow()));
-    QVERIFY(commentWindow());
-    QTest::keyClicks(commentWindow()->textfeld(), QStringLiteral(" Erikas Worte"));
+    QPointer<TextFenster> comment = commentWindow();
+    QVERIFY(comment);
+    QTest::keyClicks(comment->textfeld(), QStringLiteral(" Erikas Worte"));
 
-    QString answer = QStringLiteral("Abbruch");
+    QString answer = cancel;
     int offered = 0;
     QObject watcher;
     connect(&chartEvents(), &ChartEvents::windowOpened, &watcher, [&](int slot) {
@@ -711,8 +741,10 @@ void TestChartOwner::quitAsksForTheCommentUntilStored()
             MessageSink::Recorder rec(0);
             if (answer == QLatin1String("Speichern"))
                 dialog->BtnSpeichern_Action();
+            else if (answer == QLatin1String("Escape"))
+                QTest::keyClick(dialog->EditHorNr(), Qt::Key_Escape);
             else
-                dialog->BtnCancel_Action();
+                QTest::mouseClick(dialog->BtnCancel(), Qt::LeftButton);
         });
     });
     QuitServices quit;
@@ -725,11 +757,26 @@ void TestChartOwner::quitAsksForTheCommentUntilStored()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
 
-    QVERIFY(QuitSequence::quit(quit)); // refused: the program stays
+    if (save == QLatin1String("Beenden")) {
+        QVERIFY(QuitSequence::quit(quit)); // refused: the program stays
+    } else if (save == QLatin1String("chart window")) {
+        auto* button = chartWindow()->findChild<QToolButton*>(QStringLiteral("BBSichern"));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+        QVERIFY(comment->menuAction(QStringLiteral("AblageSichern")));
+    }
+    // The dialog answered; a close of the comment window it would start, and
+    // a dialog that close would offer, answered too.
+    settle();
     settle();
     QCOMPARE(offered, 1);
-    QVERIFY(commentWindow());
-    QCOMPARE(commentsKept(), QStringLiteral("Horoskop Muster: Erikas Worte\n1 Muster: "));
+    QVERIFY(!m_context->windows().find(WindowSlot::SaveHorDialog));
+    QVERIFY(comment);
+    QCOMPARE(commentWindow(), comment.data());
+    QVERIFY(comment->Flg_TextChanged());
+    QVERIFY(comment->textfeld()->toPlainText().endsWith(QStringLiteral(" Erikas Worte")));
+    QCOMPARE(commentsKept(), keptAfterCancel);
 
     answer = QStringLiteral("Speichern");
     QVERIFY(!QuitSequence::quit(quit));
@@ -737,6 +784,83 @@ void TestChartOwner::quitAsksForTheCommentUntilStored()
     QCOMPARE(offered, 2);
     QVERIFY(!commentWindow());
     QCOMPARE(commentsKept(), QStringLiteral("Horoskop Muster: Erikas Worte\n1 Muster: Erikas Worte"));
+}
+
+void TestChartOwner::quitAsksBeforeTheFileCommentGoes_data()
+{
+    QTest::addColumn<QString>("words"); // where the words typed are at the quit
+    QTest::addColumn<QString>("first"); // the window the quit closes first
+    for (const char* first : {"comment window", "birth-data window"}) {
+        QTest::addRow("in the comment window, %s first", first) << "comment window" << first;
+        // The comment window's "Sichern" puts them into the file's record.
+        QTest::addRow("put into the record, %s first", first) << "record" << first;
+    }
+    QTest::newRow("comment window closed before") << "window closed" << "birth-data window";
+}
+
+// A file's record with a comment read, its comment window open by itself;
+// words typed and the record not computed. The quit asks before it drops
+// them: "Abbrechen" keeps the program with the birth-data window, the record
+// and the words; "Verwerfen", asked once, lets the quit close every window.
+void TestChartOwner::quitAsksBeforeTheFileCommentGoes()
+{
+    QFETCH(QString, words);
+    QFETCH(QString, first);
+    computeErika();
+    const EntryState erika = m1().entry;
+    QVERIFY(holdBotha(QStringLiteral("AAF read with comment")));
+    QPointer<TextFenster> comment = commentWindow();
+    QVERIFY(comment);
+    QTest::keyClicks(comment->textfeld(), QStringLiteral(" Pieters Worte"));
+    if (words == QLatin1String("record")) {
+        QVERIFY(comment->menuAction(QStringLiteral("AblageSichern")));
+        QVERIFY(!comment->Flg_TextChanged());
+    } else if (words == QLatin1String("window closed")) {
+        QVERIFY(comment->close());
+        QVERIFY(!commentWindow());
+    }
+
+    QuitServices quit;
+    quit.closeAllWindows = [&] {
+        QList<QPointer<QWidget>> order {commentWindow(), gebDaten()};
+        if (first == QLatin1String("birth-data window"))
+            std::swap(order[0], order[1]);
+        for (const QPointer<QWidget>& w : order)
+            if (w && w->isVisible() && !w->close())
+                return false;
+        return true;
+    };
+    const QString question = QStringLiteral("Die Änderungen am Kommentar verwerfen?");
+    {
+        MessageSink::Recorder rec(1); // "Abbrechen"
+        QVERIFY(QuitSequence::quit(quit));
+        QCOMPARE(rec.asked, QStringList {question});
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(gebDaten());
+    QVERIFY(chartWindow());
+    QCOMPARE(BirthEntry::commentEntry(m1()).Eing[EingField::NachName], QStringLiteral("Botha"));
+    if (words == QLatin1String("comment window")) {
+        QVERIFY(comment);
+        QCOMPARE(commentWindow(), comment.data());
+        QCOMPARE(comment->textfeld()->toPlainText(), QStringLiteral("Notiz zu Pieter Pieters Worte"));
+        QVERIFY(comment->Flg_TextChanged());
+    } else {
+        QCOMPARE(BirthEntry::commentEntry(m1()).Eing[EingField::Kommentar],
+            QStringLiteral("Notiz zu Pieter Pieters Worte"));
+    }
+    QCOMPARE(person(m1().entry), person(erika));
+
+    {
+        MessageSink::Recorder rec(0); // "Verwerfen"
+        QVERIFY(!QuitSequence::quit(quit));
+        QCOMPARE(rec.asked, QStringList {question});
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!gebDaten());
+    QVERIFY(!commentWindow());
+    QVERIFY(!m1().draft.open);
+    QVERIFY(m1().entry == erika);
 }
 
 void TestChartOwner::commentFinishesBeforeTheChartGoes()
@@ -747,10 +871,21 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes()
     QFETCH(QString, kept);
     computeBotha();
     QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
-    computeErika();
+    AcClock& clock = AcClock::instance();
+    if (road == QLatin1String("AC clock tick")) {
+        // Only the ticks given here: the timer's own come once a day.
+        clock.setInterval(24 * 3600 * 1000);
+        clock.setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(5, 19, 14), Qt::UTC); });
+        clock.RunACUhr();
+        QVERIFY(clock.isRunning());
+    } else {
+        computeErika();
+    }
     QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("2"));
+    const QString stored = person(m1().entry);
     QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasKommentar"), chartWindow()));
     QVERIFY(commentWindow());
+    QCOMPARE(commentWindow()->windowTitle(), QStringLiteral("Kommentar zu HorRecNr= 2"));
     QTest::keyClicks(commentWindow()->textfeld(), QStringLiteral(" Erikas Worte"));
 
     Stepping1* step = nullptr;
@@ -774,6 +909,8 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes()
                 return;
             if (step && step->findChild<QTimer*>(QStringLiteral("StepTimer"))->isActive())
                 step->StepTimer_Action();
+            if (clock.isRunning())
+                clock.tick();
             answered << dialog->EditHorNr()->text() + u'|' + person(m1().entry);
             MessageSink::Recorder rec(0);
             if (answer == QLatin1String("Speichern"))
@@ -789,6 +926,11 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes()
     } else if (road == QLatin1String("AC clock")) {
         AcClock::instance().RunACUhr();
         AcClock::instance().StopAcUhr();
+    } else if (road == QLatin1String("AC clock tick")) {
+        clock.setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(5, 19, 18), Qt::UTC); });
+        clock.tick();
+        clock.StopAcUhr();
+        QCOMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("06:19:18"));
     } else if (road == QLatin1String("derived chart")) {
         MessageSink::Recorder rec(0);
         QVERIFY(DerivedUi::modes(m_context->windows()).SelPlMC(0, 1)); // the Sun on the MC
@@ -806,7 +948,7 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m_context->windows().find(WindowSlot::SaveHorDialog));
-    QCOMPARE(answered, QStringList {QStringLiteral("2|Erika Muster|12.05.1950 14:30:00|2")});
+    QCOMPARE(answered, QStringList {QStringLiteral("2|") + stored});
     QVERIFY(!leftOpen);
     if (road == QLatin1String("derived chart")) {
         DerivedUi::modes(m_context->windows()).release(DerivedMode::PlMC);

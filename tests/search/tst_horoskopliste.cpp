@@ -131,8 +131,8 @@ private slots:
     void failedWriteKeepsDialogAndNumber();
     void saveRefillsListAndCommentFlag();
     void saveDoesNotWaitForTheList();
-    void cancelClosesCommentWindowOnce_data();
-    void cancelClosesCommentWindowOnce();
+    void cancelLeavesCommentWindowAlone_data();
+    void cancelLeavesCommentWindowAlone();
     void listFollowsItsSlot();
     void comparisonReleasedThenChartMode();
     void descriptionShowsWhole();
@@ -921,16 +921,18 @@ void TestHoroskopListe::saveDoesNotWaitForTheList()
     QCOMPARE(column(list, 3), (QStringList {"A", "B", "C", "D", "E"}));
 }
 
-void TestHoroskopListe::cancelClosesCommentWindowOnce_data()
+void TestHoroskopListe::cancelLeavesCommentWindowAlone_data()
 {
     QTest::addColumn<bool>("fromItsClose");
     QTest::addColumn<QString>("comment");
+    // "Sichern" with the comment window open: it stays, with its words.
     QTest::newRow("comment window open") << false << "Text";
+    // Its own close offered the dialog: it closes once, as it was closing.
     QTest::newRow("comment window closing") << true << "Text";
     QTest::newRow("empty comment") << false << "";
 }
 
-void TestHoroskopListe::cancelClosesCommentWindowOnce()
+void TestHoroskopListe::cancelLeavesCommentWindowAlone()
 {
     QFETCH(bool, fromItsClose);
     QFETCH(QString, comment);
@@ -946,10 +948,10 @@ void TestHoroskopListe::cancelClosesCommentWindowOnce()
         QVERIFY(dialog);
         dialog->BtnCancel()->click();
     }
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(CommentStandIn::closes, 1);
-    QVERIFY(!m1().windows.isOpen(WindowSlot::Kommentar));
+    QCOMPARE(CommentStandIn::closes, fromItsClose ? 1 : 0);
+    QCOMPARE(m1().windows.isOpen(WindowSlot::Kommentar), !fromItsClose);
     QVERIFY(!m1().windows.isOpen(WindowSlot::SaveHorDialog));
     QCOMPARE(m1().mode.Flg_Komment, !comment.isEmpty());
     QCOMPARE(rowsStored(), 0);

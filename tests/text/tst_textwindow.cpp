@@ -144,6 +144,8 @@ private slots:
     void saveAsAlwaysAsks();
     void styledTextSavedAsRtf();
     void saveInCommentModeTakesThisText();
+    void commentSaveAnswerDecidesTheNextClose_data();
+    void commentSaveAnswerDecidesTheNextClose();
     void saveOnlyAfterEdit();
     void toolsFollowCaretWithoutChange();
     void cancelledColourChangesNothing();
@@ -161,6 +163,7 @@ private slots:
     void sinkAppendsToNewestWindow();
     void longListAppendsInSteps_data();
     void longListAppendsInSteps();
+    void acClockClosesEditedCommentFirst_data();
     void acClockClosesEditedCommentFirst();
     void quitWaitsForTheCommentsSaveDialog_data();
     void quitWaitsForTheCommentsSaveDialog();
@@ -628,6 +631,43 @@ void TstTextWindow::saveInCommentModeTakesThisText()
     QVERIFY(w->Flg_TextChanged());
 }
 
+void TstTextWindow::commentSaveAnswerDecidesTheNextClose_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("offeredAtClose");
+    QTest::newRow("Speichern") << "Speichern" << 0;
+    QTest::newRow("Abbruch") << "Abbruch" << 1;
+    QTest::newRow("dialog's close box") << "close box" << 1;
+}
+
+// The comment window's "Sichern" offers the save dialog, which leaves the
+// window open. Its close offers the dialog again unless the words were stored.
+void TstTextWindow::commentSaveAnswerDecidesTheNextClose()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, offeredAtClose);
+    m1().entry.Eing[EingField::Kommentar] = QStringLiteral("Alt");
+    QPointer<TextFenster> w = openCommentWindow(5);
+    QVERIFY(w);
+    typeAtEnd(w, QStringLiteral(" neu"));
+    QVERIFY(w->menuAction("AblageSichern"));
+    AppWindow* dialog = ChartWindowFixture::context().windows().find(WindowSlot::SaveHorDialog);
+    QVERIFY(dialog);
+    if (answer == QLatin1String("close box"))
+        dialog->close();
+    else
+        dialog->done(answer == QLatin1String("Speichern") ? 1 : 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(SaveDialogStandIn::opened, 1);
+    QVERIFY(w && w->isOpen());
+
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(SaveDialogStandIn::opened, 1 + offeredAtClose);
+    QVERIFY(!w || !w->isOpen());
+    QCOMPARE(m1().entry.Eing[EingField::Kommentar], QStringLiteral("Alt neu"));
+}
+
 void TstTextWindow::saveOnlyAfterEdit()
 {
     TextFenster* w = openFileWindow();
@@ -961,9 +1001,24 @@ void TstTextWindow::longListAppendsInSteps()
     QCOMPARE(w->textfeld()->toPlainText(), textBefore);
 }
 
+void TstTextWindow::acClockClosesEditedCommentFirst_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::newRow("the clock started") << false;
+    // The moment shown stored as record 5 while the clock runs: its next tick.
+    QTest::newRow("a tick over the moment stored") << true;
+}
+
 void TstTextWindow::acClockClosesEditedCommentFirst()
 {
+    QFETCH(bool, running);
     ChartWindowFixture::openWindow();
+    AcClock& clock = AcClock::instance();
+    if (running) {
+        clock.setInterval(24 * 3600 * 1000); // no tick but the one below
+        clock.RunACUhr();
+        QVERIFY(clock.isRunning());
+    }
     m1().entry.HorRecNr = 5;
     m1().entry.Eing[EingField::Kommentar] = QStringLiteral("Alt");
     TextFenster* w = openCommentWindow(5);
@@ -976,7 +1031,12 @@ void TstTextWindow::acClockClosesEditedCommentFirst()
         recordAtAnswer = m1().entry.HorRecNr;
         ChartWindowFixture::context().windows().close(WindowSlot::SaveHorDialog);
     });
-    AcClock::instance().RunACUhr();
+    if (running)
+        clock.tick();
+    else
+        clock.RunACUhr();
+    clock.StopAcUhr();
+    clock.setInterval(AcClock::kIntervalMs);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(recordAtAnswer, qint64(5));
     QCOMPARE(SaveDialogStandIn::opened, 1);

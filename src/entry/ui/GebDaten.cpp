@@ -1,6 +1,7 @@
 #include "entry/ui/GebDaten.h"
 
 #include "app/AppContext.h"
+#include "app/QuitSequence.h"
 #include "app/ui/DesignForm.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
@@ -347,6 +348,16 @@ void GebDaten::Event_Open()
 
 void GebDaten::closeEvent(QCloseEvent* event)
 {
+    // The quit drops the copy, and the words typed for its comment with it,
+    // only once the user agrees: the comment window asks for the words it
+    // holds, the copy for those put into it before. Refused, this window stays
+    // with the copy.
+    if (isOpen() && QuitSequence::closingWindows()) {
+        if (!m_windows.close(WindowSlot::Kommentar) || !BirthEntry::mayDropTypedComment(m1())) {
+            event->ignore();
+            return;
+        }
+    }
     Event_Close();
     // Position, slot and chartEvents().windowClosed: the chart window releases
     // "Neu" and sets the focus of "Kom" from Flg_Komment.

@@ -1,7 +1,6 @@
 #include "search/ui/SaveHorDialog.h"
 
 #include "app/AppContext.h"
-#include "app/QuitSequence.h"
 #include "app/ui/DesignForm.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/BirthEntry.h"
@@ -21,7 +20,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -47,9 +45,6 @@ SaveHorDialog::SaveHorDialog(AppContext& ctx)
     setCentralWidget(area);
     paintWindowColour(area);
     setFixedSize(kWidth, kHeight);
-    // The comment window that asked for this dialog is still in its slot
-    // while it closes.
-    m_comment = m1().windows.Fenster[WindowSlot::Kommentar];
     buildControls();
     if (!EditHorNr_Open()) {
         // Nothing to propose: the dialog closes as soon as it is shown.
@@ -274,22 +269,11 @@ void SaveHorDialog::proposeFreeNumber()
 void SaveHorDialog::BtnCancel_Action()
 {
     ChartState& s = m1();
-    if (s.windows.isOpen(WindowSlot::Kommentar)) {
+    // The comment window stays with its words (one whose close asked for this
+    // dialog goes on closing): the save is off, not the comment, and the next
+    // close or quit asks again for words not stored.
+    if (s.windows.isOpen(WindowSlot::Kommentar))
         s.mode.Flg_Komment = !s.entry.Eing[EingField::Kommentar].isEmpty();
-        // The comment window may be closing already (its close asked for this
-        // dialog): closed once its close is done, only when it is still open.
-        // One opened since (a file's record read meanwhile) edits another
-        // record and stays. A quit waiting for this answer is refused, and
-        // the window stays with its words, so that the next quit asks again.
-        const QPointer<QObject> comment = m_comment;
-        if (!QuitSequence::closingWindows()) {
-            QTimer::singleShot(0, &chartEvents(), [comment] {
-                if (comment && m1().windows.Fenster[WindowSlot::Kommentar] == comment)
-                    if (auto* w = qobject_cast<QWidget*>(comment.data()))
-                        w->close();
-            });
-        }
-    }
     done(0);
 }
 

@@ -18,7 +18,6 @@
 #include "db/HoroskopRecord.h"
 
 #include <QList>
-#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -39,8 +38,7 @@ public:
     bool BtnSpeichern_Action();
     // "Neue Nr": the next number after the last one shown.
     void NeueNr_Action();
-    // "Abbruch": writes nothing; the comment window open when the dialog
-    // opened closes (once), not one opened since for another record.
+    // "Abbruch": writes nothing; an open comment window stays with its words.
     void BtnCancel_Action();
 
     qint64 lastHrecNr() const { return m_lastHrecNr; }
@@ -75,7 +73,6 @@ private:
     Read readHighest(std::optional<qint64>& highest, QString& error, bool* held = nullptr);
 
     WindowRegistry& m_windows;
-    QPointer<QObject> m_comment; // the comment window open (or closing) at the opening
     qint64 m_lastHrecNr = 0;
     // The rows under the number asked about, read without the index: the
     // write finds them by ID once it has checked they are still those rows.

@@ -377,7 +377,7 @@ void TextFenster::buildControls()
     connect(m_text, &QTextEdit::textChanged, this, [this] {
         if (m_loading)
             return;
-        m_saveOffered = false;
+        m_stored = false;
         setChanged(true);
     });
     connect(m_text, &QTextEdit::cursorPositionChanged, this, &TextFenster::syncTools);
@@ -495,18 +495,31 @@ bool TextFenster::commitComment()
 {
     // Into the record the text was loaded from, never into one the chart or
     // the birth-data window holds by now.
-    EntryState* entry = BirthEntry::ownedEntry(m1(), m_owner);
+    ChartState& s = m1();
+    EntryState* entry = BirthEntry::ownedEntry(s, m_owner);
     if (!entry)
         return false;
     const QString text = m_styled ? RtfTextDocument::toRtf(*m_text->document()) : LongLines::plainText(*m_text->document());
     entry->Eing[size_t(EingField::Kommentar)] = text;
+    if (m_changed && BirthEntry::ownedByOpenCopy(s, m_owner))
+        s.draft.commentTyped = true;
     return true;
 }
 
 void TextFenster::openSaveDialog()
 {
-    if (m_ctx.windows && m_ctx.windows->isRegistered(WindowSlot::SaveHorDialog))
-        m_ctx.windows->open(WindowSlot::SaveHorDialog);
+    if (!m_ctx.windows || !m_ctx.windows->isRegistered(WindowSlot::SaveHorDialog))
+        return;
+    AppWindow* dialog = m_ctx.windows->open(WindowSlot::SaveHorDialog);
+    if (!dialog)
+        return;
+    // "Speichern" ends it with 1: the text as it stands is stored with the
+    // chart. "Abbruch" and the close box leave it not stored.
+    const QPointer<AppWindow> answering(dialog);
+    connect(dialog, &AppWindow::closed, this, [this, answering] {
+        if (answering && answering->result() == 1)
+            m_stored = true;
+    });
 }
 
 // --- closing -------------------------------------------------------------
@@ -518,12 +531,14 @@ bool TextFenster::askBeforeClose()
         return true;
     if (m_comment) {
         // Also an emptied comment goes back: the user deleted it on purpose.
-        // The save dialog is not offered twice for the same text ("Sichern"
-        // showed it already, and its cancel closes this window).
+        // The save dialog is not offered again for a text it stored.
+        if (!commitComment() || m_stored)
+            return true;
         // The comment of a file's record not computed yet stays with the
         // record in the birth-data window: there is no chart of it to store.
-        if (!commitComment() || m_saveOffered || BirthEntry::ownedByOpenCopy(m1(), m_owner))
-            return true;
+        // The quit would drop it with the record, and asks first.
+        if (BirthEntry::ownedByOpenCopy(m1(), m_owner))
+            return !QuitSequence::closingWindows() || BirthEntry::mayDropTypedComment(m1());
         // The quit cannot leave the dialog for later: it waits for the
         // answer, and "Abbruch" keeps the program (the words stay in the
         // chart's comment).
@@ -549,12 +564,10 @@ bool TextFenster::askBeforeClose()
 bool TextFenster::saveDialogAnswered()
 {
     openSaveDialog();
-    const bool saved = waitForSaveDialog(m_ctx.windows);
     // Not stored: the window stays with its words (the quit is refused), and
     // the next close offers the dialog again, as an unsaved text window asks
     // again at the next quit.
-    m_saveOffered = saved;
-    return saved;
+    return waitForSaveDialog(m_ctx.windows);
 }
 
 bool TextFenster::waitForSaveDialog(WindowRegistry* windows)
@@ -804,7 +817,7 @@ bool TextFenster::appendText(const QString& text)
 {
     // Taken first: taking the spell check off marks the text as changed.
     const bool changedBefore = m_changed;
-    const bool saveOfferedBefore = m_saveOffered;
+    const bool storedBefore = m_stored;
     QTextDocument* document = m_text->document();
     // A long list (a search's result list) is not spell checked, as a big file
     // is not: checking would hold the window up for long, and its rows of
@@ -841,7 +854,7 @@ bool TextFenster::appendText(const QString& text)
         inserted.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         inserted.removeSelectedText();
         setChanged(changedBefore);
-        m_saveOffered = saveOfferedBefore;
+        m_stored = storedBefore;
     }
     return done;
 }
@@ -915,7 +928,6 @@ bool TextFenster::DateiSichern(const QString& givenName, bool saveAs, const QStr
         }
         m1().mode.Flg_Komment = true;
         openSaveDialog();
-        m_saveOffered = true;
         return true;
     }
     QString name = givenName;

@@ -5,7 +5,10 @@
 //     into the entry record when the window closes, and the save dialog of the
 //     horoscope follows; before another chart takes the chart's place
 //     (chartEvents().chartLeaving()) a window on the chart closes so, and the
-//     change waits until the save dialog is answered;
+//     change waits until the save dialog is answered; the dialog's "Abbruch"
+//     leaves an open window with its words, and its next close offers the
+//     dialog again. The comment of a file's record not computed yet stays
+//     with that record; the quit asks before it drops words typed for it;
 //   file mode (slot TextFenster, position "Textfenster"): edits a free text or
 //     a ".txt"/".rtf" file; closing a changed text asks whether to save it.
 // Several file windows may be open; the newest holds the slot. Each window
@@ -211,7 +214,7 @@ private:
     bool m_loading = false;
     bool m_commentLoaded = false;
     BirthEntry::CommentOwner m_owner; // the record the comment was loaded from
-    bool m_saveOffered = false; // the save dialog was shown for the text as it is
+    bool m_stored = false; // the save dialog stored the text as it is
     QString m_file;
     QString m_pageFormat;
     QString m_templateFolder;

@@ -144,10 +144,10 @@ inline Fields take(const ChartState& st)
     VK_SNAPSHOT(
         f, "texts", st.texts, ownerSignature, vb, textfeldtxt, tst, BVersion, VbNr, PfadDuvirOvBkup, Flg_DbChanged);
     {
-        const auto& [open, fromFile, serial, committed, entry, flg_AAF_Read, aafNote] = st.draft;
+        const auto& [open, fromFile, serial, committed, entry, flg_AAF_Read, commentTyped, aafNote] = st.draft;
         Q_UNUSED(entry);
-        detail::add(f, "draft", "open,fromFile,serial,committed,flg_AAF_Read,aafNote", open, fromFile, serial,
-            committed, flg_AAF_Read, aafNote);
+        detail::add(f, "draft", "open,fromFile,serial,committed,flg_AAF_Read,commentTyped,aafNote", open, fromFile,
+            serial, committed, flg_AAF_Read, commentTyped, aafNote);
     }
     VK_SNAPSHOT(f, "draft.entry", st.draft.entry, Eing, TrEing, tmp_Eing, tmpA_Eing, TmpS_Eing, tmpP_Eing, TmpT_Eing,
         HFlags, HorArt, HTyp, HsSystem, Flg_Jul, Flg_BC, HTypNr, HorRecNr, Src_Art, Src_Qu, chartSerial);
