@@ -6,6 +6,7 @@
 // must give the same result and the same chart state.
 #include "app/PreferenceX.h"
 #include "app/QuitSequence.h"
+#include "app/ui/App.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
@@ -125,6 +126,7 @@ private slots:
     void commentStaysWithItsRecord();
     void commentFinishesBeforeTheChartGoes_data();
     void commentFinishesBeforeTheChartGoes();
+    void quitAsksForTheCommentUntilStored_data();
     void quitAsksForTheCommentUntilStored();
     void abbrechenEndsTheFileMode_data();
     void abbrechenEndsTheFileMode();
@@ -661,6 +663,128 @@ void TestChartOwner::showStored(const QString& name)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+void TestChartOwner::quitAsksForTheCommentUntilStored_data()
+{
+    QTest::addColumn<bool>("stepping"); // the time step open on AutoStep, one step made
+    QTest::addColumn<QString>("cancelBy"); // the save dialog at the first quit
+    QTest::addColumn<QString>("storeBy"); // then: the next quit's "Speichern", or "Sichern"
+    QTest::addColumn<QString>("storedTime");
+    QTest::newRow("Abbruch") << false << "Abbruch" << "quit" << "14:30:00";
+    QTest::newRow("Escape") << false << "Escape" << "quit" << "14:30:00";
+    QTest::newRow("close box") << false << "close box" << "quit" << "14:30:00";
+    // The quit stores her stored moment: the step was not taken ("Nehmen").
+    QTest::newRow("time step, Abbruch") << true << "Abbruch" << "quit" << "14:30:00";
+    QTest::newRow("time step, Escape") << true << "Escape" << "quit" << "14:30:00";
+    // "Sichern" of the user during the step stores the chart shown.
+    QTest::newRow("time step, then Sichern") << true << "Abbruch" << "Sichern" << "14:31:00";
+}
+
+// "Beenden" from the chart window, with the list open and words typed in the
+// comment window (while the time step runs): the comment's save dialog comes
+// before any window closes. Its "Abbruch", Escape or close box keeps the
+// program as it was, every window open and nothing written; the next quit
+// asks again, and "Speichern" stores the words in the chart's own row with
+// the moment stored, not a step.
+void TestChartOwner::quitAsksForTheCommentUntilStored()
+{
+    QFETCH(bool, stepping);
+    QFETCH(QString, cancelBy);
+    QFETCH(QString, storeBy);
+    QFETCH(QString, storedTime);
+    computeErika();
+    QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
+    WindowRegistry& windows = m_context->windows();
+    QPointer<AppWindow> list = windows.open(WindowSlot::SucheHoroskop);
+    QVERIFY(list);
+    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasKommentar"), chartWindow()));
+    QVERIFY(commentWindow());
+    QTest::keyClicks(commentWindow()->textfeld(), QStringLiteral(" Erikas Worte"));
+    QPointer<Stepping1> step;
+    if (stepping) {
+        step = openTimeStep();
+        QVERIFY(step);
+        QVERIFY(step->Berechne(1.0 / 60.0));
+        // Running, its next tick beyond the test.
+        step->findChild<QTimer*>(QStringLiteral("StepTimer"))->setInterval(24 * 3600 * 1000);
+        step->findChild<QRadioButton*>(QStringLiteral("RBAutostep"))->click();
+    }
+    const QString stepped = m1().entry.Eing[EingField::GebZeit];
+    QCOMPARE(stepped, QString::fromLatin1(stepping ? "14:31:00" : "14:30:00"));
+    QPointer<Horoskop> chart = chartWindow();
+    chart->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(chart));
+
+    QString answer = cancelBy;
+    QStringList offered; // the number proposed, and whether the chart window was open
+    QObject watcher;
+    connect(&chartEvents(), &ChartEvents::windowOpened, &watcher, [&](int slot) {
+        if (slot != WindowSlot::SaveHorDialog)
+            return;
+        QTimer::singleShot(0, &watcher, [&] {
+            auto* dialog = m_context->windows().find<SaveHorDialog>(WindowSlot::SaveHorDialog);
+            if (!dialog || !dialog->isOpen())
+                return;
+            offered << dialog->EditHorNr()->text() + QLatin1String(chart && chart->isVisible() ? "|Horoskop offen" : "");
+            MessageSink::Recorder rec(0);
+            if (answer == QLatin1String("Speichern"))
+                dialog->BtnSpeichern_Action();
+            else if (answer == QLatin1String("Escape"))
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else if (answer == QLatin1String("close box"))
+                dialog->close();
+            else
+                dialog->BtnCancel_Action();
+        });
+    });
+    int laterSteps = 0;
+    QuitServices quit;
+    quit.closeAllWindows = &App::closeWindowsFromFront;
+    quit.prefsSave = [&laterSteps] { ++laterSteps; };
+    const auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    QVERIFY(QuitSequence::quit(quit)); // refused: the program stays
+    settle();
+    QCOMPARE(offered, QStringList {QStringLiteral("1|Horoskop offen")});
+    QCOMPARE(laterSteps, 0);
+    QVERIFY(commentWindow());
+    QVERIFY(chart && chart->isVisible());
+    QVERIFY(list && list->isVisible());
+    QCOMPARE(!step.isNull() && step->isVisible(), stepping);
+    QCOMPARE(m1().entry.Eing[EingField::GebZeit], stepped);
+    QCOMPARE(commentsKept(), QStringLiteral("Horoskop Muster: Erikas Worte\n1 Muster: "));
+
+    if (storeBy == QLatin1String("Sichern")) {
+        QObject::disconnect(&chartEvents(), nullptr, &watcher, nullptr);
+        QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
+        QVERIFY(step && step->isVisible());
+        // The comment window closed: its dialog offered again, "Abbruch".
+        windows.close(WindowSlot::Kommentar);
+        QCoreApplication::processEvents();
+        auto* dialog = windows.find<SaveHorDialog>(WindowSlot::SaveHorDialog);
+        QVERIFY(dialog);
+        dialog->BtnCancel_Action();
+        settle();
+    } else {
+        answer = QStringLiteral("Speichern");
+        QVERIFY(!QuitSequence::quit(quit));
+        settle();
+        QCOMPARE(offered.size(), 2);
+        QCOMPARE(laterSteps, 1);
+        QVERIFY(!commentWindow());
+        QVERIFY(!step);
+        // The chart back at the moment it had before the steps.
+        QCOMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("14:30:00"));
+    }
+    QCOMPARE(commentsKept(), QStringLiteral("Horoskop Muster: Erikas Worte\n1 Muster: Erikas Worte"));
+    SqlStatement st = db().prepare(QStringLiteral("SELECT HRecNr, GebDatum, GebZeit FROM Horoskope"));
+    QVERIFY(st.next());
+    QCOMPARE(st.text(0) + u' ' + st.text(1) + u' ' + st.text(2), QStringLiteral("1 12.05.1950 ") + storedTime);
+    QVERIFY(!st.next());
+}
+
 void TestChartOwner::commentFinishesBeforeTheChartGoes_data()
 {
     QTest::addColumn<QString>("road"); // what puts another chart in Erika's place
@@ -686,59 +810,6 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes_data()
 // stored; another road puts another chart in her place. Before it does, the
 // comment window closes with the words in her comment and the save dialog is
 // answered for her, with her number; no word reaches the new chart.
-// "Beenden" with words typed in the comment window: the save dialog's
-// "Abbruch" keeps the program, the window and its words; the next quit asks
-// again, and "Speichern" stores the words in the chart's own row.
-void TestChartOwner::quitAsksForTheCommentUntilStored()
-{
-    computeErika();
-    QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
-    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasKommentar"), chartWindow()));
-    QVERIFY(commentWindow());
-    QTest::keyClicks(commentWindow()->textfeld(), QStringLiteral(" Erikas Worte"));
-
-    QString answer = QStringLiteral("Abbruch");
-    int offered = 0;
-    QObject watcher;
-    connect(&chartEvents(), &ChartEvents::windowOpened, &watcher, [&](int slot) {
-        if (slot != WindowSlot::SaveHorDialog)
-            return;
-        ++offered;
-        QTimer::singleShot(0, &watcher, [&] {
-            auto* dialog = m_context->windows().find<SaveHorDialog>(WindowSlot::SaveHorDialog);
-            if (!dialog || !dialog->isOpen())
-                return;
-            MessageSink::Recorder rec(0);
-            if (answer == QLatin1String("Speichern"))
-                dialog->BtnSpeichern_Action();
-            else
-                dialog->BtnCancel_Action();
-        });
-    });
-    QuitServices quit;
-    quit.closeAllWindows = [this] {
-        TextFenster* w = commentWindow();
-        return !w || w->close();
-    };
-    const auto settle = [] {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    };
-
-    QVERIFY(QuitSequence::quit(quit)); // refused: the program stays
-    settle();
-    QCOMPARE(offered, 1);
-    QVERIFY(commentWindow());
-    QCOMPARE(commentsKept(), QStringLiteral("Horoskop Muster: Erikas Worte\n1 Muster: "));
-
-    answer = QStringLiteral("Speichern");
-    QVERIFY(!QuitSequence::quit(quit));
-    settle();
-    QCOMPARE(offered, 2);
-    QVERIFY(!commentWindow());
-    QCOMPARE(commentsKept(), QStringLiteral("Horoskop Muster: Erikas Worte\n1 Muster: Erikas Worte"));
-}
-
 void TestChartOwner::commentFinishesBeforeTheChartGoes()
 {
     QFETCH(QString, road);

@@ -14,6 +14,7 @@
 // "Stepping"; while it is open Flg_Stepp is set.
 
 #include "app/ui/AppWindow.h"
+#include "app/ui/ChartCompanions.h"
 #include "core/ChartState.h"
 
 #include <QTimer>
@@ -26,7 +27,7 @@ class QComboBox;
 class QLineEdit;
 class QRadioButton;
 
-class Stepping1 : public AppWindow {
+class Stepping1 : public AppWindow, public TimeStepControl {
     Q_OBJECT
 public:
     explicit Stepping1(QWidget* parent = nullptr);
@@ -42,7 +43,9 @@ public:
     void StepTimer_Action();
     void Vorzeichen_Action();
     void BtnOk_Action();
-    void BtnClose_Action();
+    // False when the chart before the steps could not be computed again
+    // (the dialog closes all the same).
+    bool BtnClose_Action() override;
 
 protected:
     void escapePressed() override;
