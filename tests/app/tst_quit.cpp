@@ -296,13 +296,12 @@ void TestQuit::quitEntryInChartWindowRunsQuitSequence()
     QVERIFY(QTest::qWaitForWindowActive(&chart));
     m1().sizes.P_Size = 36;
     m1().windows.Flg_DoBkup = true;
-    // Keep the run going: the quit sequence must not end this test program.
-    Window stays(true);
-    stays.show();
 
+    // Outside an event loop the quit ends no loop: this test program goes on.
     MessageSink::Recorder rec(1);
     MenuDispatcher::instance().dispatch(QStringLiteral("AppQuit"), &chart);
     QCOMPARE(chart.ownQuits, 0);
+    QVERIFY(chart.closedOnce);
     QVERIFY(readFile(prefsFile()).contains(QStringLiteral("P_Size\t36")));
     QCOMPARE(rec.asked.size(), 1);
 }

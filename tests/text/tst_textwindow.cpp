@@ -1018,6 +1018,11 @@ void TstTextWindow::quitAsksTheTextWindowsFirst()
     QPointer<TextFenster> w = comment ? openCommentWindow(5) : openFileWindow();
     QVERIFY(w);
     typeAtEnd(w, QStringLiteral(" neu"));
+    // Text windows earlier tests left open are no part of this quit.
+    const auto others = QApplication::topLevelWidgets();
+    for (QWidget* other : others)
+        if (other != chart && other != w)
+            other->hide();
     chart->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(chart));
 
