@@ -10,8 +10,10 @@
 // chart, and "Abbruch" keeps the comment. Another chart put in its place
 // (birth data, a stored chart, a derived chart, the AC clock) ends the auto
 // step and drops the kept record, and "Abbruch" then leaves that chart as it
-// is (a step made on it afterwards keeps it anew). Slot 13, position key
-// "Stepping"; while it is open Flg_Stepp is set.
+// is (a step made on it afterwards keeps it anew). The save at the quit (a
+// comment's words) ends it by "Abbruch" before the row is written: the steps
+// were never taken. Slot 13, position key "Stepping"; while it is open
+// Flg_Stepp is set.
 
 #include "app/ui/AppWindow.h"
 #include "app/ui/ChartCompanions.h"
