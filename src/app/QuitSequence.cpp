@@ -17,13 +17,15 @@ bool closingWindows()
 
 bool quit(const QuitServices& s)
 {
-    bool allClosed = true;
     if (s.closeAllWindows) {
         // A quit started while another one closes the windows (from inside a
         // question of a close) leaves the mark to the outer one.
         const bool outer = std::exchange(g_closingWindows, true);
-        allClosed = s.closeAllWindows();
+        const bool allClosed = s.closeAllWindows();
         g_closingWindows = outer;
+        // The user kept a window: the quit ends here, the program goes on.
+        if (!allClosed)
+            return true;
     }
     if (s.removePrinterSetup)
         s.removePrinterSetup();
@@ -31,7 +33,7 @@ bool quit(const QuitServices& s)
         s.prefsSave();
     if (s.offerBackup)
         s.offerBackup();
-    return !allClosed;
+    return false;
 }
 
 void endSession(const QuitServices& s)

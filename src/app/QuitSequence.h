@@ -1,14 +1,16 @@
 #pragma once
 // The one way the program ends. Whatever asks to quit (the "Beenden" entry of
 // either menu bar, the chart window, closing the last window) runs quit():
-//   1. close the windows from the front; a window that refuses stops the quit
+//   1. close the windows: first those that may ask (unsaved words), then the
+//      others from the front; a window that refuses stops the quit
 //   2. remove the stored page setup ("PrinterSetup") from the preferences
 //   3. write the settings into the preferences and save the file
 //   4. offer the database backup (asked only when a horoscope was saved or a
 //      backup was asked for)
-// Steps 2 to 4 run also when a window stayed open. When every window closed the
-// application quits, and finish() closes the database and saves the
-// preferences file once more.
+// A window that stayed open (its question answered with "Abbruch") ends the
+// quit after step 1: the program runs on as it was, with nothing written and
+// no backup offered. When every window closed the application quits, and
+// finish() closes the database and saves the preferences file once more.
 // The end of the desktop session (SIGTERM, SIGHUP) or a Ctrl+C in the
 // terminal (SIGINT) cannot wait for answers: endSession() runs steps 2 and 3
 // and the close of finish() with no window closed, no question and no window
@@ -18,6 +20,7 @@
 
 struct QuitServices {
     std::function<bool()> closeAllWindows; // true when every window closed
+    // (the windows that may ask come first: one that refuses leaves the others open)
     std::function<void()> removePrinterSetup; // preference "PrinterSetup" removed
     std::function<void()> prefsSave; // settings into the store, store saved
     std::function<void()> offerBackup; // backup question of the database
@@ -30,7 +33,8 @@ struct QuitServices {
 
 namespace QuitSequence {
 
-// True when a window stayed open and the program keeps running.
+// True when a window stayed open and the program keeps running; the steps
+// after the windows then do not run.
 bool quit(const QuitServices& services);
 // True while quit() closes the windows (step 1): a window's close that would
 // leave a question for later (the comment window's save dialog) waits for

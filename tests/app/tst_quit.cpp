@@ -7,6 +7,7 @@
 #include "app/UnhandledErrorText.h"
 #include "app/ui/App.h"
 #include "app/ui/AppUiInstall.h"
+#include "app/ui/AppWindow.h"
 #include "app/ui/MenuCommandTarget.h"
 #include "app/ui/MenuDispatcher.h"
 #include "core/ChartState.h"
@@ -84,6 +85,39 @@ private:
     bool m_asks;
 };
 
+// A window of the program whose close may ask (a text window with unsaved
+// words): "Abbrechen" (2) refuses. Notes whether `chart` was still open when
+// it asked.
+class AskingWindow : public AppWindow {
+public:
+    explicit AskingWindow(QWidget* chart)
+        : AppWindow(AppWindow::kNoSlot, QString())
+        , m_chart(chart)
+    {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        resize(200, 100);
+    }
+    bool asksBeforeClose() const override { return true; }
+    bool chartOpenWhenAsked = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        chartOpenWhenAsked = m_chart->isVisible();
+        if (MessageSink::ask(QStringLiteral("Änderungen sichern?"),
+                {QStringLiteral("Sichern"), QStringLiteral("Nicht sichern"), QStringLiteral("Abbrechen")}, QString(),
+                MessageSink::keep(2))
+            == 2) {
+            e->ignore();
+            return;
+        }
+        AppWindow::closeEvent(e);
+    }
+
+private:
+    QWidget* m_chart;
+};
+
 QString readFile(const QString& path)
 {
     QFile f(path);
@@ -100,6 +134,7 @@ private slots:
     void cleanup();
     void quitWritesPreferencesAndOffersBackupAfterSave();
     void noBackupOfferWithoutSave();
+    void refusingWindowKeepsProgramRunning_data();
     void refusingWindowKeepsProgramRunning();
     void quitEntryInChartWindowRunsQuitSequence();
     void showHoroskopReopensWithoutQuitting();
@@ -207,27 +242,50 @@ void TestQuit::noBackupOfferWithoutSave()
     QVERIFY(QFileInfo::exists(prefsFile()));
 }
 
+void TestQuit::refusingWindowKeepsProgramRunning_data()
+{
+    QTest::addColumn<QString>("window"); // the window that may keep the program
+    QTest::addColumn<int>("answer"); // to its question and to the backup's
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("front window refuses") << "refusing" << 1 << true;
+    // Behind the chart window the user works in: asked before it closes.
+    QTest::newRow("asking window behind, Abbrechen") << "asking" << 2 << true;
+    QTest::newRow("asking window behind, Nicht sichern") << "asking" << 1 << false;
+}
+
+// A quit that a window refuses stops there: no window after it closes, the
+// preferences are not written and no backup is offered. A window that may
+// ask is asked before the chart window in front closes.
 void TestQuit::refusingWindowKeepsProgramRunning()
 {
-    Window back;
-    Window front(true);
-    back.show();
-    front.show();
+    QFETCH(QString, window);
+    QFETCH(int, answer);
+    QFETCH(bool, refused);
+    Window chart;
+    Window refusing(true);
+    AskingWindow asking(&chart);
+    QWidget& keeper = window == QLatin1String("asking") ? static_cast<QWidget&>(asking) : refusing;
+    keeper.show();
+    chart.show();
+    QWidget& front = window == QLatin1String("asking") ? static_cast<QWidget&>(chart) : refusing;
     front.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&front));
+    const QString before = readFile(prefsFile());
     m1().sizes.P_Size = 35;
     m1().windows.Flg_DoBkup = true;
 
-    MessageSink::Recorder rec(1); // no backup now
-    QVERIFY(App::instance()->quitCommand());
-    QVERIFY(front.closedOnce);
-    QVERIFY(front.isVisible());
-    // Nothing behind the refusing window was closed.
-    QVERIFY(!back.closedOnce);
-    QVERIFY(back.isVisible());
-    // The preferences are written and the backup offered all the same.
-    QVERIFY(readFile(prefsFile()).contains(QStringLiteral("P_Size\t35")));
-    QCOMPARE(rec.asked.size(), 1);
+    MessageSink::Recorder rec(answer);
+    QCOMPARE(App::instance()->quitCommand(), refused);
+    QCOMPARE(keeper.isVisible(), refused);
+    if (window == QLatin1String("asking"))
+        QVERIFY(asking.chartOpenWhenAsked);
+    // Nothing behind (or beside) the window that stayed open was closed.
+    QCOMPARE(chart.closedOnce, !refused);
+    QCOMPARE(chart.isVisible(), refused);
+    QCOMPARE(readFile(prefsFile()).contains(QStringLiteral("P_Size\t35")), !refused);
+    if (refused)
+        QCOMPARE(readFile(prefsFile()), before);
+    QCOMPARE(rec.asked.filter(QStringLiteral("Backup")).size(), refused ? 0 : 1);
 }
 
 void TestQuit::quitEntryInChartWindowRunsQuitSequence()
@@ -238,13 +296,12 @@ void TestQuit::quitEntryInChartWindowRunsQuitSequence()
     QVERIFY(QTest::qWaitForWindowActive(&chart));
     m1().sizes.P_Size = 36;
     m1().windows.Flg_DoBkup = true;
-    // Keep the run going: the quit sequence must not end this test program.
-    Window stays(true);
-    stays.show();
 
+    // Outside an event loop the quit ends no loop: this test program goes on.
     MessageSink::Recorder rec(1);
     MenuDispatcher::instance().dispatch(QStringLiteral("AppQuit"), &chart);
     QCOMPARE(chart.ownQuits, 0);
+    QVERIFY(chart.closedOnce);
     QVERIFY(readFile(prefsFile()).contains(QStringLiteral("P_Size\t36")));
     QCOMPARE(rec.asked.size(), 1);
 }

@@ -6,6 +6,7 @@
 // must give the same result and the same chart state.
 #include "app/PreferenceX.h"
 #include "app/QuitSequence.h"
+#include "app/ui/App.h"
 #include "app/ui/MenuDispatcher.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
@@ -128,6 +129,8 @@ private slots:
     void commentFinishesBeforeTheChartGoes();
     void quitAsksForTheCommentUntilStored_data();
     void quitAsksForTheCommentUntilStored();
+    void oneCancelEndsTheCommentSave_data();
+    void oneCancelEndsTheCommentSave();
     void quitAsksBeforeTheFileCommentGoes_data();
     void quitAsksBeforeTheFileCommentGoes();
     void abbrechenEndsTheFileMode_data();
@@ -666,6 +669,128 @@ void TestChartOwner::showStored(const QString& name)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+void TestChartOwner::quitAsksForTheCommentUntilStored_data()
+{
+    QTest::addColumn<bool>("stepping"); // the time step open on AutoStep, one step made
+    QTest::addColumn<QString>("cancelBy"); // the save dialog at the first quit
+    QTest::addColumn<QString>("storeBy"); // then: the next quit's "Speichern", or "Sichern"
+    QTest::addColumn<QString>("storedTime");
+    QTest::newRow("Abbruch") << false << "Abbruch" << "quit" << "14:30:00";
+    QTest::newRow("Escape") << false << "Escape" << "quit" << "14:30:00";
+    QTest::newRow("close box") << false << "close box" << "quit" << "14:30:00";
+    // The quit stores her stored moment: the step was not taken ("Nehmen").
+    QTest::newRow("time step, Abbruch") << true << "Abbruch" << "quit" << "14:30:00";
+    QTest::newRow("time step, Escape") << true << "Escape" << "quit" << "14:30:00";
+    // "Sichern" of the user during the step stores the chart shown.
+    QTest::newRow("time step, then Sichern") << true << "Abbruch" << "Sichern" << "14:31:00";
+}
+
+// "Beenden" from the chart window, with the list open and words typed in the
+// comment window (while the time step runs): the comment's save dialog comes
+// before any window closes. Its "Abbruch", Escape or close box keeps the
+// program as it was, every window open and nothing written; the next quit
+// asks again, and "Speichern" stores the words in the chart's own row with
+// the moment stored, not a step.
+void TestChartOwner::quitAsksForTheCommentUntilStored()
+{
+    QFETCH(bool, stepping);
+    QFETCH(QString, cancelBy);
+    QFETCH(QString, storeBy);
+    QFETCH(QString, storedTime);
+    computeErika();
+    QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
+    WindowRegistry& windows = m_context->windows();
+    QPointer<AppWindow> list = windows.open(WindowSlot::SucheHoroskop);
+    QVERIFY(list);
+    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasKommentar"), chartWindow()));
+    QVERIFY(commentWindow());
+    QTest::keyClicks(commentWindow()->textfeld(), QStringLiteral(" Erikas Worte"));
+    QPointer<Stepping1> step;
+    if (stepping) {
+        step = openTimeStep();
+        QVERIFY(step);
+        QVERIFY(step->Berechne(1.0 / 60.0));
+        // Running, its next tick beyond the test.
+        step->findChild<QTimer*>(QStringLiteral("StepTimer"))->setInterval(24 * 3600 * 1000);
+        step->findChild<QRadioButton*>(QStringLiteral("RBAutostep"))->click();
+    }
+    const QString stepped = m1().entry.Eing[EingField::GebZeit];
+    QCOMPARE(stepped, QString::fromLatin1(stepping ? "14:31:00" : "14:30:00"));
+    QPointer<Horoskop> chart = chartWindow();
+    chart->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(chart));
+
+    QString answer = cancelBy;
+    QStringList offered; // the number proposed, and whether the chart window was open
+    QObject watcher;
+    connect(&chartEvents(), &ChartEvents::windowOpened, &watcher, [&](int slot) {
+        if (slot != WindowSlot::SaveHorDialog)
+            return;
+        QTimer::singleShot(0, &watcher, [&] {
+            auto* dialog = m_context->windows().find<SaveHorDialog>(WindowSlot::SaveHorDialog);
+            if (!dialog || !dialog->isOpen())
+                return;
+            offered << dialog->EditHorNr()->text() + QLatin1String(chart && chart->isVisible() ? "|Horoskop offen" : "");
+            MessageSink::Recorder rec(0);
+            if (answer == QLatin1String("Speichern"))
+                dialog->BtnSpeichern_Action();
+            else if (answer == QLatin1String("Escape"))
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else if (answer == QLatin1String("close box"))
+                dialog->close();
+            else
+                dialog->BtnCancel_Action();
+        });
+    });
+    int laterSteps = 0;
+    QuitServices quit;
+    quit.closeAllWindows = &App::closeWindowsFromFront;
+    quit.prefsSave = [&laterSteps] { ++laterSteps; };
+    const auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    QVERIFY(QuitSequence::quit(quit)); // refused: the program stays
+    settle();
+    QCOMPARE(offered, QStringList {QStringLiteral("1|Horoskop offen")});
+    QCOMPARE(laterSteps, 0);
+    QVERIFY(commentWindow());
+    QVERIFY(chart && chart->isVisible());
+    QVERIFY(list && list->isVisible());
+    QCOMPARE(!step.isNull() && step->isVisible(), stepping);
+    QCOMPARE(m1().entry.Eing[EingField::GebZeit], stepped);
+    QCOMPARE(commentsKept(), QStringLiteral("Horoskop Muster: Erikas Worte\n1 Muster: "));
+
+    if (storeBy == QLatin1String("Sichern")) {
+        QObject::disconnect(&chartEvents(), nullptr, &watcher, nullptr);
+        QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
+        QVERIFY(step && step->isVisible());
+        // The comment window closed: its dialog offered again, "Abbruch".
+        windows.close(WindowSlot::Kommentar);
+        QCoreApplication::processEvents();
+        auto* dialog = windows.find<SaveHorDialog>(WindowSlot::SaveHorDialog);
+        QVERIFY(dialog);
+        dialog->BtnCancel_Action();
+        settle();
+    } else {
+        answer = QStringLiteral("Speichern");
+        QVERIFY(!QuitSequence::quit(quit));
+        settle();
+        QCOMPARE(offered.size(), 2);
+        QCOMPARE(laterSteps, 1);
+        QVERIFY(!commentWindow());
+        QVERIFY(!step);
+        // The chart back at the moment it had before the steps.
+        QCOMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("14:30:00"));
+    }
+    QCOMPARE(commentsKept(), QStringLiteral("Horoskop Muster: Erikas Worte\n1 Muster: Erikas Worte"));
+    SqlStatement st = db().prepare(QStringLiteral("SELECT HRecNr, GebDatum, GebZeit FROM Horoskope"));
+    QVERIFY(st.next());
+    QCOMPARE(st.text(0) + u' ' + st.text(1) + u' ' + st.text(2), QStringLiteral("1 12.05.1950 ") + storedTime);
+    QVERIFY(!st.next());
+}
+
 void TestChartOwner::commentFinishesBeforeTheChartGoes_data()
 {
     QTest::addColumn<QString>("road"); // what puts another chart in Erika's place
@@ -695,7 +820,7 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes_data()
 // stored; another road puts another chart in her place. Before it does, the
 // comment window closes with the words in her comment and the save dialog is
 // answered for her, with her number; no word reaches the new chart.
-void TestChartOwner::quitAsksForTheCommentUntilStored_data()
+void TestChartOwner::oneCancelEndsTheCommentSave_data()
 {
     QTest::addColumn<QString>("save"); // what offers the save dialog first
     QTest::addColumn<QString>("cancel"); // how that dialog is cancelled
@@ -715,7 +840,7 @@ void TestChartOwner::quitAsksForTheCommentUntilStored_data()
 // by either window's "Sichern" is cancelled once ("Abbruch" or Escape): no
 // second dialog, the program, the window and its words stay; the next quit
 // asks again, and "Speichern" stores the words in the chart's own row.
-void TestChartOwner::quitAsksForTheCommentUntilStored()
+void TestChartOwner::oneCancelEndsTheCommentSave()
 {
     QFETCH(QString, save);
     QFETCH(QString, cancel);

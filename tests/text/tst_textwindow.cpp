@@ -7,6 +7,7 @@
 
 #include "app/AppContext.h"
 #include "app/QuitSequence.h"
+#include "app/ui/App.h"
 #include "app/FileTypes1.h"
 #include "app/ui/DesignForm.h"
 #include "app/ui/MenuBarModel.h"
@@ -165,8 +166,8 @@ private slots:
     void longListAppendsInSteps();
     void acClockClosesEditedCommentFirst_data();
     void acClockClosesEditedCommentFirst();
-    void quitWaitsForTheCommentsSaveDialog_data();
-    void quitWaitsForTheCommentsSaveDialog();
+    void quitAsksTheTextWindowsFirst_data();
+    void quitAsksTheTextWindowsFirst();
     void templatesAppendAndFill();
     void infoBrowserBesideChart();
 
@@ -1047,26 +1048,45 @@ void TstTextWindow::acClockClosesEditedCommentFirst()
     QVERIFY(!m1().mode.Flg_Komment);
 }
 
-void TstTextWindow::quitWaitsForTheCommentsSaveDialog_data()
+void TstTextWindow::quitAsksTheTextWindowsFirst_data()
 {
+    QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("quitGoesOn");
-    QTest::newRow("Speichern") << "Speichern" << true;
-    QTest::newRow("Abbruch") << "Abbruch" << false;
-    QTest::newRow("dialog's close box") << "close box" << false;
+    QTest::newRow("comment, Speichern") << "comment" << "Speichern" << true;
+    QTest::newRow("comment, Abbruch") << "comment" << "Abbruch" << false;
+    QTest::newRow("comment, dialog's close box") << "comment" << "close box" << false;
+    QTest::newRow("changed file, Abbrechen") << "file" << "Abbrechen" << false;
+    QTest::newRow("changed file, Nicht sichern") << "file" << "Nicht sichern" << true;
 }
 
-void TstTextWindow::quitWaitsForTheCommentsSaveDialog()
+// "Beenden" from the chart window with words typed in a comment or text
+// window: that window asks before the chart window closes. The comment's
+// quit waits for its save dialog. A quit refused there leaves the chart
+// window open and goes no further (no preferences written); the next quit
+// asks again for the same words.
+void TstTextWindow::quitAsksTheTextWindowsFirst()
 {
+    QFETCH(QString, window);
     QFETCH(QString, answer);
     QFETCH(bool, quitGoesOn);
-    ChartWindowFixture::openWindow();
+    const bool comment = window == QLatin1String("comment");
+    QPointer<Horoskop> chart = ChartWindowFixture::openWindow();
+    QVERIFY(chart);
     m1().entry.HorRecNr = 5;
     m1().entry.Eing[EingField::Kommentar] = QStringLiteral("Alt");
-    QPointer<TextFenster> w = openCommentWindow(5);
+    QPointer<TextFenster> w = comment ? openCommentWindow(5) : openFileWindow();
     QVERIFY(w);
     typeAtEnd(w, QStringLiteral(" neu"));
+    // Text windows earlier tests left open are no part of this quit.
+    const auto others = QApplication::topLevelWidgets();
+    for (QWidget* other : others)
+        if (other != chart && other != w)
+            other->hide();
+    chart->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(chart));
 
+    bool chartOpenWhenAsked = false;
     WindowRegistry& windows = ChartWindowFixture::context().windows();
     QTimer answering;
     connect(&answering, &QTimer::timeout, this, [&] {
@@ -1074,28 +1094,47 @@ void TstTextWindow::quitWaitsForTheCommentsSaveDialog()
         if (!dialog || !dialog->isOpen())
             return;
         answering.stop();
+        chartOpenWhenAsked = chart && chart->isVisible();
         if (answer == QLatin1String("close box"))
             dialog->close();
         else
             dialog->done(answer == QLatin1String("Speichern") ? 1 : 0);
     });
     answering.start(5);
-    // The quit's steps after the windows: the dialog is answered by then.
-    bool dialogOpenAfterClose = true;
-    QuitServices quit;
-    quit.closeAllWindows = [&w] { return w->close(); };
-    quit.prefsSave = [&] { dialogOpenAfterClose = m1().windows.isOpen(WindowSlot::SaveHorDialog); };
     MessageSink::Recorder rec;
+    MessageSink::setAskHandler([&](const QString& text, const QStringList&, const QString&, MessageSink::Keys) {
+        rec.asked << text;
+        chartOpenWhenAsked = chart && chart->isVisible();
+        return answer == QLatin1String("Abbrechen") ? 1 : 2;
+    });
+    // The quit's steps after the windows: the dialog is answered by then.
+    int steps = 0;
+    bool dialogOpenAfterClose = false;
+    QuitServices quit;
+    quit.closeAllWindows = &App::closeWindowsFromFront;
+    quit.prefsSave = [&] {
+        ++steps;
+        dialogOpenAfterClose = m1().windows.isOpen(WindowSlot::SaveHorDialog);
+    };
     QCOMPARE(QuitSequence::quit(quit), !quitGoesOn);
     answering.stop();
 
+    QVERIFY(chartOpenWhenAsked);
+    QCOMPARE(steps, quitGoesOn ? 1 : 0);
     QVERIFY(!dialogOpenAfterClose);
-    QCOMPARE(SaveDialogStandIn::opened, 1);
+    QCOMPARE(!chart.isNull() && chart->isVisible(), !quitGoesOn);
+    QCOMPARE(!w.isNull() && w->isOpen(), !quitGoesOn);
+    QCOMPARE(rec.asked.size(), comment ? 0 : 1);
+    QCOMPARE(SaveDialogStandIn::opened, comment ? 1 : 0);
+    if (!comment) {
+        if (!quitGoesOn)
+            QCOMPARE(w->textfeld()->toPlainText(), QStringLiteral(" neu"));
+        return;
+    }
     QCOMPARE(SaveDialogStandIn::recordNumber, qint64(5));
     QCOMPARE(SaveDialogStandIn::comment, QStringLiteral("Alt neu"));
     // The words are in the chart's comment either way.
     QCOMPARE(m1().entry.Eing[EingField::Kommentar], QStringLiteral("Alt neu"));
-    QCOMPARE(!w.isNull() && w->isOpen(), !quitGoesOn);
     if (quitGoesOn)
         return;
     QCOMPARE(w->textfeld()->toPlainText(), QStringLiteral("Alt neu"));
@@ -1105,6 +1144,7 @@ void TstTextWindow::quitWaitsForTheCommentsSaveDialog()
     QCOMPARE(QuitSequence::quit(quit), false);
     answering.stop();
     QCOMPARE(SaveDialogStandIn::opened, 2);
+    QCOMPARE(steps, 1);
     QVERIFY(w.isNull() || !w->isOpen());
     QCOMPARE(m1().entry.Eing[EingField::Kommentar], QStringLiteral("Alt neu"));
 }

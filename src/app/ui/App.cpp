@@ -51,17 +51,31 @@ bool isClosableWindow(const QWidget* w)
     return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
 }
 
-QWidget* frontClosableWindow()
+// A window whose close may ask first (unsaved words in a text or comment window).
+bool isAskingWindow(const QWidget* w)
+{
+    const auto* window = qobject_cast<const AppWindow*>(w);
+    return window && isClosableWindow(w) && window->asksBeforeClose();
+}
+
+// The frontmost window of that kind: the active one, else the first in the
+// application's list.
+QWidget* frontWindow(bool (*which)(const QWidget*))
 {
     QWidget* active = QApplication::activeWindow();
-    if (isClosableWindow(active))
+    if (which(active))
         return active;
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget* w : windows) {
-        if (isClosableWindow(w))
+        if (which(w))
             return w;
     }
     return nullptr;
+}
+
+QWidget* frontClosableWindow()
+{
+    return frontWindow(isClosableWindow);
 }
 
 // True inside a wait, a question or another loop turned below the main one.
@@ -410,11 +424,15 @@ bool App::endSessionOnSignals()
 
 bool App::closeWindowsFromFront()
 {
-    // Each window runs its own close handling (position, registry slot); one
-    // that refuses keeps itself and every window behind it open.
-    while (QWidget* w = frontClosableWindow()) {
-        if (!w->close() || w->isVisible())
-            return false;
+    // The windows that may ask are asked before any other closes, then the
+    // others go from the front. Each runs its own close handling (position,
+    // registry slot); one that refuses ends the closing, so a quit the user
+    // cancels leaves the chart and the list he works in open.
+    for (bool (*which)(const QWidget*) : {isAskingWindow, isClosableWindow}) {
+        while (QWidget* w = frontWindow(which)) {
+            if (!w->close() || w->isVisible())
+                return false;
+        }
     }
     return true;
 }

@@ -89,7 +89,9 @@ public:
     // on the window's thread. False when a handler could not be installed.
     bool endSessionOnSignals();
 
-    // Closes the ordinary windows from the front; false when one stayed open.
+    // Closes the ordinary windows: first those that may ask before they close
+    // (AppWindow::asksBeforeClose), then the others from the front; false when
+    // one stayed open (then no window after it was asked to close).
     static bool closeWindowsFromFront();
     // "_BearbeitenFensterschließen_Action": closes the frontmost visible document window.
     static bool closeFrontDocumentWindow();

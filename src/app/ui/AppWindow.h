@@ -65,6 +65,9 @@ public:
 
     // True between the first show and the accepted close.
     bool isOpen() const { return m_open; }
+    // True when a close now may ask the user first and may be refused
+    // (unsaved words): the quit asks such windows before it closes any other.
+    virtual bool asksBeforeClose() const { return false; }
 
     // Runs `work`, which turns the event loop (a reading aside, an engine
     // run), with this window kept in memory: a close meanwhile is carried out

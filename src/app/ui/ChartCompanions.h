@@ -10,6 +10,7 @@
 //   WindowSlot::Kommentar (text window) CommentWindow
 //   WindowSlot::Ausloesungen (triggers) TriggerDialogControl
 //   WindowSlot::Horoskop (chart window) ChartWindowControl
+//   WindowSlot::Stepping1 (time step)   TimeStepControl
 
 #include <QtGlobal>
 
@@ -48,4 +49,13 @@ public:
     // (a changed row runs the popup's change as a user's choice does), enabled
     // when `enable`, and repainted at once.
     virtual void setRhythmRow(int row, bool enable) = 0;
+};
+
+// What the save dialog asks of the time step when the quit stores the chart.
+class TimeStepControl {
+public:
+    virtual ~TimeStepControl() = default;
+    // "Abbruch": the moment before the steps back in the chart, computed
+    // again, and the dialog closed; false when that computation failed.
+    virtual bool BtnClose_Action() = 0;
 };

@@ -185,20 +185,22 @@ void Stepping1::stopStepping()
     StepTimer.stop();
 }
 
-void Stepping1::BtnClose_Action()
+bool Stepping1::BtnClose_Action()
 {
     StepTimer.stop();
     // Only the chart the steps moved goes back; another chart that replaced
     // it since stays. The fields the steps wrote go back; what was written
     // meanwhile into others (a comment typed, a subtitle) stays.
+    bool computed = true;
     if (m_orgEing && ownChart()) {
         EingRecord& e = m1().entry.Eing;
         for (size_t f = 0; f < e.size(); ++f)
             if (m_stepped.test(f))
                 e[f] = (*m_orgEing)[f];
-        computeOwn(true);
+        computed = computeOwn(true);
     }
     close();
+    return computed;
 }
 
 void Stepping1::escapePressed()

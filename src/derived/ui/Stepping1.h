@@ -10,10 +10,13 @@
 // chart, and "Abbruch" keeps the comment. Another chart put in its place
 // (birth data, a stored chart, a derived chart, the AC clock) ends the auto
 // step and drops the kept record, and "Abbruch" then leaves that chart as it
-// is (a step made on it afterwards keeps it anew). Slot 13, position key
-// "Stepping"; while it is open Flg_Stepp is set.
+// is (a step made on it afterwards keeps it anew). The save at the quit (a
+// comment's words) ends it by "Abbruch" before the row is written: the steps
+// were never taken. Slot 13, position key "Stepping"; while it is open
+// Flg_Stepp is set.
 
 #include "app/ui/AppWindow.h"
+#include "app/ui/ChartCompanions.h"
 #include "core/ChartState.h"
 
 #include <QTimer>
@@ -26,7 +29,7 @@ class QComboBox;
 class QLineEdit;
 class QRadioButton;
 
-class Stepping1 : public AppWindow {
+class Stepping1 : public AppWindow, public TimeStepControl {
     Q_OBJECT
 public:
     explicit Stepping1(QWidget* parent = nullptr);
@@ -42,7 +45,9 @@ public:
     void StepTimer_Action();
     void Vorzeichen_Action();
     void BtnOk_Action();
-    void BtnClose_Action();
+    // False when the chart before the steps could not be computed again
+    // (the dialog closes all the same).
+    bool BtnClose_Action() override;
 
 protected:
     void escapePressed() override;

@@ -1,6 +1,8 @@
 #include "search/ui/SaveHorDialog.h"
 
 #include "app/AppContext.h"
+#include "app/QuitSequence.h"
+#include "app/ui/ChartCompanions.h"
 #include "app/ui/DesignForm.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/BirthEntry.h"
@@ -195,6 +197,14 @@ bool SaveHorDialog::BtnSpeichern_Action()
             m_EditHorNr->setFocus();
             return false;
         }
+    }
+    // The quit stores the chart the comment's words belong to, never a moment
+    // the time step has not had confirmed ("Nehmen"): the step's "Abbruch"
+    // puts the time back first. "Sichern" of the user stores the chart shown.
+    if (QuitSequence::closingWindows()) {
+        auto* step = dynamic_cast<TimeStepControl*>(m_windows.find(WindowSlot::Stepping1));
+        if (step && !step->BtnClose_Action())
+            return false;
     }
     // The write reports its failure and rolls back; the chart keeps its number.
     if (!Datenbank::SaveHorRecord1(nr, m_holders))

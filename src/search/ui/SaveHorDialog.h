@@ -35,6 +35,7 @@ public:
     explicit SaveHorDialog(AppContext& ctx);
 
     // "Speichern": true when the row was written (the dialog then closes).
+    // At the quit an open time step ends first with its "Abbruch".
     bool BtnSpeichern_Action();
     // "Neue Nr": the next number after the last one shown.
     void NeueNr_Action();

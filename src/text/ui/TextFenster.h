@@ -108,6 +108,8 @@ public:
 
     bool commentMode() const { return m_comment; }
     bool Flg_TextChanged() const { return m_changed; }
+    // Changed words: the close asks (file mode) or offers the save dialog.
+    bool asksBeforeClose() const override { return m_changed; }
     // True while the text counts as styled (RTF) text.
     bool isStyled() const { return m_styled; }
     QString file() const { return m_file; }
