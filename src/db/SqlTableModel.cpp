@@ -442,10 +442,15 @@ void SqlTableModel::startRefresh()
                 if (fill.withKeys) {
                     const PagedArray<SortKey>& keys = fill.keys;
                     const bool ascending = job->ascending;
-                    std::stable_sort(job->order.begin(), job->order.end(), [&](int x, int y) {
+                    // Equal keys keep the order read (the slot's): sorted in
+                    // place, without the buffer of megabytes a stable sort
+                    // takes from the heap.
+                    std::sort(job->order.begin(), job->order.end(), [&](int x, int y) {
                         if (stopped())
                             return false;
-                        return ascending ? keys[size_t(x)] < keys[size_t(y)] : keys[size_t(y)] < keys[size_t(x)];
+                        const SortKey& a = keys[size_t(ascending ? x : y)];
+                        const SortKey& b = keys[size_t(ascending ? y : x)];
+                        return a < b || (!(b < a) && x < y);
                     });
                 }
             }
