@@ -3,7 +3,9 @@
 // the sqlcipher shell importing the same text (".import" into a table of the
 // 35 fields, then an INSERT ... SELECT into Horoskope). Both run as their own
 // process, alternately, at least five times each; printed are the medians,
-// their ratio and the peak memory of our import.
+// their ratio and the peak memory of our import. Goal: our import at most
+// 1.5 times the shell's (the median of the rounds' own ratios); without the
+// shell, or with rows missing on either side, it is not measured.
 
 #include "BenchSupport.h"
 #include "HoroscopeRows.h"
@@ -20,6 +22,7 @@
 namespace {
 
 const QByteArray kKey = QByteArrayLiteral("bench");
+constexpr double kShellGoal = 1.5;
 
 bool writeRows(const QString& path, int count)
 {
@@ -60,13 +63,11 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString text = dir.filePath(QStringLiteral("Horoskope.txt"));
     if (!writeRows(text, rows))
-        return 1;
+        return BenchVerdict::Verdict::notMeasured("the table text file could not be written");
     std::printf("import of %d horoscope rows (%.1f MB of text)\n", rows, double(QFileInfo(text).size()) / 1048576.0);
     BenchSupport::printMachine();
-    if (BenchSupport::shell().isEmpty()) {
-        std::printf("sqlcipher shell not found\n");
-        return 0;
-    }
+    if (BenchSupport::shell().isEmpty())
+        return BenchVerdict::Verdict::notMeasured("sqlcipher shell not found");
 
     // The shell: the schema, the text into a table of its fields, then the rows.
     const QStringList columns = DbSchema::horoskopeColumns().mid(1);
@@ -82,7 +83,7 @@ int main(int argc, char** argv)
     const QString theirs = dir.filePath(QStringLiteral("shell.sdb"));
     double peak = 0;
     int stored = 0;
-    BenchSupport::compare(
+    const BenchSupport::Comparison c = BenchSupport::compare(
         "import Horoskope", runs,
         [&] {
             QFile::remove(ours);
@@ -107,7 +108,15 @@ int main(int argc, char** argv)
     count.write("PRAGMA key = '" + kKey + "';\nSELECT count(*) FROM Horoskope;\n");
     count.closeWriteChannel();
     count.waitForFinished(-1);
+    const QByteArray theirRows = count.readAllStandardOutput().trimmed();
     std::printf("rows stored: ours %d, the shell's %s; peak memory of our import %.1f MB\n", stored,
-        count.readAllStandardOutput().trimmed().constData(), peak);
-    return 0;
+        theirRows.constData(), peak);
+    BenchSupport::printMachine();
+    BenchVerdict::Verdict verdict;
+    if (stored == rows && theirRows.toInt() == rows)
+        verdict.checkRatio("import / shell", c.rounds, kShellGoal);
+    else
+        verdict.check("import / shell", std::nullopt, kShellGoal, {}, "rows missing");
+    verdict.print();
+    return verdict.exitCode();
 }

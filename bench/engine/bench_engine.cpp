@@ -1,5 +1,7 @@
 // Times one whole chart computation (entry record -> chart results, with the
 // engine run) against a bare run of the engine with the same arguments.
+// Goal: the whole computation at most 1.5 times the bare run (the mean of
+// interleaved runs); a computation that failed leaves it not measured.
 // Usage: vk_bench_engine [runs]
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
@@ -8,11 +10,18 @@
 #include "engine/EngineCommand.h"
 #include "engine/EngineRuns.h"
 #include "engine/ProcessRunner.h"
+#include "../BenchVerdict.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
+
+namespace {
+
+constexpr double kWholeGoal = 1.5;
+
+}
 
 int main(int argc, char* argv[])
 {
@@ -44,18 +53,19 @@ int main(int argc, char* argv[])
     // Warm the file cache once for both.
     ProcessRunner::run(program, args);
     if (!Module1::ShellAntwort(true))
-        return 1;
+        return BenchVerdict::Verdict::notMeasured("the chart computation failed");
 
     // Interleaved, so that both see the same machine load.
     qint64 bareNs = 0;
     qint64 wholeNs = 0;
     QElapsedTimer t;
+    bool computed = true;
     for (int i = 0; i < runs; ++i) {
         t.start();
         ProcessRunner::run(program, args);
         bareNs += t.nsecsElapsed();
         t.start();
-        Module1::ShellAntwort(true);
+        computed = Module1::ShellAntwort(true) && computed;
         wholeNs += t.nsecsElapsed();
     }
     const double bare = double(bareNs) / runs / 1e6;
@@ -63,5 +73,9 @@ int main(int argc, char* argv[])
 
     std::printf("runs: %d\nbare engine run:         %.3f ms\nwhole chart computation: %.3f ms\nratio: %.3f\n", runs,
         bare, whole, whole / bare);
-    return 0;
+    BenchVerdict::Verdict verdict;
+    verdict.check("whole chart computation / bare engine run",
+        computed && bare > 0 ? BenchVerdict::Figure(whole / bare) : std::nullopt, kWholeGoal);
+    verdict.print();
+    return verdict.exitCode();
 }

@@ -9,9 +9,14 @@
 // machine's cores, then with the whole process (every thread Qt made, and any
 // it makes later) pinned to one core. The first export, which makes the
 // band memory later exports reuse, is timed on its own before; its peak memory
-// is set against the whole picture's.
-// Usage: vk_bench_render [runs at factor 8] [runs at factor 1]
+// is set against the whole picture's. Before the pin the redraw and the round
+// with the cores run again after a list of 1,000,000 stored charts (or the
+// count given, 0 for none) was read in the process, as the chart list reads
+// it.
+// Usage: vk_bench_render [runs at factor 8] [runs at factor 1] [charts]
 #include "tst_pagefixture.h"
+
+#include "../db/ListFirst.h"
 
 #include "chart/render/ChartFonts.h"
 #include "chart/render/ChartPage.h"
@@ -142,6 +147,15 @@ Sample measure(const std::function<void()>& work)
     return s;
 }
 
+// Goals: the export against the drawing of the same page, with the
+// machine's cores and pinned to one core; the first export's peak memory
+// against the whole picture's; the redraw after a list was read against
+// the redraw before.
+constexpr double kCoresGoal = 3;
+constexpr double kPinnedGoal = 6;
+constexpr double kFirstMemoryGoal = 0.5;
+constexpr double kRedrawGoal = 1.3;
+
 struct Medians {
     double draw = 0, exportMs = 0, exportMb = 0, wholeMs = 0, wholeMb = 0;
     double drawCpu = 0, exportCpu = 0, wholeCpu = 0;
@@ -156,6 +170,7 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     const int pageRuns = argc > 2 ? std::max(1, atoi(argv[2])) : 20;
+    const int charts = argc > 3 ? std::max(0, atoi(argv[3])) : 1000000;
     MessageSink::setShowHandler(
         [](const QString& text, MessageSink::Kind) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); });
     MessageSink::setAskHandler([](const QString&, const QStringList&, const QString&, MessageSink::Keys) { return 1; });
@@ -172,12 +187,21 @@ int main(int argc, char* argv[])
     RenderPipeline pipeline(st, page);
 
     pipeline.ZeigeHoroskop(QSize(916, 636)); // Fonts and glyph caches warm
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < pageRuns; ++i)
-        pipeline.ZeigeHoroskop(QSize(916, 636));
-    std::printf("page at factor 1 (916 x 636): %.2f ms per render (%d runs)\n", timer.nsecsElapsed() / 1e6 / pageRuns,
-        pageRuns);
+    // The chart's redraw: the median of pageRuns renders, ms.
+    const auto redraw = [&](const char* title) {
+        std::vector<double> ms;
+        QElapsedTimer timer;
+        for (int i = 0; i < pageRuns; ++i) {
+            timer.start();
+            pipeline.ZeigeHoroskop(QSize(916, 636));
+            ms.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        std::printf("page at factor 1 (916 x 636)%s: %.2f ms per render (median of %d runs)\n", title, median(ms),
+            pageRuns);
+        std::fflush(stdout);
+        return median(ms);
+    };
+    const double redrawAlone = redraw("");
 
     const QSize canvas(916, 636);
     const QSize size = PictureExport::exportSize(canvas, 8);
@@ -241,6 +265,15 @@ int main(int argc, char* argv[])
     };
 
     const Medians cores = round("factor 8 (7328 x 5088) with the machine's cores");
+    // The same after a list was read in the process, before the pin.
+    BenchVerdict::Figure redrawAfter;
+    BenchVerdict::Figure coresAfter;
+    if (charts > 0 && ListFirst::read(charts)) {
+        redrawAfter = redraw(", after a list was read");
+        const Medians m = round("factor 8 with the machine's cores, after a list was read");
+        std::printf("  cpu of the export after a list was read / before: %.2f\n", m.exportCpu / cores.exportCpu);
+        coresAfter = m.exportMs / m.draw;
+    }
     const int threads = pinWholeProcess(std::max(0, sched_getcpu()));
     if (threads < 0)
         std::fprintf(stderr, "could not pin the process to one core\n");
@@ -250,7 +283,18 @@ int main(int argc, char* argv[])
     // Threads Qt made during the round inherited the pin.
     if (const int wide = threadsOnMoreCores(); wide > 0)
         std::fprintf(stderr, "%d threads ran on more than one core\n", wide);
-    std::printf("\nexport / drawing: %.2f with the cores (at most 3), %.2f pinned to one core (at most 6)\n",
-        cores.exportMs / cores.draw, pinned.exportMs / pinned.draw);
-    return 0;
+    std::printf("\n");
+    BenchSupport::printMachine();
+    BenchVerdict::Verdict verdict;
+    verdict.check("export / drawing, with the cores", cores.exportMs / cores.draw, kCoresGoal);
+    verdict.check("export / drawing, pinned to one core",
+        threads < 0 ? BenchVerdict::Figure() : BenchVerdict::Figure(pinned.exportMs / pinned.draw), kPinnedGoal);
+    verdict.check("first export's peak memory / whole picture's", cold.peakMb / cores.wholeMb, kFirstMemoryGoal);
+    if (charts > 0) {
+        verdict.check("redraw after a list was read / before",
+            redrawAfter ? BenchVerdict::Figure(*redrawAfter / redrawAlone) : std::nullopt, kRedrawGoal);
+        verdict.check("export / drawing with the cores, after a list was read", coresAfter, kCoresGoal);
+    }
+    verdict.print();
+    return verdict.exitCode();
 }

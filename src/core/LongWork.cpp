@@ -21,6 +21,12 @@ DisplayFactory& factory()
     return f;
 }
 
+bool& delayHeld()
+{
+    static bool held = false;
+    return held;
+}
+
 int& waitDepth()
 {
     static int depth = 0;
@@ -108,6 +114,11 @@ bool hasDisplayFactory()
     return bool(factory());
 }
 
+void holdDelay(bool held)
+{
+    delayHeld() = held;
+}
+
 bool waiting()
 {
     return waitDepth() > 0;
@@ -169,6 +180,8 @@ struct Wait::State {
     bool aborted = false;
     bool shown = false;
     bool keepAfterAbort = false;
+    // Until the window shows (or the wait ends).
+    bool delayRunning = false;
     AbortCallback stop;
     Chain* chain = nullptr;
     std::unique_ptr<Display> display;
@@ -198,6 +211,12 @@ struct Wait::State {
         display->setProgress(value, maximum);
     }
 
+    void delayOver(Wait* wait)
+    {
+        if (!finished && !aborted)
+            show(wait);
+    }
+
     // Closes the window, or leaves it to the chain for its next wait.
     void release()
     {
@@ -213,6 +232,16 @@ struct Wait::State {
         display.reset();
     }
 };
+
+void passDelay()
+{
+    // A window shown may run events that end waits of the list.
+    const QList<Wait*> waits = running();
+    for (Wait* w : waits) {
+        if (running().contains(w) && std::exchange(w->d->delayRunning, false))
+            w->d->delayOver(w);
+    }
+}
 
 Wait::Wait(QString title, QString info)
     : d(std::make_unique<State>())
@@ -266,10 +295,12 @@ bool Wait::exec()
             d->show(this);
         } else {
             QObject::connect(&showTimer, &QTimer::timeout, [this] {
-                if (!d->finished && !d->aborted)
-                    d->show(this);
+                if (std::exchange(d->delayRunning, false))
+                    d->delayOver(this);
             });
-            showTimer.start(d->showAfterMs);
+            d->delayRunning = true;
+            if (!delayHeld())
+                showTimer.start(d->showAfterMs);
         }
     }
 
@@ -288,6 +319,7 @@ bool Wait::exec()
     }
     running().removeOne(this);
     showTimer.stop();
+    d->delayRunning = false;
     if (!d->aborted || !d->keepAfterAbort)
         d->release();
     --waitDepth();

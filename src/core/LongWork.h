@@ -58,6 +58,13 @@ using DisplayFactory
 void setDisplayFactory(DisplayFactory factory);
 bool hasDisplayFactory();
 
+// For tests: while held, the delay before a progress window does not run out
+// by the clock; passDelay() ends it for every wait now running on this
+// thread, whose window then shows. A test so orders the window against the
+// work it waits for, whatever the load of the machine.
+void holdDelay(bool held);
+void passDelay();
+
 // True while a Wait of this program is running its loop; timers that would
 // start new work (the time step, the AC clock) skip their tick then.
 bool waiting();
@@ -109,6 +116,7 @@ public:
     bool abortedBeforeStart();
 
 private:
+    friend void passDelay();
     struct State;
     std::unique_ptr<State> d;
 };

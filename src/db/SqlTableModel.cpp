@@ -12,10 +12,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -148,7 +144,7 @@ public:
     }
     // The keys of slots 0 .. n - 1; names ranked among the column's texts.
     // Stopped while ranking, the names keep their indexes (no order).
-    QList<SortKey> finish(qsizetype n, const std::atomic<bool>& stop)
+    PagedArray<SortKey> finish(qsizetype n, const std::atomic<bool>& stop)
     {
         m_keys.resize(n);
         if (!m_texts.empty()) {
@@ -175,7 +171,7 @@ private:
     }
 
     SortRule m_rule;
-    QList<SortKey> m_keys;
+    PagedArray<SortKey> m_keys;
     QHash<QString, int> m_distinct;
     std::vector<QString> m_texts;
 };
@@ -292,10 +288,10 @@ struct Fill {
     bool ok = false;
     bool byId = false;
     int fields = 0;
-    QList<qint64> ids;
+    PagedArray<qint64> ids;
     QList<QStringList> rows;
     bool withKeys = false;
-    QList<SqlTableModel::SortKey> keys;
+    PagedArray<SqlTableModel::SortKey> keys;
     // Why a read over an open connection failed (not cut short), for the user.
     QString failure;
 };
@@ -370,34 +366,13 @@ struct SqlTableModel::Refresh {
     quint64 generation = 0;
     // What it read: the rows, and their order sorted by plan.keyColumn.
     SqlTableModelRead::Fill fill;
-    QList<int> order;
+    PagedArray<int> order;
 };
-
-namespace {
-
-// The rows of a big list (IDs, order, sort keys: megabytes each at a million
-// charts) get pages of their own, handed back to the system as soon as they
-// are let go of. Left to itself glibc raises that limit to the size of the
-// first such block freed, and the sets of later readings then land in the
-// heaps of the reading threads, where what lies between them stays with the
-// program: every reading left it larger. Blocks below the limit are small.
-constexpr int kOwnPagesFromBytes = 1 << 20;
-
-void mapBigBlocksApart()
-{
-#if defined(__GLIBC__)
-    static const bool set = mallopt(M_MMAP_THRESHOLD, kOwnPagesFromBytes) == 1;
-    Q_UNUSED(set);
-#endif
-}
-
-}
 
 SqlTableModel::SqlTableModel(QObject* parent, SqlConnection* db)
     : QAbstractTableModel(parent)
     , m_db(db)
 {
-    mapBigBlocksApart();
 }
 
 SqlTableModel::~SqlTableModel()
@@ -465,12 +440,17 @@ void SqlTableModel::startRefresh()
                 job->order.resize(fill.ids.size());
                 std::iota(job->order.begin(), job->order.end(), 0);
                 if (fill.withKeys) {
-                    const QList<SortKey>& keys = fill.keys;
+                    const PagedArray<SortKey>& keys = fill.keys;
                     const bool ascending = job->ascending;
-                    std::stable_sort(job->order.begin(), job->order.end(), [&](int x, int y) {
+                    // Equal keys keep the order read (the slot's): sorted in
+                    // place, without the buffer of megabytes a stable sort
+                    // takes from the heap.
+                    std::sort(job->order.begin(), job->order.end(), [&](int x, int y) {
                         if (stopped())
                             return false;
-                        return ascending ? keys[size_t(x)] < keys[size_t(y)] : keys[size_t(y)] < keys[size_t(x)];
+                        const SortKey& a = keys[size_t(ascending ? x : y)];
+                        const SortKey& b = keys[size_t(ascending ? y : x)];
+                        return a < b || (!(b < a) && x < y);
                     });
                 }
             }
@@ -519,8 +499,7 @@ void SqlTableModel::takeRefresh(const std::shared_ptr<Refresh>& job)
         endResetModel();
     }
     fill = SqlTableModelRead::Fill();
-    job->order = QList<int>();
-    releaseReadMemory();
+    job->order.clear();
     if (m_refreshAgain) {
         m_refreshAgain = false;
         startRefresh();
@@ -598,7 +577,6 @@ void SqlTableModel::resetRows()
 {
     m_order.clear();
     m_ids.clear();
-    m_ids.squeeze();
     m_cells.clear();
     m_query.clear();
     m_params.clear();
@@ -630,7 +608,6 @@ bool SqlTableModel::select(const QString& query, const QVariantList& params, int
     m_cancelled = !done || generation != m_generation;
     if (m_cancelled) {
         fill = SqlTableModelRead::Fill();
-        releaseReadMemory();
         return false;
     }
     m_readFailure = fill.failure;
@@ -652,7 +629,6 @@ bool SqlTableModel::select(const QString& query, const QVariantList& params, int
     }
     m_columns = std::max({m_columns, int(m_headings.size()), fill.ok ? fill.fields : 0});
     endResetModel();
-    releaseReadMemory();
     return fill.ok;
 }
 
@@ -679,7 +655,7 @@ bool SqlTableModel::setRowIds(const QList<qint64>& ids)
     const bool ok = tableHasIntegerId();
     if (ok) {
         m_byId = true;
-        m_ids = ids;
+        m_ids = PagedArray<qint64>(ids);
         m_order.resize(m_ids.size());
         std::iota(m_order.begin(), m_order.end(), 0);
     }
@@ -793,7 +769,7 @@ void SqlTableModel::readColumn(const Listed& rows, SqlConnection& db, int column
                                               : QStringLiteral("(%1)").arg(rows.query);
     // The rows come back in the order they were listed unless the table
     // changed since; then each ID is looked up.
-    const QList<qint64>& ids = rows.ids;
+    const PagedArray<qint64>& ids = rows.ids;
     std::vector<std::pair<qint64, int>> sorted;
     qsizetype next = 0;
     readInBlocks(db, id + QStringLiteral(", ") + DbSchema::quoteIdentifier(rows.headings.at(column)), id, from,
@@ -1035,15 +1011,15 @@ void SqlTableModel::sort(int column, Qt::SortOrder order)
     // new order is known.
     const bool ascending = order == Qt::AscendingOrder;
     const Listed rows = listed();
-    QList<int> before = m_order;
+    PagedArray<int> before = m_order;
     const bool haveKeys = m_keyColumn == column && m_keys.size() == m_order.size();
-    QList<SortKey> keys = haveKeys ? m_keys : QList<SortKey>();
+    PagedArray<SortKey> keys = haveKeys ? m_keys : PagedArray<SortKey>();
     const SortRule rule = sortRule(column);
     const Comparator comparator = m_comparator;
     const RowComparator rowComparator = m_rowComparator;
     const ColumnsRead columnsRead = m_rowComparatorColumns;
     const int columns = m_columns;
-    QList<int> sorted;
+    PagedArray<int> sorted;
     bool keysMade = false;
     const quint64 generation = m_generation;
     const bool needsDb = rows.byId && (rowComparator || comparator || !haveKeys);
@@ -1106,10 +1082,8 @@ void SqlTableModel::sort(int column, Qt::SortOrder order)
     };
     const bool done = run(QStringLiteral("Die Liste wird sortiert."), needsDb, work);
     m_cancelled = !done || generation != m_generation;
-    if (m_cancelled) {
-        releaseReadMemory();
+    if (m_cancelled)
         return;
-    }
     if (keysMade) {
         m_keys = std::move(keys);
         m_keyColumn = column;
@@ -1133,20 +1107,4 @@ void SqlTableModel::sort(int column, Qt::SortOrder order)
     m_sortOrder = order;
     changePersistentIndexList(from, to);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    before = sorted = QList<int>();
-    keys = QList<SortKey>();
-    releaseReadMemory();
-}
-
-void SqlTableModel::releaseReadMemory() const
-{
-    // What a reading aside allocated and let go of lies in its thread's
-    // arena until handed back: without this every reading of a big list
-    // leaves the program larger.
-    // Only the heap: the page cache of the window's connection stays warm
-    // for the saves that follow.
-#if defined(__GLIBC__)
-    if (m_readsAside)
-        malloc_trim(0);
-#endif
 }

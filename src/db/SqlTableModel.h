@@ -26,12 +26,13 @@
 // short, it keeps its rows and order. refresh() reads the listed rows again
 // without anyone waiting for it. Rows listed by reference are read in blocks
 // by ID, so that the file is held only a block at a time and a save meanwhile
-// is written (SqlConnection::OwnReading). What a reading let go of is handed
-// back to the system after it, so that readings do not make the program grow;
-// for that, from the first model on, the process gives every block of a
-// megabyte or more pages of its own (glibc's mmap threshold, held fixed).
+// is written (SqlConnection::OwnReading). The big sets of a list (its IDs,
+// order and sort keys) have memory of their own (PagedArray), handed back to
+// the system as soon as they are let go of, so that readings do not make the
+// program grow.
 
 #include "db/Datenbank.h"
+#include "db/PagedArray.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -247,7 +248,7 @@ private:
     // The rows as listed, a copy a read on another thread can use.
     struct Listed {
         bool byId = false;
-        QList<qint64> ids;
+        PagedArray<qint64> ids;
         QList<QStringList> cells;
         QString query;
         QVariantList params;
@@ -274,8 +275,6 @@ private:
     // connection of its own when needsDb), else here over connection().
     // False when it was cut short.
     bool run(const QString& info, bool needsDb, const Work& work);
-    // After a reading or sort aside: the memory it let go of back to the system.
-    void releaseReadMemory() const;
     void invalidateKeys() { m_keys.clear(), m_keyColumn = -1; }
     bool tableHasIntegerId() const;
 
@@ -298,9 +297,9 @@ private:
 
     // A row is a slot: its place in the order the rows were listed in.
     // m_order[display row] is the slot shown there.
-    QList<int> m_order;
+    PagedArray<int> m_order;
     bool m_byId = false;
-    QList<qint64> m_ids; // by reference: the slot's ID
+    PagedArray<qint64> m_ids; // by reference: the slot's ID
     QList<QStringList> m_cells; // held as texts: the slot's cells
     QString m_query; // by reference: the query the IDs came from (empty: setRowIds)
     QVariantList m_params;
@@ -311,7 +310,7 @@ private:
     mutable QHash<int, Page> m_pages;
     mutable quint64 m_pageClock = 0;
     int m_keyColumn = -1;
-    QList<SortKey> m_keys;
+    PagedArray<SortKey> m_keys;
 
     bool m_readsAside = false;
     std::function<void()> m_readPause;

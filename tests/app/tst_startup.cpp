@@ -863,9 +863,10 @@ void TestStartup::touchedDatabaseIsCheckedAside()
     QStringList windows;
     FaultVfs* vfs = nullptr;
     int readsAtAbort = -1;
+    const QString checking = QStringLiteral("Die Datenbank wird geprüft …");
     LongWork::setDisplayFactory([&](const QString&, const QString& info, LongWork::AbortCallback abortNow) {
         windows << info;
-        if (abort) {
+        if (abort && info == checking) {
             QTimer::singleShot(0, QCoreApplication::instance(), [&, abortNow] {
                 readsAtAbort = vfs->readsOffThread();
                 abortNow();
@@ -890,7 +891,10 @@ void TestStartup::touchedDatabaseIsCheckedAside()
     // to its end (the whole file read), or until "Abbruch", which a loaded
     // machine may deliver before the thread has read more than a page or two.
     QVERIFY2(readsAside > (abort ? 0 : 50), qPrintable(QString::number(readsAside)));
-    QCOMPARE(windows, QStringList {QStringLiteral("Die Datenbank wird geprüft …")});
+    // One window for the check, none more for the database. The start's
+    // first chart computation may show a window of its own, when the engine
+    // takes more than a second on a loaded machine.
+    QCOMPARE(windows.filter(QStringLiteral("Datenbank")), QStringList {checking});
     // "Abbruch" ends the check within a few pages, not at the end of the file.
     if (abort)
         QVERIFY2(readsAside - readsAtAbort <= 3, qPrintable(QStringLiteral("%1 %2").arg(readsAtAbort).arg(readsAside)));

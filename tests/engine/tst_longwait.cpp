@@ -24,6 +24,7 @@ class TestLongWait : public QObject {
 private slots:
     void cleanup();
     void loopTurnsWhileTheProgramRuns();
+    void shortRunShowsNoDisplay_data();
     void shortRunShowsNoDisplay();
     void abortKillsTheGroupAtOnce();
     void timeOutIsTheOnlyMessage_data();
@@ -111,6 +112,7 @@ QString callEngine(Sleeper& sleeper, bool transits, const QString& rsc, bool* re
 
 void TestLongWait::cleanup()
 {
+    LongWork::holdDelay(false);
     LongWork::setDisplayFactory({});
     m_shown = 0;
     m_shownAt = -1;
@@ -145,11 +147,42 @@ void TestLongWait::loopTurnsWhileTheProgramRuns()
     QVERIFY(!LongWork::waiting());
 }
 
+void TestLongWait::shortRunShowsNoDisplay_data()
+{
+    QTest::addColumn<bool>("delayPassesWhileItRuns");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("the run ends before the delay") << false << 0;
+    QTest::newRow("the delay passes while it runs") << true << 1;
+}
+
+// The display comes only once the delay has passed with the program still
+// running. The test holds the delay and lets it pass itself: while the
+// program waits for its gate, or after the run has ended.
 void TestLongWait::shortRunShowsNoDisplay()
 {
-    installDisplay(-1);
-    QVERIFY(runSleeper(200, 10000).ok());
-    QCOMPARE(m_shown, 0);
+    QFETCH(bool, delayPassesWhileItRuns);
+    QFETCH(int, shown);
+    const QString gate = m_dir.filePath(QStringLiteral("gate"));
+    QFile::remove(gate);
+    LongWork::holdDelay(true);
+    // Its window lets the program end.
+    LongWork::setDisplayFactory([this, gate](const QString&, const QString&, LongWork::AbortCallback) {
+        ++m_shown;
+        QFile open(gate);
+        [&] { QVERIFY(open.open(QIODevice::WriteOnly)); }();
+        return std::make_unique<RecordingDisplay>();
+    });
+    QProcessEnvironment env;
+    if (delayPassesWhileItRuns) {
+        env.insert(QStringLiteral("VK_FAKE_WAIT_FOR"), gate);
+        // Runs in the wait's loop, the program waiting for its gate.
+        QTimer::singleShot(0, [] { LongWork::passDelay(); });
+    } else {
+        env.insert(QStringLiteral("VK_FAKE_SLEEP_MS"), QStringLiteral("200"));
+    }
+    QVERIFY(ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), {}, 10000, env).ok());
+    LongWork::passDelay();
+    QCOMPARE(m_shown, shown);
 }
 
 void TestLongWait::abortKillsTheGroupAtOnce()

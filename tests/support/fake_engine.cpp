@@ -3,6 +3,8 @@
 //   VK_FAKE_STDERR      text printed to standard error
 //   VK_FAKE_EXIT        exit code (default 0)
 //   VK_FAKE_SLEEP_MS    sleep before answering (for time-out tests)
+//   VK_FAKE_WAIT_FOR    file whose coming the program waits for before it
+//                       answers (the test lets it end)
 //   VK_FAKE_ARGS_OUT    file that receives the arguments, one a line
 //   VK_FAKE_PRINT_BYTES print this many bytes ("x", a line feed every 100) to
 //                       standard output before the reply
@@ -47,6 +49,10 @@ int main(int argc, char* argv[])
             left -= n;
         }
         std::cout.flush();
+    }
+    if (const char* gate = std::getenv("VK_FAKE_WAIT_FOR")) {
+        while (access(gate, F_OK) != 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (const char* ms = std::getenv("VK_FAKE_SLEEP_MS"))
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(ms)));
