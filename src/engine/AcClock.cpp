@@ -123,9 +123,15 @@ void AcClock::RunACUhr()
             m_view->closeTriggerDialog();
     } else if (s.entry.HorRecNr != 0) {
         // The moment shown was stored meanwhile ("Sichern" while the clock
-        // runs): it goes as a stored chart goes when the clock starts, its
-        // comment window finishing with it first, so the words typed there
-        // end in that record and never in the next moment's.
+        // runs). While its comment window is open the stored moment stays
+        // shown, so the words typed there end in that record and never in
+        // the next moment's; the clock goes on once the window has closed
+        // (asking for its words as any close does). Without that window the
+        // moment goes as a stored chart goes when the clock starts.
+        if (s.windows.isOpen(WindowSlot::Kommentar)) {
+            m_computing = false;
+            return;
+        }
         leaveShownChart();
     }
     // Taken once the comment's save dialog is answered.

@@ -133,6 +133,7 @@ private slots:
     void oneCancelEndsTheCommentSave();
     void quitAsksBeforeTheFileCommentGoes_data();
     void quitAsksBeforeTheFileCommentGoes();
+    void acClockKeepsTheCommentedMoment();
     void abbrechenEndsTheFileMode_data();
     void abbrechenEndsTheFileMode();
     void timerDuringCommentQuestion_data();
@@ -805,10 +806,6 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes_data()
         << "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte";
     QTest::newRow("AC clock started")
         << "AC clock" << "Speichern" << "AC-Uhr |0" << "Horoskop : \n1 Botha: \n2 Muster: Erikas Worte";
-    // The clock runs; its moment stored as 2 and commented: the next tick
-    // waits for the dialog, which stores the words with that moment.
-    QTest::newRow("AC clock ticking over the moment stored")
-        << "AC clock tick" << "Speichern" << "AC-Uhr |0" << "Horoskop : \n1 Botha: \n2 : Erikas Worte";
     QTest::newRow("birth data, Berechnen")
         << "birth data" << "Speichern" << "Pieter Botha|2" << "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte";
     // Not stored: the words stay in Erika's chart, which comes back with them.
@@ -997,15 +994,7 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes()
     computeBotha();
     QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
     AcClock& clock = AcClock::instance();
-    if (road == QLatin1String("AC clock tick")) {
-        // Only the ticks given here: the timer's own come once a day.
-        clock.setInterval(24 * 3600 * 1000);
-        clock.setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(5, 19, 14), Qt::UTC); });
-        clock.RunACUhr();
-        QVERIFY(clock.isRunning());
-    } else {
-        computeErika();
-    }
+    computeErika();
     QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("2"));
     const QString stored = person(m1().entry);
     QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasKommentar"), chartWindow()));
@@ -1051,11 +1040,6 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes()
     } else if (road == QLatin1String("AC clock")) {
         AcClock::instance().RunACUhr();
         AcClock::instance().StopAcUhr();
-    } else if (road == QLatin1String("AC clock tick")) {
-        clock.setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(5, 19, 18), Qt::UTC); });
-        clock.tick();
-        clock.StopAcUhr();
-        QCOMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("06:19:18"));
     } else if (road == QLatin1String("derived chart")) {
         MessageSink::Recorder rec(0);
         QVERIFY(DerivedUi::modes(m_context->windows()).SelPlMC(0, 1)); // the Sun on the MC
@@ -1081,6 +1065,66 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes()
     }
     QCOMPARE(person(m1().entry).section(u'|', 0, 0) + u'|' + QString::number(m1().entry.HorRecNr), shown);
     QCOMPARE(commentsKept(), kept);
+}
+
+// The AC clock runs; its moment stored as 2 and the comment window opened on
+// it, words typed. The clock's ticks leave that moment shown while the window
+// is open; its close offers the save dialog for row 2, which gets the words,
+// and the next tick goes on with the present moment, stored nowhere.
+void TestChartOwner::acClockKeepsTheCommentedMoment()
+{
+    computeBotha();
+    QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
+    AcClock& clock = AcClock::instance();
+    // Only the ticks given here: the timer's own come once a day.
+    clock.setInterval(24 * 3600 * 1000);
+    clock.setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(5, 19, 14), Qt::UTC); });
+    clock.RunACUhr();
+    QVERIFY(clock.isRunning());
+    QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("2"));
+    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasKommentar"), chartWindow()));
+    QPointer<TextFenster> comment = commentWindow();
+    QVERIFY(comment);
+    QCOMPARE(comment->windowTitle(), QStringLiteral("Kommentar zu HorRecNr= 2"));
+    QTest::keyClicks(comment->textfeld(), QStringLiteral(" Erikas"));
+
+    QStringList offered;
+    QObject watcher;
+    connect(&chartEvents(), &ChartEvents::windowOpened, &watcher, [&](int slot) {
+        if (slot != WindowSlot::SaveHorDialog)
+            return;
+        QTimer::singleShot(0, &watcher, [&] {
+            auto* dialog = m_context->windows().find<SaveHorDialog>(WindowSlot::SaveHorDialog);
+            if (!dialog || !dialog->isOpen())
+                return;
+            offered << dialog->EditHorNr()->text();
+            MessageSink::Recorder rec(0);
+            dialog->BtnSpeichern_Action();
+        });
+    });
+
+    clock.setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(5, 19, 18), Qt::UTC); });
+    clock.tick();
+    QCoreApplication::processEvents();
+    QCOMPARE(offered, QStringList());
+    QCOMPARE(commentWindow(), comment.data());
+    QCOMPARE(m1().entry.HorRecNr, qint64(2));
+    QCOMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("06:19:14"));
+    QTest::keyClicks(comment->textfeld(), QStringLiteral(" Worte"));
+
+    m_context->windows().close(WindowSlot::Kommentar);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(offered, QStringList {QStringLiteral("2")});
+    QVERIFY(!commentWindow());
+    QCOMPARE(commentsKept(), QStringLiteral("Horoskop : Erikas Worte\n1 Botha: \n2 : Erikas Worte"));
+
+    clock.setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(5, 19, 22), Qt::UTC); });
+    clock.tick();
+    clock.StopAcUhr();
+    QCOMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("06:19:22"));
+    QCOMPARE(m1().entry.HorRecNr, qint64(0));
+    QCOMPARE(commentsKept(), QStringLiteral("Horoskop : \n1 Botha: \n2 : Erikas Worte"));
 }
 
 void TestChartOwner::abbrechenEndsTheFileMode_data()

@@ -1006,7 +1006,8 @@ void TstTextWindow::acClockClosesEditedCommentFirst_data()
 {
     QTest::addColumn<bool>("running");
     QTest::newRow("the clock started") << false;
-    // The moment shown stored as record 5 while the clock runs: its next tick.
+    // The moment shown stored as record 5 while the clock runs: its ticks
+    // leave it while its comment window is open; the window's own close asks.
     QTest::newRow("a tick over the moment stored") << true;
 }
 
@@ -1032,10 +1033,18 @@ void TstTextWindow::acClockClosesEditedCommentFirst()
         recordAtAnswer = m1().entry.HorRecNr;
         ChartWindowFixture::context().windows().close(WindowSlot::SaveHorDialog);
     });
-    if (running)
+    if (running) {
         clock.tick();
-    else
+        QCOMPARE(SaveDialogStandIn::opened, 0);
+        QCOMPARE(m1().entry.HorRecNr, qint64(5));
+        QVERIFY(m1().windows.isOpen(WindowSlot::Kommentar));
+        QCOMPARE(w->textfeld()->toPlainText(), QStringLiteral("Alt neu"));
+        ChartWindowFixture::context().windows().close(WindowSlot::Kommentar);
+        QCoreApplication::processEvents();
+        clock.tick();
+    } else {
         clock.RunACUhr();
+    }
     clock.StopAcUhr();
     clock.setInterval(AcClock::kIntervalMs);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
