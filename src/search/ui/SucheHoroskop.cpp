@@ -143,6 +143,13 @@ void SucheHoroskop::buildControls()
     // A million stored charts take seconds to list: the window stays alive.
     m_model->setReadsAside(true);
     connect(m_model, &SqlTableModel::refreshed, this, &SucheHoroskop::refreshed);
+    // The chosen chart as the rows are about to change under it (a refresh
+    // handing over its rows, a sort).
+    connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
+        const int row = selectedRow();
+        m_handOverChosen = row >= 0 ? std::optional(shownRow(row)) : std::nullopt;
+        m_handOverLine = row - topRow();
+    });
     m_LB2->setModel(m_model);
     m_LB2->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_LB2->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -453,13 +460,28 @@ void SucheHoroskop::refillSoon()
 void SucheHoroskop::refill()
 {
     m_refillSoon = false;
-    const int row = selectedRow();
+    const qint64 chosen = chosenId();
     if (!fill(kSelectAll, m1().windows.sSortColumn))
         return;
     m_LB2->clearSelection();
-    if (row >= 0 && row < m_model->rowCount())
-        m_LB2->selectRow(row);
+    choose(chosen);
     showRecordCount();
+}
+
+qint64 SucheHoroskop::chosenId() const
+{
+    const int row = selectedRow();
+    return row >= 0 ? m_model->id(row) : 0;
+}
+
+void SucheHoroskop::choose(qint64 id)
+{
+    for (int row = 0; id > 0 && row < m_model->rowCount(); ++row) {
+        if (m_model->id(row) == id) {
+            m_LB2->selectRow(row);
+            return;
+        }
+    }
 }
 
 void SucheHoroskop::LB2_SortColumn(int column)
@@ -635,8 +657,17 @@ void SucheHoroskop::BtnHorDelete_Action()
         rowChanged(shown, QStringLiteral("Nichts gelöscht"));
         return;
     }
-    // The other windows that hold IDs hear of it; this list reads its rows now.
+    // The other windows that hold IDs hear of it. Every chart listed, the
+    // list reads its rows again aside, as after a save, the rows on screen
+    // and the window free meanwhile; a search shown gives way to every chart.
     emit chartEvents().storedChartsChanged();
+    if (m_rows == Rows::Query && m_query == kSelectAll && !m_model->reading()
+        && m_model->refresh(kSelectAll, {}, sortColumn, m_model->sortOrder())) {
+        m_stale = false;
+        m_refillSoon = false;
+        m_deleted = true;
+        return;
+    }
     if (fill(kSelectAll, sortColumn))
         showRecordCount();
 }
@@ -673,20 +704,10 @@ void SucheHoroskop::relist()
         return;
     // Every stored horoscope listed already: read again aside, the rows on
     // screen meanwhile and the window free (a save does not wait for it).
-    if (m_rows == Rows::Query && m_query == kSelectAll && !m_readHere) {
-        const int keep = m_refillSoon ? selectedRow() : -1;
-        const int top = topRow();
-        const bool underWay = m_model->refreshing();
-        if (m_model->refresh()) {
-            m_stale = false;
-            m_refillSoon = false;
-            // One under way already: the places from when it was asked for.
-            if (!underWay) {
-                m_refreshRow = keep;
-                m_refreshTop = top;
-            }
-            return;
-        }
+    if (m_rows == Rows::Query && m_query == kSelectAll && !m_readHere && m_model->refresh()) {
+        m_stale = false;
+        m_refillSoon = false;
+        return;
     }
     m_readHere = false;
     if (m_refillSoon) {
@@ -699,15 +720,17 @@ void SucheHoroskop::relist()
         m_stale = false;
         break;
     case Rows::Query: {
-        // The same search again, sorted by the same column; no row chosen,
-        // the same rows on screen.
+        // The same search again, sorted by the same column; the chart chosen
+        // stays chosen, the same rows on screen.
         const int top = topRow();
+        const qint64 chosen = chosenId();
         const int sortColumn = m_model->sortColumn() >= 0 ? m_model->sortColumn() : m_querySort;
         if (!fill(m_query, sortColumn, m_params))
             return;
         m_LB2->clearSelection();
         showRecordCount();
         scrollToTop(top);
+        choose(chosen);
         break;
     }
     case Rows::Hits:
@@ -724,11 +747,10 @@ void SucheHoroskop::relist()
 
 void SucheHoroskop::refreshed(bool ok)
 {
-    // One more follows for the changes meanwhile: the places wait for it.
+    // One more follows for the changes meanwhile: the choice waits for it.
     if (!isOpen() || m_model->refreshing())
         return;
-    const int row = std::exchange(m_refreshRow, -1);
-    const int top = std::exchange(m_refreshTop, -1);
+    const bool deleted = std::exchange(m_deleted, false);
     if (!ok) {
         // Not read aside (the file held, say): read here, which tells why.
         m_readHere = true;
@@ -736,12 +758,23 @@ void SucheHoroskop::refreshed(bool ok)
         m_relistSoon.request();
         return;
     }
-    m_LB2->clearSelection();
     showRecordCount();
-    if (row >= 0 && row < m_model->rowCount())
-        m_LB2->selectRow(row);
-    else
-        scrollToTop(top);
+    // The chart chosen stays chosen, on its screen line, as long as its ID
+    // names it; a row its ID names now is another chart (the table editor
+    // renumbered the rows).
+    const int row = selectedRow();
+    if (row >= 0 && m_handOverChosen) {
+        const Datenbank::StoredNames now = shownRow(row);
+        if (now.hrecnr != m_handOverChosen->hrecnr
+            || !m_handOverChosen->samePerson(now.vorName, now.nachName)) {
+            m_LB2->clearSelection();
+        } else {
+            scrollToTop(row - m_handOverLine);
+        }
+    }
+    // The chart deleted here: the row after a delete, as a filling chooses it.
+    if (deleted && selectedRow() < 0)
+        Datenbank::LocateIDinListe(m_LB2, m_model->rowCount());
     if (m_stale)
         m_relistSoon.request();
 }
