@@ -411,7 +411,7 @@ void TestDateien::deleteGoesOnAfterARefusedRow()
     QCOMPARE(rows(QStringLiteral("SELECT Land FROM Laender ORDER BY ID")),
         (QStringList {QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("E")}));
     QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 3"));
-    QCOMPARE(w->model()->rowCount(), 3);
+    QTRY_COMPARE(w->model()->rowCount(), 3);
 
     // "Abbruch" deletes nothing.
     MessageSink::Recorder cancel(1);

@@ -146,9 +146,8 @@ void SucheHoroskop::buildControls()
     // The chosen chart as the rows are about to change under it (a refresh
     // handing over its rows, a sort).
     connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
-        const int row = selectedRow();
-        m_handOverChosen = row >= 0 ? std::optional(shownRow(row)) : std::nullopt;
-        m_handOverLine = row - topRow();
+        m_handOverChosen = chosen();
+        m_handOverLine = selectedRow() - topRow();
     });
     m_LB2->setModel(m_model);
     m_LB2->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -460,25 +459,32 @@ void SucheHoroskop::refillSoon()
 void SucheHoroskop::refill()
 {
     m_refillSoon = false;
-    const qint64 chosen = chosenId();
+    const std::optional<Datenbank::StoredNames> chart = chosen();
     if (!fill(kSelectAll, m1().windows.sSortColumn))
         return;
     m_LB2->clearSelection();
-    choose(chosen);
+    choose(chart);
     showRecordCount();
 }
 
-qint64 SucheHoroskop::chosenId() const
+std::optional<Datenbank::StoredNames> SucheHoroskop::chosen() const
 {
     const int row = selectedRow();
-    return row >= 0 ? m_model->id(row) : 0;
+    return row >= 0 ? std::optional(shownRow(row)) : std::nullopt;
 }
 
-void SucheHoroskop::choose(qint64 id)
+bool SucheHoroskop::sameChart(int row, const Datenbank::StoredNames& chart) const
 {
-    for (int row = 0; id > 0 && row < m_model->rowCount(); ++row) {
-        if (m_model->id(row) == id) {
-            m_LB2->selectRow(row);
+    const Datenbank::StoredNames now = shownRow(row);
+    return now.id == chart.id && now.hrecnr == chart.hrecnr && chart.samePerson(now.vorName, now.nachName);
+}
+
+void SucheHoroskop::choose(const std::optional<Datenbank::StoredNames>& chart)
+{
+    for (int row = 0; chart && row < m_model->rowCount(); ++row) {
+        if (m_model->id(row) == chart->id) {
+            if (sameChart(row, *chart))
+                m_LB2->selectRow(row);
             return;
         }
     }
@@ -723,14 +729,14 @@ void SucheHoroskop::relist()
         // The same search again, sorted by the same column; the chart chosen
         // stays chosen, the same rows on screen.
         const int top = topRow();
-        const qint64 chosen = chosenId();
+        const std::optional<Datenbank::StoredNames> chart = chosen();
         const int sortColumn = m_model->sortColumn() >= 0 ? m_model->sortColumn() : m_querySort;
         if (!fill(m_query, sortColumn, m_params))
             return;
         m_LB2->clearSelection();
         showRecordCount();
         scrollToTop(top);
-        choose(chosen);
+        choose(chart);
         break;
     }
     case Rows::Hits:
@@ -762,15 +768,11 @@ void SucheHoroskop::refreshed(bool ok)
     // The chart chosen stays chosen, on its screen line, as long as its ID
     // names it; a row its ID names now is another chart (the table editor
     // renumbered the rows).
-    const int row = selectedRow();
-    if (row >= 0 && m_handOverChosen) {
-        const Datenbank::StoredNames now = shownRow(row);
-        if (now.hrecnr != m_handOverChosen->hrecnr
-            || !m_handOverChosen->samePerson(now.vorName, now.nachName)) {
-            m_LB2->clearSelection();
-        } else {
+    if (const int row = selectedRow(); row >= 0 && m_handOverChosen) {
+        if (sameChart(row, *m_handOverChosen))
             scrollToTop(row - m_handOverLine);
-        }
+        else
+            m_LB2->clearSelection();
     }
     // The chart deleted here: the row after a delete, as a filling chooses it.
     if (deleted && selectedRow() < 0)

@@ -199,9 +199,12 @@ private:
     // The rows are read again after a delete here (the row chosen after it
     // when the chosen chart has gone).
     bool m_deleted = false;
-    // The ID of the chosen chart, 0 for none; chooses the row of an ID, if listed.
-    qint64 chosenId() const;
-    void choose(qint64 id);
+    // The chart chosen (its ID, number and names as listed); whether a row
+    // lists that chart (its ID still names it); the row of that chart chosen,
+    // if listed.
+    std::optional<Datenbank::StoredNames> chosen() const;
+    bool sameChart(int row, const Datenbank::StoredNames& chart) const;
+    void choose(const std::optional<Datenbank::StoredNames>& chart);
     // The next relist() reads here (a refresh could not read).
     bool m_readHere = false;
 
