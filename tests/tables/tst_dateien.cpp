@@ -1263,11 +1263,12 @@ void TestDateien::editSurvivesTheReading_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("writtenWhileReading"); // Return pressed while the rows are read, else after
-    QTest::addColumn<QStringList>("order"); // NachName in list order afterwards
+    QTest::addColumn<QStringList>("order"); // NachName of the first five rows and the last afterwards
+    const QString last = QStringLiteral("Name %1").arg(SqlTableModel::kReadBlockRows);
     QTest::newRow("typed while it reads") << "Bernhard" << false
-                                          << QStringList {"Aaron", "Anna", "Bernhard", "Clara", "Dora"};
-    QTest::newRow("written while it reads") << "Zeller" << true
-                                            << QStringList {"Aaron", "Anna", "Clara", "Dora", "Zeller"};
+                                          << QStringList {"Aaron", "Anna", "Bernhard", "Clara", "Dora", last};
+    QTest::newRow("written while it reads")
+        << "Zeller" << true << QStringList {"Aaron", "Anna", "Clara", "Dora", "Name 00001", "Zeller"};
 }
 
 void TestDateien::editSurvivesTheReading()
@@ -1275,22 +1276,29 @@ void TestDateien::editSurvivesTheReading()
     QFETCH(QString, typed);
     QFETCH(bool, writtenWhileReading);
     QFETCH(QStringList, order);
+    // Two blocks of rows to read: Bernd's name is read with the first.
     QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, '', 'Anna'), "
                                      "(2, '', 'Bernd'), (3, '', 'Clara'), (4, '', 'Dora')")));
+    SqlStatement more = db().prepare(QStringLiteral(
+        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+        "INSERT INTO Horoskope (HRecNr, VorName, NachName) SELECT i + 10, '', printf('Name %05d', i) FROM k"));
+    QVERIFY(more.bind(1, SqlTableModel::kReadBlockRows) && more.exec());
     Dateien* w = open();
     QVERIFY(w);
     w->list()->horizontalHeader()->setSortIndicator(3, Qt::AscendingOrder);
     QTRY_VERIFY(!w->listing());
     const auto names = [w] {
         QStringList out;
-        for (int r = 0; r < w->model()->rowCount(); ++r)
+        for (int r = 0; r < 5; ++r)
             out << w->model()->text(r, 3);
-        return out;
+        return out << w->model()->text(w->model()->rowCount() - 1, 3);
     };
+    // The reading waits before its second block.
     std::atomic<bool> hold {true};
     std::atomic<int> pauses {0};
     w->model()->setReadPause([&] {
-        ++pauses;
+        if (++pauses < 2)
+            return;
         while (hold.load())
             QThread::yieldCurrentThread();
     });
@@ -1298,7 +1306,7 @@ void TestDateien::editSurvivesTheReading()
     // Bernd's name is opened and typed over.
     QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (5, '', 'Aaron')")));
     emit chartEvents().storedChartsChanged();
-    QTRY_VERIFY(pauses.load() > 0);
+    QTRY_VERIFY(pauses.load() >= 2);
     const qint64 bernd = w->model()->id(1);
     QCOMPARE(w->model()->text(1, 3), QStringLiteral("Bernd"));
     w->doubleClickAt(cellCentre(w, 1, 3));
@@ -1314,7 +1322,7 @@ void TestDateien::editSurvivesTheReading()
     }
     hold = false;
     QTRY_VERIFY(!w->listing());
-    QCOMPARE(w->model()->rowCount(), 5);
+    QCOMPARE(w->model()->rowCount(), 5 + SqlTableModel::kReadBlockRows);
     if (!writtenWhileReading) {
         // The edit is still open, on Bernd's row; Return writes it there.
         QVERIFY(edit && edit == w->openEditor());
@@ -1324,7 +1332,7 @@ void TestDateien::editSurvivesTheReading()
         QTRY_VERIFY(!w->openEditor());
         QCOMPARE(rows(QStringLiteral("SELECT NachName FROM Horoskope WHERE ID = %1").arg(bernd)), QStringList {typed});
         // A cell written sorts in at the next listing, as before.
-        QCOMPARE(names(), (QStringList {"Aaron", "Anna", typed, "Clara", "Dora"}));
+        QCOMPARE(names(), order);
     } else {
         // Sorted by the name as written, also after the heading is pressed again.
         QCOMPARE(names(), order);
