@@ -225,6 +225,8 @@ bool SucheHoroskop::fill(const QString& query, int sortColumn, const QVariantLis
     m_query = query;
     m_params = params;
     m_querySort = sortColumn;
+    // A refresh after a delete ends unused with this filling.
+    m_deleted = false;
     if (m_model->reading()) {
         // One reading at a time: this one follows the one under way, which
         // keeps its rows on screen until then.

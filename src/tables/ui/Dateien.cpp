@@ -533,6 +533,8 @@ bool Dateien::refill(const QString& query, int sortColumn, const QVariantList& p
 {
     m_query = query;
     m_params = params;
+    // A refresh after a delete ends unused with this filling.
+    m_deletedAbove = -1;
     if (model()->reading()) {
         // One reading at a time: this one follows the one under way, which
         // keeps its rows on screen until then.
