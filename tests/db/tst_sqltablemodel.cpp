@@ -11,6 +11,7 @@
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
 #include <QPersistentModelIndex>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <thread>
@@ -469,24 +471,28 @@ void TestSqlTableModel::handOverKeepsIndexesById()
     const QPersistentModelIndex tolz = model.index(rowOf(2), 1);
 
     model.setReadsAside(true);
-    std::atomic<bool> hold {true};
-    std::atomic<int> pauses {0};
-    model.setReadPause([&] {
-        ++pauses;
-        while (hold.load())
+    // The reading waits before its block until released, at the latest when
+    // the test ends (the bounds only keep a failing run from hanging).
+    constexpr int kAside = 120000;
+    const auto hold = std::make_shared<std::atomic<bool>>(true);
+    const auto pauses = std::make_shared<std::atomic<int>>(0);
+    const auto release = qScopeGuard([hold] { *hold = false; });
+    model.setReadPause([hold, pauses] {
+        ++*pauses;
+        while (hold->load())
             std::this_thread::yield();
     });
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy refreshed(&model, &SqlTableModel::refreshed);
     QVERIFY(model.refresh());
-    QTRY_VERIFY(pauses.load() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(pauses->load() > 0, kAside);
     // While it reads: Aach stored (sorting first), Bad Tölz deleted, and
     // Öhringen chosen as well.
     QVERIFY(Datenbank::DuvirOV().exec(
         QStringLiteral("INSERT INTO Orte (ID, OrtName) VALUES (5, 'Aach'); DELETE FROM Orte WHERE ID = 2")));
     chosen.select(model.index(rowOf(3), 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    hold = false;
-    QTRY_COMPARE(refreshed.size(), 1);
+    *hold = false;
+    QTRY_COMPARE_WITH_TIMEOUT(refreshed.size(), 1, kAside);
     QCOMPARE(refreshed.first().at(0).toBool(), true);
     QCOMPARE(resets.size(), 0);
     QCOMPARE(names(model), (QStringList {"Aach", "Offenburg", "Öhringen", "Passau"}));
@@ -509,6 +515,9 @@ void TestSqlTableModel::cellWrittenWhileReadingIsSortedByItsValue()
         "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
         "INSERT INTO Orte (ID, OrtName, geoID) SELECT i, printf('Ort %06d', i), i FROM k"));
     QVERIFY(fill.bind(1, n) && fill.exec());
+    // Before the model: its reading is joined before they go.
+    int pauses = 0;
+    bool written = false;
     SqlTableModel model;
     model.setTable(QStringLiteral("Orte"));
     QVERIFY(model.select(QStringLiteral("SELECT * FROM Orte"), {}, 1));
@@ -517,8 +526,6 @@ void TestSqlTableModel::cellWrittenWhileReadingIsSortedByItsValue()
     model.setReadsAside(true);
     // Before the refresh's second block, the first row is renamed in the
     // list ("Zeller" sorts last), the reading waiting meanwhile.
-    int pauses = 0;
-    bool written = false;
     model.setReadPause([&] {
         if (++pauses != 2)
             return;
@@ -527,7 +534,8 @@ void TestSqlTableModel::cellWrittenWhileReadingIsSortedByItsValue()
     });
     QSignalSpy refreshed(&model, &SqlTableModel::refreshed);
     QVERIFY(model.refresh());
-    QTRY_COMPARE(refreshed.size(), 1);
+    // The bound only keeps a failing run from hanging.
+    QTRY_COMPARE_WITH_TIMEOUT(refreshed.size(), 1, 120000);
     QVERIFY(written);
     QCOMPARE(refreshed.first().at(0).toBool(), true);
     // The rows were read once more after the write.

@@ -168,12 +168,18 @@ private:
     static QStringList namesById();
     // The NachName of the chosen row, empty for none.
     static QString chosenName(SucheHoroskop* list);
-    // Holds the list's readings before their first block while `hold`
-    // stands; `pauses` counts the blocks.
+    // Holds the list's readings before each block until released (at the
+    // latest when the test ends, however it ends); counts the blocks.
     struct HeldReadings {
-        std::atomic<bool> hold {true};
-        std::atomic<int> pauses {0};
+        std::shared_ptr<std::atomic<bool>> hold = std::make_shared<std::atomic<bool>>(true);
+        std::shared_ptr<std::atomic<int>> pauses = std::make_shared<std::atomic<int>>(0);
+        ~HeldReadings() { release(); }
+        void release() { *hold = false; }
+        int count() const { return pauses->load(); }
     };
+    // A reading aside starts and ends on a loaded machine within this; the
+    // bound only keeps a failing run from hanging.
+    static constexpr int kAside = 120000;
     static void holdReadings(SucheHoroskop* list, HeldReadings& held);
 
     QTemporaryDir m_dir;
@@ -318,9 +324,9 @@ QString TestHoroskopListe::chosenName(SucheHoroskop* list)
 
 void TestHoroskopListe::holdReadings(SucheHoroskop* list, HeldReadings& held)
 {
-    list->model()->setReadPause([&held] {
-        ++held.pauses;
-        while (held.hold.load())
+    list->model()->setReadPause([hold = held.hold, pauses = held.pauses] {
+        ++*pauses;
+        while (hold->load())
             QThread::yieldCurrentThread();
     });
 }
@@ -1414,13 +1420,13 @@ void TestHoroskopListe::readingKeepsTheChosenChart()
         QVERIFY(db().exec(QStringLiteral("DELETE FROM Horoskope WHERE NachName = 'Bernd'")));
         emit chartEvents().storedChartsChanged();
     }
-    QTRY_VERIFY(held.pauses.load() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(held.count() > 0, kAside);
     QCOMPARE(chosenName(list), before);
     if (!meanwhile.isEmpty())
         list->LB2()->selectRow(column(list, 3).indexOf(meanwhile));
-    held.hold = false;
-    QTRY_COMPARE(listed(list), storedRows());
-    QTRY_VERIFY(!list->model()->refreshing());
+    held.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!list->model()->refreshing(), kAside);
+    QCOMPARE(listed(list), storedRows());
     QCOMPARE(chosenName(list), after);
     QCOMPARE(rec.shown, QStringList());
     if (after.isEmpty())
@@ -1433,7 +1439,7 @@ void TestHoroskopListe::readingKeepsTheChosenChart()
                                                                  : QStringList {"Bernd", "Clara", "Dora", "Anna"};
     left.removeOne(after);
     QCOMPARE(namesById(), left);
-    QTRY_VERIFY(!list->model()->refreshing());
+    QTRY_VERIFY_WITH_TIMEOUT(!list->model()->refreshing(), kAside);
     QCOMPARE(confirm.shown, QStringList());
 }
 
@@ -1466,7 +1472,7 @@ void TestHoroskopListe::deleteReadsAside()
     QTimer::singleShot(0, list, [&] {
         if (deleting) {
             turnedWhileDeleting = true;
-            held.hold = false;
+            held.release();
         }
     });
     MessageSink::Recorder rec(0); // "Löschen"
@@ -1477,15 +1483,15 @@ void TestHoroskopListe::deleteReadsAside()
     QCOMPARE(namesById(), (QStringList {"Anna", "Clara", "Dora"}));
 
     // Read aside afterwards, the rows on screen and the window free meanwhile.
-    QTRY_VERIFY(held.pauses.load() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(held.count() > 0, kAside);
     QVERIFY(list->model()->refreshing());
     QVERIFY(!LongWork::waiting());
     QCOMPARE(column(list, 3), (QStringList {"Anna", "Bernd", "Clara", "Dora"}));
     if (!meanwhile.isEmpty())
         list->LB2()->selectRow(column(list, 3).indexOf(meanwhile));
-    held.hold = false;
-    QTRY_COMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 3"));
-    QTRY_VERIFY(!list->model()->refreshing());
+    held.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!list->model()->refreshing(), kAside);
+    QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 3"));
     QCOMPARE(column(list, 3), (QStringList {"Anna", "Clara", "Dora"}));
     QCOMPARE(chosenName(list), after);
     QCOMPARE(rec.shown, QStringList());

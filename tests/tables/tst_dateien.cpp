@@ -34,6 +34,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -1197,16 +1198,22 @@ void TestDateien::deleteReadsAside()
     QFETCH(QString, meanwhile);
     QVERIFY(db().exec(QStringLiteral("INSERT INTO Laender (ID, Land) VALUES (1, 'A'), (2, 'B'), (4, 'C'), (5, 'D'), "
                                      "(7, 'E')")));
+    // The bounds only keep a failing run from hanging.
+    constexpr int kAside = 120000;
     QPointer<Dateien> w = open();
     QVERIFY(w);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
     w->popup()->setCurrentText(QStringLiteral("Laender"));
-    QTRY_VERIFY(!w->listing());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
     w->list()->selectRow(rowOfId(w, 4));
-    std::atomic<bool> hold {true};
-    std::atomic<int> pauses {0};
-    w->model()->setReadPause([&] {
-        ++pauses;
-        while (hold.load())
+    // The reading waits before its block until released, at the latest when
+    // the test ends.
+    const auto hold = std::make_shared<std::atomic<bool>>(true);
+    const auto pauses = std::make_shared<std::atomic<int>>(0);
+    const auto release = qScopeGuard([hold] { *hold = false; });
+    w->model()->setReadPause([hold, pauses] {
+        ++*pauses;
+        while (hold->load())
             QThread::yieldCurrentThread();
     });
     // A reading that held the window (a select aside) lets go of its hold,
@@ -1218,7 +1225,7 @@ void TestDateien::deleteReadsAside()
     connect(&ticker, &QTimer::timeout, this, [&] {
         if (deleting && w && w->model()->reading()) {
             readHere = true;
-            hold = false;
+            *hold = false;
         }
     });
     ticker.start();
@@ -1233,20 +1240,20 @@ void TestDateien::deleteReadsAside()
 
     // The tidy step has renumbered the rows: the list lets go of them and
     // reads them aside, the window free; the count says what is left.
-    QTRY_VERIFY(pauses.load() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(pauses->load() > 0, kAside);
     QVERIFY(w->model()->refreshing());
     QVERIFY(!LongWork::waiting());
     QCOMPARE(w->model()->rowCount(), 0);
     QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 4"));
     if (meanwhile == QLatin1String("close")) {
         w->close();
-        hold = false;
-        QTRY_VERIFY(!w);
+        *hold = false;
+        QTRY_VERIFY_WITH_TIMEOUT(!w, kAside);
         QCOMPARE(rec.shown, QStringList());
         return;
     }
-    hold = false;
-    QTRY_VERIFY(!w->listing());
+    *hold = false;
+    QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
     QStringList shown;
     for (int r = 0; r < w->model()->rowCount(); ++r)
         shown << w->model()->text(r, 1);
@@ -1283,30 +1290,35 @@ void TestDateien::editSurvivesTheReading()
         "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
         "INSERT INTO Horoskope (HRecNr, VorName, NachName) SELECT i + 10, '', printf('Name %05d', i) FROM k"));
     QVERIFY(more.bind(1, SqlTableModel::kReadBlockRows) && more.exec());
+    // The bounds only keep a failing run from hanging.
+    constexpr int kAside = 120000;
     Dateien* w = open();
     QVERIFY(w);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
     w->list()->horizontalHeader()->setSortIndicator(3, Qt::AscendingOrder);
-    QTRY_VERIFY(!w->listing());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
     const auto names = [w] {
         QStringList out;
         for (int r = 0; r < 5; ++r)
             out << w->model()->text(r, 3);
         return out << w->model()->text(w->model()->rowCount() - 1, 3);
     };
-    // The reading waits before its second block.
-    std::atomic<bool> hold {true};
-    std::atomic<int> pauses {0};
-    w->model()->setReadPause([&] {
-        if (++pauses < 2)
+    // The reading waits before its second block until released, at the
+    // latest when the test ends.
+    const auto hold = std::make_shared<std::atomic<bool>>(true);
+    const auto pauses = std::make_shared<std::atomic<int>>(0);
+    const auto release = qScopeGuard([hold] { *hold = false; });
+    w->model()->setReadPause([hold, pauses] {
+        if (++*pauses < 2)
             return;
-        while (hold.load())
+        while (hold->load())
             QThread::yieldCurrentThread();
     });
     // Another window stores Aaron (sorting first); while the editor reads,
     // Bernd's name is opened and typed over.
     QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (5, '', 'Aaron')")));
     emit chartEvents().storedChartsChanged();
-    QTRY_VERIFY(pauses.load() >= 2);
+    QTRY_VERIFY_WITH_TIMEOUT(pauses->load() >= 2, kAside);
     const qint64 bernd = w->model()->id(1);
     QCOMPARE(w->model()->text(1, 3), QStringLiteral("Bernd"));
     w->doubleClickAt(cellCentre(w, 1, 3));
@@ -1320,8 +1332,8 @@ void TestDateien::editSurvivesTheReading()
         QTRY_VERIFY(!w->openEditor());
         QCOMPARE(rows(QStringLiteral("SELECT NachName FROM Horoskope WHERE ID = %1").arg(bernd)), QStringList {typed});
     }
-    hold = false;
-    QTRY_VERIFY(!w->listing());
+    *hold = false;
+    QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
     QCOMPARE(w->model()->rowCount(), 5 + SqlTableModel::kReadBlockRows);
     if (!writtenWhileReading) {
         // The edit is still open, on Bernd's row; Return writes it there.
