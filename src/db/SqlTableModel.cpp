@@ -364,6 +364,8 @@ struct SqlTableModel::Refresh {
     bool ascending = true;
     // m_generation when it began: rows changed since make it useless.
     quint64 generation = 0;
+    // A cell was written while it read (writeCell).
+    bool written = false;
     // What it read: the rows, and their order sorted by plan.keyColumn.
     SqlTableModelRead::Fill fill;
     PagedArray<int> order;
@@ -394,31 +396,48 @@ void SqlTableModel::stopReading()
 
 bool SqlTableModel::refresh()
 {
+    // One under way reads what it was asked for once more.
+    if (m_refresh) {
+        m_refreshAgain = true;
+        return true;
+    }
+    return m_byId && !m_query.isEmpty() && refresh(m_query, m_params, m_sortColumn, m_sortOrder);
+}
+
+bool SqlTableModel::refresh(const QString& query, const QVariantList& params, int sortColumn, Qt::SortOrder order)
+{
     SqlConnection& db = connection();
-    if (!m_readsAside || !m_byId || m_query.isEmpty() || m_comparator || m_rowComparator || !db.isOpen()
-        || db.inTransaction() || db.source().path.isEmpty()) {
+    const auto table = tableHasIntegerId() ? selectAllTable(query) : std::nullopt;
+    if (!m_readsAside || !table || table->compare(m_storedTable, Qt::CaseInsensitive) != 0 || m_comparator
+        || m_rowComparator || !db.isOpen() || db.inTransaction() || db.source().path.isEmpty()) {
         return false;
     }
-    if (m_refresh)
+    const QString listing = withoutSemicolon(query);
+    const bool ascending = order == Qt::AscendingOrder;
+    if (m_refresh && m_refresh->plan.query == listing && m_refresh->plan.params == params
+        && m_refresh->plan.keyColumn == sortColumn && m_refresh->ascending == ascending) {
         m_refreshAgain = true;
-    else
-        startRefresh();
+        return true;
+    }
+    // One under way for other rows ends unused.
+    dropRefresh();
+    startRefresh(listing, params, sortColumn, ascending);
     return true;
 }
 
-void SqlTableModel::startRefresh()
+void SqlTableModel::startRefresh(const QString& query, const QVariantList& params, int sortColumn, bool ascending)
 {
     auto job = std::make_shared<Refresh>();
     job->source = connection().source();
-    job->plan.query = m_query;
-    job->plan.params = m_params;
-    job->plan.keyColumn = m_sortColumn;
-    job->plan.keyRule = sortRule(std::max(m_sortColumn, 0));
+    job->plan.query = query;
+    job->plan.params = params;
+    job->plan.keyColumn = sortColumn;
+    job->plan.keyRule = sortRule(std::max(sortColumn, 0));
     job->plan.integerId = tableHasIntegerId();
     job->plan.storedTable = m_storedTable;
     job->plan.headings = m_headings;
     job->plan.pause = m_readPause;
-    job->ascending = m_sortOrder == Qt::AscendingOrder;
+    job->ascending = ascending;
     job->generation = m_generation;
     m_refresh = job;
     m_refreshThreads << job;
@@ -477,34 +496,83 @@ void SqlTableModel::takeRefresh(const std::shared_ptr<Refresh>& job)
         return;
     m_refresh.reset();
     SqlTableModelRead::Fill& fill = job->fill;
+    const bool again = m_refreshAgain || job->written;
+    m_refreshAgain = false;
+    if (job->written) {
+        // A cell was written while it read: its keys may be the old
+        // values. It is read again, and the rows are taken from that one.
+        fill = SqlTableModelRead::Fill();
+        job->order.clear();
+        startRefresh(job->plan.query, job->plan.params, job->plan.keyColumn, job->ascending);
+        return;
+    }
     const bool ok = fill.ok && fill.byId && !job->stop.stopped() && job->generation == m_generation
         && job->order.size() == fill.ids.size();
-    if (ok) {
-        const int sortColumn = m_sortColumn;
-        const Qt::SortOrder sortOrder = m_sortOrder;
-        beginResetModel();
-        resetRows();
-        m_byId = true;
-        m_readFailure.clear();
-        m_ids = std::move(fill.ids);
-        m_query = job->plan.query;
-        m_params = job->plan.params;
-        m_order = std::move(job->order);
-        if (fill.withKeys) {
-            m_keys = std::move(fill.keys);
-            m_keyColumn = job->plan.keyColumn;
-        }
-        m_sortColumn = sortColumn;
-        m_sortOrder = sortOrder;
-        endResetModel();
-    }
+    if (ok)
+        handOver(*job);
     fill = SqlTableModelRead::Fill();
     job->order.clear();
-    if (m_refreshAgain) {
-        m_refreshAgain = false;
-        startRefresh();
-    }
+    if (again)
+        startRefresh(job->plan.query, job->plan.params, job->plan.keyColumn, job->ascending);
     emit refreshed(ok);
+}
+
+void SqlTableModel::handOver(Refresh& job)
+{
+    // Not a reset: what the views hold (the chosen rows, the current cell,
+    // an open editor) and the cells made editable follow their rows by ID;
+    // a row no longer listed lets go of them.
+    SqlTableModelRead::Fill& fill = job.fill;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList from = persistentIndexList();
+    QList<qint64> fromIds;
+    fromIds.reserve(from.size());
+    for (const QModelIndex& i : from)
+        fromIds << id(i.row());
+    QHash<qint64, QSet<int>> editable;
+    for (auto it = m_editable.cbegin(); it != m_editable.cend(); ++it)
+        editable.insert(m_byId ? m_ids[it.key()] : Datenbank::leadingNumber(m_cells.at(it.key()).value(0)), it.value());
+
+    m_ids = std::move(fill.ids);
+    m_order = std::move(job.order);
+    m_cells = QList<QStringList>();
+    m_byId = true;
+    m_query = job.plan.query;
+    m_params = job.plan.params;
+    m_editable.clear();
+    m_pages.clear();
+    m_readFailure.clear();
+    invalidateKeys();
+    if (fill.withKeys) {
+        m_keys = std::move(fill.keys);
+        m_keyColumn = job.plan.keyColumn;
+    }
+    m_sortColumn = job.plan.keyColumn;
+    m_sortOrder = job.ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    ++m_generation;
+
+    // The new row of each ID asked for, in one pass over the rows.
+    QHash<qint64, int> rowOfId;
+    for (const qint64 i : std::as_const(fromIds))
+        rowOfId.insert(i, -1);
+    for (auto it = editable.cbegin(); it != editable.cend(); ++it)
+        rowOfId.insert(it.key(), -1);
+    for (qsizetype row = 0; !rowOfId.isEmpty() && row < m_order.size(); ++row) {
+        if (const auto it = rowOfId.find(m_ids[m_order[row]]); it != rowOfId.end())
+            *it = int(row);
+    }
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (qsizetype k = 0; k < from.size(); ++k) {
+        const int row = rowOfId.value(fromIds[k], -1);
+        to << (row >= 0 ? index(row, from[k].column()) : QModelIndex());
+    }
+    for (auto it = editable.cbegin(); it != editable.cend(); ++it) {
+        if (const int row = rowOfId.value(it.key(), -1); row >= 0)
+            m_editable.insert(m_order[row], it.value());
+    }
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 bool SqlTableModel::run(const QString& info, bool needsDb, const Work& work)
@@ -923,6 +991,9 @@ bool SqlTableModel::writeCell(int row, int column, const QString& value, const s
     }
     if (m_keyColumn == column || (next >= 0 && m_keyColumn == next))
         invalidateKeys();
+    // A reading under way may have read the row before the write.
+    if (m_refresh)
+        m_refresh->written = true;
     // An ID changes the ID role of every cell of the row.
     const int first = column == 0 ? 0 : column;
     const int last = column == 0 ? m_columns - 1 : (next < 0 ? column : next);

@@ -116,13 +116,21 @@ public:
     // Reads the rows of the last select() again aside, sorted as they are
     // now, and returns at once: nothing waits for it and no input is held
     // back. The model shows its rows until the new ones are read, then takes
-    // them in one reset and emits refreshed(). Asked again while one runs,
-    // one more follows it, for all the asks of that time. A select(), sort(),
-    // setRows(), setRowIds() or clearRows() meanwhile ends it unused. False,
-    // nothing started, unless the rows are listed by reference from a query,
-    // read aside, sorted by the model's own rules, over a connection with a
-    // file.
+    // them in one change of the layout, not a reset: the indexes the views
+    // hold (the chosen rows, the current cell, an open editor) and the cells
+    // made editable follow their rows by ID, and let go where the ID is no
+    // longer listed; then it emits refreshed(). Asked again while one runs,
+    // one more follows it, for all the asks of that time; a cell written
+    // while one runs (writeCell) makes it read again before the rows are
+    // taken. A select(), sort(), setRows(), setRowIds() or clearRows()
+    // meanwhile ends it unused. False, nothing started, unless the rows are
+    // listed by reference from a query, read aside, sorted by the model's own
+    // rules, over a connection with a file.
     bool refresh();
+    // The same for the rows of "SELECT * FROM <the model's table> ..." sorted
+    // by sortColumn (none when negative), whatever the model lists now (also
+    // no rows); one under way for other rows ends unused.
+    bool refresh(const QString& query, const QVariantList& params, int sortColumn, Qt::SortOrder order);
     bool refreshing() const { return m_refresh != nullptr; }
     // Whether the last select() or sort() was cut short ("Abbruch",
     // stopReading(), or rows replaced while it worked); the model then kept
@@ -261,10 +269,11 @@ private:
     using Work = std::function<void(SqlConnection& db, const std::atomic<bool>& stop)>;
 
     void resetRows();
-    void startRefresh();
+    void startRefresh(const QString& query, const QVariantList& params, int sortColumn, bool ascending);
     // The refresh under way ends unused (its thread winds down on its own).
     void dropRefresh();
     void takeRefresh(const std::shared_ptr<Refresh>& job);
+    void handOver(Refresh& job);
     const QStringList& rowCells(int row) const;
     Listed listed() const;
     // Calls cell(slot, text) for the cell of every listed row in `column`,

@@ -9,7 +9,9 @@
 #include "db/SqlTableModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
 #include <QPersistentModelIndex>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <thread>
@@ -45,6 +48,8 @@ private slots:
     void cutShortKeepsRowsAndOrder();
     void refreshReadsWithoutWaiting_data();
     void refreshReadsWithoutWaiting();
+    void handOverKeepsIndexesById();
+    void cellWrittenWhileReadingIsSortedByItsValue();
     void readingLetsWritesInBetweenBlocks_data();
     void readingLetsWritesInBetweenBlocks();
     void writeWaitsOnlyForOwnReadings_data();
@@ -403,7 +408,7 @@ void TestSqlTableModel::refreshReadsWithoutWaiting()
         while (hold.load())
             std::this_thread::yield();
     });
-    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy handOvers(&model, &QAbstractItemModel::layoutChanged);
     QSignalSpy refreshed(&model, &SqlTableModel::refreshed);
     QVERIFY(Datenbank::DuvirOV().exec(QStringLiteral("INSERT INTO Orte (ID, OrtName) VALUES (5, 'Zell')")));
 
@@ -425,7 +430,8 @@ void TestSqlTableModel::refreshReadsWithoutWaiting()
     // A dropped refresh's thread hands over nothing.
     QTest::qWait(20);
     QCOMPARE(names(model), after);
-    QCOMPARE(resets.size(), readings);
+    // The select's rows come in a reset, a refresh's in a change of the layout.
+    QCOMPARE(handOvers.size(), meanwhile == QLatin1String("select") ? 0 : readings);
     if (meanwhile == QLatin1String("select")) {
         QCOMPARE(refreshed.size(), 0);
     } else {
@@ -434,6 +440,110 @@ void TestSqlTableModel::refreshReadsWithoutWaiting()
         QCOMPARE(model.sortColumn(), 1);
         QCOMPARE(model.sortOrder(), Qt::DescendingOrder);
     }
+}
+
+void TestSqlTableModel::handOverKeepsIndexesById()
+{
+    SqlTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    fillOrte(model);
+    model.sort(1);
+    QCOMPARE(names(model), (QStringList {"Bad Tölz", "Offenburg", "Öhringen", "Passau"}));
+    const auto rowOf = [&model](qint64 id) {
+        for (int r = 0; r < model.rowCount(); ++r) {
+            if (model.id(r) == id)
+                return r;
+        }
+        return -1;
+    };
+    const auto chosenIds = [&](const QItemSelectionModel& s) {
+        QList<qint64> ids;
+        for (const QModelIndex& i : s.selectedRows())
+            ids << model.id(i.row());
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    // Passau chosen with its name's cell current and another of its cells
+    // open to edits; Bad Tölz held by a view.
+    QItemSelectionModel chosen(&model);
+    chosen.setCurrentIndex(model.index(rowOf(1), 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    model.setCellEditable(rowOf(1), 11, true);
+    const QPersistentModelIndex tolz = model.index(rowOf(2), 1);
+
+    model.setReadsAside(true);
+    // The reading waits before its block until released, at the latest when
+    // the test ends (the bounds only keep a failing run from hanging).
+    constexpr int kAside = 120000;
+    const auto hold = std::make_shared<std::atomic<bool>>(true);
+    const auto pauses = std::make_shared<std::atomic<int>>(0);
+    const auto release = qScopeGuard([hold] { *hold = false; });
+    model.setReadPause([hold, pauses] {
+        ++*pauses;
+        while (hold->load())
+            std::this_thread::yield();
+    });
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy refreshed(&model, &SqlTableModel::refreshed);
+    QVERIFY(model.refresh());
+    QTRY_VERIFY_WITH_TIMEOUT(pauses->load() > 0, kAside);
+    // While it reads: Aach stored (sorting first), Bad Tölz deleted, and
+    // Öhringen chosen as well.
+    QVERIFY(Datenbank::DuvirOV().exec(
+        QStringLiteral("INSERT INTO Orte (ID, OrtName) VALUES (5, 'Aach'); DELETE FROM Orte WHERE ID = 2")));
+    chosen.select(model.index(rowOf(3), 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    *hold = false;
+    QTRY_COMPARE_WITH_TIMEOUT(refreshed.size(), 1, kAside);
+    QCOMPARE(refreshed.first().at(0).toBool(), true);
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(names(model), (QStringList {"Aach", "Offenburg", "Öhringen", "Passau"}));
+
+    // The chosen rows, the current cell and the editable cell are where
+    // their IDs are now; Bad Tölz's index has let go.
+    QCOMPARE(chosenIds(chosen), (QList<qint64> {1, 3}));
+    QCOMPARE(chosen.currentIndex(), model.index(rowOf(1), 1));
+    QVERIFY(model.isCellEditable(rowOf(1), 11));
+    QVERIFY(!model.isCellEditable(rowOf(5), 11));
+    QVERIFY(!tolz.isValid());
+}
+
+void TestSqlTableModel::cellWrittenWhileReadingIsSortedByItsValue()
+{
+    SqlConnection& db = Datenbank::DuvirOV();
+    // Two blocks: the first row's key is read in the first.
+    const int n = SqlTableModel::kReadBlockRows + 10;
+    SqlStatement fill = db.prepare(QStringLiteral(
+        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+        "INSERT INTO Orte (ID, OrtName, geoID) SELECT i, printf('Ort %06d', i), i FROM k"));
+    QVERIFY(fill.bind(1, n) && fill.exec());
+    // Before the model: its reading is joined before they go.
+    int pauses = 0;
+    bool written = false;
+    SqlTableModel model;
+    model.setTable(QStringLiteral("Orte"));
+    QVERIFY(model.select(QStringLiteral("SELECT * FROM Orte"), {}, 1));
+    model.sort(1);
+    QCOMPARE(model.text(0, 1), QStringLiteral("Ort 000001"));
+    model.setReadsAside(true);
+    // Before the refresh's second block, the first row is renamed in the
+    // list ("Zeller" sorts last), the reading waiting meanwhile.
+    model.setReadPause([&] {
+        if (++pauses != 2)
+            return;
+        QMetaObject::invokeMethod(&model, [&] { written = model.writeCell(0, 1, QStringLiteral("Zeller")); },
+            Qt::BlockingQueuedConnection);
+    });
+    QSignalSpy refreshed(&model, &SqlTableModel::refreshed);
+    QVERIFY(model.refresh());
+    // The bound only keeps a failing run from hanging.
+    QTRY_COMPARE_WITH_TIMEOUT(refreshed.size(), 1, 120000);
+    QVERIFY(written);
+    QCOMPARE(refreshed.first().at(0).toBool(), true);
+    // The rows were read once more after the write.
+    QCOMPARE(pauses, 4);
+    QCOMPARE(model.rowCount(), n);
+    QCOMPARE(model.text(0, 1), QStringLiteral("Ort 000002"));
+    QCOMPARE(model.text(n - 1, 1), QStringLiteral("Zeller"));
+    QCOMPARE(model.id(n - 1), 1);
 }
 
 void TestSqlTableModel::readingLetsWritesInBetweenBlocks_data()

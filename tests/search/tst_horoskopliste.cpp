@@ -144,6 +144,10 @@ private slots:
     void overwriteAfterRenumberingWritesNothing();
     void editorFollowsListAndSave_data();
     void editorFollowsListAndSave();
+    void readingKeepsTheChosenChart_data();
+    void readingKeepsTheChosenChart();
+    void deleteReadsAside_data();
+    void deleteReadsAside();
 
 private:
     static SqlConnection& db() { return Datenbank::DuvirOV(); }
@@ -162,6 +166,21 @@ private:
     static QStringList storedRows();
     // The names in ID order.
     static QStringList namesById();
+    // The NachName of the chosen row, empty for none.
+    static QString chosenName(SucheHoroskop* list);
+    // Holds the list's readings before each block until released (at the
+    // latest when the test ends, however it ends); counts the blocks.
+    struct HeldReadings {
+        std::shared_ptr<std::atomic<bool>> hold = std::make_shared<std::atomic<bool>>(true);
+        std::shared_ptr<std::atomic<int>> pauses = std::make_shared<std::atomic<int>>(0);
+        ~HeldReadings() { release(); }
+        void release() { *hold = false; }
+        int count() const { return pauses->load(); }
+    };
+    // A reading aside starts and ends on a loaded machine within this; the
+    // bound only keeps a failing run from hanging.
+    static constexpr int kAside = 120000;
+    static void holdReadings(SucheHoroskop* list, HeldReadings& held);
 
     QTemporaryDir m_dir;
     std::unique_ptr<TestContext> m_context;
@@ -295,6 +314,21 @@ QStringList TestHoroskopListe::namesById()
     while (st.next())
         names << st.text(0);
     return names;
+}
+
+QString TestHoroskopListe::chosenName(SucheHoroskop* list)
+{
+    const int row = list->selectedRow();
+    return row < 0 ? QString() : list->model()->text(row, 3);
+}
+
+void TestHoroskopListe::holdReadings(SucheHoroskop* list, HeldReadings& held)
+{
+    list->model()->setReadPause([hold = held.hold, pauses = held.pauses] {
+        ++*pauses;
+        while (hold->load())
+            QThread::yieldCurrentThread();
+    });
 }
 
 Horoskop* TestHoroskopListe::openChart()
@@ -533,7 +567,7 @@ void TestHoroskopListe::deletingOnlyRow()
     MessageSink::Recorder rec(0);
     list->BtnHorDelete()->click();
     QCOMPARE(rec.shown, QStringList());
-    QCOMPARE(list->model()->rowCount(), 0);
+    QTRY_COMPARE(list->model()->rowCount(), 0);
     QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 0"));
     QCOMPARE(rowsStored(), 0);
 }
@@ -871,7 +905,7 @@ void TestHoroskopListe::saveDoesNotWaitForTheList()
         while (hold.load())
             QThread::yieldCurrentThread();
     });
-    QSignalSpy readings(list->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy readings(list->model(), &QAbstractItemModel::layoutChanged);
     // A save that waited for the list would turn the event loop inside it
     // (which lets its reading go on, so as not to hang).
     bool saving = false;
@@ -1117,25 +1151,30 @@ void TestHoroskopListe::deleteAfterTheEditorRenumbered()
     list->LB2()->selectRow(clara);
     list->BtnHorDelete_Action();
     QCOMPARE(namesById(), (QStringList {"Bernd", "Dora"}));
-    QCOMPARE(column(list, 3), (QStringList {"Bernd", "Dora"}));
+    QTRY_COMPARE(column(list, 3), (QStringList {"Bernd", "Dora"}));
     QCOMPARE(rec.shown, QStringList());
 }
 
 void TestHoroskopListe::editorChangesAreListed_data()
 {
     QTest::addColumn<QString>("road");
-    QTest::newRow("Löschen!") << "delete";
-    QTest::newRow("Aufräumen") << "tidy";
-    QTest::newRow("Einfügen") << "insert";
-    QTest::newRow("Importieren") << "import";
-    QTest::newRow("Alle löschen!") << "delete all";
-    QTest::newRow("a name edited in its cell") << "edit";
+    // The chart chosen in the list afterwards: Clara stays chosen while her
+    // ID names her, never the chart that has her ID now.
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("Löschen!") << "delete" << "";
+    QTest::newRow("Aufräumen (Dora has her ID now)") << "tidy" << "";
+    QTest::newRow("Einfügen") << "insert" << "Clara";
+    QTest::newRow("Importieren") << "import" << "Clara";
+    QTest::newRow("Alle löschen!") << "delete all" << "";
+    QTest::newRow("her name edited in its cell") << "edit" << "";
+    QTest::newRow("another name edited in its cell") << "edit Dora" << "Clara";
 }
 
 void TestHoroskopListe::editorChangesAreListed()
 {
     // IDs 1, 3, 4: a gap for "Aufräumen" to close.
     QFETCH(QString, road);
+    QFETCH(QString, chosen);
     store({{"1", "Anna"}, {"2", "Bernd"}, {"3", "Clara"}, {"4", "Dora"}});
     QVERIFY(db().exec(QStringLiteral("DELETE FROM Horoskope WHERE ID = 2")));
     const QString file = m_dir.filePath(QStringLiteral("import.txt"));
@@ -1151,6 +1190,7 @@ void TestHoroskopListe::editorChangesAreListed()
     QVERIFY(list);
     QTRY_COMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 3"));
     QCOMPARE(listed(list), (QStringList {"1|1|Anna", "3|3|Clara", "4|4|Dora"}));
+    list->LB2()->selectRow(column(list, 3).indexOf(QStringLiteral("Clara")));
 
     MessageSink::Recorder rec(0); // "Löschen"
     if (road == QLatin1String("delete")) {
@@ -1164,16 +1204,20 @@ void TestHoroskopListe::editorChangesAreListed()
         editor->DatenImport1();
     } else if (road == QLatin1String("delete all")) {
         editor->DeleteAllRecs(editor->TableName());
-    } else {
+    } else if (road == QLatin1String("edit")) {
         QVERIFY(editor->model()->setData(editor->model()->index(1, 3), QStringLiteral("Clarissa"), Qt::EditRole));
+    } else {
+        QVERIFY(editor->model()->setData(editor->model()->index(2, 3), QStringLiteral("Doris"), Qt::EditRole));
     }
     QVERIFY(storedRows() != (QStringList {"1|1|Anna", "3|3|Clara", "4|4|Dora"}));
     QCOMPARE(rec.shown, QStringList());
 
     // The list has read its rows again: each ID it holds names the row it shows.
     QTRY_COMPARE(listed(list), storedRows());
+    QTRY_VERIFY(!list->model()->refreshing());
     QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: %1").arg(storedRows().size()));
-    QCOMPARE(list->selectedRow(), -1);
+    const int row = list->selectedRow();
+    QCOMPARE(row < 0 ? QString() : list->model()->text(row, 3), chosen);
 }
 
 void TestHoroskopListe::rowChangedElsewhere_data()
@@ -1310,10 +1354,11 @@ void TestHoroskopListe::editorFollowsListAndSave()
     if (road.startsWith(QLatin1String("delete"))) {
         list->LB2()->selectRow(column(list, 3).indexOf(QStringLiteral("Clara")));
         list->BtnHorDelete_Action();
+        QTRY_VERIFY(!list->model()->refreshing());
     }
     // The list read its rows once, not again for its own news; after a save
     // once, when the save has returned.
-    QSignalSpy listReads(list->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy listReads(list->model(), &SqlTableModel::refreshed);
     const bool saves = road.endsWith(QLatin1String("save")) || road == QLatin1String("overwrite");
     if (saves) {
         m1().entry.HorRecNr = road == QLatin1String("overwrite") ? 2 : 0;
@@ -1328,8 +1373,129 @@ void TestHoroskopListe::editorFollowsListAndSave()
     QTRY_VERIFY(!editor->listing());
     QCOMPARE(editor->recordsLabel()->text(), QStringLiteral("Records: %1").arg(stored.size()));
     QTRY_COMPARE(listed(list), stored);
-    QTRY_VERIFY(!list->model()->reading());
+    QTRY_VERIFY(!list->model()->reading() && !list->model()->refreshing());
     QCOMPARE(listReads.size(), saves ? 1 : 0);
+    QCOMPARE(rec.shown, QStringList());
+}
+
+void TestHoroskopListe::readingKeepsTheChosenChart_data()
+{
+    QTest::addColumn<QString>("change"); // while the list shows Bernd, Clara, Dora by name
+    QTest::addColumn<QString>("before"); // chosen when the list begins to read
+    QTest::addColumn<QString>("meanwhile"); // chosen while it reads
+    QTest::addColumn<QString>("after"); // chosen once its rows are shown
+    QTest::newRow("Speichern of Anna") << "save" << "Bernd" << "" << "Bernd";
+    QTest::newRow("Speichern of Anna, Dora chosen while it reads") << "save" << "Bernd" << "Dora" << "Dora";
+    QTest::newRow("Anna stored in another window") << "elsewhere" << "Bernd" << "" << "Bernd";
+    QTest::newRow("Anna stored elsewhere, Dora chosen while it reads") << "elsewhere" << "Bernd" << "Dora" << "Dora";
+    // The chart chosen has gone: no other chart in its place.
+    QTest::newRow("the chosen chart deleted in another window") << "delete Bernd" << "Bernd" << "" << "";
+}
+
+void TestHoroskopListe::readingKeepsTheChosenChart()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, before);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, after);
+    store({{"1", "Bernd"}, {"2", "Clara"}, {"3", "Dora"}});
+    m1().windows.sSortColumn = 3;
+    SucheHoroskop* list = openList();
+    QVERIFY(list);
+    QTRY_COMPARE(column(list, 3), (QStringList {"Bernd", "Clara", "Dora"}));
+    list->LB2()->selectRow(column(list, 3).indexOf(before));
+    HeldReadings held;
+    holdReadings(list, held);
+
+    MessageSink::Recorder rec;
+    if (change == QLatin1String("save")) {
+        m1().entry.HorRecNr = 0;
+        m1().entry.Eing[EingField::VorName] = QStringLiteral("Vor");
+        m1().entry.Eing[EingField::NachName] = QStringLiteral("Anna");
+        SaveHorDialog* dialog = openDialog();
+        QVERIFY(dialog);
+        QVERIFY(dialog->BtnSpeichern_Action());
+    } else if (change == QLatin1String("elsewhere")) {
+        store({{"4", "Anna"}});
+        emit chartEvents().storedChartsChanged();
+    } else {
+        QVERIFY(db().exec(QStringLiteral("DELETE FROM Horoskope WHERE NachName = 'Bernd'")));
+        emit chartEvents().storedChartsChanged();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(held.count() > 0, kAside);
+    QCOMPARE(chosenName(list), before);
+    if (!meanwhile.isEmpty())
+        list->LB2()->selectRow(column(list, 3).indexOf(meanwhile));
+    held.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!list->model()->refreshing(), kAside);
+    QCOMPARE(listed(list), storedRows());
+    QCOMPARE(chosenName(list), after);
+    QCOMPARE(rec.shown, QStringList());
+    if (after.isEmpty())
+        return;
+
+    // "Löschen" deletes the chart chosen, nothing else.
+    MessageSink::Recorder confirm(0); // "Löschen"
+    list->BtnHorDelete_Action();
+    QStringList left = (change == QLatin1String("delete Bernd")) ? QStringList {"Clara", "Dora"}
+                                                                 : QStringList {"Bernd", "Clara", "Dora", "Anna"};
+    left.removeOne(after);
+    QCOMPARE(namesById(), left);
+    QTRY_VERIFY_WITH_TIMEOUT(!list->model()->refreshing(), kAside);
+    QCOMPARE(confirm.shown, QStringList());
+}
+
+void TestHoroskopListe::deleteReadsAside_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // chosen while the rows are read
+    QTest::addColumn<QString>("after"); // chosen once they are shown
+    // The deleted chart has gone: the row a filling chooses, the one whose
+    // ID is the number of rows (Clara, ID 3).
+    QTest::newRow("nothing chosen meanwhile") << "" << "Clara";
+    QTest::newRow("Anna chosen meanwhile") << "Anna" << "Anna";
+}
+
+void TestHoroskopListe::deleteReadsAside()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, after);
+    store({{"1", "Anna"}, {"2", "Bernd"}, {"3", "Clara"}, {"4", "Dora"}});
+    m1().windows.sSortColumn = 3;
+    SucheHoroskop* list = openList();
+    QVERIFY(list);
+    QTRY_COMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 4"));
+    list->LB2()->selectRow(column(list, 3).indexOf(QStringLiteral("Bernd")));
+    HeldReadings held;
+    holdReadings(list, held);
+    // A delete that waited for the list's reading would turn the event loop
+    // inside it (which lets its reading go on, so as not to hang).
+    bool deleting = false;
+    bool turnedWhileDeleting = false;
+    QTimer::singleShot(0, list, [&] {
+        if (deleting) {
+            turnedWhileDeleting = true;
+            held.release();
+        }
+    });
+    MessageSink::Recorder rec(0); // "Löschen"
+    deleting = true;
+    list->BtnHorDelete_Action();
+    deleting = false;
+    QVERIFY(!turnedWhileDeleting);
+    QCOMPARE(namesById(), (QStringList {"Anna", "Clara", "Dora"}));
+
+    // Read aside afterwards, the rows on screen and the window free meanwhile.
+    QTRY_VERIFY_WITH_TIMEOUT(held.count() > 0, kAside);
+    QVERIFY(list->model()->refreshing());
+    QVERIFY(!LongWork::waiting());
+    QCOMPARE(column(list, 3), (QStringList {"Anna", "Bernd", "Clara", "Dora"}));
+    if (!meanwhile.isEmpty())
+        list->LB2()->selectRow(column(list, 3).indexOf(meanwhile));
+    held.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!list->model()->refreshing(), kAside);
+    QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 3"));
+    QCOMPARE(column(list, 3), (QStringList {"Anna", "Clara", "Dora"}));
+    QCOMPARE(chosenName(list), after);
     QCOMPARE(rec.shown, QStringList());
 }
 

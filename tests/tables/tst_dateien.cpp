@@ -34,6 +34,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -118,6 +119,10 @@ private slots:
     void changeElsewhereListedAgain();
     void ownOrOtherTableChangeNotReadAgain_data();
     void ownOrOtherTableChangeNotReadAgain();
+    void deleteReadsAside_data();
+    void deleteReadsAside();
+    void editSurvivesTheReading_data();
+    void editSurvivesTheReading();
 
 private:
     Dateien* open();
@@ -411,7 +416,7 @@ void TestDateien::deleteGoesOnAfterARefusedRow()
     QCOMPARE(rows(QStringLiteral("SELECT Land FROM Laender ORDER BY ID")),
         (QStringList {QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("E")}));
     QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 3"));
-    QCOMPARE(w->model()->rowCount(), 3);
+    QTRY_COMPARE(w->model()->rowCount(), 3);
 
     // "Abbruch" deletes nothing.
     MessageSink::Recorder cancel(1);
@@ -432,8 +437,6 @@ void TestDateien::listingsReadAside_data()
     QTest::newRow("opening") << "opening" << "" << QStringList {"1", "2"} << asStored;
     QTest::newRow("table change") << "table change" << "" << QStringList {"A", "B", "C", "D", "E"} << asStored;
     QTest::newRow("heading sort") << "sort" << "" << QStringList {"E", "D", "C", "B", "A"} << asStored;
-    QTest::newRow("after delete") << "delete" << "" << QStringList {"A", "B", "D", "E"}
-                                  << QStringList {"1|A", "2|B", "3|D", "4|E"};
     QTest::newRow("Aufräumen") << "tidy" << "" << QStringList {"A", "B", "C", "D", "E"}
                                << QStringList {"1|A", "2|B", "3|C", "4|D", "5|E"};
     QTest::newRow("Alle löschen!") << "delete all" << "" << QStringList {} << QStringList {};
@@ -445,12 +448,8 @@ void TestDateien::listingsReadAside_data()
     QTest::newRow("opening, Abbruch") << "opening" << "Abbruch" << QStringList {"Records: abgebrochen"} << asStored;
     QTest::newRow("heading sort, Abbruch") << "sort" << "Abbruch" << QStringList {"A", "B", "C", "D", "E"}
                                            << asStored;
-    QTest::newRow("after delete, Abbruch") << "delete" << "Abbruch" << QStringList {"Records: abgebrochen"}
-                                           << QStringList {"1|A", "2|B", "3|D", "4|E"};
     QTest::newRow("opening, window closed") << "opening" << "close" << QStringList {} << asStored;
     QTest::newRow("heading sort, window closed") << "sort" << "close" << QStringList {} << asStored;
-    QTest::newRow("after delete, window closed") << "delete" << "close" << QStringList {}
-                                                 << QStringList {"1|A", "2|B", "3|D", "4|E"};
 }
 
 void TestDateien::listingsReadAside()
@@ -582,7 +581,8 @@ void TestDateien::oneWindowThroughTheChain_data()
     const QString reading = QStringLiteral("Die Liste wird gelesen.");
     const QString sorting = QStringLiteral("Die Liste wird sortiert.");
     const QString tidying = QStringLiteral("Die Tabelle Laender wird aufgeräumt.");
-    QTest::newRow("Löschen!") << "delete" << QByteArray("VACUUM") << QStringList {tidying, reading, sorting};
+    // The rows after a delete are read aside without a window (deleteReadsAside).
+    QTest::newRow("Löschen!") << "delete" << QByteArray("VACUUM") << QStringList {tidying};
     QTest::newRow("Aufräumen") << "tidy" << QByteArray("VACUUM") << QStringList {tidying, reading, sorting};
     QTest::newRow("Alle löschen!") << "delete all" << QByteArray("DELETE FROM")
                                    << QStringList {QStringLiteral("Die Tabelle Laender wird geleert."), reading, sorting};
@@ -617,6 +617,7 @@ void TestDateien::oneWindowThroughTheChain()
     else
         w->DeleteAllRecs(w->TableName());
     LongWork::setDisplayFactory({});
+    QTRY_VERIFY(!w->listing());
     QVERIFY(hold.acts() > 0);
     QCOMPARE(log.made.load(), 1);
     QCOMPARE(log.texts, texts);
@@ -1116,8 +1117,10 @@ void TestDateien::changeElsewhereListedAgain()
     w->list()->horizontalHeader()->setSortIndicator(3, order);
     QTRY_VERIFY(!w->listing());
     QCOMPARE(w->model()->sortOrder(), order);
+    w->list()->selectionModel()->setCurrentIndex(
+        w->model()->index(22, 3), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     w->list()->verticalScrollBar()->setValue(20);
-    w->list()->selectionModel()->setCurrentIndex(w->model()->index(22, 3), QItemSelectionModel::ClearAndSelect);
+    const qint64 chosen = w->model()->id(22);
 
     // Another window deletes a chart and stores one (under a new ID), and says so.
     QVERIFY(db().exec(QStringLiteral("DELETE FROM Horoskope WHERE NachName = 'Name 05'; INSERT INTO Horoskope "
@@ -1127,13 +1130,16 @@ void TestDateien::changeElsewhereListedAgain()
     QTRY_COMPARE(listed(w), storedRows());
     QTRY_VERIFY(!w->listing());
     QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 60"));
-    // In the same order, at the same place, the same column current; no row chosen.
+    // In the same order; the row chosen still chosen and current, on the
+    // same line of the screen (a row less above it when ascending).
     QCOMPARE(w->model()->sortColumn(), 3);
     QCOMPARE(w->model()->sortOrder(), order);
     QCOMPARE(w->model()->text(0, 3), order == Qt::AscendingOrder ? QStringLiteral("Name 01") : QStringLiteral("Name 99"));
-    QCOMPARE(w->list()->verticalScrollBar()->value(), 20);
-    QCOMPARE(w->list()->currentIndex().column(), 3);
-    QVERIFY(w->list()->selectionModel()->selectedRows().isEmpty());
+    const QModelIndexList rows = w->list()->selectionModel()->selectedRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(w->model()->id(rows.first().row()), chosen);
+    QCOMPARE(w->list()->currentIndex(), w->model()->index(rows.first().row(), 3));
+    QCOMPARE(rows.first().row() - w->list()->verticalScrollBar()->value(), 2);
     QCOMPARE(rec.shown, QStringList());
 }
 
@@ -1159,6 +1165,8 @@ void TestDateien::ownOrOtherTableChangeNotReadAgain()
     if (road == QLatin1String("delete")) {
         w->list()->selectRow(0);
         w->BtnDelete_Action();
+        // Its own reading aside.
+        QTRY_VERIFY(!w->listing());
     } else if (road == QLatin1String("edit")) {
         QVERIFY(w->model()->setData(w->model()->index(0, 3), QStringLiteral("Anne"), Qt::EditRole));
     } else {
@@ -1166,13 +1174,185 @@ void TestDateien::ownOrOtherTableChangeNotReadAgain()
         QTRY_VERIFY(!w->listing());
     }
     QSignalSpy resets(w->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy handOvers(w->model(), &QAbstractItemModel::layoutChanged);
     if (road == QLatin1String("elsewhere"))
         emit chartEvents().storedChartsChanged();
     QCOMPARE(announced.size(), 1);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QCOMPARE(resets.size(), 0);
+    QCOMPARE(handOvers.size(), 0);
     QVERIFY(!w->listing());
+    QCOMPARE(rec.shown, QStringList());
+}
+
+void TestDateien::deleteReadsAside_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("rows read") << "";
+    QTest::newRow("window closed while they are read") << "close";
+}
+
+void TestDateien::deleteReadsAside()
+{
+    QFETCH(QString, meanwhile);
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Laender (ID, Land) VALUES (1, 'A'), (2, 'B'), (4, 'C'), (5, 'D'), "
+                                     "(7, 'E')")));
+    // The bounds only keep a failing run from hanging.
+    constexpr int kAside = 120000;
+    QPointer<Dateien> w = open();
+    QVERIFY(w);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
+    w->popup()->setCurrentText(QStringLiteral("Laender"));
+    QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
+    w->list()->selectRow(rowOfId(w, 4));
+    // The reading waits before its block until released, at the latest when
+    // the test ends.
+    const auto hold = std::make_shared<std::atomic<bool>>(true);
+    const auto pauses = std::make_shared<std::atomic<int>>(0);
+    const auto release = qScopeGuard([hold] { *hold = false; });
+    w->model()->setReadPause([hold, pauses] {
+        ++*pauses;
+        while (hold->load())
+            QThread::yieldCurrentThread();
+    });
+    // A reading that held the window (a select aside) lets go of its hold,
+    // so as not to hang, and is noted.
+    bool deleting = false;
+    bool readHere = false;
+    QTimer ticker;
+    ticker.setInterval(0);
+    connect(&ticker, &QTimer::timeout, this, [&] {
+        if (deleting && w && w->model()->reading()) {
+            readHere = true;
+            *hold = false;
+        }
+    });
+    ticker.start();
+    MessageSink::Recorder rec(0); // "Löschen"
+    deleting = true;
+    w->BtnDelete_Action();
+    deleting = false;
+    ticker.stop();
+    QVERIFY(!readHere);
+    QCOMPARE(rows(QStringLiteral("SELECT ID, Land FROM Laender ORDER BY ID")),
+        (QStringList {"1|A", "2|B", "3|D", "4|E"}));
+
+    // The tidy step has renumbered the rows: the list lets go of them and
+    // reads them aside, the window free; the count says what is left.
+    QTRY_VERIFY_WITH_TIMEOUT(pauses->load() > 0, kAside);
+    QVERIFY(w->model()->refreshing());
+    QVERIFY(!LongWork::waiting());
+    QCOMPARE(w->model()->rowCount(), 0);
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 4"));
+    if (meanwhile == QLatin1String("close")) {
+        w->close();
+        *hold = false;
+        QTRY_VERIFY_WITH_TIMEOUT(!w, kAside);
+        QCOMPARE(rec.shown, QStringList());
+        return;
+    }
+    *hold = false;
+    QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
+    QStringList shown;
+    for (int r = 0; r < w->model()->rowCount(); ++r)
+        shown << w->model()->text(r, 1);
+    QCOMPARE(shown, (QStringList {"A", "B", "D", "E"}));
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 4"));
+    // Chosen: the row whose ID is the deleted row's index, the row above it.
+    const QModelIndexList chosen = w->list()->selectionModel()->selectedRows();
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(w->model()->text(chosen.first().row(), 1), QStringLiteral("B"));
+    QCOMPARE(rec.shown, QStringList());
+}
+
+void TestDateien::editSurvivesTheReading_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("writtenWhileReading"); // Return pressed while the rows are read, else after
+    QTest::addColumn<QStringList>("order"); // NachName of the first five rows and the last afterwards
+    const QString last = QStringLiteral("Name %1").arg(SqlTableModel::kReadBlockRows);
+    QTest::newRow("typed while it reads") << "Bernhard" << false
+                                          << QStringList {"Aaron", "Anna", "Bernhard", "Clara", "Dora", last};
+    QTest::newRow("written while it reads")
+        << "Zeller" << true << QStringList {"Aaron", "Anna", "Clara", "Dora", "Name 00001", "Zeller"};
+}
+
+void TestDateien::editSurvivesTheReading()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, writtenWhileReading);
+    QFETCH(QStringList, order);
+    // Two blocks of rows to read: Bernd's name is read with the first.
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, '', 'Anna'), "
+                                     "(2, '', 'Bernd'), (3, '', 'Clara'), (4, '', 'Dora')")));
+    SqlStatement more = db().prepare(QStringLiteral(
+        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+        "INSERT INTO Horoskope (HRecNr, VorName, NachName) SELECT i + 10, '', printf('Name %05d', i) FROM k"));
+    QVERIFY(more.bind(1, SqlTableModel::kReadBlockRows) && more.exec());
+    // The bounds only keep a failing run from hanging.
+    constexpr int kAside = 120000;
+    Dateien* w = open();
+    QVERIFY(w);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
+    w->list()->horizontalHeader()->setSortIndicator(3, Qt::AscendingOrder);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
+    const auto names = [w] {
+        QStringList out;
+        for (int r = 0; r < 5; ++r)
+            out << w->model()->text(r, 3);
+        return out << w->model()->text(w->model()->rowCount() - 1, 3);
+    };
+    // The reading waits before its second block until released, at the
+    // latest when the test ends.
+    const auto hold = std::make_shared<std::atomic<bool>>(true);
+    const auto pauses = std::make_shared<std::atomic<int>>(0);
+    const auto release = qScopeGuard([hold] { *hold = false; });
+    w->model()->setReadPause([hold, pauses] {
+        if (++*pauses < 2)
+            return;
+        while (hold->load())
+            QThread::yieldCurrentThread();
+    });
+    // Another window stores Aaron (sorting first); while the editor reads,
+    // Bernd's name is opened and typed over.
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (5, '', 'Aaron')")));
+    emit chartEvents().storedChartsChanged();
+    QTRY_VERIFY_WITH_TIMEOUT(pauses->load() >= 2, kAside);
+    const qint64 bernd = w->model()->id(1);
+    QCOMPARE(w->model()->text(1, 3), QStringLiteral("Bernd"));
+    w->doubleClickAt(cellCentre(w, 1, 3));
+    QPointer<QLineEdit> edit = w->openEditor();
+    QVERIFY(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    MessageSink::Recorder rec;
+    if (writtenWhileReading) {
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_VERIFY(!w->openEditor());
+        QCOMPARE(rows(QStringLiteral("SELECT NachName FROM Horoskope WHERE ID = %1").arg(bernd)), QStringList {typed});
+    }
+    *hold = false;
+    QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
+    QCOMPARE(w->model()->rowCount(), 5 + SqlTableModel::kReadBlockRows);
+    if (!writtenWhileReading) {
+        // The edit is still open, on Bernd's row; Return writes it there.
+        QVERIFY(edit && edit == w->openEditor());
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(w->model()->id(w->list()->currentIndex().row()), bernd);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_VERIFY(!w->openEditor());
+        QCOMPARE(rows(QStringLiteral("SELECT NachName FROM Horoskope WHERE ID = %1").arg(bernd)), QStringList {typed});
+        // A cell written sorts in at the next listing, as before.
+        QCOMPARE(names(), order);
+    } else {
+        // Sorted by the name as written, also after the heading is pressed again.
+        QCOMPARE(names(), order);
+    }
+    w->list()->horizontalHeader()->setSortIndicator(3, Qt::DescendingOrder);
+    w->list()->horizontalHeader()->setSortIndicator(3, Qt::AscendingOrder);
+    QTRY_VERIFY(!w->listing());
+    QCOMPARE(names(), order);
     QCOMPARE(rec.shown, QStringList());
 }
 

@@ -143,6 +143,12 @@ void SucheHoroskop::buildControls()
     // A million stored charts take seconds to list: the window stays alive.
     m_model->setReadsAside(true);
     connect(m_model, &SqlTableModel::refreshed, this, &SucheHoroskop::refreshed);
+    // The chosen chart as the rows are about to change under it (a refresh
+    // handing over its rows, a sort).
+    connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
+        m_handOverChosen = chosen();
+        m_handOverLine = selectedRow() - topRow();
+    });
     m_LB2->setModel(m_model);
     m_LB2->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_LB2->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -219,6 +225,8 @@ bool SucheHoroskop::fill(const QString& query, int sortColumn, const QVariantLis
     m_query = query;
     m_params = params;
     m_querySort = sortColumn;
+    // A refresh after a delete ends unused with this filling.
+    m_deleted = false;
     if (m_model->reading()) {
         // One reading at a time: this one follows the one under way, which
         // keeps its rows on screen until then.
@@ -453,13 +461,35 @@ void SucheHoroskop::refillSoon()
 void SucheHoroskop::refill()
 {
     m_refillSoon = false;
-    const int row = selectedRow();
+    const std::optional<Datenbank::StoredNames> chart = chosen();
     if (!fill(kSelectAll, m1().windows.sSortColumn))
         return;
     m_LB2->clearSelection();
-    if (row >= 0 && row < m_model->rowCount())
-        m_LB2->selectRow(row);
+    choose(chart);
     showRecordCount();
+}
+
+std::optional<Datenbank::StoredNames> SucheHoroskop::chosen() const
+{
+    const int row = selectedRow();
+    return row >= 0 ? std::optional(shownRow(row)) : std::nullopt;
+}
+
+bool SucheHoroskop::sameChart(int row, const Datenbank::StoredNames& chart) const
+{
+    const Datenbank::StoredNames now = shownRow(row);
+    return now.id == chart.id && now.hrecnr == chart.hrecnr && chart.samePerson(now.vorName, now.nachName);
+}
+
+void SucheHoroskop::choose(const std::optional<Datenbank::StoredNames>& chart)
+{
+    for (int row = 0; chart && row < m_model->rowCount(); ++row) {
+        if (m_model->id(row) == chart->id) {
+            if (sameChart(row, *chart))
+                m_LB2->selectRow(row);
+            return;
+        }
+    }
 }
 
 void SucheHoroskop::LB2_SortColumn(int column)
@@ -635,8 +665,17 @@ void SucheHoroskop::BtnHorDelete_Action()
         rowChanged(shown, QStringLiteral("Nichts gelöscht"));
         return;
     }
-    // The other windows that hold IDs hear of it; this list reads its rows now.
+    // The other windows that hold IDs hear of it. Every chart listed, the
+    // list reads its rows again aside, as after a save, the rows on screen
+    // and the window free meanwhile; a search shown gives way to every chart.
     emit chartEvents().storedChartsChanged();
+    if (m_rows == Rows::Query && m_query == kSelectAll && !m_model->reading()
+        && m_model->refresh(kSelectAll, {}, sortColumn, m_model->sortOrder())) {
+        m_stale = false;
+        m_refillSoon = false;
+        m_deleted = true;
+        return;
+    }
     if (fill(kSelectAll, sortColumn))
         showRecordCount();
 }
@@ -673,20 +712,10 @@ void SucheHoroskop::relist()
         return;
     // Every stored horoscope listed already: read again aside, the rows on
     // screen meanwhile and the window free (a save does not wait for it).
-    if (m_rows == Rows::Query && m_query == kSelectAll && !m_readHere) {
-        const int keep = m_refillSoon ? selectedRow() : -1;
-        const int top = topRow();
-        const bool underWay = m_model->refreshing();
-        if (m_model->refresh()) {
-            m_stale = false;
-            m_refillSoon = false;
-            // One under way already: the places from when it was asked for.
-            if (!underWay) {
-                m_refreshRow = keep;
-                m_refreshTop = top;
-            }
-            return;
-        }
+    if (m_rows == Rows::Query && m_query == kSelectAll && !m_readHere && m_model->refresh()) {
+        m_stale = false;
+        m_refillSoon = false;
+        return;
     }
     m_readHere = false;
     if (m_refillSoon) {
@@ -699,15 +728,17 @@ void SucheHoroskop::relist()
         m_stale = false;
         break;
     case Rows::Query: {
-        // The same search again, sorted by the same column; no row chosen,
-        // the same rows on screen.
+        // The same search again, sorted by the same column; the chart chosen
+        // stays chosen, the same rows on screen.
         const int top = topRow();
+        const std::optional<Datenbank::StoredNames> chart = chosen();
         const int sortColumn = m_model->sortColumn() >= 0 ? m_model->sortColumn() : m_querySort;
         if (!fill(m_query, sortColumn, m_params))
             return;
         m_LB2->clearSelection();
         showRecordCount();
         scrollToTop(top);
+        choose(chart);
         break;
     }
     case Rows::Hits:
@@ -724,11 +755,10 @@ void SucheHoroskop::relist()
 
 void SucheHoroskop::refreshed(bool ok)
 {
-    // One more follows for the changes meanwhile: the places wait for it.
+    // One more follows for the changes meanwhile: the choice waits for it.
     if (!isOpen() || m_model->refreshing())
         return;
-    const int row = std::exchange(m_refreshRow, -1);
-    const int top = std::exchange(m_refreshTop, -1);
+    const bool deleted = std::exchange(m_deleted, false);
     if (!ok) {
         // Not read aside (the file held, say): read here, which tells why.
         m_readHere = true;
@@ -736,12 +766,19 @@ void SucheHoroskop::refreshed(bool ok)
         m_relistSoon.request();
         return;
     }
-    m_LB2->clearSelection();
     showRecordCount();
-    if (row >= 0 && row < m_model->rowCount())
-        m_LB2->selectRow(row);
-    else
-        scrollToTop(top);
+    // The chart chosen stays chosen, on its screen line, as long as its ID
+    // names it; a row its ID names now is another chart (the table editor
+    // renumbered the rows).
+    if (const int row = selectedRow(); row >= 0 && m_handOverChosen) {
+        if (sameChart(row, *m_handOverChosen))
+            scrollToTop(row - m_handOverLine);
+        else
+            m_LB2->clearSelection();
+    }
+    // The chart deleted here: the row after a delete, as a filling chooses it.
+    if (deleted && selectedRow() < 0)
+        Datenbank::LocateIDinListe(m_LB2, m_model->rowCount());
     if (m_stale)
         m_relistSoon.request();
 }

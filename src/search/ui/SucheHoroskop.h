@@ -13,9 +13,11 @@
 // another window. Positions are points of the design, used as pixels.
 //
 // The list holds the IDs of its rows. When the stored horoscopes change
-// elsewhere (chartEvents().storedChartsChanged) it reads its rows again,
-// aside and without holding the user up while it lists every stored
-// horoscope (its rows on screen until the new ones are read); and a delete or load checks first that the row under the ID still
+// elsewhere (chartEvents().storedChartsChanged), and after a delete of its
+// own, it reads its rows again, aside and without holding the user up while
+// it lists every stored horoscope (its rows on screen until the new ones are
+// read, the chart chosen meanwhile still chosen after them); and a delete or
+// load checks first that the row under the ID still
 // holds the number and names the list shows, else does nothing, says so and
 // reads the rows again.
 
@@ -26,6 +28,8 @@
 
 #include <QStringList>
 #include <QVariantList>
+
+#include <optional>
 
 class DesignForm;
 class QComboBox;
@@ -55,7 +59,7 @@ public:
     void BtnFirstR_Action();
     void BtnLastR_Action();
     // Every stored horoscope again, sorted by the last heading clicked, with
-    // the same row index selected as before (after a save). Like every
+    // the chart chosen before still chosen (after a save). Like every
     // filling of the list, a reading cut short ("Abbruch" in the progress
     // window, the window closing) leaves the list empty and the record label
     // reading "Records: abgebrochen".
@@ -186,11 +190,21 @@ private:
     LaterOnce m_relistSoon {this, [this] { relist(); }};
     // The next relist() is a refill() (a save asked for it).
     bool m_refillSoon = false;
-    // A refresh of the model ended: the row chosen again or the top row
-    // scrolled to, as they were when it was asked for.
+    // A refresh of the model ended: its rows are shown with the chart chosen
+    // meanwhile still chosen (the model keeps it by ID).
     void refreshed(bool ok);
-    int m_refreshRow = -1;
-    int m_refreshTop = -1;
+    // The chart chosen and its screen line as the rows were about to change.
+    std::optional<Datenbank::StoredNames> m_handOverChosen;
+    int m_handOverLine = 0;
+    // The rows are read again after a delete here (the row chosen after it
+    // when the chosen chart has gone).
+    bool m_deleted = false;
+    // The chart chosen (its ID, number and names as listed); whether a row
+    // lists that chart (its ID still names it); the row of that chart chosen,
+    // if listed.
+    std::optional<Datenbank::StoredNames> chosen() const;
+    bool sameChart(int row, const Datenbank::StoredNames& chart) const;
+    void choose(const std::optional<Datenbank::StoredNames>& chart);
     // The next relist() reads here (a refresh could not read).
     bool m_readHere = false;
 

@@ -122,28 +122,28 @@ public:
         setReadsAside(true);
     }
 
-    // What the glyph column shows while its code cell is typed in.
+    // What the glyph column shows while its code cell is typed in (it
+    // follows its row when new rows are handed over meanwhile).
     void setPreview(int row, int column, const QString& text)
     {
-        m_preview = Preview {row, column, text};
         const QModelIndex i = index(row, column);
+        m_preview = Preview {i, text};
         emit dataChanged(i, i, {Qt::DisplayRole});
     }
     void clearPreview()
     {
         if (!m_preview)
             return;
-        const QModelIndex i = index(m_preview->row, m_preview->column);
+        const QModelIndex i = m_preview->cell;
         m_preview.reset();
-        emit dataChanged(i, i, {Qt::DisplayRole});
+        if (i.isValid())
+            emit dataChanged(i, i, {Qt::DisplayRole});
     }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role == Qt::DisplayRole && m_preview && index.row() == m_preview->row
-            && index.column() == m_preview->column) {
+        if (role == Qt::DisplayRole && m_preview && index == m_preview->cell)
             return m_preview->text;
-        }
         if (role == Qt::FontRole && index.isValid() && index.column() > 0
             && index.column() == TableEditor::codeColumn(table()) + 1) {
             QFont glyphs(m1().tables.AstroFont.value(1));
@@ -182,8 +182,7 @@ public:
 
 private:
     struct Preview {
-        int row;
-        int column;
+        QPersistentModelIndex cell;
         QString text;
     };
     std::optional<Preview> m_preview;
@@ -430,6 +429,10 @@ void Dateien::buildControls()
 
     auto* model = new EditorModel(LB1);
     connect(model, &SqlTableModel::refreshed, this, &Dateien::refreshed);
+    // The screen line of the current row as the rows are about to change
+    // under it (a refresh handing over its rows, a sort).
+    connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this,
+        [this] { m_handOverLine = LB1->currentIndex().row() - LB1->verticalScrollBar()->value(); });
     model->changedElsewhere = [this](const QList<Datenbank::StoredNames>& rows) {
         // Said and listed again once the cell's editor has closed.
         QTimer::singleShot(0, this, [this, rows] { rowsChanged(rows, QStringLiteral("Nicht geändert")); });
@@ -530,6 +533,8 @@ bool Dateien::refill(const QString& query, int sortColumn, const QVariantList& p
 {
     m_query = query;
     m_params = params;
+    // A refresh after a delete ends unused with this filling.
+    m_deletedAbove = -1;
     if (model()->reading()) {
         // One reading at a time: this one follows the one under way, which
         // keeps its rows on screen until then.
@@ -768,19 +773,44 @@ void Dateien::BtnDelete_Action()
         return;
     const StoredChartsChange change(m_tableName);
     const int sort = m->sortColumn();
+    const Qt::SortOrder order = m->sortOrder();
     const int first = rows.first();
-    TableEditor::deleteRows(db(), m_tableName, ids, listed.check());
+    const int before = m->rowCount();
+    const TableEditor::DeleteResult deleted = TableEditor::deleteRows(db(), m_tableName, ids, listed.check());
     if (!listed.changed().isEmpty())
         rowsChanged(listed.changed(), QStringLiteral("Nicht gelöscht"));
-    // One progress window from the tidy step through the reading and sorting.
+    // One progress window from the tidy step through a reading here.
     LongWork::Chain chain;
     if (!tidy())
         return;
-    if (const auto query = TableEditor::listQuery(db(), m_tableName); query && !refill(*query, sort))
+    const auto query = TableEditor::listQuery(db(), m_tableName);
+    if (!query)
         return;
+    // The rows are read again aside, as after a change elsewhere, the window
+    // free meanwhile; the count says what is left.
+    if (!model()->reading() && m->refresh(*query, {}, sort, order)) {
+        m_query = *query;
+        m_params.clear();
+        m_stale = false;
+        m_deletedAbove = first;
+        AnzahlRecs->setText(QStringLiteral("Records: ") + QString::number(before - deleted.deleted));
+        return;
+    }
+    if (!refill(*query, sort))
+        return;
+    chooseAfterDelete(first);
+    updateCount();
+}
+
+void Dateien::chooseAfterDelete(int first)
+{
+    // The row a filling chooses (its ID the row count), or the one whose ID
+    // is the index the topmost deleted row had: after the renumbering the
+    // row above it.
+    if (LB1->selectionModel()->selectedRows().isEmpty())
+        Datenbank::LocateIDinListe(LB1, model()->rowCount());
     if (first > 0)
         Datenbank::LocateIDinListe(LB1, first);
-    updateCount();
 }
 
 void Dateien::DeleteAllRecs(const QString& table)
@@ -833,22 +863,18 @@ void Dateien::relist()
     // Work under way lists the rows itself or asks again when it is done.
     if (!m_stale || !isOpen() || m_opening || m_working > 0 || m_query.isEmpty())
         return;
-    // The same rows again, in the same order, at the same place; no row
-    // chosen (the IDs may name other rows now), the same column current.
+    // The same rows again, in the same order, at the same place, the rows
+    // chosen still chosen; read aside, the rows on screen meanwhile and the
+    // window free.
     SqlTableModel* m = model();
-    const int top = LB1->verticalScrollBar()->value();
-    const int left = LB1->horizontalScrollBar()->value();
-    const int column = LB1->currentIndex().column();
-    // Read aside, the rows on screen meanwhile and the window free; one
-    // under way keeps the places from when it was asked for.
-    const bool underWay = m->refreshing();
     if (!m_readHere && m->refresh()) {
         m_stale = false;
-        if (!underWay)
-            m_refreshPlace = {top, left, column};
         return;
     }
     m_readHere = false;
+    const int top = LB1->verticalScrollBar()->value();
+    const int left = LB1->horizontalScrollBar()->value();
+    const int column = LB1->currentIndex().column();
     const int sort = m->sortColumn() >= 0 ? m->sortColumn() : 1;
     const Qt::SortOrder order = m->sortOrder();
     if (!refill(m_query, sort, m_params))
@@ -873,7 +899,7 @@ void Dateien::refreshed(bool ok)
 {
     if (!isOpen() || model()->refreshing())
         return;
-    const RefreshPlace place = std::exchange(m_refreshPlace, RefreshPlace {});
+    const int deletedAbove = std::exchange(m_deletedAbove, -1);
     if (!ok) {
         // Not read aside (the file held, say): read here, which tells why.
         m_readHere = true;
@@ -881,15 +907,13 @@ void Dateien::refreshed(bool ok)
         m_relistSoon.request();
         return;
     }
-    SqlTableModel* m = model();
-    LB1->clearSelection();
     updateCount();
-    if (place.column >= 0 && m->rowCount() > 0) {
-        const int row = std::clamp(place.top, 0, m->rowCount() - 1);
-        LB1->selectionModel()->setCurrentIndex(m->index(row, place.column), QItemSelectionModel::NoUpdate);
-    }
-    LB1->verticalScrollBar()->setValue(place.top);
-    LB1->horizontalScrollBar()->setValue(place.left);
+    // The chosen rows and the current cell have followed their rows (an
+    // open edit with them); the current row keeps its screen line.
+    if (const int row = LB1->currentIndex().row(); row >= 0)
+        LB1->verticalScrollBar()->setValue(row - m_handOverLine);
+    if (deletedAbove >= 0)
+        chooseAfterDelete(deletedAbove);
     if (m_stale)
         m_relistSoon.request();
 }

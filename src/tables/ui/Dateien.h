@@ -132,15 +132,15 @@ private:
     bool m_stale = false;
     // relist() at the next turn of the event loop.
     LaterOnce m_relistSoon {this, [this] { relist(); }};
-    // A refresh of the model ended: the places of the list as they were
-    // when it was asked for.
+    // A refresh of the model ended: its rows are shown, the rows chosen
+    // meanwhile still chosen (the model keeps them by ID).
     void refreshed(bool ok);
-    struct RefreshPlace {
-        int top = 0;
-        int left = 0;
-        int column = -1;
-    };
-    RefreshPlace m_refreshPlace;
+    // The current row's screen line as the rows were about to change.
+    int m_handOverLine = 0;
+    // After a delete: the index of the topmost deleted row while its rows
+    // are read aside (-1 for none), and the row chosen then.
+    int m_deletedAbove = -1;
+    void chooseAfterDelete(int first);
     // The next relist() reads here (a refresh could not read).
     bool m_readHere = false;
 
