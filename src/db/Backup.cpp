@@ -372,8 +372,10 @@ std::optional<QString> putBackupInPlace(const QString& backup, const QString& ta
     // On the disk before anything moves: a start that finds no database after
     // a cut learns from it that a restore did not finish, and which file it
     // set aside. Without it nothing is moved.
+    // A file of its own: a link at its name (to a file anywhere) is replaced,
+    // never written through.
     const QString mark = restoreMarkName(target);
-    if (const WholeFile::Result marked = WholeFile::write(mark, QFileInfo(aside).fileName().toUtf8()); !marked)
+    if (const WholeFile::Result marked = WholeFile::writeNew(mark, QFileInfo(aside).fileName().toUtf8()); !marked)
         return marked.reason.isEmpty() ? WholeFile::reason(marked.error) : marked.reason;
     // Ends once the database has its name again: the backup's copy, or the
     // damaged file back in place after a failure. Else it stays for the next start.
@@ -416,21 +418,51 @@ std::optional<QString> putBackupInPlace(const QString& backup, const QString& ta
     return error;
 }
 
+// True when `name` is one the restore gives the file it sets aside in the
+// place of `file` (setAsideCandidate).
+bool isSetAsideName(const QString& file, const QString& name)
+{
+    const QFileInfo info(file);
+    const QString base = info.completeBaseName() + QStringLiteral("-beschädigt");
+    const QString ext = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    if (!name.startsWith(base) || !name.endsWith(ext) || name.size() < base.size() + ext.size())
+        return false;
+    const QString middle = name.mid(base.size(), name.size() - base.size() - ext.size());
+    if (middle.isEmpty())
+        return true;
+    bool number = false;
+    const int n = middle.mid(1).toInt(&number);
+    return middle.startsWith(QLatin1Char('-')) && number && n >= 2 && middle == QStringLiteral("-%1").arg(n);
+}
+
+// True when `path` names a regular file itself, not a link to one.
+bool isPlainFile(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // The file a restore that did not finish set aside beside the missing `file`,
 // as its mark names it; empty without the mark, or when the file it names was
 // never set aside (the restore was cut short before anything moved). A file
 // set aside by a restore that finished says nothing of a database removed later.
+// Only what the restore itself makes counts: the mark a file of its own, naming
+// a file of the folder under a name the restore gives, that file a file
+// itself. Any other name (the mark itself, a file of the user's) or a link is
+// no mark.
 QString unfinishedRestore(const QString& file)
 {
-    QFile mark(restoreMarkName(file));
+    const QString markName = restoreMarkName(file);
+    if (!isPlainFile(markName))
+        return QString();
+    QFile mark(markName);
     if (!mark.open(QIODevice::ReadOnly))
         return QString();
     const QString named = QString::fromUtf8(mark.read(4096)).trimmed();
-    if (named.isEmpty() || named.contains(QLatin1Char('/')))
+    if (!isSetAsideName(file, named))
         return QString();
-    // A file of the same folder, as the restore names it; nothing else.
-    const QFileInfo aside(QFileInfo(file).absoluteDir().filePath(named));
-    return aside.isFile() || aside.isSymLink() ? aside.absoluteFilePath() : QString();
+    const QString aside = QFileInfo(file).absoluteDir().filePath(named);
+    return isPlainFile(aside) ? aside : QString();
 }
 
 // The number of charts as the offer says it.

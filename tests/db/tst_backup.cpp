@@ -98,7 +98,8 @@ struct DuringCopy {
 
     static ssize_t write(int fd, const void* data, size_t size)
     {
-        if (!QFileInfo::exists(Datenbank::restoreMarkName(work)))
+        const QFileInfo mark(Datenbank::restoreMarkName(work));
+        if (!mark.exists() || mark.isSymLink())
             return ::write(fd, data, size);
         if (++blocks == 1) {
             workAsFound = readFile(work) == damaged;
@@ -514,9 +515,13 @@ void TestBackup::restoreKeepsTheWorkingFileUntilTheCopyIsSound_data()
     QTest::addColumn<bool>("cut");
     QTest::addColumn<bool>("garbled");
     QTest::addColumn<QString>("reason"); // of the failure
-    QTest::newRow("copy finished") << false << false << QString();
-    QTest::newRow("copy cut short") << true << false << QStringLiteral("Der Datenträger meldet einen Fehler.");
-    QTest::newRow("copy not sound") << false << true << QStringLiteral("Die Kopie des Backups ist nicht fehlerfrei");
+    QTest::addColumn<bool>("linkAtMark"); // a link to a file elsewhere lies at the mark's name
+    QTest::newRow("copy finished") << false << false << QString() << false;
+    QTest::newRow("copy cut short") << true << false << QStringLiteral("Der Datenträger meldet einen Fehler.") << false;
+    QTest::newRow("copy not sound") << false << true << QStringLiteral("Die Kopie des Backups ist nicht fehlerfrei")
+                                    << false;
+    // The mark is a file of its own: the link gives way, its file stays as it is.
+    QTest::newRow("copy finished, a link at the mark's name") << false << false << QString() << true;
 }
 
 void TestBackup::restoreKeepsTheWorkingFileUntilTheCopyIsSound()
@@ -524,6 +529,7 @@ void TestBackup::restoreKeepsTheWorkingFileUntilTheCopyIsSound()
     QFETCH(bool, cut);
     QFETCH(bool, garbled);
     QFETCH(QString, reason);
+    QFETCH(bool, linkAtMark);
     QVERIFY(m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                                      "INSERT INTO Orte (OrtName) SELECT printf('Ort %05d', i) FROM n")));
     const QString work = m_db.fileName();
@@ -531,6 +537,12 @@ void TestBackup::restoreKeepsTheWorkingFileUntilTheCopyIsSound()
     const QString backup = m_backups + QStringLiteral("/DuvirOV-neu.sdb");
     QVERIFY(QFile::copy(work, backup));
     QVERIFY(damageMiddlePage(work));
+    const QString elsewhere = m_dir.filePath(QStringLiteral("Anderswo-%1.txt").arg(m_n));
+    const QByteArray kept("Eine Datei außerhalb des Ordners.");
+    if (linkAtMark) {
+        QVERIFY(writeFile(elsewhere, kept));
+        QVERIFY(QFile::link(elsewhere, Datenbank::restoreMarkName(work)));
+    }
     DuringCopy::work = work;
     DuringCopy::aside = Datenbank::setAsideName(work);
     DuringCopy::damaged = readFile(work);
@@ -554,6 +566,9 @@ void TestBackup::restoreKeepsTheWorkingFileUntilTheCopyIsSound()
     // with the restore, whichever way.
     QCOMPARE(DuringCopy::markSays, QStringLiteral("DuvirOV-beschädigt.sdb"));
     QVERIFY(!QFileInfo::exists(Datenbank::restoreMarkName(work)));
+    QVERIFY(!QFileInfo(Datenbank::restoreMarkName(work)).isSymLink());
+    if (linkAtMark)
+        QCOMPARE(readFile(elsewhere), kept);
     QCOMPARE(loaded, reason.isEmpty());
     const QStringList left = QFileInfo(work).absoluteDir().entryList(QDir::Files | QDir::Hidden);
     if (!reason.isEmpty()) {
