@@ -1,3 +1,4 @@
+#define SQLITE_HAS_CODEC 1
 #include "db/Backup.h"
 
 #include "core/ChartState.h"
@@ -14,10 +15,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QThread>
 
 #include <atomic>
 #include <cerrno>
 #include <optional>
+#include <utility>
+
+#include <sqlite3.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,8 +71,11 @@ const BackupDialogs& backupDialogs()
     return dialogs();
 }
 
-CopyOutcome copyDatabaseFile(const QString& source, const QString& destination, QString* error,
-    const std::atomic<bool>* cancel, const WholeFile::BeforeReplace& beforeReplace)
+namespace {
+
+// Why `source` cannot be copied to `destination` at all (missing, the same
+// file); nullopt when it can.
+std::optional<CopyOutcome> refusedCopy(const QString& source, const QString& destination, QString* error)
 {
     const QFileInfo from(source);
     const QFileInfo to(destination);
@@ -82,15 +90,138 @@ CopyOutcome copyDatabaseFile(const QString& source, const QString& destination, 
             *error = QStringLiteral("Die geöffnete Datenbank kann nicht auf sich selbst gesichert werden.");
         return CopyOutcome::SameFile;
     }
-    // Through a temporary file that replaces the destination only when the
-    // whole copy reached the disk: a full disk leaves an older backup as it was.
-    const WholeFile::Result written = WholeFile::copy(source, destination, cancel, beforeReplace);
+    return std::nullopt;
+}
+
+CopyOutcome copied(const WholeFile::Result& written, QString* error)
+{
     if (!written) {
         if (error)
             *error = written.reason;
         return CopyOutcome::Failed;
     }
     return CopyOutcome::Copied;
+}
+
+// How long a backup waits for a lock another connection holds on the file
+// (a write of another program going to its end) before it gives up.
+constexpr int kLockWaitMs = 5000;
+constexpr int kLockStepMs = 10;
+// Pages copied between two looks at the stop.
+constexpr int kPagesPerStep = 1024;
+
+struct BackupStop {
+    const std::atomic<bool>* cancel = nullptr;
+    bool stopped() const { return cancel && cancel->load(); }
+};
+
+// SQLite's busy handler of the backup's reading connection: retries while the
+// lock is held, up to kLockWaitMs, unless the backup is stopped.
+int waitForLock(void* stop, int tries)
+{
+    if (static_cast<const BackupStop*>(stop)->stopped() || tries * kLockStepMs >= kLockWaitMs)
+        return 0;
+    sqlite3_sleep(kLockStepMs);
+    return 1;
+}
+
+// Why a backup's step failed, in German, with SQLite's code and message.
+WholeFile::Result backupFailure(const SqlConnection& db)
+{
+    const QString why = heldByOtherProgram(db.errorCode())
+        ? heldByOtherProgramText()
+        : QStringLiteral("Die Datenbank lässt sich nicht lesen.");
+    return WholeFile::Result {
+        false, 0, why + QStringLiteral("\n\nSQLite meldet: ") + openFailureText(db)};
+}
+
+// Ends SQLite's backup of one copy.
+struct OnlineBackup {
+    sqlite3_backup* handle = nullptr;
+    ~OnlineBackup()
+    {
+        if (handle)
+            sqlite3_backup_finish(handle);
+    }
+    int finish() { return sqlite3_backup_finish(std::exchange(handle, nullptr)); }
+};
+
+// Fills `copy` (an empty file) with the database of `source` as one state of
+// it: SQLite's backup, page by page, inside one reading transaction held from
+// the first page to the last, so no write of another connection comes
+// between; both sides with the source's key. The copy then has to pass the
+// quick check. A write under way when the backup begins is waited for (up to
+// kLockWaitMs).
+WholeFile::Result backupInto(const SqlConnection::Source& source, const QString& copy, const BackupStop& stop)
+{
+    const WholeFile::Result stopped {false, 0, QString()};
+    SqlConnection from;
+    for (int waited = 0; !from.openReadOnly(source.path, source.key); waited += kLockStepMs) {
+        if (stop.stopped())
+            return stopped;
+        if (!heldByOtherProgram(from.errorCode()) || waited >= kLockWaitMs)
+            return backupFailure(from);
+        QThread::msleep(kLockStepMs);
+    }
+    sqlite3_busy_handler(from.handle(), waitForLock, const_cast<BackupStop*>(&stop));
+    // The reading transaction begins with its first read.
+    if (!from.begin() || !from.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        return stop.stopped() ? stopped : backupFailure(from);
+    SqlConnection to;
+    if (!to.open(copy, source.key))
+        return backupFailure(to);
+    // The copy is made whole or thrown away: no journal beside it.
+    to.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
+    OnlineBackup backup;
+    backup.handle = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
+    if (!backup.handle)
+        return backupFailure(to);
+    int rc = SQLITE_OK;
+    while (rc == SQLITE_OK) {
+        if (stop.stopped())
+            return stopped;
+        rc = sqlite3_backup_step(backup.handle, kPagesPerStep);
+    }
+    if (rc != SQLITE_DONE || backup.finish() != SQLITE_OK)
+        return backupFailure(rc == SQLITE_DONE ? to : from);
+    from.close();
+    // Checked as it lies on the disk.
+    const IntegrityReport check = quickCheck(to);
+    to.close();
+    if (stop.stopped())
+        return stopped;
+    if (!check.ok) {
+        return WholeFile::Result {false, 0,
+            QStringLiteral("Die Kopie der Datenbank ist nicht fehlerfrei; sie wurde nicht gespeichert.\n\n")
+                + check.detail};
+    }
+    return WholeFile::Result {};
+}
+
+}
+
+CopyOutcome copyDatabaseFile(const QString& source, const QString& destination, QString* error,
+    const std::atomic<bool>* cancel, const WholeFile::BeforeReplace& beforeReplace)
+{
+    if (const std::optional<CopyOutcome> refused = refusedCopy(source, destination, error))
+        return *refused;
+    // Through a temporary file that replaces the destination only when the
+    // whole copy reached the disk: a full disk leaves an older backup as it was.
+    return copied(WholeFile::copy(source, destination, cancel, beforeReplace), error);
+}
+
+CopyOutcome backupDatabase(
+    const SqlConnection::Source& source, const QString& destination, QString* error, const std::atomic<bool>* cancel)
+{
+    if (const std::optional<CopyOutcome> refused = refusedCopy(source.path, destination, error))
+        return *refused;
+    // The temporary file of a whole-file write, empty, filled by the backup
+    // before it takes the destination's name.
+    const BackupStop stop {cancel};
+    return copied(WholeFile::write(
+                      destination, [](WholeFile::Sink&) { return true; },
+                      [&](const QString& temporary) { return backupInto(source, temporary, stop); }),
+        error);
 }
 
 bool BackupSave(SqlConnection& db, const QString& name, bool backupDue, const QString& backupsDir)
@@ -157,9 +288,12 @@ bool BackupSave(SqlConnection& db, const QString& name, bool backupDue, const QS
     QString error;
     CopyOutcome copied = CopyOutcome::Failed;
     std::atomic<bool> cancel {false};
+    // The file of the open connection as one state of it; a file not open
+    // (no program's database) as it lies.
+    const SqlConnection::Source from = db.isOpen() ? db.source() : SqlConnection::Source {source, fileKey()};
     const bool finished = LongWork::runOnThread(
         QStringLiteral("Datenbank Backup"), QStringLiteral("Das Backup wird geschrieben."),
-        [&] { copied = copyDatabaseFile(source, target, &error, &cancel); }, [&cancel] { cancel = true; });
+        [&] { copied = backupDatabase(from, target, &error, &cancel); }, [&cancel] { cancel = true; });
     if (!finished) {
         MessageSink::show(QStringLiteral("Es wurde keine Datenbank gesichert"));
         return false;
