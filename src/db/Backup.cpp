@@ -125,14 +125,26 @@ int waitForLock(void* stop, int tries)
     return 1;
 }
 
-// Why a backup's step failed, in German, with SQLite's code and message.
-WholeFile::Result backupFailure(const SqlConnection& db)
+// Why a backup's step failed, in German, with SQLite's code and message:
+// reading the database (`db` the reading connection), writing the copy, or
+// either while pages went across.
+enum class BackupSide { Database, Copy, Either };
+WholeFile::Result backupFailure(const SqlConnection& db, BackupSide side)
 {
-    const QString why = heldByOtherProgram(db.errorCode())
-        ? heldByOtherProgramText()
-        : QStringLiteral("Die Datenbank lässt sich nicht lesen.");
-    return WholeFile::Result {
-        false, 0, why + QStringLiteral("\n\nSQLite meldet: ") + openFailureText(db)};
+    QString why;
+    int error = 0;
+    if (side == BackupSide::Database) {
+        why = heldByOtherProgram(db.errorCode()) ? heldByOtherProgramText()
+                                                 : QStringLiteral("Die Datenbank lässt sich nicht lesen.");
+    } else if ((db.errorCode() & 0xff) == SQLITE_FULL) {
+        error = ENOSPC;
+        why = WholeFile::reason(error);
+    } else if (side == BackupSide::Copy) {
+        why = QStringLiteral("Die Kopie lässt sich nicht schreiben.");
+    } else {
+        why = QStringLiteral("Die Datenbank ließ sich nicht kopieren.");
+    }
+    return WholeFile::Result {false, error, why + QStringLiteral("\n\nSQLite meldet: ") + openFailureText(db)};
 }
 
 // Ends SQLite's backup of one copy.
@@ -160,30 +172,32 @@ WholeFile::Result backupInto(const SqlConnection::Source& source, const QString&
         if (stop.stopped())
             return stopped;
         if (!heldByOtherProgram(from.errorCode()) || waited >= kLockWaitMs)
-            return backupFailure(from);
+            return backupFailure(from, BackupSide::Database);
         QThread::msleep(kLockStepMs);
     }
     sqlite3_busy_handler(from.handle(), waitForLock, const_cast<BackupStop*>(&stop));
     // The reading transaction begins with its first read.
     if (!from.begin() || !from.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-        return stop.stopped() ? stopped : backupFailure(from);
+        return stop.stopped() ? stopped : backupFailure(from, BackupSide::Database);
     SqlConnection to;
     if (!to.open(copy, source.key))
-        return backupFailure(to);
+        return backupFailure(to, BackupSide::Copy);
     // The copy is made whole or thrown away: no journal beside it.
     to.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
     OnlineBackup backup;
     backup.handle = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
     if (!backup.handle)
-        return backupFailure(to);
+        return backupFailure(to, BackupSide::Copy);
     int rc = SQLITE_OK;
     while (rc == SQLITE_OK) {
         if (stop.stopped())
             return stopped;
         rc = sqlite3_backup_step(backup.handle, kPagesPerStep);
     }
-    if (rc != SQLITE_DONE || backup.finish() != SQLITE_OK)
-        return backupFailure(rc == SQLITE_DONE ? to : from);
+    // The backup's error, if any, is told on the copy's connection; a lock
+    // cannot stop it (the reading transaction holds the database).
+    if (backup.finish() != SQLITE_OK || rc != SQLITE_DONE)
+        return backupFailure(to, BackupSide::Either);
     from.close();
     // Checked as it lies on the disk.
     const IntegrityReport check = quickCheck(to);
