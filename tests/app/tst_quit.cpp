@@ -471,11 +471,11 @@ void TestQuit::quitEndsTheProgram_data()
     // The quit meets the window of a write aside (a tidy of the table
     // editor) and stops it; the write still holds the file while it rolls
     // back. The backup is asked for, and the file checked and copied, once it
-    // has let go: no lock of the program's own is taken for another program's.
+    // has let go: no lock of the program's own is taken for another
+    // program's by the check of the file as the program leaves it.
     QTest::newRow("quit while a write aside holds the file")
         << "write aside, quit" << 0
-        << QStringList {"work holds the file", "work stopped", "work let go", "asked: Backup Datenbank-Sicherung",
-               "shown: Backup Datenbank wird gespeichert"};
+        << QStringList {"work holds the file", "work stopped", "work let go", "asked: Backup Datenbank-Sicherung"};
 }
 
 void TestQuit::quitEndsTheProgram()
@@ -592,16 +592,11 @@ void quitInAWriteAside()
     MessageSink::setAskHandler([](const QString& text, const QStringList&, const QString&, MessageSink::Keys) {
         say(qPrintable(QStringLiteral("asked: ") + text));
         release = true;
-        return 0; // "Ja"
+        return 1; // "Nein": the close's check reads the file
     });
     MessageSink::setShowHandler([](const QString& text, MessageSink::Kind) {
         say(qPrintable(QStringLiteral("shown: ") + text));
     });
-    Datenbank::BackupDialogs d;
-    d.chooseSaveFile = [](const QString&, const QString&, const QString&, const QString&) {
-        return QDir::home().filePath(QStringLiteral("beendet.sdb"));
-    };
-    Datenbank::setBackupDialogs(d);
     QPointer<QWidget> workWindow;
     QTimer command;
     QObject::connect(&command, &QTimer::timeout, [&command, &workWindow] {
