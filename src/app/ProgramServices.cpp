@@ -3,6 +3,7 @@
 #include "app/PrefKeys.h"
 #include "app/PreferenceX.h"
 #include "core/ChartState.h"
+#include "core/LongWork.h"
 #include "core/PlatformPaths.h"
 #include "core/WholeFile.h"
 #include "db/Backup.h"
@@ -128,7 +129,13 @@ QuitServices quit()
     QuitServices q;
     q.removePrinterSetup = [] { PreferenceX::Prefs().Set(QStringLiteral("PrinterSetup"), QString()); };
     q.prefsSave = [] { Module1::PrefsSave(); };
-    q.offerBackup = [] { Datenbank::BackupSave(); };
+    q.offerBackup = [] {
+        // Work the closed windows stopped (a tidy, a delete, a list read
+        // aside) may hold the file a while longer, rolling back: the question
+        // and the checks come once it has let go.
+        LongWork::abortAllAndWindUp();
+        Datenbank::BackupSave();
+    };
     q.closeDatabase = [] {
         if (!Datenbank::DuvirOV().isOpen())
             return;

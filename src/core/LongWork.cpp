@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -43,12 +45,36 @@ QList<Wait*>& running()
 // How long the end of the program waits for work on threads, in ms.
 constexpr int kWorkerGraceMs = 5000;
 
+// A thread runOnThread started, and whether its work has ended (set on that
+// thread once the work returned, before the thread winds down).
+struct Worker {
+    QThread* thread = nullptr;
+    std::shared_ptr<std::atomic<bool>> ended;
+};
+
 // The threads runOnThread started from this thread that have not been
 // waited for yet.
-QList<QThread*>& workers()
+QList<Worker>& workers()
 {
-    thread_local QList<QThread*> threads;
+    thread_local QList<Worker> threads;
     return threads;
+}
+
+bool workersEnded()
+{
+    const QList<Worker>& all = workers();
+    return std::all_of(all.begin(), all.end(), [](const Worker& w) { return w.ended->load(); });
+}
+
+// Cuts short every wait running on this thread as its "Abbruch" would.
+void abortWaits()
+{
+    // A stop may end a wait, which then leaves the list.
+    const QList<Wait*> waits = running();
+    for (Wait* w : waits) {
+        if (running().contains(w))
+            w->abort();
+    }
 }
 
 // The chain of waits in force on this thread, if any.
@@ -126,12 +152,7 @@ bool waiting()
 
 void abortAll()
 {
-    // A stop may end a wait, which then leaves the list.
-    const QList<Wait*> waits = running();
-    for (Wait* w : waits) {
-        if (running().contains(w))
-            w->abort();
-    }
+    abortWaits();
     // Nothing the work on a thread uses (the database, the caller's data)
     // goes before it has ended: told to stop, it ends soon; what cannot be
     // stopped (a commit) runs to its end. A thread held in a call that does
@@ -139,8 +160,41 @@ void abortAll()
     // ending: after the grace it ends with the process, and its connection's
     // journal keeps the database whole.
     const QDeadlineTimer grace(kWorkerGraceMs);
-    for (QThread* worker : std::as_const(workers()))
-        worker->wait(grace);
+    for (const Worker& worker : std::as_const(workers()))
+        worker.thread->wait(grace);
+}
+
+void abortAllAndWindUp()
+{
+    abortWaits();
+    if (workersEnded())
+        return;
+    if (!Wait::canTurnEventLoop()) {
+        for (const Worker& worker : std::as_const(workers()))
+            worker.thread->wait();
+        return;
+    }
+    ++waitDepth();
+    {
+        const ChainHidden hidden;
+        // A window of its own: those of the waits cut short may have gone
+        // with the windows the quit closed.
+        std::unique_ptr<Display> display;
+        QTimer showTimer;
+        showTimer.setSingleShot(true);
+        if (onWindowThread()) {
+            QObject::connect(&showTimer, &QTimer::timeout, [&display] {
+                display = factory()(QStringLiteral("Datenbank"), finishingText(), [] {});
+                if (display)
+                    display->setFinishing();
+            });
+            showTimer.start(kShowAfterMs);
+        }
+        QEventLoop loop;
+        while (!workersEnded())
+            loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    }
+    --waitDepth();
 }
 
 struct Chain::State {
@@ -391,7 +445,15 @@ bool runOnThread(const QString& title, const QString& info, const std::function<
     wait.keepWindowAfterAbort();
     if (wait.abortedBeforeStart())
         return false;
-    QThread* worker = QThread::create(work);
+    // Told from the thread as soon as the work has returned (and let go of
+    // what it held), for a wait that is not this one's (abortAllAndWindUp).
+    const auto workEnded = std::make_shared<std::atomic<bool>>(false);
+    QAbstractEventDispatcher* const here = QAbstractEventDispatcher::instance(QThread::currentThread());
+    QThread* worker = QThread::create([work, workEnded, here] {
+        work();
+        workEnded->store(true);
+        here->wakeUp();
+    });
     QObject context;
     bool ended = false;
     QObject::connect(worker, &QThread::finished, &context, [&wait, &ended] {
@@ -399,14 +461,14 @@ bool runOnThread(const QString& title, const QString& info, const std::function<
         wait.finish();
     });
     worker->start();
-    workers().append(worker);
+    workers().append(Worker {worker, workEnded});
     const bool done = wait.exec();
     // The work refers to the caller's data: it has ended before this returns.
     // After "Abbruch" it takes a moment to see its stop (or longer, in a step
     // that cannot be cut short); the windows paint meanwhile.
     wait.windUp(ended);
     worker->wait();
-    workers().removeOne(worker);
+    workers().removeIf([worker](const Worker& w) { return w.thread == worker; });
     delete worker;
     return done;
 }

@@ -76,6 +76,14 @@ bool waiting();
 // of the program, before it closes what that work uses.
 void abortAll();
 
+// Cuts short every wait running on this thread as abortAll() does, then turns
+// the event loop, input held back, until the work they run on threads of
+// their own (runOnThread) has returned, however long a step it cannot cut
+// short takes (a commit, a rollback): what that work held (a database file)
+// is let go. Past kShowAfterMs a window says that the work is finishing. For
+// the quit, before it asks about the files that work wrote or reads them.
+void abortAllAndWindUp();
+
 // One wait. Not copyable; lives on the waiting thread's stack.
 class Wait {
 public:

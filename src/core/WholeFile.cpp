@@ -171,24 +171,40 @@ Result write(const QString& path, QByteArrayView bytes)
     return write(path, [bytes](Sink& sink) { return sink.write(bytes); });
 }
 
-Result write(const QString& path, const std::function<bool(Sink&)>& produce, const BeforeReplace& beforeReplace)
+// How a write meets what lies at its name.
+enum class AtName {
+    // A link is followed; the file it ends at keeps its permissions and group.
+    Keep,
+    // Whatever lies there (a link too) gives way to a new file of the program.
+    Replace,
+};
+
+struct WriteAccess {
+    static Result writeAt(const QString& path, AtName atName, const std::function<bool(Sink&)>& produce,
+        const BeforeReplace& beforeReplace);
+};
+
+Result WriteAccess::writeAt(const QString& path, AtName atName, const std::function<bool(Sink&)>& produce,
+    const BeforeReplace& beforeReplace)
 {
-    const QByteArray native = writtenPath(path);
+    const QByteArray native
+        = atName == AtName::Keep ? writtenPath(path) : QFile::encodeName(QFileInfo(path).absoluteFilePath());
     if (native.isEmpty())
         return failure(errno);
     struct stat old {};
-    const bool replaces = ::stat(native.constData(), &old) == 0;
+    const bool replaces
+        = (atName == AtName::Keep ? ::stat(native.constData(), &old) : ::lstat(native.constData(), &old)) == 0;
     if (replaces && S_ISDIR(old.st_mode))
         return failure(EISDIR, QStringLiteral("An der Stelle der Datei liegt ein Ordner gleichen Namens."));
     // As a save over a file without write permission would be refused.
-    if (replaces && ::access(native.constData(), W_OK) != 0 && errno != EROFS)
+    if (atName == AtName::Keep && replaces && ::access(native.constData(), W_OK) != 0 && errno != EROFS)
         return failure(EACCES, QStringLiteral("Die vorhandene Datei ist schreibgeschützt."));
 
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         temporary = temporaryPath(native);
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return failure(errno);
     }
@@ -202,7 +218,7 @@ Result write(const QString& path, const std::function<bool(Sink&)>& produce, con
     // give it (EPERM otherwise), then its permissions (a change of group may
     // clear the set-group bit; the mode of a new file follows the umask). A
     // refusal changes nothing of the content.
-    if (replaces) {
+    if (atName == AtName::Keep && replaces) {
         (void)::fchown(fd, uid_t(-1), old.st_gid);
         (void)::fchmod(fd, old.st_mode & 07777);
     }
@@ -247,9 +263,19 @@ Result write(const QString& path, const std::function<bool(Sink&)>& produce, con
     return result;
 }
 
+Result write(const QString& path, const std::function<bool(Sink&)>& produce, const BeforeReplace& beforeReplace)
+{
+    return WriteAccess::writeAt(path, AtName::Keep, produce, beforeReplace);
+}
+
 Result write(const QString& path, const std::function<bool(Sink&)>& produce)
 {
     return write(path, produce, BeforeReplace());
+}
+
+Result writeNew(const QString& path, QByteArrayView bytes)
+{
+    return WriteAccess::writeAt(path, AtName::Replace, [bytes](Sink& sink) { return sink.write(bytes); }, BeforeReplace());
 }
 
 Result copy(const QString& source, const QString& destination, const std::atomic<bool>* cancel,

@@ -43,6 +43,8 @@ struct Result {
 // is removed and that result returned.
 using BeforeReplace = std::function<Result(const QString& temporary)>;
 
+struct WriteAccess;
+
 // Where the writer of a content puts its bytes.
 class Sink {
 public:
@@ -54,7 +56,7 @@ public:
     bool fail(const QString& reason);
 
 private:
-    friend Result write(const QString&, const std::function<bool(Sink&)>&, const BeforeReplace&);
+    friend struct WriteAccess;
     explicit Sink(int fd)
         : m_fd(fd)
     {
@@ -70,6 +72,11 @@ Result write(const QString& path, QByteArrayView bytes);
 // Sink::fail, or when a write failed).
 Result write(const QString& path, const std::function<bool(Sink&)>& produce);
 Result write(const QString& path, const std::function<bool(Sink&)>& produce, const BeforeReplace& beforeReplace);
+
+// Writes `bytes` as a new file of the program's own under the name `path`
+// itself: whatever lies at that name (a link, another file) gives way to it
+// and is never written through; nothing of it is kept.
+Result writeNew(const QString& path, QByteArrayView bytes);
 
 // Copies the file `source` as the whole content of `destination`, in blocks.
 // `cancel`, when set from another thread, stops the copy (failed, without a

@@ -1,3 +1,4 @@
+#define SQLITE_HAS_CODEC 1
 #include "db/Backup.h"
 
 #include "core/ChartState.h"
@@ -14,10 +15,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QThread>
 
 #include <atomic>
 #include <cerrno>
 #include <optional>
+#include <utility>
+
+#include <sqlite3.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,8 +71,11 @@ const BackupDialogs& backupDialogs()
     return dialogs();
 }
 
-CopyOutcome copyDatabaseFile(const QString& source, const QString& destination, QString* error,
-    const std::atomic<bool>* cancel, const WholeFile::BeforeReplace& beforeReplace)
+namespace {
+
+// Why `source` cannot be copied to `destination` at all (missing, the same
+// file); nullopt when it can.
+std::optional<CopyOutcome> refusedCopy(const QString& source, const QString& destination, QString* error)
 {
     const QFileInfo from(source);
     const QFileInfo to(destination);
@@ -82,15 +90,152 @@ CopyOutcome copyDatabaseFile(const QString& source, const QString& destination, 
             *error = QStringLiteral("Die geöffnete Datenbank kann nicht auf sich selbst gesichert werden.");
         return CopyOutcome::SameFile;
     }
-    // Through a temporary file that replaces the destination only when the
-    // whole copy reached the disk: a full disk leaves an older backup as it was.
-    const WholeFile::Result written = WholeFile::copy(source, destination, cancel, beforeReplace);
+    return std::nullopt;
+}
+
+CopyOutcome copied(const WholeFile::Result& written, QString* error)
+{
     if (!written) {
         if (error)
             *error = written.reason;
         return CopyOutcome::Failed;
     }
     return CopyOutcome::Copied;
+}
+
+// How long a backup waits for a lock another connection holds on the file
+// (a write of another program going to its end) before it gives up.
+constexpr int kLockWaitMs = 5000;
+constexpr int kLockStepMs = 10;
+// Pages copied between two looks at the stop.
+constexpr int kPagesPerStep = 1024;
+
+struct BackupStop {
+    const std::atomic<bool>* cancel = nullptr;
+    bool stopped() const { return cancel && cancel->load(); }
+};
+
+// SQLite's busy handler of the backup's reading connection: retries while the
+// lock is held, up to kLockWaitMs, unless the backup is stopped.
+int waitForLock(void* stop, int tries)
+{
+    if (static_cast<const BackupStop*>(stop)->stopped() || tries * kLockStepMs >= kLockWaitMs)
+        return 0;
+    sqlite3_sleep(kLockStepMs);
+    return 1;
+}
+
+// Why a backup's step failed, in German, with SQLite's code and message:
+// reading the database (`db` the reading connection), writing the copy, or
+// either while pages went across.
+enum class BackupSide { Database, Copy, Either };
+WholeFile::Result backupFailure(const SqlConnection& db, BackupSide side)
+{
+    QString why;
+    int error = 0;
+    if (side == BackupSide::Database) {
+        why = heldByOtherProgram(db.errorCode()) ? heldByOtherProgramText()
+                                                 : QStringLiteral("Die Datenbank lässt sich nicht lesen.");
+    } else if ((db.errorCode() & 0xff) == SQLITE_FULL) {
+        error = ENOSPC;
+        why = WholeFile::reason(error);
+    } else if (side == BackupSide::Copy) {
+        why = QStringLiteral("Die Kopie lässt sich nicht schreiben.");
+    } else {
+        why = QStringLiteral("Die Datenbank ließ sich nicht kopieren.");
+    }
+    return WholeFile::Result {false, error, why + QStringLiteral("\n\nSQLite meldet: ") + openFailureText(db)};
+}
+
+// Ends SQLite's backup of one copy.
+struct OnlineBackup {
+    sqlite3_backup* handle = nullptr;
+    ~OnlineBackup()
+    {
+        if (handle)
+            sqlite3_backup_finish(handle);
+    }
+    int finish() { return sqlite3_backup_finish(std::exchange(handle, nullptr)); }
+};
+
+// Fills `copy` (an empty file) with the database of `source` as one state of
+// it: SQLite's backup, page by page, inside one reading transaction held from
+// the first page to the last, so no write of another connection comes
+// between; both sides with the source's key. The copy then has to pass the
+// quick check. A write under way when the backup begins is waited for (up to
+// kLockWaitMs).
+WholeFile::Result backupInto(const SqlConnection::Source& source, const QString& copy, const BackupStop& stop)
+{
+    const WholeFile::Result stopped {false, 0, QString()};
+    SqlConnection from;
+    for (int waited = 0; !from.openReadOnly(source.path, source.key); waited += kLockStepMs) {
+        if (stop.stopped())
+            return stopped;
+        if (!heldByOtherProgram(from.errorCode()) || waited >= kLockWaitMs)
+            return backupFailure(from, BackupSide::Database);
+        QThread::msleep(kLockStepMs);
+    }
+    sqlite3_busy_handler(from.handle(), waitForLock, const_cast<BackupStop*>(&stop));
+    // The reading transaction begins with its first read.
+    if (!from.begin() || !from.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        return stop.stopped() ? stopped : backupFailure(from, BackupSide::Database);
+    SqlConnection to;
+    if (!to.open(copy, source.key))
+        return backupFailure(to, BackupSide::Copy);
+    // The copy is made whole or thrown away: no journal beside it.
+    to.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
+    OnlineBackup backup;
+    backup.handle = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
+    if (!backup.handle)
+        return backupFailure(to, BackupSide::Copy);
+    int rc = SQLITE_OK;
+    while (rc == SQLITE_OK) {
+        if (stop.stopped())
+            return stopped;
+        rc = sqlite3_backup_step(backup.handle, kPagesPerStep);
+    }
+    // The backup's error, if any, is told on the copy's connection; a lock
+    // cannot stop it (the reading transaction holds the database).
+    if (backup.finish() != SQLITE_OK || rc != SQLITE_DONE)
+        return backupFailure(to, BackupSide::Either);
+    from.close();
+    // Checked as it lies on the disk.
+    const IntegrityReport check = quickCheck(to);
+    to.close();
+    if (stop.stopped())
+        return stopped;
+    if (!check.ok) {
+        return WholeFile::Result {false, 0,
+            QStringLiteral("Die Kopie der Datenbank ist nicht fehlerfrei; sie wurde nicht gespeichert.\n\n")
+                + check.detail};
+    }
+    return WholeFile::Result {};
+}
+
+}
+
+CopyOutcome copyDatabaseFile(const QString& source, const QString& destination, QString* error,
+    const std::atomic<bool>* cancel, const WholeFile::BeforeReplace& beforeReplace)
+{
+    if (const std::optional<CopyOutcome> refused = refusedCopy(source, destination, error))
+        return *refused;
+    // Through a temporary file that replaces the destination only when the
+    // whole copy reached the disk: a full disk leaves an older backup as it was.
+    return copied(WholeFile::copy(source, destination, cancel, beforeReplace), error);
+}
+
+CopyOutcome backupDatabase(
+    const SqlConnection::Source& source, const QString& destination, QString* error, const std::atomic<bool>* cancel)
+{
+    if (const std::optional<CopyOutcome> refused = refusedCopy(source.path, destination, error))
+        return *refused;
+    // The temporary file of a whole-file write, empty, filled by the backup
+    // before it takes the destination's name.
+    const BackupStop stop {cancel};
+    return copied(WholeFile::write(
+                      destination, [](WholeFile::Sink&) { return true; },
+                      [&](const QString& temporary) { return backupInto(source, temporary, stop); }),
+        error);
 }
 
 bool BackupSave(SqlConnection& db, const QString& name, bool backupDue, const QString& backupsDir)
@@ -157,9 +302,12 @@ bool BackupSave(SqlConnection& db, const QString& name, bool backupDue, const QS
     QString error;
     CopyOutcome copied = CopyOutcome::Failed;
     std::atomic<bool> cancel {false};
+    // The file of the open connection as one state of it; a file not open
+    // (no program's database) as it lies.
+    const SqlConnection::Source from = db.isOpen() ? db.source() : SqlConnection::Source {source, fileKey()};
     const bool finished = LongWork::runOnThread(
         QStringLiteral("Datenbank Backup"), QStringLiteral("Das Backup wird geschrieben."),
-        [&] { copied = copyDatabaseFile(source, target, &error, &cancel); }, [&cancel] { cancel = true; });
+        [&] { copied = backupDatabase(from, target, &error, &cancel); }, [&cancel] { cancel = true; });
     if (!finished) {
         MessageSink::show(QStringLiteral("Es wurde keine Datenbank gesichert"));
         return false;
@@ -372,8 +520,10 @@ std::optional<QString> putBackupInPlace(const QString& backup, const QString& ta
     // On the disk before anything moves: a start that finds no database after
     // a cut learns from it that a restore did not finish, and which file it
     // set aside. Without it nothing is moved.
+    // A file of its own: a link at its name (to a file anywhere) is replaced,
+    // never written through.
     const QString mark = restoreMarkName(target);
-    if (const WholeFile::Result marked = WholeFile::write(mark, QFileInfo(aside).fileName().toUtf8()); !marked)
+    if (const WholeFile::Result marked = WholeFile::writeNew(mark, QFileInfo(aside).fileName().toUtf8()); !marked)
         return marked.reason.isEmpty() ? WholeFile::reason(marked.error) : marked.reason;
     // Ends once the database has its name again: the backup's copy, or the
     // damaged file back in place after a failure. Else it stays for the next start.
@@ -416,21 +566,51 @@ std::optional<QString> putBackupInPlace(const QString& backup, const QString& ta
     return error;
 }
 
+// True when `name` is one the restore gives the file it sets aside in the
+// place of `file` (setAsideCandidate).
+bool isSetAsideName(const QString& file, const QString& name)
+{
+    const QFileInfo info(file);
+    const QString base = info.completeBaseName() + QStringLiteral("-beschädigt");
+    const QString ext = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    if (!name.startsWith(base) || !name.endsWith(ext) || name.size() < base.size() + ext.size())
+        return false;
+    const QString middle = name.mid(base.size(), name.size() - base.size() - ext.size());
+    if (middle.isEmpty())
+        return true;
+    bool number = false;
+    const int n = middle.mid(1).toInt(&number);
+    return middle.startsWith(QLatin1Char('-')) && number && n >= 2 && middle == QStringLiteral("-%1").arg(n);
+}
+
+// True when `path` names a regular file itself, not a link to one.
+bool isPlainFile(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // The file a restore that did not finish set aside beside the missing `file`,
 // as its mark names it; empty without the mark, or when the file it names was
 // never set aside (the restore was cut short before anything moved). A file
 // set aside by a restore that finished says nothing of a database removed later.
+// Only what the restore itself makes counts: the mark a file of its own, naming
+// a file of the folder under a name the restore gives, that file a file
+// itself. Any other name (the mark itself, a file of the user's) or a link is
+// no mark.
 QString unfinishedRestore(const QString& file)
 {
-    QFile mark(restoreMarkName(file));
+    const QString markName = restoreMarkName(file);
+    if (!isPlainFile(markName))
+        return QString();
+    QFile mark(markName);
     if (!mark.open(QIODevice::ReadOnly))
         return QString();
     const QString named = QString::fromUtf8(mark.read(4096)).trimmed();
-    if (named.isEmpty() || named.contains(QLatin1Char('/')))
+    if (!isSetAsideName(file, named))
         return QString();
-    // A file of the same folder, as the restore names it; nothing else.
-    const QFileInfo aside(QFileInfo(file).absoluteDir().filePath(named));
-    return aside.isFile() || aside.isSymLink() ? aside.absoluteFilePath() : QString();
+    const QString aside = QFileInfo(file).absoluteDir().filePath(named);
+    return isPlainFile(aside) ? aside : QString();
 }
 
 // The number of charts as the offer says it.

@@ -1,5 +1,5 @@
 #pragma once
-// Backup of the database file (a byte copy into a file the user chooses) and
+// Backup of the database file (one state of it copied into a file the user chooses) and
 // restore (switching the program to a chosen database file). The dialogs come
 // from the window layer through BackupDialogs; questions and messages go
 // through MessageSink.
@@ -36,6 +36,16 @@ enum class CopyOutcome { Copied, SameFile, SourceMissing, Failed };
 // `beforeReplace` as WholeFile::copy takes it.
 CopyOutcome copyDatabaseFile(const QString& source, const QString& destination, QString* error = nullptr,
     const std::atomic<bool>* cancel = nullptr, const WholeFile::BeforeReplace& beforeReplace = {});
+
+// Writes a backup of the database `source` (its file and key) into
+// `destination` as one state of it: SQLite's backup inside one reading
+// transaction, into a temporary file beside the destination that must pass
+// the quick check before it takes the destination's name. A write of another
+// connection under way is waited for a few seconds; a file still locked
+// then, or a copy that is not sound, is refused (Failed, `error` says why).
+// `cancel` as for copyDatabaseFile.
+CopyOutcome backupDatabase(const SqlConnection::Source& source, const QString& destination,
+    QString* error = nullptr, const std::atomic<bool>* cancel = nullptr);
 
 // Offers a backup when one is due: asks, checks the file of the open connection
 // on a thread (a damaged one is said and never copied; the result is noted on

@@ -1,3 +1,4 @@
+#include "../db/FaultVfs.h"
 #include "../support/ChildProcess.h"
 #include "app/AppContext.h"
 #include "app/AppVersion.h"
@@ -19,6 +20,7 @@
 #include "db/Datenbank.h"
 #include "db/DbIntegrity.h"
 #include "db/DbSchema.h"
+#include "db/ReadAside.h"
 #include "db/SqlConnection.h"
 #include "db/ui/DbUiInstall.h"
 #include "engine/ProcessRunner.h"
@@ -26,12 +28,15 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 
 #include <signal.h>
@@ -509,7 +514,7 @@ void TestQuit::quitEndsTheProgram_data()
 {
     QTest::addColumn<QString>("session");
     QTest::addColumn<int>("signalNumber"); // sent once the child says "ready"; 0 none
-    QTest::addColumn<QStringList>("said"); // lines the child wrote on its way
+    QTest::addColumn<QStringList>("said"); // lines the child wrote on its way, in this order
     // "Beenden" queued while a list is read: the quit runs in the reading's
     // loop, and its check of the database lasts long enough to show a window.
     QTest::newRow("quit within a reading's first second")
@@ -520,6 +525,14 @@ void TestQuit::quitEndsTheProgram_data()
         << "quit at the reading's window" << 0 << QStringList {"reading stopped", "check window shown"};
     QTest::newRow("SIGTERM during the quit's check") << "quit, SIGTERM in its check" << int(SIGTERM) << QStringList {};
     QTest::newRow("SIGINT during the quit's check") << "quit, SIGTERM in its check" << int(SIGINT) << QStringList {};
+    // The quit meets the window of a write aside (a tidy of the table
+    // editor) and stops it; the write still holds the file while it rolls
+    // back. The backup is asked for, and the file checked and copied, once it
+    // has let go: no lock of the program's own is taken for another
+    // program's by the check of the file as the program leaves it.
+    QTest::newRow("quit while a write aside holds the file")
+        << "write aside, quit" << 0
+        << QStringList {"work holds the file", "work stopped", "work let go", "asked: Backup Datenbank-Sicherung"};
 }
 
 void TestQuit::quitEndsTheProgram()
@@ -553,8 +566,12 @@ void TestQuit::quitEndsTheProgram()
     QVERIFY2(ended, out.constData());
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
-    for (const QString& line : std::as_const(said))
-        QVERIFY2(out.contains(line.toUtf8() + '\n'), out.constData());
+    qsizetype at = 0;
+    for (const QString& line : std::as_const(said)) {
+        at = out.indexOf(line.toUtf8() + '\n', at);
+        QVERIFY2(at >= 0, qPrintable(line + QStringLiteral(" missing or out of order in:\n") + out));
+    }
+    QVERIFY2(!out.contains("anderen Programm"), out.constData());
     // Nothing went on after the reading with the database closed.
     QVERIFY(!out.contains("reading returned"));
     // The quit's steps ran before the end.
@@ -562,18 +579,6 @@ void TestQuit::quitEndsTheProgram()
 }
 
 namespace {
-
-// The disk of a copy on a thread: its temporary file made, the write of its
-// first block hangs (a slow disk, a big file), "ready" said.
-ssize_t stalledWrite(int fd, const void* data, size_t size)
-{
-    if (QThread::currentThread() == QCoreApplication::instance()->thread())
-        return ::write(fd, data, size);
-    fputs("ready\n", stdout);
-    fflush(stdout);
-    for (;;)
-        QThread::sleep(1);
-}
 
 void say(const char* line)
 {
@@ -632,6 +637,66 @@ void quitInAReading(bool atItsWindow)
     say("reading returned");
 }
 
+// Work aside that writes, as the table editor's tidy does: its transaction
+// holds the file (its pages reach it before the end). "Beenden" comes while
+// its window is up. Told to stop, it still holds the file as a rollback of
+// many charts would, until the quit's window of the wait for it is up, or
+// the quit asks something; then it rolls back.
+void quitInAWriteAside()
+{
+    static std::atomic<bool> holding {false};
+    static std::atomic<bool> release {false};
+    MessageSink::setAskHandler([](const QString& text, const QStringList&, const QString&, MessageSink::Keys) {
+        say(qPrintable(QStringLiteral("asked: ") + text));
+        release = true;
+        return 1; // "Nein": the close's check reads the file
+    });
+    MessageSink::setShowHandler([](const QString& text, MessageSink::Kind) {
+        say(qPrintable(QStringLiteral("shown: ") + text));
+    });
+    QPointer<QWidget> workWindow;
+    QTimer command;
+    QObject::connect(&command, &QTimer::timeout, [&command, &workWindow] {
+        workWindow = QApplication::activeModalWidget();
+        if (!workWindow || !holding)
+            return;
+        command.stop();
+        MenuDispatcher::instance().quitHandler();
+    });
+    QTimer windUp;
+    QObject::connect(&windUp, &QTimer::timeout, [] {
+        // The quit closed the work's window; the window of its wait for the
+        // work says that the work is finishing.
+        const QWidget* modal = QApplication::activeModalWidget();
+        const QList<QLabel*> labels = modal ? modal->findChildren<QLabel*>() : QList<QLabel*> {};
+        if (std::any_of(labels.begin(), labels.end(),
+                [](const QLabel* l) { return l->text() == LongWork::finishingText(); }))
+            release = true;
+    });
+    command.start(5);
+    windUp.start(5);
+    SqlStop stop;
+    ReadAside::run(
+        Datenbank::DuvirOV(), QStringLiteral("Die Tabelle Horoskope wird aufgeräumt."),
+        [](SqlConnection& c, const std::atomic<bool>& stopped) {
+            const bool holds = c.exec(QStringLiteral("PRAGMA cache_size = 5")) && c.begin()
+                && c.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                                         "3000) INSERT INTO Horoskope (VorName, NachName) SELECT 'Rückgängig', "
+                                         "printf('%0200d', i) FROM n"));
+            say(holds ? "work holds the file" : qPrintable(QStringLiteral("work could not write: ") + c.errorMessage()));
+            holding = true;
+            while (!stopped)
+                QThread::msleep(1);
+            say("work stopped");
+            while (!release)
+                QThread::msleep(1);
+            c.rollback();
+            say("work let go");
+        },
+        stop, ReadAside::Options {true, true});
+    say("reading returned");
+}
+
 // The program as a desktop session meets it: started, SIGTERM and SIGHUP
 // watched, the preferences changed (and a chart written); "ready" once it waits
 // in its event loop (or in a question).
@@ -660,6 +725,7 @@ int sessionChild(int argc, char* argv[])
             QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (13, 'Max', 'Muster')")))
         return 5;
     std::unique_ptr<MessageSink::Recorder> quitAnswers;
+    std::unique_ptr<FaultVfs> stalledDisk;
     Window chart;
     chart.show();
     Window text(false, true);
@@ -708,7 +774,19 @@ int sessionChild(int argc, char* argv[])
         Datenbank::setBackupDialogs(d);
         MessageSink::setAskHandler(
             [](const QString&, const QStringList&, const QString&, MessageSink::Keys) { return 0; });
-        WholeFile::setWriteCall(&stalledWrite);
+        // The disk of the copy on its thread: its temporary file made, the
+        // copy's first use of it hangs (a slow disk, a big file), "ready" said.
+        FaultVfs::Faults faults;
+        faults.pathPart = QStringLiteral("sitzung.sdb");
+        faults.beforeOpen = [](int) {
+            if (QThread::currentThread() == QCoreApplication::instance()->thread())
+                return;
+            fputs("ready\n", stdout);
+            fflush(stdout);
+            for (;;)
+                QThread::sleep(1);
+        };
+        stalledDisk = std::make_unique<FaultVfs>(faults);
         QTimer::singleShot(0, &chart, [] {
             Datenbank::BackupSave();
             fputs("answered\n", stdout);
@@ -736,6 +814,9 @@ int sessionChild(int argc, char* argv[])
             fputs("answered\n", stdout);
             fflush(stdout);
         });
+    } else if (session == "write aside, quit") {
+        DbUi::install(ctx);
+        QTimer::singleShot(0, &chart, [] { quitInAWriteAside(); });
     } else if (session.startsWith("quit")) {
         DbUi::install(ctx);
         // "Nein" to the backup question.

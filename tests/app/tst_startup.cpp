@@ -929,17 +929,33 @@ void TestStartup::unfinishedRestoreOffersTheBackupAgain_data()
     // The damaged file lies aside and there is no working file: left by a
     // restore cut short, its mark beside (a restore of today's program), or
     // by the user who moved the database away after a finished restore.
-    QTest::addColumn<bool>("marked");
+    // Only a mark as the restore writes it counts: a file of its own naming
+    // a file of the folder that the restore set aside; anything else found
+    // under the mark's name is no mark.
+    QTest::addColumn<QString>("markSays"); // empty: no mark
+    QTest::addColumn<QString>("asideName"); // where the damaged file lies
+    QTest::addColumn<QString>("links"); // "aside", "mark": that name is a link
     QTest::addColumn<int>("answer"); // "Backup laden", "Beenden"
-    QTest::newRow("restore cut short, Backup laden") << true << 0;
-    QTest::newRow("restore cut short, Beenden") << true << 1;
-    QTest::newRow("database moved away after a finished restore") << false << 0;
+    QTest::addColumn<bool>("offered");
+    const QString aside = QStringLiteral("DuvirOV-beschädigt.sdb");
+    QTest::newRow("restore cut short, Backup laden") << aside << aside << QString() << 0 << true;
+    QTest::newRow("restore cut short, Beenden") << aside << aside << QString() << 1 << true;
+    QTest::newRow("restore cut short, second name aside")
+        << "DuvirOV-beschädigt-2.sdb" << "DuvirOV-beschädigt-2.sdb" << QString() << 0 << true;
+    QTest::newRow("database moved away after a finished restore") << QString() << aside << QString() << 0 << false;
+    QTest::newRow("mark names itself") << "DuvirOV.sdb.Backup-wird-geladen" << aside << QString() << 0 << false;
+    QTest::newRow("mark names a file of the user's") << "Notizen.txt" << aside << QString() << 0 << false;
+    QTest::newRow("mark names a link") << aside << aside << "aside" << 0 << false;
+    QTest::newRow("mark is a link") << aside << aside << "mark" << 0 << false;
 }
 
 void TestStartup::unfinishedRestoreOffersTheBackupAgain()
 {
-    QFETCH(bool, marked);
+    QFETCH(QString, markSays);
+    QFETCH(QString, asideName);
+    QFETCH(QString, links);
     QFETCH(int, answer);
+    QFETCH(bool, offered);
     makeResources();
     {
         MessageSink::Recorder rec;
@@ -952,19 +968,30 @@ void TestStartup::unfinishedRestoreOffersTheBackupAgain()
     const QString backup = docs + QStringLiteral("/Backups/DuvirOV-Sicherung.sdb");
     QVERIFY(QFile::copy(dbFile(), backup));
     const QByteArray good = readFile(backup);
-    // The damaged file under the name a restore set it aside with; a restore
-    // cut short before the backup's copy took its name left its mark too.
-    const QString aside = docs + QStringLiteral("/DuvirOV-beschädigt.sdb");
+    // The damaged file under the name a restore set it aside with (or, where
+    // that name is a link, outside the folder); a restore cut short before
+    // the backup's copy took its name left its mark too.
+    const QString aside = links == QLatin1String("aside") ? home() + QStringLiteral("/Beiseite.sdb")
+                                                          : docs + QLatin1Char('/') + asideName;
     QVERIFY(QFile::rename(dbFile(), aside));
+    if (links == QLatin1String("aside"))
+        QVERIFY(QFile::link(aside, docs + QLatin1Char('/') + asideName));
     {
         QFile f(aside);
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.seek(200));
         QCOMPARE(f.write(QByteArray(1024, '\x5A')), 1024);
     }
+    const QString notes = docs + QStringLiteral("/Notizen.txt");
+    const QByteArray noted("Sonntag: Horoskop von Berta rechnen.");
+    QVERIFY(writeFile(notes, noted));
     const QString mark = Datenbank::restoreMarkName(dbFile());
-    if (marked)
-        QVERIFY(writeFile(mark, QByteArray("DuvirOV-beschädigt.sdb")));
+    if (links == QLatin1String("mark")) {
+        QVERIFY(writeFile(home() + QStringLiteral("/Merker"), markSays.toUtf8()));
+        QVERIFY(QFile::link(home() + QStringLiteral("/Merker"), mark));
+    } else if (!markSays.isEmpty()) {
+        QVERIFY(writeFile(mark, markSays.toUtf8()));
+    }
     const QByteArray damaged = readFile(aside);
 
     PreferenceX::ResetPrefs();
@@ -973,13 +1000,15 @@ void TestStartup::unfinishedRestoreOffersTheBackupAgain()
     const int code = start();
     QCOMPARE(readFile(aside), damaged);
     QCOMPARE(readFile(backup), good);
-    if (!marked) {
+    QCOMPARE(readFile(notes), noted);
+    if (!offered) {
         // As when no database is found: the new empty one, nothing asked.
         QCOMPARE(code, 0);
         QCOMPARE(rec.asked, QStringList());
         QVERIFY(anyContains(rec.shown, QStringLiteral("Es wurde keine Datenbank gefunden. Eine neue leere Datenbank "
                                                       "wird erstellt.")));
         QVERIFY(!anyContains(rec.shown, QStringLiteral("beschädigt")));
+        QVERIFY(!anyContains(rec.shown, QStringLiteral("unverändert")));
         QVERIFY(Datenbank::DuvirOV().isOpen());
         QCOMPARE(DbSchema::rowCount(Datenbank::DuvirOV(), QStringLiteral("Horoskope")), 0);
         return;
@@ -988,7 +1017,7 @@ void TestStartup::unfinishedRestoreOffersTheBackupAgain()
     QCOMPARE(rec.asked.size(), 1);
     QVERIFY2(rec.asked.first().startsWith(QStringLiteral("Die Datenbank %1 fehlt.").arg(dbFile())),
         qPrintable(rec.asked.first()));
-    QVERIFY(rec.asked.first().contains(QStringLiteral("DuvirOV-beschädigt.sdb")));
+    QVERIFY(rec.asked.first().contains(asideName));
     QVERIFY(rec.asked.first().contains(backup));
     QVERIFY(rec.asked.first().contains(QStringLiteral("es enthält 1 Horoskop.")));
     if (answer == 1) {
@@ -1001,9 +1030,8 @@ void TestStartup::unfinishedRestoreOffersTheBackupAgain()
     QCOMPARE(code, 0);
     QVERIFY(Datenbank::DuvirOV().isOpen());
     QCOMPARE(scalar(Datenbank::DuvirOV(), QStringLiteral("SELECT VorName FROM Horoskope")), QStringLiteral("Anna"));
-    QVERIFY(anyContains(rec.shown, QStringLiteral("„DuvirOV-beschädigt.sdb“ im Ordner")));
-    QCOMPARE(QDir(docs).entryList({QStringLiteral("DuvirOV*")}, QDir::Files),
-        (QStringList {QStringLiteral("DuvirOV-beschädigt.sdb"), QStringLiteral("DuvirOV.sdb")}));
+    QVERIFY(anyContains(rec.shown, QStringLiteral("„%1“ im Ordner").arg(asideName)));
+    QCOMPARE(QDir(docs).entryList({QStringLiteral("DuvirOV*")}, QDir::Files), (QStringList {asideName, QStringLiteral("DuvirOV.sdb")}));
 }
 
 void TestStartup::leftoversOfUnfinishedWritesAreRemoved()

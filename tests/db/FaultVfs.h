@@ -7,7 +7,7 @@
 // check of a small file takes seconds, and counts the reads made on another
 // thread than the one that made the layer, and the opens of a database file.
 // A test can act just before an open (take a lock from another connection as
-// another program would between two opens). It wraps the default layer and
+// another program would between two opens), and when a lock is refused. It wraps the default layer and
 // becomes the default for its lifetime; only files whose path contains
 // `pathPart` are affected. Close every connection opened under it before it
 // ends.
@@ -33,6 +33,9 @@ public:
         // Called on the opening thread before each open of the main database
         // file, with SQLite's open flags.
         std::function<void(int flags)> beforeOpen {};
+        // Called on the locking thread when a lock on the main database file
+        // is refused because another connection holds the file.
+        std::function<void()> lockRefused {};
     };
 
     explicit FaultVfs(const Faults& faults)
@@ -116,6 +119,13 @@ private:
                         QThread::usleep(self->m_faults.readDelayUs);
                 }
                 return real(f)->pMethods->xRead(real(f), buf, n, off);
+            };
+            io.xLock = [](sqlite3_file* f, int level) {
+                const int rc = real(f)->pMethods->xLock(real(f), level);
+                FaultVfs* self = active();
+                if (rc == SQLITE_BUSY && reinterpret_cast<File*>(f)->watched && self->m_faults.lockRefused)
+                    self->m_faults.lockRefused();
+                return rc;
             };
             io.xWrite = [](sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
                 FaultVfs* self = active();

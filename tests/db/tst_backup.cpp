@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -114,7 +115,8 @@ struct DuringCopy {
 
     static ssize_t write(int fd, const void* data, size_t size)
     {
-        if (!QFileInfo::exists(Datenbank::restoreMarkName(work)))
+        const QFileInfo mark(Datenbank::restoreMarkName(work));
+        if (!mark.exists() || mark.isSymLink())
             return ::write(fd, data, size);
         if (++blocks == 1) {
             workAsFound = readFile(work) == damaged;
@@ -151,7 +153,7 @@ private slots:
     void noBackupDueAsksNothing();
     void answers_data();
     void answers();
-    void roundTripIsByteExact();
+    void roundTripKeepsTheRows();
     void liveFileIsNoDestination();
     void failedCopyIsReported();
     void restoreOfNonDatabaseKeepsTheOldConnection_data();
@@ -250,13 +252,20 @@ void TestBackup::answers()
     }
 }
 
-void TestBackup::roundTripIsByteExact()
+void TestBackup::roundTripKeepsTheRows()
 {
     MessageSink::Recorder rec;
     m_saveAnswer = m_backups + QStringLiteral("/Sicherung.sdb");
     QVERIFY(Datenbank::BackupSave(m_db, QStringLiteral("DuvirOV.sdb"), true, m_backups));
     QCOMPARE(rec.shown, QStringList {QStringLiteral("Backup Datenbank wird gespeichert")});
-    QCOMPARE(readFile(m_saveAnswer), readFile(m_db.fileName()));
+    // A database of its own with the same key, sound, holding the same rows.
+    QVERIFY(Datenbank::fileIsSound(m_saveAnswer));
+    {
+        SqlConnection saved;
+        QVERIFY(saved.openReadOnly(m_saveAnswer, Datenbank::fileKey()));
+        QCOMPARE(
+            rows(saved, QStringLiteral("SELECT OrtName FROM Orte")), QStringList {QStringLiteral("Wasserburg am Inn")});
+    }
     QCOMPARE(QDir(m_backups).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("Sicherung.sdb")});
 
     // Change the working file, then restore the backup.
@@ -532,9 +541,13 @@ void TestBackup::restoreKeepsTheWorkingFileUntilTheCopyIsSound_data()
     QTest::addColumn<bool>("cut");
     QTest::addColumn<bool>("garbled");
     QTest::addColumn<QString>("reason"); // of the failure
-    QTest::newRow("copy finished") << false << false << QString();
-    QTest::newRow("copy cut short") << true << false << QStringLiteral("Der Datenträger meldet einen Fehler.");
-    QTest::newRow("copy not sound") << false << true << QStringLiteral("Die Kopie des Backups ist nicht fehlerfrei");
+    QTest::addColumn<bool>("linkAtMark"); // a link to a file elsewhere lies at the mark's name
+    QTest::newRow("copy finished") << false << false << QString() << false;
+    QTest::newRow("copy cut short") << true << false << QStringLiteral("Der Datenträger meldet einen Fehler.") << false;
+    QTest::newRow("copy not sound") << false << true << QStringLiteral("Die Kopie des Backups ist nicht fehlerfrei")
+                                    << false;
+    // The mark is a file of its own: the link gives way, its file stays as it is.
+    QTest::newRow("copy finished, a link at the mark's name") << false << false << QString() << true;
 }
 
 void TestBackup::restoreKeepsTheWorkingFileUntilTheCopyIsSound()
@@ -542,6 +555,7 @@ void TestBackup::restoreKeepsTheWorkingFileUntilTheCopyIsSound()
     QFETCH(bool, cut);
     QFETCH(bool, garbled);
     QFETCH(QString, reason);
+    QFETCH(bool, linkAtMark);
     QVERIFY(m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                                      "INSERT INTO Orte (OrtName) SELECT printf('Ort %05d', i) FROM n")));
     const QString work = m_db.fileName();
@@ -549,6 +563,12 @@ void TestBackup::restoreKeepsTheWorkingFileUntilTheCopyIsSound()
     const QString backup = m_backups + QStringLiteral("/DuvirOV-neu.sdb");
     QVERIFY(QFile::copy(work, backup));
     QVERIFY(damageMiddlePage(work));
+    const QString elsewhere = m_dir.filePath(QStringLiteral("Anderswo-%1.txt").arg(m_n));
+    const QByteArray kept("Eine Datei außerhalb des Ordners.");
+    if (linkAtMark) {
+        QVERIFY(writeFile(elsewhere, kept));
+        QVERIFY(QFile::link(elsewhere, Datenbank::restoreMarkName(work)));
+    }
     DuringCopy::work = work;
     DuringCopy::aside = Datenbank::setAsideName(work);
     DuringCopy::damaged = readFile(work);
@@ -572,6 +592,9 @@ void TestBackup::restoreKeepsTheWorkingFileUntilTheCopyIsSound()
     // with the restore, whichever way.
     QCOMPARE(DuringCopy::markSays, QStringLiteral("DuvirOV-beschädigt.sdb"));
     QVERIFY(!QFileInfo::exists(Datenbank::restoreMarkName(work)));
+    QVERIFY(!QFileInfo(Datenbank::restoreMarkName(work)).isSymLink());
+    if (linkAtMark)
+        QCOMPARE(readFile(elsewhere), kept);
     QCOMPARE(loaded, reason.isEmpty());
     const QStringList left = QFileInfo(work).absoluteDir().entryList(QDir::Files | QDir::Hidden);
     if (!reason.isEmpty()) {
@@ -987,6 +1010,11 @@ void TestBackup::quitChecksOnlyWhatWasWritten_data()
     // A sound file in write-ahead-log mode passes the check.
     QTest::newRow("row written, file in WAL mode") << false << true << false << "wal" << true << 0 << 0;
     QTest::newRow("row written, file in WAL mode, backup") << false << true << true << "wal" << false << 0 << 0;
+    // Another connection of the program writes while the backup is copied,
+    // then rolls back: the backup holds the file as it was before that write
+    // or after it, never a part of it.
+    QTest::newRow("row written, a write under way at the backup's copy")
+        << false << true << true << "writing" << false << 0 << 0;
 }
 
 void TestBackup::quitChecksOnlyWhatWasWritten()
@@ -1028,17 +1056,50 @@ void TestBackup::quitChecksOnlyWhatWasWritten()
         QVERIFY(other.open(work, Datenbank::fileKey()));
         QVERIFY(other.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;")));
     }
+    // The write begins once the file was checked for the backup, as the
+    // backup is about to be copied: its pages reach the file before its end
+    // (a small cache). It rolls back when the backup finds the file locked,
+    // else once the backup is done.
+    std::unique_ptr<FaultVfs> watch;
+    SqlConnection writer;
+    bool writing = false;
+    if (damage == QLatin1String("writing")) {
+        FaultVfs::Faults faults;
+        faults.pathPart = work;
+        faults.lockRefused = [&writer] {
+            QMetaObject::invokeMethod(qApp, [&writer] { writer.rollback(); }, Qt::QueuedConnection);
+        };
+        watch = std::make_unique<FaultVfs>(faults);
+        Datenbank::BackupDialogs dialogs = Datenbank::backupDialogs();
+        dialogs.chooseSaveFile = [&, choose = dialogs.chooseSaveFile](const QString& title, const QString& prompt,
+                                     const QString& dir, const QString& name) {
+            writing = writer.open(work, Datenbank::fileKey()) && writer.exec(QStringLiteral("PRAGMA cache_size = 5"))
+                && writer.begin()
+                && writer.exec(QStringLiteral("UPDATE Orte SET OrtName = printf('%0300d', ID)"))
+                && writer.exec(QStringLiteral(
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) INSERT INTO "
+                    "Horoskope (VorName, NachName) SELECT 'Rückgängig', printf('%0200d', i) FROM n"));
+            return choose(title, prompt, dir, name);
+        };
+        Datenbank::setBackupDialogs(dialogs);
+    }
     const QByteArray before = readFile(work);
     MessageSink::Recorder rec(0); // "Ja" to the backup
     m_saveAnswer = m_backups + QStringLiteral("/Sicherung.sdb");
     if (backup)
         Datenbank::BackupSave(m_db, QStringLiteral("DuvirOV.sdb"), true, m_backups);
+    if (damage == QLatin1String("writing")) {
+        QVERIFY(writing);
+        writer.rollback();
+        writer.close();
+    }
     if (damage == QLatin1String("afterBackup"))
         QVERIFY(damageKeepingStamp(work));
     const bool soundBeforeClose = damage == QLatin1String("none") || damage == QLatin1String("wal");
     const QString stamp = Datenbank::closeOnLeaving(m_db);
     QVERIFY(!m_db.isOpen());
     other.close();
+    watch.reset();
     QCOMPARE(rec.shown.filter(QStringLiteral("ist beschädigt")).size(), boxes);
     const QStringList unreadShown = rec.shown.filter(QStringLiteral("konnte nicht geprüft werden"));
     QCOMPARE(unreadShown.size(), unread);
@@ -1067,11 +1128,16 @@ void TestBackup::quitChecksOnlyWhatWasWritten()
     // when the check found damage or could not read the file.
     QCOMPARE(
         QFile::exists(m_saveAnswer), backup && damage != QLatin1String("before") && damage != QLatin1String("locked"));
-    if (QFile::exists(m_saveAnswer) && write) {
-        // The backup holds what was written, also when it was still in the log.
+    if (QFile::exists(m_saveAnswer)) {
+        // The backup is sound and holds what was written, also when it was
+        // still in the log; nothing of a write rolled back.
+        QVERIFY(Datenbank::fileIsSound(m_saveAnswer));
         SqlConnection saved;
         QVERIFY(saved.open(m_saveAnswer, Datenbank::fileKey()));
-        QCOMPARE(scalar(saved, QStringLiteral("SELECT VorName FROM Horoskope")), QStringLiteral("Ilse"));
+        QCOMPARE(rows(saved, QStringLiteral("SELECT VorName FROM Horoskope")),
+            write ? QStringList {QStringLiteral("Ilse")} : QStringList {});
+        const QString places = QStringLiteral("SELECT count(*) FROM Orte WHERE OrtName LIKE 'Ort %'");
+        QCOMPARE(scalar(saved, places), QStringLiteral("3000"));
     }
 }
 

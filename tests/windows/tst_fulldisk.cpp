@@ -2,6 +2,7 @@
 // byte, no temporary file is left beside it, the user reads in German that
 // the disk is full, and what was to be saved still counts as unsaved.
 
+#include "../db/FaultVfs.h"
 #include "chart/window/ChartWindowFixture.h"
 
 #include "app/AppContext.h"
@@ -208,6 +209,11 @@ bool TestFullDisk::run(Writer writer, const QString& path)
     case Writer::Backup: {
         const QString database = m_dir.filePath(QStringLiteral("DuvirOV.sdb"));
         SqlConnection db = Datenbank::ConnectToDatabase(database);
+        // The backup's copy is written by SQLite: the same room in its folder.
+        FaultVfs::Faults faults;
+        faults.pathPart = QFileInfo(path).absolutePath() + QLatin1Char('/');
+        faults.maxFileSize = 1024;
+        const FaultVfs full(faults);
         Datenbank::BackupDialogs dialogs;
         dialogs.chooseSaveFile = [&path](const QString&, const QString&, const QString&, const QString&) {
             return path;
