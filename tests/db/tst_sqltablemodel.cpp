@@ -12,6 +12,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -647,11 +648,12 @@ void TestSqlTableModel::writeWaitsOnlyForOwnReadings()
         if (own)
             mark.emplace();
         SqlConnection c;
-        if (!c.openReadOnly(source.path, source.key))
-            return;
         // A statement under way holds the file (a shared lock) until it ends.
-        SqlStatement held = c.prepare(QStringLiteral("SELECT * FROM Orte"));
-        held.next();
+        SqlStatement held;
+        if (c.openReadOnly(source.path, source.key)) {
+            held = c.prepare(QStringLiteral("SELECT * FROM Orte"));
+            held.next();
+        }
         holding = true;
         // The program's reading lets go once the write waits for the file;
         // the other reader only after the write has returned.
@@ -694,6 +696,8 @@ void TestSqlTableModel::readingStepsBackForAWrite()
     QCOMPARE(HeldReading::define(db.handle(), nullptr, nullptr), SQLITE_OK);
     const QString query = QStringLiteral("SELECT * FROM Orte WHERE vk_hold(ID)");
     SqlTableModel model;
+    // Ended early, the reading goes on.
+    const auto release = qScopeGuard([&held] { held.written = true; });
     model.setTable(QStringLiteral("Orte"));
     QVERIFY(model.select(query));
     model.setReadsAside(true);
@@ -738,12 +742,14 @@ void TestSqlTableModel::anotherProgramsLockIsToldAtOnce()
     SqlConnection& db = Datenbank::DuvirOV();
     QVERIFY(db.exec(QStringLiteral("INSERT INTO Orte (ID, OrtName) VALUES (1, 'Passau'), (2, 'Tölz')")));
     const SqlConnection::Source source = db.source();
+    std::atomic<bool> paused {false};
+    std::atomic<bool> goOn {!save};
     SqlTableModel model;
+    // Ended early, the reading goes on.
+    const auto release = qScopeGuard([&goOn] { goOn = true; });
     model.setTable(QStringLiteral("Orte"));
     QVERIFY(model.select(QStringLiteral("SELECT * FROM Orte")));
     model.setReadsAside(true);
-    std::atomic<bool> paused {false};
-    std::atomic<bool> goOn {!save};
     model.setReadPause([&] {
         paused = true;
         while (!goOn)
