@@ -303,7 +303,7 @@ void waitWhileWriteWaits()
     Registry& r = registry();
     std::unique_lock<std::mutex> hold(r.mutex);
     r.changed.wait_until(
-        hold, std::chrono::steady_clock::now() + kWriteWait, [&] { return r.writesWaiting == 0 || stopped(); });
+        hold, std::chrono::steady_clock::now() + kOwnLockWait, [&] { return r.writesWaiting == 0 || stopped(); });
 }
 
 void wake()

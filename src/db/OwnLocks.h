@@ -26,10 +26,10 @@ namespace OwnLocks {
 void install();
 
 // Longest wait of a connection for locks of the program's own: a reading
-// for a write (a commit, or a write aside), any other connection for the
-// readings to step back (the window's thread waits there).
-constexpr std::chrono::milliseconds kWriteWait {10000};
-constexpr std::chrono::milliseconds kReadingWait {1000};
+// for a write (a commit holds the file for a moment), any other connection
+// for the readings to step back (the window's thread waits there). Past it
+// the lock is told as any other.
+constexpr std::chrono::milliseconds kOwnLockWait {1000};
 
 // While it lives, the connections opened on this thread are readings of
 // the program. `stop`: when it is set (SqlStop, which wakes the waits), a

@@ -1,6 +1,8 @@
 #define SQLITE_HAS_CODEC 1
 #include "db/SqlConnection.h"
 
+#include "db/OwnLocks.h"
+
 #include <sqlite3.h>
 
 #include <chrono>
@@ -45,10 +47,8 @@ namespace {
 int waitForOwnLocks(void*, int tries)
 {
     thread_local std::chrono::steady_clock::time_point deadline;
-    if (tries == 0) {
-        deadline = std::chrono::steady_clock::now()
-            + (OwnLocks::onReadingThread() ? OwnLocks::kWriteWait : OwnLocks::kReadingWait);
-    }
+    if (tries == 0)
+        deadline = std::chrono::steady_clock::now() + OwnLocks::kOwnLockWait;
     return OwnLocks::waitForOwnLock(deadline) ? 1 : 0;
 }
 
@@ -58,7 +58,7 @@ constexpr int kStepBackSteps = 200;
 }
 
 SqlConnection::OwnReading::OwnReading(const std::atomic<bool>* stop)
-    : m_mark(stop)
+    : m_mark(std::make_unique<OwnLocks::Reading>(stop))
 {
 }
 

@@ -3,7 +3,6 @@
 // with bound parameters, transactions. No Qt SQL driver is involved, so the
 // binary links SQLCipher alone.
 
-#include "db/OwnLocks.h"
 #include "db/SqlStatement.h"
 
 #include <QByteArray>
@@ -14,6 +13,9 @@
 #include <mutex>
 
 struct sqlite3;
+namespace OwnLocks {
+class Reading;
+}
 
 class SqlConnection {
 public:
@@ -92,7 +94,7 @@ public:
     // a time and steps back (StepBack) when a write of the program meets it;
     // it waits for the program's own writes, and fails at once on another
     // program's lock. Any other connection of the program waits only for the
-    // readings to step back (at most OwnLocks::kReadingWait); another
+    // readings to step back (at most a second); another
     // program's lock fails at once, also while a reading runs. `stop`: a wait
     // of the reading ends as soon as it is set.
     class OwnReading {
@@ -103,7 +105,7 @@ public:
         OwnReading& operator=(const OwnReading&) = delete;
 
     private:
-        OwnLocks::Reading m_mark;
+        std::unique_ptr<OwnLocks::Reading> m_mark;
     };
 
     // While it lives, a statement of this connection under way on a reading's
