@@ -130,6 +130,7 @@ int lock(sqlite3_file* f, int level)
         return real->pMethods->xLock(real, level);
     Registry& r = registry();
     const std::lock_guard<std::mutex> hold(r.mutex);
+    lastFailed = {};
     const int rc = real->pMethods->xLock(real, level);
     if (rc == SQLITE_OK) {
         h->level = std::max(h->level, level);
@@ -137,7 +138,6 @@ int lock(sqlite3_file* f, int level)
             h->triedExclusive = false;
             setWaitsForReadings(*h, false);
         }
-        lastFailed = {};
     } else if ((rc & 0xff) == SQLITE_BUSY) {
         if (level == SQLITE_LOCK_EXCLUSIVE)
             h->triedExclusive = true;
@@ -279,6 +279,9 @@ bool waitForOwnLock(std::chrono::steady_clock::time_point deadline)
         return false;
     Registry& r = registry();
     std::unique_lock<std::mutex> hold(r.mutex);
+    // Closed since (a connection without a busy handler failed last).
+    if (std::find(r.handles.begin(), r.handles.end(), h) == r.handles.end())
+        return false;
     // A reading waits for every lock of the program; anything else only for
     // the readings, which step back at once.
     const auto waits = [&](const InTheWay& own) { return h->reading ? own.any() : own.readings; };
