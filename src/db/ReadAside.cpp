@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 namespace ReadAside {
 
 bool openAside(SqlConnection& aside, const SqlConnection::Source& source, bool writes)
@@ -30,10 +32,13 @@ bool run(SqlConnection& db, const QString& info, const Work& work, SqlStop& stop
     const bool finished = LongWork::runOnThread(
         QStringLiteral("Datenbank"), info,
         [&] {
-            // The program's own statements wait for the moments this
-            // connection holds the file (its opening reads too): a save
-            // while the list is read is written.
-            const SqlConnection::OwnReading reading;
+            // A reading of the program (its opening reads too): it waits
+            // for the program's own writes, and a write of the program
+            // waits for it only until it steps back. Work that writes is
+            // none: a lock of it is told to the window at once.
+            std::optional<SqlConnection::OwnReading> reading;
+            if (!options.writes)
+                reading.emplace(&stop.flag());
             SqlConnection aside;
             if (options.needsConnection) {
                 // The key is derived here as for the window's connection,

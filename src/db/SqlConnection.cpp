@@ -1,8 +1,11 @@
 #define SQLITE_HAS_CODEC 1
 #include "db/SqlConnection.h"
 
+#include "db/OwnLocks.h"
+
 #include <sqlite3.h>
 
+#include <chrono>
 #include <utility>
 
 SqlConnection::~SqlConnection()
@@ -38,34 +41,60 @@ SqlConnection& SqlConnection::operator=(SqlConnection&& other) noexcept
 
 namespace {
 
-std::atomic<int> ownReadingsUnderWay {0};
-
 // SQLite's busy handler: asked again and again while the file is locked,
-// `tries` counting the calls; nonzero retries, 0 gives up (SQLITE_BUSY).
-int waitForOwnReadings(void*, int tries)
+// `tries` counting the calls of one wait; nonzero retries, 0 gives up
+// (SQLITE_BUSY). The wait's end is set at its first call.
+int waitForOwnLocks(void*, int tries)
 {
-    constexpr int kStepMs = 2;
-    if (ownReadingsUnderWay.load() == 0 || tries * kStepMs >= SqlConnection::kOwnReadingWaitMs)
-        return 0;
-    sqlite3_sleep(kStepMs);
-    return 1;
+    thread_local std::chrono::steady_clock::time_point deadline;
+    if (tries == 0)
+        deadline = std::chrono::steady_clock::now() + OwnLocks::kOwnLockWait;
+    return OwnLocks::waitForOwnLock(deadline) ? 1 : 0;
 }
+
+// Virtual machine steps between two looks of a reading at a waiting write.
+constexpr int kStepBackSteps = 200;
 
 }
 
-SqlConnection::OwnReading::OwnReading()
+SqlConnection::OwnReading::OwnReading(const std::atomic<bool>* stop)
+    : m_mark(std::make_unique<OwnLocks::Reading>(stop))
 {
-    ++ownReadingsUnderWay;
 }
 
-SqlConnection::OwnReading::~OwnReading()
+SqlConnection::OwnReading::~OwnReading() = default;
+
+SqlConnection::StepBack::StepBack(SqlConnection& db)
+    : m_db(OwnLocks::onReadingThread() ? db.handle() : nullptr)
 {
-    --ownReadingsUnderWay;
+    if (!m_db)
+        return;
+    sqlite3_progress_handler(
+        m_db, kStepBackSteps,
+        [](void* self) {
+            if (!OwnLocks::writeWaits())
+                return 0;
+            static_cast<StepBack*>(self)->m_asked = true;
+            return 1;
+        },
+        this);
 }
 
-int SqlConnection::ownReadings()
+SqlConnection::StepBack::~StepBack()
 {
-    return ownReadingsUnderWay.load();
+    if (m_db)
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+}
+
+bool SqlConnection::StepBack::asked() const
+{
+    return m_db && (m_asked || OwnLocks::writeWaits());
+}
+
+void SqlConnection::StepBack::letWritesPass()
+{
+    m_asked = false;
+    OwnLocks::waitWhileWriteWaits();
 }
 
 void SqlConnection::setError(int code, const QString& message)
@@ -89,6 +118,7 @@ bool SqlConnection::openWith(const QString& path, const QByteArray& key, int fla
     close();
     setError(0, QString());
     m_checkMark = CheckMark {};
+    OwnLocks::install();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, vfs);
     if (rc != SQLITE_OK) {
@@ -97,7 +127,7 @@ bool SqlConnection::openWith(const QString& path, const QByteArray& key, int fla
         return false;
     }
     // The probe below reads too: it waits like every later statement.
-    sqlite3_busy_handler(db, waitForOwnReadings, nullptr);
+    sqlite3_busy_handler(db, waitForOwnLocks, nullptr);
     if (!key.isEmpty()) {
         rc = sqlite3_key(db, key.constData(), int(key.size()));
         if (rc != SQLITE_OK) {
@@ -263,4 +293,6 @@ void SqlStop::stop()
     m_stop = true;
     if (m_db)
         m_db->interrupt();
+    // A reading waiting for a lock looks at its stop again.
+    OwnLocks::wake();
 }

@@ -13,6 +13,9 @@
 #include <mutex>
 
 struct sqlite3;
+namespace OwnLocks {
+class Reading;
+}
 
 class SqlConnection {
 public:
@@ -85,21 +88,46 @@ public:
 
     sqlite3* handle() const { return m_db; }
 
-    // Marks a reading of this program on a connection of its own (a list read
-    // aside) while it lives. Such a reading holds the file only for a block of
-    // rows at a time; meanwhile a statement of any connection of the program
-    // that finds the file locked waits for the block to end (up to
-    // kOwnReadingWaitMs) rather than failing. A lock of another program, with
-    // no reading of ours under way, still fails at once.
+    // Marks the thread of a reading of this program (a list read aside)
+    // while it lives: the connections it opens meanwhile are readings
+    // (OwnLocks.h). Such a reading holds the file only for a block of rows at
+    // a time and steps back (StepBack) when a write of the program meets it;
+    // it waits for the program's own writes, and fails at once on another
+    // program's lock. Any other connection of the program waits only for the
+    // readings to step back (at most a second); another
+    // program's lock fails at once, also while a reading runs. `stop`: a wait
+    // of the reading ends as soon as it is set.
     class OwnReading {
     public:
-        OwnReading();
+        explicit OwnReading(const std::atomic<bool>* stop = nullptr);
         ~OwnReading();
         OwnReading(const OwnReading&) = delete;
         OwnReading& operator=(const OwnReading&) = delete;
+
+    private:
+        std::unique_ptr<OwnLocks::Reading> m_mark;
     };
-    static constexpr int kOwnReadingWaitMs = 5000;
-    static int ownReadings();
+
+    // While it lives, a statement of this connection under way on a reading's
+    // thread stops (fails with SQLITE_INTERRUPT) as soon as a write of the
+    // program waits for the readings; asked() then tells the reading to end
+    // its statement, which lets go of the file, call letWritesPass() and
+    // read on from where it was. Elsewhere it does nothing.
+    class StepBack {
+    public:
+        explicit StepBack(SqlConnection& db);
+        ~StepBack();
+        StepBack(const StepBack&) = delete;
+        StepBack& operator=(const StepBack&) = delete;
+        bool asked() const;
+        // Waits until no write of the program waits any more (or the
+        // reading is stopped); the statement must have ended.
+        void letWritesPass();
+
+    private:
+        sqlite3* m_db = nullptr;
+        bool m_asked = false;
+    };
 
 private:
     void setError(int code, const QString& message);

@@ -17,6 +17,7 @@
 #include <numeric>
 #include <thread>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -222,6 +223,9 @@ bool ordersItself(const QString& query)
 // `params`), in blocks of SqlTableModel::kReadBlockRows rows by rising ID, so
 // that the file is held only while one block is read; a query with an order
 // or limit of its own in one pass. `pause` is called before each block.
+// A reading of the program steps back from a block when a write of the
+// program waits for it: the statement ends (the file is let go of at once),
+// and once the write is done the block goes on after the last row read.
 // False when a statement failed.
 bool readInBlocks(SqlConnection& db, const QString& columns, const QString& id, const QString& from,
     const QVariantList& params, const std::function<void(SqlStatement& st)>& row, const std::atomic<bool>& stop,
@@ -239,27 +243,36 @@ bool readInBlocks(SqlConnection& db, const QString& columns, const QString& id, 
         return ok && st.lastStep() != SqlStatement::Step::Error;
     }
     const QString block = all + QStringLiteral(" WHERE %1 > ? ORDER BY %1 LIMIT ?").arg(id);
+    SqlConnection::StepBack stepBack(db);
     std::optional<qint64> last;
+    bool steppedBack = false;
     for (;;) {
-        if (pause)
+        if (pause && !std::exchange(steppedBack, false))
             pause();
         if (stopped())
             return true;
-        // The first block starts below every ID.
-        SqlStatement st = db.prepare(last ? block : all + QStringLiteral(" ORDER BY %1 LIMIT ?").arg(id));
-        bool ok = bindAll(st, params);
-        qsizetype next = params.size() + 1;
-        if (ok && last)
-            ok = st.bind(int(next++), *last);
-        ok = ok && st.bind(int(next), SqlTableModel::kReadBlockRows);
         int rows = 0;
-        while (ok && !stopped() && st.next()) {
-            last = st.int64(0);
-            row(st);
-            ++rows;
+        {
+            // The first block starts below every ID.
+            SqlStatement st = db.prepare(last ? block : all + QStringLiteral(" ORDER BY %1 LIMIT ?").arg(id));
+            bool ok = bindAll(st, params);
+            qsizetype next = params.size() + 1;
+            if (ok && last)
+                ok = st.bind(int(next++), *last);
+            ok = ok && st.bind(int(next), SqlTableModel::kReadBlockRows);
+            while (ok && !stopped() && !stepBack.asked() && st.next()) {
+                last = st.int64(0);
+                row(st);
+                ++rows;
+            }
+            steppedBack = ok && stepBack.asked();
+            if (!steppedBack && (!ok || st.lastStep() == SqlStatement::Step::Error))
+                return false;
         }
-        if (!ok || st.lastStep() == SqlStatement::Step::Error)
-            return false;
+        if (steppedBack) {
+            stepBack.letWritesPass();
+            continue;
+        }
         if (rows < SqlTableModel::kReadBlockRows)
             return true;
     }
@@ -446,8 +459,8 @@ void SqlTableModel::startRefresh(const QString& query, const QVariantList& param
     // event queue, dropped if the model is gone by then.
     job->thread = std::thread([this, job] {
         {
-            // Its opening reads too.
-            const SqlConnection::OwnReading reading;
+            // A reading of the program, its opening too.
+            const SqlConnection::OwnReading reading(&job->stop.flag());
             SqlConnection aside;
             if (ReadAside::openAside(aside, job->source, false) && job->stop.enter(aside)) {
                 job->fill = SqlTableModelRead::readFill(aside, job->plan, job->stop.flag());

@@ -25,11 +25,12 @@
 // still returns only when it is done, and the model changes only then: cut
 // short, it keeps its rows and order. refresh() reads the listed rows again
 // without anyone waiting for it. Rows listed by reference are read in blocks
-// by ID, so that the file is held only a block at a time and a save meanwhile
-// is written (SqlConnection::OwnReading). The big sets of a list (its IDs,
-// order and sort keys) have memory of their own (PagedArray), handed back to
-// the system as soon as they are let go of, so that readings do not make the
-// program grow.
+// by ID, so that the file is held only a block at a time, and a reading
+// aside steps back from its block as soon as a save of the program waits
+// for it (SqlConnection::OwnReading, StepBack). The big sets of a list (its
+// IDs, order and sort keys) have memory of their own (PagedArray), handed
+// back to the system as soon as they are let go of, so that readings do not
+// make the program grow.
 
 #include "db/Datenbank.h"
 #include "db/PagedArray.h"
@@ -81,8 +82,9 @@ public:
     // Pages kept; the one used longest ago is dropped for a new one.
     static constexpr int kPagesKept = 24;
     // Rows listed by reference are read in blocks of this many rows by ID;
-    // the file is held (a shared lock, which a writer must wait for) only
-    // while one block is read.
+    // the file is held (a shared lock, which keeps writers out) only while
+    // one block is read, and a reading aside lets go of it at once for a
+    // write of the program.
     static constexpr int kReadBlockRows = 16384;
 
     // db: the connection read and written; nullptr means the program's

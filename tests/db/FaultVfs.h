@@ -7,10 +7,10 @@
 // check of a small file takes seconds, and counts the reads made on another
 // thread than the one that made the layer, and the opens of a database file.
 // A test can act just before an open (take a lock from another connection as
-// another program would between two opens), and when a lock is refused. It wraps the default layer and
-// becomes the default for its lifetime; only files whose path contains
-// `pathPart` are affected. Close every connection opened under it before it
-// ends.
+// another program would between two opens) and when a lock was refused. It
+// wraps the default layer and becomes the default for its lifetime; only
+// files whose path contains `pathPart` are affected. Close every connection
+// opened under it before it ends.
 
 #include "db/ForwardingFile.h"
 
@@ -33,9 +33,10 @@ public:
         // Called on the opening thread before each open of the main database
         // file, with SQLite's open flags.
         std::function<void(int flags)> beforeOpen {};
-        // Called on the locking thread when a lock on the main database file
-        // is refused because another connection holds the file.
-        std::function<void()> lockRefused {};
+        // Called on the locking thread each time a lock of the main database
+        // file was refused, with the level asked for (SQLITE_LOCK_...),
+        // before SQLite decides whether to wait and try again.
+        std::function<void(int level)> lockRefused {};
     };
 
     explicit FaultVfs(const Faults& faults)
@@ -123,8 +124,8 @@ private:
             io.xLock = [](sqlite3_file* f, int level) {
                 const int rc = real(f)->pMethods->xLock(real(f), level);
                 FaultVfs* self = active();
-                if (rc == SQLITE_BUSY && reinterpret_cast<File*>(f)->watched && self->m_faults.lockRefused)
-                    self->m_faults.lockRefused();
+                if (rc != SQLITE_OK && reinterpret_cast<File*>(f)->watched && self->m_faults.lockRefused)
+                    self->m_faults.lockRefused(level);
                 return rc;
             };
             io.xWrite = [](sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {

@@ -1066,7 +1066,7 @@ void TestBackup::quitChecksOnlyWhatWasWritten()
     if (damage == QLatin1String("writing")) {
         FaultVfs::Faults faults;
         faults.pathPart = work;
-        faults.lockRefused = [&writer] {
+        faults.lockRefused = [&writer](int) {
             QMetaObject::invokeMethod(qApp, [&writer] { writer.rollback(); }, Qt::QueuedConnection);
         };
         watch = std::make_unique<FaultVfs>(faults);

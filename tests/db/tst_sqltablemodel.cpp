@@ -1,7 +1,9 @@
 // The list model over a query, without any window: model contract, the sort
 // rules of the lists, writing edited cells and keeping the stored value when a
 // write fails.
+#define SQLITE_HAS_CODEC 1
 #include "DbTestSupport.h"
+#include "FaultVfs.h"
 
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
@@ -27,6 +29,132 @@
 
 using Kind = SqlTableModel::SortKind;
 Q_DECLARE_METATYPE(SqlTableModel::SortKind)
+
+namespace {
+
+// A connection that never waits for a lock, to the file of `db`.
+SqlConnection neverWaiting(const SqlConnection& db)
+{
+    SqlConnection probe;
+    if (probe.openReadOnly(db.source().path, db.source().key))
+        sqlite3_busy_handler(probe.handle(), nullptr, nullptr);
+    return probe;
+}
+
+// Whether such a connection can read the file now: not while a write waits
+// for it (the write's pending lock keeps new readers out).
+bool readsNow(SqlConnection& probe)
+{
+    SqlStatement st = probe.prepare(QStringLiteral("SELECT count(*) FROM Orte"));
+    return st.next();
+}
+
+// A connection as another program holds the file: opened on SQLite's own
+// file layer, past the program's, so that the program knows nothing of its
+// locks.
+class OtherProgram {
+public:
+    explicit OtherProgram(const SqlConnection::Source& source)
+    {
+        if (sqlite3_open_v2(source.path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, "unix") == SQLITE_OK)
+            sqlite3_key(m_db, source.key.constData(), int(source.key.size()));
+    }
+    ~OtherProgram()
+    {
+        letGo();
+        sqlite3_close(m_db);
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    // Holds the file as a reader does (a statement under way).
+    bool read()
+    {
+        return sqlite3_prepare_v2(m_db, "SELECT * FROM Orte", -1, &m_read, nullptr) == SQLITE_OK
+            && sqlite3_step(m_read) == SQLITE_ROW;
+    }
+    // Holds it as a writer does (an exclusive transaction).
+    bool write() { return sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK; }
+    // Lets go of it; from any thread, once.
+    void letGo()
+    {
+        if (m_letGo.exchange(true))
+            return;
+        sqlite3_finalize(m_read);
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_read = nullptr;
+    std::atomic<bool> m_letGo {false};
+};
+
+// vk_hold(ID) in a list's query, on every connection opened while it lives:
+// true for every row. On another thread than its own, once armed, it acts at
+// the rows with IDs 1 to 3, while the reading holds the file: at 1 it starts
+// a write, at 2 it goes on once that write waits for the file, at 3 only once
+// the write has returned (a reading that did not let go of the file at row 2
+// holds the write until it gives up).
+struct HeldReading {
+    HeldReading()
+    {
+        active() = this;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&HeldReading::define));
+    }
+    ~HeldReading()
+    {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&HeldReading::define));
+        active() = nullptr;
+    }
+    HeldReading(const HeldReading&) = delete;
+    HeldReading& operator=(const HeldReading&) = delete;
+
+    static int define(sqlite3* db, const char**, const sqlite3_api_routines*)
+    {
+        return sqlite3_create_function(db, "vk_hold", 1, SQLITE_UTF8, nullptr, &HeldReading::row, nullptr, nullptr);
+    }
+
+    std::thread::id own = std::this_thread::get_id();
+    std::atomic<bool> armed {false};
+    std::atomic<bool> written {false};
+    std::function<void()> startWrite;
+    SqlConnection* probe = nullptr;
+
+private:
+    static HeldReading*& active()
+    {
+        static HeldReading* held = nullptr;
+        return held;
+    }
+    static void row(sqlite3_context* context, int, sqlite3_value** args)
+    {
+        sqlite3_result_int(context, 1);
+        HeldReading* held = active();
+        if (!held || !held->armed || std::this_thread::get_id() == held->own)
+            return;
+        switch (sqlite3_value_int64(args[0])) {
+        case 1:
+            if (!held->started.exchange(true))
+                held->startWrite();
+            break;
+        case 2:
+            while (!held->written && readsNow(*held->probe))
+                std::this_thread::yield();
+            break;
+        case 3:
+            while (!held->written)
+                std::this_thread::yield();
+            break;
+        default:
+            break;
+        }
+    }
+    std::atomic<bool> started {false};
+};
+
+}
 
 class TestSqlTableModel : public QObject {
     Q_OBJECT
@@ -54,6 +182,10 @@ private slots:
     void readingLetsWritesInBetweenBlocks();
     void writeWaitsOnlyForOwnReadings_data();
     void writeWaitsOnlyForOwnReadings();
+    void readingStepsBackForAWrite_data();
+    void readingStepsBackForAWrite();
+    void anotherProgramsLockIsToldAtOnce_data();
+    void anotherProgramsLockIsToldAtOnce();
     void rankingAsksTheStop_data();
     void rankingAsksTheStop();
     void editedCellIsWritten();
@@ -605,9 +737,10 @@ void TestSqlTableModel::readingLetsWritesInBetweenBlocks()
 void TestSqlTableModel::writeWaitsOnlyForOwnReadings_data()
 {
     QTest::addColumn<bool>("own");
-    // A reading of this program aside (a list read): the write waits for it.
+    // A reading of this program aside (a list read): the write waits for it
+    // to let go of the file.
     QTest::newRow("the program's own reading") << true;
-    // Anything else holding the file (another program): refused at once, as before.
+    // Anything else holding the file (another program): refused at once.
     QTest::newRow("another reader") << false;
 }
 
@@ -616,30 +749,151 @@ void TestSqlTableModel::writeWaitsOnlyForOwnReadings()
     QFETCH(bool, own);
     SqlConnection& db = Datenbank::DuvirOV();
     QVERIFY(db.exec(QStringLiteral("INSERT INTO Orte (ID, OrtName) VALUES (1, 'Passau')")));
-    SqlConnection reader;
-    QVERIFY(reader.openReadOnly(db.source().path, db.source().key));
-    // A statement under way holds the file (a shared lock) until it ends.
-    SqlStatement held = reader.prepare(QStringLiteral("SELECT * FROM Orte"));
-    QVERIFY(held.next());
-    std::optional<SqlConnection::OwnReading> mark;
-    if (own)
-        mark.emplace();
-    // The reader ends its statement a little after the write has begun.
-    std::atomic<bool> writing {false};
-    std::thread ender([&] {
-        while (!writing.load())
+    const SqlConnection::Source source = db.source();
+    SqlConnection probe = neverWaiting(db);
+    std::atomic<bool> holding {false};
+    std::atomic<bool> returned {false};
+    std::thread reader([&] {
+        std::optional<SqlConnection::OwnReading> mark;
+        if (own)
+            mark.emplace();
+        SqlConnection c;
+        // A statement under way holds the file (a shared lock) until it ends.
+        SqlStatement held;
+        if (c.openReadOnly(source.path, source.key)) {
+            held = c.prepare(QStringLiteral("SELECT * FROM Orte"));
+            held.next();
+        }
+        holding = true;
+        // The program's reading lets go once the write waits for the file;
+        // the other reader only after the write has returned.
+        while (!returned && !(own && !readsNow(probe)))
             std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        held = SqlStatement();
     });
-    writing = true;
+    while (!holding)
+        std::this_thread::yield();
     const bool ok = db.exec(QStringLiteral("INSERT INTO Orte (ID, OrtName) VALUES (2, 'Tölz')"));
     const int code = db.errorCode() & 0xff;
-    ender.join();
+    returned = true;
+    reader.join();
     QCOMPARE(ok, own);
     if (!own)
-        QCOMPARE(code, 5); // SQLITE_BUSY
+        QCOMPARE(code, SQLITE_BUSY);
     QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Orte")), own ? 2 : 1);
+}
+
+void TestSqlTableModel::readingStepsBackForAWrite_data()
+{
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<int>("listed");
+    // The row written while the reading stood back lies behind the rows
+    // read: it is listed.
+    QTest::newRow("select") << "select" << 11;
+    QTest::newRow("sort by a column not read yet") << "sort" << 10;
+    QTest::newRow("refresh") << "refresh" << 11;
+}
+
+void TestSqlTableModel::readingStepsBackForAWrite()
+{
+    QFETCH(QString, reading);
+    QFETCH(int, listed);
+    SqlConnection& db = Datenbank::DuvirOV();
+    QVERIFY(db.exec(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 10) "
+                                   "INSERT INTO Orte (ID, OrtName) SELECT i, printf('Ort %02d', i) FROM k")));
+    HeldReading held;
+    SqlConnection probe = neverWaiting(db);
+    held.probe = &probe;
+    QCOMPARE(HeldReading::define(db.handle(), nullptr, nullptr), SQLITE_OK);
+    const QString query = QStringLiteral("SELECT * FROM Orte WHERE vk_hold(ID)");
+    SqlTableModel model;
+    // Ended early, the reading goes on.
+    const auto release = qScopeGuard([&held] { held.written = true; });
+    model.setTable(QStringLiteral("Orte"));
+    QVERIFY(model.select(query));
+    model.setReadsAside(true);
+    // Row 1 read aside: the window's thread saves a row.
+    bool ok = false;
+    held.startWrite = [&] {
+        QMetaObject::invokeMethod(&model, [&] {
+            ok = db.exec(QStringLiteral("INSERT INTO Orte (ID, OrtName) VALUES (100, 'Neu')"));
+            held.written = true;
+        }, Qt::QueuedConnection);
+    };
+    held.armed = true;
+    if (reading == QLatin1String("select")) {
+        QVERIFY(model.select(query));
+    } else if (reading == QLatin1String("sort")) {
+        model.sort(1, Qt::DescendingOrder);
+        QVERIFY(!model.cancelled());
+        QCOMPARE(model.text(0, 1), QStringLiteral("Ort 10"));
+    } else {
+        QVERIFY(model.refresh());
+        QTRY_VERIFY(!model.refreshing());
+    }
+    QVERIFY(held.written);
+    QVERIFY(ok);
+    QCOMPARE(model.rowCount(), listed);
+    QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Orte")), qint64(11));
+}
+
+void TestSqlTableModel::anotherProgramsLockIsToldAtOnce_data()
+{
+    QTest::addColumn<bool>("save");
+    // The other program reads; the list reads again aside, held before its
+    // block, and the window's thread saves.
+    QTest::newRow("a save while the list is read") << true;
+    // The other program writes; the list reads again aside.
+    QTest::newRow("the list's reading") << false;
+}
+
+void TestSqlTableModel::anotherProgramsLockIsToldAtOnce()
+{
+    QFETCH(bool, save);
+    SqlConnection& db = Datenbank::DuvirOV();
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO Orte (ID, OrtName) VALUES (1, 'Passau'), (2, 'Tölz')")));
+    const SqlConnection::Source source = db.source();
+    std::atomic<bool> paused {false};
+    std::atomic<bool> goOn {!save};
+    SqlTableModel model;
+    // Ended early, the reading goes on.
+    const auto release = qScopeGuard([&goOn] { goOn = true; });
+    model.setTable(QStringLiteral("Orte"));
+    QVERIFY(model.select(QStringLiteral("SELECT * FROM Orte")));
+    model.setReadsAside(true);
+    model.setReadPause([&] {
+        paused = true;
+        while (!goOn)
+            std::this_thread::yield();
+    });
+    OtherProgram other(source);
+    QVERIFY(save ? other.read() : other.write());
+    // The other program lets go as soon as its lock has kept the program
+    // out once: only a connection that waited and tried again would get the
+    // file.
+    std::atomic<int> refused {0};
+    FaultVfs::Faults faults;
+    faults.lockRefused = [&](int) {
+        if (refused++ == 0)
+            other.letGo();
+    };
+    FaultVfs layer(faults);
+    QSignalSpy refreshed(&model, &SqlTableModel::refreshed);
+    QVERIFY(model.refresh());
+    if (save) {
+        QTRY_VERIFY(paused);
+        SqlConnection writer;
+        QVERIFY(writer.open(source.path, source.key));
+        QVERIFY(!writer.exec(QStringLiteral("INSERT INTO Orte (ID, OrtName) VALUES (3, 'Zell')")));
+        QCOMPARE(writer.errorCode() & 0xff, SQLITE_BUSY);
+        goOn = true;
+    }
+    QTRY_VERIFY(!model.refreshing());
+    QCOMPARE(refreshed.size(), 1);
+    // The list reads on after the save was refused; its own reading is
+    // refused at once.
+    QCOMPARE(refreshed.first().at(0).toBool(), save);
+    QCOMPARE(refused.load(), 1);
+    QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Orte")), qint64(2));
 }
 
 void TestSqlTableModel::rankingAsksTheStop_data()
