@@ -65,13 +65,15 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTextEdit>
-#include <QTimer>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -158,6 +160,8 @@ private:
     void placeInPretoria(GebDaten* w);
     TextFenster* commentWindow();
     QString commentsKept() const;
+    void answerSaveDialogs(
+        QObject& watcher, const std::function<void()>& opened, const std::function<void(SaveHorDialog*)>& answer);
     void showStored(const QString& name);
     GebDaten* holdBotha(const QString& how);
     void computeBotha();
@@ -531,6 +535,25 @@ TextFenster* TestChartOwner::commentWindow()
     return w && w->isOpen() ? w : nullptr;
 }
 
+// Each save dialog that opens is answered once the event loop turns (by then
+// the code that opened it waits for it): `opened` at once, `answer` with the
+// dialog still open. Ends with `watcher`.
+void TestChartOwner::answerSaveDialogs(
+    QObject& watcher, const std::function<void()>& opened, const std::function<void(SaveHorDialog*)>& answer)
+{
+    connect(&chartEvents(), &ChartEvents::windowOpened, &watcher, [this, &watcher, opened, answer](int slot) {
+        if (slot != WindowSlot::SaveHorDialog)
+            return;
+        if (opened)
+            opened();
+        QTimer::singleShot(0, &watcher, [this, answer] {
+            auto* dialog = m_context->windows().find<SaveHorDialog>(WindowSlot::SaveHorDialog);
+            if (dialog && dialog->isOpen())
+                answer(dialog);
+        });
+    });
+}
+
 // Whose comment holds which of the words typed or read: the chart's first,
 // then each stored row's ("Muster: Erikas Worte").
 QString TestChartOwner::commentsKept() const
@@ -724,24 +747,17 @@ void TestChartOwner::quitAsksForTheCommentUntilStored()
     QString answer = cancelBy;
     QStringList offered; // the number proposed, and whether the chart window was open
     QObject watcher;
-    connect(&chartEvents(), &ChartEvents::windowOpened, &watcher, [&](int slot) {
-        if (slot != WindowSlot::SaveHorDialog)
-            return;
-        QTimer::singleShot(0, &watcher, [&] {
-            auto* dialog = m_context->windows().find<SaveHorDialog>(WindowSlot::SaveHorDialog);
-            if (!dialog || !dialog->isOpen())
-                return;
-            offered << dialog->EditHorNr()->text() + QLatin1String(chart && chart->isVisible() ? "|Horoskop offen" : "");
-            MessageSink::Recorder rec(0);
-            if (answer == QLatin1String("Speichern"))
-                dialog->BtnSpeichern_Action();
-            else if (answer == QLatin1String("Escape"))
-                QTest::keyClick(dialog, Qt::Key_Escape);
-            else if (answer == QLatin1String("close box"))
-                dialog->close();
-            else
-                dialog->BtnCancel_Action();
-        });
+    answerSaveDialogs(watcher, {}, [&](SaveHorDialog* dialog) {
+        offered << dialog->EditHorNr()->text() + QLatin1String(chart && chart->isVisible() ? "|Horoskop offen" : "");
+        MessageSink::Recorder rec(0);
+        if (answer == QLatin1String("Speichern"))
+            dialog->BtnSpeichern_Action();
+        else if (answer == QLatin1String("Escape"))
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else if (answer == QLatin1String("close box"))
+            dialog->close();
+        else
+            dialog->BtnCancel_Action();
     });
     int laterSteps = 0;
     QuitServices quit;
@@ -852,22 +868,14 @@ void TestChartOwner::oneCancelEndsTheCommentSave()
     QString answer = cancel;
     int offered = 0;
     QObject watcher;
-    connect(&chartEvents(), &ChartEvents::windowOpened, &watcher, [&](int slot) {
-        if (slot != WindowSlot::SaveHorDialog)
-            return;
-        ++offered;
-        QTimer::singleShot(0, &watcher, [&] {
-            auto* dialog = m_context->windows().find<SaveHorDialog>(WindowSlot::SaveHorDialog);
-            if (!dialog || !dialog->isOpen())
-                return;
-            MessageSink::Recorder rec(0);
-            if (answer == QLatin1String("Speichern"))
-                dialog->BtnSpeichern_Action();
-            else if (answer == QLatin1String("Escape"))
-                QTest::keyClick(dialog->EditHorNr(), Qt::Key_Escape);
-            else
-                QTest::mouseClick(dialog->BtnCancel(), Qt::LeftButton);
-        });
+    answerSaveDialogs(watcher, [&] { ++offered; }, [&](SaveHorDialog* dialog) {
+        MessageSink::Recorder rec(0);
+        if (answer == QLatin1String("Speichern"))
+            dialog->BtnSpeichern_Action();
+        else if (answer == QLatin1String("Escape"))
+            QTest::keyClick(dialog->EditHorNr(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(dialog->BtnCancel(), Qt::LeftButton);
     });
     QuitServices quit;
     quit.closeAllWindows = [this] {
@@ -1014,24 +1022,17 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes()
     // it is answered.
     QStringList answered;
     QObject watcher;
-    connect(&chartEvents(), &ChartEvents::windowOpened, &watcher, [&](int slot) {
-        if (slot != WindowSlot::SaveHorDialog)
-            return;
-        QTimer::singleShot(0, &watcher, [&] {
-            auto* dialog = m_context->windows().find<SaveHorDialog>(WindowSlot::SaveHorDialog);
-            if (!dialog || !dialog->isOpen())
-                return;
-            if (step && step->findChild<QTimer*>(QStringLiteral("StepTimer"))->isActive())
-                step->StepTimer_Action();
-            if (clock.isRunning())
-                clock.tick();
-            answered << dialog->EditHorNr()->text() + u'|' + person(m1().entry);
-            MessageSink::Recorder rec(0);
-            if (answer == QLatin1String("Speichern"))
-                dialog->BtnSpeichern_Action();
-            else
-                dialog->BtnCancel_Action();
-        });
+    answerSaveDialogs(watcher, {}, [&](SaveHorDialog* dialog) {
+        if (step && step->findChild<QTimer*>(QStringLiteral("StepTimer"))->isActive())
+            step->StepTimer_Action();
+        if (clock.isRunning())
+            clock.tick();
+        answered << dialog->EditHorNr()->text() + u'|' + person(m1().entry);
+        MessageSink::Recorder rec(0);
+        if (answer == QLatin1String("Speichern"))
+            dialog->BtnSpeichern_Action();
+        else
+            dialog->BtnCancel_Action();
     });
 
     GebDaten* w = road == QLatin1String("birth data") ? holdBotha(QStringLiteral("typed date")) : nullptr;
@@ -1090,17 +1091,10 @@ void TestChartOwner::acClockKeepsTheCommentedMoment()
 
     QStringList offered;
     QObject watcher;
-    connect(&chartEvents(), &ChartEvents::windowOpened, &watcher, [&](int slot) {
-        if (slot != WindowSlot::SaveHorDialog)
-            return;
-        QTimer::singleShot(0, &watcher, [&] {
-            auto* dialog = m_context->windows().find<SaveHorDialog>(WindowSlot::SaveHorDialog);
-            if (!dialog || !dialog->isOpen())
-                return;
-            offered << dialog->EditHorNr()->text();
-            MessageSink::Recorder rec(0);
-            dialog->BtnSpeichern_Action();
-        });
+    answerSaveDialogs(watcher, {}, [&](SaveHorDialog* dialog) {
+        offered << dialog->EditHorNr()->text();
+        MessageSink::Recorder rec(0);
+        dialog->BtnSpeichern_Action();
     });
 
     clock.setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(5, 19, 18), Qt::UTC); });
