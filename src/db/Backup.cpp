@@ -17,8 +17,10 @@
 #include <QLocale>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -158,16 +160,13 @@ struct OnlineBackup {
     int finish() { return sqlite3_backup_finish(std::exchange(handle, nullptr)); }
 };
 
-// Fills `copy` (an empty file) with the database of `source` as one state of
-// it: SQLite's backup, page by page, inside one reading transaction held from
-// the first page to the last, so no write of another connection comes
-// between; both sides with the source's key. The copy then has to pass the
-// quick check. A write under way when the backup begins is waited for (up to
-// kLockWaitMs).
-WholeFile::Result backupInto(const SqlConnection::Source& source, const QString& copy, const BackupStop& stop)
+// Opens `from` on the database of `source`, for reading only, and begins its
+// reading transaction with a first read: from then on, until `from` ends it,
+// no other connection writes the file, and the file is one state of the
+// database. A write under way is waited for, up to kLockWaitMs.
+WholeFile::Result holdForCopy(const SqlConnection::Source& source, SqlConnection& from, const BackupStop& stop)
 {
     const WholeFile::Result stopped {false, 0, QString()};
-    SqlConnection from;
     for (int waited = 0; !from.openReadOnly(source.path, source.key); waited += kLockStepMs) {
         if (stop.stopped())
             return stopped;
@@ -176,9 +175,100 @@ WholeFile::Result backupInto(const SqlConnection::Source& source, const QString&
         QThread::msleep(kLockStepMs);
     }
     sqlite3_busy_handler(from.handle(), waitForLock, const_cast<BackupStop*>(&stop));
-    // The reading transaction begins with its first read.
     if (!from.begin() || !from.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
         return stop.stopped() ? stopped : backupFailure(from, BackupSide::Database);
+    return WholeFile::Result {};
+}
+
+// True when the file is in write-ahead-log mode (set by another tool): part
+// of its state may then be in the log, not in the file.
+bool inWriteAheadLog(SqlConnection& from)
+{
+    SqlStatement st = from.prepare(QStringLiteral("PRAGMA journal_mode"));
+    return st.isValid() && st.next() && st.text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+}
+
+WholeFile::Result unsoundCopy(const QString& detail)
+{
+    return WholeFile::Result {false, 0,
+        QStringLiteral("Die Kopie der Datenbank ist nicht fehlerfrei; sie wurde nicht gespeichert.\n\n") + detail};
+}
+
+// Bytes of the file per read of a copy.
+constexpr int kCopyBlock = 1 << 20;
+
+// Writes the file of `from` as it lies on the disk into `sink`, read through
+// the connection's own handle under its lock.
+bool copyAsItLies(const SqlConnection& from, WholeFile::Sink& sink, const BackupStop& stop)
+{
+    const qint64 size = from.fileSizeOnDisk();
+    if (size < 0)
+        return sink.fail(QStringLiteral("Die Datenbank lässt sich nicht lesen."));
+    QByteArray block(kCopyBlock, Qt::Uninitialized);
+    for (qint64 at = 0; at < size;) {
+        if (stop.stopped())
+            return sink.fail(QString());
+        const int n = int(std::min<qint64>(kCopyBlock, size - at));
+        if (!from.readFromDisk(at, block.data(), n))
+            return sink.fail(QStringLiteral("Die Datenbank lässt sich nicht lesen."));
+        if (!sink.write(block.constData(), n))
+            return false;
+        at += n;
+    }
+    return true;
+}
+
+// Reads `copy` back from the disk and compares it with the file of `from`,
+// byte for byte.
+WholeFile::Result sameAsTheFile(const SqlConnection& from, const QString& copy, const BackupStop& stop)
+{
+    const WholeFile::Result stopped {false, 0, QString()};
+    const WholeFile::Result differs = unsoundCopy(QStringLiteral("Sie stimmt nicht mit der Datenbank überein."));
+    QFile written(copy);
+    const qint64 size = from.fileSizeOnDisk();
+    if (!written.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return unsoundCopy(written.errorString());
+    if (size < 0 || written.size() != size)
+        return differs;
+    QByteArray original(kCopyBlock, Qt::Uninitialized);
+    QByteArray again(kCopyBlock, Qt::Uninitialized);
+    for (qint64 at = 0; at < size;) {
+        if (stop.stopped())
+            return stopped;
+        const int n = int(std::min<qint64>(kCopyBlock, size - at));
+        if (!from.readFromDisk(at, original.data(), n))
+            return unsoundCopy(QStringLiteral("Die Datenbank lässt sich nicht lesen."));
+        if (written.read(again.data(), n) != n)
+            return unsoundCopy(written.errorString());
+        if (std::memcmp(original.constData(), again.constData(), size_t(n)) != 0)
+            return differs;
+        at += n;
+    }
+    return WholeFile::Result {};
+}
+
+// The quick check of `copy` as it lies on the disk, read only.
+WholeFile::Result checkedCopy(const QByteArray& key, const QString& copy, const BackupStop& stop)
+{
+    const WholeFile::Result stopped {false, 0, QString()};
+    SqlConnection to;
+    if (!to.openReadOnly(copy, key))
+        return unsoundCopy(openFailureText(to));
+    const IntegrityReport check = quickCheck(to);
+    to.close();
+    if (stop.stopped())
+        return stopped;
+    return check.ok ? WholeFile::Result {} : unsoundCopy(check.detail);
+}
+
+// Fills `copy` (an empty file) with the database held by `from` through
+// SQLite's backup, page by page, inside the reading transaction of `from`;
+// both sides with the source's key. The copy then has to pass the quick
+// check. For a file whose state is partly in its log.
+WholeFile::Result backupInto(SqlConnection& from, const SqlConnection::Source& source, const QString& copy,
+    const BackupStop& stop)
+{
+    const WholeFile::Result stopped {false, 0, QString()};
     SqlConnection to;
     if (!to.open(copy, source.key))
         return backupFailure(to, BackupSide::Copy);
@@ -198,18 +288,8 @@ WholeFile::Result backupInto(const SqlConnection::Source& source, const QString&
     // cannot stop it (the reading transaction holds the database).
     if (backup.finish() != SQLITE_OK || rc != SQLITE_DONE)
         return backupFailure(to, BackupSide::Either);
-    from.close();
-    // Checked as it lies on the disk.
-    const IntegrityReport check = quickCheck(to);
     to.close();
-    if (stop.stopped())
-        return stopped;
-    if (!check.ok) {
-        return WholeFile::Result {false, 0,
-            QStringLiteral("Die Kopie der Datenbank ist nicht fehlerfrei; sie wurde nicht gespeichert.\n\n")
-                + check.detail};
-    }
-    return WholeFile::Result {};
+    return checkedCopy(source.key, copy, stop);
 }
 
 }
@@ -224,17 +304,35 @@ CopyOutcome copyDatabaseFile(const QString& source, const QString& destination, 
     return copied(WholeFile::copy(source, destination, cancel, beforeReplace), error);
 }
 
-CopyOutcome backupDatabase(
-    const SqlConnection::Source& source, const QString& destination, QString* error, const std::atomic<bool>* cancel)
+CopyOutcome backupDatabase(const SqlConnection::Source& source, const QString& destination, QString* error,
+    const std::atomic<bool>* cancel, const FileState* checked)
 {
     if (const std::optional<CopyOutcome> refused = refusedCopy(source.path, destination, error))
         return *refused;
-    // The temporary file of a whole-file write, empty, filled by the backup
-    // before it takes the destination's name.
     const BackupStop stop {cancel};
+    // Held in one state from the first byte read to the copy's new name.
+    SqlConnection from;
+    if (const WholeFile::Result held = holdForCopy(source, from, stop); !held)
+        return copied(held, error);
+    if (inWriteAheadLog(from)) {
+        // The temporary file of a whole-file write, empty, filled by SQLite's
+        // backup before it takes the destination's name.
+        return copied(WholeFile::write(
+                          destination, [](WholeFile::Sink&) { return true; },
+                          [&](const QString& temporary) { return backupInto(from, source, temporary, stop); }),
+            error);
+    }
+    // Otherwise the file as it lies is that state, copied as it is. A file
+    // still as a check saw it just before needs no second check: the copy
+    // read back has to be the same bytes. A file written since, or never
+    // checked, is checked in its copy.
+    const bool unchangedSinceChecked = checked && checked->known() && fileState(from) == *checked;
     return copied(WholeFile::write(
-                      destination, [](WholeFile::Sink&) { return true; },
-                      [&](const QString& temporary) { return backupInto(source, temporary, stop); }),
+                      destination, [&](WholeFile::Sink& sink) { return copyAsItLies(from, sink, stop); },
+                      [&](const QString& temporary) {
+                          return unchangedSinceChecked ? sameAsTheFile(from, temporary, stop)
+                                                       : checkedCopy(source.key, temporary, stop);
+                      }),
         error);
 }
 
@@ -264,9 +362,10 @@ bool BackupSave(SqlConnection& db, const QString& name, bool backupDue, const QS
     // on a thread of its own (a big file takes seconds); this check also stands
     // for the one the quit would make.
     IntegrityReport check;
+    FileState checkedState;
     if (db.isOpen() || holdsDatabaseSchema(source)) {
         const std::optional<IntegrityReport> found
-            = checkFileWaiting(source, QStringLiteral("Die Datenbank wird vor dem Backup geprüft."));
+            = checkFileWaiting(source, QStringLiteral("Die Datenbank wird vor dem Backup geprüft."), &checkedState);
         if (!found) {
             MessageSink::show(QStringLiteral("Es wurde keine Datenbank gesichert"));
             return false;
@@ -307,7 +406,7 @@ bool BackupSave(SqlConnection& db, const QString& name, bool backupDue, const QS
     const SqlConnection::Source from = db.isOpen() ? db.source() : SqlConnection::Source {source, fileKey()};
     const bool finished = LongWork::runOnThread(
         QStringLiteral("Datenbank Backup"), QStringLiteral("Das Backup wird geschrieben."),
-        [&] { copied = backupDatabase(from, target, &error, &cancel); }, [&cancel] { cancel = true; });
+        [&] { copied = backupDatabase(from, target, &error, &cancel, &checkedState); }, [&cancel] { cancel = true; });
     if (!finished) {
         MessageSink::show(QStringLiteral("Es wurde keine Datenbank gesichert"));
         return false;

@@ -37,15 +37,20 @@ enum class CopyOutcome { Copied, SameFile, SourceMissing, Failed };
 CopyOutcome copyDatabaseFile(const QString& source, const QString& destination, QString* error = nullptr,
     const std::atomic<bool>* cancel = nullptr, const WholeFile::BeforeReplace& beforeReplace = {});
 
+struct FileState;
 // Writes a backup of the database `source` (its file and key) into
-// `destination` as one state of it: SQLite's backup inside one reading
-// transaction, into a temporary file beside the destination that must pass
-// the quick check before it takes the destination's name. A write of another
-// connection under way is waited for a few seconds; a file still locked
-// then, or a copy that is not sound, is refused (Failed, `error` says why).
-// `cancel` as for copyDatabaseFile.
+// `destination` as one state of it: the file is held by a reading
+// transaction from the first byte read until the copy, in a temporary file
+// beside the destination, takes the destination's name. The file is copied
+// as it lies (a file in write-ahead-log mode through SQLite's backup, page by
+// page). The copy is checked before it takes the name: read back and
+// compared with the file when the file is still in the state `checked`
+// (known from a check that passed just before), else by the quick check.
+// A write of another connection under way is waited for a few seconds; a
+// file still locked then, or a copy that is not sound, is refused (Failed,
+// `error` says why). `cancel` as for copyDatabaseFile.
 CopyOutcome backupDatabase(const SqlConnection::Source& source, const QString& destination,
-    QString* error = nullptr, const std::atomic<bool>* cancel = nullptr);
+    QString* error = nullptr, const std::atomic<bool>* cancel = nullptr, const FileState* checked = nullptr);
 
 // Offers a backup when one is due: asks, checks the file of the open connection
 // on a thread (a damaged one is said and never copied; the result is noted on

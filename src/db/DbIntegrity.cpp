@@ -12,12 +12,15 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace Datenbank {
 
@@ -135,7 +138,8 @@ struct CheckAside {
 // The quick check of `file` through a connection of its own, opened for
 // reading only through the file layer `vfs` (null: the default). With
 // `needTables` a file without the program's tables fails without a check.
-IntegrityReport checkFile(const QString& file, const char* vfs, SqlStop& stop, bool needTables)
+IntegrityReport checkFile(
+    const QString& file, const char* vfs, SqlStop& stop, bool needTables, FileState* state = nullptr)
 {
     SqlConnection db;
     if (!db.openReadOnly(file, fileKey(), vfs))
@@ -145,7 +149,14 @@ IntegrityReport checkFile(const QString& file, const char* vfs, SqlStop& stop, b
     // Stopped before the check began: the caller sees stop.stopped().
     if (!stop.enter(db))
         return IntegrityReport {false, QString(), true, true, SQLITE_INTERRUPT};
+    // The state is read in the check's own reading transaction: what it
+    // names is what the check looked at.
+    const bool held = state && db.begin();
     IntegrityReport report = quickCheck(db);
+    if (held) {
+        *state = fileState(db);
+        db.rollback();
+    }
     stop.leave();
     return report;
 }
@@ -228,11 +239,37 @@ IntegrityReport quickCheck(SqlConnection& db)
 
 std::optional<IntegrityReport> checkFileWaiting(const QString& file, const QString& info)
 {
+    return checkFileWaiting(file, info, nullptr);
+}
+
+std::optional<IntegrityReport> checkFileWaiting(const QString& file, const QString& info, FileState* state)
+{
     CheckAside job;
     IntegrityReport report;
-    if (!job.run(info, [&] { report = checkFile(file, job.reads.name(), job.stop, false); }))
+    if (!job.run(info, [&] { report = checkFile(file, job.reads.name(), job.stop, false, state); }))
         return std::nullopt;
     return report;
+}
+
+FileState fileState(SqlConnection& db)
+{
+    FileState state;
+    const qint64 size = db.fileSizeOnDisk();
+    struct stat info {};
+    if (size < 0 || ::stat(QFile::encodeName(db.fileName()).constData(), &info) != 0)
+        return state;
+    // SQLite's page size is a power of two from 512 up; the first 512 bytes
+    // hold the count of changes, and with the cipher any rewrite of the first
+    // page changes all of them. The whole page is taken all the same.
+    SqlStatement pageSize = db.prepare(QStringLiteral("PRAGMA page_size"));
+    const qint64 page = pageSize.isValid() && pageSize.next() ? pageSize.value(0).toLongLong() : 0;
+    QByteArray first(int(std::clamp<qint64>(std::min(page, size), 0, 65536)), Qt::Uninitialized);
+    if (page <= 0 || !db.readFromDisk(0, first.data(), int(first.size())))
+        return state;
+    state.firstPage = first;
+    state.size = size;
+    state.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return state;
 }
 
 void markChecked(SqlConnection& db, const IntegrityReport& report)

@@ -190,6 +190,35 @@ bool SqlConnection::isReadOnly() const
     return m_db && sqlite3_db_readonly(m_db, "main") == 1;
 }
 
+namespace {
+
+sqlite3_file* mainFile(sqlite3* db)
+{
+    sqlite3_file* file = nullptr;
+    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
+        return nullptr;
+    return file;
+}
+
+}
+
+qint64 SqlConnection::fileSizeOnDisk() const
+{
+    sqlite3_file* file = mainFile(m_db);
+    sqlite3_int64 size = 0;
+    if (!file || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return -1;
+    return size;
+}
+
+bool SqlConnection::readFromDisk(qint64 offset, char* data, int size) const
+{
+    sqlite3_file* file = mainFile(m_db);
+    // A short read (past the end) is an error here, not zeros.
+    return file && size >= 0 && file->pMethods->xRead(file, data, size, offset) == SQLITE_OK;
+}
+
 bool SqlConnection::exec(const QString& sql)
 {
     if (!m_db)

@@ -55,6 +55,14 @@ public:
     bool isReadOnly() const;
     QString fileName() const { return m_path; }
 
+    // The main file's bytes as they lie on the disk (encrypted), read through
+    // the connection's own handle of the file: under a lock the connection
+    // holds, no other handle of the process is opened and closed on the file
+    // (closing one would let go of every lock the process holds on it).
+    // -1 / false when the file cannot be read.
+    qint64 fileSizeOnDisk() const;
+    bool readFromDisk(qint64 offset, char* data, int size) const;
+
     // Runs one or more statements without parameters (schema, PRAGMA, BEGIN ...).
     bool exec(const QString& sql);
     // Prepares one statement; check isValid() on the result.

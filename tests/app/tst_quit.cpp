@@ -1,4 +1,3 @@
-#include "../db/FaultVfs.h"
 #include "../support/ChildProcess.h"
 #include "app/AppContext.h"
 #include "app/AppVersion.h"
@@ -725,7 +724,6 @@ int sessionChild(int argc, char* argv[])
             QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (13, 'Max', 'Muster')")))
         return 5;
     std::unique_ptr<MessageSink::Recorder> quitAnswers;
-    std::unique_ptr<FaultVfs> stalledDisk;
     Window chart;
     chart.show();
     Window text(false, true);
@@ -775,18 +773,18 @@ int sessionChild(int argc, char* argv[])
         MessageSink::setAskHandler(
             [](const QString&, const QStringList&, const QString&, MessageSink::Keys) { return 0; });
         // The disk of the copy on its thread: its temporary file made, the
-        // copy's first use of it hangs (a slow disk, a big file), "ready" said.
-        FaultVfs::Faults faults;
-        faults.pathPart = QStringLiteral("sitzung.sdb");
-        faults.beforeOpen = [](int) {
-            if (QThread::currentThread() == QCoreApplication::instance()->thread())
-                return;
-            fputs("ready\n", stdout);
-            fflush(stdout);
-            for (;;)
-                QThread::sleep(1);
-        };
-        stalledDisk = std::make_unique<FaultVfs>(faults);
+        // copy's first write to it hangs (a slow disk, a big file), "ready" said.
+        WholeFile::setWriteCall([](int fd, const void* data, size_t size) -> ssize_t {
+            const QString file = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
+            if (QThread::currentThread() != QCoreApplication::instance()->thread()
+                && file.contains(QLatin1String("sitzung.sdb"))) {
+                fputs("ready\n", stdout);
+                fflush(stdout);
+                for (;;)
+                    QThread::sleep(1);
+            }
+            return ::write(fd, data, size);
+        });
         QTimer::singleShot(0, &chart, [] {
             Datenbank::BackupSave();
             fputs("answered\n", stdout);

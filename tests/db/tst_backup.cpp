@@ -95,6 +95,19 @@ bool makeBackup(const QString& file, const QString& kind, const QStringList& cha
     return made && setModified(file, QDateTime::currentDateTime().addDays(-days));
 }
 
+// A disk that keeps other bytes than it was given in the temporary file of a
+// backup named "Sicherung.sdb", past its first page.
+ssize_t garbledBackupWrite(int fd, const void* data, size_t size)
+{
+    const QString file = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
+    if (!file.contains(QLatin1String(".Sicherung.sdb.")))
+        return ::write(fd, data, size);
+    QByteArray bytes(static_cast<const char*>(data), qsizetype(size));
+    for (qsizetype i = 8192; i < bytes.size(); i += 4096)
+        bytes[i] = char(bytes[i] ^ 0x5A);
+    return ::write(fd, bytes.constData(), size);
+}
+
 // What the folder of the working file shows while the backup is copied in:
 // seen at the copy's first block, after which the copy goes on or is cut
 // short (a read error, or the program killed at that moment).
@@ -176,6 +189,8 @@ private slots:
     void backupCheckCutShortMovesNothing();
     void quitChecksOnlyWhatWasWritten_data();
     void quitChecksOnlyWhatWasWritten();
+    void backupIsTheStateItChecked_data();
+    void backupIsTheStateItChecked();
 
 private:
     QTemporaryDir m_dir;
@@ -1139,6 +1154,74 @@ void TestBackup::quitChecksOnlyWhatWasWritten()
         const QString places = QStringLiteral("SELECT count(*) FROM Orte WHERE OrtName LIKE 'Ort %'");
         QCOMPARE(scalar(saved, places), QStringLiteral("3000"));
     }
+}
+
+void TestBackup::backupIsTheStateItChecked_data()
+{
+    QTest::addColumn<QString>("between"); // what happens after the backup's check, in the save dialog
+    QTest::addColumn<bool>("garbled"); // the backup's copy reaches the disk altered
+    QTest::addColumn<QStringList>("charts"); // in the backup; empty: no backup written
+    QTest::newRow("nothing") << "nothing" << false << QStringList {"Ilse"};
+    QTest::newRow("a chart saved by another connection") << "saved" << false << QStringList {"Ilse", "Jutta"};
+    QTest::newRow("damaged by another program's write") << "damaging write" << false << QStringList {};
+    QTest::newRow("nothing, the copy garbled on the disk") << "nothing" << true << QStringList {};
+    QTest::newRow("a chart saved, the copy garbled on the disk") << "saved" << true << QStringList {};
+}
+
+// The backup holds the state the check before it passed, or, when the file
+// was written since, a state its own check passed; a copy that is not the
+// file never replaces the older backup.
+void TestBackup::backupIsTheStateItChecked()
+{
+    QFETCH(QString, between);
+    QFETCH(bool, garbled);
+    QFETCH(QStringList, charts);
+    QVERIFY(m_db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                     "INSERT INTO Orte (OrtName) SELECT printf('Ort %05d', i) FROM n")));
+    QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES ('Ilse')")));
+    const QString work = m_db.fileName();
+    m_saveAnswer = m_backups + QStringLiteral("/Sicherung.sdb");
+    const QByteArray older("ein älteres Backup");
+    QVERIFY(WholeFile::write(m_saveAnswer, older));
+
+    Datenbank::BackupDialogs dialogs = Datenbank::backupDialogs();
+    bool done = false;
+    dialogs.chooseSaveFile = [&, choose = dialogs.chooseSaveFile](const QString& title, const QString& prompt,
+                                 const QString& dir, const QString& name) {
+        SqlConnection other;
+        done = other.open(work, Datenbank::fileKey());
+        if (between == QLatin1String("saved"))
+            done = done && other.exec(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES ('Jutta')"));
+        // A table's first page pointed past the end of the file.
+        if (between == QLatin1String("damaging write"))
+            done = done
+                && other.exec(QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET rootpage = "
+                                             "100000 WHERE name = 'Orte'; PRAGMA writable_schema = OFF;"));
+        return choose(title, prompt, dir, name);
+    };
+    Datenbank::setBackupDialogs(dialogs);
+    const WholeFile::WriteCall plain = garbled ? WholeFile::setWriteCall(garbledBackupWrite) : nullptr;
+    MessageSink::Recorder rec(0); // "Ja"
+    const bool written = Datenbank::BackupSave(m_db, QStringLiteral("DuvirOV.sdb"), true, m_backups);
+    if (garbled)
+        WholeFile::setWriteCall(plain);
+    QVERIFY(done);
+
+    QCOMPARE(written, !charts.isEmpty());
+    QCOMPARE(rec.shown.size(), 1);
+    QCOMPARE(QDir(m_backups).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("Sicherung.sdb")});
+    if (charts.isEmpty()) {
+        QVERIFY2(rec.shown.first().startsWith(QStringLiteral("Das Backup konnte nicht geschrieben werden.\n\n"
+                                                             "Die Kopie der Datenbank ist nicht fehlerfrei")),
+            qPrintable(rec.shown.first()));
+        QCOMPARE(readFile(m_saveAnswer), older);
+        return;
+    }
+    QCOMPARE(rec.shown.first(), QStringLiteral("Backup Datenbank wird gespeichert"));
+    QVERIFY(Datenbank::fileIsSound(m_saveAnswer));
+    SqlConnection saved;
+    QVERIFY(saved.openReadOnly(m_saveAnswer, Datenbank::fileKey()));
+    QCOMPARE(rows(saved, QStringLiteral("SELECT VorName FROM Horoskope ORDER BY ID")), charts);
 }
 
 QTEST_GUILESS_MAIN(TestBackup)
