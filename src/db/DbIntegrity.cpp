@@ -12,15 +12,12 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
-
-#include <sys/stat.h>
 
 namespace Datenbank {
 
@@ -237,11 +234,6 @@ IntegrityReport quickCheck(SqlConnection& db)
     return report;
 }
 
-std::optional<IntegrityReport> checkFileWaiting(const QString& file, const QString& info)
-{
-    return checkFileWaiting(file, info, nullptr);
-}
-
 std::optional<IntegrityReport> checkFileWaiting(const QString& file, const QString& info, FileState* state)
 {
     CheckAside job;
@@ -255,20 +247,15 @@ FileState fileState(SqlConnection& db)
 {
     FileState state;
     const qint64 size = db.fileSizeOnDisk();
-    struct stat info {};
-    if (size < 0 || ::stat(QFile::encodeName(db.fileName()).constData(), &info) != 0)
-        return state;
-    // SQLite's page size is a power of two from 512 up; the first 512 bytes
-    // hold the count of changes, and with the cipher any rewrite of the first
-    // page changes all of them. The whole page is taken all the same.
     SqlStatement pageSize = db.prepare(QStringLiteral("PRAGMA page_size"));
     const qint64 page = pageSize.isValid() && pageSize.next() ? pageSize.value(0).toLongLong() : 0;
-    QByteArray first(int(std::clamp<qint64>(std::min(page, size), 0, 65536)), Qt::Uninitialized);
-    if (page <= 0 || !db.readFromDisk(0, first.data(), int(first.size())))
+    if (size <= 0 || page <= 0)
+        return state;
+    QByteArray first(int(std::min<qint64>({page, size, 65536})), Qt::Uninitialized);
+    if (!db.readFromDisk(0, first.data(), int(first.size())))
         return state;
     state.firstPage = first;
-    state.size = size;
-    state.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    state.stamp = fileStamp(db.fileName());
     return state;
 }
 

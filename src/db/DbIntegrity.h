@@ -48,25 +48,25 @@ IntegrityReport quickCheck(SqlConnection& db);
 // openFailureReport. The connection reads through a file layer that serves
 // every kind of file SQLite opens for it (the log and shared memory of a file
 // in write-ahead-log mode too).
-std::optional<IntegrityReport> checkFileWaiting(const QString& file, const QString& info);
+// With `state`, that is filled too: the file as the check saw it, read
+// before the check let go of the file (fileState).
+struct FileState;
+std::optional<IntegrityReport> checkFileWaiting(
+    const QString& file, const QString& info, FileState* state = nullptr);
 
 // What tells that a file still holds the state it had: its first page as it
 // lies on the disk (every commit writes it anew, with the count of changes
-// raised), its length and its time of change. Read under a lock the
-// connection holds, the state cannot change while it is read.
+// raised) and its stamp (fileStamp). Read under a lock the connection holds,
+// the state cannot change while it is read.
 struct FileState {
     QByteArray firstPage;
-    qint64 size = -1;
-    qint64 modifiedNs = -1;
+    QString stamp;
 
-    bool known() const { return size >= 0; }
+    bool known() const { return !firstPage.isEmpty() && !stamp.isEmpty(); }
     bool operator==(const FileState&) const = default;
 };
 // The state of the connection's file now; not known() when it cannot be read.
 FileState fileState(SqlConnection& db);
-// checkFileWaiting that also fills `state` with the file as the check saw it,
-// read before the check let go of the file.
-std::optional<IntegrityReport> checkFileWaiting(const QString& file, const QString& info, FileState* state);
 
 // Notes on the connection what a check of its file found, with the
 // connection's writes and the file's stamp at this moment.

@@ -57,13 +57,6 @@ constexpr int kStepBackSteps = 200;
 
 }
 
-SqlConnection::OwnReading::OwnReading(const std::atomic<bool>* stop)
-    : m_mark(std::make_unique<OwnLocks::Reading>(stop))
-{
-}
-
-SqlConnection::OwnReading::~OwnReading() = default;
-
 SqlConnection::StepBack::StepBack(SqlConnection& db)
     : m_db(OwnLocks::onReadingThread() ? db.handle() : nullptr)
 {

@@ -3,6 +3,7 @@
 // with bound parameters, transactions. No Qt SQL driver is involved, so the
 // binary links SQLCipher alone.
 
+#include "db/OwnLocks.h"
 #include "db/SqlStatement.h"
 
 #include <QByteArray>
@@ -13,9 +14,6 @@
 #include <mutex>
 
 struct sqlite3;
-namespace OwnLocks {
-class Reading;
-}
 
 class SqlConnection {
 public:
@@ -105,16 +103,7 @@ public:
     // readings to step back (at most a second); another
     // program's lock fails at once, also while a reading runs. `stop`: a wait
     // of the reading ends as soon as it is set.
-    class OwnReading {
-    public:
-        explicit OwnReading(const std::atomic<bool>* stop = nullptr);
-        ~OwnReading();
-        OwnReading(const OwnReading&) = delete;
-        OwnReading& operator=(const OwnReading&) = delete;
-
-    private:
-        std::unique_ptr<OwnLocks::Reading> m_mark;
-    };
+    using OwnReading = OwnLocks::Reading;
 
     // While it lives, a statement of this connection under way on a reading's
     // thread stops (fails with SQLITE_INTERRUPT) as soon as a write of the
