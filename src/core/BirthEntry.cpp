@@ -124,9 +124,14 @@ bool ownedByOpenCopy(const ChartState& s, CommentOwner owner)
     return owner.copy != 0 && s.draft.open && s.draft.serial == owner.copy;
 }
 
+bool copyHoldsTypedComment(const ChartState& s)
+{
+    return s.draft.open && s.draft.commentTyped;
+}
+
 bool mayDropTypedComment(ChartState& s)
 {
-    if (!s.draft.open || !s.draft.commentTyped)
+    if (!copyHoldsTypedComment(s))
         return true;
     // Return and closing the question keep the words.
     const int answer = MessageSink::ask(QStringLiteral("Die Änderungen am Kommentar verwerfen?"),

@@ -64,9 +64,12 @@ EntryState* ownedEntry(ChartState& s, CommentOwner owner);
 // chart of it to store.
 bool ownedByOpenCopy(const ChartState& s, CommentOwner owner);
 
-// The quit is about to drop the copy. When its comment holds words typed for
-// it (EntryDraft::commentTyped), asks whether they may go; true when they may
-// (agreed, or nothing to ask). Agreed once, they are not asked about again.
+// True while the open copy's comment holds words typed for it
+// (EntryDraft::commentTyped): dropping the copy at the quit asks first.
+bool copyHoldsTypedComment(const ChartState& s);
+// The quit is about to drop the copy. When copyHoldsTypedComment, asks
+// whether the words may go; true when they may (agreed, or nothing to ask).
+// Agreed once, they are not asked about again.
 bool mayDropTypedComment(ChartState& s);
 
 }

@@ -919,47 +919,59 @@ void TestChartOwner::oneCancelEndsTheCommentSave()
 void TestChartOwner::quitAsksBeforeTheFileCommentGoes_data()
 {
     QTest::addColumn<QString>("words"); // where the words typed are at the quit
-    QTest::addColumn<QString>("first"); // the window the quit closes first
-    for (const char* first : {"comment window", "birth-data window"}) {
-        QTest::addRow("in the comment window, %s first", first) << "comment window" << first;
+    QTest::addColumn<QString>("front"); // the window in front at the quit
+    for (const char* front : {"comment window", "birth-data window", "list"}) {
+        QTest::addRow("in the comment window, %s in front", front) << "comment window" << front;
         // The comment window's "Sichern" puts them into the file's record.
-        QTest::addRow("put into the record, %s first", first) << "record" << first;
+        QTest::addRow("put into the record, %s in front", front) << "record" << front;
+        // Both ask: one question for all of them.
+        QTest::addRow("put into the record and more typed, %s in front", front) << "record and window" << front;
     }
-    QTest::newRow("comment window closed before") << "window closed" << "birth-data window";
+    for (const char* front : {"birth-data window", "list"})
+        QTest::addRow("comment window closed before, %s in front", front) << "window closed" << front;
 }
 
 // A file's record with a comment read, its comment window open by itself;
-// words typed and the record not computed. The quit asks before it drops
-// them: "Abbrechen" keeps the program with the birth-data window, the record
-// and the words; "Verwerfen", asked once, lets the quit close every window.
+// words typed and the record not computed; the list open beside the chart.
+// The quit asks before it drops them, before any window closes: "Abbrechen"
+// keeps the program with every window, the record and the words, and no
+// backup is offered; "Verwerfen", asked once, lets the quit close every window.
 void TestChartOwner::quitAsksBeforeTheFileCommentGoes()
 {
     QFETCH(QString, words);
-    QFETCH(QString, first);
+    QFETCH(QString, front);
     computeErika();
     const EntryState erika = m1().entry;
-    QVERIFY(holdBotha(QStringLiteral("AAF read with comment")));
+    WindowRegistry& windows = m_context->windows();
+    QPointer<AppWindow> list = windows.open(WindowSlot::SucheHoroskop);
+    QVERIFY(list);
+    QPointer<GebDaten> entry = holdBotha(QStringLiteral("AAF read with comment"));
+    QVERIFY(entry);
+    QPointer<Horoskop> chart = chartWindow();
+    QVERIFY(chart);
     QPointer<TextFenster> comment = commentWindow();
     QVERIFY(comment);
     QTest::keyClicks(comment->textfeld(), QStringLiteral(" Pieters Worte"));
-    if (words == QLatin1String("record")) {
+    if (words.startsWith(QLatin1String("record"))) {
         QVERIFY(comment->menuAction(QStringLiteral("AblageSichern")));
         QVERIFY(!comment->Flg_TextChanged());
+        if (words == QLatin1String("record and window"))
+            QTest::keyClicks(comment->textfeld(), QStringLiteral(" und mehr"));
     } else if (words == QLatin1String("window closed")) {
         QVERIFY(comment->close());
         QVERIFY(!commentWindow());
     }
+    const QString shown = comment ? comment->textfeld()->toPlainText() : QString();
+    QWidget* inFront = front == QLatin1String("list") ? static_cast<QWidget*>(list.data())
+        : front == QLatin1String("comment window")    ? static_cast<QWidget*>(comment.data())
+                                                      : static_cast<QWidget*>(entry.data());
+    inFront->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(inFront));
 
+    int backupsOffered = 0;
     QuitServices quit;
-    quit.closeAllWindows = [&] {
-        QList<QPointer<QWidget>> order {commentWindow(), gebDaten()};
-        if (first == QLatin1String("birth-data window"))
-            std::swap(order[0], order[1]);
-        for (const QPointer<QWidget>& w : order)
-            if (w && w->isVisible() && !w->close())
-                return false;
-        return true;
-    };
+    quit.closeAllWindows = &App::closeWindowsFromFront;
+    quit.offerBackup = [&backupsOffered] { ++backupsOffered; };
     const QString question = QStringLiteral("Die Änderungen am Kommentar verwerfen?");
     {
         MessageSink::Recorder rec(1); // "Abbrechen"
@@ -967,18 +979,23 @@ void TestChartOwner::quitAsksBeforeTheFileCommentGoes()
         QCOMPARE(rec.asked, QStringList {question});
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(gebDaten());
-    QVERIFY(chartWindow());
+    QCOMPARE(backupsOffered, 0);
+    QVERIFY(chart && chart->isVisible());
+    QVERIFY(list && list->isVisible());
+    QVERIFY(entry && entry->isVisible());
+    QCOMPARE(gebDaten(), entry.data());
     QCOMPARE(BirthEntry::commentEntry(m1()).Eing[EingField::NachName], QStringLiteral("Botha"));
-    if (words == QLatin1String("comment window")) {
-        QVERIFY(comment);
-        QCOMPARE(commentWindow(), comment.data());
-        QCOMPARE(comment->textfeld()->toPlainText(), QStringLiteral("Notiz zu Pieter Pieters Worte"));
-        QVERIFY(comment->Flg_TextChanged());
+    if (words == QLatin1String("window closed")) {
+        QVERIFY(!commentWindow());
     } else {
-        QCOMPARE(BirthEntry::commentEntry(m1()).Eing[EingField::Kommentar],
-            QStringLiteral("Notiz zu Pieter Pieters Worte"));
+        QVERIFY(comment && comment->isVisible());
+        QCOMPARE(commentWindow(), comment.data());
+        QCOMPARE(comment->textfeld()->toPlainText(), shown);
+        QCOMPARE(comment->Flg_TextChanged(), words.endsWith(QLatin1String("window")));
     }
+    if (words == QLatin1String("record") || words == QLatin1String("window closed"))
+        QCOMPARE(
+            BirthEntry::commentEntry(m1()).Eing[EingField::Kommentar], QStringLiteral("Notiz zu Pieter Pieters Worte"));
     QCOMPARE(person(m1().entry), person(erika));
 
     {
@@ -987,8 +1004,10 @@ void TestChartOwner::quitAsksBeforeTheFileCommentGoes()
         QCOMPARE(rec.asked, QStringList {question});
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!gebDaten());
+    QCOMPARE(backupsOffered, 1);
+    QVERIFY(!entry);
     QVERIFY(!commentWindow());
+    QVERIFY(!chart && !list);
     QVERIFY(!m1().draft.open);
     QVERIFY(m1().entry == erika);
 }

@@ -27,7 +27,9 @@
 // once (error reports); it is neither in Fenster nor announced in chartEvents().
 //
 // A subclass that may refuse to close overrides closeEvent, ignores the event
-// to refuse, and otherwise calls AppWindow::closeEvent last.
+// to refuse, and otherwise calls AppWindow::closeEvent last; when that close
+// may ask during the quit it also answers asksBeforeClose() from the same
+// state, so the quit asks it before any other window closes.
 // Dialogs run modally with execModal(), finished by done(result); with
 // setDialogKeys(true) Return presses the focused or the default push button
 // and Escape calls escapePressed() (default: close()).

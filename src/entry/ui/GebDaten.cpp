@@ -350,10 +350,12 @@ void GebDaten::closeEvent(QCloseEvent* event)
 {
     // The quit drops the copy, and the words typed for its comment with it,
     // only once the user agrees: the comment window asks for the words it
-    // holds, the copy for those put into it before. Refused, this window stays
-    // with the copy.
+    // holds (and those put into the copy before), else the copy for those put
+    // into it before, each once. Refused, this window stays with the copy and
+    // the comment window.
     if (isOpen() && QuitSequence::closingWindows()) {
-        if (!m_windows.close(WindowSlot::Kommentar) || !BirthEntry::mayDropTypedComment(m1())) {
+        if ((askingCommentWindow() && !m_windows.close(WindowSlot::Kommentar))
+            || !BirthEntry::mayDropTypedComment(m1())) {
             event->ignore();
             return;
         }
@@ -362,6 +364,17 @@ void GebDaten::closeEvent(QCloseEvent* event)
     // Position, slot and chartEvents().windowClosed: the chart window releases
     // "Neu" and sets the focus of "Kom" from Flg_Komment.
     AppWindow::closeEvent(event);
+}
+
+bool GebDaten::asksBeforeClose() const
+{
+    return isOpen() && (askingCommentWindow() || BirthEntry::copyHoldsTypedComment(m1()));
+}
+
+AppWindow* GebDaten::askingCommentWindow() const
+{
+    AppWindow* comment = m_windows.find(WindowSlot::Kommentar);
+    return comment && comment->asksBeforeClose() ? comment : nullptr;
 }
 
 void GebDaten::Event_Close()

@@ -58,6 +58,10 @@ public:
     void SelPopUpLnd();
 
     void enableMenuItems() override;
+    // The quit's close asks for the words of the comment window and for those
+    // put into the copy before (closeEvent): the quit asks this window before
+    // it closes the chart window and the list.
+    bool asksBeforeClose() const override;
 
     // The place fields as the places window's partner (GebDatenFields.cpp).
     Road placeRoad() const override { return Road::BirthData; }
@@ -116,6 +120,8 @@ private:
     void fillPopups();
     void Event_Open();
     void Event_Close();
+    // The comment window when its close may ask (words typed and not put anywhere).
+    AppWindow* askingCommentWindow() const;
     void ClearEingFelder();
     void Chk2SetBBJul();
 
