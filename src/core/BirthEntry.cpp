@@ -30,8 +30,7 @@ void open(ChartState& s)
         return;
     start(s, false);
     EntryState& e = s.draft.entry;
-    const HFlagsFields f
-        = Module1::decodeHFlags(e.HFlags, {e.Flg_Jul, e.Flg_BC, s.tables.ephIndex, e.HTypNr});
+    const HFlagsFields f = Module1::decodeHFlags(e.HFlags, {e.Flg_Jul, e.Flg_BC, s.tables.ephIndex, e.HTypNr});
     e.Flg_Jul = f.Flg_Jul;
     e.Flg_BC = f.Flg_BC;
     e.HTypNr = f.HTypNr;

@@ -229,12 +229,12 @@ Check check(const EntryForm& form, const EphemerisFiles& files, bool flgAeq)
         return refuse(Field::Ort, placeMessage(), Shown::Box);
     const QString breite = canonicalCoordinate(form.breite, false);
     if (breite.isEmpty())
-        return refuse(Field::Breite,
-            beyondRange(form.breite, false) ? coordinateRangeMessage(false) : placeMessage(), Shown::Box);
+        return refuse(Field::Breite, beyondRange(form.breite, false) ? coordinateRangeMessage(false) : placeMessage(),
+            Shown::Box);
     const QString laenge = canonicalCoordinate(form.laenge, true);
     if (laenge.isEmpty())
-        return refuse(Field::Laenge,
-            beyondRange(form.laenge, true) ? coordinateRangeMessage(true) : placeMessage(), Shown::Box);
+        return refuse(
+            Field::Laenge, beyondRange(form.laenge, true) ? coordinateRangeMessage(true) : placeMessage(), Shown::Box);
 
     const QString typedZone = form.zone.trimmed();
     QString zone;
@@ -308,8 +308,8 @@ bool commit(const EntryForm& form, const Plan& plan, const Hooks& hooks)
         hooks.stopAcClock();
     // The comment the chart will hold: the file's with a file's record, else
     // the chart's own.
-    const bool keep = keepComment(BirthEntry::fromFile(s) ? s.draft.entry.Eing[EingField::Kommentar]
-                                                          : s.entry.Eing[EingField::Kommentar]);
+    const bool keep = keepComment(
+        BirthEntry::fromFile(s) ? s.draft.entry.Eing[EingField::Kommentar] : s.entry.Eing[EingField::Kommentar]);
 
     // What a failed computation puts back.
     const EntryState savedEntry = s.entry;

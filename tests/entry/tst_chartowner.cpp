@@ -61,15 +61,15 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QTextEdit>
-#include <QPointer>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -208,7 +208,7 @@ void TestChartOwner::init()
         m_saveStart = choice.start;
         return m_saveAnswer;
     };
-    ctx.dialogs.pause = [](int) { };
+    ctx.dialogs.pause = [](int) {};
     applyStartupValues(m1(), QDate(2024, 7, 1));
     m1().tables.Acuhr = QStringList {"", "Berlin", "52.31.00 N", "013.24.00 O", "DE", "", "Europe/Berlin"};
     m1().paths.PfadRsc = QStringLiteral(VK_RESOURCE_DIR);
@@ -284,8 +284,8 @@ void TestChartOwner::computeErika(const QString& time)
 void TestChartOwner::holdOther(GebDaten* w, const QString& how)
 {
     if (how == QLatin1String("AAF read") || how == QLatin1String("AAF read with comment")) {
-        m_openAnswer = writeFile(QStringLiteral("botha.AAF"),
-            how == QLatin1String("AAF read") ? kBotha : kBothaWithComment);
+        m_openAnswer
+            = writeFile(QStringLiteral("botha.AAF"), how == QLatin1String("AAF read") ? kBotha : kBothaWithComment);
         QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFlesen")));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         w = gebDaten();
@@ -355,8 +355,8 @@ QString TestChartOwner::read(const QString& reader)
         // Left of the wheel's centre: the age point's date on the page.
         m1().sizes.skalFaktor = 1.0;
         emit chartEvents().displayChanged();
-        QTest::mouseClick(
-            chart->findChild<HoroskopCanvas*>(QStringLiteral("Canvas1")), Qt::RightButton, Qt::NoModifier, QPoint(258, 306));
+        QTest::mouseClick(chart->findChild<HoroskopCanvas*>(QStringLiteral("Canvas1")), Qt::RightButton, Qt::NoModifier,
+            QPoint(258, 306));
         emit chartEvents().displayChanged();
         out = m1().trigger.AuslDatum + u'|' + hashOf(chart->buffer);
     } else if (reader == QLatin1String("time step")) {
@@ -444,8 +444,8 @@ void TestChartOwner::readersSeeTheChart()
     QVERIFY2(!expected.contains(QStringLiteral("(kein Bild)")) && !expected.contains(QStringLiteral("Meldungen")),
         qPrintable(expected));
     // Those that name the person name Erika.
-    static const QStringList naming {"save", "AAF sichern", "time step", "HoroskopDaten", "title", "picture export",
-        "drag"};
+    static const QStringList naming {
+        "save", "AAF sichern", "time step", "HoroskopDaten", "title", "picture export", "drag"};
     if (naming.contains(reader))
         QVERIFY2(expected.contains(QStringLiteral("Muster")), qPrintable(expected));
     const ChartStateSnapshot::Fields after = ChartStateSnapshot::take(m1());
@@ -583,23 +583,32 @@ void TestChartOwner::commentStaysWithItsRecord_data()
     // Erika's words, typed and not stored when the file is read: they go into
     // her comment and the save dialog is offered before the file's record opens.
     QTest::newRow("Erika's words, Speichern, Abbrechen")
-        << "Erika" << "Speichern" << "Abbrechen" << false
-        << "Horoskop Muster: Erikas Worte\n1 Muster: Erikas Worte";
+        << "Erika"
+        << "Speichern"
+        << "Abbrechen" << false << "Horoskop Muster: Erikas Worte\n1 Muster: Erikas Worte";
     QTest::newRow("Erika's words, Speichern, Berechnen")
-        << "Erika" << "Speichern" << "Berechnen" << false
-        << "Horoskop Botha: Notiz zu Pieter\n1 Muster: Erikas Worte";
+        << "Erika"
+        << "Speichern"
+        << "Berechnen" << false << "Horoskop Botha: Notiz zu Pieter\n1 Muster: Erikas Worte";
     // Not stored: they stay in the chart's comment, for the next "Sichern".
     QTest::newRow("Erika's words, Abbruch, Abbrechen")
-        << "Erika" << "Abbruch" << "Abbrechen" << false << "Horoskop Muster: Erikas Worte\n1 Muster: ";
+        << "Erika"
+        << "Abbruch"
+        << "Abbrechen" << false << "Horoskop Muster: Erikas Worte\n1 Muster: ";
     QTest::newRow("Erika's words, Abbruch, Berechnen")
-        << "Erika" << "Abbruch" << "Berechnen" << false << "Horoskop Botha: Notiz zu Pieter\n1 Muster: ";
+        << "Erika"
+        << "Abbruch"
+        << "Berechnen" << false << "Horoskop Botha: Notiz zu Pieter\n1 Muster: ";
     // Words typed into the file's comment belong to the file's record: they
     // become the chart's with "Berechnen" and go with the record otherwise.
     QTest::newRow("Pieter's words, Berechnen")
-        << "Pieter" << "" << "Berechnen" << true
+        << "Pieter"
+        << ""
+        << "Berechnen" << true
         << "Horoskop Botha: Notiz zu Pieter, Pieters Worte\n1 Muster: \n2 Botha: Notiz zu Pieter, Pieters Worte";
-    QTest::newRow("Pieter's words, Abbrechen")
-        << "Pieter" << "" << "Abbrechen" << false << "Horoskop Muster: \n1 Muster: ";
+    QTest::newRow("Pieter's words, Abbrechen") << "Pieter"
+                                               << ""
+                                               << "Abbrechen" << false << "Horoskop Muster: \n1 Muster: ";
 }
 
 // Stored Erika shown with her comment window open, then a file's record with
@@ -699,14 +708,26 @@ void TestChartOwner::quitAsksForTheCommentUntilStored_data()
     QTest::addColumn<QString>("cancelBy"); // the save dialog at the first quit
     QTest::addColumn<QString>("storeBy"); // then: the next quit's "Speichern", or "Sichern"
     QTest::addColumn<QString>("storedTime");
-    QTest::newRow("Abbruch") << false << "Abbruch" << "quit" << "14:30:00";
-    QTest::newRow("Escape") << false << "Escape" << "quit" << "14:30:00";
-    QTest::newRow("close box") << false << "close box" << "quit" << "14:30:00";
+    QTest::newRow("Abbruch") << false << "Abbruch"
+                             << "quit"
+                             << "14:30:00";
+    QTest::newRow("Escape") << false << "Escape"
+                            << "quit"
+                            << "14:30:00";
+    QTest::newRow("close box") << false << "close box"
+                               << "quit"
+                               << "14:30:00";
     // The quit stores her stored moment: the step was not taken ("Nehmen").
-    QTest::newRow("time step, Abbruch") << true << "Abbruch" << "quit" << "14:30:00";
-    QTest::newRow("time step, Escape") << true << "Escape" << "quit" << "14:30:00";
+    QTest::newRow("time step, Abbruch") << true << "Abbruch"
+                                        << "quit"
+                                        << "14:30:00";
+    QTest::newRow("time step, Escape") << true << "Escape"
+                                       << "quit"
+                                       << "14:30:00";
     // "Sichern" of the user during the step stores the chart shown.
-    QTest::newRow("time step, then Sichern") << true << "Abbruch" << "Sichern" << "14:31:00";
+    QTest::newRow("time step, then Sichern") << true << "Abbruch"
+                                             << "Sichern"
+                                             << "14:31:00";
 }
 
 // "Beenden" from the chart window, with the list open and words typed in the
@@ -814,19 +835,29 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes_data()
     QTest::addColumn<QString>("answer"); // to the save dialog
     QTest::addColumn<QString>("shown"); // the chart then
     QTest::addColumn<QString>("kept");
-    QTest::newRow("stored chart from the list")
-        << "stored chart" << "Speichern" << "Pieter Botha|1" << "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte";
+    QTest::newRow("stored chart from the list") << "stored chart"
+                                                << "Speichern"
+                                                << "Pieter Botha|1"
+                                                << "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte";
     // The time step's tick waits while the dialog does: Erika is stored as shown.
-    QTest::newRow("stored chart, the time step running")
-        << "stored chart, time step" << "Speichern" << "Pieter Botha|1"
-        << "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte";
-    QTest::newRow("AC clock started")
-        << "AC clock" << "Speichern" << "AC-Uhr |0" << "Horoskop : \n1 Botha: \n2 Muster: Erikas Worte";
-    QTest::newRow("birth data, Berechnen")
-        << "birth data" << "Speichern" << "Pieter Botha|2" << "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte";
+    QTest::newRow("stored chart, the time step running") << "stored chart, time step"
+                                                         << "Speichern"
+                                                         << "Pieter Botha|1"
+                                                         << "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte";
+    QTest::newRow("AC clock started") << "AC clock"
+                                      << "Speichern"
+                                      << "AC-Uhr |0"
+                                      << "Horoskop : \n1 Botha: \n2 Muster: Erikas Worte";
+    QTest::newRow("birth data, Berechnen") << "birth data"
+                                           << "Speichern"
+                                           << "Pieter Botha|2"
+                                           << "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte";
     // Not stored: the words stay in Erika's chart, which comes back with them.
     QTest::newRow("derived chart, Abbruch, then the radix back")
-        << "derived chart" << "Abbruch" << "Erika Muster|2" << "Horoskop Muster: Erikas Worte\n1 Botha: \n2 Muster: ";
+        << "derived chart"
+        << "Abbruch"
+        << "Erika Muster|2"
+        << "Horoskop Muster: Erikas Worte\n1 Botha: \n2 Muster: ";
 }
 
 // Stored Erika shown, her comment window open with words typed and not
@@ -868,15 +899,17 @@ void TestChartOwner::oneCancelEndsTheCommentSave()
     QString answer = cancel;
     int offered = 0;
     QObject watcher;
-    answerSaveDialogs(watcher, [&] { ++offered; }, [&](SaveHorDialog* dialog) {
-        MessageSink::Recorder rec(0);
-        if (answer == QLatin1String("Speichern"))
-            dialog->BtnSpeichern_Action();
-        else if (answer == QLatin1String("Escape"))
-            QTest::keyClick(dialog->EditHorNr(), Qt::Key_Escape);
-        else
-            QTest::mouseClick(dialog->BtnCancel(), Qt::LeftButton);
-    });
+    answerSaveDialogs(
+        watcher, [&] { ++offered; },
+        [&](SaveHorDialog* dialog) {
+            MessageSink::Recorder rec(0);
+            if (answer == QLatin1String("Speichern"))
+                dialog->BtnSpeichern_Action();
+            else if (answer == QLatin1String("Escape"))
+                QTest::keyClick(dialog->EditHorNr(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(dialog->BtnCancel(), Qt::LeftButton);
+        });
     QuitServices quit;
     quit.closeAllWindows = [this] {
         TextFenster* w = commentWindow();
@@ -925,7 +958,8 @@ void TestChartOwner::quitAsksBeforeTheFileCommentGoes_data()
         // The comment window's "Sichern" puts them into the file's record.
         QTest::addRow("put into the record, %s first", first) << "record" << first;
     }
-    QTest::newRow("comment window closed before") << "window closed" << "birth-data window";
+    QTest::newRow("comment window closed before") << "window closed"
+                                                  << "birth-data window";
 }
 
 // A file's record with a comment read, its comment window open by itself;
@@ -976,8 +1010,8 @@ void TestChartOwner::quitAsksBeforeTheFileCommentGoes()
         QCOMPARE(comment->textfeld()->toPlainText(), QStringLiteral("Notiz zu Pieter Pieters Worte"));
         QVERIFY(comment->Flg_TextChanged());
     } else {
-        QCOMPARE(BirthEntry::commentEntry(m1()).Eing[EingField::Kommentar],
-            QStringLiteral("Notiz zu Pieter Pieters Worte"));
+        QCOMPARE(
+            BirthEntry::commentEntry(m1()).Eing[EingField::Kommentar], QStringLiteral("Notiz zu Pieter Pieters Worte"));
     }
     QCOMPARE(person(m1().entry), person(erika));
 
@@ -1310,7 +1344,8 @@ void TestChartOwner::timerDuringCommentQuestion()
     });
     QVERIFY(w->BtnOk_Action());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(rec.asked, QStringList {QStringLiteral("Soll der Kommentar des angezeigten Horoskops übernommen werden?")});
+    QCOMPARE(
+        rec.asked, QStringList {QStringLiteral("Soll der Kommentar des angezeigten Horoskops übernommen werden?")});
     QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'|')));
 
     QCOMPARE(person(m1().entry), QStringLiteral("Pieter Botha|01.03.1960 10:00:00|0"));

@@ -186,9 +186,9 @@ bool SaveHorDialog::BtnSpeichern_Action()
     // share is overwritten only when the user says so: Return and closing the
     // box cancel.
     if (!question->isEmpty()) {
-        const int answer = MessageSink::ask(
-            *question, {QStringLiteral("Überschreiben"), QStringLiteral("Neue Nummer"), QStringLiteral("Abbruch")},
-            QString(), MessageSink::keep(2));
+        const int answer = MessageSink::ask(*question,
+            {QStringLiteral("Überschreiben"), QStringLiteral("Neue Nummer"), QStringLiteral("Abbruch")}, QString(),
+            MessageSink::keep(2));
         if (answer == 1) {
             proposeFreeNumber();
             return false;

@@ -1,13 +1,13 @@
 #include "text/ui/TextFenster.h"
 
 #include "app/AppContext.h"
-#include "app/QuitSequence.h"
 #include "app/FileTypes1.h"
+#include "app/QuitSequence.h"
 #include "app/ui/DesignForm.h"
 #include "app/ui/MenuBarModel.h"
 #include "app/ui/MenuDispatcher.h"
-#include "app/ui/PrintBackend.h"
 #include "app/ui/Menueleiste.h"
+#include "app/ui/PrintBackend.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/BirthEntry.h"
 #include "core/ChartEvents.h"
@@ -45,12 +45,12 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardPaths>
-#include <QThread>
-#include <QTimer>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -142,7 +142,8 @@ void Textfeld::insertFromMimeData(const QMimeData* source)
     if (source->hasFormat(QLatin1String(kStyledMimeType))) {
         // A copy of this program's text areas: hidden text included.
         QTextCursor cursor = textCursor();
-        RtfTextDocument::insert(cursor, RtfReader::read(QString::fromUtf8(source->data(QLatin1String(kStyledMimeType)))));
+        RtfTextDocument::insert(
+            cursor, RtfReader::read(QString::fromUtf8(source->data(QLatin1String(kStyledMimeType)))));
         setTextCursor(cursor);
     } else {
         QTextEdit::insertFromMimeData(source);
@@ -249,7 +250,7 @@ void ColourBox::mousePressEvent(QMouseEvent*)
 
 TextFenster::TextFenster(AppContext& ctx, bool commentMode, QWidget* parent)
     : AppWindow(commentMode ? WindowSlot::Kommentar : WindowSlot::TextFenster,
-          commentMode ? QStringLiteral("HorKommentar") : QStringLiteral("Textfenster"), parent)
+        commentMode ? QStringLiteral("HorKommentar") : QStringLiteral("Textfenster"), parent)
     , m_ctx(ctx)
     , m_comment(commentMode)
 {
@@ -342,10 +343,10 @@ void TextFenster::buildControls()
     // The text modules: the templates of the folder as it is now; a window
     // made later lists what was added since.
     m_Vorlagen0 = form->get<QComboBox>(u"Vorlagen0");
-    m_templateFolder = TextTemplates::subFolder(
-        TextTemplates::interpretationFolder(
-            m1().paths.PfadAstroTexte, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)),
-        QStringLiteral("Vorlagen"));
+    m_templateFolder
+        = TextTemplates::subFolder(TextTemplates::interpretationFolder(m1().paths.PfadAstroTexte,
+                                       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)),
+            QStringLiteral("Vorlagen"));
     m_Vorlagen0->addItems(TextTemplates::templateNames(m_templateFolder));
     m_Vorlagen0->setCurrentIndex(-1);
     m_Vorlagen0->setEnabled(m_Vorlagen0->count() > 0);
@@ -499,7 +500,8 @@ bool TextFenster::commitComment()
     EntryState* entry = BirthEntry::ownedEntry(s, m_owner);
     if (!entry)
         return false;
-    const QString text = m_styled ? RtfTextDocument::toRtf(*m_text->document()) : LongLines::plainText(*m_text->document());
+    const QString text
+        = m_styled ? RtfTextDocument::toRtf(*m_text->document()) : LongLines::plainText(*m_text->document());
     entry->Eing[size_t(EingField::Kommentar)] = text;
     if (m_changed && BirthEntry::ownedByOpenCopy(s, m_owner))
         s.draft.commentTyped = true;
@@ -699,8 +701,8 @@ std::optional<bool> TextFenster::insertFile(
     QTextCursor at;
     int start = 0;
 
-    LongWork::Wait wait(QStringLiteral("Textfenster"),
-        QStringLiteral("„%1“ wird geladen.").arg(QFileInfo(path).fileName()));
+    LongWork::Wait wait(
+        QStringLiteral("Textfenster"), QStringLiteral("„%1“ wird geladen.").arg(QFileInfo(path).fileName()));
     wait.onAbort([job] { job->cancel = true; });
     wait.setShowAfterMs(progressDelay());
     QObject context;
@@ -970,7 +972,8 @@ bool TextFenster::writeTo(const QString& path)
 {
     // RTF files get the styled text; text files and any other target the plain text.
     const bool rtf = FileTypes1::typeOf(path) == FileTypes1::Rtf().name;
-    const QString content = rtf ? RtfTextDocument::toRtf(*m_text->document()) : LongLines::plainText(*m_text->document());
+    const QString content
+        = rtf ? RtfTextDocument::toRtf(*m_text->document()) : LongLines::plainText(*m_text->document());
     QString error;
     if (TextFiles::writeAtomically(path, TextCodec::encodeTextFile(content), &error))
         return true;
@@ -1025,7 +1028,7 @@ void TextFenster::styleSelection(const std::function<void(QTextCharFormat&)>& ch
 
 void TextFenster::Schriftmenue_Change(const QString& family)
 {
-    styleSelection([&family](QTextCharFormat& f) { f.setFontFamilies(QStringList{family}); });
+    styleSelection([&family](QTextCharFormat& f) { f.setFontFamilies(QStringList {family}); });
 }
 
 void TextFenster::Groessemenue_Change(int row)
@@ -1146,9 +1149,8 @@ void TextFenster::printStyledText()
 
 bool TextFenster::menuAction(const QString& itemName)
 {
-    const auto is = [&itemName](const char* name) {
-        return itemName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-    };
+    const auto is
+        = [&itemName](const char* name) { return itemName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     if (is("AblageNeu")) {
         m1().mode.Flg_Komment = false;
         Opentxtfile();
@@ -1208,5 +1210,6 @@ void TextFenster::enableMenuItems()
     setItemEnabled(QStringLiteral("BearbeitenFinden"), true);
     setItemEnabled(QStringLiteral("BearbeitenErsetzen"), true);
     setItemEnabled(QStringLiteral("EditSelectAll"), true);
-    setItemEnabled(QStringLiteral("AblageAstrologie"), m_ctx.windows && m_ctx.windows->isRegistered(WindowSlot::Horoskop));
+    setItemEnabled(
+        QStringLiteral("AblageAstrologie"), m_ctx.windows && m_ctx.windows->isRegistered(WindowSlot::Horoskop));
 }

@@ -20,14 +20,14 @@
 // changes the selection, marks the text changed and makes it a styled text.
 
 #include "app/ui/AppWindow.h"
-#include "app/ui/MenuCommandTarget.h"
 #include "app/ui/ChartCompanions.h"
+#include "app/ui/MenuCommandTarget.h"
 #include "core/BirthEntry.h"
 #include "text/TextSearch.h"
 
 #include <QColor>
-#include <QTextCursor>
 #include <QPointer>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QUrl>
 
