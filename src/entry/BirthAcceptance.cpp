@@ -297,8 +297,10 @@ bool commit(const EntryForm& form, const Plan& plan, const Hooks& hooks)
 {
     // A comment window on the chart shown puts its edits into that chart's
     // comment, and the save dialog offered for it is answered, before
-    // anything changes: the question below then asks about that comment.
-    emit chartEvents().chartLeaving();
+    // anything changes: the question below then asks about that comment. Its
+    // "Abbruch" keeps the chart.
+    if (!chartEvents().mayLeaveChart())
+        return false;
     ChartState& s = m1();
     // No timer writes the chart from here on: the AC clock stops before the
     // question, and the question is asked before the copy goes in, so a

@@ -131,6 +131,8 @@ private slots:
     void commentFinishesBeforeTheChartGoes();
     void quitAsksForTheCommentUntilStored_data();
     void quitAsksForTheCommentUntilStored();
+    void momentStoredDuringTheStepStays_data();
+    void momentStoredDuringTheStepStays();
     void oneCancelEndsTheCommentSave_data();
     void oneCancelEndsTheCommentSave();
     void quitAsksBeforeTheFileCommentGoes_data();
@@ -804,13 +806,11 @@ void TestChartOwner::quitAsksForTheCommentUntilStored()
         QObject::disconnect(&chartEvents(), nullptr, &watcher, nullptr);
         QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
         QVERIFY(step && step->isVisible());
-        // The comment window closed: its dialog offered again, "Abbruch".
+        // It stored the words: the comment window closes without asking.
         windows.close(WindowSlot::Kommentar);
-        QCoreApplication::processEvents();
-        auto* dialog = windows.find<SaveHorDialog>(WindowSlot::SaveHorDialog);
-        QVERIFY(dialog);
-        dialog->BtnCancel_Action();
         settle();
+        QVERIFY(!windows.find(WindowSlot::SaveHorDialog));
+        QVERIFY(!commentWindow());
     } else {
         answer = QStringLiteral("Speichern");
         QVERIFY(!QuitSequence::quit(quit));
@@ -829,53 +829,155 @@ void TestChartOwner::quitAsksForTheCommentUntilStored()
     QVERIFY(!st.next());
 }
 
+void TestChartOwner::momentStoredDuringTheStepStays_data()
+{
+    QTest::addColumn<QString>("comment"); // its window opened before the step or during it
+    QTest::addColumn<int>("saves"); // the chart window's "Sichern" during the step, each after a step
+    QTest::addColumn<bool>("typedAfter"); // words typed after the last "Sichern"
+    QTest::addColumn<bool>("stepCancelled"); // the step's own "Abbruch" before the quit
+    QTest::addColumn<int>("askedAtQuit");
+    QTest::addColumn<QString>("storedTime"); // row 1 at the end
+    QTest::addColumn<QString>("headerTime"); // the time the comment's header names; empty: not looked at
+    // The header names the moment row 1 holds, not the one the step shows.
+    QTest::newRow("comment opened during the step") << "during" << 0 << false << false << 1 << "14:30:00"
+                                                    << "14:30:00";
+    // "Sichern" takes the words typed: nothing left to ask at the quit.
+    QTest::newRow("Sichern during the step") << "before" << 1 << false << false << 0 << "14:31:00"
+                                             << "";
+    // The quit's save keeps the moment stored and adds the words.
+    QTest::newRow("Sichern, words typed after") << "before" << 1 << true << false << 1 << "14:31:00"
+                                                << "";
+    QTest::newRow("Sichern twice, words typed after") << "before" << 2 << true << false << 1 << "14:32:00"
+                                                      << "";
+    QTest::newRow("Sichern, the step's Abbruch") << "before" << 1 << true << true << 1 << "14:31:00"
+                                                 << "";
+    QTest::newRow("Sichern, comment opened after") << "during" << 1 << false << false << 1 << "14:31:00"
+                                                   << "14:31:00";
+}
+
+// Stored Erika (14:30) and the time step running a minute a step; the chart
+// window's "Sichern" stores a stepped moment the user chose. The quit's save
+// of the comment's words (and the step's "Abbruch") never go back behind
+// that moment, and the comment's header names the moment stored.
+void TestChartOwner::momentStoredDuringTheStepStays()
+{
+    QFETCH(QString, comment);
+    QFETCH(int, saves);
+    QFETCH(bool, typedAfter);
+    QFETCH(bool, stepCancelled);
+    QFETCH(int, askedAtQuit);
+    QFETCH(QString, storedTime);
+    QFETCH(QString, headerTime);
+    computeErika();
+    QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
+    int offered = 0;
+    QObject watcher;
+    answerSaveDialogs(
+        watcher, [&offered] { ++offered; },
+        [](SaveHorDialog* dialog) {
+            MessageSink::Recorder rec(0);
+            dialog->BtnSpeichern_Action();
+        });
+    const auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto openComment = [this] {
+        QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasKommentar"), chartWindow()));
+        QVERIFY(commentWindow());
+        QTest::keyClicks(commentWindow()->textfeld(), QStringLiteral(" Erikas Worte"));
+    };
+    if (comment == QLatin1String("before"))
+        openComment();
+    QPointer<Stepping1> step = openTimeStep();
+    QVERIFY(step);
+    step->findChild<QRadioButton*>(QStringLiteral("RBAutostep"))->click();
+    // Running, its steps those made here.
+    step->findChild<QTimer*>(QStringLiteral("StepTimer"))->setInterval(24 * 3600 * 1000);
+    auto* sichern = chartWindow()->findChild<QToolButton*>(QStringLiteral("BBSichern"));
+    QVERIFY(sichern);
+    for (int i = 0; i < saves; ++i) {
+        QVERIFY(step->Berechne(1.0 / 60.0));
+        QTest::mouseClick(sichern, Qt::LeftButton);
+        settle();
+    }
+    QCOMPARE(offered, saves);
+    QVERIFY(step->Berechne(1.0 / 60.0));
+    if (comment == QLatin1String("during"))
+        openComment();
+    else if (typedAfter)
+        QTest::keyClicks(commentWindow()->textfeld(), QStringLiteral(" Nachtrag"));
+    if (stepCancelled) {
+        step->BtnClose_Action();
+        settle();
+        QCOMPARE(m1().entry.Eing[EingField::GebZeit], storedTime);
+    }
+
+    offered = 0;
+    QuitServices quit;
+    quit.closeAllWindows = &App::closeWindowsFromFront;
+    quit.prefsSave = [] {};
+    QVERIFY(!QuitSequence::quit(quit));
+    settle();
+    QCOMPARE(offered, askedAtQuit);
+    QVERIFY(!commentWindow());
+    QVERIFY(!step);
+    SqlStatement st = db().prepare(QStringLiteral("SELECT HRecNr, GebZeit, Kommentar FROM Horoskope"));
+    QVERIFY(st.next());
+    QCOMPARE(st.text(0) + u' ' + st.text(1), QStringLiteral("1 ") + storedTime);
+    const QString stored = st.text(2);
+    QVERIFY(!st.next());
+    QVERIFY2(stored.contains(QStringLiteral(" Erikas Worte")), qPrintable(stored));
+    QCOMPARE(stored.contains(QStringLiteral(" Nachtrag")), typedAfter);
+    if (!headerTime.isEmpty())
+        QCOMPARE(stored.section(u'\n', 2, 2), headerTime);
+}
+
 void TestChartOwner::commentFinishesBeforeTheChartGoes_data()
 {
     QTest::addColumn<QString>("road"); // what puts another chart in Erika's place
-    QTest::addColumn<QString>("answer"); // to the save dialog
+    QTest::addColumn<QStringList>("answers"); // to the save dialog, one try of the road each
     QTest::addColumn<QString>("shown"); // the chart then
     QTest::addColumn<QString>("kept");
-    QTest::newRow("stored chart from the list") << "stored chart"
-                                                << "Speichern"
-                                                << "Pieter Botha|1"
-                                                << "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte";
-    // The time step's tick waits while the dialog does: Erika is stored as shown.
-    QTest::newRow("stored chart, the time step running") << "stored chart, time step"
-                                                         << "Speichern"
-                                                         << "Pieter Botha|1"
-                                                         << "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte";
-    QTest::newRow("AC clock started") << "AC clock"
-                                      << "Speichern"
-                                      << "AC-Uhr |0"
-                                      << "Horoskop : \n1 Botha: \n2 Muster: Erikas Worte";
-    QTest::newRow("birth data, Berechnen") << "birth data"
-                                           << "Speichern"
-                                           << "Pieter Botha|2"
-                                           << "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte";
-    // Not stored: the words stay in Erika's chart, which comes back with them.
-    QTest::newRow("derived chart, Abbruch, then the radix back")
-        << "derived chart"
-        << "Abbruch"
-        << "Erika Muster|2"
-        << "Horoskop Muster: Erikas Worte\n1 Botha: \n2 Muster: ";
+    const struct {
+        const char* name;
+        const char* road;
+        const char* shown;
+        const char* kept;
+    } roads[] = {
+        {"stored chart from the list", "stored chart", "Pieter Botha|1",
+            "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte"},
+        // The time step's tick waits while the dialog does: Erika is stored as shown.
+        {"stored chart, the time step running", "stored chart, time step", "Pieter Botha|1",
+            "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte"},
+        {"AC clock started", "AC clock", "AC-Uhr |0", "Horoskop : \n1 Botha: \n2 Muster: Erikas Worte"},
+        {"birth data, Berechnen", "birth data", "Pieter Botha|2",
+            "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte"},
+        // Released, the derived chart gives way to Erika, stored with the words.
+        {"derived chart, then the radix back", "derived chart", "Erika Muster|2",
+            "Horoskop Muster: Erikas Worte\n1 Botha: \n2 Muster: Erikas Worte"},
+    };
+    for (const auto& r : roads) {
+        QTest::addRow("%s, Speichern", r.name)
+            << r.road << QStringList {QStringLiteral("Speichern")} << r.shown << r.kept;
+        // "Abbruch" keeps Erika, her comment window and its words; the road
+        // tried again goes once the words are stored.
+        QTest::addRow("%s, Abbruch, then again", r.name)
+            << r.road << QStringList {QStringLiteral("Abbruch"), QStringLiteral("Speichern")} << r.shown << r.kept;
+    }
 }
 
-// Stored Erika shown, her comment window open with words typed and not
-// stored; another road puts another chart in her place. Before it does, the
-// comment window closes with the words in her comment and the save dialog is
-// answered for her, with her number; no word reaches the new chart.
 void TestChartOwner::oneCancelEndsTheCommentSave_data()
 {
     QTest::addColumn<QString>("save"); // what offers the save dialog first
     QTest::addColumn<QString>("cancel"); // how that dialog is cancelled
     QTest::addColumn<QString>("keptAfterCancel");
+    // The words go into the chart's comment as the dialog opens, whichever
+    // window offered it; cancelled, they stay there and in the window.
     const QString taken = QStringLiteral("Horoskop Muster: Erikas Worte\n1 Muster: ");
     for (const char* cancel : {"Abbruch", "Escape"}) {
         QTest::addRow("Beenden, %s", cancel) << "Beenden" << cancel << taken;
-        // The chart window's "Sichern" stores the chart's comment as it
-        // stands: the words stay in the comment window.
-        QTest::addRow("Sichern of the chart window, %s", cancel)
-            << "chart window" << cancel << "Horoskop Muster: \n1 Muster: ";
+        QTest::addRow("Sichern of the chart window, %s", cancel) << "chart window" << cancel << taken;
         QTest::addRow("Sichern of the comment window, %s", cancel) << "comment window" << cancel << taken;
     }
 }
@@ -1027,33 +1129,44 @@ void TestChartOwner::quitAsksBeforeTheFileCommentGoes()
     QVERIFY(m1().entry == erika);
 }
 
+// Stored Erika shown, her comment window open with words typed and not
+// stored; another road is to put another chart in her place. Before it does,
+// the save dialog is answered for her, with her number: "Speichern" stores the
+// words in her row and the comment window closes, so no word reaches the new
+// chart; "Abbruch" keeps her chart, the window and its words, and the road
+// goes no further (the AC clock does not start).
 void TestChartOwner::commentFinishesBeforeTheChartGoes()
 {
     QFETCH(QString, road);
-    QFETCH(QString, answer);
+    QFETCH(QStringList, answers);
     QFETCH(QString, shown);
     QFETCH(QString, kept);
     computeBotha();
     QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
     AcClock& clock = AcClock::instance();
+    clock.setInterval(24 * 3600 * 1000); // no tick but those given here
     computeErika();
     QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("2"));
     const QString stored = person(m1().entry);
     QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasKommentar"), chartWindow()));
-    QVERIFY(commentWindow());
-    QCOMPARE(commentWindow()->windowTitle(), QStringLiteral("Kommentar zu HorRecNr= 2"));
-    QTest::keyClicks(commentWindow()->textfeld(), QStringLiteral(" Erikas Worte"));
+    QPointer<TextFenster> comment = commentWindow();
+    QVERIFY(comment);
+    QCOMPARE(comment->windowTitle(), QStringLiteral("Kommentar zu HorRecNr= 2"));
+    QTest::keyClicks(comment->textfeld(), QStringLiteral(" Erikas Worte"));
 
     Stepping1* step = nullptr;
     if (road.endsWith(QLatin1String("time step"))) {
         step = openTimeStep();
         QVERIFY(step);
         step->findChild<QRadioButton*>(QStringLiteral("RBAutostep"))->click();
+        // Running, its ticks those given here.
+        step->findChild<QTimer*>(QStringLiteral("StepTimer"))->setInterval(24 * 3600 * 1000);
     }
 
     // Each save dialog is answered as soon as the event loop turns (the time
     // step ticking first); noted are its proposal and the chart shown when
     // it is answered.
+    QString answer;
     QStringList answered;
     QObject watcher;
     answerSaveDialogs(watcher, {}, [&](SaveHorDialog* dialog) {
@@ -1069,22 +1182,57 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes()
             dialog->BtnCancel_Action();
     });
 
-    GebDaten* w = road == QLatin1String("birth data") ? holdBotha(QStringLiteral("typed date")) : nullptr;
-    if (road.startsWith(QLatin1String("stored chart"))) {
-        showStored(QStringLiteral("Botha"));
-    } else if (road == QLatin1String("AC clock")) {
-        AcClock::instance().RunACUhr();
-        AcClock::instance().StopAcUhr();
-    } else if (road == QLatin1String("derived chart")) {
-        MessageSink::Recorder rec(0);
-        QVERIFY(DerivedUi::modes(m_context->windows()).SelPlMC(0, 1)); // the Sun on the MC
-    } else if (road == QLatin1String("birth data")) {
-        QVERIFY(w);
-        MessageSink::Recorder rec(0); // "Nein": the new data without the shown chart's comment
-        QVERIFY(w->BtnOk_Action());
+    QPointer<GebDaten> w = road == QLatin1String("birth data") ? holdBotha(QStringLiteral("typed date")) : nullptr;
+    DerivedModes& derived = DerivedUi::modes(m_context->windows());
+    auto* acButton = chartWindow()->findChild<QToolButton*>(QStringLiteral("BBACUhr"));
+    QVERIFY(acButton);
+    for (const QString& given : std::as_const(answers)) {
+        answer = given;
+        const int asked = answered.size();
+        bool went = false;
+        if (road.startsWith(QLatin1String("stored chart"))) {
+            auto* list = qobject_cast<SucheHoroskop*>(m_context->windows().open(WindowSlot::SucheHoroskop));
+            QVERIFY(list);
+            QCoreApplication::processEvents();
+            const QAbstractItemModel* model = list->LB2()->model();
+            for (int row = 0; row < model->rowCount(); ++row)
+                for (int column = 0; column < model->columnCount(); ++column)
+                    if (model->index(row, column).data().toString() == QLatin1String("Botha"))
+                        list->LB2()->selectRow(row);
+            went = list->ShowHoroskop();
+            m_context->windows().close(WindowSlot::SucheHoroskop);
+        } else if (road == QLatin1String("AC clock")) {
+            QTest::mouseClick(acButton, Qt::LeftButton);
+            went = clock.isRunning();
+            QCOMPARE(acButton->isChecked(), went);
+            clock.StopAcUhr();
+        } else if (road == QLatin1String("derived chart")) {
+            MessageSink::Recorder rec(0);
+            went = derived.SelPlMC(0, 1); // the Sun on the MC
+            QCOMPARE(derived.isShown(DerivedMode::PlMC), went);
+        } else if (road == QLatin1String("birth data")) {
+            QVERIFY(w);
+            MessageSink::Recorder rec(0); // "Nein": the new data without the shown chart's comment
+            went = w->BtnOk_Action();
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(answered.mid(asked), QStringList {QStringLiteral("2|") + stored});
+        QVERIFY(!m_context->windows().find(WindowSlot::SaveHorDialog));
+        QCOMPARE(went, answer == QLatin1String("Speichern"));
+        if (went)
+            break;
+        // Erika stays shown, unstored words and all, with her comment window
+        // (and the birth-data window) as they were.
+        QCOMPARE(person(m1().entry), stored);
+        QVERIFY(comment);
+        QCOMPARE(commentWindow(), comment.data());
+        QVERIFY(comment->Flg_TextChanged());
+        QVERIFY(comment->textfeld()->toPlainText().endsWith(QStringLiteral(" Erikas Worte")));
+        QCOMPARE(commentsKept(), QStringLiteral("Horoskop Muster: Erikas Worte\n1 Botha: \n2 Muster: "));
+        QVERIFY(!clock.isRunning());
+        QCOMPARE(!w.isNull(), road == QLatin1String("birth data"));
     }
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The words were put away before the chart changed: no comment window
     // is left to write them anywhere.
     const bool leftOpen = commentWindow() != nullptr;
@@ -1092,10 +1240,10 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m_context->windows().find(WindowSlot::SaveHorDialog));
-    QCOMPARE(answered, QStringList {QStringLiteral("2|") + stored});
+    QCOMPARE(answered.size(), answers.size());
     QVERIFY(!leftOpen);
     if (road == QLatin1String("derived chart")) {
-        DerivedUi::modes(m_context->windows()).release(DerivedMode::PlMC);
+        derived.release(DerivedMode::PlMC);
         QCOMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("14:30:00"));
     }
     QCOMPARE(person(m1().entry).section(u'|', 0, 0) + u'|' + QString::number(m1().entry.HorRecNr), shown);
@@ -1628,7 +1776,10 @@ void TestChartOwner::timeStepCancelKeepsNewerChart()
                 differing << QString::number(f) + u':' + m1().entry.Eing[size_t(f)] + u'/' + kept[size_t(f)];
         QVERIFY2(differing.isEmpty(), qPrintable(differing.join(u' ')));
     } else {
-        QVERIFY(m1().entry == expected);
+        // The step's hold on the chart went with its window.
+        EntryState without = expected;
+        without.steps = StepHold();
+        QVERIFY(m1().entry == without);
     }
 }
 

@@ -1017,15 +1017,19 @@ void TstTextWindow::longListAppendsInSteps()
 void TstTextWindow::acClockClosesEditedCommentFirst_data()
 {
     QTest::addColumn<bool>("running");
-    QTest::newRow("the clock started") << false;
+    QTest::addColumn<int>("answer"); // the save dialog's result: 1 "Speichern", 0 "Abbruch"
+    QTest::newRow("the clock started, Speichern") << false << 1;
+    // The chart stays with the window and its words; the clock stands.
+    QTest::newRow("the clock started, Abbruch") << false << 0;
     // The moment shown stored as record 5 while the clock runs: its ticks
     // leave it while its comment window is open; the window's own close asks.
-    QTest::newRow("a tick over the moment stored") << true;
+    QTest::newRow("a tick over the moment stored") << true << 0;
 }
 
 void TstTextWindow::acClockClosesEditedCommentFirst()
 {
     QFETCH(bool, running);
+    QFETCH(int, answer);
     ChartWindowFixture::openWindow();
     AcClock& clock = AcClock::instance();
     if (running) {
@@ -1035,15 +1039,16 @@ void TstTextWindow::acClockClosesEditedCommentFirst()
     }
     m1().entry.HorRecNr = 5;
     m1().entry.Eing[EingField::Kommentar] = QStringLiteral("Alt");
-    TextFenster* w = openCommentWindow(5);
+    QPointer<TextFenster> w = openCommentWindow(5);
     typeAtEnd(w, QStringLiteral(" neu"));
 
     // The clock waits until the save dialog is answered: the chart is still
     // record 5 then.
     qint64 recordAtAnswer = -1;
-    QTimer::singleShot(0, QCoreApplication::instance(), [&recordAtAnswer] {
+    QTimer::singleShot(0, QCoreApplication::instance(), [&recordAtAnswer, answer] {
         recordAtAnswer = m1().entry.HorRecNr;
-        ChartWindowFixture::context().windows().close(WindowSlot::SaveHorDialog);
+        if (AppWindow* dialog = ChartWindowFixture::context().windows().find(WindowSlot::SaveHorDialog))
+            dialog->done(answer);
     });
     if (running) {
         clock.tick();
@@ -1057,6 +1062,7 @@ void TstTextWindow::acClockClosesEditedCommentFirst()
     } else {
         clock.RunACUhr();
     }
+    const bool started = clock.isRunning();
     clock.StopAcUhr();
     clock.setInterval(AcClock::kIntervalMs);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -1064,9 +1070,19 @@ void TstTextWindow::acClockClosesEditedCommentFirst()
     QCOMPARE(SaveDialogStandIn::opened, 1);
     QCOMPARE(SaveDialogStandIn::recordNumber, qint64(5));
     QCOMPARE(SaveDialogStandIn::comment, QStringLiteral("Alt neu"));
-    QVERIFY(!m1().windows.isOpen(WindowSlot::Kommentar));
-    QCOMPARE(m1().entry.HorRecNr, qint64(0));
-    QVERIFY(!m1().mode.Flg_Komment);
+    const bool kept = !running && answer == 0;
+    QCOMPARE(started, !kept);
+    QCOMPARE(m1().windows.isOpen(WindowSlot::Kommentar), kept);
+    QCOMPARE(m1().entry.HorRecNr, qint64(kept ? 5 : 0));
+    QCOMPARE(m1().mode.Flg_Komment, kept);
+    if (!kept)
+        return;
+    QCOMPARE(w->textfeld()->toPlainText(), QStringLiteral("Alt neu"));
+    QVERIFY(w->Flg_TextChanged());
+    QCOMPARE(m1().entry.Eing[EingField::Kommentar], QStringLiteral("Alt neu"));
+    // Its next close offers the dialog again.
+    w->close();
+    QCOMPARE(SaveDialogStandIn::opened, 2);
 }
 
 void TstTextWindow::quitAsksTheTextWindowsFirst_data()

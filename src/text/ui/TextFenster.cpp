@@ -262,8 +262,13 @@ TextFenster::TextFenster(AppContext& ctx, bool commentMode, QWidget* parent)
     showMenuBar(Menueleiste2());
     setMinimumSize(300, 400);
     resize(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height());
-    if (m_comment)
+    if (m_comment) {
         connect(&chartEvents(), &ChartEvents::chartLeaving, this, &TextFenster::closeBeforeChartLeaves);
+        connect(&chartEvents(), &ChartEvents::windowOpened, this, [this](int slot) {
+            if (slot == WindowSlot::SaveHorDialog)
+                followSaveDialog();
+        });
+    }
 }
 
 TextFenster::~TextFenster()
@@ -481,8 +486,10 @@ void TextFenster::TextFensterModus(bool commentMode, qint64 recordNumber)
     m_owner = owner;
     EntryState& entry = BirthEntry::commentEntry(s);
     QString& comment = entry.Eing[size_t(EingField::Kommentar)];
+    // The header names the moment the user chose, not one a time step shows
+    // meanwhile: the one the chart's row holds, and the quit's save stores.
     if (!BirthEntry::commentFromAaf(s) && TextCodec::TestRtfEmpty(comment))
-        comment = CommentHeader::forEntry(entry.Eing);
+        comment = CommentHeader::forEntry(owner.copy == 0 ? BirthEntry::chosenRecord(s) : entry.Eing);
     m_styled = TextCodec::isRtf(comment);
     loadDocument(comment, m_styled);
     m_commentLoaded = true;
@@ -512,14 +519,25 @@ void TextFenster::openSaveDialog()
 {
     if (!m_ctx.windows || !m_ctx.windows->isRegistered(WindowSlot::SaveHorDialog))
         return;
-    AppWindow* dialog = m_ctx.windows->open(WindowSlot::SaveHorDialog);
+    m_ctx.windows->open(WindowSlot::SaveHorDialog);
+}
+
+void TextFenster::followSaveDialog()
+{
+    ChartState& s = m1();
+    if (!isOpen() || BirthEntry::ownedEntry(s, m_owner) != &s.entry || !m_ctx.windows)
+        return;
+    const QPointer<AppWindow> dialog = m_ctx.windows->find(WindowSlot::SaveHorDialog);
     if (!dialog)
         return;
+    // Whoever offers the dialog (this window, the chart window's "Sichern",
+    // the quit), it stores the chart with the words typed here.
+    if (m_changed)
+        commitComment();
     // "Speichern" ends it with 1: the text as it stands is stored with the
     // chart. "Abbruch" and the close box leave it not stored.
-    const QPointer<AppWindow> answering(dialog);
-    connect(dialog, &AppWindow::closed, this, [this, answering] {
-        if (answering && answering->result() == 1)
+    connect(dialog, &AppWindow::closed, this, [this, dialog] {
+        if (dialog && dialog->result() == 1)
             m_stored = true;
     });
 }
@@ -590,10 +608,17 @@ void TextFenster::closeBeforeChartLeaves()
     ChartState& s = m1();
     if (!isOpen() || BirthEntry::ownedEntry(s, m_owner) != &s.entry)
         return;
-    WindowRegistry* windows = m_ctx.windows;
+    // Words not stored: the other chart comes once the save dialog has stored
+    // them. Its "Abbruch" (or close box) keeps the chart, and this window
+    // with its words, as the quit's does.
+    if (m_changed && !m_stored) {
+        commitComment();
+        if (!saveDialogAnswered()) {
+            chartEvents().keepChart();
+            return;
+        }
+    }
     close();
-    // The other chart comes once the dialog is answered.
-    waitForSaveDialog(windows);
 }
 
 void TextFenster::closeEvent(QCloseEvent* event)

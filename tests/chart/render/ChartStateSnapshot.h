@@ -64,6 +64,15 @@ template <typename T, size_t N> void put(QDataStream& out, const std::array<T, N
         put(out, x);
 }
 
+inline void put(QDataStream& out, const StepHold& v)
+{
+    put(out, v.chart);
+    put(out, v.chosen.has_value());
+    if (v.chosen)
+        put(out, *v.chosen);
+    out << QString::fromStdString(v.moved.to_string());
+}
+
 template <typename... T> void add(Fields& fields, const char* group, const char* names, const T&... values)
 {
     const QStringList n = QString::fromLatin1(names).split(QLatin1Char(','));
@@ -112,7 +121,7 @@ inline Fields take(const ChartState& st)
         Q_UNUSED(draft);
     }
     VK_SNAPSHOT(f, "entry", st.entry, Eing, TrEing, tmp_Eing, tmpA_Eing, TmpS_Eing, tmpP_Eing, TmpT_Eing, HFlags,
-        HorArt, HTyp, HsSystem, Flg_Jul, Flg_BC, HTypNr, HorRecNr, Src_Art, Src_Qu, chartSerial);
+        HorArt, HTyp, HsSystem, Flg_Jul, Flg_BC, HTypNr, HorRecNr, Src_Art, Src_Qu, chartSerial, steps);
     VK_SNAPSHOT(f, "chart", st.chart, pl, Hs, hswidth, pl_dist, plr, trpl, plasp, trasp, ramc, sternzeit, nutation,
         eklyptic, deltaT, lilith, trueNode, HTTPantwort, jdDate, ACGSP, GS, MCGSP, SoGSP, position, calcmannor,
         retrograd, stationaer);
@@ -150,7 +159,7 @@ inline Fields take(const ChartState& st)
             serial, committed, flg_AAF_Read, commentTyped, aafNote);
     }
     VK_SNAPSHOT(f, "draft.entry", st.draft.entry, Eing, TrEing, tmp_Eing, tmpA_Eing, TmpS_Eing, tmpP_Eing, TmpT_Eing,
-        HFlags, HorArt, HTyp, HsSystem, Flg_Jul, Flg_BC, HTypNr, HorRecNr, Src_Art, Src_Qu, chartSerial);
+        HFlags, HorArt, HTyp, HsSystem, Flg_Jul, Flg_BC, HTypNr, HorRecNr, Src_Art, Src_Qu, chartSerial, steps);
     return f;
 }
 
