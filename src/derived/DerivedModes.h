@@ -21,7 +21,9 @@
 // When a chart of another radix replaces the derived chart on show (the AC
 // clock), every mode goes Off and the old radix is not put back. Before each
 // computation that changes the chart shown, a comment window on it finishes
-// with it (chartEvents().chartLeaving()), and its edits stay with the radix.
+// with it (chartEvents().chartLeaving()), and its edits stay with the radix;
+// a comment window that keeps the chart (its save dialog cancelled) leaves
+// everything as it is.
 
 #include "core/ChartState.h"
 #include "derived/EngineMoment.h"
