@@ -30,8 +30,7 @@ void open(ChartState& s)
         return;
     start(s, false);
     EntryState& e = s.draft.entry;
-    const HFlagsFields f
-        = Module1::decodeHFlags(e.HFlags, {e.Flg_Jul, e.Flg_BC, s.tables.ephIndex, e.HTypNr});
+    const HFlagsFields f = Module1::decodeHFlags(e.HFlags, {e.Flg_Jul, e.Flg_BC, s.tables.ephIndex, e.HTypNr});
     e.Flg_Jul = f.Flg_Jul;
     e.Flg_BC = f.Flg_BC;
     e.HTypNr = f.HTypNr;
@@ -79,6 +78,23 @@ void ownNumber(ChartState& s, qint64 recNr)
     // record read into it stays a file's record.
     if (s.draft.open && !s.draft.fromFile)
         s.draft.flg_AAF_Read = false;
+    StepHold& steps = s.entry.steps;
+    if (steps.chosen && steps.chart == s.entry.chartSerial) {
+        steps.chosen = s.entry.Eing;
+        steps.moved.reset();
+    }
+}
+
+EingRecord chosenRecord(const ChartState& s)
+{
+    EingRecord record = s.entry.Eing;
+    const StepHold& steps = s.entry.steps;
+    if (!steps.chosen || steps.chart != s.entry.chartSerial)
+        return record;
+    for (size_t f = 0; f < record.size(); ++f)
+        if (steps.moved.test(f))
+            record[f] = (*steps.chosen)[f];
+    return record;
 }
 
 void finishCommit(ChartState& s)

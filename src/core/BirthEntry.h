@@ -34,7 +34,15 @@ void commitInto(ChartState& s);
 // The chart has a number of its own: stored under `recNr` or loaded from it.
 // The AAF mode is over for it: corrected through the birth-data window it
 // keeps that number, and the window no longer opens its comment by itself.
+// Stored during a time step, the moment stored is the user's choice: the
+// step puts back no earlier one.
 void ownNumber(ChartState& s, qint64 recNr);
+
+// The chart's entry record as the user chose it last (computed, loaded or
+// stored): as it stands, except the fields a time step moved since, which
+// hold their values from before those steps. The moment the chart's row
+// holds while a step runs over a stored chart.
+EingRecord chosenRecord(const ChartState& s);
 
 // The chart computed from what commitInto put there: the copy is forgotten,
 // and a comment window on it writes into the chart's entry from now on.

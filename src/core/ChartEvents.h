@@ -16,7 +16,9 @@
 //                       chart's record finishes with it now, while it is still
 //                       shown (a comment window puts its edits into the chart's
 //                       comment and has the save dialog answered). The change
-//                       goes on once every slot has returned.
+//                       goes on once every slot has returned, unless one kept
+//                       the chart (keepChart(): the user cancelled that save);
+//                       sent through mayLeaveChart(), which tells.
 //   storedChartLoading()  a stored horoscope is about to be loaded as the chart
 //                       (not as the transit overlay or the comparison chart):
 //                       the group-fate windows of the old chart close
@@ -42,6 +44,12 @@ class ChartEvents : public QObject {
 public:
     explicit ChartEvents(QObject* parent = nullptr);
 
+    // Sends chartLeaving(); false when a slot kept the chart. The caller then
+    // leaves the chart, and what it was about to do, as they are.
+    bool mayLeaveChart();
+    // From a slot of chartLeaving(): the chart stays.
+    void keepChart() { m_kept = true; }
+
 signals:
     void chartChanged();
     void displayChanged();
@@ -54,6 +62,9 @@ signals:
     void agePointDrawn();
     void triggerDatePicked(const QString& date, int page);
     void storedChartsChanged();
+
+private:
+    bool m_kept = false;
 };
 
 // The events object of the run (made on first use, never deleted).

@@ -19,6 +19,8 @@
 #include <QVector>
 
 #include <array>
+#include <bitset>
+#include <optional>
 
 // The entry record and its copies: 23 texts, fields 0..22.
 using EingRecord = std::array<QString, 23>;
@@ -89,6 +91,19 @@ constexpr int UpdateWin = 33; // update window
 constexpr int Count = 41; // slots 0..40
 }
 
+// What the time step holds of the chart it moves. A step changes the date,
+// the time and what the computation derives from them, not the chart: the
+// record the user chose is kept here, so that the step's "Abbruch" and the
+// quit's comment save put back that record, and a comment's header names it.
+struct StepHold {
+    quint64 chart = 0; // EntryState::chartSerial of the chart moved
+    // The record as the user chose it last: before the steps, or as stored
+    // or loaded since (BirthEntry::ownNumber). Empty while no step moved it.
+    std::optional<EingRecord> chosen;
+    std::bitset<std::tuple_size_v<EingRecord>> moved; // the fields the steps changed since
+    bool operator==(const StepHold&) const = default;
+};
+
 // Entry record, saved copies, chart flag word and chart kind.
 struct EntryState {
     EingRecord Eing; // the chart being worked on
@@ -116,6 +131,8 @@ struct EntryState {
     // later whether the chart is still its own. A road whose computation
     // fails puts back the whole entry, this with it.
     quint64 chartSerial = 0;
+    // Set while the time step is open (BirthEntry::chosenRecord).
+    StepHold steps;
 
     bool operator==(const EntryState&) const = default;
 };

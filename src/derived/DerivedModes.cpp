@@ -148,15 +148,17 @@ void DerivedModes::showOnly(DerivedMode mode)
         setShown(m, m == mode);
 }
 
-void DerivedModes::leaveChart()
+bool DerivedModes::leaveChart()
 {
-    emit chartEvents().chartLeaving();
+    if (!chartEvents().mayLeaveChart())
+        return false;
     // The radix on show keeps the comment a comment window left in it: the
     // derived charts start from the radix copy, and the radix comes back
     // from there.
     ChartState& s = m1();
     if (!derivedOnShow())
         s.entry.tmp_Eing[EingField::Kommentar] = s.entry.Eing[EingField::Kommentar];
+    return true;
 }
 
 void DerivedModes::leaveRadix()
@@ -220,9 +222,8 @@ bool DerivedModes::press(DerivedMode mode)
 
 void DerivedModes::release(DerivedMode mode)
 {
-    if (!isShown(mode))
+    if (!isShown(mode) || !leaveChart())
         return;
-    leaveChart();
     ChartState& s = m1();
     const EingRecord& copy = mode == DerivedMode::Septar ? s.entry.TmpS_Eing
         : mode == DerivedMode::Aequinox                  ? s.entry.tmpA_Eing
@@ -246,6 +247,10 @@ void DerivedModes::release(DerivedMode mode)
 
 void DerivedModes::cancel(DerivedMode mode)
 {
+    // The derived chart on show stays, its mode with it, while a window
+    // working on it keeps it.
+    if (derivedOnShow() && !leaveChart())
+        return;
     ChartState& s = m1();
     switch (mode) {
     case DerivedMode::Septar:
@@ -263,7 +268,6 @@ void DerivedModes::cancel(DerivedMode mode)
         emit chartEvents().displayChanged();
         return;
     }
-    leaveChart();
     allOff();
     if (radixAvailable())
         Module1::Tmp2Eing();
@@ -284,7 +288,8 @@ bool DerivedModes::SelPlMC(int body, int angle)
         MessageSink::show(badRadixDateText());
         return false;
     }
-    leaveChart();
+    if (!leaveChart())
+        return false;
     const Snapshot before = snapshot();
     ChartState& s = m1();
     EingRecord& e = s.entry.Eing;
@@ -365,7 +370,8 @@ bool DerivedModes::SelSept()
         MessageSink::show(badRadixDateText());
         return false;
     }
-    leaveChart();
+    if (!leaveChart())
+        return false;
     const Snapshot before = snapshot();
     ChartState& s = m1();
     EingRecord& e = s.entry.Eing;
@@ -448,7 +454,8 @@ bool DerivedModes::SelAequinox()
     // The dialog lets no other choice through.
     if (!degree || !year || AequinoxChart::bodyCode(d.AequPl).isEmpty())
         return false;
-    leaveChart();
+    if (!leaveChart())
+        return false;
     const Snapshot before = snapshot();
     EingRecord& e = s.entry.Eing;
     Module1::Tmp2Eing();

@@ -21,7 +21,9 @@
 // When a chart of another radix replaces the derived chart on show (the AC
 // clock), every mode goes Off and the old radix is not put back. Before each
 // computation that changes the chart shown, a comment window on it finishes
-// with it (chartEvents().chartLeaving()), and its edits stay with the radix.
+// with it (chartEvents().chartLeaving()), and its edits stay with the radix;
+// a comment window that keeps the chart (its save dialog cancelled) leaves
+// everything as it is.
 
 #include "core/ChartState.h"
 #include "derived/EngineMoment.h"
@@ -63,12 +65,14 @@ public:
     // A user's click on the mode's toolbar button: press when it is not shown,
     // else release.
     void click(DerivedMode mode);
-    // Press: the derived chart computed with the choices last made.
+    // Press: the derived chart computed with the choices last made. Release:
+    // the radix back with its record number and comment state. The mode's
+    // dialog cancelled: the mode Off; a derived chart on show gives way to the
+    // radix as on a release. Each leaves everything as it is when the words
+    // of a comment window on the chart shown stay unstored ("Abbruch" in the
+    // save dialog it offers).
     bool press(DerivedMode mode);
-    // Release: the radix back with its record number and comment state.
     void release(DerivedMode mode);
-    // The mode's dialog cancelled: the mode Off; a derived chart on show gives
-    // way to the radix as on a release.
     void cancel(DerivedMode mode);
 
     // The Septar chart of the Septar number septNrStr (empty: "10").
@@ -120,8 +124,9 @@ private:
     void radixReplaced();
     // Before a derived chart or the radix takes the place of the chart shown:
     // chartEvents().chartLeaving(), then the radix copy takes the comment of
-    // the radix on show.
-    void leaveChart();
+    // the radix on show. False when a window kept the chart (its save dialog
+    // cancelled): nothing changes.
+    bool leaveChart();
     // Before a derived chart replaces the radix: the radix's record number and
     // comment state aside (only while the radix is on show), then record 0,
     // the comment off and the entry marked as another chart.

@@ -80,20 +80,22 @@ void AcClock::tick()
         RunACUhr();
 }
 
-void AcClock::leaveShownChart()
+bool AcClock::leaveShownChart()
 {
     ChartState& s = m1();
     // An edited comment goes back into the chart that is shown, and the save
     // dialog offered for that chart is answered, before the clock's chart
-    // takes the record's place. A comment window still open then edits a
-    // file's record in the birth-data window: it gives its edits to that
-    // record.
-    emit chartEvents().chartLeaving();
+    // takes the record's place; its "Abbruch" keeps the chart. A comment
+    // window still open then edits a file's record in the birth-data window:
+    // it gives its edits to that record.
+    if (!chartEvents().mayLeaveChart())
+        return false;
     if (m_view && s.windows.isOpen(WindowSlot::Kommentar))
         m_view->closeCommentWindow();
     s.entry.HorRecNr = 0;
     markAnotherChart(s.entry);
     s.mode.Flg_Komment = false;
+    return true;
 }
 
 void AcClock::RunACUhr()
@@ -109,7 +111,13 @@ void AcClock::RunACUhr()
         // button does), which must not keep the clock from ticking.
         if (m_view)
             m_view->ensureChartWindow();
-        leaveShownChart();
+        if (!leaveShownChart()) {
+            // The chart stays, and the clock with it stands.
+            m_computing = false;
+            if (m_view)
+                m_view->setAcButtonPressed(false);
+            return;
+        }
         s.mode.Timerflag = 2;
         m_timer.start();
         if (m_view) {
@@ -128,11 +136,10 @@ void AcClock::RunACUhr()
         // the next moment's; the clock goes on once the window has closed
         // (asking for its words as any close does). Without that window the
         // moment goes as a stored chart goes when the clock starts.
-        if (s.windows.isOpen(WindowSlot::Kommentar)) {
+        if (s.windows.isOpen(WindowSlot::Kommentar) || !leaveShownChart()) {
             m_computing = false;
             return;
         }
-        leaveShownChart();
     }
     // Taken once the comment's save dialog is answered.
     fillPresentMoment(m_now());

@@ -54,7 +54,8 @@ public:
 
     // Starts the clock when it is stopped, then computes the chart of the
     // present moment (Module1.RunACUhr). Nothing while a run of the clock is
-    // still going. A failed run (the engine timed out or gave no usable
+    // still going, nor when the chart shown stays: words typed in its comment
+    // window whose save dialog was cancelled. A failed run (the engine timed out or gave no usable
     // reply) stops the clock after its one message, so a broken engine costs
     // one wait.
     void RunACUhr();
@@ -74,8 +75,9 @@ public:
 private:
     // Before the clock's moment takes the place of the chart shown: a comment
     // window on it finishes (its save dialog answered) and closes; the chart
-    // is another one, not stored, out of comment mode.
-    void leaveShownChart();
+    // is another one, not stored, out of comment mode. False when the save
+    // dialog's "Abbruch" kept the chart (and the window with its words).
+    bool leaveShownChart();
 
     QTimer m_timer; // ACTimer1
     AcClockView* m_view = nullptr;

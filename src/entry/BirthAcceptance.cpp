@@ -229,12 +229,12 @@ Check check(const EntryForm& form, const EphemerisFiles& files, bool flgAeq)
         return refuse(Field::Ort, placeMessage(), Shown::Box);
     const QString breite = canonicalCoordinate(form.breite, false);
     if (breite.isEmpty())
-        return refuse(Field::Breite,
-            beyondRange(form.breite, false) ? coordinateRangeMessage(false) : placeMessage(), Shown::Box);
+        return refuse(Field::Breite, beyondRange(form.breite, false) ? coordinateRangeMessage(false) : placeMessage(),
+            Shown::Box);
     const QString laenge = canonicalCoordinate(form.laenge, true);
     if (laenge.isEmpty())
-        return refuse(Field::Laenge,
-            beyondRange(form.laenge, true) ? coordinateRangeMessage(true) : placeMessage(), Shown::Box);
+        return refuse(
+            Field::Laenge, beyondRange(form.laenge, true) ? coordinateRangeMessage(true) : placeMessage(), Shown::Box);
 
     const QString typedZone = form.zone.trimmed();
     QString zone;
@@ -297,8 +297,10 @@ bool commit(const EntryForm& form, const Plan& plan, const Hooks& hooks)
 {
     // A comment window on the chart shown puts its edits into that chart's
     // comment, and the save dialog offered for it is answered, before
-    // anything changes: the question below then asks about that comment.
-    emit chartEvents().chartLeaving();
+    // anything changes: the question below then asks about that comment. Its
+    // "Abbruch" keeps the chart.
+    if (!chartEvents().mayLeaveChart())
+        return false;
     ChartState& s = m1();
     // No timer writes the chart from here on: the AC clock stops before the
     // question, and the question is asked before the copy goes in, so a
@@ -308,8 +310,8 @@ bool commit(const EntryForm& form, const Plan& plan, const Hooks& hooks)
         hooks.stopAcClock();
     // The comment the chart will hold: the file's with a file's record, else
     // the chart's own.
-    const bool keep = keepComment(BirthEntry::fromFile(s) ? s.draft.entry.Eing[EingField::Kommentar]
-                                                          : s.entry.Eing[EingField::Kommentar]);
+    const bool keep = keepComment(
+        BirthEntry::fromFile(s) ? s.draft.entry.Eing[EingField::Kommentar] : s.entry.Eing[EingField::Kommentar]);
 
     // What a failed computation puts back.
     const EntryState savedEntry = s.entry;

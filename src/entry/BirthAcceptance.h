@@ -80,8 +80,10 @@ void Chk_Kommentar();
 // the copy is then dropped. First chartEvents().chartLeaving() lets a comment
 // window on the chart shown finish with it; a running AC clock is stopped and
 // the comment question asked before the copy goes in. False when the
-// computation failed: the entry record, the flag word and the modes are as
-// they were before, the chart results are untouched and the copy stays.
+// computation failed, or when the save dialog offered for the shown chart's
+// comment words was cancelled: the entry record, the flag word and the modes
+// are as they were before, the chart results are untouched and the copy
+// stays.
 bool commit(const EntryForm& form, const Plan& plan, const Hooks& hooks);
 
 }

@@ -61,15 +61,15 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QTextEdit>
-#include <QPointer>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -131,6 +131,8 @@ private slots:
     void commentFinishesBeforeTheChartGoes();
     void quitAsksForTheCommentUntilStored_data();
     void quitAsksForTheCommentUntilStored();
+    void momentStoredDuringTheStepStays_data();
+    void momentStoredDuringTheStepStays();
     void oneCancelEndsTheCommentSave_data();
     void oneCancelEndsTheCommentSave();
     void quitAsksBeforeTheFileCommentGoes_data();
@@ -208,7 +210,7 @@ void TestChartOwner::init()
         m_saveStart = choice.start;
         return m_saveAnswer;
     };
-    ctx.dialogs.pause = [](int) { };
+    ctx.dialogs.pause = [](int) {};
     applyStartupValues(m1(), QDate(2024, 7, 1));
     m1().tables.Acuhr = QStringList {"", "Berlin", "52.31.00 N", "013.24.00 O", "DE", "", "Europe/Berlin"};
     m1().paths.PfadRsc = QStringLiteral(VK_RESOURCE_DIR);
@@ -284,8 +286,8 @@ void TestChartOwner::computeErika(const QString& time)
 void TestChartOwner::holdOther(GebDaten* w, const QString& how)
 {
     if (how == QLatin1String("AAF read") || how == QLatin1String("AAF read with comment")) {
-        m_openAnswer = writeFile(QStringLiteral("botha.AAF"),
-            how == QLatin1String("AAF read") ? kBotha : kBothaWithComment);
+        m_openAnswer
+            = writeFile(QStringLiteral("botha.AAF"), how == QLatin1String("AAF read") ? kBotha : kBothaWithComment);
         QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFlesen")));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         w = gebDaten();
@@ -355,8 +357,8 @@ QString TestChartOwner::read(const QString& reader)
         // Left of the wheel's centre: the age point's date on the page.
         m1().sizes.skalFaktor = 1.0;
         emit chartEvents().displayChanged();
-        QTest::mouseClick(
-            chart->findChild<HoroskopCanvas*>(QStringLiteral("Canvas1")), Qt::RightButton, Qt::NoModifier, QPoint(258, 306));
+        QTest::mouseClick(chart->findChild<HoroskopCanvas*>(QStringLiteral("Canvas1")), Qt::RightButton, Qt::NoModifier,
+            QPoint(258, 306));
         emit chartEvents().displayChanged();
         out = m1().trigger.AuslDatum + u'|' + hashOf(chart->buffer);
     } else if (reader == QLatin1String("time step")) {
@@ -444,8 +446,8 @@ void TestChartOwner::readersSeeTheChart()
     QVERIFY2(!expected.contains(QStringLiteral("(kein Bild)")) && !expected.contains(QStringLiteral("Meldungen")),
         qPrintable(expected));
     // Those that name the person name Erika.
-    static const QStringList naming {"save", "AAF sichern", "time step", "HoroskopDaten", "title", "picture export",
-        "drag"};
+    static const QStringList naming {
+        "save", "AAF sichern", "time step", "HoroskopDaten", "title", "picture export", "drag"};
     if (naming.contains(reader))
         QVERIFY2(expected.contains(QStringLiteral("Muster")), qPrintable(expected));
     const ChartStateSnapshot::Fields after = ChartStateSnapshot::take(m1());
@@ -583,23 +585,32 @@ void TestChartOwner::commentStaysWithItsRecord_data()
     // Erika's words, typed and not stored when the file is read: they go into
     // her comment and the save dialog is offered before the file's record opens.
     QTest::newRow("Erika's words, Speichern, Abbrechen")
-        << "Erika" << "Speichern" << "Abbrechen" << false
-        << "Horoskop Muster: Erikas Worte\n1 Muster: Erikas Worte";
+        << "Erika"
+        << "Speichern"
+        << "Abbrechen" << false << "Horoskop Muster: Erikas Worte\n1 Muster: Erikas Worte";
     QTest::newRow("Erika's words, Speichern, Berechnen")
-        << "Erika" << "Speichern" << "Berechnen" << false
-        << "Horoskop Botha: Notiz zu Pieter\n1 Muster: Erikas Worte";
+        << "Erika"
+        << "Speichern"
+        << "Berechnen" << false << "Horoskop Botha: Notiz zu Pieter\n1 Muster: Erikas Worte";
     // Not stored: they stay in the chart's comment, for the next "Sichern".
     QTest::newRow("Erika's words, Abbruch, Abbrechen")
-        << "Erika" << "Abbruch" << "Abbrechen" << false << "Horoskop Muster: Erikas Worte\n1 Muster: ";
+        << "Erika"
+        << "Abbruch"
+        << "Abbrechen" << false << "Horoskop Muster: Erikas Worte\n1 Muster: ";
     QTest::newRow("Erika's words, Abbruch, Berechnen")
-        << "Erika" << "Abbruch" << "Berechnen" << false << "Horoskop Botha: Notiz zu Pieter\n1 Muster: ";
+        << "Erika"
+        << "Abbruch"
+        << "Berechnen" << false << "Horoskop Botha: Notiz zu Pieter\n1 Muster: ";
     // Words typed into the file's comment belong to the file's record: they
     // become the chart's with "Berechnen" and go with the record otherwise.
     QTest::newRow("Pieter's words, Berechnen")
-        << "Pieter" << "" << "Berechnen" << true
+        << "Pieter"
+        << ""
+        << "Berechnen" << true
         << "Horoskop Botha: Notiz zu Pieter, Pieters Worte\n1 Muster: \n2 Botha: Notiz zu Pieter, Pieters Worte";
-    QTest::newRow("Pieter's words, Abbrechen")
-        << "Pieter" << "" << "Abbrechen" << false << "Horoskop Muster: \n1 Muster: ";
+    QTest::newRow("Pieter's words, Abbrechen") << "Pieter"
+                                               << ""
+                                               << "Abbrechen" << false << "Horoskop Muster: \n1 Muster: ";
 }
 
 // Stored Erika shown with her comment window open, then a file's record with
@@ -699,14 +710,26 @@ void TestChartOwner::quitAsksForTheCommentUntilStored_data()
     QTest::addColumn<QString>("cancelBy"); // the save dialog at the first quit
     QTest::addColumn<QString>("storeBy"); // then: the next quit's "Speichern", or "Sichern"
     QTest::addColumn<QString>("storedTime");
-    QTest::newRow("Abbruch") << false << "Abbruch" << "quit" << "14:30:00";
-    QTest::newRow("Escape") << false << "Escape" << "quit" << "14:30:00";
-    QTest::newRow("close box") << false << "close box" << "quit" << "14:30:00";
+    QTest::newRow("Abbruch") << false << "Abbruch"
+                             << "quit"
+                             << "14:30:00";
+    QTest::newRow("Escape") << false << "Escape"
+                            << "quit"
+                            << "14:30:00";
+    QTest::newRow("close box") << false << "close box"
+                               << "quit"
+                               << "14:30:00";
     // The quit stores her stored moment: the step was not taken ("Nehmen").
-    QTest::newRow("time step, Abbruch") << true << "Abbruch" << "quit" << "14:30:00";
-    QTest::newRow("time step, Escape") << true << "Escape" << "quit" << "14:30:00";
+    QTest::newRow("time step, Abbruch") << true << "Abbruch"
+                                        << "quit"
+                                        << "14:30:00";
+    QTest::newRow("time step, Escape") << true << "Escape"
+                                       << "quit"
+                                       << "14:30:00";
     // "Sichern" of the user during the step stores the chart shown.
-    QTest::newRow("time step, then Sichern") << true << "Abbruch" << "Sichern" << "14:31:00";
+    QTest::newRow("time step, then Sichern") << true << "Abbruch"
+                                             << "Sichern"
+                                             << "14:31:00";
 }
 
 // "Beenden" from the chart window, with the list open and words typed in the
@@ -783,13 +806,11 @@ void TestChartOwner::quitAsksForTheCommentUntilStored()
         QObject::disconnect(&chartEvents(), nullptr, &watcher, nullptr);
         QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
         QVERIFY(step && step->isVisible());
-        // The comment window closed: its dialog offered again, "Abbruch".
+        // It stored the words: the comment window closes without asking.
         windows.close(WindowSlot::Kommentar);
-        QCoreApplication::processEvents();
-        auto* dialog = windows.find<SaveHorDialog>(WindowSlot::SaveHorDialog);
-        QVERIFY(dialog);
-        dialog->BtnCancel_Action();
         settle();
+        QVERIFY(!windows.find(WindowSlot::SaveHorDialog));
+        QVERIFY(!commentWindow());
     } else {
         answer = QStringLiteral("Speichern");
         QVERIFY(!QuitSequence::quit(quit));
@@ -808,43 +829,155 @@ void TestChartOwner::quitAsksForTheCommentUntilStored()
     QVERIFY(!st.next());
 }
 
+void TestChartOwner::momentStoredDuringTheStepStays_data()
+{
+    QTest::addColumn<QString>("comment"); // its window opened before the step or during it
+    QTest::addColumn<int>("saves"); // the chart window's "Sichern" during the step, each after a step
+    QTest::addColumn<bool>("typedAfter"); // words typed after the last "Sichern"
+    QTest::addColumn<bool>("stepCancelled"); // the step's own "Abbruch" before the quit
+    QTest::addColumn<int>("askedAtQuit");
+    QTest::addColumn<QString>("storedTime"); // row 1 at the end
+    QTest::addColumn<QString>("headerTime"); // the time the comment's header names; empty: not looked at
+    // The header names the moment row 1 holds, not the one the step shows.
+    QTest::newRow("comment opened during the step") << "during" << 0 << false << false << 1 << "14:30:00"
+                                                    << "14:30:00";
+    // "Sichern" takes the words typed: nothing left to ask at the quit.
+    QTest::newRow("Sichern during the step") << "before" << 1 << false << false << 0 << "14:31:00"
+                                             << "";
+    // The quit's save keeps the moment stored and adds the words.
+    QTest::newRow("Sichern, words typed after") << "before" << 1 << true << false << 1 << "14:31:00"
+                                                << "";
+    QTest::newRow("Sichern twice, words typed after") << "before" << 2 << true << false << 1 << "14:32:00"
+                                                      << "";
+    QTest::newRow("Sichern, the step's Abbruch") << "before" << 1 << true << true << 1 << "14:31:00"
+                                                 << "";
+    QTest::newRow("Sichern, comment opened after") << "during" << 1 << false << false << 1 << "14:31:00"
+                                                   << "14:31:00";
+}
+
+// Stored Erika (14:30) and the time step running a minute a step; the chart
+// window's "Sichern" stores a stepped moment the user chose. The quit's save
+// of the comment's words (and the step's "Abbruch") never go back behind
+// that moment, and the comment's header names the moment stored.
+void TestChartOwner::momentStoredDuringTheStepStays()
+{
+    QFETCH(QString, comment);
+    QFETCH(int, saves);
+    QFETCH(bool, typedAfter);
+    QFETCH(bool, stepCancelled);
+    QFETCH(int, askedAtQuit);
+    QFETCH(QString, storedTime);
+    QFETCH(QString, headerTime);
+    computeErika();
+    QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
+    int offered = 0;
+    QObject watcher;
+    answerSaveDialogs(
+        watcher, [&offered] { ++offered; },
+        [](SaveHorDialog* dialog) {
+            MessageSink::Recorder rec(0);
+            dialog->BtnSpeichern_Action();
+        });
+    const auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto openComment = [this] {
+        QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasKommentar"), chartWindow()));
+        QVERIFY(commentWindow());
+        QTest::keyClicks(commentWindow()->textfeld(), QStringLiteral(" Erikas Worte"));
+    };
+    if (comment == QLatin1String("before"))
+        openComment();
+    QPointer<Stepping1> step = openTimeStep();
+    QVERIFY(step);
+    step->findChild<QRadioButton*>(QStringLiteral("RBAutostep"))->click();
+    // Running, its steps those made here.
+    step->findChild<QTimer*>(QStringLiteral("StepTimer"))->setInterval(24 * 3600 * 1000);
+    auto* sichern = chartWindow()->findChild<QToolButton*>(QStringLiteral("BBSichern"));
+    QVERIFY(sichern);
+    for (int i = 0; i < saves; ++i) {
+        QVERIFY(step->Berechne(1.0 / 60.0));
+        QTest::mouseClick(sichern, Qt::LeftButton);
+        settle();
+    }
+    QCOMPARE(offered, saves);
+    QVERIFY(step->Berechne(1.0 / 60.0));
+    if (comment == QLatin1String("during"))
+        openComment();
+    else if (typedAfter)
+        QTest::keyClicks(commentWindow()->textfeld(), QStringLiteral(" Nachtrag"));
+    if (stepCancelled) {
+        step->BtnClose_Action();
+        settle();
+        QCOMPARE(m1().entry.Eing[EingField::GebZeit], storedTime);
+    }
+
+    offered = 0;
+    QuitServices quit;
+    quit.closeAllWindows = &App::closeWindowsFromFront;
+    quit.prefsSave = [] {};
+    QVERIFY(!QuitSequence::quit(quit));
+    settle();
+    QCOMPARE(offered, askedAtQuit);
+    QVERIFY(!commentWindow());
+    QVERIFY(!step);
+    SqlStatement st = db().prepare(QStringLiteral("SELECT HRecNr, GebZeit, Kommentar FROM Horoskope"));
+    QVERIFY(st.next());
+    QCOMPARE(st.text(0) + u' ' + st.text(1), QStringLiteral("1 ") + storedTime);
+    const QString stored = st.text(2);
+    QVERIFY(!st.next());
+    QVERIFY2(stored.contains(QStringLiteral(" Erikas Worte")), qPrintable(stored));
+    QCOMPARE(stored.contains(QStringLiteral(" Nachtrag")), typedAfter);
+    if (!headerTime.isEmpty())
+        QCOMPARE(stored.section(u'\n', 2, 2), headerTime);
+}
+
 void TestChartOwner::commentFinishesBeforeTheChartGoes_data()
 {
     QTest::addColumn<QString>("road"); // what puts another chart in Erika's place
-    QTest::addColumn<QString>("answer"); // to the save dialog
+    QTest::addColumn<QStringList>("answers"); // to the save dialog, one try of the road each
     QTest::addColumn<QString>("shown"); // the chart then
     QTest::addColumn<QString>("kept");
-    QTest::newRow("stored chart from the list")
-        << "stored chart" << "Speichern" << "Pieter Botha|1" << "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte";
-    // The time step's tick waits while the dialog does: Erika is stored as shown.
-    QTest::newRow("stored chart, the time step running")
-        << "stored chart, time step" << "Speichern" << "Pieter Botha|1"
-        << "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte";
-    QTest::newRow("AC clock started")
-        << "AC clock" << "Speichern" << "AC-Uhr |0" << "Horoskop : \n1 Botha: \n2 Muster: Erikas Worte";
-    QTest::newRow("birth data, Berechnen")
-        << "birth data" << "Speichern" << "Pieter Botha|2" << "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte";
-    // Not stored: the words stay in Erika's chart, which comes back with them.
-    QTest::newRow("derived chart, Abbruch, then the radix back")
-        << "derived chart" << "Abbruch" << "Erika Muster|2" << "Horoskop Muster: Erikas Worte\n1 Botha: \n2 Muster: ";
+    const struct {
+        const char* name;
+        const char* road;
+        const char* shown;
+        const char* kept;
+    } roads[] = {
+        {"stored chart from the list", "stored chart", "Pieter Botha|1",
+            "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte"},
+        // The time step's tick waits while the dialog does: Erika is stored as shown.
+        {"stored chart, the time step running", "stored chart, time step", "Pieter Botha|1",
+            "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte"},
+        {"AC clock started", "AC clock", "AC-Uhr |0", "Horoskop : \n1 Botha: \n2 Muster: Erikas Worte"},
+        {"birth data, Berechnen", "birth data", "Pieter Botha|2",
+            "Horoskop Botha: \n1 Botha: \n2 Muster: Erikas Worte"},
+        // Released, the derived chart gives way to Erika, stored with the words.
+        {"derived chart, then the radix back", "derived chart", "Erika Muster|2",
+            "Horoskop Muster: Erikas Worte\n1 Botha: \n2 Muster: Erikas Worte"},
+    };
+    for (const auto& r : roads) {
+        QTest::addRow("%s, Speichern", r.name)
+            << r.road << QStringList {QStringLiteral("Speichern")} << r.shown << r.kept;
+        // "Abbruch" keeps Erika, her comment window and its words; the road
+        // tried again goes once the words are stored.
+        QTest::addRow("%s, Abbruch, then again", r.name)
+            << r.road << QStringList {QStringLiteral("Abbruch"), QStringLiteral("Speichern")} << r.shown << r.kept;
+    }
 }
 
-// Stored Erika shown, her comment window open with words typed and not
-// stored; another road puts another chart in her place. Before it does, the
-// comment window closes with the words in her comment and the save dialog is
-// answered for her, with her number; no word reaches the new chart.
 void TestChartOwner::oneCancelEndsTheCommentSave_data()
 {
     QTest::addColumn<QString>("save"); // what offers the save dialog first
     QTest::addColumn<QString>("cancel"); // how that dialog is cancelled
     QTest::addColumn<QString>("keptAfterCancel");
+    // The words go into the chart's comment as the dialog opens, whichever
+    // window offered it; cancelled, they stay there and in the window.
     const QString taken = QStringLiteral("Horoskop Muster: Erikas Worte\n1 Muster: ");
     for (const char* cancel : {"Abbruch", "Escape"}) {
         QTest::addRow("Beenden, %s", cancel) << "Beenden" << cancel << taken;
-        // The chart window's "Sichern" stores the chart's comment as it
-        // stands: the words stay in the comment window.
-        QTest::addRow("Sichern of the chart window, %s", cancel)
-            << "chart window" << cancel << "Horoskop Muster: \n1 Muster: ";
+        QTest::addRow("Sichern of the chart window, %s", cancel) << "chart window" << cancel << taken;
         QTest::addRow("Sichern of the comment window, %s", cancel) << "comment window" << cancel << taken;
     }
 }
@@ -868,15 +1001,17 @@ void TestChartOwner::oneCancelEndsTheCommentSave()
     QString answer = cancel;
     int offered = 0;
     QObject watcher;
-    answerSaveDialogs(watcher, [&] { ++offered; }, [&](SaveHorDialog* dialog) {
-        MessageSink::Recorder rec(0);
-        if (answer == QLatin1String("Speichern"))
-            dialog->BtnSpeichern_Action();
-        else if (answer == QLatin1String("Escape"))
-            QTest::keyClick(dialog->EditHorNr(), Qt::Key_Escape);
-        else
-            QTest::mouseClick(dialog->BtnCancel(), Qt::LeftButton);
-    });
+    answerSaveDialogs(
+        watcher, [&] { ++offered; },
+        [&](SaveHorDialog* dialog) {
+            MessageSink::Recorder rec(0);
+            if (answer == QLatin1String("Speichern"))
+                dialog->BtnSpeichern_Action();
+            else if (answer == QLatin1String("Escape"))
+                QTest::keyClick(dialog->EditHorNr(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(dialog->BtnCancel(), Qt::LeftButton);
+        });
     QuitServices quit;
     quit.closeAllWindows = [this] {
         TextFenster* w = commentWindow();
@@ -1012,33 +1147,44 @@ void TestChartOwner::quitAsksBeforeTheFileCommentGoes()
     QVERIFY(m1().entry == erika);
 }
 
+// Stored Erika shown, her comment window open with words typed and not
+// stored; another road is to put another chart in her place. Before it does,
+// the save dialog is answered for her, with her number: "Speichern" stores the
+// words in her row and the comment window closes, so no word reaches the new
+// chart; "Abbruch" keeps her chart, the window and its words, and the road
+// goes no further (the AC clock does not start).
 void TestChartOwner::commentFinishesBeforeTheChartGoes()
 {
     QFETCH(QString, road);
-    QFETCH(QString, answer);
+    QFETCH(QStringList, answers);
     QFETCH(QString, shown);
     QFETCH(QString, kept);
     computeBotha();
     QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
     AcClock& clock = AcClock::instance();
+    clock.setInterval(24 * 3600 * 1000); // no tick but those given here
     computeErika();
     QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("2"));
     const QString stored = person(m1().entry);
     QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasKommentar"), chartWindow()));
-    QVERIFY(commentWindow());
-    QCOMPARE(commentWindow()->windowTitle(), QStringLiteral("Kommentar zu HorRecNr= 2"));
-    QTest::keyClicks(commentWindow()->textfeld(), QStringLiteral(" Erikas Worte"));
+    QPointer<TextFenster> comment = commentWindow();
+    QVERIFY(comment);
+    QCOMPARE(comment->windowTitle(), QStringLiteral("Kommentar zu HorRecNr= 2"));
+    QTest::keyClicks(comment->textfeld(), QStringLiteral(" Erikas Worte"));
 
     Stepping1* step = nullptr;
     if (road.endsWith(QLatin1String("time step"))) {
         step = openTimeStep();
         QVERIFY(step);
         step->findChild<QRadioButton*>(QStringLiteral("RBAutostep"))->click();
+        // Running, its ticks those given here.
+        step->findChild<QTimer*>(QStringLiteral("StepTimer"))->setInterval(24 * 3600 * 1000);
     }
 
     // Each save dialog is answered as soon as the event loop turns (the time
     // step ticking first); noted are its proposal and the chart shown when
     // it is answered.
+    QString answer;
     QStringList answered;
     QObject watcher;
     answerSaveDialogs(watcher, {}, [&](SaveHorDialog* dialog) {
@@ -1054,22 +1200,57 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes()
             dialog->BtnCancel_Action();
     });
 
-    GebDaten* w = road == QLatin1String("birth data") ? holdBotha(QStringLiteral("typed date")) : nullptr;
-    if (road.startsWith(QLatin1String("stored chart"))) {
-        showStored(QStringLiteral("Botha"));
-    } else if (road == QLatin1String("AC clock")) {
-        AcClock::instance().RunACUhr();
-        AcClock::instance().StopAcUhr();
-    } else if (road == QLatin1String("derived chart")) {
-        MessageSink::Recorder rec(0);
-        QVERIFY(DerivedUi::modes(m_context->windows()).SelPlMC(0, 1)); // the Sun on the MC
-    } else if (road == QLatin1String("birth data")) {
-        QVERIFY(w);
-        MessageSink::Recorder rec(0); // "Nein": the new data without the shown chart's comment
-        QVERIFY(w->BtnOk_Action());
+    QPointer<GebDaten> w = road == QLatin1String("birth data") ? holdBotha(QStringLiteral("typed date")) : nullptr;
+    DerivedModes& derived = DerivedUi::modes(m_context->windows());
+    auto* acButton = chartWindow()->findChild<QToolButton*>(QStringLiteral("BBACUhr"));
+    QVERIFY(acButton);
+    for (const QString& given : std::as_const(answers)) {
+        answer = given;
+        const int asked = answered.size();
+        bool went = false;
+        if (road.startsWith(QLatin1String("stored chart"))) {
+            auto* list = qobject_cast<SucheHoroskop*>(m_context->windows().open(WindowSlot::SucheHoroskop));
+            QVERIFY(list);
+            QCoreApplication::processEvents();
+            const QAbstractItemModel* model = list->LB2()->model();
+            for (int row = 0; row < model->rowCount(); ++row)
+                for (int column = 0; column < model->columnCount(); ++column)
+                    if (model->index(row, column).data().toString() == QLatin1String("Botha"))
+                        list->LB2()->selectRow(row);
+            went = list->ShowHoroskop();
+            m_context->windows().close(WindowSlot::SucheHoroskop);
+        } else if (road == QLatin1String("AC clock")) {
+            QTest::mouseClick(acButton, Qt::LeftButton);
+            went = clock.isRunning();
+            QCOMPARE(acButton->isChecked(), went);
+            clock.StopAcUhr();
+        } else if (road == QLatin1String("derived chart")) {
+            MessageSink::Recorder rec(0);
+            went = derived.SelPlMC(0, 1); // the Sun on the MC
+            QCOMPARE(derived.isShown(DerivedMode::PlMC), went);
+        } else if (road == QLatin1String("birth data")) {
+            QVERIFY(w);
+            MessageSink::Recorder rec(0); // "Nein": the new data without the shown chart's comment
+            went = w->BtnOk_Action();
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(answered.mid(asked), QStringList {QStringLiteral("2|") + stored});
+        QVERIFY(!m_context->windows().find(WindowSlot::SaveHorDialog));
+        QCOMPARE(went, answer == QLatin1String("Speichern"));
+        if (went)
+            break;
+        // Erika stays shown, unstored words and all, with her comment window
+        // (and the birth-data window) as they were.
+        QCOMPARE(person(m1().entry), stored);
+        QVERIFY(comment);
+        QCOMPARE(commentWindow(), comment.data());
+        QVERIFY(comment->Flg_TextChanged());
+        QVERIFY(comment->textfeld()->toPlainText().endsWith(QStringLiteral(" Erikas Worte")));
+        QCOMPARE(commentsKept(), QStringLiteral("Horoskop Muster: Erikas Worte\n1 Botha: \n2 Muster: "));
+        QVERIFY(!clock.isRunning());
+        QCOMPARE(!w.isNull(), road == QLatin1String("birth data"));
     }
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The words were put away before the chart changed: no comment window
     // is left to write them anywhere.
     const bool leftOpen = commentWindow() != nullptr;
@@ -1077,10 +1258,10 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m_context->windows().find(WindowSlot::SaveHorDialog));
-    QCOMPARE(answered, QStringList {QStringLiteral("2|") + stored});
+    QCOMPARE(answered.size(), answers.size());
     QVERIFY(!leftOpen);
     if (road == QLatin1String("derived chart")) {
-        DerivedUi::modes(m_context->windows()).release(DerivedMode::PlMC);
+        derived.release(DerivedMode::PlMC);
         QCOMPARE(m1().entry.Eing[EingField::GebZeit], QStringLiteral("14:30:00"));
     }
     QCOMPARE(person(m1().entry).section(u'|', 0, 0) + u'|' + QString::number(m1().entry.HorRecNr), shown);
@@ -1329,7 +1510,8 @@ void TestChartOwner::timerDuringCommentQuestion()
     });
     QVERIFY(w->BtnOk_Action());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(rec.asked, QStringList {QStringLiteral("Soll der Kommentar des angezeigten Horoskops übernommen werden?")});
+    QCOMPARE(
+        rec.asked, QStringList {QStringLiteral("Soll der Kommentar des angezeigten Horoskops übernommen werden?")});
     QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'|')));
 
     QCOMPARE(person(m1().entry), QStringLiteral("Pieter Botha|01.03.1960 10:00:00|0"));
@@ -1612,7 +1794,10 @@ void TestChartOwner::timeStepCancelKeepsNewerChart()
                 differing << QString::number(f) + u':' + m1().entry.Eing[size_t(f)] + u'/' + kept[size_t(f)];
         QVERIFY2(differing.isEmpty(), qPrintable(differing.join(u' ')));
     } else {
-        QVERIFY(m1().entry == expected);
+        // The step's hold on the chart went with its window.
+        EntryState without = expected;
+        without.steps = StepHold();
+        QVERIFY(m1().entry == without);
     }
 }
 

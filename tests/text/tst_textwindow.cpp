@@ -6,9 +6,9 @@
 #include "chart/window/ChartWindowFixture.h"
 
 #include "app/AppContext.h"
+#include "app/FileTypes1.h"
 #include "app/QuitSequence.h"
 #include "app/ui/App.h"
-#include "app/FileTypes1.h"
 #include "app/ui/DesignForm.h"
 #include "app/ui/MenuBarModel.h"
 #include "app/ui/MenuDispatcher.h"
@@ -29,8 +29,8 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -232,22 +232,31 @@ void TstTextWindow::closeDecision_data()
     QTest::addColumn<bool>("open");
 
     const QString keep = QStringLiteral("Kommentar vorher");
-    QTest::newRow("file unchanged") << false << "Text" << "" << 0 << false << false << keep << false << false;
-    QTest::newRow("file changed, do not save") << false << "Text" << "x" << 2 << false << true << keep << false
-                                               << false;
-    QTest::newRow("file changed, cancel") << false << "Text" << "x" << 1 << false << true << keep << false << true;
+    QTest::newRow("file unchanged") << false << "Text"
+                                    << "" << 0 << false << false << keep << false << false;
+    QTest::newRow("file changed, do not save") << false << "Text"
+                                               << "x" << 2 << false << true << keep << false << false;
+    QTest::newRow("file changed, cancel") << false << "Text"
+                                          << "x" << 1 << false << true << keep << false << true;
     // Escape or the question's close button: as "Abbrechen", the window stays with its text.
     QTest::newRow("file changed, question closed")
-        << false << "Text" << "x" << MessageSink::Recorder::kClose << false << true << keep << false << true;
+        << false << "Text"
+        << "x" << MessageSink::Recorder::kClose << false << true << keep << false << true;
     QTest::newRow("file changed, Return saves")
-        << false << "Text" << "x" << MessageSink::Recorder::kReturn << true << true << keep << false << false;
-    QTest::newRow("file changed, save cancelled") << false << "Text" << "x" << 0 << false << true << keep << false
-                                                  << true;
-    QTest::newRow("file changed, saved") << false << "Text" << "x" << 0 << true << true << keep << false << false;
-    QTest::newRow("file emptied asks") << false << "Text" << "-" << 2 << false << true << keep << false << false;
-    QTest::newRow("comment unchanged") << true << "Alt" << "" << 0 << false << false << "Alt" << false << false;
-    QTest::newRow("comment changed") << true << "Alt" << " neu" << 0 << false << false << "Alt neu" << true << false;
-    QTest::newRow("comment emptied") << true << "Alt" << "-" << 0 << false << false << "" << true << false;
+        << false << "Text"
+        << "x" << MessageSink::Recorder::kReturn << true << true << keep << false << false;
+    QTest::newRow("file changed, save cancelled") << false << "Text"
+                                                  << "x" << 0 << false << true << keep << false << true;
+    QTest::newRow("file changed, saved") << false << "Text"
+                                         << "x" << 0 << true << true << keep << false << false;
+    QTest::newRow("file emptied asks") << false << "Text"
+                                       << "-" << 2 << false << true << keep << false << false;
+    QTest::newRow("comment unchanged") << true << "Alt"
+                                       << "" << 0 << false << false << "Alt" << false << false;
+    QTest::newRow("comment changed") << true << "Alt"
+                                     << " neu" << 0 << false << false << "Alt neu" << true << false;
+    QTest::newRow("comment emptied") << true << "Alt"
+                                     << "-" << 0 << false << false << "" << true << false;
 }
 
 void TstTextWindow::closeDecision()
@@ -425,7 +434,8 @@ void TstTextWindow::bigFileRefusedBeforeReading()
     MessageSink::Recorder recorder;
     w->fTxtIntoTextfeld(path);
     QCOMPARE(recorder.shown,
-        QStringList {QString::fromUtf8("Die Datei „gross.txt“ ist 16,5 MB groß. Das Textfenster öffnet Dateien bis 16,0 MB.")});
+        QStringList {
+            QString::fromUtf8("Die Datei „gross.txt“ ist 16,5 MB groß. Das Textfenster öffnet Dateien bis 16,0 MB.")});
     QCOMPARE(w->textfeld()->toPlainText(), QStringLiteral("vorher"));
     QCOMPARE(w->file(), QString());
 }
@@ -520,7 +530,9 @@ void TstTextWindow::longLinesSavedAsTheyWere_data()
     QTest::newRow("one line") << "eine.txt" << line;
     QTest::newRow("long paragraphs") << "absaetze.txt" << line + "\n\n" + line.left(70000) + "\nkurz\n";
     QTest::newRow("no space") << "ohne.txt" << QByteArray(100000, 'x');
-    QTest::newRow("rtf") << "eine.rtf" << "{\\rtf1\\ansi " + line.replace("\xC3\xA4", "\\'e4").replace("\xF0\x9F\x98\x80", "\\u-10179?\\u-8704?") + "\\par kurz}";
+    QTest::newRow("rtf") << "eine.rtf"
+                         << "{\\rtf1\\ansi "
+            + line.replace("\xC3\xA4", "\\'e4").replace("\xF0\x9F\x98\x80", "\\u-10179?\\u-8704?") + "\\par kurz}";
 }
 
 void TstTextWindow::longLinesSavedAsTheyWere()
@@ -1005,15 +1017,19 @@ void TstTextWindow::longListAppendsInSteps()
 void TstTextWindow::acClockClosesEditedCommentFirst_data()
 {
     QTest::addColumn<bool>("running");
-    QTest::newRow("the clock started") << false;
+    QTest::addColumn<int>("answer"); // the save dialog's result: 1 "Speichern", 0 "Abbruch"
+    QTest::newRow("the clock started, Speichern") << false << 1;
+    // The chart stays with the window and its words; the clock stands.
+    QTest::newRow("the clock started, Abbruch") << false << 0;
     // The moment shown stored as record 5 while the clock runs: its ticks
     // leave it while its comment window is open; the window's own close asks.
-    QTest::newRow("a tick over the moment stored") << true;
+    QTest::newRow("a tick over the moment stored") << true << 0;
 }
 
 void TstTextWindow::acClockClosesEditedCommentFirst()
 {
     QFETCH(bool, running);
+    QFETCH(int, answer);
     ChartWindowFixture::openWindow();
     AcClock& clock = AcClock::instance();
     if (running) {
@@ -1023,15 +1039,16 @@ void TstTextWindow::acClockClosesEditedCommentFirst()
     }
     m1().entry.HorRecNr = 5;
     m1().entry.Eing[EingField::Kommentar] = QStringLiteral("Alt");
-    TextFenster* w = openCommentWindow(5);
+    QPointer<TextFenster> w = openCommentWindow(5);
     typeAtEnd(w, QStringLiteral(" neu"));
 
     // The clock waits until the save dialog is answered: the chart is still
     // record 5 then.
     qint64 recordAtAnswer = -1;
-    QTimer::singleShot(0, QCoreApplication::instance(), [&recordAtAnswer] {
+    QTimer::singleShot(0, QCoreApplication::instance(), [&recordAtAnswer, answer] {
         recordAtAnswer = m1().entry.HorRecNr;
-        ChartWindowFixture::context().windows().close(WindowSlot::SaveHorDialog);
+        if (AppWindow* dialog = ChartWindowFixture::context().windows().find(WindowSlot::SaveHorDialog))
+            dialog->done(answer);
     });
     if (running) {
         clock.tick();
@@ -1045,6 +1062,7 @@ void TstTextWindow::acClockClosesEditedCommentFirst()
     } else {
         clock.RunACUhr();
     }
+    const bool started = clock.isRunning();
     clock.StopAcUhr();
     clock.setInterval(AcClock::kIntervalMs);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -1052,9 +1070,19 @@ void TstTextWindow::acClockClosesEditedCommentFirst()
     QCOMPARE(SaveDialogStandIn::opened, 1);
     QCOMPARE(SaveDialogStandIn::recordNumber, qint64(5));
     QCOMPARE(SaveDialogStandIn::comment, QStringLiteral("Alt neu"));
-    QVERIFY(!m1().windows.isOpen(WindowSlot::Kommentar));
-    QCOMPARE(m1().entry.HorRecNr, qint64(0));
-    QVERIFY(!m1().mode.Flg_Komment);
+    const bool kept = !running && answer == 0;
+    QCOMPARE(started, !kept);
+    QCOMPARE(m1().windows.isOpen(WindowSlot::Kommentar), kept);
+    QCOMPARE(m1().entry.HorRecNr, qint64(kept ? 5 : 0));
+    QCOMPARE(m1().mode.Flg_Komment, kept);
+    if (!kept)
+        return;
+    QCOMPARE(w->textfeld()->toPlainText(), QStringLiteral("Alt neu"));
+    QVERIFY(w->Flg_TextChanged());
+    QCOMPARE(m1().entry.Eing[EingField::Kommentar], QStringLiteral("Alt neu"));
+    // Its next close offers the dialog again.
+    w->close();
+    QCOMPARE(SaveDialogStandIn::opened, 2);
 }
 
 void TstTextWindow::quitAsksTheTextWindowsFirst_data()
@@ -1062,11 +1090,16 @@ void TstTextWindow::quitAsksTheTextWindowsFirst_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("quitGoesOn");
-    QTest::newRow("comment, Speichern") << "comment" << "Speichern" << true;
-    QTest::newRow("comment, Abbruch") << "comment" << "Abbruch" << false;
-    QTest::newRow("comment, dialog's close box") << "comment" << "close box" << false;
-    QTest::newRow("changed file, Abbrechen") << "file" << "Abbrechen" << false;
-    QTest::newRow("changed file, Nicht sichern") << "file" << "Nicht sichern" << true;
+    QTest::newRow("comment, Speichern") << "comment"
+                                        << "Speichern" << true;
+    QTest::newRow("comment, Abbruch") << "comment"
+                                      << "Abbruch" << false;
+    QTest::newRow("comment, dialog's close box") << "comment"
+                                                 << "close box" << false;
+    QTest::newRow("changed file, Abbrechen") << "file"
+                                             << "Abbrechen" << false;
+    QTest::newRow("changed file, Nicht sichern") << "file"
+                                                 << "Nicht sichern" << true;
 }
 
 // "Beenden" from the chart window with words typed in a comment or text

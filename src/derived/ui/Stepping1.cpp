@@ -1,6 +1,7 @@
 #include "derived/ui/Stepping1.h"
 
 #include "app/ui/DesignForm.h"
+#include "core/BirthEntry.h"
 #include "core/ChartEvents.h"
 #include "core/ChartTimers.h"
 #include "derived/TimeStep.h"
@@ -97,8 +98,8 @@ Stepping1::Stepping1(QWidget* parent)
     if (m1().mode.Flg_ACUhr || AcClock::instance().isRunning())
         AcClock::instance().StopAcUhr();
     m1().mode.Flg_ACUhr = false;
-    m_orgEing = m1().entry.Eing;
-    m_chart = m1().entry.chartSerial;
+    EntryState& entry = m1().entry;
+    entry.steps = StepHold {entry.chartSerial, entry.Eing, {}};
     StepTimer.stop();
     m1().mode.Flg_Stepp = true;
     connect(&chartEvents(), &ChartEvents::chartChanged, this, &Stepping1::chartReplaced);
@@ -107,6 +108,8 @@ Stepping1::Stepping1(QWidget* parent)
 Stepping1::~Stepping1()
 {
     m1().mode.Flg_Stepp = false;
+    if (isOpen())
+        m1().entry.steps = StepHold();
 }
 
 bool Stepping1::computeOwn(bool newUT)
@@ -119,20 +122,19 @@ bool Stepping1::computeOwn(bool newUT)
 
 bool Stepping1::ownChart() const
 {
-    return m1().entry.chartSerial == m_chart;
+    return m1().entry.chartSerial == m1().entry.steps.chart;
 }
 
 void Stepping1::chartReplaced()
 {
     // A redraw or a computation of the same chart (the data sheet, a transit
     // overlay, a comment or subtitle written) leaves the chart this dialog made.
-    if (m_computing || ownChart())
+    if (m_computing || ownChart() || !isOpen())
         return;
     if (StepTimer.isActive())
         stopStepping();
-    m_orgEing.reset();
-    m_stepped.reset();
-    m_chart = m1().entry.chartSerial;
+    EntryState& entry = m1().entry;
+    entry.steps = StepHold {entry.chartSerial, std::nullopt, {}};
 }
 
 bool Stepping1::Berechne(double hours)
@@ -142,18 +144,16 @@ bool Stepping1::Berechne(double hours)
     if (!m)
         return false;
     // The first step on a chart this dialog did not make keeps its record.
-    if (!m_orgEing || !ownChart()) {
-        m_orgEing = e;
-        m_stepped.reset();
-        m_chart = m1().entry.chartSerial;
-    }
+    if (!m1().entry.steps.chosen || !ownChart())
+        m1().entry.steps = StepHold {m1().entry.chartSerial, e, {}};
     const EingRecord before = e;
     e[EingField::GebDatum] = m->date;
     e[EingField::GebZeit] = m->time;
     const bool computed = computeOwn(true);
-    for (size_t f = 0; f < e.size(); ++f)
-        if (e[f] != before[f])
-            m_stepped.set(f);
+    EntryState& entry = m1().entry;
+    for (size_t f = 0; f < entry.Eing.size(); ++f)
+        if (entry.Eing[f] != before[f])
+            entry.steps.moved.set(f);
     return computed;
 }
 
@@ -189,14 +189,14 @@ bool Stepping1::BtnClose_Action()
 {
     StepTimer.stop();
     // Only the chart the steps moved goes back; another chart that replaced
-    // it since stays. The fields the steps wrote go back; what was written
-    // meanwhile into others (a comment typed, a subtitle) stays.
+    // it since stays. The fields the steps wrote go back to the moment the
+    // user chose last (a "Speichern" during the steps chose the moment it
+    // stored); what was written meanwhile into others (a comment typed, a
+    // subtitle) stays.
     bool computed = true;
-    if (m_orgEing && ownChart()) {
-        EingRecord& e = m1().entry.Eing;
-        for (size_t f = 0; f < e.size(); ++f)
-            if (m_stepped.test(f))
-                e[f] = (*m_orgEing)[f];
+    ChartState& s = m1();
+    if (s.entry.steps.chosen && ownChart()) {
+        s.entry.Eing = BirthEntry::chosenRecord(s);
         computed = computeOwn(true);
     }
     close();
@@ -212,5 +212,8 @@ void Stepping1::closeEvent(QCloseEvent* event)
 {
     StepTimer.stop();
     m1().mode.Flg_Stepp = false;
+    // Closed any way but "Abbruch": the chart as the steps left it is the
+    // user's choice.
+    m1().entry.steps = StepHold();
     AppWindow::closeEvent(event);
 }

@@ -3,17 +3,18 @@
 // the value of Wert in the unit of PopUp1, once ("SingleStep") or every 500 ms
 // ("AutoStep") until "Stop", recomputing the chart after each step.
 // "Nehmen" keeps the last stepped chart; "Abbruch" brings back the date and
-// time as they stood before the steps (with every field the steps changed),
-// but only while the chart shown is the one the steps moved: its serial
-// (EntryState::chartSerial) is still the one this dialog noted. A comment
-// typed, a subtitle written or a transit overlay shown meanwhile leave it that
-// chart, and "Abbruch" keeps the comment. Another chart put in its place
-// (birth data, a stored chart, a derived chart, the AC clock) ends the auto
-// step and drops the kept record, and "Abbruch" then leaves that chart as it
-// is (a step made on it afterwards keeps it anew). The save at the quit (a
-// comment's words) ends it by "Abbruch" before the row is written: the steps
-// were never taken. Slot 13, position key "Stepping"; while it is open
-// Flg_Stepp is set.
+// time as the user chose them last: as they stood before the steps, or as a
+// "Speichern" during the steps stored them (with every field the steps
+// changed; EntryState::steps holds them). It does so only while the chart
+// shown is the one the steps moved: its serial (EntryState::chartSerial) is
+// still the one noted there. A comment typed, a subtitle written or a transit
+// overlay shown meanwhile leave it that chart, and "Abbruch" keeps the
+// comment. Another chart put in its place (birth data, a stored chart, a
+// derived chart, the AC clock) ends the auto step and drops the kept record,
+// and "Abbruch" then leaves that chart as it is (a step made on it afterwards
+// keeps it anew). The save at the quit (a comment's words) ends it by
+// "Abbruch" before the row is written: the steps not chosen were never taken.
+// Slot 13, position key "Stepping"; while it is open Flg_Stepp is set.
 
 #include "app/ui/AppWindow.h"
 #include "app/ui/ChartCompanions.h"
@@ -21,9 +22,7 @@
 
 #include <QTimer>
 
-#include <bitset>
 #include <functional>
-#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -63,11 +62,6 @@ private:
     bool computeOwn(bool newUT);
 
     QTimer StepTimer; // 500 ms, found by its name
-    // The entry record before the steps; empty once another chart took the
-    // place of the one stepped.
-    std::optional<EingRecord> m_orgEing;
-    std::bitset<std::tuple_size_v<EingRecord>> m_stepped; // the fields the steps changed
-    quint64 m_chart = 0; // EntryState::chartSerial of the chart stepped
     bool m_computing = false; // a computation of this dialog is going on
     QLineEdit* m_Wert = nullptr;
     QComboBox* m_PopUp1 = nullptr;

@@ -186,9 +186,9 @@ bool SaveHorDialog::BtnSpeichern_Action()
     // share is overwritten only when the user says so: Return and closing the
     // box cancel.
     if (!question->isEmpty()) {
-        const int answer = MessageSink::ask(
-            *question, {QStringLiteral("Überschreiben"), QStringLiteral("Neue Nummer"), QStringLiteral("Abbruch")},
-            QString(), MessageSink::keep(2));
+        const int answer = MessageSink::ask(*question,
+            {QStringLiteral("Überschreiben"), QStringLiteral("Neue Nummer"), QStringLiteral("Abbruch")}, QString(),
+            MessageSink::keep(2));
         if (answer == 1) {
             proposeFreeNumber();
             return false;
@@ -199,8 +199,10 @@ bool SaveHorDialog::BtnSpeichern_Action()
         }
     }
     // The quit stores the chart the comment's words belong to, never a moment
-    // the time step has not had confirmed ("Nehmen"): the step's "Abbruch"
-    // puts the time back first. "Sichern" of the user stores the chart shown.
+    // the time step has not had confirmed: the step's "Abbruch" first puts
+    // back the moment chosen last, which is the one the row holds when the
+    // chart was stored during the steps. "Sichern" of the user stores the
+    // chart shown.
     if (QuitSequence::closingWindows()) {
         auto* step = dynamic_cast<TimeStepControl*>(m_windows.find(WindowSlot::Stepping1));
         if (step && !step->BtnClose_Action())

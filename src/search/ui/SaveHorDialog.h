@@ -4,9 +4,9 @@
 // table Horoskope with the record number in its field.
 //
 // Registry slot SaveHorDialog, key "Horoskop sichern"; application-modal.
-// Open it through the registry (windows->open(WindowSlot::SaveHorDialog)),
-// after putting a changed comment into field 20; nothing is passed in or
-// read back. It proposes the chart's own number when the chart is stored,
+// Open it through the registry (windows->open(WindowSlot::SaveHorDialog));
+// nothing is passed in or read back. An open comment window on the chart
+// puts its words into field 20 as the dialog opens. It proposes the chart's own number when the chart is stored,
 // else the highest stored number + 1; a number whose row holds other names,
 // belongs to another chart or is shared by several rows is overwritten only
 // after a question ("Überschreiben" / "Neue Nummer" / "Abbruch"). A successful save sets

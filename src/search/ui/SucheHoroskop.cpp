@@ -578,8 +578,10 @@ bool SucheHoroskop::ShowHoroskop()
     const Datenbank::StoredNames shown = shownRow(row);
     const bool asChart = StoredChartLoader::modeOf(m1().mode) == StoredChartLoader::Mode::Chart;
     // A comment window on the chart shown finishes with it first (the save
-    // dialog it offers answered); the row is read as it is stored after that.
-    if (asChart && !outliveWait([] { emit chartEvents().chartLeaving(); }))
+    // dialog it offers answered; its "Abbruch" keeps the chart); the row is
+    // read as it is stored after that.
+    bool leaves = true;
+    if (asChart && (!outliveWait([&leaves] { leaves = chartEvents().mayLeaveChart(); }) || !leaves))
         return false;
     // The row as it is stored now, if it is still the one shown.
     const std::optional<QStringList> stored = Datenbank::stillStored(Datenbank::DuvirOV(), shown);

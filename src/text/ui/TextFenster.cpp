@@ -1,13 +1,13 @@
 #include "text/ui/TextFenster.h"
 
 #include "app/AppContext.h"
-#include "app/QuitSequence.h"
 #include "app/FileTypes1.h"
+#include "app/QuitSequence.h"
 #include "app/ui/DesignForm.h"
 #include "app/ui/MenuBarModel.h"
 #include "app/ui/MenuDispatcher.h"
-#include "app/ui/PrintBackend.h"
 #include "app/ui/Menueleiste.h"
+#include "app/ui/PrintBackend.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/BirthEntry.h"
 #include "core/ChartEvents.h"
@@ -45,12 +45,12 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardPaths>
-#include <QThread>
-#include <QTimer>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -142,7 +142,8 @@ void Textfeld::insertFromMimeData(const QMimeData* source)
     if (source->hasFormat(QLatin1String(kStyledMimeType))) {
         // A copy of this program's text areas: hidden text included.
         QTextCursor cursor = textCursor();
-        RtfTextDocument::insert(cursor, RtfReader::read(QString::fromUtf8(source->data(QLatin1String(kStyledMimeType)))));
+        RtfTextDocument::insert(
+            cursor, RtfReader::read(QString::fromUtf8(source->data(QLatin1String(kStyledMimeType)))));
         setTextCursor(cursor);
     } else {
         QTextEdit::insertFromMimeData(source);
@@ -249,7 +250,7 @@ void ColourBox::mousePressEvent(QMouseEvent*)
 
 TextFenster::TextFenster(AppContext& ctx, bool commentMode, QWidget* parent)
     : AppWindow(commentMode ? WindowSlot::Kommentar : WindowSlot::TextFenster,
-          commentMode ? QStringLiteral("HorKommentar") : QStringLiteral("Textfenster"), parent)
+        commentMode ? QStringLiteral("HorKommentar") : QStringLiteral("Textfenster"), parent)
     , m_ctx(ctx)
     , m_comment(commentMode)
 {
@@ -261,8 +262,13 @@ TextFenster::TextFenster(AppContext& ctx, bool commentMode, QWidget* parent)
     showMenuBar(Menueleiste2());
     setMinimumSize(300, 400);
     resize(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height());
-    if (m_comment)
+    if (m_comment) {
         connect(&chartEvents(), &ChartEvents::chartLeaving, this, &TextFenster::closeBeforeChartLeaves);
+        connect(&chartEvents(), &ChartEvents::windowOpened, this, [this](int slot) {
+            if (slot == WindowSlot::SaveHorDialog)
+                followSaveDialog();
+        });
+    }
 }
 
 TextFenster::~TextFenster()
@@ -342,10 +348,10 @@ void TextFenster::buildControls()
     // The text modules: the templates of the folder as it is now; a window
     // made later lists what was added since.
     m_Vorlagen0 = form->get<QComboBox>(u"Vorlagen0");
-    m_templateFolder = TextTemplates::subFolder(
-        TextTemplates::interpretationFolder(
-            m1().paths.PfadAstroTexte, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)),
-        QStringLiteral("Vorlagen"));
+    m_templateFolder
+        = TextTemplates::subFolder(TextTemplates::interpretationFolder(m1().paths.PfadAstroTexte,
+                                       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)),
+            QStringLiteral("Vorlagen"));
     m_Vorlagen0->addItems(TextTemplates::templateNames(m_templateFolder));
     m_Vorlagen0->setCurrentIndex(-1);
     m_Vorlagen0->setEnabled(m_Vorlagen0->count() > 0);
@@ -480,8 +486,10 @@ void TextFenster::TextFensterModus(bool commentMode, qint64 recordNumber)
     m_owner = owner;
     EntryState& entry = BirthEntry::commentEntry(s);
     QString& comment = entry.Eing[size_t(EingField::Kommentar)];
+    // The header names the moment the user chose, not one a time step shows
+    // meanwhile: the one the chart's row holds, and the quit's save stores.
     if (!BirthEntry::commentFromAaf(s) && TextCodec::TestRtfEmpty(comment))
-        comment = CommentHeader::forEntry(entry.Eing);
+        comment = CommentHeader::forEntry(owner.copy == 0 ? BirthEntry::chosenRecord(s) : entry.Eing);
     m_styled = TextCodec::isRtf(comment);
     loadDocument(comment, m_styled);
     m_commentLoaded = true;
@@ -499,7 +507,8 @@ bool TextFenster::commitComment()
     EntryState* entry = BirthEntry::ownedEntry(s, m_owner);
     if (!entry)
         return false;
-    const QString text = m_styled ? RtfTextDocument::toRtf(*m_text->document()) : LongLines::plainText(*m_text->document());
+    const QString text
+        = m_styled ? RtfTextDocument::toRtf(*m_text->document()) : LongLines::plainText(*m_text->document());
     entry->Eing[size_t(EingField::Kommentar)] = text;
     if (m_changed && BirthEntry::ownedByOpenCopy(s, m_owner))
         s.draft.commentTyped = true;
@@ -510,14 +519,25 @@ void TextFenster::openSaveDialog()
 {
     if (!m_ctx.windows || !m_ctx.windows->isRegistered(WindowSlot::SaveHorDialog))
         return;
-    AppWindow* dialog = m_ctx.windows->open(WindowSlot::SaveHorDialog);
+    m_ctx.windows->open(WindowSlot::SaveHorDialog);
+}
+
+void TextFenster::followSaveDialog()
+{
+    ChartState& s = m1();
+    if (!isOpen() || BirthEntry::ownedEntry(s, m_owner) != &s.entry || !m_ctx.windows)
+        return;
+    const QPointer<AppWindow> dialog = m_ctx.windows->find(WindowSlot::SaveHorDialog);
     if (!dialog)
         return;
+    // Whoever offers the dialog (this window, the chart window's "Sichern",
+    // the quit), it stores the chart with the words typed here.
+    if (m_changed)
+        commitComment();
     // "Speichern" ends it with 1: the text as it stands is stored with the
     // chart. "Abbruch" and the close box leave it not stored.
-    const QPointer<AppWindow> answering(dialog);
-    connect(dialog, &AppWindow::closed, this, [this, answering] {
-        if (answering && answering->result() == 1)
+    connect(dialog, &AppWindow::closed, this, [this, dialog] {
+        if (dialog && dialog->result() == 1)
             m_stored = true;
     });
 }
@@ -588,10 +608,17 @@ void TextFenster::closeBeforeChartLeaves()
     ChartState& s = m1();
     if (!isOpen() || BirthEntry::ownedEntry(s, m_owner) != &s.entry)
         return;
-    WindowRegistry* windows = m_ctx.windows;
+    // Words not stored: the other chart comes once the save dialog has stored
+    // them. Its "Abbruch" (or close box) keeps the chart, and this window
+    // with its words, as the quit's does.
+    if (m_changed && !m_stored) {
+        commitComment();
+        if (!saveDialogAnswered()) {
+            chartEvents().keepChart();
+            return;
+        }
+    }
     close();
-    // The other chart comes once the dialog is answered.
-    waitForSaveDialog(windows);
 }
 
 void TextFenster::closeEvent(QCloseEvent* event)
@@ -699,8 +726,8 @@ std::optional<bool> TextFenster::insertFile(
     QTextCursor at;
     int start = 0;
 
-    LongWork::Wait wait(QStringLiteral("Textfenster"),
-        QStringLiteral("„%1“ wird geladen.").arg(QFileInfo(path).fileName()));
+    LongWork::Wait wait(
+        QStringLiteral("Textfenster"), QStringLiteral("„%1“ wird geladen.").arg(QFileInfo(path).fileName()));
     wait.onAbort([job] { job->cancel = true; });
     wait.setShowAfterMs(progressDelay());
     QObject context;
@@ -970,7 +997,8 @@ bool TextFenster::writeTo(const QString& path)
 {
     // RTF files get the styled text; text files and any other target the plain text.
     const bool rtf = FileTypes1::typeOf(path) == FileTypes1::Rtf().name;
-    const QString content = rtf ? RtfTextDocument::toRtf(*m_text->document()) : LongLines::plainText(*m_text->document());
+    const QString content
+        = rtf ? RtfTextDocument::toRtf(*m_text->document()) : LongLines::plainText(*m_text->document());
     QString error;
     if (TextFiles::writeAtomically(path, TextCodec::encodeTextFile(content), &error))
         return true;
@@ -1025,7 +1053,7 @@ void TextFenster::styleSelection(const std::function<void(QTextCharFormat&)>& ch
 
 void TextFenster::Schriftmenue_Change(const QString& family)
 {
-    styleSelection([&family](QTextCharFormat& f) { f.setFontFamilies(QStringList{family}); });
+    styleSelection([&family](QTextCharFormat& f) { f.setFontFamilies(QStringList {family}); });
 }
 
 void TextFenster::Groessemenue_Change(int row)
@@ -1146,9 +1174,8 @@ void TextFenster::printStyledText()
 
 bool TextFenster::menuAction(const QString& itemName)
 {
-    const auto is = [&itemName](const char* name) {
-        return itemName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-    };
+    const auto is
+        = [&itemName](const char* name) { return itemName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     if (is("AblageNeu")) {
         m1().mode.Flg_Komment = false;
         Opentxtfile();
@@ -1208,5 +1235,6 @@ void TextFenster::enableMenuItems()
     setItemEnabled(QStringLiteral("BearbeitenFinden"), true);
     setItemEnabled(QStringLiteral("BearbeitenErsetzen"), true);
     setItemEnabled(QStringLiteral("EditSelectAll"), true);
-    setItemEnabled(QStringLiteral("AblageAstrologie"), m_ctx.windows && m_ctx.windows->isRegistered(WindowSlot::Horoskop));
+    setItemEnabled(
+        QStringLiteral("AblageAstrologie"), m_ctx.windows && m_ctx.windows->isRegistered(WindowSlot::Horoskop));
 }

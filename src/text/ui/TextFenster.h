@@ -4,11 +4,13 @@
 //     of the current chart, entry field Kommentar; a changed comment goes back
 //     into the entry record when the window closes, and the save dialog of the
 //     horoscope follows; before another chart takes the chart's place
-//     (chartEvents().chartLeaving()) a window on the chart closes so, and the
-//     change waits until the save dialog is answered; the dialog's "Abbruch"
-//     leaves an open window with its words, and its next close offers the
-//     dialog again. The comment of a file's record not computed yet stays
-//     with that record; the quit asks before it drops words typed for it;
+//     (chartEvents().chartLeaving()) a window on the chart closes so, once
+//     the save dialog stored its words; the dialog's "Abbruch" leaves an open
+//     window with its words (and the chart in place, when another was about to
+//     come), and its next close offers the dialog again. Whoever opens the
+//     save dialog, it stores the words typed for the chart. The comment of a
+//     file's record not computed yet stays with that record; the quit asks
+//     before it drops words typed for it;
 //   file mode (slot TextFenster, position "Textfenster"): edits a free text or
 //     a ".txt"/".rtf" file; closing a changed text asks whether to save it.
 // Several file windows may be open; the newest holds the slot. Each window
@@ -20,14 +22,14 @@
 // changes the selection, marks the text changed and makes it a styled text.
 
 #include "app/ui/AppWindow.h"
-#include "app/ui/MenuCommandTarget.h"
 #include "app/ui/ChartCompanions.h"
+#include "app/ui/MenuCommandTarget.h"
 #include "core/BirthEntry.h"
 #include "text/TextSearch.h"
 
 #include <QColor>
-#include <QTextCursor>
 #include <QPointer>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -193,14 +195,19 @@ private:
     void syncTools();
     void styleSelection(const std::function<void(QTextCharFormat&)>& change);
     bool askBeforeClose();
-    // chartLeaving: a window on the chart shown closes as on the close box,
-    // and returns once the save dialog it offered is answered. One on a
+    // chartLeaving: a window on the chart shown with words not stored offers
+    // the save dialog and waits for it; "Speichern" closes the window, and
+    // "Abbruch" keeps it and the chart (ChartEvents::keepChart). One on a
     // file's record in the birth-data window stays with that record.
     void closeBeforeChartLeaves();
     // Puts the text into the comment of the record it was loaded from; false
     // when that record is gone (a file's record left without "Berechnen").
     bool commitComment();
     void openSaveDialog();
+    // The save dialog opened, by whichever window: a window on the chart
+    // puts its words into the chart's comment and notes whether the dialog
+    // stored them.
+    void followSaveDialog();
     // The quit's close of a changed comment: the save dialog, and true once
     // it stored the chart ("Speichern"); false after "Abbruch".
     bool saveDialogAnswered();

@@ -64,6 +64,15 @@ template <typename T, size_t N> void put(QDataStream& out, const std::array<T, N
         put(out, x);
 }
 
+inline void put(QDataStream& out, const StepHold& v)
+{
+    put(out, v.chart);
+    put(out, v.chosen.has_value());
+    if (v.chosen)
+        put(out, *v.chosen);
+    out << QString::fromStdString(v.moved.to_string());
+}
+
 template <typename... T> void add(Fields& fields, const char* group, const char* names, const T&... values)
 {
     const QStringList n = QString::fromLatin1(names).split(QLatin1Char(','));
@@ -112,16 +121,16 @@ inline Fields take(const ChartState& st)
         Q_UNUSED(draft);
     }
     VK_SNAPSHOT(f, "entry", st.entry, Eing, TrEing, tmp_Eing, tmpA_Eing, TmpS_Eing, tmpP_Eing, TmpT_Eing, HFlags,
-        HorArt, HTyp, HsSystem, Flg_Jul, Flg_BC, HTypNr, HorRecNr, Src_Art, Src_Qu, chartSerial);
+        HorArt, HTyp, HsSystem, Flg_Jul, Flg_BC, HTypNr, HorRecNr, Src_Art, Src_Qu, chartSerial, steps);
     VK_SNAPSHOT(f, "chart", st.chart, pl, Hs, hswidth, pl_dist, plr, trpl, plasp, trasp, ramc, sternzeit, nutation,
-        eklyptic, deltaT, lilith, trueNode, HTTPantwort, jdDate, ACGSP, GS, MCGSP, SoGSP, position, calcmannor, retrograd,
-        stationaer);
+        eklyptic, deltaT, lilith, trueNode, HTTPantwort, jdDate, ACGSP, GS, MCGSP, SoGSP, position, calcmannor,
+        retrograd, stationaer);
     VK_SNAPSHOT(f, "trigger", st.trigger, rhythmus, auslfaktor, AuslFaktorChr, RhPos, offsGrad, AuslP, aktuell, auslAsp,
         AuslStrs, rhList, AuslDatum, aktDate, AuslOffs, aktP, aktP1, aktStartpGr, aktStartpRh, Flg_GradproJahr,
         Flg_Aktp, Flg_Ausl, flg_ready);
     VK_SNAPSHOT(f, "mode", st.mode, Flg_Trans, flg_TrNeu, flg_ShowActTr, flg_ShowHorTr, flg_TrWait, Flg_ACUhr,
-        Timerflag, Flg_Komment, flg_Aeq, flg_sept, flg_PAx, Flg_HsV, flg_AAF_Read, Flg_Stepp, Flg_HorText,
-        Flg_Ephem, flg_horprt, Flg_Nackt);
+        Timerflag, Flg_Komment, flg_Aeq, flg_sept, flg_PAx, Flg_HsV, flg_AAF_Read, Flg_Stepp, Flg_HorText, Flg_Ephem,
+        flg_horprt, Flg_Nackt);
     VK_SNAPSHOT(f, "windows", st.windows, Fenster, Flg_Info, Flg_SucheHor, sSortColumn, Flg_GebEingabe,
         Flg_Einstellungen, Flg_OrteWind, Flg_Textfile, flg_rtf, ErrFlg, Flg_DoBkup, Flg_FontChanged, flg_MKn,
         flg_DrawSPPls);
@@ -150,7 +159,7 @@ inline Fields take(const ChartState& st)
             serial, committed, flg_AAF_Read, commentTyped, aafNote);
     }
     VK_SNAPSHOT(f, "draft.entry", st.draft.entry, Eing, TrEing, tmp_Eing, tmpA_Eing, TmpS_Eing, tmpP_Eing, TmpT_Eing,
-        HFlags, HorArt, HTyp, HsSystem, Flg_Jul, Flg_BC, HTypNr, HorRecNr, Src_Art, Src_Qu, chartSerial);
+        HFlags, HorArt, HTyp, HsSystem, Flg_Jul, Flg_BC, HTypNr, HorRecNr, Src_Art, Src_Qu, chartSerial, steps);
     return f;
 }
 
