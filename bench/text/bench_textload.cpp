@@ -143,18 +143,11 @@ int main(int argc, char** argv)
             k.characters = run.characters;
         }
     }
-    const auto medianOf = [](const std::vector<BenchVerdict::Figure>& figures) {
-        std::vector<double> measured;
-        for (const BenchVerdict::Figure& f : figures) {
-            if (f)
-                measured.push_back(*f);
-        }
-        return measured.empty() ? 0.0 : median(measured);
-    };
     std::printf("text window, open a file (%d rounds, medians)\n", rounds);
     for (const Kind& k : kinds)
         std::printf("  %-16s %7.3f s   longest stall %7.1f ms   Ctrl+End stall %7.1f ms   %lld characters\n",
-            k.name.c_str(), median(k.seconds), medianOf(k.stalls), medianOf(k.toEnd), (long long)k.characters);
+            k.name.c_str(), median(k.seconds), BenchVerdict::medianOfMeasured(k.stalls).value_or(0),
+            BenchVerdict::medianOfMeasured(k.toEnd).value_or(0), (long long)k.characters);
     BenchVerdict::Verdict verdict;
     for (const Kind& k : kinds) {
         verdict.check(k.name + ", open, worst stall", BenchVerdict::worst(k.stalls), kStallGoalMs, " ms");

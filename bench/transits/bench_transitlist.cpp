@@ -198,14 +198,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "message: %s\n", qPrintable(rec.shown.join(u'\n')));
     std::printf("transit result list (%d rounds, medians)\n", rounds);
     for (const Case& c : cases) {
-        std::vector<double> stalls;
-        for (const BenchVerdict::Figure& f : c.stalls) {
-            if (f)
-                stalls.push_back(*f);
-        }
+        const auto whole = std::count_if(c.stalls.begin(), c.stalls.end(), BenchVerdict::measured);
         std::printf(
-            "  %-38s %7.3f s   longest stall %7.1f ms   %d lines in the text window (%zu of %zu rounds whole)\n",
-            c.name, median(c.seconds), stalls.empty() ? 0.0 : median(stalls), c.lines, stalls.size(), c.stalls.size());
+            "  %-38s %7.3f s   longest stall %7.1f ms   %d lines in the text window (%lld of %zu rounds whole)\n",
+            c.name, median(c.seconds), BenchVerdict::medianOfMeasured(c.stalls).value_or(0), c.lines,
+            static_cast<long long>(whole), c.stalls.size());
     }
     // A message (the engine refused, a reply over its limit) leaves the lists
     // unmeasured.
