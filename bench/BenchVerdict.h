@@ -58,6 +58,17 @@ inline Figure median(std::vector<double> values)
     return values.size() % 2 ? values[m] : (values[m - 1] + values[m]) / 2.0;
 }
 
+// The median of the figures that were measured; nothing when none was.
+inline Figure medianOfMeasured(const std::vector<Figure>& figures)
+{
+    std::vector<double> values;
+    for (const Figure& f : figures) {
+        if (measured(f))
+            values.push_back(*f);
+    }
+    return median(std::move(values));
+}
+
 // Each round's own ratio ours / theirs; nothing when a round lacks a side or
 // the other side's figure is not above 0.
 inline std::optional<std::vector<double>> roundRatios(const std::vector<Round>& rounds)

@@ -10,10 +10,17 @@
 // the preview showed first, the print command held the window that long
 // before anything showed (the chart page twice: it was composed again for
 // the start preset).
-// The two prints alternate, several rounds; medians are printed.
+// The two prints alternate, several rounds; medians are printed, and a verdict
+// line per page for each goal, the median of the rounds' own ratios to that
+// round's composition alone:
+//   - the preview shows at once, before its page is composed: at most half
+//     of one composition;
+//   - the page is composed once (not again for the start preset): drawn in
+//     at most one and a half compositions.
 //
 //   bench_printpreview [rounds]      (QT_QPA_PLATFORM=offscreen unless set)
 
+#include "../BenchVerdict.h"
 #include "chart/window/ChartWindowFixture.h"
 
 #include "app/ui/PrintBackend.h"
@@ -38,9 +45,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
+
+constexpr double kShownGoal = 0.5;
+constexpr double kPageGoal = 1.5;
 
 double median(std::vector<double> v)
 {
@@ -109,10 +120,8 @@ int main(int argc, char** argv)
         [](const QString& text, MessageSink::Kind) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); });
 
     ChartWindowFixture fixture;
-    if (!fixture.setUpOnce() || !fixture.setUp()) {
-        std::fprintf(stderr, "set-up failed\n");
-        return 1;
-    }
+    if (!fixture.setUpOnce() || !fixture.setUp())
+        return BenchVerdict::Verdict::notMeasured("the chart window's set-up failed");
     AppContext& ctx = ChartWindowFixture::context().context();
     WindowRegistry& windows = ChartWindowFixture::context().windows();
     PrintUi::install(ctx);
@@ -123,10 +132,8 @@ int main(int argc, char** argv)
 
     Horoskop* chart = ChartWindowFixture::openWindow();
     QToolButton* druck = chart ? ctl<QToolButton>(chart, "BBDruck") : nullptr;
-    if (!druck) {
-        std::fprintf(stderr, "no chart window\n");
-        return 1;
-    }
+    if (!druck)
+        return BenchVerdict::Verdict::notMeasured("no chart window");
 
     // The ephemeris graph of 5,400 days from one run of the engine.
     EnginePaths paths;
@@ -140,10 +147,8 @@ int main(int argc, char** argv)
     int ephIndex = EngineCommand::kDE431;
     const EphemerisReply reply
         = EphemerisCalc::parseReply(EngineRuns::CallAndGetSwetestResult1(engine, arguments, ephIndex, paths), steps);
-    if (!reply.ok) {
-        std::fprintf(stderr, "%s\n", qPrintable(reply.message));
-        return 1;
-    }
+    if (!reply.ok)
+        return BenchVerdict::Verdict::notMeasured("the ephemeris run: " + reply.message.toStdString());
     EphemerisPageInput in;
     in.cb = QVector<bool>(12, true);
     in.tkz = m1().tables.tkz;
@@ -190,9 +195,23 @@ int main(int argc, char** argv)
     }
     std::printf("print preview, medians of %d alternate rounds (ms from the print command)\n", rounds);
     std::printf("                   preview shown   page drawn   one composition\n");
-    std::printf("chart page         %13.1f  %11.1f  %16.1f\n", median(chartShown), median(chartPage), median(chartAlone));
+    std::printf(
+        "chart page         %13.1f  %11.1f  %16.1f\n", median(chartShown), median(chartPage), median(chartAlone));
     std::printf("ephemeris graph    %13.1f  %11.1f  %16.1f\n", median(ephShown), median(ephPage), median(ephAlone));
+    // Each round's print beside that round's composition alone.
+    const auto paired = [](const std::vector<double>& print, const std::vector<double>& alone) {
+        std::vector<BenchVerdict::Round> pairs;
+        for (size_t i = 0; i < print.size() && i < alone.size(); ++i)
+            pairs.push_back({print[i], alone[i]});
+        return pairs;
+    };
+    BenchVerdict::Verdict verdict;
+    verdict.checkRatio("chart page, preview shown / one composition", paired(chartShown, chartAlone), kShownGoal);
+    verdict.checkRatio("chart page, page drawn / one composition", paired(chartPage, chartAlone), kPageGoal);
+    verdict.checkRatio("ephemeris graph, preview shown / one composition", paired(ephShown, ephAlone), kShownGoal);
+    verdict.checkRatio("ephemeris graph, page drawn / one composition", paired(ephPage, ephAlone), kPageGoal);
+    verdict.print();
     fixture.tearDown();
     fixture.tearDownOnce();
-    return 0;
+    return verdict.exitCode();
 }

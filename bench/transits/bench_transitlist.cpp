@@ -8,10 +8,15 @@
 //   - new moons 1-2001 (about 24,700 rows)
 //   - new moons -5000-5000 (about 123,700 rows)
 //   - handing the list of 1000-2000 (12,375 lines) to the text window alone
-// Each case is run alternately, several times; medians are printed.
+// Each case is run alternately, several times; medians are printed, and a
+// verdict line per case: the window is never held more than a second (the list
+// goes into the text window step by step, the window painting between). A
+// round counts only when its list arrived whole (as many lines as the first,
+// unmeasured round's).
 //
 //   bench_transitlist [rounds]      (QT_QPA_PLATFORM=offscreen unless set)
 
+#include "../BenchVerdict.h"
 #include "support/StallMeter.h"
 #include "support/TestContext.h"
 
@@ -39,9 +44,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
+
+// The goal of every stall of the window's loop, ms.
+constexpr double kStallGoalMs = 1000;
 
 // Runs the real program once per argument list and answers every later run
 // with that reply at once.
@@ -144,16 +154,15 @@ int main(int argc, char** argv)
     TextSink::setAppender([&](const QString& text) { thousandYears = text; });
     search(t, QStringLiteral("01.01.1000"), QStringLiteral("01.01.2000"));
     TextUi::install(t.context());
-    if (thousandYears.isEmpty()) {
-        std::fprintf(stderr, "the search of 1000 years gave no list\n");
-        return 1;
-    }
+    if (thousandYears.isEmpty())
+        return BenchVerdict::Verdict::notMeasured("the search of 1000 years gave no list");
 
     struct Case {
         const char* name;
         std::function<void()> work;
         std::vector<double> seconds;
-        std::vector<double> stalls;
+        // Not measured for a round whose list did not arrive whole.
+        std::vector<BenchVerdict::Figure> stalls;
         int lines = 0;
     };
     std::vector<Case> cases = {
@@ -171,26 +180,37 @@ int main(int argc, char** argv)
     // One round unmeasured: the program's runs are recorded, the caches warm.
     for (Case& c : cases) {
         c.work();
+        c.lines = textLines(t);
         TestContext::closeWindows();
         QCoreApplication::processEvents();
     }
     for (int r = 0; r < rounds; ++r) {
         for (Case& c : cases) {
             const Run run = timed(c.work);
+            const int lines = textLines(t);
             c.seconds.push_back(run.seconds);
-            c.stalls.push_back(run.longestStallMs);
-            c.lines = textLines(t);
+            c.stalls.push_back(lines > 1 && lines == c.lines ? BenchVerdict::Figure(run.longestStallMs) : std::nullopt);
             TestContext::closeWindows();
             QCoreApplication::processEvents();
         }
     }
-    if (!rec.shown.isEmpty()) {
+    if (!rec.shown.isEmpty())
         std::fprintf(stderr, "message: %s\n", qPrintable(rec.shown.join(u'\n')));
-        return 1;
-    }
     std::printf("transit result list (%d rounds, medians)\n", rounds);
-    for (const Case& c : cases)
-        std::printf("  %-38s %7.3f s   longest stall %7.1f ms   %d lines in the text window\n", c.name,
-            median(c.seconds), median(c.stalls), c.lines);
-    return 0;
+    for (const Case& c : cases) {
+        const auto whole = std::count_if(c.stalls.begin(), c.stalls.end(), BenchVerdict::measured);
+        std::printf(
+            "  %-38s %7.3f s   longest stall %7.1f ms   %d lines in the text window (%lld of %zu rounds whole)\n",
+            c.name, median(c.seconds), BenchVerdict::medianOfMeasured(c.stalls).value_or(0), c.lines,
+            static_cast<long long>(whole), c.stalls.size());
+    }
+    // A message (the engine refused, a reply over its limit) leaves the lists
+    // unmeasured.
+    BenchVerdict::Verdict verdict;
+    for (const Case& c : cases) {
+        verdict.check(std::string(c.name) + ", worst stall",
+            rec.shown.isEmpty() ? BenchVerdict::worst(c.stalls) : std::nullopt, kStallGoalMs, " ms");
+    }
+    verdict.print();
+    return verdict.exitCode();
 }

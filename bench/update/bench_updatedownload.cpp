@@ -7,8 +7,12 @@
 // ticks: the time the work held the loop, without the time a busy machine gave
 // the thread no core. The same timer on an idle loop for 3 s shows what the
 // machine's scheduling adds. Idle, fast and slow runs alternate; the medians
-// are printed. The window may be held at most 100 ms at a time.
+// are printed. The window may be held at most 100 ms at a time: a verdict line
+// each for the fast and the slow download, the longest CPU time between two
+// ticks over all runs; a run whose download did not arrive verified is not
+// measured.
 // Usage: bench_updatedownload [runs] [MB fast] [MB slow] [MB/s slow]
+#include "../BenchVerdict.h"
 #include "LoopbackFileServer.h"
 #include "RecordingUpdateView.h"
 #include "update/VersionCheck.h"
@@ -22,11 +26,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <time.h>
 
 namespace {
+
+// The longest the work may hold the window's loop, ms.
+constexpr double kHoldGoalMs = 100;
 
 double median(std::vector<double> v)
 {
@@ -90,7 +99,8 @@ Run download(qint64 size, qint64 bytesPerSecond, const QByteArray& md5Hex)
 {
     LoopbackFileServer server(
         {
-            {"/Updates/VK3.upd", "NAME=Vendrakollo\nVERSION=99\nURL=/dl/update.zip\nCHECKMD5=Ja\nMD5SUM=" + md5Hex + "\n"},
+            {"/Updates/VK3.upd",
+                "NAME=Vendrakollo\nVERSION=99\nURL=/dl/update.zip\nCHECKMD5=Ja\nMD5SUM=" + md5Hex + "\n"},
             {"/dl/update.zip", {}, size, bytesPerSecond},
         },
         2, 600000);
@@ -150,6 +160,7 @@ int main(int argc, char* argv[])
     const QByteArray slowMd5 = LoopbackFileServer::generatedMd5Hex(slowSize);
 
     std::vector<double> idle, fastStall, fastCpu, fastSeconds, slowStall, slowCpu, slowSeconds;
+    std::vector<BenchVerdict::Figure> fastHolds, slowHolds;
     for (int i = 0; i < runs; ++i) {
         idle.push_back(idleStall(3000));
         const Run fast = download(fastSize, 0, fastMd5);
@@ -157,6 +168,8 @@ int main(int argc, char* argv[])
         if (!fast.verified || !slow.verified)
             std::fprintf(stderr, "run %d: a download did not arrive verified: %s\n", i + 1,
                 qPrintable((fast.verified ? slow : fast).log.join(QLatin1Char('|'))));
+        fastHolds.push_back(fast.verified ? BenchVerdict::Figure(fast.longestCpuMs) : std::nullopt);
+        slowHolds.push_back(slow.verified ? BenchVerdict::Figure(slow.longestCpuMs) : std::nullopt);
         fastStall.push_back(fast.longestStallMs);
         fastCpu.push_back(fast.longestCpuMs);
         slowCpu.push_back(slow.longestCpuMs);
@@ -176,5 +189,14 @@ int main(int argc, char* argv[])
         median(fastStall), median(fastCpu), median(fastSeconds));
     std::printf("  slow, %lld MB at %lld MB/s:                   %7.1f ms  cpu %6.1f ms  (attempt %.1f s)\n", slowMb,
         slowRate, median(slowStall), median(slowCpu), median(slowSeconds));
-    return 0;
+    const auto worstWall = [](const std::vector<double>& stalls) {
+        return "worst wall time " + std::to_string(int(*std::max_element(stalls.begin(), stalls.end()))) + " ms";
+    };
+    BenchVerdict::Verdict verdict;
+    verdict.check("fast download, longest hold (thread CPU)", BenchVerdict::worst(fastHolds), kHoldGoalMs, " ms",
+        worstWall(fastStall));
+    verdict.check("slow download, longest hold (thread CPU)", BenchVerdict::worst(slowHolds), kHoldGoalMs, " ms",
+        worstWall(slowStall));
+    verdict.print();
+    return verdict.exitCode();
 }

@@ -15,6 +15,7 @@ private slots:
     void valuesKeptThroughGrowth_data();
     void valuesKeptThroughGrowth();
     void copiesShareUntilWritten();
+    void bigArrayGoesBackToTheSystem_data();
     void bigArrayGoesBackToTheSystem();
 };
 
@@ -89,23 +90,43 @@ void TestPagedArray::copiesShareUntilWritten()
     QCOMPARE(order.at(500000), 7);
 }
 
+void TestPagedArray::bigArrayGoesBackToTheSystem_data()
+{
+    QTest::addColumn<qsizetype>("firstValues");
+    QTest::addColumn<qsizetype>("values");
+    QTest::newRow("64 MB") << qsizetype(0) << qsizetype(8 * 1024 * 1024);
+    // The heap raises its limit for blocks mapped on their own to the size of
+    // one let go of: the next list's array, were it on the heap, would stay.
+    QTest::newRow("a million IDs after a first million let go of") << qsizetype(1000000) << qsizetype(1000000);
+}
+
 // Made on a thread aside as a reading makes it, let go of on the window's
-// thread: its 64 MB leave the process at once.
+// thread (after a first list read and let go of the same way): its memory
+// leaves the process at once.
 void TestPagedArray::bigArrayGoesBackToTheSystem()
 {
-    constexpr qsizetype kValues = 8 * 1024 * 1024; // 64 MB
+    QFETCH(qsizetype, firstValues);
+    QFETCH(qsizetype, values);
+    const auto readAside = [](PagedArray<qint64>& ids, qsizetype count) {
+        std::thread([&ids, count] {
+            for (qsizetype i = 0; i < count; ++i)
+                ids.append(i);
+        }).join();
+    };
+    const qint64 valuesKb = qint64(values) * qint64(sizeof(qint64)) / 1024;
     const qint64 before = residentKb();
     QVERIFY(before > 0);
+    PagedArray<qint64> first;
+    readAside(first, firstValues);
+    first.clear();
     PagedArray<qint64> ids;
-    std::thread([&ids] {
-        for (qsizetype i = 0; i < kValues; ++i)
-            ids.append(i);
-    }).join();
+    readAside(ids, values);
     const qint64 held = residentKb();
-    QVERIFY2(held - before > 60 * 1024, qPrintable(QStringLiteral("%1 -> %2 kB").arg(before).arg(held)));
+    QVERIFY2(held - before > valuesKb * 9 / 10, qPrintable(QStringLiteral("%1 -> %2 kB").arg(before).arg(held)));
     ids.clear();
     const qint64 after = residentKb();
-    QVERIFY2(held - after > 60 * 1024, qPrintable(QStringLiteral("%1 -> %2 -> %3 kB").arg(before).arg(held).arg(after)));
+    QVERIFY2(held - after > valuesKb * 9 / 10,
+        qPrintable(QStringLiteral("%1 -> %2 -> %3 kB").arg(before).arg(held).arg(after)));
 }
 
 QTEST_GUILESS_MAIN(TestPagedArray)

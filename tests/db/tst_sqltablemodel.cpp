@@ -520,7 +520,8 @@ void TestSqlTableModel::refreshReadsWithoutWaiting_data()
     // Asked again while it reads: one more reading, for all the asks.
     QTest::newRow("asked again twice") << "again" << 2
                                        << QStringList {"Zell", "Passau", "Öhringen", "Offenburg", "Bad Tölz", "Aach"};
-    // New rows listed meanwhile: the refresh ends unused.
+    // New rows listed meanwhile, as late as can be (its rows read and on their
+    // way to the model): the refresh ends unused.
     QTest::newRow("a select") << "select" << 1 << QStringList {"Öhringen", "Offenburg"};
 }
 
@@ -555,12 +556,27 @@ void TestSqlTableModel::refreshReadsWithoutWaiting()
         QVERIFY(model.refresh());
         QVERIFY(model.refresh());
     }
+    // The select runs when the reading's rows reach the model, just before
+    // they would be taken there.
+    struct BeforeTheRowsAreTaken : QObject {
+        std::function<void()> then;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::MetaCall && then)
+                std::exchange(then, {})();
+            return false;
+        }
+    } beforeTaken;
+    bool listed = false;
+    if (meanwhile == QLatin1String("select")) {
+        beforeTaken.then = [&] { listed = model.select(QStringLiteral("SELECT * FROM Orte WHERE geoID = ?"), {100}); };
+        model.installEventFilter(&beforeTaken);
+    }
     hold = false;
+    // Once true, the rows it dropped have been offered to the model.
     if (meanwhile == QLatin1String("select"))
-        QVERIFY(model.select(QStringLiteral("SELECT * FROM Orte WHERE geoID = ?"), {100}));
+        QTRY_VERIFY(listed);
     QTRY_VERIFY(!model.refreshing());
-    // A dropped refresh's thread hands over nothing.
-    QTest::qWait(20);
     QCOMPARE(names(model), after);
     // The select's rows come in a reset, a refresh's in a change of the layout.
     QCOMPARE(handOvers.size(), meanwhile == QLatin1String("select") ? 0 : readings);

@@ -7,12 +7,14 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <QTest>
 #include <atomic>
+#include <optional>
 
 // Waiting for an outside program on the window's thread: the event loop turns,
 // a wait over a second gets the progress display, whose "Abbruch" kills the
@@ -57,6 +59,34 @@ namespace {
 class RecordingDisplay : public LongWork::Display {
 public:
     void setProgress(int, int) override { }
+};
+
+// Calls `then` in the loop of the wait for a program, right after the wait
+// took the program's end (its runner's handler of QProcess::finished ran
+// first). The process is found through the first event of one of its
+// notifiers while a wait runs, that is after the runner connected.
+class AtTheRunsEnd : public QObject {
+public:
+    explicit AtTheRunsEnd(std::function<void()> then)
+        : m_then(std::move(then))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_found && event->type() == QEvent::SockAct && LongWork::waiting()) {
+            if (auto* process = qobject_cast<QProcess*>(watched->parent())) {
+                m_found = true;
+                connect(process, &QProcess::finished, this, [this] { m_then(); });
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+    bool m_found = false;
 };
 
 // Waits on a worker thread until `done` holds; the time only keeps a failing
@@ -121,14 +151,15 @@ void TestLongWait::cleanup()
 void TestLongWait::installDisplay(int abortAfterMs)
 {
     m_clock.start();
-    LongWork::setDisplayFactory([this, abortAfterMs](const QString& title, const QString&, LongWork::AbortCallback abortNow) {
-        ++m_shown;
-        m_shownAt = m_clock.elapsed();
-        [&] { QVERIFY(!title.isEmpty()); }();
-        if (abortAfterMs >= 0)
-            QTimer::singleShot(abortAfterMs, QCoreApplication::instance(), abortNow);
-        return std::make_unique<RecordingDisplay>();
-    });
+    LongWork::setDisplayFactory(
+        [this, abortAfterMs](const QString& title, const QString&, LongWork::AbortCallback abortNow) {
+            ++m_shown;
+            m_shownAt = m_clock.elapsed();
+            [&] { QVERIFY(!title.isEmpty()); }();
+            if (abortAfterMs >= 0)
+                QTimer::singleShot(abortAfterMs, QCoreApplication::instance(), abortNow);
+            return std::make_unique<RecordingDisplay>();
+        });
 }
 
 void TestLongWait::loopTurnsWhileTheProgramRuns()
@@ -156,8 +187,9 @@ void TestLongWait::shortRunShowsNoDisplay_data()
 }
 
 // The display comes only once the delay has passed with the program still
-// running. The test holds the delay and lets it pass itself: while the
-// program waits for its gate, or after the run has ended.
+// running. The test holds the delay and lets it pass itself inside the wait:
+// while the program waits for its gate, or the moment the wait has taken the
+// program's end (in the same turn of its loop); and once more after the run.
 void TestLongWait::shortRunShowsNoDisplay()
 {
     QFETCH(bool, delayPassesWhileItRuns);
@@ -172,15 +204,22 @@ void TestLongWait::shortRunShowsNoDisplay()
         [&] { QVERIFY(open.open(QIODevice::WriteOnly)); }();
         return std::make_unique<RecordingDisplay>();
     });
+    bool passedInTheWait = false;
+    const auto passDelay = [&passedInTheWait] {
+        passedInTheWait = LongWork::waiting();
+        LongWork::passDelay();
+    };
     QProcessEnvironment env;
+    std::optional<AtTheRunsEnd> atTheEnd;
     if (delayPassesWhileItRuns) {
         env.insert(QStringLiteral("VK_FAKE_WAIT_FOR"), gate);
         // Runs in the wait's loop, the program waiting for its gate.
-        QTimer::singleShot(0, [] { LongWork::passDelay(); });
+        QTimer::singleShot(0, passDelay);
     } else {
-        env.insert(QStringLiteral("VK_FAKE_SLEEP_MS"), QStringLiteral("200"));
+        atTheEnd.emplace(passDelay);
     }
     QVERIFY(ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), {}, 10000, env).ok());
+    QVERIFY(passedInTheWait);
     LongWork::passDelay();
     QCOMPARE(m_shown, shown);
 }
@@ -379,8 +418,8 @@ void TestLongWait::chainKeepsOneWindow_data()
     QTest::addColumn<QList<bool>>("ran"); // which of the three works ran
     QTest::newRow("three waits") << false << QStringList {"tidy", "reading", "sorting"}
                                  << QList<bool> {true, true, true};
-    QTest::newRow("Abbruch between two waits") << true << QStringList {"tidy", "sorting"}
-                                               << QList<bool> {true, false, true};
+    QTest::newRow("Abbruch between two waits")
+        << true << QStringList {"tidy", "sorting"} << QList<bool> {true, false, true};
 }
 
 void TestLongWait::chainKeepsOneWindow()
