@@ -835,16 +835,16 @@ SqlTableModel::Listed SqlTableModel::listed() const
     return {m_byId, m_ids, m_cells, m_query, m_params, m_storedTable, m_headings, m_readPause};
 }
 
-void SqlTableModel::readColumn(const Listed& rows, SqlConnection& db, int column,
+bool SqlTableModel::readColumn(const Listed& rows, SqlConnection& db, int column,
     const std::function<void(int slot, const QString& text)>& cell, const std::atomic<bool>& stop)
 {
     if (!rows.byId) {
         for (int slot = 0; slot < rows.cells.size() && !stop.load(std::memory_order_relaxed); ++slot)
             cell(slot, rows.cells.at(slot).value(column));
-        return;
+        return true;
     }
     if (!db.isOpen() || column < 0 || column >= rows.headings.size())
-        return;
+        return false;
     const QString id = DbSchema::quoteIdentifier(rows.headings.at(0));
     const QString from = rows.query.isEmpty() ? DbSchema::quoteIdentifier(rows.storedTable)
                                               : QStringLiteral("(%1)").arg(rows.query);
@@ -853,26 +853,29 @@ void SqlTableModel::readColumn(const Listed& rows, SqlConnection& db, int column
     const PagedArray<qint64>& ids = rows.ids;
     std::vector<std::pair<qint64, int>> sorted;
     qsizetype next = 0;
-    readInBlocks(db, id + QStringLiteral(", ") + DbSchema::quoteIdentifier(rows.headings.at(column)), id, from,
-        rows.query.isEmpty() ? QVariantList() : rows.params, [&](SqlStatement& st) {
-        const qint64 rowId = st.int64(0);
-        int slot = -1;
-        if (next < ids.size() && ids[next] == rowId) {
-            slot = int(next++);
-        } else {
-            if (sorted.empty()) {
-                sorted.reserve(ids.size());
-                for (qsizetype s = 0; s < ids.size(); ++s)
-                    sorted.emplace_back(ids[s], int(s));
-                std::sort(sorted.begin(), sorted.end());
+    return readInBlocks(
+        db, id + QStringLiteral(", ") + DbSchema::quoteIdentifier(rows.headings.at(column)), id, from,
+        rows.query.isEmpty() ? QVariantList() : rows.params,
+        [&](SqlStatement& st) {
+            const qint64 rowId = st.int64(0);
+            int slot = -1;
+            if (next < ids.size() && ids[next] == rowId) {
+                slot = int(next++);
+            } else {
+                if (sorted.empty()) {
+                    sorted.reserve(ids.size());
+                    for (qsizetype s = 0; s < ids.size(); ++s)
+                        sorted.emplace_back(ids[s], int(s));
+                    std::sort(sorted.begin(), sorted.end());
+                }
+                const auto found = std::lower_bound(sorted.begin(), sorted.end(), std::make_pair(rowId, -1));
+                if (found == sorted.end() || found->first != rowId)
+                    return;
+                slot = found->second;
             }
-            const auto found = std::lower_bound(sorted.begin(), sorted.end(), std::make_pair(rowId, -1));
-            if (found == sorted.end() || found->first != rowId)
-                return;
-            slot = found->second;
-        }
-        cell(slot, st.text(1));
-    }, stop, rows.pause);
+            cell(slot, st.text(1));
+        },
+        stop, rows.pause);
 }
 
 void SqlTableModel::visitColumn(int column, const std::function<void(int row, const QString& text)>& cell) const
@@ -1088,6 +1091,7 @@ void SqlTableModel::sort(int column, Qt::SortOrder order)
 {
     dropRefresh();
     m_cancelled = false;
+    m_readFailure.clear();
     if (column < 0 || column >= m_columns)
         return;
 
@@ -1105,11 +1109,19 @@ void SqlTableModel::sort(int column, Qt::SortOrder order)
     const int columns = m_columns;
     PagedArray<int> sorted;
     bool keysMade = false;
+    // Why a column could not be read whole (empty when it was).
+    QString failure;
     const quint64 generation = m_generation;
     const bool needsDb = rows.byId && (rowComparator || comparator || !haveKeys);
 
     const auto work = [&](SqlConnection& db, const std::atomic<bool>& stop) {
         const auto stopped = [&stop] { return stop.load(std::memory_order_relaxed); };
+        // A row not read would sort by an empty text: no order at all then.
+        const auto read = [&](int c, const std::function<void(int slot, const QString& text)>& cell) {
+            if (failure.isEmpty() && !readColumn(rows, db, c, cell, stop))
+                failure = Module1::readFailureText(db) + QStringLiteral(" Die Liste wurde nicht sortiert.");
+            return failure.isEmpty();
+        };
         sorted = before;
         if (rowComparator) {
             // Whole rows, or the cells the comparator reads, for this sort only.
@@ -1118,20 +1130,22 @@ void SqlTableModel::sort(int column, Qt::SortOrder order)
                 cells = rows.cells;
             } else {
                 cells.resize(qsizetype(before.size()));
-                QList<int> read;
+                QList<int> columnsToRead;
                 if (columnsRead) {
-                    read = columnsRead(column);
+                    columnsToRead = columnsRead(column);
                 } else {
                     for (int c = 0; c < columns; ++c)
-                        read << c;
+                        columnsToRead << c;
                 }
-                for (const int c : read) {
-                    readColumn(rows, db, c, [&](int slot, const QString& text) {
+                for (const int c : columnsToRead) {
+                    const bool whole = read(c, [&](int slot, const QString& text) {
                         QStringList& row = cells[slot];
                         while (row.size() <= c)
                             row << QString();
                         row[c] = text;
-                    }, stop);
+                    });
+                    if (!whole)
+                        return;
                 }
             }
             std::stable_sort(sorted.begin(), sorted.end(), [&](int x, int y) {
@@ -1142,7 +1156,8 @@ void SqlTableModel::sort(int column, Qt::SortOrder order)
             });
         } else if (comparator) {
             std::vector<QString> texts(before.size());
-            readColumn(rows, db, column, [&texts](int slot, const QString& text) { texts[size_t(slot)] = text; }, stop);
+            if (!read(column, [&texts](int slot, const QString& text) { texts[size_t(slot)] = text; }))
+                return;
             std::stable_sort(sorted.begin(), sorted.end(), [&](int x, int y) {
                 if (stopped())
                     return false;
@@ -1152,8 +1167,8 @@ void SqlTableModel::sort(int column, Qt::SortOrder order)
         } else {
             if (!haveKeys) {
                 KeyBuilder builder(rule);
-                readColumn(rows, db, column, [&builder](int slot, const QString& text) { builder.add(slot, text); },
-                    stop);
+                if (!read(column, [&builder](int slot, const QString& text) { builder.add(slot, text); }))
+                    return;
                 keys = builder.finish(before.size(), stop);
                 keysMade = true;
             }
@@ -1167,6 +1182,10 @@ void SqlTableModel::sort(int column, Qt::SortOrder order)
     const bool done = run(QStringLiteral("Die Liste wird sortiert."), needsDb, work);
     m_cancelled = !done || generation != m_generation;
     if (m_cancelled)
+        return;
+    // Not read whole: the rows keep their order, and no key read is kept.
+    m_readFailure = failure;
+    if (readFailed())
         return;
     if (keysMade) {
         m_keys = std::move(keys);

@@ -146,11 +146,13 @@ public:
     // larger of the headings and the query's fields. keyColumn: a column the
     // rows are sorted by next, whose sort keys are read in the same pass.
     bool select(const QString& query, const QVariantList& params = {}, int keyColumn = -1);
-    // Whether the last select() that was not cut short failed reading over an
-    // open connection (another program's lock, a read error of the disk), not
-    // an empty result; and the German text telling why
-    // (Module1::readFailureText). A query that does not compile (a table not
-    // there) is no read failure.
+    // Whether the last select() that was not cut short, or a sort() since,
+    // failed reading over an open connection (another program's lock, a read error
+    // of the disk), not an empty result; and the German text telling why
+    // (Module1::readFailureText; for a sort followed by "Die Liste wurde
+    // nicht sortiert."). A query that does not compile (a table not there) is
+    // no read failure. A sort that could not read every row's cell keeps the
+    // rows, their order and sort column, and keeps none of the keys it read.
     bool readFailed() const { return !m_readFailure.isEmpty(); }
     QString readFailure() const { return m_readFailure; }
     // Replaces the rows with rows read elsewhere (each the texts of one row,
@@ -279,8 +281,8 @@ private:
     const QStringList& rowCells(int row) const;
     Listed listed() const;
     // Calls cell(slot, text) for the cell of every listed row in `column`,
-    // until stop.
-    static void readColumn(const Listed& rows, SqlConnection& db, int column,
+    // until stop. False when a block could not be read (rows not visited).
+    static bool readColumn(const Listed& rows, SqlConnection& db, int column,
         const std::function<void(int slot, const QString& text)>& cell, const std::atomic<bool>& stop);
     // Runs work over the model's database: aside when reading aside (with a
     // connection of its own when needsDb), else here over connection().

@@ -7,6 +7,7 @@
 
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
+#include "db/DbIntegrity.h"
 #include "db/DbSchema.h"
 #include "db/SqlTableModel.h"
 
@@ -186,6 +187,8 @@ private slots:
     void readingStepsBackForAWrite();
     void anotherProgramsLockIsToldAtOnce_data();
     void anotherProgramsLockIsToldAtOnce();
+    void sortNotReadWholeKeepsItsOrder_data();
+    void sortNotReadWholeKeepsItsOrder();
     void rankingAsksTheStop_data();
     void rankingAsksTheStop();
     void editedCellIsWritten();
@@ -910,6 +913,69 @@ void TestSqlTableModel::anotherProgramsLockIsToldAtOnce()
     QCOMPARE(refreshed.first().at(0).toBool(), save);
     QCOMPARE(refused.load(), 1);
     QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Orte")), qint64(2));
+}
+
+void TestSqlTableModel::sortNotReadWholeKeepsItsOrder_data()
+{
+    // Each way of sorting reads the column in blocks by ID.
+    QTest::addColumn<QString>("rule");
+    QTest::newRow("the model's sort keys") << "keys";
+    QTest::newRow("a comparator of texts") << "texts";
+    QTest::newRow("a comparator of rows") << "rows";
+}
+
+void TestSqlTableModel::sortNotReadWholeKeepsItsOrder()
+{
+    QFETCH(QString, rule);
+    SqlConnection& db = Datenbank::DuvirOV();
+    // Two blocks: a full one and a few rows.
+    const int n = SqlTableModel::kReadBlockRows + 10;
+    SqlStatement fill
+        = db.prepare(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+                                    "INSERT INTO Orte (ID, OrtName, geoID) SELECT i, printf('Ort %06d', i), i FROM k"));
+    QVERIFY(fill.bind(1, n) && fill.exec());
+    const auto ort = [](int i) { return QStringLiteral("Ort %1").arg(i, 6, 10, QLatin1Char('0')); };
+    SqlTableModel model;
+    model.setTable(QStringLiteral("Orte"));
+    if (rule == QLatin1String("texts")) {
+        model.setComparator([](const QString& a, const QString& b, int) { return SqlTableModel::compareNames(a, b); });
+    } else if (rule == QLatin1String("rows")) {
+        model.setRowComparator([](const QStringList& a, const QStringList& b,
+                                   int c) { return SqlTableModel::compareNames(a.value(c), b.value(c)); },
+            [](int c) { return QList<int> {c}; });
+    }
+    QVERIFY(model.select(QStringLiteral("SELECT * FROM Orte")));
+    model.setReadsAside(true);
+
+    // Another program takes the file for writing before the second block of
+    // the first sort and holds it until that sort has returned.
+    OtherProgram other(db.source());
+    std::atomic<int> pauses {0};
+    std::atomic<bool> taken {false};
+    model.setReadPause([&] {
+        if (++pauses == 2)
+            taken = other.write();
+    });
+    model.sort(1, Qt::DescendingOrder);
+    QVERIFY(taken);
+    QVERIFY(!model.cancelled());
+    QVERIFY(model.readFailed());
+    QVERIFY2(model.readFailure().contains(Datenbank::heldByOtherProgramText()), qPrintable(model.readFailure()));
+    QVERIFY2(model.readFailure().endsWith(QLatin1String("Die Liste wurde nicht sortiert.")),
+        qPrintable(model.readFailure()));
+    // The rows as they were listed (by ID), not sorted.
+    QCOMPARE(model.rowCount(), n);
+    QCOMPARE(model.sortColumn(), -1);
+    QCOMPARE(model.id(0), qint64(1));
+    QCOMPARE(model.id(n - 1), qint64(n));
+
+    // Let go of, the next sort by that heading reads every row.
+    other.letGo();
+    model.sort(1, Qt::DescendingOrder);
+    QVERIFY(!model.readFailed());
+    QCOMPARE(model.sortColumn(), 1);
+    QCOMPARE(model.text(0, 1), ort(n));
+    QCOMPARE(model.text(n - 1, 1), ort(1));
 }
 
 void TestSqlTableModel::rankingAsksTheStop_data()

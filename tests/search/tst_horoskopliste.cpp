@@ -173,8 +173,11 @@ private:
     struct HeldReadings {
         std::shared_ptr<std::atomic<bool>> hold = std::make_shared<std::atomic<bool>>(true);
         std::shared_ptr<std::atomic<int>> pauses = std::make_shared<std::atomic<int>>(0);
+        // Blocks let through while held, counted from the first.
+        std::shared_ptr<std::atomic<int>> passes = std::make_shared<std::atomic<int>>(0);
         ~HeldReadings() { release(); }
         void release() { *hold = false; }
+        void letOneMoreThrough() { ++*passes; }
         int count() const { return pauses->load(); }
     };
     // A reading aside starts and ends on a loaded machine within this; the
@@ -324,9 +327,9 @@ QString TestHoroskopListe::chosenName(SucheHoroskop* list)
 
 void TestHoroskopListe::holdReadings(SucheHoroskop* list, HeldReadings& held)
 {
-    list->model()->setReadPause([hold = held.hold, pauses = held.pauses] {
-        ++*pauses;
-        while (hold->load())
+    list->model()->setReadPause([hold = held.hold, pauses = held.pauses, passes = held.passes] {
+        const int pause = ++*pauses;
+        while (hold->load() && pause > passes->load())
             QThread::yieldCurrentThread();
     });
 }
@@ -628,6 +631,9 @@ void TestHoroskopListe::lockedDatabaseIsTold_data()
     QTest::newRow("Sichern") << "dialog" << true;
     QTest::newRow("Sichern without the index") << "dialog" << false;
     QTest::newRow("list") << "list" << true;
+    // The list read before the lock; a click on a heading sorts by a column
+    // whose cells are read then.
+    QTest::newRow("heading sort") << "sort" << true;
 }
 
 void TestHoroskopListe::lockedDatabaseIsTold()
@@ -637,6 +643,13 @@ void TestHoroskopListe::lockedDatabaseIsTold()
     store({{QStringLiteral("12"), QStringLiteral("Muster")}});
     if (!indexed)
         QVERIFY(db().exec(QStringLiteral("DROP INDEX HoroskopeHRecNr")));
+    SucheHoroskop* list = nullptr;
+    if (window == QLatin1String("sort")) {
+        store({{QStringLiteral("13"), QStringLiteral("Abel")}});
+        list = openList();
+        QVERIFY(list);
+        QTRY_COMPARE(column(list, 3), (QStringList {"Muster", "Abel"}));
+    }
     SqlConnection other;
     QVERIFY(other.open(db().fileName(), Datenbank::fileKey()));
     QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
@@ -649,8 +662,17 @@ void TestHoroskopListe::lockedDatabaseIsTold()
         // Told as the lock, not as an empty table to check; nothing proposed.
         QTRY_VERIFY(!dialog || !dialog->isVisible());
         QCOMPARE(rec.shown, told);
+    } else if (list) {
+        // Told, and not shown as sorted: the rows, the heading's mark and the
+        // column of the next opening stay as they were.
+        const int sortedBy = m1().windows.sSortColumn;
+        emit list->LB2()->horizontalHeader()->sectionClicked(3);
+        QCOMPARE(rec.shown, QStringList {told.first() + QStringLiteral(" Die Liste wurde nicht sortiert.")});
+        QCOMPARE(column(list, 3), (QStringList {"Muster", "Abel"}));
+        QCOMPARE(list->LB2()->horizontalHeader()->sortIndicatorSection(), sortedBy);
+        QCOMPARE(m1().windows.sSortColumn, sortedBy);
     } else {
-        SucheHoroskop* list = openList();
+        list = openList();
         QVERIFY(list);
         QTRY_COMPARE(rec.shown, told);
         QCOMPARE(list->model()->rowCount(), 0);
@@ -658,7 +680,7 @@ void TestHoroskopListe::lockedDatabaseIsTold()
     }
     QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
     other.close();
-    QCOMPARE(rowsStored(), 1);
+    QCOMPARE(rowsStored(), window == QLatin1String("sort") ? 2 : 1);
 }
 
 void TestHoroskopListe::overwriteAsksFirst_data()
@@ -1380,23 +1402,67 @@ void TestHoroskopListe::editorFollowsListAndSave()
 
 void TestHoroskopListe::readingKeepsTheChosenChart_data()
 {
-    QTest::addColumn<QString>("change"); // while the list shows Bernd, Clara, Dora by name
+    // Made while the list shows Bernd, Clara, Dora (IDs 1 to 3) by name; the
+    // first starts a reading, the others while it reads ask for one more.
+    QTest::addColumn<QStringList>("changes");
     QTest::addColumn<QString>("before"); // chosen when the list begins to read
     QTest::addColumn<QString>("meanwhile"); // chosen while it reads
-    QTest::addColumn<QString>("after"); // chosen once its rows are shown
-    QTest::newRow("Speichern of Anna") << "save" << "Bernd" << "" << "Bernd";
-    QTest::newRow("Speichern of Anna, Dora chosen while it reads") << "save" << "Bernd" << "Dora" << "Dora";
-    QTest::newRow("Anna stored in another window") << "elsewhere" << "Bernd" << "" << "Bernd";
-    QTest::newRow("Anna stored elsewhere, Dora chosen while it reads") << "elsewhere" << "Bernd" << "Dora" << "Dora";
+    QTest::addColumn<QString>("between"); // chosen between that reading and the next
+    QTest::addColumn<QString>("after"); // chosen once the rows are shown
+    QTest::newRow("Speichern of Anna") << QStringList {"save"} << "Bernd"
+                                       << ""
+                                       << ""
+                                       << "Bernd";
+    QTest::newRow("Speichern of Anna, Dora chosen while it reads") << QStringList {"save"} << "Bernd"
+                                                                   << "Dora"
+                                                                   << ""
+                                                                   << "Dora";
+    QTest::newRow("Anna stored in another window") << QStringList {"Anna"} << "Bernd"
+                                                   << ""
+                                                   << ""
+                                                   << "Bernd";
+    QTest::newRow("Anna stored elsewhere, Dora chosen while it reads") << QStringList {"Anna"} << "Bernd"
+                                                                       << "Dora"
+                                                                       << ""
+                                                                       << "Dora";
+    QTest::newRow("Anna, then Emil stored while it reads") << QStringList {"Anna", "Emil"} << "Clara"
+                                                           << ""
+                                                           << ""
+                                                           << "Clara";
     // The chart chosen has gone: no other chart in its place.
-    QTest::newRow("the chosen chart deleted in another window") << "delete Bernd" << "Bernd" << "" << "";
+    QTest::newRow("the chosen chart deleted in another window") << QStringList {"delete Bernd"} << "Bernd"
+                                                                << ""
+                                                                << ""
+                                                                << "";
+    // Bernd deleted in the table editor, whose tidy moves the IDs above his
+    // down: Clara 1, Dora 2. The list hears that the rows changed, not how.
+    QTest::newRow("the editor renumbered") << QStringList {"renumber"} << "Clara"
+                                           << ""
+                                           << ""
+                                           << "";
+    QTest::newRow("the editor renumbered, then Anna stored while it reads")
+        << QStringList {"renumber", "Anna"} << "Clara"
+        << ""
+        << ""
+        << "";
+    QTest::newRow("the chosen chart deleted in the editor, then Anna stored")
+        << QStringList {"renumber", "Anna"} << "Bernd"
+        << ""
+        << ""
+        << "";
+    QTest::newRow("renumbered, then Anna stored, Dora chosen between the readings")
+        << QStringList {"renumber", "Anna"} << "Clara"
+        << ""
+        << "Dora"
+        << "Dora";
 }
 
 void TestHoroskopListe::readingKeepsTheChosenChart()
 {
-    QFETCH(QString, change);
+    QFETCH(QStringList, changes);
     QFETCH(QString, before);
     QFETCH(QString, meanwhile);
+    QFETCH(QString, between);
     QFETCH(QString, after);
     store({{"1", "Bernd"}, {"2", "Clara"}, {"3", "Dora"}});
     m1().windows.sSortColumn = 3;
@@ -1406,40 +1472,64 @@ void TestHoroskopListe::readingKeepsTheChosenChart()
     list->LB2()->selectRow(column(list, 3).indexOf(before));
     HeldReadings held;
     holdReadings(list, held);
+    // At each hand-over: whether one more reading follows it.
+    QList<bool> more;
+    QObject watch;
+    connect(list->model(), &SqlTableModel::refreshed, &watch, [&] { more << list->model()->refreshing(); });
 
     MessageSink::Recorder rec;
-    if (change == QLatin1String("save")) {
-        m1().entry.HorRecNr = 0;
-        m1().entry.Eing[EingField::VorName] = QStringLiteral("Vor");
-        m1().entry.Eing[EingField::NachName] = QStringLiteral("Anna");
-        SaveHorDialog* dialog = openDialog();
-        QVERIFY(dialog);
-        QVERIFY(dialog->BtnSpeichern_Action());
-    } else if (change == QLatin1String("elsewhere")) {
-        store({{"4", "Anna"}});
-        emit chartEvents().storedChartsChanged();
-    } else {
-        QVERIFY(db().exec(QStringLiteral("DELETE FROM Horoskope WHERE NachName = 'Bernd'")));
-        emit chartEvents().storedChartsChanged();
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        const QString& change = changes.at(i);
+        if (change == QLatin1String("save")) {
+            m1().entry.HorRecNr = 0;
+            m1().entry.Eing[EingField::VorName] = QStringLiteral("Vor");
+            m1().entry.Eing[EingField::NachName] = QStringLiteral("Anna");
+            SaveHorDialog* dialog = openDialog();
+            QVERIFY(dialog);
+            QVERIFY(dialog->BtnSpeichern_Action());
+        } else if (change == QLatin1String("delete Bernd")) {
+            QVERIFY(db().exec(QStringLiteral("DELETE FROM Horoskope WHERE NachName = 'Bernd'")));
+            emit chartEvents().storedChartsChanged();
+        } else if (change == QLatin1String("renumber")) {
+            QVERIFY(db().exec(QStringLiteral("DELETE FROM Horoskope WHERE NachName = 'Bernd'")));
+            QVERIFY(Datenbank::DBVacuum(db(), QStringLiteral("Horoskope")));
+            emit chartEvents().storedChartsChanged();
+        } else {
+            store({{QString::number(rowsStored() + 10), change}});
+            emit chartEvents().storedChartsChanged();
+        }
+        if (i == 0) {
+            QTRY_VERIFY_WITH_TIMEOUT(held.count() > 0, kAside);
+        } else {
+            // The list has heard of it: a turn of the event loop after its own.
+            bool turned = false;
+            QTimer::singleShot(0, &watch, [&turned] { turned = true; });
+            QTRY_VERIFY(turned);
+        }
     }
-    QTRY_VERIFY_WITH_TIMEOUT(held.count() > 0, kAside);
     QCOMPARE(chosenName(list), before);
     if (!meanwhile.isEmpty())
         list->LB2()->selectRow(column(list, 3).indexOf(meanwhile));
+    if (changes.size() > 1) {
+        // The first reading hands over its rows; the next one is held.
+        held.letOneMoreThrough();
+        QTRY_COMPARE_WITH_TIMEOUT(more.size(), 1, kAside);
+        QCOMPARE(more, QList<bool> {true});
+        if (!between.isEmpty())
+            list->LB2()->selectRow(column(list, 3).indexOf(between));
+    }
     held.release();
     QTRY_VERIFY_WITH_TIMEOUT(!list->model()->refreshing(), kAside);
+    QCOMPARE(more.size(), changes.size() > 1 ? 2 : 1);
     QCOMPARE(listed(list), storedRows());
     QCOMPARE(chosenName(list), after);
     QCOMPARE(rec.shown, QStringList());
-    if (after.isEmpty())
-        return;
 
-    // "Löschen" deletes the chart chosen, nothing else.
+    // "Löschen" deletes the chart chosen, or nothing when none is.
+    QStringList left = namesById();
+    left.removeOne(after);
     MessageSink::Recorder confirm(0); // "Löschen"
     list->BtnHorDelete_Action();
-    QStringList left = (change == QLatin1String("delete Bernd")) ? QStringList {"Clara", "Dora"}
-                                                                 : QStringList {"Bernd", "Clara", "Dora", "Anna"};
-    left.removeOne(after);
     QCOMPARE(namesById(), left);
     QTRY_VERIFY_WITH_TIMEOUT(!list->model()->refreshing(), kAside);
     QCOMPARE(confirm.shown, QStringList());

@@ -76,16 +76,23 @@ int PopulateListBox1(
     model->setConnection(options.db);
     if (!TextHelpers::sameText(model->table(), table) || model->headings().isEmpty())
         model->setTable(table);
-    if (!model->select(query, options.params, sortColumn)) {
-        // A table that could not be read is not shown as an empty one.
+    // A table that could not be read, or not sorted as asked, is not shown
+    // as an empty or an unsorted one.
+    const auto unread = [&] {
         if (model->readFailed())
             MessageSink::show(model->readFailure(), MessageSink::Kind::Error);
         return 0;
-    }
+    };
+    if (!model->select(query, options.params, sortColumn))
+        return unread();
     const int count = model->rowCount();
 
     if (sortColumn >= 0 && sortColumn < model->columnCount()) {
         model->sort(sortColumn, Qt::AscendingOrder);
+        if (model->readFailed()) {
+            model->clearRows();
+            return unread();
+        }
         const QSignalBlocker blocker(list->horizontalHeader());
         list->horizontalHeader()->setSortIndicator(sortColumn, Qt::AscendingOrder);
         list->horizontalHeader()->setSortIndicatorShown(true);

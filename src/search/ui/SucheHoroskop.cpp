@@ -143,13 +143,13 @@ void SucheHoroskop::buildControls()
     // A million stored charts take seconds to list: the window stays alive.
     m_model->setReadsAside(true);
     connect(m_model, &SqlTableModel::refreshed, this, &SucheHoroskop::refreshed);
-    // The chosen chart as the rows are about to change under it (a refresh
-    // handing over its rows, a sort).
-    connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
-        m_handOverChosen = chosen();
-        m_handOverLine = selectedRow() - topRow();
-    });
+    // The screen line of the chosen chart as the rows are about to change
+    // under it (a refresh handing over its rows, a sort).
+    connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this,
+        [this] { m_handOverLine = selectedRow() - topRow(); });
     m_LB2->setModel(m_model);
+    // After the view's selection has followed its rows.
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &SucheHoroskop::rowsMoved);
     m_LB2->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_LB2->setSelectionMode(QAbstractItemView::SingleSelection);
     m_LB2->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -373,6 +373,7 @@ void SucheHoroskop::connectHandlers()
     connect(m_LB2, &QTableView::doubleClicked, this, &SucheHoroskop::LB2_DoubleClick);
     connect(m_LB2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this](const QModelIndex& current) { LB2_Change(current.row()); });
+    connect(m_LB2->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { m_choice = chosen(); });
     // A press remembers the screen line of its row before the selection moves.
     m_LB2->viewport()->installEventFilter(this);
 }
@@ -461,7 +462,7 @@ void SucheHoroskop::refillSoon()
 void SucheHoroskop::refill()
 {
     m_refillSoon = false;
-    const std::optional<Datenbank::StoredNames> chart = chosen();
+    const std::optional<Datenbank::StoredNames> chart = m_choice;
     if (!fill(kSelectAll, m1().windows.sSortColumn))
         return;
     m_LB2->clearSelection();
@@ -508,8 +509,11 @@ void SucheHoroskop::LB2_SortColumn(int column)
     if (m_stale)
         m_relistSoon.request();
     const QSignalBlocker blocker(header);
-    if (m_model->cancelled()) {
-        // Cut short: the rows keep their order, and the heading its mark.
+    if (m_model->cancelled() || m_model->readFailed()) {
+        // Cut short, or the rows not read: they keep their order, and the
+        // heading its mark.
+        if (m_model->readFailed())
+            MessageSink::show(m_model->readFailure(), MessageSink::Kind::Error);
         header->setSortIndicator(m_model->sortColumn(), m_model->sortOrder());
         return;
     }
@@ -733,7 +737,7 @@ void SucheHoroskop::relist()
         // The same search again, sorted by the same column; the chart chosen
         // stays chosen, the same rows on screen.
         const int top = topRow();
-        const std::optional<Datenbank::StoredNames> chart = chosen();
+        const std::optional<Datenbank::StoredNames> chart = m_choice;
         const int sortColumn = m_model->sortColumn() >= 0 ? m_model->sortColumn() : m_querySort;
         if (!fill(m_query, sortColumn, m_params))
             return;
@@ -755,10 +759,28 @@ void SucheHoroskop::relist()
     }
 }
 
+void SucheHoroskop::rowsMoved()
+{
+    // The rows changed under the choice (a refresh handed over its rows, a
+    // sort): the chosen row follows its ID. While that ID still names the
+    // chart chosen it stays chosen; a row its ID names now is another chart
+    // (the table editor renumbered the rows), and a chart gone leaves none.
+    const int row = selectedRow();
+    if (row >= 0 && m_choice && sameChart(row, *m_choice))
+        return;
+    m_LB2->clearSelection();
+    m_choice.reset();
+}
+
 void SucheHoroskop::refreshed(bool ok)
 {
-    // One more follows for the changes meanwhile: the choice waits for it.
-    if (!isOpen() || m_model->refreshing())
+    if (!isOpen())
+        return;
+    // The chart still chosen keeps its screen line.
+    if (const int row = selectedRow(); ok && row >= 0)
+        scrollToTop(row - m_handOverLine);
+    // One more follows for the changes meanwhile.
+    if (m_model->refreshing())
         return;
     const bool deleted = std::exchange(m_deleted, false);
     if (!ok) {
@@ -769,15 +791,6 @@ void SucheHoroskop::refreshed(bool ok)
         return;
     }
     showRecordCount();
-    // The chart chosen stays chosen, on its screen line, as long as its ID
-    // names it; a row its ID names now is another chart (the table editor
-    // renumbered the rows).
-    if (const int row = selectedRow(); row >= 0 && m_handOverChosen) {
-        if (sameChart(row, *m_handOverChosen))
-            scrollToTop(row - m_handOverLine);
-        else
-            m_LB2->clearSelection();
-    }
     // The chart deleted here: the row after a delete, as a filling chooses it.
     if (deleted && selectedRow() < 0)
         Datenbank::LocateIDinListe(m_LB2, m_model->rowCount());

@@ -191,10 +191,15 @@ private:
     // The next relist() is a refill() (a save asked for it).
     bool m_refillSoon = false;
     // A refresh of the model ended: its rows are shown with the chart chosen
-    // meanwhile still chosen (the model keeps it by ID).
+    // still chosen (rowsMoved).
     void refreshed(bool ok);
-    // The chart chosen and its screen line as the rows were about to change.
-    std::optional<Datenbank::StoredNames> m_handOverChosen;
+    // The rows changed their order or were read again under the choice.
+    void rowsMoved();
+    // The chart chosen: taken whenever a row is chosen (a click, a key, the
+    // row a filling chooses), not when the rows move under it, and let go of
+    // when no row is chosen or the rows no longer list it (sameChart).
+    std::optional<Datenbank::StoredNames> m_choice;
+    // The screen line of the chosen row as the rows were about to change.
     int m_handOverLine = 0;
     // The rows are read again after a delete here (the row chosen after it
     // when the chosen chart has gone).

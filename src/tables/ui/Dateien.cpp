@@ -586,7 +586,10 @@ void Dateien::sortBy(int column, Qt::SortOrder order)
         m_stale = true;
     if (!stillOpenAfter([&] { m->sort(column, order); }))
         return;
-    if (m->cancelled()) {
+    // Not sorted (cut short, or the rows not read): the heading keeps its mark.
+    if (m->cancelled() || m->readFailed()) {
+        if (m->readFailed())
+            MessageSink::show(m->readFailure(), MessageSink::Kind::Error);
         const QSignalBlocker blocker(LB1->horizontalHeader());
         LB1->horizontalHeader()->setSortIndicator(m->sortColumn(), m->sortOrder());
     }
