@@ -588,6 +588,76 @@ void SqlTableModel::handOver(Refresh& job)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+void SqlTableModel::renumberRows(const IdChange& newId)
+{
+    dropRefresh();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The slotCount of the rows still stored, in their old order, with their new IDs.
+    const qsizetype slotCount = m_byId ? m_ids.size() : m_cells.size();
+    // The keys of the ID column are the old IDs: those are let go of.
+    const int keyColumn = m_keyColumn;
+    const bool keys = keyColumn > 0 && m_keys.size() == slotCount;
+    PagedArray<int> slotNow;
+    slotNow.resize(slotCount);
+    PagedArray<qint64> ids;
+    QList<QStringList> cells;
+    PagedArray<SortKey> keptKeys;
+    for (qsizetype slot = 0; slot < slotCount; ++slot) {
+        const qint64 id = m_byId ? m_ids[slot] : Datenbank::leadingNumber(m_cells.at(slot).value(0));
+        const std::optional<qint64> now = newId(id);
+        if (!now) {
+            slotNow[slot] = -1;
+            continue;
+        }
+        slotNow[slot] = int(m_byId ? ids.size() : cells.size());
+        if (m_byId) {
+            ids.append(*now);
+        } else {
+            cells << m_cells.at(slot);
+            if (!cells.last().isEmpty())
+                cells.last()[0] = QString::number(*now);
+        }
+        if (keys)
+            keptKeys.append(m_keys[slot]);
+    }
+    PagedArray<int> rowNow;
+    rowNow.resize(m_order.size());
+    PagedArray<int> order;
+    for (qsizetype row = 0; row < m_order.size(); ++row) {
+        const int slot = slotNow[m_order[row]];
+        rowNow[row] = slot < 0 ? -1 : int(order.size());
+        if (slot >= 0)
+            order.append(slot);
+    }
+    QHash<int, QSet<int>> editable;
+    for (auto it = m_editable.cbegin(); it != m_editable.cend(); ++it) {
+        if (const int slot = slotNow[it.key()]; slot >= 0)
+            editable.insert(slot, it.value());
+    }
+
+    m_ids = std::move(ids);
+    m_cells = std::move(cells);
+    m_order = std::move(order);
+    m_editable = std::move(editable);
+    m_pages.clear();
+    invalidateKeys();
+    if (keys) {
+        m_keys = std::move(keptKeys);
+        m_keyColumn = keyColumn;
+    }
+    ++m_generation;
+
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& i : from) {
+        const int row = rowNow[i.row()];
+        to << (row >= 0 ? index(row, i.column()) : QModelIndex());
+    }
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
 bool SqlTableModel::run(const QString& info, bool needsDb, const Work& work)
 {
     SqlConnection& db = connection();
