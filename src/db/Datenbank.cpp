@@ -468,8 +468,8 @@ Tidied tidy(SqlConnection& db, const QString& table, bool compact, const std::at
     if (stopped())
         return result;
     Renumbering renumbered;
-    const bool ok = db.begin() && renumberIds(db, DbSchema::quoteIdentifier(table), renumbered) && !stopped()
-        && db.commit();
+    const bool ok
+        = db.begin() && renumberIds(db, DbSchema::quoteIdentifier(table), renumbered) && !stopped() && db.commit();
     if (ok)
         result.renumbered = std::move(renumbered);
     else if (!stopped())

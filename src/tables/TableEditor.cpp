@@ -45,7 +45,6 @@ bool lookupFailed(const SqlConnection& db)
     const int code = db.errorCode() & 0xff;
     return code != 0 && code != 100 && code != 101;
 }
-
 }
 
 bool isProtectedTable(const QString& table)

@@ -1322,7 +1322,7 @@ void TestDateien::deleteUnderAnotherProgramsLockKeepsTheRows()
     QCOMPARE(rec.shown,
         QStringList {QStringLiteral("Database Fehler: 5\n\nDie Datenbank %1 konnte nicht geändert werden: %2 Die "
                                     "Änderung wurde nicht gespeichert.")
-                .arg(QDir::toNativeSeparators(db().fileName()), Datenbank::heldByOtherProgramText())});
+                         .arg(QDir::toNativeSeparators(db().fileName()), Datenbank::heldByOtherProgramText())});
     QVERIFY(!w->listing());
     QCOMPARE(w->model()->rowCount(), 3);
     QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 3"));

@@ -394,11 +394,12 @@ void TestTableEditor::deleteTellsATableItCannotRead()
     QCOMPARE(result.failed, told ? 2 : 0);
     // Told once, in the words of the list's "Löschen" under the same lock.
     QCOMPARE(rec.shown,
-        told ? QStringList {QStringLiteral("Database Fehler: 5\n\nDie Datenbank %1 konnte nicht geändert werden: Sie "
-                                           "wird gerade von einem anderen Programm benutzt, das sie gesperrt hat. Bitte "
-                                           "beenden Sie das andere Programm. Die Änderung wurde nicht gespeichert.")
-                                .arg(QDir::toNativeSeparators(m_db.fileName()))}
-             : QStringList());
+        told
+            ? QStringList {QStringLiteral("Database Fehler: 5\n\nDie Datenbank %1 konnte nicht geändert werden: Sie "
+                                          "wird gerade von einem anderen Programm benutzt, das sie gesperrt hat. Bitte "
+                                          "beenden Sie das andere Programm. Die Änderung wurde nicht gespeichert.")
+                               .arg(QDir::toNativeSeparators(m_db.fileName()))}
+            : QStringList());
     QVERIFY(!m_db.inTransaction());
     other.close();
     QCOMPARE(rows(m_db, QStringLiteral("SELECT ID, Land FROM Laender ORDER BY ID")),
