@@ -335,7 +335,8 @@ int main(int argc, char** argv)
             w->list()->clearSelection();
             w->list()->selectRow(row);
             const int before = rowsStored();
-            // The tidy step ends where the refill begins to read.
+            // The tidy step ends where the refill begins to read: here, or
+            // aside once "Löschen!" has returned.
             QElapsedTimer t;
             qint64 refillAt = -1;
             QTimer watch;
@@ -349,6 +350,11 @@ int main(int argc, char** argv)
             watch.start();
             t.start();
             w->BtnDelete_Action();
+            if (refillAt < 0 && w->model()->refreshing())
+                refillAt = t.elapsed();
+            // The rows left stay listed while they are read again.
+            const int listedMeanwhile = w->model()->rowCount();
+            waitUntil([w] { return !w->listing(); });
             paint(w);
             const qint64 ms = t.elapsed();
             watch.stop();
@@ -359,8 +365,9 @@ int main(int argc, char** argv)
                 round.ours = double(refillAt);
                 refillMs << double(ms - refillAt);
             }
-            if (rowsStored() != before - 1 || w->model()->rowCount() != before - 1) {
-                std::printf("delete not done: %d stored, %d listed\n", rowsStored(), w->model()->rowCount());
+            if (rowsStored() != before - 1 || listedMeanwhile != before - 1 || w->model()->rowCount() != before - 1) {
+                std::printf("delete not done: %d stored, %d listed while read again, %d listed\n", rowsStored(),
+                    listedMeanwhile, w->model()->rowCount());
                 deleteStalls.back().reset();
                 round.ours.reset();
             }

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace Datenbank {
 
 namespace {
@@ -388,6 +390,8 @@ struct Tidied {
     QString compaction;
     // The failure of the renumbering to report (empty after success or a stop).
     QString error;
+    // How the IDs were renumbered, once committed.
+    Renumbering renumbered;
 };
 
 // The reason of a failed compaction: the library undid it, the file is as it was.
@@ -399,11 +403,12 @@ QString compactionFailure(const SqlConnection& db)
 }
 
 // Gives the rows of the table (its quoted name) the IDs 1 .. n in the order
-// of their IDs, inside the open transaction. Only rows whose ID changes are
-// written, by statements over all of them: in one pass where the rows can
-// take their new IDs in ascending order, else in two, first above every ID
-// in use and then down to their new ones, so that no new ID meets an old one.
-bool renumberIds(SqlConnection& db, const QString& quoted)
+// of their IDs, inside the open transaction, and notes that order in
+// `renumbered`. Only rows whose ID changes are written, by statements over
+// all of them: in one pass where the rows can take their new IDs in
+// ascending order, else in two, first above every ID in use and then down to
+// their new ones, so that no new ID meets an old one.
+bool renumberIds(SqlConnection& db, const QString& quoted, Renumbering& renumbered)
 {
     const auto run = [&db](const QString& sql, const QVariantList& params = {}) {
         SqlStatement st = db.prepare(sql);
@@ -434,6 +439,12 @@ bool renumberIds(SqlConnection& db, const QString& quoted)
         ok = ok && run(QStringLiteral("UPDATE %1 SET ID = ?1 + %2 WHERE %3").arg(quoted, newId, moved), {base})
             && run(QStringLiteral("UPDATE %1 SET ID = ID - ?1 WHERE ID > ?1").arg(quoted), {base});
     }
+    if (ok) {
+        SqlStatement order = db.prepare(QStringLiteral("SELECT old FROM temp.vk_tidy_order ORDER BY new"));
+        while (order.next())
+            renumbered.append(order.int64(0));
+        ok = order.lastStep() == SqlStatement::Step::Done;
+    }
     return ok && run(QStringLiteral("DROP TABLE temp.vk_tidy_order"))
         && run(QStringLiteral("DROP TABLE temp.vk_tidy_move"));
 }
@@ -456,8 +467,12 @@ Tidied tidy(SqlConnection& db, const QString& table, bool compact, const std::at
         result.compaction = compactionFailure(db);
     if (stopped())
         return result;
-    const bool ok = db.begin() && renumberIds(db, DbSchema::quoteIdentifier(table)) && !stopped() && db.commit();
-    if (!ok && !stopped())
+    Renumbering renumbered;
+    const bool ok
+        = db.begin() && renumberIds(db, DbSchema::quoteIdentifier(table), renumbered) && !stopped() && db.commit();
+    if (ok)
+        result.renumbered = std::move(renumbered);
+    else if (!stopped())
         result.error = databaseErrorText(db);
     db.rollback();
     return result;
@@ -465,7 +480,31 @@ Tidied tidy(SqlConnection& db, const QString& table, bool compact, const std::at
 
 }
 
-bool DBVacuum(SqlConnection& db, const QString& table)
+void Renumbering::append(qint64 oldId)
+{
+    if (m_runs.isEmpty() || oldId != m_runs.last().first + m_runs.last().rows)
+        m_runs.append(Run {oldId, m_rows + 1, 0});
+    ++m_runs.last().rows;
+    ++m_rows;
+}
+
+std::optional<qint64> Renumbering::newId(qint64 oldId) const
+{
+    // The last run that begins at or below the ID.
+    const auto after = std::upper_bound(
+        m_runs.cbegin(), m_runs.cend(), oldId, [](qint64 id, const Run& run) { return id < run.first; });
+    if (after == m_runs.cbegin())
+        return std::nullopt;
+    const Run& run = *(after - 1);
+    if (oldId >= run.first + run.rows)
+        return std::nullopt;
+    // A table of one row keeps its ID.
+    if (m_rows < 2)
+        return oldId;
+    return run.newFirst + (oldId - run.first);
+}
+
+bool DBVacuum(SqlConnection& db, const QString& table, Renumbering* renumbered)
 {
     if (!db.isOpen()) {
         MessageSink::show(
@@ -522,6 +561,8 @@ bool DBVacuum(SqlConnection& db, const QString& table)
         MessageSink::show(result.error, MessageSink::Kind::Error);
         return false;
     }
+    if (renumbered)
+        *renumbered = std::move(result.renumbered);
     return true;
 }
 

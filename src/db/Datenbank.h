@@ -12,6 +12,7 @@
 
 #include "db/SqlConnection.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -133,8 +134,31 @@ QString EscapeSQLData(const QString& text);
 // said naming the folders before anything is written, and the IDs are
 // renumbered. A compaction that fails anyway leaves the file as it was and is
 // told with its reason ("Die Datenbank wurde nicht verkleinert: …"); the IDs
-// are renumbered all the same.
-bool DBVacuum(SqlConnection& db, const QString& table);
+// are renumbered all the same. True once the IDs are renumbered; then
+// `renumbered`, when given, tells how.
+class Renumbering;
+bool DBVacuum(SqlConnection& db, const QString& table, Renumbering* renumbered = nullptr);
+
+// How the tidy step numbered a table's rows: the IDs it found took 1, 2, 3 ...
+// in their order (a table of one row kept its ID). Held as runs of
+// consecutive IDs, a few for a table with few gaps, whatever its size.
+class Renumbering {
+public:
+    // The next ID found, each greater than the one before.
+    void append(qint64 oldId);
+    // The ID the row of `oldId` has now; nothing for an ID the table did
+    // not hold.
+    std::optional<qint64> newId(qint64 oldId) const;
+
+private:
+    struct Run {
+        qint64 first = 0; // the old ID of the run's first row
+        qint64 newFirst = 0; // and its new one
+        qint64 rows = 0;
+    };
+    QList<Run> m_runs;
+    qint64 m_rows = 0;
+};
 
 // Asked inside the transaction of a write by an ID a window remembered:
 // whether the row under the ID is still the one the window shows; nothing

@@ -588,6 +588,78 @@ void SqlTableModel::handOver(Refresh& job)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+void SqlTableModel::renumberRows(const IdChange& newId)
+{
+    dropRefresh();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList from = persistentIndexList();
+    // The rows still stored keep their slots' order and move up over those
+    // gone, in place: a million rows take no second copy.
+    const qsizetype slotCount = m_byId ? m_ids.size() : m_cells.size();
+    // The keys of the ID column are the old IDs: those are let go of.
+    const int keyColumn = m_keyColumn;
+    const bool keys = keyColumn > 0 && m_keys.size() == slotCount;
+    PagedArray<int> slotNow;
+    slotNow.resize(slotCount);
+    qsizetype kept = 0;
+    for (qsizetype slot = 0; slot < slotCount; ++slot) {
+        const qint64 id = m_byId ? m_ids[slot] : Datenbank::leadingNumber(m_cells.at(slot).value(0));
+        const std::optional<qint64> now = newId(id);
+        slotNow[slot] = now ? int(kept) : -1;
+        if (!now)
+            continue;
+        if (m_byId) {
+            m_ids[kept] = *now;
+        } else {
+            m_cells[kept] = m_cells.at(slot);
+            if (!m_cells[kept].isEmpty())
+                m_cells[kept][0] = QString::number(*now);
+        }
+        if (keys)
+            m_keys[kept] = m_keys[slot];
+        ++kept;
+    }
+    if (m_byId)
+        m_ids.resize(kept);
+    else
+        m_cells.resize(kept);
+    invalidateKeys();
+    if (keys) {
+        m_keys.resize(kept);
+        m_keyColumn = keyColumn;
+    }
+    // The new row of each row a view holds.
+    QHash<int, int> rowNow;
+    for (const QModelIndex& i : from)
+        rowNow.insert(i.row(), -1);
+    qsizetype rows = 0;
+    for (qsizetype row = 0; row < m_order.size(); ++row) {
+        const int slot = slotNow[m_order[row]];
+        if (const auto it = rowNow.find(int(row)); it != rowNow.end())
+            *it = slot < 0 ? -1 : int(rows);
+        if (slot >= 0)
+            m_order[rows++] = slot;
+    }
+    m_order.resize(rows);
+    QHash<int, QSet<int>> editable;
+    for (auto it = m_editable.cbegin(); it != m_editable.cend(); ++it) {
+        if (const int slot = slotNow[it.key()]; slot >= 0)
+            editable.insert(slot, it.value());
+    }
+    m_editable = std::move(editable);
+    m_pages.clear();
+    ++m_generation;
+
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& i : from) {
+        const int row = rowNow.value(i.row(), -1);
+        to << (row >= 0 ? index(row, i.column()) : QModelIndex());
+    }
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
 bool SqlTableModel::run(const QString& info, bool needsDb, const Work& work)
 {
     SqlConnection& db = connection();

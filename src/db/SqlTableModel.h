@@ -134,6 +134,14 @@ public:
     // no rows); one under way for other rows ends unused.
     bool refresh(const QString& query, const QVariantList& params, int sortColumn, Qt::SortOrder order);
     bool refreshing() const { return m_refresh != nullptr; }
+    // The table's rows were deleted or renumbered here (the tidy step):
+    // `newId` gives the ID a listed row has now, or nothing for a row no
+    // longer stored. The rows keep their order, those no longer stored go,
+    // in one change of the layout as a refresh hands over: what the views
+    // hold follows its row, and lets go where the row went. A refresh under
+    // way ends unused (it read the IDs as they were).
+    using IdChange = std::function<std::optional<qint64>(qint64 id)>;
+    void renumberRows(const IdChange& newId);
     // Whether the last select() or sort() was cut short ("Abbruch",
     // stopReading(), or rows replaced while it worked); the model then kept
     // its rows and order.

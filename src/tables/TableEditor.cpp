@@ -37,6 +37,14 @@ int sign(int v)
     return (v > 0) - (v < 0);
 }
 
+// After a lookup in the schema that found nothing: whether it failed to read
+// (another program's lock, a read error) rather than found no such name. A
+// lookup that ran to its end leaves SQLite's OK (0), ROW (100) or DONE (101).
+bool lookupFailed(const SqlConnection& db)
+{
+    const int code = db.errorCode() & 0xff;
+    return code != 0 && code != 100 && code != 101;
+}
 }
 
 bool isProtectedTable(const QString& table)
@@ -235,9 +243,17 @@ DeleteResult deleteRows(
     SqlConnection& db, const QString& table, const QList<qint64>& ids, const Datenbank::RowCheck& stillShown)
 {
     DeleteResult result;
-    const auto t = editableTable(db, table);
-    if (!t)
+    if (isProtectedTable(table))
         return result;
+    const auto t = editableTable(db, table);
+    if (!t) {
+        // Not a table that is not there: the lookup could not read.
+        if (lookupFailed(db)) {
+            Module1::DisplayDatabaseError(db, true);
+            result.failed = int(ids.size());
+        }
+        return result;
+    }
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(DbSchema::quoteIdentifier(*t));
     for (const qint64 id : ids) {
         if (!db.begin()) {
@@ -266,7 +282,7 @@ DeleteResult deleteRows(
             ++result.failed;
             continue;
         }
-        ++result.deleted;
+        result.deleted << id;
     }
     return result;
 }
@@ -300,10 +316,10 @@ bool deleteAllRows(SqlConnection& db, const QString& table)
     return ran && deleted;
 }
 
-bool tidyTable(SqlConnection& db, const QString& table)
+bool tidyTable(SqlConnection& db, const QString& table, Datenbank::Renumbering* renumbered)
 {
     const auto t = editableTable(db, table);
-    return t && Datenbank::DBVacuum(db, *t);
+    return t && Datenbank::DBVacuum(db, *t, renumbered);
 }
 
 std::optional<QString> exportRefusal(const ExportRows& rows)

@@ -71,22 +71,25 @@ QString glyphButtonText(int index);
 std::optional<qint64> insertRow(SqlConnection& db, const QString& table, const QString& column);
 
 struct DeleteResult {
-    int deleted = 0;
+    QList<qint64> deleted; // the IDs of the rows deleted
     int failed = 0;
     int changed = 0; // no longer the rows shown (stillShown): kept
 };
 // Deletes the rows with these IDs, each in its own transaction. A refused
 // delete is shown (once per row), rolled back and not committed; the next row
-// follows. With `stillShown`, a row that is no longer the one shown is kept,
-// without a word (the check's caller says it). Nothing for a protected table.
+// follows. A table whose name cannot be looked up (another program's lock,
+// a read error) is told once and nothing is deleted. With `stillShown`, a row
+// that is no longer the one shown is kept, without a word (the check's caller
+// says it). Nothing for a protected table.
 DeleteResult deleteRows(
     SqlConnection& db, const QString& table, const QList<qint64>& ids, const Datenbank::RowCheck& stillShown = {});
 // Deletes every row, in one transaction run aside (ReadAside.h) with the
 // progress window; "Abbruch" leaves the table as it was. A failure is shown.
 // False then, after "Abbruch" and for a protected table.
 bool deleteAllRows(SqlConnection& db, const QString& table);
-// Compacts the file and numbers the table's IDs from 1 (Datenbank::DBVacuum).
-bool tidyTable(SqlConnection& db, const QString& table);
+// Compacts the file and numbers the table's IDs from 1 (Datenbank::DBVacuum);
+// true once renumbered, `renumbered` then telling how.
+bool tidyTable(SqlConnection& db, const QString& table, Datenbank::Renumbering* renumbered = nullptr);
 
 // Export of list rows (every cell, column 0 the ID) as a table text file:
 // columns 1 .. last joined by TAB, the Exportieren form with a TAB after every

@@ -121,6 +121,7 @@ private slots:
     void ownOrOtherTableChangeNotReadAgain();
     void deleteReadsAside_data();
     void deleteReadsAside();
+    void deleteUnderAnotherProgramsLockKeepsTheRows();
     void editSurvivesTheReading_data();
     void editSurvivesTheReading();
 
@@ -1189,13 +1190,26 @@ void TestDateien::ownOrOtherTableChangeNotReadAgain()
 void TestDateien::deleteReadsAside_data()
 {
     QTest::addColumn<QString>("meanwhile");
-    QTest::newRow("rows read") << "";
-    QTest::newRow("window closed while they are read") << "close";
+    // "Land" of the rows listed, in list order, while they are read again
+    // and after, the one chosen, and "ID|Land" as stored.
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QStringList>("stored");
+    const QStringList left {"A", "B", "D", "E"};
+    const QStringList stored {"1|A", "2|B", "3|D", "4|E"};
+    QTest::newRow("rows read") << "" << left << "B" << stored;
+    QTest::newRow("window closed while they are read") << "close" << left << "B" << stored;
+    // The row chosen after the first delete (B) goes; A stood above it.
+    QTest::newRow("Löschen! again while they are read")
+        << "delete" << QStringList {"A", "D", "E"} << "A" << QStringList {"1|A", "2|D", "3|E"};
 }
 
 void TestDateien::deleteReadsAside()
 {
     QFETCH(QString, meanwhile);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, stored);
     QVERIFY(db().exec(QStringLiteral("INSERT INTO Laender (ID, Land) VALUES (1, 'A'), (2, 'B'), (4, 'C'), (5, 'D'), "
                                      "(7, 'E')")));
     // The bounds only keep a failing run from hanging.
@@ -1206,8 +1220,8 @@ void TestDateien::deleteReadsAside()
     w->popup()->setCurrentText(QStringLiteral("Laender"));
     QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
     w->list()->selectRow(rowOfId(w, 4));
-    // The reading waits before its block until released, at the latest when
-    // the test ends.
+    // The readings wait before their blocks until released, at the latest
+    // when the test ends.
     const auto hold = std::make_shared<std::atomic<bool>>(true);
     const auto pauses = std::make_shared<std::atomic<int>>(0);
     const auto release = qScopeGuard([hold] { *hold = false; });
@@ -1230,20 +1244,36 @@ void TestDateien::deleteReadsAside()
     });
     ticker.start();
     MessageSink::Recorder rec(0); // "Löschen"
-    deleting = true;
-    w->BtnDelete_Action();
-    deleting = false;
-    ticker.stop();
+    const auto deleteChosen = [&] {
+        deleting = true;
+        w->BtnDelete_Action();
+        deleting = false;
+    };
+    // The rows listed (by their IDs and cells) and the one chosen and current.
+    const auto listedRows = [w] {
+        QStringList out;
+        for (int r = 0; r < w->model()->rowCount(); ++r)
+            out << QStringLiteral("%1|%2").arg(w->model()->id(r)).arg(w->model()->text(r, 1));
+        return out;
+    };
+    const auto chosenRow = [w] {
+        const QModelIndexList rows = w->list()->selectionModel()->selectedRows();
+        const int current = w->list()->currentIndex().row();
+        return rows.size() == 1 && rows.first().row() == current ? w->model()->text(current, 1) : QString();
+    };
+    const QStringList afterFirst {"1|A", "2|B", "3|D", "4|E"};
+    deleteChosen();
     QVERIFY(!readHere);
-    QCOMPARE(rows(QStringLiteral("SELECT ID, Land FROM Laender ORDER BY ID")),
-        (QStringList {"1|A", "2|B", "3|D", "4|E"}));
+    QCOMPARE(rows(QStringLiteral("SELECT ID, Land FROM Laender ORDER BY ID")), afterFirst);
 
-    // The tidy step has renumbered the rows: the list lets go of them and
-    // reads them aside, the window free; the count says what is left.
+    // The tidy step has renumbered the rows; they are read again aside, the
+    // window free, the rows left listed under their new IDs meanwhile and
+    // the row above the deleted one chosen.
     QTRY_VERIFY_WITH_TIMEOUT(pauses->load() > 0, kAside);
     QVERIFY(w->model()->refreshing());
     QVERIFY(!LongWork::waiting());
-    QCOMPARE(w->model()->rowCount(), 0);
+    QCOMPARE(listedRows(), afterFirst);
+    QCOMPARE(chosenRow(), QStringLiteral("B"));
     QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 4"));
     if (meanwhile == QLatin1String("close")) {
         w->close();
@@ -1252,18 +1282,60 @@ void TestDateien::deleteReadsAside()
         QCOMPARE(rec.shown, QStringList());
         return;
     }
+    if (meanwhile == QLatin1String("delete")) {
+        deleteChosen();
+        QVERIFY(!readHere);
+        QCOMPARE(rows(QStringLiteral("SELECT ID, Land FROM Laender ORDER BY ID")), stored);
+        QVERIFY(w->model()->refreshing());
+        QCOMPARE(listedRows(), stored);
+        QCOMPARE(chosenRow(), chosen);
+    }
     *hold = false;
     QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
-    QStringList shown;
+    QCOMPARE(listedRows(), stored);
+    QStringList lands;
     for (int r = 0; r < w->model()->rowCount(); ++r)
-        shown << w->model()->text(r, 1);
-    QCOMPARE(shown, (QStringList {"A", "B", "D", "E"}));
-    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 4"));
-    // Chosen: the row whose ID is the deleted row's index, the row above it.
-    const QModelIndexList chosen = w->list()->selectionModel()->selectedRows();
-    QCOMPARE(chosen.size(), 1);
-    QCOMPARE(w->model()->text(chosen.first().row(), 1), QStringLiteral("B"));
+        lands << w->model()->text(r, 1);
+    QCOMPARE(lands, shown);
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: %1").arg(shown.size()));
+    // Still chosen after the rows were taken over.
+    QCOMPARE(chosenRow(), chosen);
     QCOMPARE(rec.shown, QStringList());
+}
+
+void TestDateien::deleteUnderAnotherProgramsLockKeepsTheRows()
+{
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, '', 'Anna'), "
+                                     "(2, '', 'Bernd'), (3, '', 'Clara')")));
+    Dateien* w = open();
+    QVERIFY(w);
+    QCOMPARE(w->model()->rowCount(), 3);
+    w->list()->selectRow(0);
+    const qint64 chosen = w->model()->id(0);
+    const QStringList before = listed(w);
+    SqlConnection other;
+    QVERIFY(other.open(db().fileName(), Datenbank::fileKey()));
+    QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    MessageSink::Recorder rec(0); // "Löschen"
+    w->BtnDelete_Action();
+    // Told at once, as the list's "Löschen" tells it; nothing read again.
+    QCOMPARE(rec.shown,
+        QStringList {QStringLiteral("Database Fehler: 5\n\nDie Datenbank %1 konnte nicht geändert werden: %2 Die "
+                                    "Änderung wurde nicht gespeichert.")
+                         .arg(QDir::toNativeSeparators(db().fileName()), Datenbank::heldByOtherProgramText())});
+    QVERIFY(!w->listing());
+    QCOMPARE(w->model()->rowCount(), 3);
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 3"));
+    const QModelIndexList rows = w->list()->selectionModel()->selectedRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(w->model()->id(rows.first().row()), chosen);
+
+    // The other program gone: nothing was deleted, and the rows are listed.
+    QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
+    other.close();
+    QCOMPARE(storedRows(), before);
+    QCOMPARE(listed(w), before);
+    QCOMPARE(rec.shown.size(), 1);
 }
 
 void TestDateien::editSurvivesTheReading_data()

@@ -12,6 +12,7 @@
 #include "db/SqlTableModel.h"
 #include "tables/TableEditor.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -79,6 +80,8 @@ private slots:
     void insertTakesTheNewRowsId();
     void rejectedInsertGivesNoRow();
     void refusedDeleteIsNotCountedAndTheRestGoes();
+    void deleteTellsATableItCannotRead_data();
+    void deleteTellsATableItCannotRead();
     void namesThatAreNoPlainWords();
     void exportRefusesWhatWouldNotReadBack_data();
     void exportRefusesWhatWouldNotReadBack();
@@ -136,7 +139,7 @@ void TestTableEditor::protectedTablesAreRefused()
     QVERIFY(!TableEditor::editableTable(m_db, table));
     QVERIFY(!TableEditor::listQuery(m_db, table));
     QVERIFY(!TableEditor::insertRow(m_db, table, QStringLiteral("ID")));
-    QCOMPARE(TableEditor::deleteRows(m_db, table, {1}).deleted, 0);
+    QCOMPARE(TableEditor::deleteRows(m_db, table, {1}).deleted, QList<qint64>());
     QVERIFY(!TableEditor::deleteAllRows(m_db, table));
     QVERIFY(!TableEditor::tidyTable(m_db, table));
     TableEditor::ExportRows out;
@@ -344,16 +347,63 @@ void TestTableEditor::refusedDeleteIsNotCountedAndTheRestGoes()
                                      "BEGIN SELECT RAISE(ABORT, 'bleibt'); END")));
     MessageSink::Recorder rec;
     const TableEditor::DeleteResult result = TableEditor::deleteRows(m_db, QStringLiteral("Laender"), {2, 3, 4});
-    QCOMPARE(result.deleted, 2);
+    QCOMPARE(result.deleted, (QList<qint64> {2, 4}));
     QCOMPARE(result.failed, 1);
     QCOMPARE(rec.shown.size(), 1);
     QVERIFY(rec.shown.first().contains(QStringLiteral("bleibt")));
     QVERIFY(!m_db.inTransaction());
     QCOMPARE(rows(m_db, QStringLiteral("SELECT ID, Land FROM Laender ORDER BY ID")),
         (QStringList {QStringLiteral("1|A"), QStringLiteral("3|C"), QStringLiteral("5|E")}));
-    QVERIFY(TableEditor::tidyTable(m_db, QStringLiteral("Laender")));
+    Datenbank::Renumbering renumbered;
+    QVERIFY(TableEditor::tidyTable(m_db, QStringLiteral("Laender"), &renumbered));
     QCOMPARE(rows(m_db, QStringLiteral("SELECT ID, Land FROM Laender ORDER BY ID")),
         (QStringList {QStringLiteral("1|A"), QStringLiteral("2|C"), QStringLiteral("3|E")}));
+    // What the tidy step tells of it: each old ID's new one, none for the rows gone.
+    QStringList newIds; // of the old IDs 0 .. 6
+    for (qint64 id = 0; id <= 6; ++id) {
+        const std::optional<qint64> now = renumbered.newId(id);
+        newIds << (now ? QString::number(*now) : QStringLiteral("-"));
+    }
+    QCOMPARE(newIds, (QStringList {"-", "1", "-", "2", "-", "3", "-"}));
+}
+
+void TestTableEditor::deleteTellsATableItCannotRead_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("locked"); // another program holds the file
+    QTest::addColumn<bool>("told");
+    QTest::newRow("another program's lock") << "Laender" << true << true;
+    // A name not there is no failure, also after one.
+    QTest::newRow("a table not there") << "Nirgends" << false << false;
+}
+
+void TestTableEditor::deleteTellsATableItCannotRead()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, locked);
+    QFETCH(bool, told);
+    QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Laender (ID, Land) VALUES (1, 'A'), (2, 'B')")));
+    QVERIFY(!m_db.exec(QStringLiteral("SELECT * FROM Nirgends")));
+    SqlConnection other;
+    QVERIFY(other.open(m_db.fileName(), Datenbank::fileKey()));
+    if (locked)
+        QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    MessageSink::Recorder rec;
+    const TableEditor::DeleteResult result = TableEditor::deleteRows(m_db, table, {1, 2});
+    QCOMPARE(result.deleted, QList<qint64>());
+    QCOMPARE(result.failed, told ? 2 : 0);
+    // Told once, in the words of the list's "Löschen" under the same lock.
+    QCOMPARE(rec.shown,
+        told
+            ? QStringList {QStringLiteral("Database Fehler: 5\n\nDie Datenbank %1 konnte nicht geändert werden: Sie "
+                                          "wird gerade von einem anderen Programm benutzt, das sie gesperrt hat. Bitte "
+                                          "beenden Sie das andere Programm. Die Änderung wurde nicht gespeichert.")
+                               .arg(QDir::toNativeSeparators(m_db.fileName()))}
+            : QStringList());
+    QVERIFY(!m_db.inTransaction());
+    other.close();
+    QCOMPARE(rows(m_db, QStringLiteral("SELECT ID, Land FROM Laender ORDER BY ID")),
+        (QStringList {QStringLiteral("1|A"), QStringLiteral("2|B")}));
 }
 
 void TestTableEditor::namesThatAreNoPlainWords()
@@ -379,7 +429,7 @@ void TestTableEditor::namesThatAreNoPlainWords()
     QVERIFY(TableEditor::exportToFile(file, out, true));
     QCOMPARE(readAll(file), QByteArray("O'Brien'); --\t\n"));
     QCOMPARE(TableEditor::importFile(m_db, file, table).outcome, Datenbank::ImportOutcome::Imported);
-    QCOMPARE(TableEditor::deleteRows(m_db, table, {1}).deleted, 1);
+    QCOMPARE(TableEditor::deleteRows(m_db, table, {1}).deleted, QList<qint64> {1});
     QVERIFY(TableEditor::deleteAllRows(m_db, table));
     QVERIFY(TableEditor::tidyTable(m_db, table));
     QCOMPARE(rows(m_db, *query), QStringList());

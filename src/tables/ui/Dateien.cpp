@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -533,8 +534,6 @@ bool Dateien::refill(const QString& query, int sortColumn, const QVariantList& p
 {
     m_query = query;
     m_params = params;
-    // A refresh after a delete ends unused with this filling.
-    m_deletedAbove = -1;
     if (model()->reading()) {
         // One reading at a time: this one follows the one under way, which
         // keeps its rows on screen until then.
@@ -778,25 +777,29 @@ void Dateien::BtnDelete_Action()
     const int sort = m->sortColumn();
     const Qt::SortOrder order = m->sortOrder();
     const int first = rows.first();
-    const int before = m->rowCount();
     const TableEditor::DeleteResult deleted = TableEditor::deleteRows(db(), m_tableName, ids, listed.check());
     if (!listed.changed().isEmpty())
         rowsChanged(listed.changed(), QStringLiteral("Nicht gelöscht"));
+    // Nothing deleted (refused, or the file held by another program, which
+    // has been told): nothing to tidy, the rows stay listed as they are.
+    if (deleted.deleted.isEmpty())
+        return;
     // One progress window from the tidy step through a reading here.
     LongWork::Chain chain;
-    if (!tidy())
+    if (!tidy(deleted.deleted))
         return;
+    // The rows left are listed under their new IDs; chosen as after a filling.
+    chooseAfterDelete(first);
+    updateCount();
     const auto query = TableEditor::listQuery(db(), m_tableName);
     if (!query)
         return;
     // The rows are read again aside, as after a change elsewhere, the window
-    // free meanwhile; the count says what is left.
+    // free and the rows listed and chosen meanwhile.
     if (!model()->reading() && m->refresh(*query, {}, sort, order)) {
         m_query = *query;
         m_params.clear();
         m_stale = false;
-        m_deletedAbove = first;
-        AnzahlRecs->setText(QStringLiteral("Records: ") + QString::number(before - deleted.deleted));
         return;
     }
     if (!refill(*query, sort))
@@ -837,20 +840,32 @@ void Dateien::BtnVacuum_Action()
 {
     const StoredChartsChange change(m_tableName);
     LongWork::Chain chain;
-    if (!tidy())
+    if (!tidy({}))
         return;
     if (const auto query = TableEditor::listQuery(db(), m_tableName); query && !refill(*query, 1))
         return;
     updateCount();
 }
 
-bool Dateien::tidy()
+bool Dateien::tidy(const QList<qint64>& deleted)
 {
-    // The rows are renumbered aside: the list lets go of them rather than
-    // read rows by IDs that are changing. The refill that follows lists them.
-    LB1->clearSelection();
-    model()->clearRows();
-    return stillOpenAfter([this] { TableEditor::tidyTable(db(), m_tableName); });
+    // A reading under way has read IDs that the tidy step changes.
+    model()->stopReading();
+    Datenbank::Renumbering renumbered;
+    bool renumberedOk = false;
+    if (!stillOpenAfter([&] { renumberedOk = TableEditor::tidyTable(db(), m_tableName, &renumbered); }))
+        return false;
+    // The list follows: the rows deleted go, the others take their new IDs
+    // (the ones they had when the tidy step was cut short or failed).
+    if (!renumberedOk && deleted.isEmpty())
+        return true;
+    const QSet<qint64> gone(deleted.cbegin(), deleted.cend());
+    model()->renumberRows([&](qint64 id) -> std::optional<qint64> {
+        if (renumberedOk)
+            return renumbered.newId(id);
+        return gone.contains(id) ? std::nullopt : std::optional(id);
+    });
+    return true;
 }
 
 void Dateien::horoskopeChanged()
@@ -902,7 +917,6 @@ void Dateien::refreshed(bool ok)
 {
     if (!isOpen() || model()->refreshing())
         return;
-    const int deletedAbove = std::exchange(m_deletedAbove, -1);
     if (!ok) {
         // Not read aside (the file held, say): read here, which tells why.
         m_readHere = true;
@@ -915,8 +929,6 @@ void Dateien::refreshed(bool ok)
     // open edit with them); the current row keeps its screen line.
     if (const int row = LB1->currentIndex().row(); row >= 0)
         LB1->verticalScrollBar()->setValue(row - m_handOverLine);
-    if (deletedAbove >= 0)
-        chooseAfterDelete(deletedAbove);
     if (m_stale)
         m_relistSoon.request();
 }

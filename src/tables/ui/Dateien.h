@@ -100,9 +100,10 @@ private:
     // The database could not be read: said, no rows, the label says so.
     void listUnread();
     void sortBy(int column, Qt::SortOrder order);
-    // The tidy step (TableEditor::tidyTable) on the listed table; false when
-    // the window was closed meanwhile.
-    bool tidy();
+    // The tidy step (TableEditor::tidyTable) on the listed table, the rows
+    // `deleted` just before let go of and the others listed under their new
+    // IDs; false when the window was closed meanwhile.
+    bool tidy(const QList<qint64>& deleted);
     // Runs work that turns the event loop (reading aside, the tidy step).
     // Closed meanwhile, the window stays until the work has returned and is
     // deleted then; false is returned when it was closed.
@@ -137,9 +138,7 @@ private:
     void refreshed(bool ok);
     // The current row's screen line as the rows were about to change.
     int m_handOverLine = 0;
-    // After a delete: the index of the topmost deleted row while its rows
-    // are read aside (-1 for none), and the row chosen then.
-    int m_deletedAbove = -1;
+    // After a delete: the row chosen, by the index the topmost deleted row had.
     void chooseAfterDelete(int first);
     // The next relist() reads here (a refresh could not read).
     bool m_readHere = false;
