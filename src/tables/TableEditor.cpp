@@ -10,7 +10,6 @@
 #include "db/ReadAside.h"
 #include "db/SqlConnection.h"
 
-
 namespace TableEditor {
 
 namespace {
@@ -61,6 +60,14 @@ std::optional<QString> editableTable(SqlConnection& db, const QString& table)
     if (!stored || isProtectedTable(*stored))
         return std::nullopt;
     return stored;
+}
+
+std::optional<QString> tableToChange(SqlConnection& db, const QString& table)
+{
+    const auto t = editableTable(db, table);
+    if (!t && !isProtectedTable(table) && lookupFailed(db))
+        Module1::DisplayDatabaseError(db, true);
+    return t;
 }
 
 std::optional<QStringList> popupTables(SqlConnection& db)
@@ -183,7 +190,8 @@ void setListOrder(SqlTableModel& model, const QString& table)
         return;
     }
     model.setRowComparator({});
-    model.setSortRules([table](int column) { return sortRule(table, column).value_or(SqlTableModel::SortRule::Names); });
+    model.setSortRules(
+        [table](int column) { return sortRule(table, column).value_or(SqlTableModel::SortRule::Names); });
 }
 
 LiveRule liveRule(const QString& table, int column)
@@ -217,7 +225,7 @@ QString glyphButtonText(int index)
 
 std::optional<qint64> insertRow(SqlConnection& db, const QString& table, const QString& column)
 {
-    const auto t = editableTable(db, table);
+    const auto t = tableToChange(db, table);
     const auto c = t ? DbSchema::columnName(db, *t, column) : std::nullopt;
     if (!c)
         return std::nullopt;
@@ -245,13 +253,11 @@ DeleteResult deleteRows(
     DeleteResult result;
     if (isProtectedTable(table))
         return result;
-    const auto t = editableTable(db, table);
+    const auto t = tableToChange(db, table);
     if (!t) {
         // Not a table that is not there: the lookup could not read.
-        if (lookupFailed(db)) {
-            Module1::DisplayDatabaseError(db, true);
+        if (lookupFailed(db))
             result.failed = int(ids.size());
-        }
         return result;
     }
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(DbSchema::quoteIdentifier(*t));
@@ -289,7 +295,7 @@ DeleteResult deleteRows(
 
 bool deleteAllRows(SqlConnection& db, const QString& table)
 {
-    const auto t = editableTable(db, table);
+    const auto t = tableToChange(db, table);
     if (!t)
         return false;
     // A million charts take seconds (every freed page is overwritten): the
@@ -318,7 +324,7 @@ bool deleteAllRows(SqlConnection& db, const QString& table)
 
 bool tidyTable(SqlConnection& db, const QString& table, Datenbank::Renumbering* renumbered)
 {
-    const auto t = editableTable(db, table);
+    const auto t = tableToChange(db, table);
     return t && Datenbank::DBVacuum(db, *t, renumbered);
 }
 
@@ -396,7 +402,7 @@ bool exportToFile(const QString& path, const ExportRows& rows, bool tabAfterEver
 Datenbank::ImportResult importFile(SqlConnection& db, const QString& path, const QString& table)
 {
     Datenbank::ImportResult result;
-    if (!editableTable(db, table)) {
+    if (!tableToChange(db, table)) {
         result.outcome = Datenbank::ImportOutcome::UnknownTable;
         return result;
     }

@@ -26,6 +26,11 @@ namespace TableEditor {
 bool isProtectedTable(const QString& table);
 // The table's schema spelling when it exists and is not protected.
 std::optional<QString> editableTable(SqlConnection& db, const QString& table);
+// The same for a change of the table (a row inserted or deleted, the table
+// emptied, tidied or imported into): when the name could not be looked up
+// (another program's lock, a read error) that is told once, in the words of
+// any refused change, instead of being taken for a table not there.
+std::optional<QString> tableToChange(SqlConnection& db, const QString& table);
 // The tables the table popup offers, in the database's order: every table
 // whose name is not part of the text "usersVariablen" (letter case ignored);
 // nothing when the schema could not be read.
@@ -67,7 +72,8 @@ QString glyphButtonText(int index);
 
 // Inserts a row whose column holds one blank, in its own transaction. Returns
 // the new row's ID, or nothing after a failure (shown to the user, rolled back)
-// or for a protected or unknown table or column.
+// or for a protected or unknown table or column (one that cannot be looked
+// up is told, tableToChange).
 std::optional<qint64> insertRow(SqlConnection& db, const QString& table, const QString& column);
 
 struct DeleteResult {
@@ -88,7 +94,8 @@ DeleteResult deleteRows(
 // False then, after "Abbruch" and for a protected table.
 bool deleteAllRows(SqlConnection& db, const QString& table);
 // Compacts the file and numbers the table's IDs from 1 (Datenbank::DBVacuum);
-// true once renumbered, `renumbered` then telling how.
+// true once renumbered, `renumbered` then telling how. A table that cannot be
+// looked up is told (tableToChange).
 bool tidyTable(SqlConnection& db, const QString& table, Datenbank::Renumbering* renumbered = nullptr);
 
 // Export of list rows (every cell, column 0 the ID) as a table text file:
@@ -114,11 +121,13 @@ public:
 // Writes the rows into the file (replacing it only once everything is
 // written). Refuses a protected table, shows the refusal or
 // "Das Textfile kann nicht erstellt werden: " + path; false then, and no file.
-bool exportToFile(const QString& path, const ExportRows& rows, bool tabAfterEveryField, ExportProgress* progress = nullptr);
+bool exportToFile(
+    const QString& path, const ExportRows& rows, bool tabAfterEveryField, ExportProgress* progress = nullptr);
 
 // Imports a table text file into the table (Datenbank::ImportTxt2Table) and
 // sets the database flag from whether Orte holds rows. Refuses a protected
-// table (outcome UnknownTable).
+// table (outcome UnknownTable), also one that cannot be looked up, which is
+// told (tableToChange).
 Datenbank::ImportResult importFile(SqlConnection& db, const QString& path, const QString& table);
 
 }

@@ -80,8 +80,8 @@ private slots:
     void insertTakesTheNewRowsId();
     void rejectedInsertGivesNoRow();
     void refusedDeleteIsNotCountedAndTheRestGoes();
-    void deleteTellsATableItCannotRead_data();
-    void deleteTellsATableItCannotRead();
+    void changeTellsATableItCannotRead_data();
+    void changeTellsATableItCannotRead();
     void namesThatAreNoPlainWords();
     void exportRefusesWhatWouldNotReadBack_data();
     void exportRefusesWhatWouldNotReadBack();
@@ -229,8 +229,8 @@ void TestTableEditor::sortOfManyTiesIsAStrictOrder()
             QStringList {"Anna", "Änne", "anna"}.at(random.bounded(3)), QString(), dates.at(random.bounded(5)),
             gsDates.at(random.bounded(4)), QStringList {"DE", "AT"}.at(random.bounded(2))});
     }
-    const QList<std::pair<QString, int>> cases {{"Horoskope", 0}, {"Horoskope", 1}, {"Horoskope", 2},
-        {"Horoskope", 4}, {"Horoskope", 5}, {"Orte", 2}, {"ZeitZonen", 3}};
+    const QList<std::pair<QString, int>> cases {{"Horoskope", 0}, {"Horoskope", 1}, {"Horoskope", 2}, {"Horoskope", 4},
+        {"Horoskope", 5}, {"Orte", 2}, {"ZeitZonen", 3}};
     for (const auto& [table, column] : cases) {
         const auto compare = TableEditor::rowComparator(table);
         std::vector<QStringList> sorted = data;
@@ -244,8 +244,8 @@ void TestTableEditor::sortOfManyTiesIsAStrictOrder()
     for (const QStringList& r : data)
         gsRows.push_back({r.at(0), r.at(5), QString(), QString(), r.at(6)});
     const auto gs = TableEditor::rowComparator(QStringLiteral("GS"));
-    std::stable_sort(gsRows.begin(), gsRows.end(),
-        [&](const QStringList& x, const QStringList& y) { return gs(x, y, 1) < 0; });
+    std::stable_sort(
+        gsRows.begin(), gsRows.end(), [&](const QStringList& x, const QStringList& y) { return gs(x, y, 1) < 0; });
     for (size_t i = 1; i < gsRows.size(); ++i)
         QVERIFY(gs(gsRows[i - 1], gsRows[i], 1) <= 0);
 }
@@ -261,9 +261,9 @@ void TestTableEditor::listOrderIsTheRowOrder_data()
     QTest::newRow("Horoskope ID") << "Horoskope" << 0 << numbers;
     QTest::newRow("Horoskope HRecNr") << "Horoskope" << 1 << numbers;
     QTest::newRow("Horoskope NachName") << "Horoskope" << 3 << names;
-    QTest::newRow("Horoskope GebDatum")
-        << "Horoskope" << 4
-        << QStringList {"05.03.1950", "01.01.-0500", "", "12.03.1500 jul", "x", "11.03.1500", "x", "05.03.1950"};
+    QTest::newRow("Horoskope GebDatum") << "Horoskope" << 4
+                                        << QStringList {"05.03.1950", "01.01.-0500", "", "12.03.1500 jul", "x",
+                                               "11.03.1500", "x", "05.03.1950"};
     // Bodies are texts in the editor ("10,2" before "9,5").
     QTest::newRow("Horoskope So") << "Horoskope" << 20 << QStringList {"9,5", "10,2", "359,9", "0,1", "", "10,2"};
     QTest::newRow("GSP degrees") << "GSP" << 1 << QStringList {"15", "9", "-0", "0", "x", "9.5", "", "15"};
@@ -283,9 +283,9 @@ void TestTableEditor::listOrderIsTheRowOrder()
     QVERIFY(m_db.exec(QStringLiteral("DELETE FROM %1").arg(table)));
     const QString name = DbSchema::columnNames(m_db, table).value(std::max(column, 1));
     for (int i = 0; i < cells.size(); ++i) {
-        SqlStatement st = m_db.prepare(
-            column == 0 ? QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (?, 'x')").arg(table, name)
-                        : QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (?, ?)").arg(table, name));
+        SqlStatement st
+            = m_db.prepare(column == 0 ? QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (?, 'x')").arg(table, name)
+                                       : QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (?, ?)").arg(table, name));
         QVERIFY(st.bind(1, column == 0 ? qint64(cells.size() - i) * 7 % 13 + 1 : qint64(i + 1)));
         QVERIFY(column == 0 || st.bind(2, cells.at(i)));
         QVERIFY(st.exec());
@@ -321,7 +321,8 @@ void TestTableEditor::insertTakesTheNewRowsId()
     MessageSink::Recorder rec;
     const auto id = TableEditor::insertRow(m_db, QStringLiteral("gs"), QStringLiteral("GSDat"));
     QCOMPARE(id, std::optional<qint64>(6));
-    QCOMPARE(rows(m_db, QStringLiteral("SELECT GSDat, GSLand FROM GS WHERE ID = 6")), QStringList {QStringLiteral(" |")});
+    QCOMPARE(
+        rows(m_db, QStringLiteral("SELECT GSDat, GSLand FROM GS WHERE ID = 6")), QStringList {QStringLiteral(" |")});
     QCOMPARE(rows(m_db, QStringLiteral("SELECT GSDat FROM GS WHERE ID = 5")), QStringList {QStringLiteral("05/01")});
     QVERIFY(rec.shown.isEmpty());
     QVERIFY(!m_db.inTransaction());
@@ -367,34 +368,55 @@ void TestTableEditor::refusedDeleteIsNotCountedAndTheRestGoes()
     QCOMPARE(newIds, (QStringList {"-", "1", "-", "2", "-", "3", "-"}));
 }
 
-void TestTableEditor::deleteTellsATableItCannotRead_data()
+void TestTableEditor::changeTellsATableItCannotRead_data()
 {
+    QTest::addColumn<QString>("change"); // the editor's button
     QTest::addColumn<QString>("table");
     QTest::addColumn<bool>("locked"); // another program holds the file
-    QTest::addColumn<bool>("told");
-    QTest::newRow("another program's lock") << "Laender" << true << true;
-    // A name not there is no failure, also after one.
-    QTest::newRow("a table not there") << "Nirgends" << false << false;
+    for (const char* change : {"Löschen!", "Einfügen", "Alle löschen!", "Aufräumen", "Import"}) {
+        QTest::addRow("%s, another program's lock", change) << QString::fromUtf8(change) << "Laender" << true;
+        // A name not there is no failure, also after one.
+        QTest::addRow("%s, a table not there", change) << QString::fromUtf8(change) << "Nirgends" << false;
+    }
 }
 
-void TestTableEditor::deleteTellsATableItCannotRead()
+void TestTableEditor::changeTellsATableItCannotRead()
 {
+    QFETCH(QString, change);
     QFETCH(QString, table);
     QFETCH(bool, locked);
-    QFETCH(bool, told);
     QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Laender (ID, Land) VALUES (1, 'A'), (2, 'B')")));
     QVERIFY(!m_db.exec(QStringLiteral("SELECT * FROM Nirgends")));
+    const QString importFile = m_dir.filePath(QStringLiteral("Laender.txt"));
+    {
+        QFile f(importFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("C\n");
+    }
     SqlConnection other;
     QVERIFY(other.open(m_db.fileName(), Datenbank::fileKey()));
     if (locked)
         QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
     MessageSink::Recorder rec;
-    const TableEditor::DeleteResult result = TableEditor::deleteRows(m_db, table, {1, 2});
-    QCOMPARE(result.deleted, QList<qint64>());
-    QCOMPARE(result.failed, told ? 2 : 0);
+    bool changed = true;
+    if (change == QLatin1String("Löschen!")) {
+        const TableEditor::DeleteResult result = TableEditor::deleteRows(m_db, table, {1, 2});
+        changed = !result.deleted.isEmpty();
+        QCOMPARE(result.failed, locked ? 2 : 0);
+    } else if (change == QLatin1String("Einfügen")) {
+        changed = TableEditor::insertRow(m_db, table, QStringLiteral("Land")).has_value();
+    } else if (change == QLatin1String("Alle löschen!")) {
+        changed = TableEditor::deleteAllRows(m_db, table);
+    } else if (change == QLatin1String("Aufräumen")) {
+        changed = TableEditor::tidyTable(m_db, table);
+    } else {
+        const Datenbank::ImportResult result = TableEditor::importFile(m_db, importFile, table);
+        changed = result.outcome != Datenbank::ImportOutcome::UnknownTable;
+    }
+    QVERIFY(!changed);
     // Told once, in the words of the list's "Löschen" under the same lock.
     QCOMPARE(rec.shown,
-        told
+        locked
             ? QStringList {QStringLiteral("Database Fehler: 5\n\nDie Datenbank %1 konnte nicht geändert werden: Sie "
                                           "wird gerade von einem anderen Programm benutzt, das sie gesperrt hat. Bitte "
                                           "beenden Sie das andere Programm. Die Änderung wurde nicht gespeichert.")
@@ -443,12 +465,24 @@ void TestTableEditor::exportRefusesWhatWouldNotReadBack_data()
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("TAB in Quelle") << "Horoskope" << "Quelle" << "Buch\tSeite 3" << true;
-    QTest::newRow("line break in OrtName") << "Horoskope" << "OrtName" << "Bad\nTölz" << true;
-    QTest::newRow("CR in an Orte cell") << "Orte" << "OrtName" << "Bad\rTölz" << true;
-    QTest::newRow("TAB in Kommentar") << "Horoskope" << "Kommentar" << "a\tb" << true;
-    QTest::newRow("mark in Kommentar") << "Horoskope" << "Kommentar" << "Ende \u00b6 hier" << true;
-    QTest::newRow("lines in Kommentar") << "Horoskope" << "Kommentar" << "Zeile 1\r\n\nZeile 3" << false;
+    QTest::newRow("TAB in Quelle") << "Horoskope"
+                                   << "Quelle"
+                                   << "Buch\tSeite 3" << true;
+    QTest::newRow("line break in OrtName") << "Horoskope"
+                                           << "OrtName"
+                                           << "Bad\nTölz" << true;
+    QTest::newRow("CR in an Orte cell") << "Orte"
+                                        << "OrtName"
+                                        << "Bad\rTölz" << true;
+    QTest::newRow("TAB in Kommentar") << "Horoskope"
+                                      << "Kommentar"
+                                      << "a\tb" << true;
+    QTest::newRow("mark in Kommentar") << "Horoskope"
+                                       << "Kommentar"
+                                       << "Ende \u00b6 hier" << true;
+    QTest::newRow("lines in Kommentar") << "Horoskope"
+                                        << "Kommentar"
+                                        << "Zeile 1\r\n\nZeile 3" << false;
 }
 
 void TestTableEditor::exportRefusesWhatWouldNotReadBack()

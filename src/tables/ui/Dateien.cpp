@@ -823,6 +823,10 @@ void Dateien::DeleteAllRecs(const QString& table)
 {
     if (!Datenbank::ConfirmDelete(QStringLiteral("Alle Records in dieser Tabelle")))
         return;
+    // A table that cannot be read now (another program's lock) is told, and
+    // its rows stay listed.
+    if (!TableEditor::tableToChange(db(), table))
+        return;
     const StoredChartsChange change(table);
     // One progress window from the delete through the reading after it.
     LongWork::Chain chain;
