@@ -121,7 +121,8 @@ private slots:
     void ownOrOtherTableChangeNotReadAgain();
     void deleteReadsAside_data();
     void deleteReadsAside();
-    void deleteUnderAnotherProgramsLockKeepsTheRows();
+    void changeUnderAnotherProgramsLockKeepsTheRows_data();
+    void changeUnderAnotherProgramsLockKeepsTheRows();
     void editSurvivesTheReading_data();
     void editSurvivesTheReading();
 
@@ -1303,8 +1304,16 @@ void TestDateien::deleteReadsAside()
     QCOMPARE(rec.shown, QStringList());
 }
 
-void TestDateien::deleteUnderAnotherProgramsLockKeepsTheRows()
+void TestDateien::changeUnderAnotherProgramsLockKeepsTheRows_data()
 {
+    QTest::addColumn<QString>("button");
+    for (const char* button : {"Löschen!", "Alle löschen!", "Aufräumen", "Einfügen"})
+        QTest::newRow(button) << QString::fromUtf8(button);
+}
+
+void TestDateien::changeUnderAnotherProgramsLockKeepsTheRows()
+{
+    QFETCH(QString, button);
     QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, '', 'Anna'), "
                                      "(2, '', 'Bernd'), (3, '', 'Clara')")));
     Dateien* w = open();
@@ -1317,7 +1326,14 @@ void TestDateien::deleteUnderAnotherProgramsLockKeepsTheRows()
     QVERIFY(other.open(db().fileName(), Datenbank::fileKey()));
     QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
     MessageSink::Recorder rec(0); // "Löschen"
-    w->BtnDelete_Action();
+    if (button == u"Löschen!")
+        w->BtnDelete_Action();
+    else if (button == u"Alle löschen!")
+        w->DeleteAllRecs(QStringLiteral("Horoskope"));
+    else if (button == u"Aufräumen")
+        w->BtnVacuum_Action();
+    else
+        w->BtnInsert_Action();
     // Told at once, as the list's "Löschen" tells it; nothing read again.
     QCOMPARE(rec.shown,
         QStringList {QStringLiteral("Database Fehler: 5\n\nDie Datenbank %1 konnte nicht geändert werden: %2 Die "

@@ -399,15 +399,15 @@ void TestTableEditor::changeTellsATableItCannotRead()
         QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
     MessageSink::Recorder rec;
     bool changed = true;
-    if (change == QLatin1String("Löschen!")) {
+    if (change == u"Löschen!") {
         const TableEditor::DeleteResult result = TableEditor::deleteRows(m_db, table, {1, 2});
         changed = !result.deleted.isEmpty();
         QCOMPARE(result.failed, locked ? 2 : 0);
-    } else if (change == QLatin1String("Einfügen")) {
+    } else if (change == u"Einfügen") {
         changed = TableEditor::insertRow(m_db, table, QStringLiteral("Land")).has_value();
-    } else if (change == QLatin1String("Alle löschen!")) {
+    } else if (change == u"Alle löschen!") {
         changed = TableEditor::deleteAllRows(m_db, table);
-    } else if (change == QLatin1String("Aufräumen")) {
+    } else if (change == u"Aufräumen") {
         changed = TableEditor::tidyTable(m_db, table);
     } else {
         const Datenbank::ImportResult result = TableEditor::importFile(m_db, importFile, table);
