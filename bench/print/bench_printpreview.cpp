@@ -6,13 +6,20 @@
 //   shown  - the preview's sheet has painted (the window is on the screen),
 //   page   - the page pictures at printer scale are composed and the canvas
 //            placed, the print settings ready for "Drucken".
-// Beside them, one composition of each page alone, at printer scale: before
-// the preview showed first, the print command held the window that long
-// before anything showed (the chart page twice: it was composed again for
-// the start preset).
-// The two prints alternate, several rounds; medians are printed, and a verdict
-// line per page for each goal, the median of the rounds' own ratios to that
-// round's composition alone:
+// Beside them, one composition of each page alone: the job that print
+// composed (its kind, canvas and producer), composed again the way the
+// preview composes it. Before the preview showed first, the print command
+// held the window that long before anything showed (the chart page twice: it
+// was composed again for the start preset).
+// Each side starts with the memory freed before it given back to the system:
+// a page picture at 300 dpi is 30-40 MB, and a side that found the freed
+// pictures of the one before still in the heap skipped the page faults
+// (tens of thousands; 10 µs and more each in a virtual machine) that the
+// other paid, which decided the ratio rather than the print did.
+// The two prints alternate, several rounds, each print followed by its
+// composition alone; medians are printed, and a verdict line per page for
+// each goal, the median of the rounds' own ratios to that round's
+// composition alone:
 //   - the preview shows at once, before its page is composed: at most half
 //     of one composition;
 //   - the page is composed once (not again for the start preset): drawn in
@@ -43,6 +50,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -53,11 +62,18 @@ namespace {
 constexpr double kShownGoal = 0.5;
 constexpr double kPageGoal = 1.5;
 
-double median(std::vector<double> v)
+double median(const std::vector<double>& v)
 {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+    return BenchVerdict::median(v).value_or(0);
+}
+
+// Freed memory back to the system, so that a side's pictures start from new
+// pages whichever side ran before it.
+void releaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 // Notes the time of the first paint of the preview's sheet.
@@ -82,12 +98,14 @@ private:
 struct Round {
     double shownMs;
     double pageMs;
+    PrintJob job; // the print's job without its pictures
 };
 
 // Runs `command`, then turns the event loop until the page is drawn; closes
 // the print again.
 Round measure(WindowRegistry& windows, const std::function<void()>& command)
 {
+    releaseFreedMemory();
     QElapsedTimer clock;
     FirstPaint paint(clock);
     qApp->installEventFilter(&paint);
@@ -97,6 +115,8 @@ Round measure(WindowRegistry& windows, const std::function<void()>& command)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double pageMs = clock.nsecsElapsed() / 1e6;
     qApp->removeEventFilter(&paint);
+    PrintJob job = PrintSession::instance().job;
+    job.pictures = PagePictures();
     windows.close(WindowSlot::Wraster);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // What the close leaves to do (the chart window draws its page for the
@@ -105,7 +125,19 @@ Round measure(WindowRegistry& windows, const std::function<void()>& command)
     settle.start();
     while (settle.elapsed() < 300)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return {paint.ms, pageMs};
+    return {paint.ms, pageMs, std::move(job)};
+}
+
+// One composition of `job` as the preview composes a due page.
+double composeAlone(const PrintJob& job)
+{
+    PrintSession session;
+    session.start(job);
+    releaseFreedMemory();
+    QElapsedTimer clock;
+    clock.start();
+    session.composeDuePage();
+    return clock.nsecsElapsed() / 1e6;
 }
 
 }
@@ -173,25 +205,16 @@ int main(int argc, char** argv)
     // Once each before the rounds (fonts, caches).
     measure(windows, [druck] { druck->click(); });
     measure(windows, printEphemeris);
-    const auto composeAlone = [](const QString& kind) {
-        PrintJob job;
-        job.kind = kind;
-        job.canvas = QSize(916, 634);
-        QElapsedTimer clock;
-        clock.start();
-        job.compose(m1().sizes.prtscale);
-        return clock.nsecsElapsed() / 1e6;
-    };
     std::vector<double> chartShown, chartPage, ephShown, ephPage, chartAlone, ephAlone;
     for (int i = 0; i < rounds; ++i) {
         const Round c = measure(windows, [druck] { druck->click(); });
         chartShown.push_back(c.shownMs);
         chartPage.push_back(c.pageMs);
+        chartAlone.push_back(composeAlone(c.job));
         const Round e = measure(windows, printEphemeris);
         ephShown.push_back(e.shownMs);
         ephPage.push_back(e.pageMs);
-        chartAlone.push_back(composeAlone(QStringLiteral("myLBs")));
-        ephAlone.push_back(composeAlone(QStringLiteral("ephemeride")));
+        ephAlone.push_back(composeAlone(e.job));
     }
     std::printf("print preview, medians of %d alternate rounds (ms from the print command)\n", rounds);
     std::printf("                   preview shown   page drawn   one composition\n");
