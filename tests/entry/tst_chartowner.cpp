@@ -838,7 +838,8 @@ void TestChartOwner::momentStoredDuringTheStepStays_data()
     // the list, no comment window open. "styled": a word made bold, so the
     // comment is RTF data; "header edited": "Frau " typed before her name.
     QTest::addColumn<QString>("comment");
-    QTest::addColumn<int>("saves"); // the chart window's "Sichern" during the step, each after a step
+    QTest::addColumn<int>("saves"); // stores during the step, each after a step
+    QTest::addColumn<QString>("saveBy"); // "Sichern" of the chart window, or of the comment window's menu
     QTest::addColumn<bool>("cancelFirst"); // the first save dialog answered "Abbruch", then "Sichern" again
     QTest::addColumn<bool>("typedAfter"); // words typed after the last "Sichern"
     QTest::addColumn<bool>("stepCancelled"); // the step's own "Abbruch" before the quit
@@ -846,31 +847,42 @@ void TestChartOwner::momentStoredDuringTheStepStays_data()
     QTest::addColumn<QString>("storedTime"); // row 1 at the end
     QTest::addColumn<QString>("headerTime"); // the time the comment's header names at the end
     // The header names the moment row 1 holds, not the one the step shows.
-    QTest::newRow("comment opened during the step") << "during" << 0 << false << false << false << 1 << "14:30:00"
-                                                    << "14:30:00";
+    QTest::newRow("comment opened during the step")
+        << "during" << 0 << "Sichern" << false << false << false << 1 << "14:30:00"
+        << "14:30:00";
     // "Sichern" takes the words typed: nothing left to ask at the quit.
-    QTest::newRow("Sichern during the step") << "before" << 1 << false << false << false << 0 << "14:31:00"
+    QTest::newRow("Sichern during the step") << "before" << 1 << "Sichern" << false << false << false << 0 << "14:31:00"
                                              << "14:31:00";
     // The quit's save keeps the moment stored and adds the words.
-    QTest::newRow("Sichern, words typed after") << "before" << 1 << false << true << false << 1 << "14:31:00"
-                                                << "14:31:00";
-    QTest::newRow("Sichern twice, words typed after") << "before" << 2 << false << true << false << 1 << "14:32:00"
-                                                      << "14:32:00";
-    QTest::newRow("Sichern, the step's Abbruch") << "before" << 1 << false << true << true << 1 << "14:31:00"
-                                                 << "14:31:00";
-    QTest::newRow("Sichern, comment opened after") << "during" << 1 << false << false << false << 1 << "14:31:00"
-                                                   << "14:31:00";
-    QTest::newRow("Sichern, Abbruch first") << "before" << 1 << true << true << false << 1 << "14:31:00"
+    QTest::newRow("Sichern, words typed after")
+        << "before" << 1 << "Sichern" << false << true << false << 1 << "14:31:00"
+        << "14:31:00";
+    QTest::newRow("Sichern twice, words typed after")
+        << "before" << 2 << "Sichern" << false << true << false << 1 << "14:32:00"
+        << "14:32:00";
+    QTest::newRow("Sichern, the step's Abbruch")
+        << "before" << 1 << "Sichern" << false << true << true << 1 << "14:31:00"
+        << "14:31:00";
+    QTest::newRow("Sichern, comment opened after")
+        << "during" << 1 << "Sichern" << false << false << false << 1 << "14:31:00"
+        << "14:31:00";
+    QTest::newRow("Sichern, Abbruch first") << "before" << 1 << "Sichern" << true << true << false << 1 << "14:31:00"
                                             << "14:31:00";
-    QTest::newRow("styled comment, Sichern") << "before, styled" << 1 << false << true << false << 1 << "14:31:00"
-                                             << "14:31:00";
+    QTest::newRow("styled comment, Sichern")
+        << "before, styled" << 1 << "Sichern" << false << true << false << 1 << "14:31:00"
+        << "14:31:00";
     // The user's header is his text.
-    QTest::newRow("header edited, Sichern") << "before, header edited" << 1 << false << true << false << 1 << "14:31:00"
-                                            << "14:30:00";
-    QTest::newRow("stored comment, Sichern") << "stored" << 1 << false << false << false << 0 << "14:31:00"
+    QTest::newRow("header edited, Sichern")
+        << "before, header edited" << 1 << "Sichern" << false << true << false << 1 << "14:31:00"
+        << "14:30:00";
+    QTest::newRow("comment window's Sichern")
+        << "before" << 1 << "AblageSichern" << false << true << false << 1 << "14:31:00"
+        << "14:31:00";
+    QTest::newRow("stored comment, Sichern") << "stored" << 1 << "Sichern" << false << false << false << 0 << "14:31:00"
                                              << "14:31:00";
-    QTest::newRow("stored comment, Sichern twice") << "stored" << 2 << false << false << false << 0 << "14:32:00"
-                                                   << "14:32:00";
+    QTest::newRow("stored comment, Sichern twice")
+        << "stored" << 2 << "Sichern" << false << false << false << 0 << "14:32:00"
+        << "14:32:00";
 }
 
 // Stored Erika (14:30) and the time step running a minute a step; the chart
@@ -883,6 +895,7 @@ void TestChartOwner::momentStoredDuringTheStepStays()
 {
     QFETCH(QString, comment);
     QFETCH(int, saves);
+    QFETCH(QString, saveBy);
     QFETCH(bool, cancelFirst);
     QFETCH(bool, typedAfter);
     QFETCH(bool, stepCancelled);
@@ -980,7 +993,10 @@ void TestChartOwner::momentStoredDuringTheStepStays()
             QCOMPARE(commentWindow()->textfeld()->toPlainText(), textBefore);
             QCOMPARE(headerLine(textBefore, 2), QStringLiteral("14:30:00"));
         }
-        QTest::mouseClick(sichern, Qt::LeftButton);
+        if (saveBy == QLatin1String("AblageSichern"))
+            QVERIFY(commentWindow()->menuAction(saveBy));
+        else
+            QTest::mouseClick(sichern, Qt::LeftButton);
         settle();
         // Row 1 holds the moment shown, and the header names it.
         QCOMPARE(storedRow().section(u'|', 4, 4), shownTime);

@@ -113,38 +113,36 @@ EingRecord wien(const QString& time, const QString& date = QStringLiteral("24.12
 
 void TstTextWindowLogic::commentHeaderRenewed_data()
 {
-    QTest::addColumn<QString>("comment"); // made for 24.12.1985 06:15:00
+    QTest::addColumn<QString>("comment"); // its header made for 24.12.1985 06:15:00
     QTest::addColumn<QString>("date"); // the moment stored
     QTest::addColumn<QString>("time");
     QTest::addColumn<QString>("renewed"); // empty: nothing changes
     const QString header = CommentHeader::forEntry(wien(QStringLiteral("06:15:00")));
     const QString words = QStringLiteral("Worte\nzweite Zeile");
     const QString later = CommentHeader::forEntry(wien(QStringLiteral("07:16:00")));
-    QTest::newRow("time") << header + words << "24.12.1985"
-                          << "07:16:00" << later + words;
-    QTest::newRow("date and time") << header + words << "25.12.1985"
-                                   << "00:15:00"
-                                   << CommentHeader::forEntry(
-                                          wien(QStringLiteral("00:15:00"), QStringLiteral("25.12.1985")))
-            + words;
-    QTest::newRow("the header alone") << header << "24.12.1985"
-                                      << "07:16:00" << later;
-    QTest::newRow("same moment") << header + words << "24.12.1985"
-                                 << "06:15:00" << QString();
-    // A header the user changed is his text.
-    QTest::newRow("name changed") << QString(header).replace(QStringLiteral("Vor Nach"), QStringLiteral("Frau Nach"))
-                                  << "24.12.1985"
-                                  << "07:16:00" << QString();
-    QTest::newRow("empty line typed on") << QString(header).insert(header.size() - 1, QStringLiteral("x")) + words
-                                         << "24.12.1985"
-                                         << "07:16:00" << QString();
-    QTest::newRow("words before it") << QStringLiteral("Notiz\n") + header << "24.12.1985"
-                                     << "07:16:00" << QString();
-    QTest::newRow("the header of another moment")
-        << CommentHeader::forEntry(wien(QStringLiteral("06:16:00"))) + words << "24.12.1985"
-        << "07:16:00" << QString();
-    QTest::newRow("empty") << QString() << "24.12.1985"
-                           << "07:16:00" << QString();
+    const QString nextDay = CommentHeader::forEntry(wien(QStringLiteral("00:15:00"), QStringLiteral("25.12.1985")));
+    const struct {
+        const char* name;
+        QString comment;
+        const char* date;
+        const char* time;
+        QString renewed;
+    } rows[] = {
+        {"time", header + words, "24.12.1985", "07:16:00", later + words},
+        {"date and time", header + words, "25.12.1985", "00:15:00", nextDay + words},
+        {"the header alone", header, "24.12.1985", "07:16:00", later},
+        {"same moment", header + words, "24.12.1985", "06:15:00", {}},
+        // A header the user changed is his text.
+        {"name changed", QString(header).replace(QStringLiteral("Vor Nach"), QStringLiteral("Frau Nach")) + words,
+            "24.12.1985", "07:16:00", {}},
+        {"empty line typed on", QString(header).insert(header.size() - 1, u'x') + words, "24.12.1985", "07:16:00", {}},
+        {"words before it", QStringLiteral("Notiz\n") + header + words, "24.12.1985", "07:16:00", {}},
+        {"the header of another moment", CommentHeader::forEntry(wien(QStringLiteral("06:16:00"))) + words,
+            "24.12.1985", "07:16:00", {}},
+        {"empty", {}, "24.12.1985", "07:16:00", {}},
+    };
+    for (const auto& r : rows)
+        QTest::newRow(r.name) << r.comment << QString::fromLatin1(r.date) << QString::fromLatin1(r.time) << r.renewed;
 }
 
 void TstTextWindowLogic::commentHeaderRenewed()
