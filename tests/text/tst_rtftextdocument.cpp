@@ -5,11 +5,11 @@
 #include "text/TextCodec.h"
 
 #include <QFontInfo>
-#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTest>
 
 class TstRtfTextDocument : public QObject {
     Q_OBJECT
@@ -143,7 +143,8 @@ void TstRtfTextDocument::stepFillEqualsInsert()
     RtfTextDocument::StepFill plainFill(QTextCursor(&plainStepped), plain);
     for (int i = 0; i < 2; ++i)
         QVERIFY(plainFill.step(3));
-    while (plainFill.step(3)) { }
+    while (plainFill.step(3)) {
+    }
     QCOMPARE(plainStepped.toPlainText(), plainWhole.toPlainText());
     QCOMPARE(plainStepped.blockCount(), plainWhole.blockCount());
 }
@@ -182,7 +183,8 @@ void TstRtfTextDocument::hiddenTextIsKeptButNotShown()
     // Filled step by step, the hidden text goes in whole.
     QTextDocument stepped;
     RtfTextDocument::StepFill fill(QTextCursor(&stepped), original);
-    while (fill.step(3)) { }
+    while (fill.step(3)) {
+    }
     QCOMPARE(RtfTextDocument::fromTextDocument(stepped), original);
 }
 
@@ -206,8 +208,7 @@ void TstRtfTextDocument::marksAreShownAndWrittenBack()
     QCOMPARE(formatAt(QStringLiteral("tief")).baselineOffset(), -100.0 / 6);
 
     const QString rtf = RtfTextDocument::toRtf(document);
-    for (const char* word :
-        {"\\strike ", "\\strike0 ", "\\super ", "\\sub ", "\\nosupersub ", "\\up6 ", "\\dn4 ", "\\up0 "})
+    for (const char* word : {"\\strike ", "\\strike0 ", "\\super ", "\\sub ", "\\nosupersub ", "\\up6 ", "\\dn4 ", "\\up0 "})
         QVERIFY2(rtf.contains(QLatin1String(word)), word);
 }
 
