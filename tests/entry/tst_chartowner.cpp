@@ -46,6 +46,7 @@
 #include "support/TestContext.h"
 #include "tables/ui/AafCommands.h"
 #include "tables/ui/TablesUiInstall.h"
+#include "text/TextCodec.h"
 #include "text/ui/TextFenster.h"
 #include "text/ui/TextUiInstall.h"
 #include "transits/TransitOverlay.h"
@@ -69,6 +70,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -831,52 +833,90 @@ void TestChartOwner::quitAsksForTheCommentUntilStored()
 
 void TestChartOwner::momentStoredDuringTheStepStays_data()
 {
-    QTest::addColumn<QString>("comment"); // its window opened before the step or during it
-    QTest::addColumn<int>("saves"); // the chart window's "Sichern" during the step, each after a step
+    // Where the words " Erikas Worte" are: typed in the comment window opened
+    // before the step or during it, or stored in row 1 and Erika loaded from
+    // the list, no comment window open. "styled": a word made bold, so the
+    // comment is RTF data; "header edited": "Frau " typed before her name.
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<int>("saves"); // stores during the step, each after a step
+    QTest::addColumn<QString>("saveBy"); // "Sichern" of the chart window, or of the comment window's menu
+    QTest::addColumn<bool>("cancelFirst"); // the first save dialog answered "Abbruch", then "Sichern" again
     QTest::addColumn<bool>("typedAfter"); // words typed after the last "Sichern"
     QTest::addColumn<bool>("stepCancelled"); // the step's own "Abbruch" before the quit
     QTest::addColumn<int>("askedAtQuit");
     QTest::addColumn<QString>("storedTime"); // row 1 at the end
-    QTest::addColumn<QString>("headerTime"); // the time the comment's header names; empty: not looked at
+    QTest::addColumn<QString>("headerTime"); // the time the comment's header names at the end
     // The header names the moment row 1 holds, not the one the step shows.
-    QTest::newRow("comment opened during the step") << "during" << 0 << false << false << 1 << "14:30:00"
-                                                    << "14:30:00";
+    QTest::newRow("comment opened during the step")
+        << "during" << 0 << "Sichern" << false << false << false << 1 << "14:30:00"
+        << "14:30:00";
     // "Sichern" takes the words typed: nothing left to ask at the quit.
-    QTest::newRow("Sichern during the step") << "before" << 1 << false << false << 0 << "14:31:00"
-                                             << "";
+    QTest::newRow("Sichern during the step") << "before" << 1 << "Sichern" << false << false << false << 0 << "14:31:00"
+                                             << "14:31:00";
     // The quit's save keeps the moment stored and adds the words.
-    QTest::newRow("Sichern, words typed after") << "before" << 1 << true << false << 1 << "14:31:00"
-                                                << "";
-    QTest::newRow("Sichern twice, words typed after") << "before" << 2 << true << false << 1 << "14:32:00"
-                                                      << "";
-    QTest::newRow("Sichern, the step's Abbruch") << "before" << 1 << true << true << 1 << "14:31:00"
-                                                 << "";
-    QTest::newRow("Sichern, comment opened after") << "during" << 1 << false << false << 1 << "14:31:00"
-                                                   << "14:31:00";
+    QTest::newRow("Sichern, words typed after")
+        << "before" << 1 << "Sichern" << false << true << false << 1 << "14:31:00"
+        << "14:31:00";
+    QTest::newRow("Sichern twice, words typed after")
+        << "before" << 2 << "Sichern" << false << true << false << 1 << "14:32:00"
+        << "14:32:00";
+    QTest::newRow("Sichern, the step's Abbruch")
+        << "before" << 1 << "Sichern" << false << true << true << 1 << "14:31:00"
+        << "14:31:00";
+    QTest::newRow("Sichern, comment opened after")
+        << "during" << 1 << "Sichern" << false << false << false << 1 << "14:31:00"
+        << "14:31:00";
+    QTest::newRow("Sichern, Abbruch first") << "before" << 1 << "Sichern" << true << true << false << 1 << "14:31:00"
+                                            << "14:31:00";
+    QTest::newRow("styled comment, Sichern")
+        << "before, styled" << 1 << "Sichern" << false << true << false << 1 << "14:31:00"
+        << "14:31:00";
+    // The user's header is his text.
+    QTest::newRow("header edited, Sichern")
+        << "before, header edited" << 1 << "Sichern" << false << true << false << 1 << "14:31:00"
+        << "14:30:00";
+    QTest::newRow("comment window's Sichern")
+        << "before" << 1 << "AblageSichern" << false << true << false << 1 << "14:31:00"
+        << "14:31:00";
+    QTest::newRow("stored comment, Sichern") << "stored" << 1 << "Sichern" << false << false << false << 0 << "14:31:00"
+                                             << "14:31:00";
+    QTest::newRow("stored comment, Sichern twice")
+        << "stored" << 2 << "Sichern" << false << false << false << 0 << "14:32:00"
+        << "14:32:00";
 }
 
 // Stored Erika (14:30) and the time step running a minute a step; the chart
 // window's "Sichern" stores a stepped moment the user chose. The quit's save
 // of the comment's words (and the step's "Abbruch") never go back behind
-// that moment, and the comment's header names the moment stored.
+// that moment, and the comment's header, made for the moment stored before,
+// names the moment stored: in the row and in the comment window, the words
+// after it as they were typed.
 void TestChartOwner::momentStoredDuringTheStepStays()
 {
     QFETCH(QString, comment);
     QFETCH(int, saves);
+    QFETCH(QString, saveBy);
+    QFETCH(bool, cancelFirst);
     QFETCH(bool, typedAfter);
     QFETCH(bool, stepCancelled);
     QFETCH(int, askedAtQuit);
     QFETCH(QString, storedTime);
     QFETCH(QString, headerTime);
+    const bool styled = comment.endsWith(QLatin1String("styled"));
+    const bool headerEdited = comment.endsWith(QLatin1String("header edited"));
     computeErika();
     QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
     int offered = 0;
+    QString answer = QStringLiteral("Speichern");
     QObject watcher;
     answerSaveDialogs(
         watcher, [&offered] { ++offered; },
-        [](SaveHorDialog* dialog) {
+        [&answer](SaveHorDialog* dialog) {
             MessageSink::Recorder rec(0);
-            dialog->BtnSpeichern_Action();
+            if (answer == QLatin1String("Abbruch"))
+                dialog->BtnCancel_Action();
+            else
+                dialog->BtnSpeichern_Action();
         });
     const auto settle = [] {
         QCoreApplication::processEvents();
@@ -887,8 +927,48 @@ void TestChartOwner::momentStoredDuringTheStepStays()
         QVERIFY(commentWindow());
         QTest::keyClicks(commentWindow()->textfeld(), QStringLiteral(" Erikas Worte"));
     };
-    if (comment == QLatin1String("before"))
+    const auto plain
+        = [](const QString& text) { return TextCodec::isRtf(text) ? TextCodec::rtfPlainText(text) : text; };
+    const auto rowComment = [] {
+        SqlStatement st = db().prepare(QStringLiteral("SELECT Kommentar FROM Horoskope"));
+        return st.next() ? st.text(0) : QString();
+    };
+    // The header's six lines and an empty one, then the words.
+    const QString words = QStringLiteral(" Erikas Worte");
+    const auto headerLine
+        = [&plain](const QString& comment, int line) { return plain(comment).section(u'\n', line, line); };
+    const auto wordsOf = [&plain](const QString& comment) { return plain(comment).section(u'\n', 7); };
+    if (comment == QLatin1String("stored")) {
         openComment();
+        commentWindow()->close();
+        settle();
+        QCOMPARE(offered, 1);
+        QCOMPARE(headerLine(rowComment(), 2), QStringLiteral("14:30:00"));
+        showStored(QStringLiteral("Muster"));
+        QVERIFY(!commentWindow());
+        offered = 0;
+    } else if (comment.startsWith(QLatin1String("before"))) {
+        openComment();
+        QTextEdit* text = commentWindow()->textfeld();
+        if (styled) {
+            QTextCursor word = text->textCursor();
+            word.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+            text->setTextCursor(word);
+            commentWindow()->BtnFett_Action();
+            QVERIFY(commentWindow()->isStyled());
+            word.movePosition(QTextCursor::End);
+            text->setTextCursor(word);
+        }
+        if (headerEdited) {
+            QTextCursor start = text->textCursor();
+            start.movePosition(QTextCursor::Start);
+            text->setTextCursor(start);
+            QTest::keyClicks(text, QStringLiteral("Frau "));
+            start.movePosition(QTextCursor::End);
+            text->setTextCursor(start);
+        }
+    }
+    const QString header = headerEdited ? QStringLiteral("Frau Erika Muster") : QStringLiteral("Erika Muster");
     QPointer<Stepping1> step = openTimeStep();
     QVERIFY(step);
     step->findChild<QRadioButton*>(QStringLiteral("RBAutostep"))->click();
@@ -898,10 +978,39 @@ void TestChartOwner::momentStoredDuringTheStepStays()
     QVERIFY(sichern);
     for (int i = 0; i < saves; ++i) {
         QVERIFY(step->Berechne(1.0 / 60.0));
-        QTest::mouseClick(sichern, Qt::LeftButton);
+        const QString shownTime = m1().entry.Eing[EingField::GebZeit];
+        if (cancelFirst && i == 0) {
+            // Nothing changes: the row, the chart shown, the window's words.
+            const QString rowBefore = storedRow();
+            const QString textBefore = commentWindow()->textfeld()->toPlainText();
+            answer = QStringLiteral("Abbruch");
+            QTest::mouseClick(sichern, Qt::LeftButton);
+            settle();
+            answer = QStringLiteral("Speichern");
+            QCOMPARE(storedRow(), rowBefore);
+            QCOMPARE(m1().entry.Eing[EingField::GebZeit], shownTime);
+            QVERIFY(commentWindow());
+            QCOMPARE(commentWindow()->textfeld()->toPlainText(), textBefore);
+            QCOMPARE(headerLine(textBefore, 2), QStringLiteral("14:30:00"));
+        }
+        if (saveBy == QLatin1String("AblageSichern"))
+            QVERIFY(commentWindow()->menuAction(saveBy));
+        else
+            QTest::mouseClick(sichern, Qt::LeftButton);
         settle();
+        // Row 1 holds the moment shown, and the header names it.
+        QCOMPARE(storedRow().section(u'|', 4, 4), shownTime);
+        if (comment == QLatin1String("during"))
+            continue;
+        const QString stored = rowComment();
+        QCOMPARE(headerLine(stored, 0), header);
+        QCOMPARE(headerLine(stored, 2), headerEdited ? QStringLiteral("14:30:00") : shownTime);
+        QCOMPARE(wordsOf(stored), words);
+        QCOMPARE(TextCodec::isRtf(stored), styled);
+        if (commentWindow())
+            QCOMPARE(commentWindow()->textfeld()->toPlainText(), plain(stored));
     }
-    QCOMPARE(offered, saves);
+    QCOMPARE(offered, saves + (cancelFirst ? 1 : 0));
     QVERIFY(step->Berechne(1.0 / 60.0));
     if (comment == QLatin1String("during"))
         openComment();
@@ -927,10 +1036,10 @@ void TestChartOwner::momentStoredDuringTheStepStays()
     QCOMPARE(st.text(0) + u' ' + st.text(1), QStringLiteral("1 ") + storedTime);
     const QString stored = st.text(2);
     QVERIFY(!st.next());
-    QVERIFY2(stored.contains(QStringLiteral(" Erikas Worte")), qPrintable(stored));
-    QCOMPARE(stored.contains(QStringLiteral(" Nachtrag")), typedAfter);
-    if (!headerTime.isEmpty())
-        QCOMPARE(stored.section(u'\n', 2, 2), headerTime);
+    QCOMPARE(headerLine(stored, 0), header);
+    QCOMPARE(headerLine(stored, 2), headerTime);
+    QCOMPARE(wordsOf(stored), words + (typedAfter ? QStringLiteral(" Nachtrag") : QString()));
+    QCOMPARE(TextCodec::isRtf(stored), styled);
 }
 
 void TestChartOwner::commentFinishesBeforeTheChartGoes_data()

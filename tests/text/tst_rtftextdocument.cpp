@@ -1,3 +1,5 @@
+#include "core/ChartState.h"
+#include "text/CommentHeader.h"
 #include "text/RtfReader.h"
 #include "text/RtfTextDocument.h"
 #include "text/TextCodec.h"
@@ -21,6 +23,7 @@ private slots:
     void hiddenTextIsKeptButNotShown();
     void marksAreShownAndWrittenBack();
     void textTypedAfterHiddenTextIsShown();
+    void commentHeaderRenewedInStyledText();
 
 private:
     static const QString kSample;
@@ -223,6 +226,81 @@ void TstRtfTextDocument::textTypedAfterHiddenTextIsShown()
     QCOMPARE(back.runs().size(), 3);
     QCOMPARE(back.runs()[1].text, QStringLiteral("Notiz"));
     QVERIFY(back.runs()[1].format.hidden);
+}
+
+namespace {
+
+EingRecord wien(const QString& time)
+{
+    EingRecord e;
+    e[EingField::VorName] = QStringLiteral("Vor");
+    e[EingField::NachName] = QStringLiteral("Nach");
+    e[EingField::GebDatum] = QStringLiteral("24.12.1985");
+    e[EingField::GebZeit] = time;
+    e[EingField::OrtName] = QStringLiteral("Wien");
+    e[EingField::HTitel] = QStringLiteral("Radix");
+    return e;
+}
+
+}
+
+// A comment styled in the comment window, its header made for 06:15 and the
+// chart stored at 07:16: the lines that stay keep their formats, the new time
+// takes the format of the old one, the words after the header stay as they
+// are, and in the text area the renewal is one undo step. RTF data the
+// program would not write back as it stands is left alone.
+void TstRtfTextDocument::commentHeaderRenewedInStyledText()
+{
+    const EingRecord from = wien(QStringLiteral("06:15:00"));
+    const EingRecord to = wien(QStringLiteral("07:16:00"));
+    const QString header = CommentHeader::forEntry(from);
+    QTextDocument typed;
+    QTextCursor(&typed).insertText(header + QStringLiteral("Worte"));
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    QTextCharFormat italic;
+    italic.setFontItalic(true);
+    const auto style = [&typed](int from, int to, const QTextCharFormat& format) {
+        QTextCursor c(&typed);
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(format);
+    };
+    const int time = int(header.indexOf(QStringLiteral("06:15:00")));
+    const int words = int(header.size());
+    style(0, 3, bold); // "Vor"
+    style(time, time + 8, italic);
+    style(words, words + 5, bold);
+    const QString stored = RtfTextDocument::toRtf(typed);
+    QVERIFY(TextCodec::isRtf(stored));
+
+    const std::optional<QString> renewed = CommentHeader::renewed(stored, from, to);
+    QVERIFY(renewed);
+    QTextDocument document;
+    RtfTextDocument::setRtf(document, *renewed);
+    QCOMPARE(document.toPlainText(), CommentHeader::forEntry(to) + QStringLiteral("Worte"));
+    const auto formatOf = [&document](int position) {
+        QTextCursor c(&document);
+        c.setPosition(position + 1); // the character before the cursor
+        return c.charFormat();
+    };
+    QCOMPARE(formatOf(0).fontWeight(), int(QFont::Bold));
+    QCOMPARE(formatOf(4).fontWeight(), int(QFont::Normal));
+    for (int i = time; i < time + 8; ++i)
+        QVERIFY2(formatOf(i).fontItalic(), qPrintable(QString::number(i)));
+    QVERIFY(!formatOf(time + 8).fontItalic());
+    QCOMPARE(formatOf(words + 4).fontWeight(), int(QFont::Bold));
+
+    QVERIFY(CommentHeader::renew(typed, from, to));
+    QCOMPARE(RtfTextDocument::toRtf(typed), *renewed);
+    typed.undo();
+    QCOMPARE(RtfTextDocument::toRtf(typed), stored);
+
+    // Written by another program: the document would write it otherwise.
+    const QString foreign = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Helvetica;}}\\f0 ")
+        + QString(header).replace(u'\n', QStringLiteral("\\par ")) + QStringLiteral("Worte}");
+    QVERIFY(TextCodec::rtfPlainText(foreign).startsWith(header));
+    QVERIFY(!CommentHeader::renewed(foreign, from, to));
 }
 
 QTEST_MAIN(TstRtfTextDocument)

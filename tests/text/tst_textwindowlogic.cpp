@@ -23,6 +23,8 @@ class TstTextWindowLogic : public QObject {
     Q_OBJECT
 private slots:
     void commentHeader();
+    void commentHeaderRenewed_data();
+    void commentHeaderRenewed();
     void savedNames_data();
     void savedNames();
     void rtfStart_data();
@@ -86,6 +88,73 @@ void TstTextWindowLogic::commentHeader()
     e[EingField::HTitel] = QStringLiteral("Radix");
     QCOMPARE(CommentHeader::forEntry(e),
         QStringLiteral("Vor Nach\n24.12.1985\n06:15:00\nA, MEZ -1\nWien, 16.22.00  O, 48.13.00  N\nRadix\n\n"));
+}
+
+namespace {
+
+// Wien, 24.12.1985 at `time`.
+EingRecord wien(const QString& time, const QString& date = QStringLiteral("24.12.1985"))
+{
+    EingRecord e;
+    e[EingField::VorName] = QStringLiteral("Vor");
+    e[EingField::NachName] = QStringLiteral("Nach");
+    e[EingField::GebDatum] = date;
+    e[EingField::GebZeit] = time;
+    e[EingField::Land] = QStringLiteral("A");
+    e[EingField::ZZ] = QStringLiteral("MEZ -1");
+    e[EingField::OrtName] = QStringLiteral("Wien");
+    e[EingField::OrtLaenge] = QStringLiteral("16.22.00  O");
+    e[EingField::OrtBreite] = QStringLiteral("48.13.00  N");
+    e[EingField::HTitel] = QStringLiteral("Radix");
+    return e;
+}
+
+}
+
+void TstTextWindowLogic::commentHeaderRenewed_data()
+{
+    QTest::addColumn<QString>("comment"); // its header made for 24.12.1985 06:15:00
+    QTest::addColumn<QString>("date"); // the moment stored
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("renewed"); // empty: nothing changes
+    const QString header = CommentHeader::forEntry(wien(QStringLiteral("06:15:00")));
+    const QString words = QStringLiteral("Worte\nzweite Zeile");
+    const QString later = CommentHeader::forEntry(wien(QStringLiteral("07:16:00")));
+    const QString nextDay = CommentHeader::forEntry(wien(QStringLiteral("00:15:00"), QStringLiteral("25.12.1985")));
+    const struct {
+        const char* name;
+        QString comment;
+        const char* date;
+        const char* time;
+        QString renewed;
+    } rows[] = {
+        {"time", header + words, "24.12.1985", "07:16:00", later + words},
+        {"date and time", header + words, "25.12.1985", "00:15:00", nextDay + words},
+        {"the header alone", header, "24.12.1985", "07:16:00", later},
+        {"same moment", header + words, "24.12.1985", "06:15:00", {}},
+        // A header the user changed is his text.
+        {"name changed", QString(header).replace(QStringLiteral("Vor Nach"), QStringLiteral("Frau Nach")) + words,
+            "24.12.1985", "07:16:00", {}},
+        {"empty line typed on", QString(header).insert(header.size() - 1, u'x') + words, "24.12.1985", "07:16:00", {}},
+        {"words before it", QStringLiteral("Notiz\n") + header + words, "24.12.1985", "07:16:00", {}},
+        {"the header of another moment", CommentHeader::forEntry(wien(QStringLiteral("06:16:00"))) + words,
+            "24.12.1985", "07:16:00", {}},
+        {"empty", {}, "24.12.1985", "07:16:00", {}},
+    };
+    for (const auto& r : rows)
+        QTest::newRow(r.name) << r.comment << QString::fromLatin1(r.date) << QString::fromLatin1(r.time) << r.renewed;
+}
+
+void TstTextWindowLogic::commentHeaderRenewed()
+{
+    QFETCH(QString, comment);
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    QFETCH(QString, renewed);
+    const std::optional<QString> out
+        = CommentHeader::renewed(comment, wien(QStringLiteral("06:15:00")), wien(time, date));
+    QCOMPARE(out.value_or(QString()), renewed);
+    QCOMPARE(out.has_value(), !renewed.isEmpty());
 }
 
 void TstTextWindowLogic::savedNames_data()

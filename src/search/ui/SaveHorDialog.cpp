@@ -18,6 +18,7 @@
 #include "db/ReadAside.h"
 #include "db/SqlConnection.h"
 #include "search/ui/SucheHoroskop.h"
+#include "text/CommentHeader.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -208,9 +209,20 @@ bool SaveHorDialog::BtnSpeichern_Action()
         if (step && !step->BtnClose_Action())
             return false;
     }
-    // The write reports its failure and rolls back; the chart keeps its number.
-    if (!Datenbank::SaveHorRecord1(nr, m_holders))
+    // A comment header the program made names the moment the user chose
+    // before; stored at another one (during a time step), it names the moment
+    // the row holds. Words typed, and a header the user changed, stay.
+    QString& comment = s.entry.Eing[EingField::Kommentar];
+    const QString commentBefore = comment;
+    if (const std::optional<QString> renewed
+        = CommentHeader::renewed(comment, BirthEntry::chosenRecord(s), s.entry.Eing))
+        comment = *renewed;
+    // The write reports its failure and rolls back; the chart keeps its number
+    // and its comment.
+    if (!Datenbank::SaveHorRecord1(nr, m_holders)) {
+        comment = commentBefore;
         return false;
+    }
     BirthEntry::ownNumber(s, nr);
     // The windows that hold IDs of stored horoscopes hear of the row and read
     // their rows again once this save has returned; the save does not wait

@@ -6,7 +6,9 @@
 // Registry slot SaveHorDialog, key "Horoskop sichern"; application-modal.
 // Open it through the registry (windows->open(WindowSlot::SaveHorDialog));
 // nothing is passed in or read back. An open comment window on the chart
-// puts its words into field 20 as the dialog opens. It proposes the chart's own number when the chart is stored,
+// puts its words into field 20 as the dialog opens. A header the program made
+// for the comment names the moment stored (CommentHeader::renewed; the
+// comment window follows). It proposes the chart's own number when the chart is stored,
 // else the highest stored number + 1; a number whose row holds other names,
 // belongs to another chart or is shared by several rows is overwritten only
 // after a question ("Überschreiben" / "Neue Nummer" / "Abbruch"). A successful save sets

@@ -499,6 +499,11 @@ void TextFenster::TextFensterModus(bool commentMode, qint64 recordNumber)
     m_text->setTextCursor(end);
 }
 
+QString TextFenster::commentText() const
+{
+    return m_styled ? RtfTextDocument::toRtf(*m_text->document()) : LongLines::plainText(*m_text->document());
+}
+
 bool TextFenster::commitComment()
 {
     // Into the record the text was loaded from, never into one the chart or
@@ -507,9 +512,7 @@ bool TextFenster::commitComment()
     EntryState* entry = BirthEntry::ownedEntry(s, m_owner);
     if (!entry)
         return false;
-    const QString text
-        = m_styled ? RtfTextDocument::toRtf(*m_text->document()) : LongLines::plainText(*m_text->document());
-    entry->Eing[size_t(EingField::Kommentar)] = text;
+    entry->Eing[size_t(EingField::Kommentar)] = commentText();
     if (m_changed && BirthEntry::ownedByOpenCopy(s, m_owner))
         s.draft.commentTyped = true;
     return true;
@@ -536,10 +539,29 @@ void TextFenster::followSaveDialog()
         commitComment();
     // "Speichern" ends it with 1: the text as it stands is stored with the
     // chart. "Abbruch" and the close box leave it not stored.
-    connect(dialog, &AppWindow::closed, this, [this, dialog] {
-        if (dialog && dialog->result() == 1)
-            m_stored = true;
+    const EingRecord chosen = BirthEntry::chosenRecord(s);
+    connect(dialog, &AppWindow::closed, this, [this, dialog, chosen] {
+        if (!dialog || dialog->result() != 1)
+            return;
+        m_stored = true;
+        showStoredHeader(chosen);
     });
+}
+
+void TextFenster::showStoredHeader(const EingRecord& chosen)
+{
+    // The save renewed the header of this text, made for the moment chosen
+    // before: this window shows the text as stored, and a later save of its
+    // words keeps that header.
+    ChartState& s = m1();
+    if (!isOpen() || BirthEntry::ownedEntry(s, m_owner) != &s.entry)
+        return;
+    const std::optional<QString> renewed = CommentHeader::renewed(commentText(), chosen, s.entry.Eing);
+    if (!renewed || *renewed != s.entry.Eing[EingField::Kommentar])
+        return;
+    m_loading = true;
+    CommentHeader::renew(*m_text->document(), chosen, s.entry.Eing);
+    m_loading = false;
 }
 
 // --- closing -------------------------------------------------------------

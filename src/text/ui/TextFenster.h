@@ -200,6 +200,8 @@ private:
     // "Abbruch" keeps it and the chart (ChartEvents::keepChart). One on a
     // file's record in the birth-data window stays with that record.
     void closeBeforeChartLeaves();
+    // The text as the comment holds it: RTF data for a styled text.
+    QString commentText() const;
     // Puts the text into the comment of the record it was loaded from; false
     // when that record is gone (a file's record left without "Berechnen").
     bool commitComment();
@@ -208,6 +210,9 @@ private:
     // puts its words into the chart's comment and notes whether the dialog
     // stored them.
     void followSaveDialog();
+    // The save dialog stored the chart: a header the program made for the
+    // moment `chosen`, renewed by the save, is renewed here too.
+    void showStoredHeader(const EingRecord& chosen);
     // The quit's close of a changed comment: the save dialog, and true once
     // it stored the chart ("Speichern"); false after "Abbruch".
     bool saveDialogAnswered();
