@@ -41,8 +41,6 @@ bool run(SqlConnection& db, const QString& info, const Work& work, SqlStop& stop
                 reading.emplace(&stop.flag());
             SqlConnection aside;
             if (options.needsConnection) {
-                // The key is derived here as for the window's connection,
-                // which takes its time.
                 opened = openAside(aside, source, options.writes);
                 if (!opened)
                     return;
