@@ -11,11 +11,12 @@
 #include <QCollator>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
-#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -50,6 +51,23 @@ SqlTableModel::SortKind kindOfType(const QString& declared)
             return SqlTableModel::SortKind::Number;
     }
     return SqlTableModel::SortKind::Text;
+}
+
+// The threads the refreshes read on, kept for the whole run: a refresh
+// takes one that is free, a new one only while every one reads. (A thread
+// made for each reading would leave what the reading took from the heap in
+// a pool of the C library of its own, one more for each reading that met
+// another's, and the program would grow with them.)
+QThreadPool& readingThreads()
+{
+    static QThreadPool threads;
+    static const bool kept = [] {
+        threads.setExpiryTimeout(-1);
+        threads.setMaxThreadCount(std::numeric_limits<int>::max());
+        return true;
+    }();
+    (void)kept;
+    return threads;
 }
 
 // German rules whatever the machine's locale: umlauts beside their base
@@ -371,7 +389,9 @@ struct SqlTableModel::AsideJob {
 
 struct SqlTableModel::Refresh {
     SqlStop stop;
-    std::thread thread;
+    // Set on the reading's thread once its work has ended (its result
+    // handed over to the model's event queue).
+    std::atomic<bool> ended {false};
     SqlConnection::Source source;
     SqlTableModelRead::FillPlan plan;
     bool ascending = true;
@@ -395,8 +415,7 @@ SqlTableModel::~SqlTableModel()
     stopReading();
     for (const std::shared_ptr<Refresh>& job : std::as_const(m_refreshThreads)) {
         job->stop.stop();
-        if (job->thread.joinable())
-            job->thread.join();
+        job->ended.wait(false);
     }
 }
 
@@ -454,10 +473,10 @@ void SqlTableModel::startRefresh(const QString& query, const QVariantList& param
     job->generation = m_generation;
     m_refresh = job;
     m_refreshThreads << job;
-    // The job lives until its thread is joined, the model until then too
-    // (its destructor joins): the result is handed over through the model's
-    // event queue, dropped if the model is gone by then.
-    job->thread = std::thread([this, job] {
+    // The job lives until its work has ended, the model until then too (its
+    // destructor waits): the result is handed over through the model's event
+    // queue, dropped if the model is gone by then.
+    readingThreads().start([this, job] {
         {
             // A reading of the program, its opening too.
             const SqlConnection::OwnReading reading(&job->stop.flag());
@@ -488,6 +507,8 @@ void SqlTableModel::startRefresh(const QString& query, const QVariantList& param
             }
         }
         QMetaObject::invokeMethod(this, [this, job] { takeRefresh(job); }, Qt::QueuedConnection);
+        job->ended = true;
+        job->ended.notify_all();
     });
 }
 
@@ -501,9 +522,8 @@ void SqlTableModel::dropRefresh()
 
 void SqlTableModel::takeRefresh(const std::shared_ptr<Refresh>& job)
 {
-    // Its thread has handed over its result and ends.
-    if (job->thread.joinable())
-        job->thread.join();
+    // Its work has handed over its result and ends.
+    job->ended.wait(false);
     m_refreshThreads.removeOne(job);
     if (job != m_refresh)
         return;
