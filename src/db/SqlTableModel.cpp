@@ -11,14 +11,17 @@
 #include <QCollator>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <numeric>
+#include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -57,18 +60,65 @@ SqlTableModel::SortKind kindOfType(const QString& declared)
 // takes one that is free, a new one only while every one reads. (A thread
 // made for each reading would leave what the reading took from the heap in
 // a pool of the C library of its own, one more for each reading that met
-// another's, and the program would grow with them.)
-QThreadPool& readingThreads()
-{
-    static QThreadPool threads;
-    static const bool kept = [] {
-        threads.setExpiryTimeout(-1);
-        threads.setMaxThreadCount(std::numeric_limits<int>::max());
-        return true;
-    }();
-    (void)kept;
-    return threads;
-}
+// another's, and the program would grow with them.) Joined at the end of
+// the program, when every model has waited for its work.
+class ReadingThreads {
+public:
+    static ReadingThreads& instance()
+    {
+        static ReadingThreads threads;
+        return threads;
+    }
+
+    void start(std::function<void()> work)
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_work.push_back(std::move(work));
+        if (m_work.size() > m_idle)
+            m_threads.emplace_back([this] { serve(); });
+        else
+            m_changed.notify_one();
+    }
+
+private:
+    ReadingThreads() = default;
+    ~ReadingThreads()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            m_quit = true;
+        }
+        m_changed.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+
+    void serve()
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        for (;;) {
+            ++m_idle;
+            m_changed.wait(hold, [this] { return m_quit || !m_work.empty(); });
+            --m_idle;
+            if (m_quit)
+                return;
+            std::function<void()> work = std::move(m_work.front());
+            m_work.pop_front();
+            hold.unlock();
+            work();
+            // What the work holds goes before the next is taken.
+            work = nullptr;
+            hold.lock();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<std::function<void()>> m_work;
+    std::vector<std::thread> m_threads;
+    size_t m_idle = 0;
+    bool m_quit = false;
+};
 
 // German rules whatever the machine's locale: umlauts beside their base
 // letters, letter case and accents only breaking ties. One per thread: a
@@ -476,7 +526,7 @@ void SqlTableModel::startRefresh(const QString& query, const QVariantList& param
     // The job lives until its work has ended, the model until then too (its
     // destructor waits): the result is handed over through the model's event
     // queue, dropped if the model is gone by then.
-    readingThreads().start([this, job] {
+    ReadingThreads::instance().start([this, job] {
         {
             // A reading of the program, its opening too.
             const SqlConnection::OwnReading reading(&job->stop.flag());
