@@ -174,7 +174,7 @@ int main(int argc, char** argv)
         const auto saves = [&](int count) -> BenchVerdict::Figure {
             int readings = 0;
             const QMetaObject::Connection counting
-                = QObject::connect(list->model(), &QAbstractItemModel::modelReset, [&readings] { ++readings; });
+                = QObject::connect(list->model(), &SqlTableModel::refreshed, [&readings] { ++readings; });
             StallMeter meter;
             meter.start();
             QElapsedTimer t;
@@ -199,7 +199,9 @@ int main(int argc, char** argv)
             r.ours = saves(5);
         }
         fiveRounds.push_back(r);
-        std::printf("round %d: resident %.0f MB\n", round + 1, BenchSupport::residentMb().value_or(-1));
+        std::printf("round %d: %.1f ms one save, %.1f ms five saves (%.0f readings), resident %.0f MB\n", round + 1,
+            r.theirs.value_or(-1), r.ours.value_or(-1), fiveReadings.isEmpty() ? -1.0 : fiveReadings.last(),
+            BenchSupport::residentMb().value_or(-1));
         if (r.ours)
             fiveMs << *r.ours;
         if (r.theirs)

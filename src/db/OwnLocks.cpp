@@ -282,14 +282,18 @@ bool waitForOwnLock(std::chrono::steady_clock::time_point deadline)
     // Closed since (a connection without a busy handler failed last).
     if (std::find(r.handles.begin(), r.handles.end(), h) == r.handles.end())
         return false;
-    // A reading waits for every lock of the program; anything else only for
-    // the readings, which step back at once.
+    // A reading waits for every lock of the program, until the deadline;
+    // anything else only for the readings, as long as they hold the file:
+    // they let go within a step of theirs.
     const auto waits = [&](const InTheWay& own) { return h->reading ? own.any() : own.readings; };
     // Nothing of ours was in the way when the lock failed: another program's.
     if (!waits(failed.own))
         return false;
     const auto free = [&] { return !waits(inTheWay(*h, failed.level)); };
-    r.changed.wait_until(hold, deadline, [&] { return free() || stopped(); });
+    if (h->reading)
+        r.changed.wait_until(hold, deadline, [&] { return free() || stopped(); });
+    else
+        r.changed.wait(hold, free);
     const bool again = free() && !stopped();
     if (!again)
         setWaitsForReadings(*h, false);

@@ -13,8 +13,9 @@
 //    holds the file for a moment);
 //  - a lock of another program is told at once, whatever the program does
 //    meanwhile.
-// The waits are SQLite's busy handler (waitForOwnLock) and end at a time,
-// not after a number of tries.
+// The waits are SQLite's busy handler (waitForOwnLock): a write's for the
+// readings ends when they let go, never refused for them; a reading's ends
+// at a time, not after a number of tries.
 
 #include <atomic>
 #include <chrono>
@@ -25,10 +26,10 @@ namespace OwnLocks {
 // the first call does it, later ones return at once.
 void install();
 
-// Longest wait of a connection for locks of the program's own: a reading
-// for a write (a commit holds the file for a moment), any other connection
-// for the readings to step back (the window's thread waits there). Past it
-// the lock is told as any other.
+// Longest wait of a reading for the program's own writes (a commit holds
+// the file for a moment); past it the reading fails. A write waits for the
+// readings until they have stepped back, which takes them a step of a
+// statement (the opening of a reading derives no key under its lock).
 constexpr std::chrono::milliseconds kOwnLockWait {1000};
 
 // While it lives, the connections opened on this thread are readings of
@@ -47,11 +48,11 @@ private:
 bool onReadingThread();
 
 // SQLite's busy handler of every connection of the program, on the thread
-// whose lock just failed: waits, until `deadline` at most, while locks of
-// the program's own keep it out (a reading waits for any of them, another
-// connection only for readings, which step back). True: try again. False:
-// the lock is another program's (at once), or the wait ran out or was
-// stopped.
+// whose lock just failed: waits while locks of the program's own keep it
+// out; a reading for any of them until `deadline` at most, another
+// connection only for readings, until they step back. True: try again.
+// False: the lock is another program's (at once), or a reading's wait ran
+// out or was stopped.
 bool waitForOwnLock(std::chrono::steady_clock::time_point deadline);
 
 // True while a write of the program waits for its readings to let go of a

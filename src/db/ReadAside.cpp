@@ -16,8 +16,14 @@ bool openAside(SqlConnection& aside, const SqlConnection::Source& source, bool w
         return false;
     if (!(writes ? aside.open(source.path, source.key) : aside.openReadOnly(source.path, source.key)))
         return false;
-    if (writes)
+    if (writes) {
         sqlite3_busy_timeout(aside.handle(), 10000);
+    } else {
+        // A reading reads each page about once, in order: a cache of 256 KB
+        // serves it as well as the library's 2 MB would, which, let go of
+        // when the reading ends, stays in the heap's pool of its thread.
+        aside.exec(QStringLiteral("PRAGMA cache_size = -256"));
+    }
     return true;
 }
 
@@ -41,8 +47,6 @@ bool run(SqlConnection& db, const QString& info, const Work& work, SqlStop& stop
                 reading.emplace(&stop.flag());
             SqlConnection aside;
             if (options.needsConnection) {
-                // The key is derived here as for the window's connection,
-                // which takes its time.
                 opened = openAside(aside, source, options.writes);
                 if (!opened)
                     return;

@@ -40,9 +40,9 @@ struct Options {
 bool run(SqlConnection& db, const QString& info, const Work& work, SqlStop& stop, Options options = {});
 
 // Opens `aside` to the file of `source` with its key, as the work aside opens
-// its connection (the key is derived there, which takes its time): for
-// writing it waits for a read of another connection to end rather than
-// failing on its lock. False when the source has no file or it did not open.
+// its connection: for writing it waits for a read of another connection to
+// end rather than failing on its lock; for reading it keeps a small cache of
+// pages. False when the source has no file or it did not open.
 bool openAside(SqlConnection& aside, const SqlConnection::Source& source, bool writes);
 
 }

@@ -3,10 +3,12 @@
 
 #include "db/OwnLocks.h"
 
+#include <openssl/evp.h>
 #include <sqlite3.h>
 
 #include <chrono>
 #include <utility>
+#include <vector>
 
 SqlConnection::~SqlConnection()
 {
@@ -54,6 +56,112 @@ int waitForOwnLocks(void*, int tries)
 
 // Virtual machine steps between two looks of a reading at a waiting write.
 constexpr int kStepBackSteps = 200;
+
+// The main file through the connection's own handle of it; see fileSizeOnDisk().
+sqlite3_file* mainFile(sqlite3* db)
+{
+    sqlite3_file* file = nullptr;
+    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
+        return nullptr;
+    return file;
+}
+
+qint64 sizeOnDisk(sqlite3* db)
+{
+    sqlite3_file* file = mainFile(db);
+    sqlite3_int64 size = 0;
+    if (!file || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return -1;
+    return size;
+}
+
+bool readOnDisk(sqlite3* db, qint64 offset, char* data, int size)
+{
+    sqlite3_file* file = mainFile(db);
+    // A short read (past the end) is an error here, not zeros.
+    return file && size >= 0 && file->pMethods->xRead(file, data, size, offset) == SQLITE_OK;
+}
+
+// The value of a PRAGMA that answers with one text; empty when none.
+QByteArray pragmaValue(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* st = nullptr;
+    QByteArray value;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        value = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return value;
+}
+
+// An encrypted file begins with the salt its key is derived with.
+constexpr int kSaltBytes = 16;
+// The cipher of the library's default, AES with a 256-bit key.
+constexpr char kCipher[] = "AES-256-CBC";
+constexpr int kKeyBytes = 32;
+
+// The keys derived from a passphrase, by the file's salt and the rounds of
+// the derivation (a restored file has a salt of its own). In memory only.
+class DerivedKeys {
+public:
+    QByteArray key(const QByteArray& passphrase, const QByteArray& salt, int rounds)
+    {
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            for (const Entry& e : m_entries) {
+                if (e.salt == salt && e.rounds == rounds && e.passphrase == passphrase)
+                    return e.key;
+            }
+        }
+        // Tens of milliseconds: outside the lock, two threads may both derive.
+        QByteArray key(kKeyBytes, Qt::Uninitialized);
+        if (PKCS5_PBKDF2_HMAC_SHA1(passphrase.constData(), int(passphrase.size()),
+                reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), rounds, kKeyBytes,
+                reinterpret_cast<unsigned char*>(key.data()))
+            != 1)
+            return {};
+        const std::lock_guard<std::mutex> hold(m_lock);
+        if (m_entries.size() >= kKept)
+            m_entries.erase(m_entries.begin());
+        m_entries.push_back({passphrase, salt, rounds, key});
+        return key;
+    }
+
+private:
+    // Files of one run: the program's own, its backups, a restored one.
+    static constexpr size_t kKept = 32;
+    struct Entry {
+        QByteArray passphrase;
+        QByteArray salt;
+        int rounds;
+        QByteArray key;
+    };
+    std::mutex m_lock;
+    std::vector<Entry> m_entries;
+};
+
+DerivedKeys& derivedKeys()
+{
+    static DerivedKeys keys;
+    return keys;
+}
+
+// The key text of the library's raw key (x'<hex>') that `passphrase`
+// derives for the file of `db`, a connection keyed with the passphrase that
+// has not read yet: the salt read through the connection's own handle of
+// the file (no lock is taken), the rounds and cipher those the connection
+// uses. Empty for a file without a salt yet (new, empty) or another cipher.
+QByteArray derivedKeyText(sqlite3* db, const QByteArray& passphrase)
+{
+    QByteArray salt(kSaltBytes, Qt::Uninitialized);
+    if (sizeOnDisk(db) < kSaltBytes || !readOnDisk(db, 0, salt.data(), kSaltBytes))
+        return {};
+    const int rounds = pragmaValue(db, "PRAGMA kdf_iter;").toInt();
+    if (rounds <= 0 || pragmaValue(db, "PRAGMA cipher;").compare(kCipher, Qt::CaseInsensitive) != 0)
+        return {};
+    const QByteArray key = derivedKeys().key(passphrase, salt, rounds);
+    return key.isEmpty() ? QByteArray() : "x'" + key.toHex() + "'";
+}
 
 }
 
@@ -112,30 +220,13 @@ bool SqlConnection::openWith(const QString& path, const QByteArray& key, int fla
     setError(0, QString());
     m_checkMark = CheckMark {};
     OwnLocks::install();
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, vfs);
-    if (rc != SQLITE_OK) {
-        setError(rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
-        sqlite3_close(db);
+    bool derived = false;
+    sqlite3* db = openKeyed(path, key, flags, vfs, true, derived);
+    // Not opened with the key derived here: opened as the library derives it.
+    if (!db && derived && (m_openErrorCode & 0xff) == SQLITE_NOTADB)
+        db = openKeyed(path, key, flags, vfs, false, derived);
+    if (!db)
         return false;
-    }
-    // The probe below reads too: it waits like every later statement.
-    sqlite3_busy_handler(db, waitForOwnLocks, nullptr);
-    if (!key.isEmpty()) {
-        rc = sqlite3_key(db, key.constData(), int(key.size()));
-        if (rc != SQLITE_OK) {
-            setError(rc, QString::fromUtf8(sqlite3_errmsg(db)));
-            sqlite3_close(db);
-            return false;
-        }
-    }
-    // The key is only checked when the first page is read.
-    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        setError(rc, QString::fromUtf8(sqlite3_errmsg(db)));
-        sqlite3_close(db);
-        return false;
-    }
     m_db = db;
     m_path = path;
     m_key = key;
@@ -149,6 +240,42 @@ bool SqlConnection::openWith(const QString& path, const QByteArray& key, int fla
         },
         m_writes.get());
     return true;
+}
+
+sqlite3* SqlConnection::openKeyed(
+    const QString& path, const QByteArray& key, int flags, const char* vfs, bool deriveHere, bool& derived)
+{
+    derived = false;
+    sqlite3* db = nullptr;
+    const auto failed = [&](int rc) {
+        setError(rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_close(db);
+        return nullptr;
+    };
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, vfs);
+    if (rc != SQLITE_OK)
+        return failed(rc);
+    // The probe below reads too: it waits like every later statement.
+    sqlite3_busy_handler(db, waitForOwnLocks, nullptr);
+    if (!key.isEmpty()) {
+        rc = sqlite3_key(db, key.constData(), int(key.size()));
+        if (rc != SQLITE_OK)
+            return failed(rc);
+        // The key derived once for the file's salt: the library then
+        // derives nothing when it first reads, under the file's lock.
+        const QByteArray derivedKey = deriveHere ? derivedKeyText(db, key) : QByteArray();
+        if (!derivedKey.isEmpty()) {
+            rc = sqlite3_key(db, derivedKey.constData(), int(derivedKey.size()));
+            if (rc != SQLITE_OK)
+                return failed(rc);
+            derived = true;
+        }
+    }
+    // The key is only checked when the first page is read.
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return failed(rc);
+    return db;
 }
 
 void SqlConnection::close()
@@ -183,33 +310,14 @@ bool SqlConnection::isReadOnly() const
     return m_db && sqlite3_db_readonly(m_db, "main") == 1;
 }
 
-namespace {
-
-sqlite3_file* mainFile(sqlite3* db)
-{
-    sqlite3_file* file = nullptr;
-    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
-        || !file->pMethods)
-        return nullptr;
-    return file;
-}
-
-}
-
 qint64 SqlConnection::fileSizeOnDisk() const
 {
-    sqlite3_file* file = mainFile(m_db);
-    sqlite3_int64 size = 0;
-    if (!file || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
-        return -1;
-    return size;
+    return sizeOnDisk(m_db);
 }
 
 bool SqlConnection::readFromDisk(qint64 offset, char* data, int size) const
 {
-    sqlite3_file* file = mainFile(m_db);
-    // A short read (past the end) is an error here, not zeros.
-    return file && size >= 0 && file->pMethods->xRead(file, data, size, offset) == SQLITE_OK;
+    return readOnDisk(m_db, offset, data, size);
 }
 
 bool SqlConnection::exec(const QString& sql)

@@ -28,6 +28,11 @@ public:
     // then probed with a read, because a wrong key is only noticed on the first
     // read (error 26, "file is not a database"). On failure the connection stays
     // closed and errorCode()/errorMessage() tell why.
+    // The key is a passphrase, from which the file's key is derived with the
+    // salt at the start of the file (tens of milliseconds, seconds on a loaded
+    // machine): that is done here once per passphrase and salt, before the
+    // file is read, and kept in memory, so that no opening holds the file
+    // locked while it derives (a write of the program would wait for it).
     bool open(const QString& path, const QByteArray& key, bool create = false);
     // The same for reading only: nothing is ever written to the file (nor a
     // journal made beside it). `vfs`: the name of a registered SQLite file
@@ -98,9 +103,9 @@ public:
     // while it lives: the connections it opens meanwhile are readings
     // (OwnLocks.h). Such a reading holds the file only for a block of rows at
     // a time and steps back (StepBack) when a write of the program meets it;
-    // it waits for the program's own writes, and fails at once on another
-    // program's lock. Any other connection of the program waits only for the
-    // readings to step back (at most a second); another
+    // it waits for the program's own writes (at most a second), and fails at
+    // once on another program's lock. Any other connection of the program
+    // waits only for the readings, until they have stepped back; another
     // program's lock fails at once, also while a reading runs. `stop`: a wait
     // of the reading ends as soon as it is set.
     using OwnReading = OwnLocks::Reading;
@@ -129,6 +134,11 @@ public:
 private:
     void setError(int code, const QString& message);
     bool openWith(const QString& path, const QByteArray& key, int flags, const char* vfs = nullptr);
+    // One opening and its probe: null on failure (the error set). With
+    // deriveHere the key derived from the passphrase for the file's salt is
+    // used where the file has one (`derived` tells).
+    sqlite3* openKeyed(
+        const QString& path, const QByteArray& key, int flags, const char* vfs, bool deriveHere, bool& derived);
 
     sqlite3* m_db = nullptr;
     QString m_path;

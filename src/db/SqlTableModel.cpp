@@ -14,10 +14,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <numeric>
 #include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,6 +55,70 @@ SqlTableModel::SortKind kindOfType(const QString& declared)
     }
     return SqlTableModel::SortKind::Text;
 }
+
+// The threads the refreshes read on, kept for the whole run: a refresh
+// takes one that is free, a new one only while every one reads. (A thread
+// made for each reading would leave what the reading took from the heap in
+// a pool of the C library of its own, one more for each reading that met
+// another's, and the program would grow with them.) Joined at the end of
+// the program, when every model has waited for its work.
+class ReadingThreads {
+public:
+    static ReadingThreads& instance()
+    {
+        static ReadingThreads threads;
+        return threads;
+    }
+
+    void start(std::function<void()> work)
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_work.push_back(std::move(work));
+        if (m_work.size() > m_idle)
+            m_threads.emplace_back([this] { serve(); });
+        else
+            m_changed.notify_one();
+    }
+
+private:
+    ReadingThreads() = default;
+    ~ReadingThreads()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            m_quit = true;
+        }
+        m_changed.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+
+    void serve()
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        for (;;) {
+            ++m_idle;
+            m_changed.wait(hold, [this] { return m_quit || !m_work.empty(); });
+            --m_idle;
+            if (m_quit)
+                return;
+            std::function<void()> work = std::move(m_work.front());
+            m_work.pop_front();
+            hold.unlock();
+            work();
+            // What the work holds goes before the next is taken.
+            work = nullptr;
+            hold.lock();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<std::function<void()>> m_work;
+    std::vector<std::thread> m_threads;
+    size_t m_idle = 0;
+    bool m_quit = false;
+};
 
 // German rules whatever the machine's locale: umlauts beside their base
 // letters, letter case and accents only breaking ties. One per thread: a
@@ -371,7 +439,9 @@ struct SqlTableModel::AsideJob {
 
 struct SqlTableModel::Refresh {
     SqlStop stop;
-    std::thread thread;
+    // Set on the reading's thread once its work has ended (its result
+    // handed over to the model's event queue).
+    std::atomic<bool> ended {false};
     SqlConnection::Source source;
     SqlTableModelRead::FillPlan plan;
     bool ascending = true;
@@ -395,8 +465,7 @@ SqlTableModel::~SqlTableModel()
     stopReading();
     for (const std::shared_ptr<Refresh>& job : std::as_const(m_refreshThreads)) {
         job->stop.stop();
-        if (job->thread.joinable())
-            job->thread.join();
+        job->ended.wait(false);
     }
 }
 
@@ -454,10 +523,10 @@ void SqlTableModel::startRefresh(const QString& query, const QVariantList& param
     job->generation = m_generation;
     m_refresh = job;
     m_refreshThreads << job;
-    // The job lives until its thread is joined, the model until then too
-    // (its destructor joins): the result is handed over through the model's
-    // event queue, dropped if the model is gone by then.
-    job->thread = std::thread([this, job] {
+    // The job lives until its work has ended, the model until then too (its
+    // destructor waits): the result is handed over through the model's event
+    // queue, dropped if the model is gone by then.
+    ReadingThreads::instance().start([this, job] {
         {
             // A reading of the program, its opening too.
             const SqlConnection::OwnReading reading(&job->stop.flag());
@@ -488,6 +557,8 @@ void SqlTableModel::startRefresh(const QString& query, const QVariantList& param
             }
         }
         QMetaObject::invokeMethod(this, [this, job] { takeRefresh(job); }, Qt::QueuedConnection);
+        job->ended = true;
+        job->ended.notify_all();
     });
 }
 
@@ -501,9 +572,8 @@ void SqlTableModel::dropRefresh()
 
 void SqlTableModel::takeRefresh(const std::shared_ptr<Refresh>& job)
 {
-    // Its thread has handed over its result and ends.
-    if (job->thread.joinable())
-        job->thread.join();
+    // Its work has handed over its result and ends.
+    job->ended.wait(false);
     m_refreshThreads.removeOne(job);
     if (job != m_refresh)
         return;

@@ -342,7 +342,7 @@ private:
     quint64 m_generation = 0;
     QList<std::shared_ptr<AsideJob>> m_jobs;
     // The refresh under way, whether one more is asked for, and every
-    // refresh whose thread has not been joined yet.
+    // refresh whose work has not ended yet.
     std::shared_ptr<Refresh> m_refresh;
     bool m_refreshAgain = false;
     QList<std::shared_ptr<Refresh>> m_refreshThreads;

@@ -198,3 +198,37 @@ private:
     std::function<void(sqlite3*)> m_act;
     std::atomic<int> m_acts {0};
 };
+
+// While it lives, every key the library derives from a passphrase for a file
+// takes `rounds` rounds (seconds, where the library's 64,000 take tens of
+// milliseconds): files made meanwhile open only with as many, and an opening
+// that derives its key while it holds the file holds it that long.
+class SlowKeyDerivation {
+public:
+    explicit SlowKeyDerivation(int rounds = 1000000)
+    {
+        sqlite3_open(":memory:", &m_db);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, "PRAGMA cipher_default_kdf_iter", -1, &st, nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
+            m_before = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        set(rounds);
+    }
+    ~SlowKeyDerivation()
+    {
+        set(m_before);
+        sqlite3_close(m_db);
+    }
+    SlowKeyDerivation(const SlowKeyDerivation&) = delete;
+    SlowKeyDerivation& operator=(const SlowKeyDerivation&) = delete;
+
+private:
+    void set(int rounds)
+    {
+        const QByteArray sql = "PRAGMA cipher_default_kdf_iter = " + QByteArray::number(rounds);
+        sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr);
+    }
+    sqlite3* m_db = nullptr;
+    int m_before = 64000;
+};

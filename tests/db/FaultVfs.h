@@ -7,7 +7,8 @@
 // check of a small file takes seconds, and counts the reads made on another
 // thread than the one that made the layer, and the opens of a database file.
 // A test can act just before an open (take a lock from another connection as
-// another program would between two opens) and when a lock was refused. It
+// another program would between two opens), when a lock was refused and when
+// one was granted. It
 // wraps the default layer and becomes the default for its lifetime; only
 // files whose path contains `pathPart` are affected. Close every connection
 // opened under it before it ends.
@@ -37,6 +38,9 @@ public:
         // file was refused, with the level asked for (SQLITE_LOCK_...),
         // before SQLite decides whether to wait and try again.
         std::function<void(int level)> lockRefused {};
+        // Called on the locking thread each time a lock of the main database
+        // file was granted, with its level, before the connection goes on.
+        std::function<void(int level)> lockTaken {};
     };
 
     explicit FaultVfs(const Faults& faults)
@@ -126,6 +130,8 @@ private:
                 FaultVfs* self = active();
                 if (rc != SQLITE_OK && reinterpret_cast<File*>(f)->watched && self->m_faults.lockRefused)
                     self->m_faults.lockRefused(level);
+                if (rc == SQLITE_OK && reinterpret_cast<File*>(f)->watched && self->m_faults.lockTaken)
+                    self->m_faults.lockTaken(level);
                 return rc;
             };
             io.xWrite = [](sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {

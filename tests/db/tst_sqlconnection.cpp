@@ -1,14 +1,23 @@
+#include "DbTestSupport.h"
+#include "FaultVfs.h"
+
+#include "db/OwnLocks.h"
 #include "db/SqlConnection.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+
 class TestSqlConnection : public QObject {
     Q_OBJECT
 
 private slots:
     void keyedFileNeedsItsKey();
+    void writeMeetsAReadingWhileItOpens_data();
+    void writeMeetsAReadingWhileItOpens();
     void boundParametersKeepQuotes();
     void transactionRollsBackUnlessCommitted();
     void badSqlReportsError();
@@ -46,6 +55,81 @@ void TestSqlConnection::keyedFileNeedsItsKey()
     SqlStatement st = db.prepare(QStringLiteral("SELECT a FROM t"));
     QVERIFY(st.next());
     QCOMPARE(st.text(0), QStringLiteral("Hallo"));
+}
+
+void TestSqlConnection::writeMeetsAReadingWhileItOpens_data()
+{
+    QTest::addColumn<bool>("restored");
+    QTest::addColumn<QByteArray>("readersKey");
+    // The write's connection opened the file before the reading.
+    QTest::newRow("the file the program opened") << false << QByteArray("geheim");
+    // Another file put in its place (a backup restored), with a salt of its
+    // own; the write's connection opened anew on it.
+    QTest::newRow("a file restored in its place") << true << QByteArray("geheim");
+    // The reading does not open, as before; the write goes on meanwhile.
+    QTest::newRow("a wrong key") << false << QByteArray("falsch");
+}
+
+void TestSqlConnection::writeMeetsAReadingWhileItOpens()
+{
+    QFETCH(bool, restored);
+    QFETCH(QByteArray, readersKey);
+    const SlowKeyDerivation slow;
+    const QString path = m_dir.filePath(QStringLiteral("offen.sdb"));
+    const auto make = [](const QString& file, int value) {
+        QFile::remove(file);
+        SqlConnection db;
+        return db.open(file, "geheim", true)
+            && db.exec(QStringLiteral("CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (%1)").arg(value));
+    };
+    QVERIFY(make(path, 1));
+    SqlConnection writer;
+    QVERIFY(writer.open(path, "geheim"));
+    if (restored) {
+        const QString other = m_dir.filePath(QStringLiteral("anderes.sdb"));
+        QVERIFY(make(other, 2));
+        writer.close();
+        QVERIFY(QFile::remove(path) && QFile::copy(other, path));
+        QVERIFY(writer.open(path, "geheim"));
+    }
+
+    // A reading of the program holds the file at the first lock its opening
+    // takes, until the write waits for it.
+    std::atomic<bool> holding {false};
+    std::atomic<bool> written {false};
+    FaultVfs::Faults faults;
+    faults.pathPart = QStringLiteral("offen.sdb");
+    faults.lockTaken = [&](int) {
+        if (!OwnLocks::onReadingThread() || holding.exchange(true))
+            return;
+        while (!written && !OwnLocks::writeWaits())
+            std::this_thread::yield();
+    };
+    const FaultVfs layer(faults);
+    bool opened = false;
+    int code = 0;
+    QString value;
+    std::thread reader([&] {
+        const SqlConnection::OwnReading reading;
+        SqlConnection db;
+        opened = db.openReadOnly(path, readersKey);
+        code = db.errorCode();
+        while (!written)
+            std::this_thread::yield();
+        SqlStatement st = db.prepare(QStringLiteral("SELECT group_concat(a) FROM t"));
+        if (st.next())
+            value = st.text(0);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(holding, 120000);
+    const bool ok = writer.exec(QStringLiteral("INSERT INTO t VALUES (3)"));
+    written = true;
+    reader.join();
+    QVERIFY2(ok, qPrintable(writer.errorMessage()));
+    QCOMPARE(opened, readersKey == "geheim");
+    if (opened)
+        QCOMPARE(value, restored ? QStringLiteral("2,3") : QStringLiteral("1,3"));
+    else
+        QCOMPARE(code, 26);
 }
 
 void TestSqlConnection::boundParametersKeepQuotes()

@@ -9,6 +9,7 @@
 #include "db/Datenbank.h"
 #include "db/DbIntegrity.h"
 #include "db/DbSchema.h"
+#include "db/OwnLocks.h"
 #include "db/SqlTableModel.h"
 
 #include <QAbstractItemModelTester>
@@ -123,6 +124,19 @@ struct HeldReading {
     std::function<void()> startWrite;
     SqlConnection* probe = nullptr;
 
+    // What it does at rows 1 and 2, for a reading held elsewhere.
+    void startWriteOnce()
+    {
+        if (!started.exchange(true))
+            startWrite();
+    }
+    void goOnOnceTheWriteWaits()
+    {
+        while (!written && readsNow(*probe))
+            std::this_thread::yield();
+    }
+    bool writeStarted() const { return started; }
+
 private:
     static HeldReading*& active()
     {
@@ -137,12 +151,10 @@ private:
             return;
         switch (sqlite3_value_int64(args[0])) {
         case 1:
-            if (!held->started.exchange(true))
-                held->startWrite();
+            held->startWriteOnce();
             break;
         case 2:
-            while (!held->written && readsNow(*held->probe))
-                std::this_thread::yield();
+            held->goOnOnceTheWriteWaits();
             break;
         case 3:
             while (!held->written)
@@ -810,12 +822,24 @@ void TestSqlTableModel::readingStepsBackForAWrite_data()
     QTest::newRow("select") << "select" << 11;
     QTest::newRow("sort by a column not read yet") << "sort" << 10;
     QTest::newRow("refresh") << "refresh" << 11;
+    // Held at the first lock of its opening, on a file whose key takes
+    // seconds to derive from the passphrase: the write, started there, is
+    // written before the rows are read.
+    QTest::newRow("refresh, met while it opens") << "opening" << 11;
 }
 
 void TestSqlTableModel::readingStepsBackForAWrite()
 {
     QFETCH(QString, reading);
     QFETCH(int, listed);
+    const bool opening = reading == QLatin1String("opening");
+    std::optional<SlowKeyDerivation> slow;
+    if (opening) {
+        slow.emplace();
+        MessageSink::Recorder quiet;
+        Datenbank::DuvirOV() = Datenbank::ConnectToDatabase(m_dir.filePath(QStringLiteral("langsam%1.sdb").arg(m_n)));
+        QVERIFY(Datenbank::DuvirOV().isOpen());
+    }
     SqlConnection& db = Datenbank::DuvirOV();
     QVERIFY(db.exec(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 10) "
                                    "INSERT INTO Orte (ID, OrtName) SELECT i, printf('Ort %02d', i) FROM k")));
@@ -824,6 +848,19 @@ void TestSqlTableModel::readingStepsBackForAWrite()
     held.probe = &probe;
     QCOMPARE(HeldReading::define(db.handle(), nullptr, nullptr), SQLITE_OK);
     const QString query = QStringLiteral("SELECT * FROM Orte WHERE vk_hold(ID)");
+    // The reading's opening held at its first lock (the other locks of the
+    // reading's thread, the probe's among them, go on).
+    std::optional<FaultVfs> layer;
+    if (opening) {
+        FaultVfs::Faults faults;
+        faults.lockTaken = [&held](int) {
+            if (!OwnLocks::onReadingThread() || held.writeStarted())
+                return;
+            held.startWriteOnce();
+            held.goOnOnceTheWriteWaits();
+        };
+        layer.emplace(faults);
+    }
     SqlTableModel model;
     // Ended early, the reading goes on.
     const auto release = qScopeGuard([&held] { held.written = true; });
@@ -833,12 +870,15 @@ void TestSqlTableModel::readingStepsBackForAWrite()
     // Row 1 read aside: the window's thread saves a row.
     bool ok = false;
     held.startWrite = [&] {
-        QMetaObject::invokeMethod(&model, [&] {
-            ok = db.exec(QStringLiteral("INSERT INTO Orte (ID, OrtName) VALUES (100, 'Neu')"));
-            held.written = true;
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &model,
+            [&] {
+                ok = db.exec(QStringLiteral("INSERT INTO Orte (ID, OrtName) VALUES (100, 'Neu')"));
+                held.written = true;
+            },
+            Qt::QueuedConnection);
     };
-    held.armed = true;
+    held.armed = !opening;
     if (reading == QLatin1String("select")) {
         QVERIFY(model.select(query));
     } else if (reading == QLatin1String("sort")) {
