@@ -115,6 +115,7 @@ private slots:
     void ownWritesFollowEachOther();
     void lockedDatabaseIsTold_data();
     void lockedDatabaseIsTold();
+    void headingSortNotReadWhole();
     void changeElsewhereListedAgain_data();
     void changeElsewhereListedAgain();
     void ownOrOtherTableChangeNotReadAgain_data();
@@ -1094,6 +1095,56 @@ void TestDateien::lockedDatabaseIsTold()
     QCOMPARE(w->model()->rowCount(), 1);
     QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 1"));
     QCOMPARE(rec.shown.filter(QStringLiteral("Datenbank")).size(), 1);
+}
+
+void TestDateien::headingSortNotReadWhole()
+{
+    // More rows than one block of a reading holds; OrtBreite the other way
+    // round from OrtName.
+    const int n = SqlTableModel::kReadBlockRows + 10;
+    QVERIFY(insertNumbered(db(), 1, n,
+        QStringLiteral("INSERT INTO Orte (ID, OrtName, OrtBreite) SELECT i, printf('Ort %06d', i), printf('%06d', "
+                       "%1 - i) FROM k")
+            .arg(n + 1)));
+    Dateien* w = open();
+    QVERIFY(w);
+    w->popup()->setCurrentText(QStringLiteral("Orte"));
+    QTRY_VERIFY(!w->listing());
+    SqlTableModel* model = w->model();
+    QCOMPARE(model->rowCount(), n);
+    QHeaderView* header = w->list()->horizontalHeader();
+    QCOMPARE(header->sortIndicatorSection(), 1);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    const auto ends = [model, n] { return QStringList {model->text(0, 2), model->text(n - 1, 2)}; };
+    QCOMPARE(ends(), (QStringList {"016394", "000001"}));
+    const auto click = [header] {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2));
+    };
+
+    // Another program takes the file before the sort by OrtBreite reads its
+    // second block.
+    LockAtSecondBlock other(*model);
+    MessageSink::Recorder rec;
+    click();
+    QVERIFY(other.taken());
+    // Told; the rows in the order they had, and the heading's mark with them.
+    QCOMPARE(rec.shown,
+        QStringList {QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ")
+                         .arg(QDir::toNativeSeparators(db().fileName()))
+            + Datenbank::heldByOtherProgramText() + QStringLiteral(" Die Liste wurde nicht sortiert.")});
+    QCOMPARE(ends(), (QStringList {"016394", "000001"}));
+    QCOMPARE(model->sortColumn(), 1);
+    QCOMPARE(header->sortIndicatorSection(), 1);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    // Let go of, the same click sorts.
+    other.letGo();
+    click();
+    QCOMPARE(rec.shown.size(), 1);
+    QCOMPARE(ends(), (QStringList {"000001", "016394"}));
+    QCOMPARE(header->sortIndicatorSection(), 2);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
 }
 
 void TestDateien::changeElsewhereListedAgain_data()
