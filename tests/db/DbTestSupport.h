@@ -3,10 +3,12 @@
 // task shows and can press "Abbruch" at a given record, another program
 // holding the file, and small helpers.
 
+#include "db/DbIntegrity.h"
 #include "db/ProgressReporter.h"
 #include "db/SqlConnection.h"
 #include "db/SqlTableModel.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QString>
@@ -173,6 +175,14 @@ private:
     std::shared_ptr<std::atomic<int>> m_pauses = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<std::atomic<bool>> m_taken = std::make_shared<std::atomic<bool>>(false);
 };
+
+// What a list tells when a sort of it could not read every row of the file
+// at `path` because another program holds it.
+inline QString sortNotReadText(const QString& path)
+{
+    return QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ").arg(QDir::toNativeSeparators(path))
+        + Datenbank::heldByOtherProgramText() + QStringLiteral(" Die Liste wurde nicht sortiert.");
+}
 
 // Runs `insert`, an INSERT ... SELECT ... FROM k, with k(i) the numbers
 // first .. last: many rows in one statement.

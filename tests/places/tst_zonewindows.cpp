@@ -18,6 +18,7 @@
 #include "places/ui/TZName.h"
 #include "places/ui/ZZFenster.h"
 #include "PlacesFixture.h"
+#include "support/HeadingClick.h"
 #include "support/TestContext.h"
 
 #include <QAction>
@@ -475,20 +476,13 @@ void TestZoneWindows::headingSortNotReadWhole()
     const int last = model->rowCount() - 1;
     const auto ends = [&] { return QStringList {model->text(0, column), model->text(last, column)}; };
     const QStringList listed = ends();
-    const auto click = [&] {
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-            QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
-    };
 
     LockAtSecondBlock other(*model);
     MessageSink::Recorder rec;
-    click();
+    clickHeading(list, column);
     QVERIFY(other.taken());
     // Told; the rows in the order they had, and the heading's mark with them.
-    QCOMPARE(rec.shown,
-        QStringList {QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ")
-                         .arg(QDir::toNativeSeparators(m_db.fileName()))
-            + Datenbank::heldByOtherProgramText() + QStringLiteral(" Die Liste wurde nicht sortiert.")});
+    QCOMPARE(rec.shown, QStringList {sortNotReadText(m_db.fileName())});
     QCOMPARE(ends(), listed);
     QCOMPARE(model->sortColumn(), 1);
     QCOMPARE(header->sortIndicatorSection(), 1);
@@ -496,7 +490,7 @@ void TestZoneWindows::headingSortNotReadWhole()
 
     // Let go of, the same click sorts.
     other.letGo();
-    click();
+    clickHeading(list, column);
     QCOMPARE(rec.shown.size(), 1);
     QCOMPARE(ends(), sorted);
     QCOMPARE(header->sortIndicatorSection(), column);

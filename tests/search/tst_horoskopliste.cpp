@@ -33,6 +33,7 @@
 #include "search/ui/SaveHorDialog.h"
 #include "search/ui/SearchUiInstall.h"
 #include "search/ui/SucheHoroskop.h"
+#include "support/HeadingClick.h"
 #include "support/TestContext.h"
 #include "tables/ui/Dateien.h"
 
@@ -704,23 +705,16 @@ void TestHoroskopListe::headingSortNotReadWhole()
     QCOMPARE(header->sortIndicatorSection(), sortedBy);
     const auto ends = [model, n] { return QStringList {model->text(0, 3), model->text(n - 1, 3)}; };
     QCOMPARE(ends(), (QStringList {"Name 016394", "Name 000001"}));
-    const auto click = [header] {
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-            QPoint(header->sectionViewportPosition(3) + header->sectionSize(3) / 2, header->height() / 2));
-    };
 
     // Another program takes the file before the sort by NachName reads its
     // second block.
     LockAtSecondBlock other(*model);
     MessageSink::Recorder rec;
-    click();
+    clickHeading(list->LB2(), 3);
     QVERIFY(other.taken());
     // Told; the rows in the order they had, the heading's mark with them,
     // and the next opening sorted as before.
-    QCOMPARE(rec.shown,
-        QStringList {QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ")
-                         .arg(QDir::toNativeSeparators(db().fileName()))
-            + Datenbank::heldByOtherProgramText() + QStringLiteral(" Die Liste wurde nicht sortiert.")});
+    QCOMPARE(rec.shown, QStringList {sortNotReadText(db().fileName())});
     QCOMPARE(ends(), (QStringList {"Name 016394", "Name 000001"}));
     QCOMPARE(header->sortIndicatorSection(), sortedBy);
     QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
@@ -728,7 +722,7 @@ void TestHoroskopListe::headingSortNotReadWhole()
 
     // Let go of, the same click sorts.
     other.letGo();
-    click();
+    clickHeading(list->LB2(), 3);
     QCOMPARE(rec.shown.size(), 1);
     QCOMPARE(ends(), (QStringList {"Name 000001", "Name 016394"}));
     QCOMPARE(header->sortIndicatorSection(), 3);

@@ -18,6 +18,7 @@
 #include "db/GlyphCodes.h"
 #include "db/SqlConnection.h"
 #include "db/SqlTableModel.h"
+#include "support/HeadingClick.h"
 #include "support/ProgressWindowLog.h"
 #include "support/TestContext.h"
 #include "tables/TableEditor.h"
@@ -1117,22 +1118,15 @@ void TestDateien::headingSortNotReadWhole()
     QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
     const auto ends = [model, n] { return QStringList {model->text(0, 2), model->text(n - 1, 2)}; };
     QCOMPARE(ends(), (QStringList {"016394", "000001"}));
-    const auto click = [header] {
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-            QPoint(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2));
-    };
 
     // Another program takes the file before the sort by OrtBreite reads its
     // second block.
     LockAtSecondBlock other(*model);
     MessageSink::Recorder rec;
-    click();
+    clickHeading(w->list(), 2);
     QVERIFY(other.taken());
     // Told; the rows in the order they had, and the heading's mark with them.
-    QCOMPARE(rec.shown,
-        QStringList {QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ")
-                         .arg(QDir::toNativeSeparators(db().fileName()))
-            + Datenbank::heldByOtherProgramText() + QStringLiteral(" Die Liste wurde nicht sortiert.")});
+    QCOMPARE(rec.shown, QStringList {sortNotReadText(db().fileName())});
     QCOMPARE(ends(), (QStringList {"016394", "000001"}));
     QCOMPARE(model->sortColumn(), 1);
     QCOMPARE(header->sortIndicatorSection(), 1);
@@ -1140,7 +1134,7 @@ void TestDateien::headingSortNotReadWhole()
 
     // Let go of, the same click sorts.
     other.letGo();
-    click();
+    clickHeading(w->list(), 2);
     QCOMPARE(rec.shown.size(), 1);
     QCOMPARE(ends(), (QStringList {"000001", "016394"}));
     QCOMPARE(header->sortIndicatorSection(), 2);
