@@ -1,16 +1,24 @@
 #pragma once
 // Shared pieces of the database tests: a progress reporter that records what a
-// task shows and can press "Abbruch" at a given record, and small helpers.
+// task shows and can press "Abbruch" at a given record, another program
+// holding the file, and small helpers.
 
+#include "db/DbIntegrity.h"
 #include "db/ProgressReporter.h"
 #include "db/SqlConnection.h"
+#include "db/SqlTableModel.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 
+// SQLCipher declares sqlite3_key only with this set.
+#ifndef SQLITE_HAS_CODEC
+#define SQLITE_HAS_CODEC 1
+#endif
 #include <sqlite3.h>
 
 #include <atomic>
@@ -97,6 +105,92 @@ inline QString scalar(SqlConnection& db, const QString& sql)
 {
     SqlStatement st = db.prepare(sql);
     return st.next() ? st.text(0) : QString();
+}
+
+// A connection as another program holds the file: opened on SQLite's own
+// file layer, past the program's, so that the program knows nothing of its
+// locks.
+class OtherProgram {
+public:
+    explicit OtherProgram(const SqlConnection::Source& source)
+    {
+        if (sqlite3_open_v2(source.path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, "unix") == SQLITE_OK)
+            sqlite3_key(m_db, source.key.constData(), int(source.key.size()));
+    }
+    ~OtherProgram()
+    {
+        letGo();
+        sqlite3_close(m_db);
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    // Holds the file as a reader does (a statement under way).
+    bool read()
+    {
+        return sqlite3_prepare_v2(m_db, "SELECT * FROM Orte", -1, &m_read, nullptr) == SQLITE_OK
+            && sqlite3_step(m_read) == SQLITE_ROW;
+    }
+    // Holds it as a writer does (an exclusive transaction).
+    bool write() { return sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK; }
+    // Lets go of it; from any thread, once.
+    void letGo()
+    {
+        if (m_letGo.exchange(true))
+            return;
+        sqlite3_finalize(m_read);
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_read = nullptr;
+    std::atomic<bool> m_letGo {false};
+};
+
+// Another program takes the file for writing as the next reading of `model`
+// is about to read its second block (SqlTableModel::kReadBlockRows rows on),
+// and holds it until letGo() or until this ends. The model's read pause is
+// its own from now on; what the pause uses lives as long as the pause.
+class LockAtSecondBlock {
+public:
+    explicit LockAtSecondBlock(SqlTableModel& model)
+        : m_other(std::make_shared<OtherProgram>(model.connection().source()))
+    {
+        model.setReadPause([other = m_other, pauses = m_pauses, taken = m_taken] {
+            if (++*pauses == 2)
+                *taken = other->write();
+        });
+    }
+    ~LockAtSecondBlock() { letGo(); }
+    LockAtSecondBlock(const LockAtSecondBlock&) = delete;
+    LockAtSecondBlock& operator=(const LockAtSecondBlock&) = delete;
+
+    bool taken() const { return *m_taken; }
+    void letGo() { m_other->letGo(); }
+
+private:
+    std::shared_ptr<OtherProgram> m_other;
+    std::shared_ptr<std::atomic<int>> m_pauses = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::atomic<bool>> m_taken = std::make_shared<std::atomic<bool>>(false);
+};
+
+// What a list tells when a sort of it could not read every row of the file
+// at `path` because another program holds it.
+inline QString sortNotReadText(const QString& path)
+{
+    return QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ").arg(QDir::toNativeSeparators(path))
+        + Datenbank::heldByOtherProgramText() + QStringLiteral(" Die Liste wurde nicht sortiert.");
+}
+
+// Runs `insert`, an INSERT ... SELECT ... FROM k, with k(i) the numbers
+// first .. last: many rows in one statement.
+inline bool insertNumbered(SqlConnection& db, int first, int last, const QString& insert)
+{
+    SqlStatement st = db.prepare(
+        QStringLiteral("WITH RECURSIVE k(i) AS (SELECT ? UNION ALL SELECT i + 1 FROM k WHERE i < ?) ") + insert);
+    return st.isValid() && st.bind(1, first) && st.bind(2, last) && st.exec();
 }
 
 // The statements run while the log lives over a connection and, with

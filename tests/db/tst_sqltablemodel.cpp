@@ -1,7 +1,6 @@
 // The list model over a query, without any window: model contract, the sort
 // rules of the lists, writing edited cells and keeping the stored value when a
 // write fails.
-#define SQLITE_HAS_CODEC 1
 #include "DbTestSupport.h"
 #include "FaultVfs.h"
 
@@ -50,48 +49,6 @@ bool readsNow(SqlConnection& probe)
     SqlStatement st = probe.prepare(QStringLiteral("SELECT count(*) FROM Orte"));
     return st.next();
 }
-
-// A connection as another program holds the file: opened on SQLite's own
-// file layer, past the program's, so that the program knows nothing of its
-// locks.
-class OtherProgram {
-public:
-    explicit OtherProgram(const SqlConnection::Source& source)
-    {
-        if (sqlite3_open_v2(source.path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, "unix") == SQLITE_OK)
-            sqlite3_key(m_db, source.key.constData(), int(source.key.size()));
-    }
-    ~OtherProgram()
-    {
-        letGo();
-        sqlite3_close(m_db);
-    }
-    OtherProgram(const OtherProgram&) = delete;
-    OtherProgram& operator=(const OtherProgram&) = delete;
-
-    // Holds the file as a reader does (a statement under way).
-    bool read()
-    {
-        return sqlite3_prepare_v2(m_db, "SELECT * FROM Orte", -1, &m_read, nullptr) == SQLITE_OK
-            && sqlite3_step(m_read) == SQLITE_ROW;
-    }
-    // Holds it as a writer does (an exclusive transaction).
-    bool write() { return sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK; }
-    // Lets go of it; from any thread, once.
-    void letGo()
-    {
-        if (m_letGo.exchange(true))
-            return;
-        sqlite3_finalize(m_read);
-        if (!sqlite3_get_autocommit(m_db))
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_read = nullptr;
-    std::atomic<bool> m_letGo {false};
-};
 
 // vk_hold(ID) in a list's query, on every connection opened while it lives:
 // true for every row. On another thread than its own, once armed, it acts at
@@ -970,10 +927,8 @@ void TestSqlTableModel::sortNotReadWholeKeepsItsOrder()
     SqlConnection& db = Datenbank::DuvirOV();
     // Two blocks: a full one and a few rows.
     const int n = SqlTableModel::kReadBlockRows + 10;
-    SqlStatement fill
-        = db.prepare(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
-                                    "INSERT INTO Orte (ID, OrtName, geoID) SELECT i, printf('Ort %06d', i), i FROM k"));
-    QVERIFY(fill.bind(1, n) && fill.exec());
+    QVERIFY(insertNumbered(
+        db, 1, n, QStringLiteral("INSERT INTO Orte (ID, OrtName, geoID) SELECT i, printf('Ort %06d', i), i FROM k")));
     const auto ort = [](int i) { return QStringLiteral("Ort %1").arg(i, 6, 10, QLatin1Char('0')); };
     SqlTableModel model;
     model.setTable(QStringLiteral("Orte"));
@@ -989,15 +944,9 @@ void TestSqlTableModel::sortNotReadWholeKeepsItsOrder()
 
     // Another program takes the file for writing before the second block of
     // the first sort and holds it until that sort has returned.
-    OtherProgram other(db.source());
-    std::atomic<int> pauses {0};
-    std::atomic<bool> taken {false};
-    model.setReadPause([&] {
-        if (++pauses == 2)
-            taken = other.write();
-    });
+    LockAtSecondBlock other(model);
     model.sort(1, Qt::DescendingOrder);
-    QVERIFY(taken);
+    QVERIFY(other.taken());
     QVERIFY(!model.cancelled());
     QVERIFY(model.readFailed());
     QVERIFY2(model.readFailure().contains(Datenbank::heldByOtherProgramText()), qPrintable(model.readFailure()));

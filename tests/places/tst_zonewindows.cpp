@@ -1,7 +1,10 @@
 // The time-zone name window and the zone table window offscreen, opened from
 // the places window and the birth-data window on a fixture database: the
 // countries and zone names, the zone name stored with the selected place
-// only, the local mean and true time rows, new rows and the hand-back.
+// only, the local mean and true time rows, new rows and the hand-back; and
+// a click on a heading of the places or the zone list that cannot read
+// every row.
+#include "../db/DbTestSupport.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
@@ -15,16 +18,19 @@
 #include "places/ui/TZName.h"
 #include "places/ui/ZZFenster.h"
 #include "PlacesFixture.h"
+#include "support/HeadingClick.h"
 #include "support/TestContext.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
@@ -48,6 +54,8 @@ private slots:
     void newZoneRowIsSelected();
     void zoneWithQuoteIsNotFound();
     void lockedCountriesAreNoMissingTable();
+    void headingSortNotReadWhole_data();
+    void headingSortNotReadWhole();
 
 private:
     GebDaten* openGebDaten(const QString& zone);
@@ -410,6 +418,83 @@ void TestZoneWindows::lockedCountriesAreNoMissingTable()
     for (const QString& shown : std::as_const(rec.shown))
         QCOMPARE(shown, told);
     QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
+}
+
+void TestZoneWindows::headingSortNotReadWhole_data()
+{
+    // The lists are read by reference, in blocks by ID: more rows than one
+    // block holds are listed. The list is sorted by column 1 ascending.
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("column"); // the heading clicked
+    QTest::addColumn<Qt::SortOrder>("order"); // the order that click asks for
+    QTest::addColumn<QStringList>("sorted"); // that column's first and last text once sorted
+    // The places of DE: the fixture's and "Ort 001001" on.
+    QTest::newRow("places, OrtName turned round")
+        << "places" << 1 << Qt::DescendingOrder << QStringList {"Zwickau", "Aachen"};
+    // The zones "MEZ" and "MEZ000001" on, described "Zone …" the other way round.
+    QTest::newRow("zone table, ZZBeschr")
+        << "zones" << 2 << Qt::AscendingOrder << QStringList {"Mitteleuropäische Zeit", "Zone 016394"};
+}
+
+void TestZoneWindows::headingSortNotReadWhole()
+{
+    QFETCH(QString, window);
+    QFETCH(int, column);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(QStringList, sorted);
+    const int n = SqlTableModel::kReadBlockRows + 10;
+    QVERIFY(insertNumbered(m_db, 1001, 1000 + n,
+        QStringLiteral("INSERT INTO Orte (ID, OrtName, Land) SELECT i, printf('Ort %06d', i), 'DE' FROM k")));
+    QVERIFY(insertNumbered(m_db, 1001, 1000 + n,
+        QStringLiteral("INSERT INTO ZeitZonen (ID, ZeitZone, ZZBeschr) SELECT i, printf('MEZ%06d', i - 1000), "
+                       "printf('Zone %06d', %1 - i) FROM k")
+            .arg(n + 1001)));
+    const auto bulk = qScopeGuard([this] {
+        TestContext::closeWindows();
+        m_db.exec(QStringLiteral("DELETE FROM Orte WHERE ID > 1000; DELETE FROM ZeitZonen WHERE ID > 1000"));
+    });
+    GebDaten* gd = openGebDaten(QStringLiteral("MEZ -1"));
+    QVERIFY(gd);
+    QTableView* list = nullptr;
+    SqlTableModel* model = nullptr;
+    if (window == QLatin1String("places")) {
+        OrteFenster* places = openPlaces(gd);
+        QVERIFY(places);
+        list = places->OrteListe();
+        model = places->model();
+    } else {
+        ZZFenster* zones = openZoneTable(gd);
+        QVERIFY(zones);
+        list = zones->ZZListe();
+        model = zones->model();
+    }
+    QHeaderView* header = list->horizontalHeader();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    QVERIFY(model->rowCount() > SqlTableModel::kReadBlockRows);
+    QCOMPARE(header->sortIndicatorSection(), 1);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    const int last = model->rowCount() - 1;
+    const auto ends = [&] { return QStringList {model->text(0, column), model->text(last, column)}; };
+    const QStringList listed = ends();
+
+    LockAtSecondBlock other(*model);
+    MessageSink::Recorder rec;
+    clickHeading(list, column);
+    QVERIFY(other.taken());
+    // Told; the rows in the order they had, and the heading's mark with them.
+    QCOMPARE(rec.shown, QStringList {sortNotReadText(m_db.fileName())});
+    QCOMPARE(ends(), listed);
+    QCOMPARE(model->sortColumn(), 1);
+    QCOMPARE(header->sortIndicatorSection(), 1);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    // Let go of, the same click sorts.
+    other.letGo();
+    clickHeading(list, column);
+    QCOMPARE(rec.shown.size(), 1);
+    QCOMPARE(ends(), sorted);
+    QCOMPARE(header->sortIndicatorSection(), column);
+    QCOMPARE(header->sortIndicatorOrder(), order);
 }
 
 QTEST_MAIN(TestZoneWindows)

@@ -8,6 +8,7 @@
 // overwritten under an ID that names another row by then; the editor reads
 // its rows again after a delete in the list or a save.
 
+#include "../db/DbTestSupport.h"
 #include "app/PreferenceX.h"
 #include "app/ui/DesignForm.h"
 #include "app/ui/MenuDispatcher.h"
@@ -32,6 +33,7 @@
 #include "search/ui/SaveHorDialog.h"
 #include "search/ui/SearchUiInstall.h"
 #include "search/ui/SucheHoroskop.h"
+#include "support/HeadingClick.h"
 #include "support/TestContext.h"
 #include "tables/ui/Dateien.h"
 
@@ -121,6 +123,7 @@ private slots:
     void proposal();
     void lockedDatabaseIsTold_data();
     void lockedDatabaseIsTold();
+    void headingSortNotReadWhole();
     void overwriteAsksFirst_data();
     void overwriteAsksFirst();
     void newNumberInsteadOfOverwrite();
@@ -681,6 +684,50 @@ void TestHoroskopListe::lockedDatabaseIsTold()
     QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
     other.close();
     QCOMPARE(rowsStored(), window == QLatin1String("sort") ? 2 : 1);
+}
+
+void TestHoroskopListe::headingSortNotReadWhole()
+{
+    // More charts than one block of a reading holds, listed by ID; NachName
+    // the other way round.
+    const int n = SqlTableModel::kReadBlockRows + 10;
+    QVERIFY(insertNumbered(db(), 1, n,
+        QStringLiteral("INSERT INTO Horoskope (ID, HRecNr, VorName, NachName, GebDatum) SELECT i, i, 'Vor', "
+                       "printf('Name %06d', %1 - i), '01.01.1990' FROM k")
+            .arg(n + 1)));
+    const int sortedBy = m1().windows.sSortColumn;
+    SucheHoroskop* list = openList();
+    QVERIFY(list);
+    SqlTableModel* model = list->model();
+    QTRY_COMPARE(model->rowCount(), n);
+    QTRY_VERIFY(!model->reading() && !model->refreshing());
+    QHeaderView* header = list->LB2()->horizontalHeader();
+    QCOMPARE(header->sortIndicatorSection(), sortedBy);
+    const auto ends = [model, n] { return QStringList {model->text(0, 3), model->text(n - 1, 3)}; };
+    QCOMPARE(ends(), (QStringList {"Name 016394", "Name 000001"}));
+
+    // Another program takes the file before the sort by NachName reads its
+    // second block.
+    LockAtSecondBlock other(*model);
+    MessageSink::Recorder rec;
+    clickHeading(list->LB2(), 3);
+    QVERIFY(other.taken());
+    // Told; the rows in the order they had, the heading's mark with them,
+    // and the next opening sorted as before.
+    QCOMPARE(rec.shown, QStringList {sortNotReadText(db().fileName())});
+    QCOMPARE(ends(), (QStringList {"Name 016394", "Name 000001"}));
+    QCOMPARE(header->sortIndicatorSection(), sortedBy);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    QCOMPARE(m1().windows.sSortColumn, sortedBy);
+
+    // Let go of, the same click sorts.
+    other.letGo();
+    clickHeading(list->LB2(), 3);
+    QCOMPARE(rec.shown.size(), 1);
+    QCOMPARE(ends(), (QStringList {"Name 000001", "Name 016394"}));
+    QCOMPARE(header->sortIndicatorSection(), 3);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    QCOMPARE(m1().windows.sSortColumn, 3);
 }
 
 void TestHoroskopListe::overwriteAsksFirst_data()

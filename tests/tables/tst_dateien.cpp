@@ -18,6 +18,7 @@
 #include "db/GlyphCodes.h"
 #include "db/SqlConnection.h"
 #include "db/SqlTableModel.h"
+#include "support/HeadingClick.h"
 #include "support/ProgressWindowLog.h"
 #include "support/TestContext.h"
 #include "tables/TableEditor.h"
@@ -115,6 +116,7 @@ private slots:
     void ownWritesFollowEachOther();
     void lockedDatabaseIsTold_data();
     void lockedDatabaseIsTold();
+    void headingSortNotReadWhole();
     void changeElsewhereListedAgain_data();
     void changeElsewhereListedAgain();
     void ownOrOtherTableChangeNotReadAgain_data();
@@ -1096,6 +1098,49 @@ void TestDateien::lockedDatabaseIsTold()
     QCOMPARE(w->model()->rowCount(), 1);
     QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 1"));
     QCOMPARE(rec.shown.filter(QStringLiteral("Datenbank")).size(), 1);
+}
+
+void TestDateien::headingSortNotReadWhole()
+{
+    // More rows than one block of a reading holds; OrtBreite the other way
+    // round from OrtName.
+    const int n = SqlTableModel::kReadBlockRows + 10;
+    QVERIFY(insertNumbered(db(), 1, n,
+        QStringLiteral("INSERT INTO Orte (ID, OrtName, OrtBreite) SELECT i, printf('Ort %06d', i), printf('%06d', "
+                       "%1 - i) FROM k")
+            .arg(n + 1)));
+    Dateien* w = open();
+    QVERIFY(w);
+    w->popup()->setCurrentText(QStringLiteral("Orte"));
+    QTRY_VERIFY(!w->listing());
+    SqlTableModel* model = w->model();
+    QCOMPARE(model->rowCount(), n);
+    QHeaderView* header = w->list()->horizontalHeader();
+    QCOMPARE(header->sortIndicatorSection(), 1);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    const auto ends = [model, n] { return QStringList {model->text(0, 2), model->text(n - 1, 2)}; };
+    QCOMPARE(ends(), (QStringList {"016394", "000001"}));
+
+    // Another program takes the file before the sort by OrtBreite reads its
+    // second block.
+    LockAtSecondBlock other(*model);
+    MessageSink::Recorder rec;
+    clickHeading(w->list(), 2);
+    QVERIFY(other.taken());
+    // Told; the rows in the order they had, and the heading's mark with them.
+    QCOMPARE(rec.shown, QStringList {sortNotReadText(db().fileName())});
+    QCOMPARE(ends(), (QStringList {"016394", "000001"}));
+    QCOMPARE(model->sortColumn(), 1);
+    QCOMPARE(header->sortIndicatorSection(), 1);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    // Let go of, the same click sorts.
+    other.letGo();
+    clickHeading(w->list(), 2);
+    QCOMPARE(rec.shown.size(), 1);
+    QCOMPARE(ends(), (QStringList {"000001", "016394"}));
+    QCOMPARE(header->sortIndicatorSection(), 2);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
 }
 
 void TestDateien::changeElsewhereListedAgain_data()

@@ -114,6 +114,29 @@ int PopulateListBox1(
     return LocateIDinListe(list, count);
 }
 
+bool markSort(QTableView* list)
+{
+    const SqlTableModel* model = listModel(list);
+    if (model->readFailed())
+        MessageSink::show(model->readFailure(), MessageSink::Kind::Error);
+    QHeaderView* header = list->horizontalHeader();
+    const QSignalBlocker blocker(header);
+    header->setSortIndicator(model->sortColumn(), model->sortOrder());
+    return !model->cancelled() && !model->readFailed();
+}
+
+void sortByHeadings(QTableView* list)
+{
+    QHeaderView* header = list->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    // The header has moved its mark to the heading clicked before it says so.
+    QObject::connect(header, &QHeaderView::sortIndicatorChanged, list, [list](int column, Qt::SortOrder order) {
+        listModel(list)->sort(column, order);
+        markSort(list);
+    });
+}
+
 void FieldNamesToHeaders(SqlConnection& db, QTableView* list, const QString& table)
 {
     SqlTableModel* model = listModel(list);

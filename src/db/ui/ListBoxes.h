@@ -46,6 +46,16 @@ struct PopulateOptions {
 int PopulateListBox1(QTableView* list, const QString& table, const QString& query, int sortColumn,
     const PopulateOptions& options = PopulateOptions());
 
+// After a sort of the list's model: the heading's mark shows the order the
+// rows have, the one asked for or, when the sort was cut short or could not
+// read every row, the one they kept; a sort not read whole is told in German
+// (the model's readFailure()). True when the rows are sorted as asked.
+bool markSort(QTableView* list);
+
+// A click on a heading of the list sorts its rows by that column, a second
+// click on the same heading turns the order round; markSort after each.
+void sortByHeadings(QTableView* list);
+
 // Column count and headings from the table's columns ("ID" first).
 void FieldNamesToHeaders(SqlConnection& db, QTableView* list, const QString& table);
 

@@ -209,7 +209,7 @@ void OrteFenster::buildControls()
     m_OrteListe->verticalHeader()->hide();
     m_OrteListe->verticalHeader()->setMinimumSectionSize(1);
     m_OrteListe->verticalHeader()->setDefaultSectionSize(m_OrteListe->fontMetrics().height() + 4);
-    m_OrteListe->setSortingEnabled(true);
+    Datenbank::sortByHeadings(m_OrteListe);
     for (QLineEdit* e : {m_EditOrtName, m_EditOrtBreite, m_EditOrtLaenge, m_EditLand, m_EditZZ, m_EditTZName})
         setBase(e, Qt::white);
     for (QPushButton* b : m_form->host()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))

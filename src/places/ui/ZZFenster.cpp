@@ -102,7 +102,7 @@ void ZZFenster::buildControls()
     m_ZZListe->verticalHeader()->hide();
     m_ZZListe->verticalHeader()->setMinimumSectionSize(1);
     m_ZZListe->verticalHeader()->setDefaultSectionSize(15);
-    m_ZZListe->setSortingEnabled(true);
+    Datenbank::sortByHeadings(m_ZZListe);
     for (QPushButton* b : m_form->host()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
         b->setAutoDefault(false);
     m_BtnNeu->setToolTip(QStringLiteral("Wird nur aktiv, wenn keine Zeitzone gefunden wurde gemäß Datum, Uhrzeit und "

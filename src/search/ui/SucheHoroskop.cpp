@@ -495,7 +495,6 @@ void SucheHoroskop::choose(const std::optional<Datenbank::StoredNames>& chart)
 
 void SucheHoroskop::LB2_SortColumn(int column)
 {
-    QHeaderView* header = m_LB2->horizontalHeader();
     // A second click on the same heading turns the order round.
     const Qt::SortOrder order = m_model->sortColumn() == column && m_model->sortOrder() == Qt::AscendingOrder
         ? Qt::DescendingOrder
@@ -508,17 +507,10 @@ void SucheHoroskop::LB2_SortColumn(int column)
         return;
     if (m_stale)
         m_relistSoon.request();
-    const QSignalBlocker blocker(header);
-    if (m_model->cancelled() || m_model->readFailed()) {
-        // Cut short, or the rows not read: they keep their order, and the
-        // heading its mark.
-        if (m_model->readFailed())
-            MessageSink::show(m_model->readFailure(), MessageSink::Kind::Error);
-        header->setSortIndicator(m_model->sortColumn(), m_model->sortOrder());
-        return;
-    }
-    m1().windows.sSortColumn = column;
-    header->setSortIndicator(column, order);
+    // Not sorted (cut short, or the rows not read): the next opening sorts as
+    // the rows are now.
+    if (Datenbank::markSort(m_LB2))
+        m1().windows.sSortColumn = column;
 }
 
 int SucheHoroskop::selectedRow() const

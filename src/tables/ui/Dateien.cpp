@@ -583,15 +583,8 @@ void Dateien::sortBy(int column, Qt::SortOrder order)
     // A refresh under way ends with the sort: the rows are read once more after it.
     if (m->refreshing())
         m_stale = true;
-    if (!stillOpenAfter([&] { m->sort(column, order); }))
-        return;
-    // Not sorted (cut short, or the rows not read): the heading keeps its mark.
-    if (m->cancelled() || m->readFailed()) {
-        if (m->readFailed())
-            MessageSink::show(m->readFailure(), MessageSink::Kind::Error);
-        const QSignalBlocker blocker(LB1->horizontalHeader());
-        LB1->horizontalHeader()->setSortIndicator(m->sortColumn(), m->sortOrder());
-    }
+    if (stillOpenAfter([&] { m->sort(column, order); }))
+        Datenbank::markSort(LB1);
 }
 
 void Dateien::updateCount()
