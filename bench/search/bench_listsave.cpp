@@ -9,7 +9,9 @@
 //  - five saves one after the other against one save, each until the list
 //    shows the new count. Goal: at most 2.5 (the saves that come while the
 //    list reads end in one more reading, not in one reading each).
-// The rounds default to 5 (the second argument asks for more). Printed are
+// The rounds default to 9 (the second argument asks for more): a save takes
+// a few milliseconds, most of them the disk's syncs, whose spread five
+// rounds do not even out. Printed are
 // the medians, the readings of the list per five saves, the resident memory
 // after the first reading and after all of them (goal: at most 10 % more)
 // and the longest stall of the window's loop while saving and reading
@@ -54,7 +56,7 @@ using SaveBench::msSince;
 int main(int argc, char** argv)
 {
     const int charts = BenchSupport::rowCount(argc, argv, 1000000);
-    const int rounds = BenchSupport::runs(argc, argv);
+    const int rounds = std::max(9, BenchSupport::runs(argc, argv));
     QTemporaryDir home;
     BenchSupport::useHome(home.path());
     QApplication app(argc, argv);
