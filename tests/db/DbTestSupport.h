@@ -2,6 +2,11 @@
 // Shared pieces of the database tests: a progress reporter that records what a
 // task shows and can press "Abbruch" at a given record, and small helpers.
 
+// sqlite3_key() for the tests' own connections (OtherProgram.h).
+#ifndef SQLITE_HAS_CODEC
+#define SQLITE_HAS_CODEC 1
+#endif
+
 #include "db/ProgressReporter.h"
 #include "db/SqlConnection.h"
 
@@ -150,7 +155,8 @@ public:
     // landing on it does.
     static void failCommit(sqlite3* db)
     {
-        sqlite3_commit_hook(db, [](void*) { return 1; }, nullptr);
+        sqlite3_commit_hook(
+            db, [](void*) { return 1; }, nullptr);
     }
 
 private:
