@@ -952,6 +952,11 @@ const QStringList& SqlTableModel::rowCells(int row) const
                     cells << st.text(j);
                 byId.insert(st.int64(0), cells);
             }
+            // Not read (a write of the program or another program holds the
+            // file): the rows show empty now and are read again when next
+            // asked for, not kept empty.
+            if (!ok || st.lastStep() == SqlStatement::Step::Error)
+                return none;
         }
         Page fresh;
         fresh.rows.reserve(count);

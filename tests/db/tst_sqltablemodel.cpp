@@ -6,6 +6,7 @@
 #include "FaultVfs.h"
 #include "OtherProgram.h"
 
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
 #include "db/DbIntegrity.h"
@@ -930,20 +931,25 @@ void TestSqlTableModel::readingWaitsForTheProgramsWrite_data()
 {
     QTest::addColumn<QString>("reading");
     QTest::addColumn<bool>("own"); // the program's own write holds the file, else another program's
+    QTest::addColumn<bool>("cutShort"); // "Abbruch" while the reading waits, the write still on
     // A write of the program holds the file longer than a second (a tidy of
     // many charts holds it for half a minute): the reading waits until it
     // has ended and lists the row it wrote.
-    QTest::newRow("refresh, the program's own write") << "refresh" << true;
-    QTest::newRow("select aside, the program's own write") << "select" << true;
+    QTest::newRow("refresh, the program's own write") << "refresh" << true << false;
+    QTest::newRow("select aside, the program's own write") << "select" << true << false;
+    // The write is the window's, which goes on only once the reading has
+    // returned: "Abbruch" (or the quit) ends the reading's wait.
+    QTest::newRow("select aside, the window's own write, Abbruch") << "select" << true << true;
     // Another program's write is told at once, the reading aside given up at
     // its first refusal (the list's refresh: anotherProgramsLockIsToldAtOnce).
-    QTest::newRow("select aside, another program's write") << "select" << false;
+    QTest::newRow("select aside, another program's write") << "select" << false << false;
 }
 
 void TestSqlTableModel::readingWaitsForTheProgramsWrite()
 {
     QFETCH(QString, reading);
     QFETCH(bool, own);
+    QFETCH(bool, cutShort);
     SqlConnection& db = Datenbank::DuvirOV();
     QVERIFY(db.exec(QStringLiteral("INSERT INTO Orte (ID, OrtName) VALUES (1, 'Passau'), (2, 'Tölz')")));
     const SqlConnection::Source source = db.source();
@@ -961,8 +967,8 @@ void TestSqlTableModel::readingWaitsForTheProgramsWrite()
     } else {
         QVERIFY(other.write());
     }
-    // The program's write ends a while after the reading was first kept out
-    // (seen waiting): longer than a second.
+    // The program's write ends, or "Abbruch" comes, a while after the reading
+    // was first kept out (seen waiting): longer than a second.
     constexpr int kWriteHoldsOnMs = 1500;
     std::atomic<int> refused {0};
     bool committed = false;
@@ -971,7 +977,15 @@ void TestSqlTableModel::readingWaitsForTheProgramsWrite()
         if (!OwnLocks::onReadingThread() || refused++ > 0 || !own)
             return;
         QMetaObject::invokeMethod(
-            &model, [&] { QTimer::singleShot(kWriteHoldsOnMs, &model, [&] { committed = writer.commit(); }); },
+            &model,
+            [&] {
+                QTimer::singleShot(kWriteHoldsOnMs, &model, [&] {
+                    if (cutShort)
+                        LongWork::abortAll();
+                    else
+                        committed = writer.commit();
+                });
+            },
             Qt::QueuedConnection);
     };
     FaultVfs layer(faults);
@@ -985,8 +999,8 @@ void TestSqlTableModel::readingWaitsForTheProgramsWrite()
     } else {
         // The bound only keeps a failing run from hanging.
         QTimer::singleShot(60000, &model, [&model] { model.stopReading(); });
-        QCOMPARE(model.select(QStringLiteral("SELECT * FROM Orte")), own);
-        QVERIFY(!model.cancelled());
+        QCOMPARE(model.select(QStringLiteral("SELECT * FROM Orte")), own && !cutShort);
+        QCOMPARE(model.cancelled(), cutShort);
         QCOMPARE(model.readFailed(), !own);
         if (!own) {
             QCOMPARE(model.readFailure(),
@@ -996,8 +1010,15 @@ void TestSqlTableModel::readingWaitsForTheProgramsWrite()
         }
     }
     QCOMPARE(refused.load(), 1);
-    QCOMPARE(committed, own);
-    if (own) {
+    QCOMPARE(committed, own && !cutShort);
+    if (cutShort) {
+        // The rows listed before stay. Their cells cannot be read while the
+        // write holds the file; once it has ended they are.
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.text(1, 1), QString());
+        QVERIFY(writer.rollback());
+        QCOMPARE(model.text(1, 1), QStringLiteral("Tölz"));
+    } else if (own) {
         QCOMPARE(model.rowCount(), 3);
         QCOMPARE(model.text(2, 1), QStringLiteral("Zell"));
     }
