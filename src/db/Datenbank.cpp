@@ -423,9 +423,8 @@ bool renumberIds(SqlConnection& db, const QString& quoted, Renumbering& renumber
     if (!run(QStringLiteral("CREATE TEMP TABLE vk_tidy_order (new INTEGER PRIMARY KEY, old INTEGER NOT NULL)"))
         || !run(QStringLiteral("INSERT INTO temp.vk_tidy_order (old) SELECT ID FROM %1 ORDER BY ID").arg(quoted))
         || !run(QStringLiteral("CREATE TEMP TABLE vk_tidy_move (old INTEGER PRIMARY KEY, new INTEGER NOT NULL)"))
-        || !run(QStringLiteral(
-            "INSERT INTO temp.vk_tidy_move SELECT old, new FROM temp.vk_tidy_order WHERE old <> new "
-            "AND (SELECT max(new) FROM temp.vk_tidy_order) >= 2 ORDER BY old"))) {
+        || !run(QStringLiteral("INSERT INTO temp.vk_tidy_move SELECT old, new FROM temp.vk_tidy_order WHERE old <> new "
+                               "AND (SELECT max(new) FROM temp.vk_tidy_order) >= 2 ORDER BY old"))) {
         return false;
     }
     const QString moved = QStringLiteral("ID IN (SELECT old FROM temp.vk_tidy_move)");
@@ -590,9 +589,11 @@ bool UpdateCellValue(SqlConnection& db, const QString& table, qint64 id, const Q
     }
     if (stillShown) {
         const std::optional<bool> same = stillShown(db, id);
-        if (!same)
-            reportDatabaseError(db);
-        if (!same || !*same) {
+        if (!same) {
+            Module1::DisplayDatabaseError(db, true);
+            return false;
+        }
+        if (!*same) {
             db.rollback();
             return false;
         }
@@ -620,14 +621,8 @@ bool UpdateCellValue(SqlConnection& db, const QString& table, qint64 id, const Q
         }
         ok = ok && back.lastStep() != SqlStatement::Step::Error;
     }
-    if (!ok) {
-        reportDatabaseError(db);
-        db.rollback();
-        return false;
-    }
-    if (!db.commit()) {
-        reportDatabaseError(db);
-        db.rollback();
+    if (!ok || !db.commit()) {
+        Module1::DisplayDatabaseError(db, true);
         return false;
     }
     return true;

@@ -80,10 +80,15 @@ QString databaseErrorText(const SqlConnection& db)
 
 void DisplayDatabaseError(SqlConnection& db, bool rollback)
 {
-    MessageSink::show(databaseErrorText(db), MessageSink::Kind::Error);
-    // A rollback outside a transaction would only raise a second error.
+    // The text before the rollback clears the error; the rollback before the
+    // message, which waits for the user: a refused commit holds the file
+    // against every reader (the lists' readings of the program among them)
+    // until it is rolled back. A rollback outside a transaction would only
+    // raise a second error.
+    const QString text = databaseErrorText(db);
     if (rollback && db.isOpen() && db.inTransaction())
         db.rollback();
+    MessageSink::show(text, MessageSink::Kind::Error);
 }
 
 void DisplayDatabaseError(bool rollback)

@@ -34,8 +34,9 @@ QString readFailureText(const SqlConnection& db);
 QString databaseErrorText(const SqlConnection& db);
 
 // Shows the last failure through MessageSink and, when `rollback` is true and
-// a transaction is open, rolls it back (no rollback outside a transaction,
-// which would only raise a second error). Without an open connection the text
+// a transaction is open, rolls it back first (no rollback outside a
+// transaction, which would only raise a second error): the file is let go of
+// before the message waits for the user. Without an open connection the text
 // says that there is no database.
 void DisplayDatabaseError(SqlConnection& db, bool rollback = true);
 // The same on the program's connection Datenbank::DuvirOV().

@@ -210,7 +210,7 @@ int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
     h->waitsForReadings = false;
     const int rc = wrapped->xOpen(wrapped, name, h->forward.real, flags, outFlags);
     file->pMethods = h->forward.real->pMethods ? &methods() : nullptr;
-    struct stat status {};
+    struct stat status { };
     if (rc == SQLITE_OK && file->pMethods && name && (flags & SQLITE_OPEN_MAIN_DB) && ::stat(name, &status) == 0) {
         h->device = status.st_dev;
         h->inode = status.st_ino;
@@ -250,12 +250,11 @@ namespace {
 
 }
 
-Reading::Reading(const std::atomic<bool>* stop)
+Reading::Reading(const std::atomic<bool>& stop)
     : m_outerStop(readingStop)
 {
     ++readingDepth;
-    if (stop)
-        readingStop = stop;
+    readingStop = &stop;
 }
 
 Reading::~Reading()
@@ -269,7 +268,7 @@ bool onReadingThread()
     return readingDepth > 0;
 }
 
-bool waitForOwnLock(std::chrono::steady_clock::time_point deadline)
+bool waitForOwnLock()
 {
     const Failed failed = std::exchange(lastFailed, {});
     Handle* h = failed.handle;
@@ -282,18 +281,15 @@ bool waitForOwnLock(std::chrono::steady_clock::time_point deadline)
     // Closed since (a connection without a busy handler failed last).
     if (std::find(r.handles.begin(), r.handles.end(), h) == r.handles.end())
         return false;
-    // A reading waits for every lock of the program, until the deadline;
-    // anything else only for the readings, as long as they hold the file:
-    // they let go within a step of theirs.
+    // A reading waits for every lock of the program, anything else only for
+    // the readings (they let go within a step of theirs), as long as they
+    // hold the file.
     const auto waits = [&](const InTheWay& own) { return h->reading ? own.any() : own.readings; };
     // Nothing of ours was in the way when the lock failed: another program's.
     if (!waits(failed.own))
         return false;
     const auto free = [&] { return !waits(inTheWay(*h, failed.level)); };
-    if (h->reading)
-        r.changed.wait_until(hold, deadline, [&] { return free() || stopped(); });
-    else
-        r.changed.wait(hold, free);
+    r.changed.wait(hold, [&] { return free() || stopped(); });
     const bool again = free() && !stopped();
     if (!again)
         setWaitsForReadings(*h, false);
@@ -309,8 +305,7 @@ void waitWhileWriteWaits()
 {
     Registry& r = registry();
     std::unique_lock<std::mutex> hold(r.mutex);
-    r.changed.wait_until(
-        hold, std::chrono::steady_clock::now() + kOwnLockWait, [&] { return r.writesWaiting == 0 || stopped(); });
+    r.changed.wait(hold, [&] { return r.writesWaiting == 0 || stopped(); });
 }
 
 void wake()

@@ -9,16 +9,18 @@
 //    holds the file only while it reads a block of rows; a write of the
 //    program that meets it asks the readings to step back (writeWaits) and
 //    waits only for that;
-//  - a reading that meets a write of the program waits for it (a commit
-//    holds the file for a moment);
+//  - a reading that meets a write of the program waits for it as long as the
+//    write holds the file (a commit holds it for a moment, a tidy of a big
+//    table for half a minute); only the reading's stop ends that wait sooner;
 //  - a lock of another program is told at once, whatever the program does
 //    meanwhile.
-// The waits are SQLite's busy handler (waitForOwnLock): a write's for the
-// readings ends when they let go, never refused for them; a reading's ends
-// at a time, not after a number of tries.
+// The waits are SQLite's busy handler (waitForOwnLock), and none of them
+// ends at a time: a wait of the program for itself ends when what it waits for has let go,
+// so that the program never takes its own lock for another program's. A
+// reading waits holding no lock, and a write waits only for readings, which
+// step back: no wait closes a circle.
 
 #include <atomic>
-#include <chrono>
 
 namespace OwnLocks {
 
@@ -26,18 +28,13 @@ namespace OwnLocks {
 // the first call does it, later ones return at once.
 void install();
 
-// Longest wait of a reading for the program's own writes (a commit holds
-// the file for a moment); past it the reading fails. A write waits for the
-// readings until they have stepped back, which takes them a step of a
-// statement (the opening of a reading derives no key under its lock).
-constexpr std::chrono::milliseconds kOwnLockWait {1000};
-
 // While it lives, the connections opened on this thread are readings of
 // the program. `stop`: when it is set (SqlStop, which wakes the waits), a
-// wait of theirs ends at once.
+// wait of theirs ends at once; nothing else ends a reading's wait for the
+// program's own writes.
 class Reading {
 public:
-    explicit Reading(const std::atomic<bool>* stop = nullptr);
+    explicit Reading(const std::atomic<bool>& stop);
     ~Reading();
     Reading(const Reading&) = delete;
     Reading& operator=(const Reading&) = delete;
@@ -49,14 +46,14 @@ bool onReadingThread();
 
 // SQLite's busy handler of every connection of the program, on the thread
 // whose lock just failed: waits while locks of the program's own keep it
-// out; a reading for any of them until `deadline` at most, another
-// connection only for readings, until they step back. True: try again.
-// False: the lock is another program's (at once), or a reading's wait ran
-// out or was stopped.
-bool waitForOwnLock(std::chrono::steady_clock::time_point deadline);
+// out, until they let go; a reading for any of them, another connection
+// only for readings, which step back. True: try again. False: the lock is
+// another program's (told at once), or the reading was stopped.
+bool waitForOwnLock();
 
 // True while a write of the program waits for its readings to let go of a
-// file. A reading then ends its statement and waits (waitWhileWriteWaits).
+// file. A reading then ends its statement and waits (waitWhileWriteWaits)
+// until no write waits any more, or its stop is set.
 bool writeWaits();
 void waitWhileWriteWaits();
 

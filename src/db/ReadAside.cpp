@@ -39,12 +39,13 @@ bool run(SqlConnection& db, const QString& info, const Work& work, SqlStop& stop
         QStringLiteral("Datenbank"), info,
         [&] {
             // A reading of the program (its opening reads too): it waits
-            // for the program's own writes, and a write of the program
-            // waits for it only until it steps back. Work that writes is
-            // none: a lock of it is told to the window at once.
+            // for the program's own writes until they end or "Abbruch"
+            // stops it, and a write of the program waits for it only until
+            // it steps back. Work that writes is none: a lock of it is told
+            // to the window at once.
             std::optional<SqlConnection::OwnReading> reading;
             if (!options.writes)
-                reading.emplace(&stop.flag());
+                reading.emplace(stop.flag());
             SqlConnection aside;
             if (options.needsConnection) {
                 opened = openAside(aside, source, options.writes);

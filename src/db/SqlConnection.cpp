@@ -6,7 +6,6 @@
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -43,15 +42,11 @@ SqlConnection& SqlConnection::operator=(SqlConnection&& other) noexcept
 
 namespace {
 
-// SQLite's busy handler: asked again and again while the file is locked,
-// `tries` counting the calls of one wait; nonzero retries, 0 gives up
-// (SQLITE_BUSY). The wait's end is set at its first call.
-int waitForOwnLocks(void*, int tries)
+// SQLite's busy handler: asked again and again while the file is locked;
+// nonzero retries, 0 gives up (SQLITE_BUSY).
+int waitForOwnLocks(void*, int)
 {
-    thread_local std::chrono::steady_clock::time_point deadline;
-    if (tries == 0)
-        deadline = std::chrono::steady_clock::now() + OwnLocks::kOwnLockWait;
-    return OwnLocks::waitForOwnLock(deadline) ? 1 : 0;
+    return OwnLocks::waitForOwnLock() ? 1 : 0;
 }
 
 // Virtual machine steps between two looks of a reading at a waiting write.

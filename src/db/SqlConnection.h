@@ -103,11 +103,12 @@ public:
     // while it lives: the connections it opens meanwhile are readings
     // (OwnLocks.h). Such a reading holds the file only for a block of rows at
     // a time and steps back (StepBack) when a write of the program meets it;
-    // it waits for the program's own writes (at most a second), and fails at
-    // once on another program's lock. Any other connection of the program
-    // waits only for the readings, until they have stepped back; another
-    // program's lock fails at once, also while a reading runs. `stop`: a wait
-    // of the reading ends as soon as it is set.
+    // it waits for the program's own writes as long as they hold the file,
+    // and fails at once on another program's lock. Any other connection of
+    // the program waits only for the readings, until they have stepped back;
+    // another program's lock fails at once, also while a reading runs.
+    // `stop`: a wait of the reading ends as soon as it is set ("Abbruch", a
+    // window closing, the quit).
     using OwnReading = OwnLocks::Reading;
 
     // While it lives, a statement of this connection under way on a reading's

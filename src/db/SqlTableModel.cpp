@@ -217,8 +217,8 @@ public:
     {
         m_keys.resize(n);
         if (!m_texts.empty()) {
-            const auto ranks = SqlTableModel::germanRanks(
-                m_texts, [&stop] { return stop.load(std::memory_order_relaxed); });
+            const auto ranks
+                = SqlTableModel::germanRanks(m_texts, [&stop] { return stop.load(std::memory_order_relaxed); });
             for (SortKey& k : m_keys) {
                 if (ranks && k.number == 0)
                     k.a = (*ranks)[size_t(k.a)];
@@ -250,7 +250,8 @@ private:
 std::optional<QString> selectAllTable(const QString& query)
 {
     static const QRegularExpression form(
-        QStringLiteral(R"(^\s*SELECT\s+\*\s+FROM\s+("[^"]+"|\[[^\]]+\]|`[^`]+`|\w+)(\s+(WHERE|ORDER|LIMIT)\b.*)?\s*;?\s*$)"),
+        QStringLiteral(
+            R"(^\s*SELECT\s+\*\s+FROM\s+("[^"]+"|\[[^\]]+\]|`[^`]+`|\w+)(\s+(WHERE|ORDER|LIMIT)\b.*)?\s*;?\s*$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression compound(
         QStringLiteral(R"(\b(UNION|INTERSECT|EXCEPT|JOIN|GROUP|SELECT)\b)"), QRegularExpression::CaseInsensitiveOption);
@@ -391,8 +392,8 @@ Fill readFill(SqlConnection& db, const FillPlan& plan, const std::atomic<bool>& 
         // Listed by reference when the rows are the table's own rows with
         // all its columns in order.
         const auto from = plan.integerId ? selectAllTable(plan.query) : std::nullopt;
-        fill.byId = from && from->compare(plan.storedTable, Qt::CaseInsensitive) == 0
-            && fill.fields == plan.headings.size();
+        fill.byId
+            = from && from->compare(plan.storedTable, Qt::CaseInsensitive) == 0 && fill.fields == plan.headings.size();
         for (int j = 0; fill.byId && j < fill.fields; ++j)
             fill.byId = st.columnName(j).compare(plan.headings.at(j), Qt::CaseInsensitive) == 0;
     }
@@ -529,7 +530,7 @@ void SqlTableModel::startRefresh(const QString& query, const QVariantList& param
     ReadingThreads::instance().start([this, job] {
         {
             // A reading of the program, its opening too.
-            const SqlConnection::OwnReading reading(&job->stop.flag());
+            const SqlConnection::OwnReading reading(job->stop.flag());
             SqlConnection aside;
             if (ReadAside::openAside(aside, job->source, false) && job->stop.enter(aside)) {
                 job->fill = SqlTableModelRead::readFill(aside, job->plan, job->stop.flag());
@@ -556,7 +557,8 @@ void SqlTableModel::startRefresh(const QString& query, const QVariantList& param
                 }
             }
         }
-        QMetaObject::invokeMethod(this, [this, job] { takeRefresh(job); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, job] { takeRefresh(job); }, Qt::QueuedConnection);
         job->ended = true;
         job->ended.notify_all();
     });
@@ -936,9 +938,10 @@ const QStringList& SqlTableModel::rowCells(int row) const
             QStringList marks;
             for (int i = 0; i < count; ++i)
                 marks << QStringLiteral("?");
-            SqlStatement st = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)")
-                                             .arg(DbSchema::quoteIdentifier(m_storedTable),
-                                                 DbSchema::quoteIdentifier(m_headings.at(0)), marks.join(QLatin1Char(','))));
+            SqlStatement st
+                = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)")
+                                 .arg(DbSchema::quoteIdentifier(m_storedTable),
+                                     DbSchema::quoteIdentifier(m_headings.at(0)), marks.join(QLatin1Char(','))));
             bool ok = st.isValid();
             for (int i = 0; ok && i < count; ++i)
                 ok = st.bind(i + 1, m_ids[size_t(m_order[size_t(first + i)])]);
@@ -949,6 +952,11 @@ const QStringList& SqlTableModel::rowCells(int row) const
                     cells << st.text(j);
                 byId.insert(st.int64(0), cells);
             }
+            // Not read (a write of the program or another program holds the
+            // file): the rows show empty now and are read again when next
+            // asked for, not kept empty.
+            if (!ok || st.lastStep() == SqlStatement::Step::Error)
+                return none;
         }
         Page fresh;
         fresh.rows.reserve(count);
@@ -988,8 +996,8 @@ bool SqlTableModel::readColumn(const Listed& rows, SqlConnection& db, int column
     if (!db.isOpen() || column < 0 || column >= rows.headings.size())
         return false;
     const QString id = DbSchema::quoteIdentifier(rows.headings.at(0));
-    const QString from = rows.query.isEmpty() ? DbSchema::quoteIdentifier(rows.storedTable)
-                                              : QStringLiteral("(%1)").arg(rows.query);
+    const QString from
+        = rows.query.isEmpty() ? DbSchema::quoteIdentifier(rows.storedTable) : QStringLiteral("(%1)").arg(rows.query);
     // The rows come back in the order they were listed unless the table
     // changed since; then each ID is looked up.
     const PagedArray<qint64>& ids = rows.ids;
@@ -1031,7 +1039,8 @@ void SqlTableModel::visitColumn(int column, const std::function<void(int row, co
     for (qsizetype row = 0; row < m_order.size(); ++row)
         rowOfSlot[size_t(m_order[row])] = int(row);
     const std::atomic<bool> never {false};
-    readColumn(listed(), connection(), column, [&](int slot, const QString& text) { cell(rowOfSlot[size_t(slot)], text); },
+    readColumn(
+        listed(), connection(), column, [&](int slot, const QString& text) { cell(rowOfSlot[size_t(slot)], text); },
         never);
 }
 

@@ -1,13 +1,14 @@
 #include "../db/DbTestSupport.h"
 #include "../db/FaultVfs.h"
 #include "../db/OlderFiles.h"
+#include "../db/OtherProgram.h"
 
+#include "app/AppContext.h"
 #include "app/AppFolders.h"
 #include "app/PreferenceX.h"
 #include "app/ProgramServices.h"
 #include "app/QuitSequence.h"
 #include "app/StartupSequence.h"
-#include "app/AppContext.h"
 #include "app/ui/App.h"
 #include "app/ui/AppUiInstall.h"
 #include "core/ChartState.h"
@@ -347,7 +348,7 @@ void TestStartup::unusableDatabaseEndsWithNonZeroCode()
     makeResources();
     const QString docs = home() + QStringLiteral("/Documents/VendrakolloDoks");
     QVERIFY(QDir().mkpath(docs));
-    SqlConnection other; // the other program
+    OtherProgram other;
     const auto lock = [&other, this] {
         return other.open(dbFile(), Datenbank::fileKey())
             && other.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"));
@@ -940,8 +941,8 @@ void TestStartup::unfinishedRestoreOffersTheBackupAgain_data()
     const QString aside = QStringLiteral("DuvirOV-beschädigt.sdb");
     QTest::newRow("restore cut short, Backup laden") << aside << aside << QString() << 0 << true;
     QTest::newRow("restore cut short, Beenden") << aside << aside << QString() << 1 << true;
-    QTest::newRow("restore cut short, second name aside")
-        << "DuvirOV-beschädigt-2.sdb" << "DuvirOV-beschädigt-2.sdb" << QString() << 0 << true;
+    QTest::newRow("restore cut short, second name aside") << "DuvirOV-beschädigt-2.sdb"
+                                                          << "DuvirOV-beschädigt-2.sdb" << QString() << 0 << true;
     QTest::newRow("database moved away after a finished restore") << QString() << aside << QString() << 0 << false;
     QTest::newRow("mark names itself") << "DuvirOV.sdb.Backup-wird-geladen" << aside << QString() << 0 << false;
     QTest::newRow("mark names a file of the user's") << "Notizen.txt" << aside << QString() << 0 << false;
@@ -1005,8 +1006,9 @@ void TestStartup::unfinishedRestoreOffersTheBackupAgain()
         // As when no database is found: the new empty one, nothing asked.
         QCOMPARE(code, 0);
         QCOMPARE(rec.asked, QStringList());
-        QVERIFY(anyContains(rec.shown, QStringLiteral("Es wurde keine Datenbank gefunden. Eine neue leere Datenbank "
-                                                      "wird erstellt.")));
+        QVERIFY(anyContains(rec.shown,
+            QStringLiteral("Es wurde keine Datenbank gefunden. Eine neue leere Datenbank "
+                           "wird erstellt.")));
         QVERIFY(!anyContains(rec.shown, QStringLiteral("beschädigt")));
         QVERIFY(!anyContains(rec.shown, QStringLiteral("unverändert")));
         QVERIFY(Datenbank::DuvirOV().isOpen());
@@ -1031,7 +1033,8 @@ void TestStartup::unfinishedRestoreOffersTheBackupAgain()
     QVERIFY(Datenbank::DuvirOV().isOpen());
     QCOMPARE(scalar(Datenbank::DuvirOV(), QStringLiteral("SELECT VorName FROM Horoskope")), QStringLiteral("Anna"));
     QVERIFY(anyContains(rec.shown, QStringLiteral("„%1“ im Ordner").arg(asideName)));
-    QCOMPARE(QDir(docs).entryList({QStringLiteral("DuvirOV*")}, QDir::Files), (QStringList {asideName, QStringLiteral("DuvirOV.sdb")}));
+    QCOMPARE(QDir(docs).entryList({QStringLiteral("DuvirOV*")}, QDir::Files),
+        (QStringList {asideName, QStringLiteral("DuvirOV.sdb")}));
 }
 
 void TestStartup::leftoversOfUnfinishedWritesAreRemoved()

@@ -48,7 +48,15 @@ void TstDbRoutines::errorTextAndRollbackInTransaction()
     QVERIFY(m_db.exec(QStringLiteral("INSERT INTO u VALUES ('y')")));
     QVERIFY(!m_db.exec(QStringLiteral("INSERT INTO u VALUES ('x')")));
     MessageSink::Recorder rec;
+    // Rolled back before the message waits for the user: the transaction
+    // holds the file no longer.
+    bool inTransactionWhileShown = true;
+    MessageSink::setShowHandler([&](const QString& text, MessageSink::Kind) {
+        rec.shown << text;
+        inTransactionWhileShown = m_db.inTransaction();
+    });
     Module1::DisplayDatabaseError(m_db, true);
+    QVERIFY(!inTransactionWhileShown);
     QCOMPARE(rec.shown.size(), 1);
     const QStringList lines = rec.shown.first().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);

@@ -3,6 +3,8 @@
 // task shows and can press "Abbruch" at a given record, another program
 // holding the file, and small helpers.
 
+#include "OtherProgram.h"
+
 #include "db/DbIntegrity.h"
 #include "db/ProgressReporter.h"
 #include "db/SqlConnection.h"
@@ -107,48 +109,6 @@ inline QString scalar(SqlConnection& db, const QString& sql)
     return st.next() ? st.text(0) : QString();
 }
 
-// A connection as another program holds the file: opened on SQLite's own
-// file layer, past the program's, so that the program knows nothing of its
-// locks.
-class OtherProgram {
-public:
-    explicit OtherProgram(const SqlConnection::Source& source)
-    {
-        if (sqlite3_open_v2(source.path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, "unix") == SQLITE_OK)
-            sqlite3_key(m_db, source.key.constData(), int(source.key.size()));
-    }
-    ~OtherProgram()
-    {
-        letGo();
-        sqlite3_close(m_db);
-    }
-    OtherProgram(const OtherProgram&) = delete;
-    OtherProgram& operator=(const OtherProgram&) = delete;
-
-    // Holds the file as a reader does (a statement under way).
-    bool read()
-    {
-        return sqlite3_prepare_v2(m_db, "SELECT * FROM Orte", -1, &m_read, nullptr) == SQLITE_OK
-            && sqlite3_step(m_read) == SQLITE_ROW;
-    }
-    // Holds it as a writer does (an exclusive transaction).
-    bool write() { return sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK; }
-    // Lets go of it; from any thread, once.
-    void letGo()
-    {
-        if (m_letGo.exchange(true))
-            return;
-        sqlite3_finalize(m_read);
-        if (!sqlite3_get_autocommit(m_db))
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_read = nullptr;
-    std::atomic<bool> m_letGo {false};
-};
-
 // Another program takes the file for writing as the next reading of `model`
 // is about to read its second block (SqlTableModel::kReadBlockRows rows on),
 // and holds it until letGo() or until this ends. The model's read pause is
@@ -244,7 +204,8 @@ public:
     // landing on it does.
     static void failCommit(sqlite3* db)
     {
-        sqlite3_commit_hook(db, [](void*) { return 1; }, nullptr);
+        sqlite3_commit_hook(
+            db, [](void*) { return 1; }, nullptr);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "DbTestSupport.h"
 #include "FaultVfs.h"
 #include "OlderFiles.h"
+#include "OtherProgram.h"
 
 #include "core/LongWork.h"
 #include "core/MessageSink.h"
@@ -348,7 +349,7 @@ void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection()
     MessageSink::Recorder rec;
     m_openAnswer = m_backups + QStringLiteral("/kaputt.sdb");
     QVERIFY(writeFile(m_openAnswer, content));
-    SqlConnection other;
+    OtherProgram other;
     if (locked) {
         QVERIFY(QFile::remove(m_openAnswer));
         QVERIFY(QFile::copy(m_db.fileName(), m_openAnswer));
@@ -754,8 +755,8 @@ void TestBackup::startAfterARestoreCutShort()
     QVERIFY(db.isOpen());
     if (!heading.isEmpty()) {
         QCOMPARE(rec.asked.size(), 1);
-        QVERIFY2(rec.asked.first().startsWith(heading.arg(QDir::toNativeSeparators(start))),
-            qPrintable(rec.asked.first()));
+        QVERIFY2(
+            rec.asked.first().startsWith(heading.arg(QDir::toNativeSeparators(start))), qPrintable(rec.asked.first()));
         QVERIFY(rec.shown.filter(QStringLiteral("neue leere Datenbank")).isEmpty());
         QCOMPARE(rows(db, QStringLiteral("SELECT VorName FROM Horoskope")), QStringList {QStringLiteral("Anna")});
         QCOMPARE(readFile(folder + QStringLiteral("/DuvirOV-beschädigt-2.sdb")), damaged);
@@ -763,8 +764,9 @@ void TestBackup::startAfterARestoreCutShort()
         // No restore under way: the start makes the new database, as without
         // any file; the files set aside stay as they were.
         QCOMPARE(rec.asked, QStringList());
-        QCOMPARE(rec.shown.filter(QStringLiteral("Es wurde keine Datenbank gefunden. Eine neue leere Datenbank wird "
-                                                 "erstellt."))
+        QCOMPARE(rec.shown
+                     .filter(QStringLiteral("Es wurde keine Datenbank gefunden. Eine neue leere Datenbank wird "
+                                            "erstellt."))
                      .size(),
             1);
         QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Horoskope")), 0);
@@ -804,10 +806,11 @@ void TestBackup::offeredBackupHoldsTheCharts_data()
     QTest::newRow("older backup with more charts is damaged")
         << QStringList {"Alt.sdb:damaged:Anna+Berta+Carl:20", "DuvirOV.sdb:program:Anna:2"} << "DuvirOV.sdb"
         << QStringList {"; es enthält 1 Horoskop."} << QStringList {"Alt.sdb", "ältere"};
-    QTest::newRow("only empty backups")
-        << QStringList {"DuvirOV-neu.sdb:program::3", "DuvirOV-alt.sdb:program::9"} << "DuvirOV-neu.sdb"
-        << QStringList {"Das neueste fehlerfreie Backup ist %B/DuvirOV-neu.sdb vom ", "; es enthält keine Horoskope."}
-        << QStringList {"neueres", "ältere"};
+    QTest::newRow("only empty backups") << QStringList {"DuvirOV-neu.sdb:program::3", "DuvirOV-alt.sdb:program::9"}
+                                        << "DuvirOV-neu.sdb"
+                                        << QStringList {"Das neueste fehlerfreie Backup ist %B/DuvirOV-neu.sdb vom ",
+                                               "; es enthält keine Horoskope."}
+                                        << QStringList {"neueres", "ältere"};
     QTest::newRow("file of an older version")
         << QStringList {"DuvirOV-2012.sdb:older:Anna+Berta:30"} << "DuvirOV-2012.sdb"
         << QStringList {"; es enthält 2 Horoskope."} << QStringList {};
@@ -831,9 +834,9 @@ void TestBackup::offeredBackupHoldsTheCharts_data()
     QTest::newRow("Laender without a column")
         << QStringList {"DuvirOV.sdb:program:Anna:11", "Kaputt.sdb:noLKfz:Anna+Berta:1"} << "DuvirOV.sdb"
         << QStringList {"; es enthält 1 Horoskop."} << QStringList {"Kaputt.sdb"};
-    QTest::newRow("today's version without Flags") << QStringList {"Neu.sdb:noFlags:Anna:1"} << QString()
-                                                   << QStringList {"kein fehlerfreies Backup gefunden"}
-                                                   << QStringList {"Neu.sdb"};
+    QTest::newRow("today's version without Flags")
+        << QStringList {"Neu.sdb:noFlags:Anna:1"} << QString() << QStringList {"kein fehlerfreies Backup gefunden"}
+        << QStringList {"Neu.sdb"};
 }
 
 void TestBackup::offeredBackupHoldsTheCharts()
@@ -1057,16 +1060,17 @@ void TestBackup::quitChecksOnlyWhatWasWritten()
     }
     QVERIFY(m_db.isOpen());
     QVERIFY(m_db.checkMark().done && m_db.checkMark().sound);
-    SqlConnection other; // another program on the same file
     if (damage == QLatin1String("wal")) {
+        // Another program put the file in write-ahead-log mode.
+        SqlConnection other;
         QVERIFY(other.open(work, Datenbank::fileKey()));
         QCOMPARE(scalar(other, QStringLiteral("PRAGMA journal_mode = WAL")), QStringLiteral("wal"));
-        other.close();
     }
     if (write)
         QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Horoskope (VorName) VALUES ('Ilse')")));
     if (damage == QLatin1String("before"))
         QVERIFY(damageKeepingStamp(work));
+    OtherProgram other; // another program on the same file
     if (damage == QLatin1String("locked")) {
         QVERIFY(other.open(work, Datenbank::fileKey()));
         QVERIFY(other.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;")));
@@ -1082,15 +1086,15 @@ void TestBackup::quitChecksOnlyWhatWasWritten()
         FaultVfs::Faults faults;
         faults.pathPart = work;
         faults.lockRefused = [&writer](int) {
-            QMetaObject::invokeMethod(qApp, [&writer] { writer.rollback(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp, [&writer] { writer.rollback(); }, Qt::QueuedConnection);
         };
         watch = std::make_unique<FaultVfs>(faults);
         Datenbank::BackupDialogs dialogs = Datenbank::backupDialogs();
         dialogs.chooseSaveFile = [&, choose = dialogs.chooseSaveFile](const QString& title, const QString& prompt,
                                      const QString& dir, const QString& name) {
             writing = writer.open(work, Datenbank::fileKey()) && writer.exec(QStringLiteral("PRAGMA cache_size = 5"))
-                && writer.begin()
-                && writer.exec(QStringLiteral("UPDATE Orte SET OrtName = printf('%0300d', ID)"))
+                && writer.begin() && writer.exec(QStringLiteral("UPDATE Orte SET OrtName = printf('%0300d', ID)"))
                 && writer.exec(QStringLiteral(
                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) INSERT INTO "
                     "Horoskope (VorName, NachName) SELECT 'Rückgängig', printf('%0200d', i) FROM n"));
@@ -1186,8 +1190,8 @@ void TestBackup::backupIsTheStateItChecked()
 
     Datenbank::BackupDialogs dialogs = Datenbank::backupDialogs();
     bool done = false;
-    dialogs.chooseSaveFile = [&, choose = dialogs.chooseSaveFile](const QString& title, const QString& prompt,
-                                 const QString& dir, const QString& name) {
+    dialogs.chooseSaveFile = [&, choose = dialogs.chooseSaveFile](
+                                 const QString& title, const QString& prompt, const QString& dir, const QString& name) {
         SqlConnection other;
         done = other.open(work, Datenbank::fileKey());
         if (between == QLatin1String("saved"))

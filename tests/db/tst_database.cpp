@@ -18,9 +18,9 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
-#include <QTest>
 
 #include <atomic>
 
@@ -117,7 +117,8 @@ void TestDatabase::newFileHasTheSchemaAndDefaultRows()
     // Exactly the nine tables, each with its statement as written, in creation
     // order, and the index of the record numbers.
     QCOMPARE(rows(db, QStringLiteral("SELECT sql FROM sqlite_master ORDER BY rowid")),
-        DbSchema::createStatements() + QStringList {QStringLiteral("CREATE INDEX HoroskopeHRecNr ON Horoskope (HRecNr)")});
+        DbSchema::createStatements()
+            + QStringList {QStringLiteral("CREATE INDEX HoroskopeHRecNr ON Horoskope (HRecNr)")});
     QCOMPARE(rows(db, QStringLiteral("SELECT ID, schema_version, schema_compatible FROM Variablen")),
         QStringList {QStringLiteral("1|20200930|20200930")});
     QCOMPARE(rows(db, QStringLiteral("SELECT name, password FROM users")),
@@ -322,8 +323,8 @@ void TestDatabase::vacuumRenumbers_data()
     QTest::newRow("empty") << QList<int> {} << false << QStringList {};
     QTest::newRow("zero and negative") << QList<int> {-2, 0, 1} << false << QStringList {"1|x", "2|y", "3|a"};
     QTest::newRow("no gaps") << QList<int> {1, 2, 3} << false << QStringList {"1|a", "2|b", "3|c"};
-    QTest::newRow("gap below IDs in order") << QList<int> {1, 4, 5, 6} << false
-                                            << QStringList {"1|a", "2|d", "3|e", "4|f"};
+    QTest::newRow("gap below IDs in order")
+        << QList<int> {1, 4, 5, 6} << false << QStringList {"1|a", "2|d", "3|e", "4|f"};
     // "Abbruch": no half-renumbered IDs, every row as it was.
     QTest::newRow("Abbruch") << QList<int> {3, 7, 9} << true << QStringList {"3|c", "7|g", "9|i"};
     // "Abbruch" landing on the final commit, which it makes fail: quietly,
@@ -442,22 +443,20 @@ void TestDatabase::tidyFolderWithRoom_data()
     QTest::newRow("one disk, room for copy and journal")
         << 202 * mb << false << same << 202 * mb << "/tmp" << QStringList {};
     // The common install, free room 1.5 times the file: the copy alone fits.
-    QTest::newRow("one disk, 1.5 times the file")
-        << 150 * mb << false << same << 150 * mb << ""
-        << QStringList {"(100 MB) und das Journal neben ihr (102 MB)",
-               "/tmp: 150 MB frei, 202 MB nötig für Kopie und Journal",
-               "/daten: 150 MB frei, 202 MB nötig für Kopie und Journal"};
+    QTest::newRow("one disk, 1.5 times the file") << 150 * mb << false << same << 150 * mb << ""
+                                                  << QStringList {"(100 MB) und das Journal neben ihr (102 MB)",
+                                                         "/tmp: 150 MB frei, 202 MB nötig für Kopie und Journal",
+                                                         "/daten: 150 MB frei, 202 MB nötig für Kopie und Journal"};
     QTest::newRow("other disk, no room for the journal")
         << 900 * mb << false << other << 101 * mb << ""
         << QStringList {"/tmp: 900 MB frei, 100 MB nötig für die Kopie; neben der Datenbank 101 MB frei, 102 MB "
                         "nötig für das Journal",
                "/daten: 101 MB frei, 202 MB nötig für Kopie und Journal"};
     QTest::newRow("temporary folder in memory") << 900 * mb << true << same << 210 * mb << "/daten" << QStringList {};
-    QTest::newRow("temporary folder too small") << 99 * mb << false << other << 210 * mb << "/daten"
-                                                << QStringList {};
-    QTest::newRow("none, one in memory")
-        << 900 * mb << true << other << 0LL << ""
-        << QStringList {"/tmp: liegt im Arbeitsspeicher", "/daten: 0 MB frei, 202 MB nötig für Kopie und Journal"};
+    QTest::newRow("temporary folder too small") << 99 * mb << false << other << 210 * mb << "/daten" << QStringList {};
+    QTest::newRow("none, one in memory") << 900 * mb << true << other << 0LL << ""
+                                         << QStringList {"/tmp: liegt im Arbeitsspeicher",
+                                                "/daten: 0 MB frei, 202 MB nötig für Kopie und Journal"};
 }
 
 void TestDatabase::tidyFolderWithRoom()
@@ -483,7 +482,7 @@ void TestDatabase::tidyFolderWithRoom()
     QVERIFY(!here.isEmpty());
     QCOMPARE(here.last().path, QDir::cleanPath(m_dir.path()));
     QVERIFY(here.last().holdsDatabase);
-    struct stat own {};
+    struct stat own { };
     QCOMPARE(::stat(QFile::encodeName(m_dir.path()).constData(), &own), 0);
     QCOMPARE(here.last().device, quint64(own.st_dev));
 }
@@ -591,9 +590,16 @@ void TestDatabase::updateCellValueFailureKeepsRow()
     QVERIFY(db.open(path("check.sdb"), "k", true));
     QVERIFY(db.exec(QStringLiteral("CREATE TABLE T (ID Integer NOT NULL PRIMARY KEY, v VarChar CHECK (v <> 'bad'));"
                                    "INSERT INTO T VALUES (1, 'gut')")));
+    // Rolled back before the message waits for the user.
+    bool inTransactionWhileShown = true;
+    MessageSink::setShowHandler([&](const QString& text, MessageSink::Kind) {
+        rec.shown << text;
+        inTransactionWhileShown = db.inTransaction();
+    });
     QVERIFY(!Datenbank::UpdateCellValue(db, QStringLiteral("T"), 1, QStringLiteral("v"), QStringLiteral("bad")));
     QCOMPARE(rec.shown.size(), 1);
     QVERIFY(rec.shown.first().startsWith(QStringLiteral("Database Fehler: 19\n\n")));
+    QVERIFY(!inTransactionWhileShown);
     QVERIFY(!db.inTransaction());
     QCOMPARE(scalar(db, QStringLiteral("SELECT v FROM T")), QStringLiteral("gut"));
 }

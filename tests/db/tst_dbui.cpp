@@ -1,4 +1,5 @@
 #include "DbTestSupport.h"
+#include "OtherProgram.h"
 
 #include "app/ui/DesignForm.h"
 #include "app/ui/TextFit.h"
@@ -196,7 +197,7 @@ void TestDbUi::failingQueryLeavesListEmpty()
 
 void TestDbUi::lockedDatabaseIsToldNotListedEmpty_data()
 {
-    QTest::addColumn<bool>("locked"); // another connection holds BEGIN EXCLUSIVE
+    QTest::addColumn<bool>("locked"); // another program holds BEGIN EXCLUSIVE
     QTest::addColumn<bool>("rows"); // Orte holds a row
     QTest::newRow("rows, locked") << true << true;
     QTest::newRow("empty table, locked") << true << false;
@@ -211,10 +212,10 @@ void TestDbUi::lockedDatabaseIsToldNotListedEmpty()
     if (rows)
         QVERIFY(db.exec(QStringLiteral("INSERT INTO Orte (OrtName) VALUES ('Passau')")));
     Datenbank::FieldNamesToHeaders(db, &m_list, QStringLiteral("Orte"));
-    SqlConnection other;
+    OtherProgram other;
     if (locked) {
         QVERIFY(other.open(db.fileName(), Datenbank::fileKey()));
-        QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QVERIFY(other.write());
     }
     MessageSink::Recorder rec;
     Datenbank::PopulateOptions options;
@@ -227,8 +228,8 @@ void TestDbUi::lockedDatabaseIsToldNotListedEmpty()
     QCOMPARE(model()->readFailed(), locked);
     // Told as the other program's lock, not as an empty table.
     QCOMPARE(emptyCalls, locked ? 0 : 1);
-    const QStringList told {QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ")
-                                .arg(QDir::toNativeSeparators(db.fileName()))
+    const QStringList told {
+        QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ").arg(QDir::toNativeSeparators(db.fileName()))
         + Datenbank::heldByOtherProgramText()};
     QCOMPARE(rec.shown, locked ? told : QStringList());
     other.close();

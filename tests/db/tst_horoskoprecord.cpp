@@ -1,5 +1,6 @@
 #include "DbTestSupport.h"
 #include "FaultVfs.h"
+#include "OtherProgram.h"
 
 #include "core/ChartState.h"
 #include "core/EntryRecord.h"
@@ -17,8 +18,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <memory>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -227,7 +228,7 @@ void TestHoroskopRecord::failedWriteRollsBack()
     QFETCH(QString, cause);
     const QString file = m_db.fileName();
     std::unique_ptr<FaultVfs> vfs;
-    SqlConnection other;
+    OtherProgram other;
     if (fault == QLatin1String("full")) {
         // The file may not grow: a comment larger than the whole file does not fit.
         m_db.close();
@@ -369,8 +370,9 @@ void TestHoroskopRecord::byNumberStatements()
         ran = log.statements();
     }
     if (action == ByNumber::WriteNew || action == ByNumber::WriteOver) {
-        QCOMPARE(scalar(m_db, QStringLiteral("SELECT group_concat(VorName, ' ') FROM Horoskope WHERE HRecNr = %1")
-                                  .arg(action == ByNumber::WriteNew ? 10 : 7)),
+        QCOMPARE(scalar(m_db,
+                     QStringLiteral("SELECT group_concat(VorName, ' ') FROM Horoskope WHERE HRecNr = %1")
+                         .arg(action == ByNumber::WriteNew ? 10 : 7)),
             action == ByNumber::WriteNew ? QStringLiteral("Neu") : QStringLiteral("Neu Neu"));
         QCOMPARE(scalar(m_db, QStringLiteral("SELECT count(*) FROM Horoskope")),
             action == ByNumber::WriteNew ? QStringLiteral("5") : QStringLiteral("4"));
@@ -394,7 +396,8 @@ void TestHoroskopRecord::byNumberStatements()
         }
         if (!byNumber.match(sql).hasMatch())
             continue;
-        QVERIFY2(!plan.filter(index).isEmpty(), qPrintable(sql + QStringLiteral(": ") + plan.join(QLatin1String("; "))));
+        QVERIFY2(
+            !plan.filter(index).isEmpty(), qPrintable(sql + QStringLiteral(": ") + plan.join(QLatin1String("; "))));
         for (const QString& line : plan)
             QVERIFY2(!tableScan.match(line).hasMatch(), qPrintable(sql + QStringLiteral(": ") + line));
         ++checked;

@@ -109,8 +109,9 @@ void TestSqlConnection::writeMeetsAReadingWhileItOpens()
     bool opened = false;
     int code = 0;
     QString value;
+    const std::atomic<bool> stop {false};
     std::thread reader([&] {
-        const SqlConnection::OwnReading reading;
+        const SqlConnection::OwnReading reading(stop);
         SqlConnection db;
         opened = db.openReadOnly(path, readersKey);
         code = db.errorCode();
@@ -166,7 +167,7 @@ void TestSqlConnection::transactionRollsBackUnlessCommitted()
     QVERIFY(db.open(m_dir.filePath(QStringLiteral("tx.sdb")), "k", true));
     QVERIFY(db.exec(QStringLiteral("CREATE TABLE t (a INTEGER)")));
     QVERIFY(!db.inTransaction());
-    QVERIFY(!db.rollback());  // nothing to roll back, and no second error
+    QVERIFY(!db.rollback()); // nothing to roll back, and no second error
     {
         SqlTransaction tx(db);
         QVERIFY(tx.isActive());

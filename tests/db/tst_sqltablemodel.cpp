@@ -3,7 +3,9 @@
 // write fails.
 #include "DbTestSupport.h"
 #include "FaultVfs.h"
+#include "OtherProgram.h"
 
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
 #include "db/DbIntegrity.h"
@@ -12,6 +14,7 @@
 #include "db/SqlTableModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
 #include <QItemSelectionModel>
 #include <QPersistentModelIndex>
 #include <QScopeGuard>
@@ -156,6 +159,8 @@ private slots:
     void readingStepsBackForAWrite();
     void anotherProgramsLockIsToldAtOnce_data();
     void anotherProgramsLockIsToldAtOnce();
+    void readingWaitsForTheProgramsWrite_data();
+    void readingWaitsForTheProgramsWrite();
     void sortNotReadWholeKeepsItsOrder_data();
     void sortNotReadWholeKeepsItsOrder();
     void rankingAsksTheStop_data();
@@ -631,9 +636,9 @@ void TestSqlTableModel::cellWrittenWhileReadingIsSortedByItsValue()
     SqlConnection& db = Datenbank::DuvirOV();
     // Two blocks: the first row's key is read in the first.
     const int n = SqlTableModel::kReadBlockRows + 10;
-    SqlStatement fill = db.prepare(QStringLiteral(
-        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
-        "INSERT INTO Orte (ID, OrtName, geoID) SELECT i, printf('Ort %06d', i), i FROM k"));
+    SqlStatement fill
+        = db.prepare(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+                                    "INSERT INTO Orte (ID, OrtName, geoID) SELECT i, printf('Ort %06d', i), i FROM k"));
     QVERIFY(fill.bind(1, n) && fill.exec());
     // Before the model: its reading is joined before they go.
     int pauses = 0;
@@ -649,8 +654,8 @@ void TestSqlTableModel::cellWrittenWhileReadingIsSortedByItsValue()
     model.setReadPause([&] {
         if (++pauses != 2)
             return;
-        QMetaObject::invokeMethod(&model, [&] { written = model.writeCell(0, 1, QStringLiteral("Zeller")); },
-            Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &model, [&] { written = model.writeCell(0, 1, QStringLiteral("Zeller")); }, Qt::BlockingQueuedConnection);
     });
     QSignalSpy refreshed(&model, &SqlTableModel::refreshed);
     QVERIFY(model.refresh());
@@ -679,9 +684,9 @@ void TestSqlTableModel::readingLetsWritesInBetweenBlocks()
     SqlConnection& db = Datenbank::DuvirOV();
     // Three blocks: two full ones and a few rows.
     const int n = 2 * SqlTableModel::kReadBlockRows + 10;
-    SqlStatement fill = db.prepare(QStringLiteral(
-        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
-        "INSERT INTO Orte (ID, OrtName, geoID) SELECT i, printf('Ort %06d', i), i FROM k"));
+    SqlStatement fill
+        = db.prepare(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+                                    "INSERT INTO Orte (ID, OrtName, geoID) SELECT i, printf('Ort %06d', i), i FROM k"));
     QVERIFY(fill.bind(1, n) && fill.exec());
     SqlTableModel model;
     model.setTable(QStringLiteral("Orte"));
@@ -697,12 +702,16 @@ void TestSqlTableModel::readingLetsWritesInBetweenBlocks()
     model.setReadPause([&] {
         if (++pauses == 1)
             return;
-        QMetaObject::invokeMethod(&model, [&] {
-            rowsMeanwhile << model.rowCount();
-            SqlStatement st = db.prepare(QStringLiteral("INSERT INTO Orte (ID, OrtName, geoID) VALUES (?, 'Neu', 1)"));
-            if (st.bind(1, 100000 + pauses) && st.exec())
-                ++written;
-        }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &model,
+            [&] {
+                rowsMeanwhile << model.rowCount();
+                SqlStatement st
+                    = db.prepare(QStringLiteral("INSERT INTO Orte (ID, OrtName, geoID) VALUES (?, 'Neu', 1)"));
+                if (st.bind(1, 100000 + pauses) && st.exec())
+                    ++written;
+            },
+            Qt::BlockingQueuedConnection);
     });
     if (sort) {
         model.sort(1, Qt::DescendingOrder);
@@ -741,16 +750,21 @@ void TestSqlTableModel::writeWaitsOnlyForOwnReadings()
     SqlConnection probe = neverWaiting(db);
     std::atomic<bool> holding {false};
     std::atomic<bool> returned {false};
+    const std::atomic<bool> stop {false};
     std::thread reader([&] {
-        std::optional<SqlConnection::OwnReading> mark;
-        if (own)
-            mark.emplace();
-        SqlConnection c;
         // A statement under way holds the file (a shared lock) until it ends.
+        std::optional<SqlConnection::OwnReading> mark;
+        SqlConnection c;
         SqlStatement held;
-        if (c.openReadOnly(source.path, source.key)) {
-            held = c.prepare(QStringLiteral("SELECT * FROM Orte"));
-            held.next();
+        OtherProgram other;
+        if (own) {
+            mark.emplace(stop);
+            if (c.openReadOnly(source.path, source.key)) {
+                held = c.prepare(QStringLiteral("SELECT * FROM Orte"));
+                held.next();
+            }
+        } else if (other.open(source.path, source.key)) {
+            other.read();
         }
         holding = true;
         // The program's reading lets go once the write waits for the file;
@@ -910,6 +924,103 @@ void TestSqlTableModel::anotherProgramsLockIsToldAtOnce()
     QCOMPARE(refreshed.first().at(0).toBool(), save);
     QCOMPARE(refused.load(), 1);
     QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Orte")), qint64(2));
+}
+
+void TestSqlTableModel::readingWaitsForTheProgramsWrite_data()
+{
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<bool>("own"); // the program's own write holds the file, else another program's
+    QTest::addColumn<bool>("cutShort"); // "Abbruch" while the reading waits, the write still on
+    // A write of the program holds the file longer than a second (a tidy of
+    // many charts holds it for half a minute): the reading waits until it
+    // has ended and lists the row it wrote.
+    QTest::newRow("refresh, the program's own write") << "refresh" << true << false;
+    QTest::newRow("select aside, the program's own write") << "select" << true << false;
+    // The write is the window's, which goes on only once the reading has
+    // returned: "Abbruch" (or the quit) ends the reading's wait.
+    QTest::newRow("select aside, the window's own write, Abbruch") << "select" << true << true;
+    // Another program's write is told at once, the reading aside given up at
+    // its first refusal (the list's refresh: anotherProgramsLockIsToldAtOnce).
+    QTest::newRow("select aside, another program's write") << "select" << false << false;
+}
+
+void TestSqlTableModel::readingWaitsForTheProgramsWrite()
+{
+    QFETCH(QString, reading);
+    QFETCH(bool, own);
+    QFETCH(bool, cutShort);
+    SqlConnection& db = Datenbank::DuvirOV();
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO Orte (ID, OrtName) VALUES (1, 'Passau'), (2, 'Tölz')")));
+    const SqlConnection::Source source = db.source();
+    SqlTableModel model;
+    model.setTable(QStringLiteral("Orte"));
+    QVERIFY(model.select(QStringLiteral("SELECT * FROM Orte")));
+    model.setReadsAside(true);
+    // A second connection of the program (a write aside, say) writes a row
+    // in a transaction that holds the file.
+    SqlConnection writer;
+    OtherProgram other(source);
+    if (own) {
+        QVERIFY(writer.open(source.path, source.key));
+        QVERIFY(writer.exec(QStringLiteral("BEGIN EXCLUSIVE; INSERT INTO Orte (ID, OrtName) VALUES (3, 'Zell');")));
+    } else {
+        QVERIFY(other.write());
+    }
+    // The program's write ends, or "Abbruch" comes, a while after the reading
+    // was first kept out (seen waiting): longer than a second.
+    constexpr int kWriteHoldsOnMs = 1500;
+    std::atomic<int> refused {0};
+    bool committed = false;
+    FaultVfs::Faults faults;
+    faults.lockRefused = [&](int) {
+        if (!OwnLocks::onReadingThread() || refused++ > 0 || !own)
+            return;
+        QMetaObject::invokeMethod(
+            &model,
+            [&] {
+                QTimer::singleShot(kWriteHoldsOnMs, &model, [&] {
+                    if (cutShort)
+                        LongWork::abortAll();
+                    else
+                        committed = writer.commit();
+                });
+            },
+            Qt::QueuedConnection);
+    };
+    FaultVfs layer(faults);
+    if (reading == QLatin1String("refresh")) {
+        QSignalSpy refreshed(&model, &SqlTableModel::refreshed);
+        QVERIFY(model.refresh());
+        // The bound only keeps a failing run from hanging.
+        QTRY_VERIFY_WITH_TIMEOUT(!model.refreshing(), 60000);
+        QCOMPARE(refreshed.size(), 1);
+        QCOMPARE(refreshed.first().at(0).toBool(), own);
+    } else {
+        // The bound only keeps a failing run from hanging.
+        QTimer::singleShot(60000, &model, [&model] { model.stopReading(); });
+        QCOMPARE(model.select(QStringLiteral("SELECT * FROM Orte")), own && !cutShort);
+        QCOMPARE(model.cancelled(), cutShort);
+        QCOMPARE(model.readFailed(), !own);
+        if (!own) {
+            QCOMPARE(model.readFailure(),
+                QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ")
+                        .arg(QDir::toNativeSeparators(source.path))
+                    + Datenbank::heldByOtherProgramText());
+        }
+    }
+    QCOMPARE(refused.load(), 1);
+    QCOMPARE(committed, own && !cutShort);
+    if (cutShort) {
+        // The rows listed before stay. Their cells cannot be read while the
+        // write holds the file; once it has ended they are.
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.text(1, 1), QString());
+        QVERIFY(writer.rollback());
+        QCOMPARE(model.text(1, 1), QStringLiteral("Tölz"));
+    } else if (own) {
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.text(2, 1), QStringLiteral("Zell"));
+    }
 }
 
 void TestSqlTableModel::sortNotReadWholeKeepsItsOrder_data()

@@ -1,5 +1,6 @@
 // Zone texts, the universal-time preview, the ephemeris range, the classifying
 // controls and the country table of the birth-data entry.
+#include "../db/OtherProgram.h"
 #include "core/ChartState.h"
 #include "db/DbIntegrity.h"
 #include "db/OlderFiles.h"
@@ -613,14 +614,13 @@ void TestEntryLogic::countryTable()
     QVERIFY(!table.byName(QStringLiteral("x' OR '1'='1")));
 
     // Another program holding the database is no missing table.
-    SqlConnection other;
-    QVERIFY(other.open(db.fileName(), Datenbank::fileKey()));
-    QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    OtherProgram other(db.fileName(), Datenbank::fileKey());
+    QVERIFY(other.write());
     QVERIFY(!table.all());
     QCOMPARE(table.failureMessage(),
         QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ").arg(QDir::toNativeSeparators(db.fileName()))
             + Datenbank::heldByOtherProgramText());
-    QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
+    other.letGo();
     QCOMPARE(table.all()->size(), 3);
     QCOMPARE(CountryTable::unknownCodeMessage(QStringLiteral("XX")),
         QStringLiteral(

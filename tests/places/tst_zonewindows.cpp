@@ -315,10 +315,22 @@ void TestZoneWindows::localTimeRows_data()
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("utZeit");
     QTest::addColumn<QString>("zzStd");
-    QTest::newRow("local mean east") << "12:00:00" << "016.22.00 O" << "LMT" << "10:54:32" << "-1,0911";
-    QTest::newRow("local mean west") << "18:00:00" << "007.30.00 W" << "LMT" << "18:30:00" << "+0,5";
+    QTest::newRow("local mean east") << "12:00:00"
+                                     << "016.22.00 O"
+                                     << "LMT"
+                                     << "10:54:32"
+                                     << "-1,0911";
+    QTest::newRow("local mean west") << "18:00:00"
+                                     << "007.30.00 W"
+                                     << "LMT"
+                                     << "18:30:00"
+                                     << "+0,5";
     // The equation of time of 21.06.1985 (-102.67 s) added; the UT field stays.
-    QTest::newRow("local true") << "12:00:00" << "016.22.00 O" << "LAT" << "" << "-1,0626";
+    QTest::newRow("local true") << "12:00:00"
+                                << "016.22.00 O"
+                                << "LAT"
+                                << ""
+                                << "-1,0626";
 }
 
 void TestZoneWindows::localTimeRows()
@@ -403,9 +415,8 @@ void TestZoneWindows::lockedCountriesAreNoMissingTable()
     QVERIFY(gd);
     OrteFenster* places = openPlaces(gd);
     QVERIFY(places);
-    SqlConnection other;
-    QVERIFY(other.open(m_db.fileName(), Datenbank::fileKey()));
-    QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    OtherProgram other(m_db.fileName(), Datenbank::fileKey());
+    QVERIFY(other.write());
     const QString told = QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ")
                              .arg(QDir::toNativeSeparators(m_db.fileName()))
         + Datenbank::heldByOtherProgramText();
@@ -417,7 +428,6 @@ void TestZoneWindows::lockedCountriesAreNoMissingTable()
     QVERIFY(!rec.shown.isEmpty());
     for (const QString& shown : std::as_const(rec.shown))
         QCOMPARE(shown, told);
-    QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
 }
 
 void TestZoneWindows::headingSortNotReadWhole_data()

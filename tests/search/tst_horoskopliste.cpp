@@ -9,11 +9,12 @@
 // its rows again after a delete in the list or a save.
 
 #include "../db/DbTestSupport.h"
+#include "../db/FaultVfs.h"
 #include "app/PreferenceX.h"
 #include "app/ui/DesignForm.h"
 #include "app/ui/MenuDispatcher.h"
-#include "app/ui/MessageBoxes.h"
 #include "app/ui/Menueleiste.h"
+#include "app/ui/MessageBoxes.h"
 #include "app/ui/TextFit.h"
 #include "app/ui/WindowRegistry.h"
 #include "chart/render/ChartFonts.h"
@@ -27,6 +28,7 @@
 #include "db/Datenbank.h"
 #include "db/DbIntegrity.h"
 #include "db/DbSchema.h"
+#include "db/OwnLocks.h"
 #include "db/SqlConnection.h"
 #include "db/SqlTableModel.h"
 #include "engine/AcClock.h"
@@ -54,14 +56,15 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTest>
 
 #include <QThread>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -240,7 +243,8 @@ void TestHoroskopListe::store(const QList<Stored>& rows)
 {
     for (const Stored& r : rows) {
         SqlStatement st = db().prepare(QStringLiteral(
-            "INSERT INTO Horoskope (HRecNr, VorName, NachName, GebDatum, GebZeit, ZZ, SZ, Hs1, So, Mk, Kommentar, dummy,"
+            "INSERT INTO Horoskope (HRecNr, VorName, NachName, GebDatum, GebZeit, ZZ, SZ, Hs1, So, Mk, Kommentar, "
+            "dummy,"
             " Flags) VALUES (?, 'Vor', ?, ?, '12:00:00', 'MEZ -1', '0', '010,0', '100,5', '200,0R', '', ?, 68)"));
         QVERIFY(st.bind(1, r.hrecnr) && st.bind(2, r.nachName) && st.bind(3, r.gebDatum)
             && st.bind(4, QString(QChar(0x00B6))) && st.exec());
@@ -439,8 +443,8 @@ void TestHoroskopListe::readingCutShort()
 {
     QFETCH(QString, when);
     const bool closes = when.startsWith(QLatin1String("close"));
-    const bool opening = when == QLatin1String("opening") || when == QLatin1String("close")
-        || when == QLatin1String("moved");
+    const bool opening
+        = when == QLatin1String("opening") || when == QLatin1String("close") || when == QLatin1String("moved");
     store({{"2", "Zander"}, {"1", "Meier"}, {"3", "Abt"}});
     m1().windows.sSortColumn = 1;
     const QStringList byNumber {"Meier", "Zander", "Abt"};
@@ -527,8 +531,8 @@ void TestHoroskopListe::readingCutShort()
     list->SuchFeld()->setText(QStringLiteral("Mei"));
     list->BtnSuchen_Action();
     QCOMPARE(column(list, 3), QStringList {"Meier"});
-    QCOMPARE(list->AnzahlRecs()->text(), when == QLatin1String("sort") ? QStringLiteral("Records: 3")
-                                                                       : QStringLiteral("Records: 1"));
+    QCOMPARE(list->AnzahlRecs()->text(),
+        when == QLatin1String("sort") ? QStringLiteral("Records: 3") : QStringLiteral("Records: 1"));
     list->BtnClear_Action();
     QCOMPARE(column(list, 3), byNumber);
     QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 3"));
@@ -587,16 +591,16 @@ void TestHoroskopListe::proposal_data()
     QTest::addColumn<bool>("indexed");
     QTest::newRow("new chart: highest + 1, not the last row")
         << QStringList {"12", "40", "7"} << qint64(0) << "40" << QStringList {"41", "41", "42"} << true;
-    QTest::newRow("stored chart keeps its number") << QStringList {"12", "40", "7"} << qint64(7) << "40"
-                                                   << QStringList {"7", "41", "42"} << true;
+    QTest::newRow("stored chart keeps its number")
+        << QStringList {"12", "40", "7"} << qint64(7) << "40" << QStringList {"7", "41", "42"} << true;
     QTest::newRow("empty table") << QStringList {} << qint64(0) << "" << QStringList {"1", "1", "2"} << true;
-    QTest::newRow("rows without numbers") << QStringList {"", "abc"} << qint64(0) << ""
-                                          << QStringList {"1", "1", "2"} << true;
+    QTest::newRow("rows without numbers")
+        << QStringList {"", "abc"} << qint64(0) << "" << QStringList {"1", "1", "2"} << true;
     // The making of the index cut short: the table is read aside.
     QTest::newRow("new chart without the index")
         << QStringList {"12", "40", "7"} << qint64(0) << "40" << QStringList {"41", "41", "42"} << false;
-    QTest::newRow("empty table without the index") << QStringList {} << qint64(0) << ""
-                                                   << QStringList {"1", "1", "2"} << false;
+    QTest::newRow("empty table without the index")
+        << QStringList {} << qint64(0) << "" << QStringList {"1", "1", "2"} << false;
 }
 
 void TestHoroskopListe::proposal()
@@ -631,41 +635,73 @@ void TestHoroskopListe::lockedDatabaseIsTold_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("indexed"); // without the index the dialog reads aside
-    QTest::newRow("Sichern") << "dialog" << true;
-    QTest::newRow("Sichern without the index") << "dialog" << false;
-    QTest::newRow("list") << "list" << true;
+    QTest::addColumn<bool>("own"); // a write of the program holds the file, else another program
+    QTest::newRow("Sichern") << "dialog" << true << false;
+    QTest::newRow("Sichern without the index") << "dialog" << false << false;
+    QTest::newRow("list") << "list" << true << false;
     // The list read before the lock; a click on a heading sorts by a column
     // whose cells are read then.
-    QTest::newRow("heading sort") << "sort" << true;
+    QTest::newRow("heading sort") << "sort" << true << false;
+    // A write of the program's own (the table editor's tidy of many charts)
+    // holds the file longer than a second and stores a chart: the list's
+    // reading waits for it and lists that chart, nothing told. The list
+    // opened meanwhile, and the list open, read again after a save.
+    QTest::newRow("list, the program's own write") << "list" << true << true;
+    QTest::newRow("list read again, the program's own write") << "refresh" << true << true;
 }
 
 void TestHoroskopListe::lockedDatabaseIsTold()
 {
     QFETCH(QString, window);
     QFETCH(bool, indexed);
+    QFETCH(bool, own);
     store({{QStringLiteral("12"), QStringLiteral("Muster")}});
     if (!indexed)
         QVERIFY(db().exec(QStringLiteral("DROP INDEX HoroskopeHRecNr")));
     SucheHoroskop* list = nullptr;
-    if (window == QLatin1String("sort")) {
-        store({{QStringLiteral("13"), QStringLiteral("Abel")}});
+    if (window == QLatin1String("sort") || window == QLatin1String("refresh")) {
+        if (window == QLatin1String("sort"))
+            store({{QStringLiteral("13"), QStringLiteral("Abel")}});
         list = openList();
         QVERIFY(list);
-        QTRY_COMPARE(column(list, 3), (QStringList {"Muster", "Abel"}));
+        const QStringList listed
+            = window == QLatin1String("sort") ? QStringList {"Muster", "Abel"} : QStringList {"Muster"};
+        QTRY_COMPARE(column(list, 3), listed);
     }
-    SqlConnection other;
-    QVERIFY(other.open(db().fileName(), Datenbank::fileKey()));
-    QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    OtherProgram other(db().fileName(), Datenbank::fileKey());
+    SqlConnection writer;
+    bool committed = false;
+    // What the write is told to do goes with the test, however it ends.
+    QObject writing;
+    std::optional<FaultVfs> layer;
+    if (own) {
+        QVERIFY(writer.open(db().fileName(), Datenbank::fileKey()));
+        QVERIFY(writer.exec(QStringLiteral("BEGIN EXCLUSIVE; INSERT INTO Horoskope (HRecNr, VorName, NachName, dummy) "
+                                           "VALUES (13, 'Vor', 'Zeller', '¶');")));
+        // The write ends a second and a half after the list's reading was
+        // first kept out (seen waiting).
+        FaultVfs::Faults faults;
+        faults.lockRefused = [&, seen = std::make_shared<std::atomic<bool>>(false)](int) {
+            if (!OwnLocks::onReadingThread() || seen->exchange(true))
+                return;
+            QMetaObject::invokeMethod(
+                &writing, [&] { QTimer::singleShot(1500, &writing, [&] { committed = writer.commit(); }); },
+                Qt::QueuedConnection);
+        };
+        layer.emplace(faults);
+    } else {
+        QVERIFY(other.write());
+    }
     MessageSink::Recorder rec;
-    const QStringList told {QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ")
-                                .arg(QDir::toNativeSeparators(db().fileName()))
+    const QStringList told {
+        QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ").arg(QDir::toNativeSeparators(db().fileName()))
         + Datenbank::heldByOtherProgramText()};
     if (window == QLatin1String("dialog")) {
         QPointer<SaveHorDialog> dialog = openDialog();
         // Told as the lock, not as an empty table to check; nothing proposed.
         QTRY_VERIFY(!dialog || !dialog->isVisible());
         QCOMPARE(rec.shown, told);
-    } else if (list) {
+    } else if (window == QLatin1String("sort")) {
         // Told, and not shown as sorted: the rows, the heading's mark and the
         // column of the next opening stay as they were.
         const int sortedBy = m1().windows.sSortColumn;
@@ -674,6 +710,26 @@ void TestHoroskopListe::lockedDatabaseIsTold()
         QCOMPARE(column(list, 3), (QStringList {"Muster", "Abel"}));
         QCOMPARE(list->LB2()->horizontalHeader()->sortIndicatorSection(), sortedBy);
         QCOMPARE(m1().windows.sSortColumn, sortedBy);
+    } else if (own) {
+        // Read aside once, not failed and read again here (a new filling).
+        std::optional<QSignalSpy> filled;
+        if (list)
+            filled.emplace(list->model(), &QAbstractItemModel::modelReset);
+        if (window == QLatin1String("list")) {
+            list = openList();
+            QVERIFY(list);
+        } else {
+            emit chartEvents().storedChartsChanged();
+        }
+        const QString both = QStringLiteral("Records: 2");
+        QTRY_VERIFY_WITH_TIMEOUT(!rec.shown.isEmpty() || list->AnzahlRecs()->text() == both, kAside);
+        QCOMPARE(rec.shown, QStringList());
+        QVERIFY(committed);
+        QCOMPARE(list->AnzahlRecs()->text(), both);
+        QVERIFY(!list->model()->refreshing());
+        QCOMPARE(column(list, 3), (QStringList {"Muster", "Zeller"}));
+        if (filled)
+            QCOMPARE(filled->size(), 0);
     } else {
         list = openList();
         QVERIFY(list);
@@ -681,9 +737,9 @@ void TestHoroskopListe::lockedDatabaseIsTold()
         QCOMPARE(list->model()->rowCount(), 0);
         QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: nicht gelesen"));
     }
-    QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
     other.close();
-    QCOMPARE(rowsStored(), window == QLatin1String("sort") ? 2 : 1);
+    layer.reset();
+    QCOMPARE(rowsStored(), window == QLatin1String("sort") || own ? 2 : 1);
 }
 
 void TestHoroskopListe::headingSortNotReadWhole()
@@ -738,22 +794,36 @@ void TestHoroskopListe::overwriteAsksFirst_data()
     QTest::addColumn<QString>("question");
     // Rows: 12 "Vor Zwölf", 40 "Vor Vierzig", 7 "Vor Sieben", 7 "Vor Sieben B", 1 "Erika Muster"; the
     // chart's last name is "Neu", or "Muster" in the rows named after Erika.
-    QTest::newRow("another person's number")
-        << qint64(0) << "Vor" << "12" << "Die HorNr 12 gehört „Vor Zwölf“. Überschreiben?";
+    QTest::newRow("another person's number") << qint64(0) << "Vor"
+                                             << "12"
+                                             << "Die HorNr 12 gehört „Vor Zwölf“. Überschreiben?";
     QTest::newRow("number of several rows, two people")
-        << qint64(7) << "Vor" << "7" << "Die HorNr 7 gehört „Vor Sieben“, „Vor Sieben B“. Überschreiben?";
+        << qint64(7) << "Vor"
+        << "7"
+        << "Die HorNr 7 gehört „Vor Sieben“, „Vor Sieben B“. Überschreiben?";
     // Saved as 1, then new names typed over the chart: the number is its own.
-    QTest::newRow("the chart's own number, other names")
-        << qint64(1) << "Max" << "1" << "Die HorNr 1 gehört „Erika Muster“. Überschreiben?";
+    QTest::newRow("the chart's own number, other names") << qint64(1) << "Max"
+                                                         << "1"
+                                                         << "Die HorNr 1 gehört „Erika Muster“. Überschreiben?";
     QTest::newRow("same person, another chart's number")
-        << qint64(0) << "Erika" << "1" << "Die HorNr 1 ist schon vergeben (1 Records). Überschreiben?";
-    QTest::newRow("the chart's own row, same names") << qint64(1) << "erika " << "1" << "";
-    QTest::newRow("a free number") << qint64(40) << "Vor" << "41" << "";
+        << qint64(0) << "Erika"
+        << "1"
+        << "Die HorNr 1 ist schon vergeben (1 Records). Überschreiben?";
+    QTest::newRow("the chart's own row, same names") << qint64(1) << "erika "
+                                                     << "1"
+                                                     << "";
+    QTest::newRow("a free number") << qint64(40) << "Vor"
+                                   << "41"
+                                   << "";
     // The making of the index cut short: the names are read aside, the rows
     // written by their IDs.
     QTest::newRow("number of several rows, without the index")
-        << qint64(7) << "Vor" << "7" << "Die HorNr 7 gehört „Vor Sieben“, „Vor Sieben B“. Überschreiben?";
-    QTest::newRow("a free number, without the index") << qint64(40) << "Vor" << "41" << "";
+        << qint64(7) << "Vor"
+        << "7"
+        << "Die HorNr 7 gehört „Vor Sieben“, „Vor Sieben B“. Überschreiben?";
+    QTest::newRow("a free number, without the index") << qint64(40) << "Vor"
+                                                      << "41"
+                                                      << "";
 }
 
 void TestHoroskopListe::overwriteAsksFirst()
@@ -766,11 +836,12 @@ void TestHoroskopListe::overwriteAsksFirst()
     store({{"12", "Zwölf"}, {"40", "Vierzig"}, {"7", "Sieben"}, {"7", "Sieben B"}});
     if (!indexed)
         QVERIFY(db().exec(QStringLiteral("DROP INDEX HoroskopeHRecNr")));
-    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, 'Erika', 'Muster')")));
+    QVERIFY(
+        db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, 'Erika', 'Muster')")));
     m1().entry.HorRecNr = own;
     m1().entry.Eing[EingField::VorName] = vorName;
-    m1().entry.Eing[EingField::NachName] = vorName.startsWith(QLatin1String("Vor")) ? QStringLiteral("Neu")
-                                                                                    : QStringLiteral("Muster");
+    m1().entry.Eing[EingField::NachName]
+        = vorName.startsWith(QLatin1String("Vor")) ? QStringLiteral("Neu") : QStringLiteral("Muster");
     const QString written = m1().entry.Eing[EingField::NachName];
     const qint64 nr = typed.toLongLong();
     const QStringList before = storedNames(nr);
@@ -847,7 +918,8 @@ void TestHoroskopListe::overwriteBoxKeepsTheRow()
     // The program's own question box, offscreen: Erika Muster is saved as 1,
     // new names are typed over the chart, "Speichern".
     QFETCH(QString, action);
-    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, 'Erika', 'Muster')")));
+    QVERIFY(
+        db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, 'Erika', 'Muster')")));
     m1().entry.HorRecNr = 1;
     m1().entry.Eing[EingField::VorName] = QStringLiteral("Max");
     m1().entry.Eing[EingField::NachName] = QStringLiteral("Neu");
@@ -1139,8 +1211,8 @@ void TestHoroskopListe::comparisonReleasedThenChartMode()
     // "zeigen" loads the row as the chart and closes the list.
     int row = column(list, 3).indexOf(QStringLiteral("Müller"));
     QVERIFY(row >= 0);
-    QTest::mouseClick(list->LB2()->viewport(), Qt::LeftButton, {},
-        list->LB2()->visualRect(list->model()->index(row, 3)).center());
+    QTest::mouseClick(
+        list->LB2()->viewport(), Qt::LeftButton, {}, list->LB2()->visualRect(list->model()->index(row, 3)).center());
     QVERIFY(list->BtnZeigen()->isEnabled());
     QSignalSpy changed(&chartEvents(), &ChartEvents::chartChanged);
     QSignalSpy loaded(&chartEvents(), &ChartEvents::storedChartLoaded);
@@ -1230,13 +1302,20 @@ void TestHoroskopListe::editorChangesAreListed_data()
     // The chart chosen in the list afterwards: Clara stays chosen while her
     // ID names her, never the chart that has her ID now.
     QTest::addColumn<QString>("chosen");
-    QTest::newRow("Löschen!") << "delete" << "";
-    QTest::newRow("Aufräumen (Dora has her ID now)") << "tidy" << "";
-    QTest::newRow("Einfügen") << "insert" << "Clara";
-    QTest::newRow("Importieren") << "import" << "Clara";
-    QTest::newRow("Alle löschen!") << "delete all" << "";
-    QTest::newRow("her name edited in its cell") << "edit" << "";
-    QTest::newRow("another name edited in its cell") << "edit Dora" << "Clara";
+    QTest::newRow("Löschen!") << "delete"
+                              << "";
+    QTest::newRow("Aufräumen (Dora has her ID now)") << "tidy"
+                                                     << "";
+    QTest::newRow("Einfügen") << "insert"
+                              << "Clara";
+    QTest::newRow("Importieren") << "import"
+                                 << "Clara";
+    QTest::newRow("Alle löschen!") << "delete all"
+                                   << "";
+    QTest::newRow("her name edited in its cell") << "edit"
+                                                 << "";
+    QTest::newRow("another name edited in its cell") << "edit Dora"
+                                                     << "Clara";
 }
 
 void TestHoroskopListe::editorChangesAreListed()
@@ -1299,20 +1378,27 @@ void TestHoroskopListe::rowChangedElsewhere_data()
     // Renumbered without a word to the list (another program on the file,
     // the editor's work under way): the row under Clara's ID is Dora's.
     QTest::newRow("Löschen after a renumbering")
-        << "delete" << "renumber" << QStringList {"Bernd", "Clara", "Dora"} << "Vorher 01.01.2000"
+        << "delete"
+        << "renumber" << QStringList {"Bernd", "Clara", "Dora"} << "Vorher 01.01.2000"
         << "Nichts gelöscht: „Vor Clara“ (HorNr 3) steht nicht mehr so in der Datenbank";
     QTest::newRow("zeigen after a renumbering")
-        << "load" << "renumber" << QStringList {"Bernd", "Clara", "Dora"} << "Vorher 01.01.2000"
+        << "load"
+        << "renumber" << QStringList {"Bernd", "Clara", "Dora"} << "Vorher 01.01.2000"
         << "Nichts geladen: „Vor Clara“ (HorNr 3) steht nicht mehr so in der Datenbank";
     QTest::newRow("Löschen after a name was edited")
-        << "delete" << "rename" << QStringList {"Anna", "Bernd", "Clarissa", "Dora"} << "Vorher 01.01.2000"
+        << "delete"
+        << "rename" << QStringList {"Anna", "Bernd", "Clarissa", "Dora"} << "Vorher 01.01.2000"
         << "Nichts gelöscht: „Vor Clara“ (HorNr 3) steht nicht mehr so in der Datenbank";
     // The same person under the same ID: the stored row is deleted or loaded
     // as it is now, not as the list read it.
     QTest::newRow("Löschen after the birth date was corrected")
-        << "delete" << "date" << QStringList {"Anna", "Bernd", "Dora"} << "Vorher 01.01.2000" << "";
+        << "delete"
+        << "date" << QStringList {"Anna", "Bernd", "Dora"} << "Vorher 01.01.2000"
+        << "";
     QTest::newRow("zeigen after the birth date was corrected")
-        << "load" << "date" << QStringList {"Anna", "Bernd", "Clara", "Dora"} << "Clara 02.02.1990" << "";
+        << "load"
+        << "date" << QStringList {"Anna", "Bernd", "Clara", "Dora"} << "Clara 02.02.1990"
+        << "";
 }
 
 void TestHoroskopListe::rowChangedElsewhere()
@@ -1588,8 +1674,10 @@ void TestHoroskopListe::deleteReadsAside_data()
     QTest::addColumn<QString>("after"); // chosen once they are shown
     // The deleted chart has gone: the row a filling chooses, the one whose
     // ID is the number of rows (Clara, ID 3).
-    QTest::newRow("nothing chosen meanwhile") << "" << "Clara";
-    QTest::newRow("Anna chosen meanwhile") << "Anna" << "Anna";
+    QTest::newRow("nothing chosen meanwhile") << ""
+                                              << "Clara";
+    QTest::newRow("Anna chosen meanwhile") << "Anna"
+                                           << "Anna";
 }
 
 void TestHoroskopListe::deleteReadsAside()

@@ -5,6 +5,7 @@
 
 #include "../db/DbTestSupport.h"
 #include "../db/FaultVfs.h"
+#include "../db/OtherProgram.h"
 #include "app/ui/AppWindow.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
@@ -41,11 +42,11 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTableView>
-#include <QToolButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
-#include <QTest>
+#include <QToolButton>
 
 #include <atomic>
 #include <memory>
@@ -154,7 +155,8 @@ void TestDateien::init()
 {
     m_context->reset();
     TablesUi::install(m_context->context());
-    m_context->windows().registerWindow(WindowSlot::SucheHoroskop, [] { return new StandIn(WindowSlot::SucheHoroskop); });
+    m_context->windows().registerWindow(
+        WindowSlot::SucheHoroskop, [] { return new StandIn(WindowSlot::SucheHoroskop); });
     db() = Datenbank::ConnectToDatabase(m_dir.filePath(QStringLiteral("db%1.sdb").arg(++m_file)));
     QVERIFY(db().isOpen());
 }
@@ -277,9 +279,10 @@ void TestDateien::popupAndListing()
 void TestDateien::horoskopeListedByNumberInOneReading()
 {
     // As texts these would list "10", "100", "12", "2".
-    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (ID, HRecNr, VorName) VALUES (1, '100', 'a'), "
-                                     "(2, '2', 'b'), (3, '10', 'c'), (4, 'abc', 'd'), (5, '12.9', 'e'), (6, '12', 'f'), "
-                                     "(7, '-3', 'g'), (8, '', 'h'), (9, ' 7', 'i')")));
+    QVERIFY(
+        db().exec(QStringLiteral("INSERT INTO Horoskope (ID, HRecNr, VorName) VALUES (1, '100', 'a'), "
+                                 "(2, '2', 'b'), (3, '10', 'c'), (4, 'abc', 'd'), (5, '12.9', 'e'), (6, '12', 'f'), "
+                                 "(7, '-3', 'g'), (8, '', 'h'), (9, ' 7', 'i')")));
     FaultVfs vfs(FaultVfs::Faults {db().fileName()});
     Dateien* w = open();
     QVERIFY(w);
@@ -354,8 +357,8 @@ void TestDateien::takenIdIsRefusedAndTheRowStaysDeletable()
     w->BtnDelete_Action();
     QCOMPARE(rec.asked.size(), 1);
     QCOMPARE(rows(QStringLiteral("SELECT OrtName FROM Orte ORDER BY ID")),
-        (QStringList {QStringLiteral("Ort 1"), QStringLiteral("Ort 2"), QStringLiteral("Ort 3"),
-            QStringLiteral("Ort 5")}));
+        (QStringList {
+            QStringLiteral("Ort 1"), QStringLiteral("Ort 2"), QStringLiteral("Ort 3"), QStringLiteral("Ort 5")}));
     QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 4"));
 }
 
@@ -409,8 +412,8 @@ void TestDateien::deleteGoesOnAfterARefusedRow()
     w->popup()->setCurrentText(QStringLiteral("Laender"));
     w->list()->clearSelection();
     for (const qint64 id : {2, 3, 4}) {
-        w->list()->selectionModel()->select(w->model()->index(rowOfId(w, id), 0),
-            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        w->list()->selectionModel()->select(
+            w->model()->index(rowOfId(w, id), 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     MessageSink::Recorder rec(0);
     w->BtnDelete_Action();
@@ -438,22 +441,32 @@ void TestDateien::listingsReadAside_data()
     QTest::addColumn<QStringList>("listed"); // column 1 in list order, or the label when cut short
     QTest::addColumn<QStringList>("stored"); // "ID|Land" of Laender by ID
     const QStringList asStored {"1|A", "2|B", "4|C", "5|D", "7|E"};
-    QTest::newRow("opening") << "opening" << "" << QStringList {"1", "2"} << asStored;
-    QTest::newRow("table change") << "table change" << "" << QStringList {"A", "B", "C", "D", "E"} << asStored;
-    QTest::newRow("heading sort") << "sort" << "" << QStringList {"E", "D", "C", "B", "A"} << asStored;
-    QTest::newRow("Aufräumen") << "tidy" << "" << QStringList {"A", "B", "C", "D", "E"}
+    QTest::newRow("opening") << "opening"
+                             << "" << QStringList {"1", "2"} << asStored;
+    QTest::newRow("table change") << "table change"
+                                  << "" << QStringList {"A", "B", "C", "D", "E"} << asStored;
+    QTest::newRow("heading sort") << "sort"
+                                  << "" << QStringList {"E", "D", "C", "B", "A"} << asStored;
+    QTest::newRow("Aufräumen") << "tidy"
+                               << "" << QStringList {"A", "B", "C", "D", "E"}
                                << QStringList {"1|A", "2|B", "3|C", "4|D", "5|E"};
-    QTest::newRow("Alle löschen!") << "delete all" << "" << QStringList {} << QStringList {};
+    QTest::newRow("Alle löschen!") << "delete all"
+                                   << "" << QStringList {} << QStringList {};
     // "Abbruch" as the delete aside begins: the table as it was, listed again.
-    QTest::newRow("Alle löschen!, Abbruch") << "delete all" << "Abbruch aside" << QStringList {"A", "B", "C", "D", "E"}
-                                            << asStored;
-    QTest::newRow("insert") << "insert" << "" << QStringList {" "} << (asStored + QStringList {"8| "});
-    QTest::newRow("import") << "import" << "" << QStringList {"1", "2", "3"} << asStored;
-    QTest::newRow("opening, Abbruch") << "opening" << "Abbruch" << QStringList {"Records: abgebrochen"} << asStored;
-    QTest::newRow("heading sort, Abbruch") << "sort" << "Abbruch" << QStringList {"A", "B", "C", "D", "E"}
-                                           << asStored;
-    QTest::newRow("opening, window closed") << "opening" << "close" << QStringList {} << asStored;
-    QTest::newRow("heading sort, window closed") << "sort" << "close" << QStringList {} << asStored;
+    QTest::newRow("Alle löschen!, Abbruch") << "delete all"
+                                            << "Abbruch aside" << QStringList {"A", "B", "C", "D", "E"} << asStored;
+    QTest::newRow("insert") << "insert"
+                            << "" << QStringList {" "} << (asStored + QStringList {"8| "});
+    QTest::newRow("import") << "import"
+                            << "" << QStringList {"1", "2", "3"} << asStored;
+    QTest::newRow("opening, Abbruch") << "opening"
+                                      << "Abbruch" << QStringList {"Records: abgebrochen"} << asStored;
+    QTest::newRow("heading sort, Abbruch") << "sort"
+                                           << "Abbruch" << QStringList {"A", "B", "C", "D", "E"} << asStored;
+    QTest::newRow("opening, window closed") << "opening"
+                                            << "close" << QStringList {} << asStored;
+    QTest::newRow("heading sort, window closed") << "sort"
+                                                 << "close" << QStringList {} << asStored;
 }
 
 void TestDateien::listingsReadAside()
@@ -462,8 +475,9 @@ void TestDateien::listingsReadAside()
     QFETCH(QString, cut);
     QFETCH(QStringList, listed);
     QFETCH(QStringList, stored);
-    QVERIFY(db().exec(QStringLiteral("INSERT INTO Laender (ID, Land) VALUES (1, 'A'), (2, 'B'), (4, 'C'), (5, 'D'), "
-                                     "(7, 'E'); INSERT INTO Horoskope (HRecNr, VorName) VALUES (2, 'Zora'), (1, 'Anna')")));
+    QVERIFY(
+        db().exec(QStringLiteral("INSERT INTO Laender (ID, Land) VALUES (1, 'A'), (2, 'B'), (4, 'C'), (5, 'D'), "
+                                 "(7, 'E'); INSERT INTO Horoskope (HRecNr, VorName) VALUES (2, 'Zora'), (1, 'Anna')")));
     const QString file = m_dir.filePath(QStringLiteral("import%1.txt").arg(m_file));
     {
         QFile f(file);
@@ -524,7 +538,8 @@ void TestDateien::listingsReadAside()
             return;
         for (int i = 0; i < 1000 && windows.made == 0; ++i)
             QThread::msleep(5);
-        QMetaObject::invokeMethod(this, [&] { windows.abortNow(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [&] { windows.abortNow(); }, Qt::BlockingQueuedConnection);
     });
     if (action == QLatin1String("table change"))
         w->popup()->setCurrentText(QStringLiteral("Laender"));
@@ -589,7 +604,8 @@ void TestDateien::oneWindowThroughTheChain_data()
     QTest::newRow("Löschen!") << "delete" << QByteArray("VACUUM") << QStringList {tidying};
     QTest::newRow("Aufräumen") << "tidy" << QByteArray("VACUUM") << QStringList {tidying, reading, sorting};
     QTest::newRow("Alle löschen!") << "delete all" << QByteArray("DELETE FROM")
-                                   << QStringList {QStringLiteral("Die Tabelle Laender wird geleert."), reading, sorting};
+                                   << QStringList {
+                                          QStringLiteral("Die Tabelle Laender wird geleert."), reading, sorting};
 }
 
 void TestDateien::oneWindowThroughTheChain()
@@ -635,11 +651,16 @@ void TestDateien::typingRules_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("Laender L_Iso") << "Laender" << 2 << "de" << "DE";
-    QTest::newRow("Orte Land") << "Orte" << 4 << "ch" << "CH";
-    QTest::newRow("ZeitZonen ZeitZone") << "ZeitZonen" << 1 << "cet" << "CET";
-    QTest::newRow("Orte OrtName as typed") << "Orte" << 1 << "bern" << "bern";
-    QTest::newRow("GS codes") << "GS" << 2 << "3a,1" << "3a,1";
+    QTest::newRow("Laender L_Iso") << "Laender" << 2 << "de"
+                                   << "DE";
+    QTest::newRow("Orte Land") << "Orte" << 4 << "ch"
+                               << "CH";
+    QTest::newRow("ZeitZonen ZeitZone") << "ZeitZonen" << 1 << "cet"
+                                        << "CET";
+    QTest::newRow("Orte OrtName as typed") << "Orte" << 1 << "bern"
+                                           << "bern";
+    QTest::newRow("GS codes") << "GS" << 2 << "3a,1"
+                              << "3a,1";
 }
 
 void TestDateien::typingRules()
@@ -778,7 +799,8 @@ void TestDateien::scrollingAndDroppedText()
     const qint64 id = w->model()->id(0);
     QTest::keyClick(edit, Qt::Key_Return);
     QTRY_VERIFY(!w->openEditor());
-    QCOMPARE(rows(QStringLiteral("SELECT OrtName FROM Orte WHERE ID = %1").arg(id)), QStringList {QStringLiteral("Zürich")});
+    QCOMPARE(
+        rows(QStringLiteral("SELECT OrtName FROM Orte WHERE ID = %1").arg(id)), QStringList {QStringLiteral("Zürich")});
     // Below the last row nothing opens.
     QVERIFY(db().exec(QStringLiteral("INSERT INTO Laender (Land) VALUES ('DE')")));
     w->popup()->setCurrentText(QStringLiteral("Laender"));
@@ -840,8 +862,8 @@ void TestDateien::rowsDraggedToAnotherPlace()
         const QList<int> visual = list->visualRows();
         list->clearSelection();
         for (const int p : places)
-            list->selectionModel()->select(w->model()->index(visual.at(p), 0),
-                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            list->selectionModel()->select(
+                w->model()->index(visual.at(p), 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         std::unique_ptr<QMimeData> data(list->rowDragData());
         QVERIFY(data);
         // As the drag arrives: it enters the list (which takes it), then drops.
@@ -937,17 +959,21 @@ void TestDateien::writeByIdChecksTheRow_data()
     // Clara deleted in the list, then Dora saved: she takes the freed ID and
     // the freed number.
     QTest::newRow("Löschen!, Dora under Clara's ID")
-        << "delete" << "Dora" << QStringList {"1|Anna", "2|Bernd", "3|Dora"} << notDeleted;
+        << "delete"
+        << "Dora" << QStringList {"1|Anna", "2|Bernd", "3|Dora"} << notDeleted;
     QTest::newRow("cell edit, Dora under Clara's ID")
-        << "edit" << "Dora" << QStringList {"1|Anna", "2|Bernd", "3|Dora"} << notChanged;
-    QTest::newRow("Löschen!, name changed")
-        << "delete" << "name" << QStringList {"1|Anna", "2|Bernd", "3|Klara"} << notDeleted;
+        << "edit"
+        << "Dora" << QStringList {"1|Anna", "2|Bernd", "3|Dora"} << notChanged;
+    QTest::newRow("Löschen!, name changed") << "delete"
+                                            << "name" << QStringList {"1|Anna", "2|Bernd", "3|Klara"} << notDeleted;
     QTest::newRow("cell edit, number changed")
-        << "edit" << "number" << QStringList {"1|Anna", "2|Bernd", "33|Clara"} << notChanged;
+        << "edit"
+        << "number" << QStringList {"1|Anna", "2|Bernd", "33|Clara"} << notChanged;
     // The same chart under the same ID, its birth date corrected: written.
-    QTest::newRow("Löschen!, birth date corrected") << "delete" << "date" << QStringList {"1|Anna", "2|Bernd"} << "";
-    QTest::newRow("cell edit, birth date corrected")
-        << "edit" << "date" << QStringList {"1|Anna", "2|Bernd", "3|Clarissa"} << "";
+    QTest::newRow("Löschen!, birth date corrected") << "delete"
+                                                    << "date" << QStringList {"1|Anna", "2|Bernd"} << "";
+    QTest::newRow("cell edit, birth date corrected") << "edit"
+                                                     << "date" << QStringList {"1|Anna", "2|Bernd", "3|Clarissa"} << "";
 }
 
 void TestDateien::writeByIdChecksTheRow()
@@ -982,8 +1008,8 @@ void TestDateien::writeByIdChecksTheRow()
         w->BtnDelete_Action();
         QCOMPARE(rec.asked.size(), 1);
     } else {
-        QCOMPARE(w->model()->setData(w->model()->index(clara, 3), QStringLiteral("Clarissa"), Qt::EditRole),
-            said.isEmpty());
+        QCOMPARE(
+            w->model()->setData(w->model()->index(clara, 3), QStringLiteral("Clarissa"), Qt::EditRole), said.isEmpty());
     }
     QVERIFY(!db().inTransaction());
     QCOMPARE(rows(QStringLiteral("SELECT HRecNr, NachName FROM Horoskope ORDER BY ID")), stored);
@@ -1060,15 +1086,14 @@ void TestDateien::lockedDatabaseIsTold()
 {
     QFETCH(QString, when);
     QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, 'Anna', '')")));
-    SqlConnection other;
-    QVERIFY(other.open(db().fileName(), Datenbank::fileKey()));
+    OtherProgram other(db().fileName(), Datenbank::fileKey());
     Dateien* w = nullptr;
     if (when == QLatin1String("Reset")) {
         w = open();
         QVERIFY(w);
         QCOMPARE(w->model()->rowCount(), 1);
     }
-    QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    QVERIFY(other.write());
     MessageSink::Recorder rec;
     if (w)
         w->button(QStringLiteral("BtnShowall"))->click();
@@ -1080,13 +1105,12 @@ void TestDateien::lockedDatabaseIsTold()
     // of a preferences file not found); no count of an empty table.
     QCOMPARE(rec.shown.filter(QStringLiteral("Datenbank")),
         QStringList {QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ")
-                .arg(QDir::toNativeSeparators(db().fileName()))
+                         .arg(QDir::toNativeSeparators(db().fileName()))
             + Datenbank::heldByOtherProgramText()});
     QCOMPARE(w->model()->rowCount(), 0);
     QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: nicht gelesen"));
 
     // The lock gone, the table lists its row again.
-    QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
     other.close();
     if (when == QLatin1String("Reset")) {
         w->button(QStringLiteral("BtnShowall"))->click();
@@ -1181,7 +1205,8 @@ void TestDateien::changeElsewhereListedAgain()
     // same line of the screen (a row less above it when ascending).
     QCOMPARE(w->model()->sortColumn(), 3);
     QCOMPARE(w->model()->sortOrder(), order);
-    QCOMPARE(w->model()->text(0, 3), order == Qt::AscendingOrder ? QStringLiteral("Name 01") : QStringLiteral("Name 99"));
+    QCOMPARE(
+        w->model()->text(0, 3), order == Qt::AscendingOrder ? QStringLiteral("Name 01") : QStringLiteral("Name 99"));
     const QModelIndexList rows = w->list()->selectionModel()->selectedRows();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(w->model()->id(rows.first().row()), chosen);
@@ -1367,9 +1392,8 @@ void TestDateien::changeUnderAnotherProgramsLockKeepsTheRows()
     w->list()->selectRow(0);
     const qint64 chosen = w->model()->id(0);
     const QStringList before = listed(w);
-    SqlConnection other;
-    QVERIFY(other.open(db().fileName(), Datenbank::fileKey()));
-    QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    OtherProgram other(db().fileName(), Datenbank::fileKey());
+    QVERIFY(other.write());
     MessageSink::Recorder rec(0); // "Löschen"
     if (button == u"Löschen!")
         w->BtnDelete_Action();
@@ -1392,7 +1416,6 @@ void TestDateien::changeUnderAnotherProgramsLockKeepsTheRows()
     QCOMPARE(w->model()->id(rows.first().row()), chosen);
 
     // The other program gone: nothing was deleted, and the rows are listed.
-    QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
     other.close();
     QCOMPARE(storedRows(), before);
     QCOMPARE(listed(w), before);
@@ -1405,8 +1428,8 @@ void TestDateien::editSurvivesTheReading_data()
     QTest::addColumn<bool>("writtenWhileReading"); // Return pressed while the rows are read, else after
     QTest::addColumn<QStringList>("order"); // NachName of the first five rows and the last afterwards
     const QString last = QStringLiteral("Name %1").arg(SqlTableModel::kReadBlockRows);
-    QTest::newRow("typed while it reads") << "Bernhard" << false
-                                          << QStringList {"Aaron", "Anna", "Bernhard", "Clara", "Dora", last};
+    QTest::newRow("typed while it reads")
+        << "Bernhard" << false << QStringList {"Aaron", "Anna", "Bernhard", "Clara", "Dora", last};
     QTest::newRow("written while it reads")
         << "Zeller" << true << QStringList {"Aaron", "Anna", "Clara", "Dora", "Name 00001", "Zeller"};
 }

@@ -4,6 +4,7 @@
 // Built with the checked standard library, so a sort with a comparator that is
 // no strict order fails here.
 
+#include "../db/OtherProgram.h"
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
@@ -393,10 +394,9 @@ void TestTableEditor::changeTellsATableItCannotRead()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("C\n");
     }
-    SqlConnection other;
-    QVERIFY(other.open(m_db.fileName(), Datenbank::fileKey()));
+    OtherProgram other(m_db.fileName(), Datenbank::fileKey());
     if (locked)
-        QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QVERIFY(other.write());
     MessageSink::Recorder rec;
     bool changed = true;
     if (change == u"Löschen!") {
