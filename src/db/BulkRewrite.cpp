@@ -75,8 +75,10 @@ int DBChangeAllField11(SqlConnection& db, const QString& table, const QString& c
         progress->refresh();
     }
     if (!db.commit()) {
-        reportDatabaseError(db, QStringLiteral("Database Error: "));
+        // Rolled back before the message waits for the user.
+        const QString text = databaseErrorText(db, QStringLiteral("Database Error: "));
         db.rollback();
+        MessageSink::show(text, MessageSink::Kind::Error);
         written = 0;
     }
     progress->close();

@@ -2,6 +2,7 @@
 
 #include "core/ChartState.h"
 #include "db/Datenbank.h"
+#include "db/DisplayDatabaseError.h"
 #include "db/SqlConnection.h"
 
 namespace Datenbank {
@@ -73,8 +74,7 @@ bool UpDateGSPandGS(SqlConnection& db, const QStringList& plz, bool fontChanged)
     const bool ok = rewriteTable(db, QStringLiteral("GSP"), QStringLiteral("GSPHex"), QStringLiteral("GSP"), plz)
         && rewriteTable(db, QStringLiteral("GS"), QStringLiteral("GSHex"), QStringLiteral("GS"), plz);
     if (!ok || !db.commit()) {
-        reportDatabaseError(db);
-        db.rollback();
+        Module1::DisplayDatabaseError(db, true);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
+#include "db/DisplayDatabaseError.h"
 #include "db/GlyphCodes.h"
 #include "db/ProgressReporter.h"
 #include "db/ReadAside.h"
@@ -77,8 +78,8 @@ public:
                 // A CR at the end of the chunk may be the start of CR LF.
                 if (c == QLatin1Char('\r') && m_scan + 1 == m_buffer.size() && !m_atEnd)
                     break;
-                const qsizetype endLength
-                    = c == QLatin1Char('\r') && m_scan + 1 < m_buffer.size() && m_buffer.at(m_scan + 1) == QLatin1Char('\n')
+                const qsizetype endLength = c == QLatin1Char('\r') && m_scan + 1 < m_buffer.size()
+                        && m_buffer.at(m_scan + 1) == QLatin1Char('\n')
                     ? 2
                     : 1;
                 text = m_buffer.mid(m_start, m_scan - m_start);
@@ -216,8 +217,8 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
     // table is touched.
     if (!scan.isText() || !in.seek(0)) {
         progress->close();
-        MessageSink::show(QStringLiteral("Die Datei %1 ist keine Textdatei.").arg(info.fileName()),
-            MessageSink::Kind::Error);
+        MessageSink::show(
+            QStringLiteral("Die Datei %1 ist keine Textdatei.").arg(info.fileName()), MessageSink::Kind::Error);
         result.outcome = ImportOutcome::NotText;
         return result;
     }
@@ -265,8 +266,9 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
     auto fail = [&](ImportOutcome outcome) {
         // The progress window goes before the message comes.
         progress->close();
-        reportDatabaseError(out);
-        out.rollback();
+        // Rolled back before the message waits for the user: the file is
+        // free for the program's readings meanwhile.
+        Module1::DisplayDatabaseError(out, true);
         result.outcome = outcome;
         result.records = 0;
         return result;
@@ -306,8 +308,8 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
     }
     SqlStatement insert
         = out.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(DbSchema::quoteIdentifier(*tableName), quotedColumns.join(QLatin1Char(',')),
-                             placeholders.join(QLatin1Char(','))));
+                          .arg(DbSchema::quoteIdentifier(*tableName), quotedColumns.join(QLatin1Char(',')),
+                              placeholders.join(QLatin1Char(','))));
     if (!insert.isValid())
         return fail(ImportOutcome::Failed);
 

@@ -237,8 +237,17 @@ void TestTableImport::rejectedInsertRollsBack()
                                      "'schlecht'));INSERT INTO Streng (v) VALUES ('vorher')")));
     ProgressCapture progress;
     MessageSink::Recorder rec;
+    // The file is free again while the message waits for the user: another
+    // program could write to it then.
+    OtherProgram other(m_db.source());
+    bool freeWhileShown = false;
+    MessageSink::setShowHandler([&](const QString& text, MessageSink::Kind) {
+        rec.shown << text;
+        freeWhileShown = other.exec(QStringLiteral("BEGIN IMMEDIATE")) && other.exec(QStringLiteral("ROLLBACK"));
+    });
     const auto result = Datenbank::ImportTxt2Table(m_db, file("a\nb\nc\nd\nschlecht\nf\n"), QStringLiteral("Streng"));
     QCOMPARE(result.outcome, Datenbank::ImportOutcome::Failed);
+    QVERIFY(freeWhileShown);
     QCOMPARE(rec.shown.size(), 1);
     QVERIFY(rec.shown.first().startsWith(QStringLiteral("Database Fehler: 19\n\n")));
     QCOMPARE(rows(m_db, QStringLiteral("SELECT v FROM Streng")), QStringList {QStringLiteral("vorher")});
@@ -279,8 +288,7 @@ void TestTableImport::fullDiskKeepsTheTable()
             Datenbank::ImportTxt2Table(db, places, QStringLiteral("Orte")).outcome, Datenbank::ImportOutcome::Failed);
         QVERIFY(vfs.refusedWrites() > 0);
         QCOMPARE(rec.shown.size(), 1);
-        QVERIFY2(
-            rec.shown.first().startsWith(QStringLiteral("Database Fehler: 13\n\nDer Datenträger ist voll")),
+        QVERIFY2(rec.shown.first().startsWith(QStringLiteral("Database Fehler: 13\n\nDer Datenträger ist voll")),
             qPrintable(rec.shown.first()));
         QVERIFY(!db.inTransaction());
         QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Orte")), 0);
@@ -339,8 +347,8 @@ void TestTableImport::workOnAThreadLeavesTheCallersConnection()
         // The table was counted and its numbers read: 2 is taken, Carla gets
         // the first free number after the 2 rows and her own, 4.
         QCOMPARE(rec.asked.size(), 1);
-        QCOMPARE(scalar(m_db, QStringLiteral("SELECT HRecNr FROM Horoskope WHERE VorName = 'Carla'")),
-            QStringLiteral("4"));
+        QCOMPARE(
+            scalar(m_db, QStringLiteral("SELECT HRecNr FROM Horoskope WHERE VorName = 'Carla'")), QStringLiteral("4"));
     } else {
         QVERIFY(m_db.exec(QStringLiteral("DROP INDEX ") + QLatin1String(DbSchema::kHoroskopeNumberIndex)));
         Datenbank::state().indexRoomNoted = -1;
@@ -399,7 +407,8 @@ void TestTableImport::binaryFileIsRefused()
     const QString path = file(bytes);
     const auto result = Datenbank::ImportTxt2Table(m_db, path, QStringLiteral("ZeitZonen"));
     QCOMPARE(result.outcome, Datenbank::ImportOutcome::NotText);
-    QCOMPARE(rec.shown, QStringList {QStringLiteral("Die Datei %1 ist keine Textdatei.").arg(QFileInfo(path).fileName())});
+    QCOMPARE(
+        rec.shown, QStringList {QStringLiteral("Die Datei %1 ist keine Textdatei.").arg(QFileInfo(path).fileName())});
     QCOMPARE(DbSchema::rowCount(m_db, QStringLiteral("ZeitZonen")), before);
     QVERIFY(!m_db.inTransaction());
     QCOMPARE(progress.log.closed, 1);
@@ -432,8 +441,7 @@ void TestTableImport::refusalClosesProgressFirst()
     ProgressCapture progress;
     MessageSink::Recorder rec;
     QList<int> closedAtMessage;
-    MessageSink::setShowHandler(
-        [&](const QString&, MessageSink::Kind) { closedAtMessage << progress.log.closed; });
+    MessageSink::setShowHandler([&](const QString&, MessageSink::Kind) { closedAtMessage << progress.log.closed; });
     const auto result = Datenbank::ImportTxt2Table(m_db, path, table);
     QCOMPARE(int(result.outcome), outcome);
     QCOMPARE(closedAtMessage, QList<int> {1});
