@@ -8,16 +8,16 @@
 #include "text/PageFormat.h"
 #include "text/TextFiles.h"
 #include "text/TextSearch.h"
-#include "text/TextTemplates.h"
 #include "text/TextSink.h"
+#include "text/TextTemplates.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPageSize>
-#include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTest>
 
 class TstTextWindowLogic : public QObject {
     Q_OBJECT
@@ -73,23 +73,6 @@ const QStringList kSigns
 
 }
 
-void TstTextWindowLogic::commentHeader()
-{
-    EingRecord e;
-    e[EingField::VorName] = QStringLiteral("Vor ");
-    e[EingField::NachName] = QStringLiteral("Nach  ");
-    e[EingField::GebDatum] = QStringLiteral("24.12.1985");
-    e[EingField::GebZeit] = QStringLiteral("06:15:00");
-    e[EingField::Land] = QStringLiteral("A");
-    e[EingField::ZZ] = QStringLiteral("MEZ -1");
-    e[EingField::OrtName] = QStringLiteral("Wien");
-    e[EingField::OrtLaenge] = QStringLiteral("16.22.00  O");
-    e[EingField::OrtBreite] = QStringLiteral("48.13.00  N");
-    e[EingField::HTitel] = QStringLiteral("Radix");
-    QCOMPARE(CommentHeader::forEntry(e),
-        QStringLiteral("Vor Nach\n24.12.1985\n06:15:00\nA, MEZ -1\nWien, 16.22.00  O, 48.13.00  N\nRadix\n\n"));
-}
-
 namespace {
 
 // Wien, 24.12.1985 at `time`.
@@ -109,6 +92,16 @@ EingRecord wien(const QString& time, const QString& date = QStringLiteral("24.12
     return e;
 }
 
+}
+
+void TstTextWindowLogic::commentHeader()
+{
+    // The names' blanks do not reach the header.
+    EingRecord e = wien(QStringLiteral("06:15:00"));
+    e[EingField::VorName] = QStringLiteral("Vor ");
+    e[EingField::NachName] = QStringLiteral("Nach  ");
+    QCOMPARE(CommentHeader::forEntry(e),
+        QStringLiteral("Vor Nach\n24.12.1985\n06:15:00\nA, MEZ -1\nWien, 16.22.00  O, 48.13.00  N\nRadix\n\n"));
 }
 
 void TstTextWindowLogic::commentHeaderRenewed_data()
@@ -162,11 +155,16 @@ void TstTextWindowLogic::savedNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("rtfName");
     QTest::addColumn<bool>("namesRtf");
-    QTest::newRow("two dots") << "Mars.Venus.txt" << "Mars.rtf" << false;
-    QTest::newRow("rtf") << "Brief.rtf" << "Brief.rtf" << true;
-    QTest::newRow("rtf in capitals") << "Brief.RTF" << "Brief.rtf" << true;
-    QTest::newRow("no dot") << "Vendrakollo: Textfenster" << "Vendrakollo: Textfenster.rtf" << false;
-    QTest::newRow("rtf second of three") << "a.rtf.txt" << "a.rtf" << true;
+    QTest::newRow("two dots") << "Mars.Venus.txt"
+                              << "Mars.rtf" << false;
+    QTest::newRow("rtf") << "Brief.rtf"
+                         << "Brief.rtf" << true;
+    QTest::newRow("rtf in capitals") << "Brief.RTF"
+                                     << "Brief.rtf" << true;
+    QTest::newRow("no dot") << "Vendrakollo: Textfenster"
+                            << "Vendrakollo: Textfenster.rtf" << false;
+    QTest::newRow("rtf second of three") << "a.rtf.txt"
+                                         << "a.rtf" << true;
 }
 
 void TstTextWindowLogic::savedNames()
@@ -222,8 +220,8 @@ void TstTextWindowLogic::textBlock_data()
     QTest::newRow("no setup") << false << QSizeF() << QMarginsF() << QRectF(36, 36, 528, 744);
     // A printable area of 612 x 792 at (0, 0): a page of 576 x 756.
     QTest::newRow("612 x 792 printable") << true << QSizeF(612, 792) << QMarginsF() << QRectF(36, 36, 528, 708);
-    QTest::newRow("margins move the block") << true << QSizeF(612, 812) << QMarginsF(10, 20, 0, 0)
-                                            << QRectF(46, 56, 518, 708);
+    QTest::newRow("margins move the block")
+        << true << QSizeF(612, 812) << QMarginsF(10, 20, 0, 0) << QRectF(46, 56, 518, 708);
 }
 
 void TstTextWindowLogic::textBlock()
@@ -239,8 +237,8 @@ void TstTextWindowLogic::textBlock()
     QCOMPARE(PageFormat::textBlock(setup), block);
     const QSizeF onPaper = withSetup ? paper : QSizeF(595, 842);
     const QMarginsF m = PageFormat::marginsFor(onPaper, block);
-    QCOMPARE(QRectF(QPointF(m.left(), m.top()), QPointF(onPaper.width() - m.right(), onPaper.height() - m.bottom())),
-        block);
+    QCOMPARE(
+        QRectF(QPointF(m.left(), m.top()), QPointF(onPaper.width() - m.right(), onPaper.height() - m.bottom())), block);
 }
 
 void TstTextWindowLogic::textSink()
@@ -267,22 +265,34 @@ void TstTextWindowLogic::search_data()
     QTest::addColumn<int>("selStart");
     QTest::addColumn<int>("selLength");
     // An empty replacement column means: only find.
-    QTest::newRow("replacement holds the search") << "aaa" << "a" << "ba" << true << 0 << false << "bababa" << 3 << 0
-                                                  << 0;
-    QTest::newRow("from the middle") << "Mond mond MOND" << "mond" << "Sonne" << true << 4 << false
-                                     << "Mond Sonne Sonne" << 2 << 0 << 0;
-    QTest::newRow("second pass") << "Mond Sonne Sonne" << "mond" << "Sonne" << true << 0 << false
-                                 << "Sonne Sonne Sonne" << 1 << 0 << 0;
-    QTest::newRow("one replaced") << "ab ab" << "AB" << "x" << false << 0 << false << "x ab" << 1 << 1 << 0;
-    QTest::newRow("find at start") << "ab ab" << "ab" << "" << false << 0 << false << "ab ab" << 1 << 0 << 2;
-    QTest::newRow("find next") << "ab ab" << "ab" << "" << false << 1 << false << "ab ab" << 1 << 3 << 2;
-    QTest::newRow("find none: caret to start") << "ab ab" << "ab" << "" << false << 4 << false << "ab ab" << 0 << 0
-                                               << 0;
+    QTest::newRow("replacement holds the search") << "aaa"
+                                                  << "a"
+                                                  << "ba" << true << 0 << false << "bababa" << 3 << 0 << 0;
+    QTest::newRow("from the middle") << "Mond mond MOND"
+                                     << "mond"
+                                     << "Sonne" << true << 4 << false << "Mond Sonne Sonne" << 2 << 0 << 0;
+    QTest::newRow("second pass") << "Mond Sonne Sonne"
+                                 << "mond"
+                                 << "Sonne" << true << 0 << false << "Sonne Sonne Sonne" << 1 << 0 << 0;
+    QTest::newRow("one replaced") << "ab ab"
+                                  << "AB"
+                                  << "x" << false << 0 << false << "x ab" << 1 << 1 << 0;
+    QTest::newRow("find at start") << "ab ab"
+                                   << "ab"
+                                   << "" << false << 0 << false << "ab ab" << 1 << 0 << 2;
+    QTest::newRow("find next") << "ab ab"
+                               << "ab"
+                               << "" << false << 1 << false << "ab ab" << 1 << 3 << 2;
+    QTest::newRow("find none: caret to start") << "ab ab"
+                                               << "ab"
+                                               << "" << false << 4 << false << "ab ab" << 0 << 0 << 0;
     QTest::newRow("umlaut any case") << QString::fromUtf8("ÖL öl") << QString::fromUtf8("öl") << "x" << true << 0
                                      << false << "x x" << 2 << 0 << 0;
     QTest::newRow("exact case") << QString::fromUtf8("√Ñ") << QString::fromUtf8("√ñ") << "x" << true << 0 << true
                                 << QString::fromUtf8("√Ñ") << 0 << 0 << 0;
-    QTest::newRow("empty search") << "abc" << "" << "x" << true << 0 << false << "abc" << 0 << 0 << 0;
+    QTest::newRow("empty search") << "abc"
+                                  << ""
+                                  << "x" << true << 0 << false << "abc" << 0 << 0 << 0;
 }
 
 void TstTextWindowLogic::search()
@@ -415,8 +425,8 @@ void TstTextWindowLogic::templateList()
 void TstTextWindowLogic::templateFolder()
 {
     QTemporaryDir dir;
-    QCOMPARE(TextTemplates::interpretationFolder(QString(), dir.path()),
-        dir.filePath("VendrakolloDoks/AstroTextFiles"));
+    QCOMPARE(
+        TextTemplates::interpretationFolder(QString(), dir.path()), dir.filePath("VendrakolloDoks/AstroTextFiles"));
     QCOMPARE(TextTemplates::interpretationFolder("/eigene/Texte", dir.path()), QStringLiteral("/eigene/Texte"));
     // Made beneath an absolute folder that exists, never elsewhere.
     QCOMPARE(TextTemplates::subFolder(dir.path(), "Vorlagen"), QDir(dir.path()).filePath("Vorlagen"));
@@ -511,9 +521,8 @@ void TstTextWindowLogic::sizeRefusal_data()
     constexpr qint64 mb = 1024 * 1024;
     QTest::newRow("at the limit") << 2 * mb << QString();
     // One byte over: said as more than the limit, not as the limit itself.
-    QTest::newRow("one byte over") << 2 * mb + 1
-                                   << QString::fromUtf8(
-                                          "Die Datei „f.txt“ ist 2,1 MB groß. Das Textfenster öffnet Dateien bis 2,0 MB.");
+    QTest::newRow("one byte over") << 2 * mb
+            + 1 << QString::fromUtf8("Die Datei „f.txt“ ist 2,1 MB groß. Das Textfenster öffnet Dateien bis 2,0 MB.");
     QTest::newRow("larger") << 3 * mb + mb / 2
                             << QString::fromUtf8(
                                    "Die Datei „f.txt“ ist 3,5 MB groß. Das Textfenster öffnet Dateien bis 2,0 MB.");
