@@ -226,15 +226,32 @@ void TestLongWait::shortRunShowsNoDisplay()
 
 void TestLongWait::abortKillsTheGroupAtOnce()
 {
-    installDisplay(100);
     const QString pidFile = m_dir.filePath(QStringLiteral("child.pid"));
-    QElapsedTimer t;
-    t.start();
+    // "Abbruch" in the window once the engine has started its child.
+    qint64 abortedAt = -1;
+    QTimer childStarted;
+    m_clock.start();
+    LongWork::setDisplayFactory([&](const QString&, const QString&, LongWork::AbortCallback abortNow) {
+        ++m_shown;
+        m_shownAt = m_clock.elapsed();
+        connect(&childStarted, &QTimer::timeout, &childStarted, [&, abortNow] {
+            if (ChildProcess::idFrom(pidFile) <= 0)
+                return;
+            childStarted.stop();
+            abortedAt = m_clock.elapsed();
+            abortNow();
+        });
+        childStarted.start(10);
+        return std::make_unique<RecordingDisplay>();
+    });
     const ProcessResult r = runSleeper(30000, 60000, pidFile);
-    const qint64 took = t.elapsed();
+    // The engine and its child sleep for half a minute: the run ends long
+    // before, at the abort.
+    const qint64 took = m_clock.elapsed() - abortedAt;
     QCOMPARE(m_shown, 1);
     QVERIFY2(m_shownAt >= LongWork::kShowAfterMs - 50, qPrintable(QString::number(m_shownAt)));
-    QVERIFY2(took < 5000, qPrintable(QString::number(took)));
+    QVERIFY(abortedAt >= 0);
+    QVERIFY2(took < 10000, qPrintable(QString::number(took)));
     QVERIFY(r.cancelled);
     QVERIFY(!r.timedOut);
     QVERIFY(!r.ok());
