@@ -46,9 +46,12 @@ function(vk_add_test name)
   file(MAKE_DIRECTORY ${home} ${runtime})
   file(CHMOD ${runtime} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   add_test(NAME ${name} COMMAND ${name})
+  # CTest's TIMEOUT bounds a test; Qt Test's own watchdog (300 s) stays out of
+  # it: on a loaded machine it can miss a function's start and end a test whose
+  # function has run for a moment only.
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 600
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_RUNTIME_DIR=${runtime};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=900000;QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_RUNTIME_DIR=${runtime};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 
 # vk_add_fuzz_target(<name> SOURCES ... LIBS ... SEEDS <folder under tests/data>):
