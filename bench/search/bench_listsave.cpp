@@ -125,22 +125,27 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
         list = nullptr;
     };
-    // Not measured: warms the caches.
-    if (!save())
+    // Not measured: warms the caches, a save with the list closed and one
+    // with it open (the list's first reading and the first save after it).
+    BenchVerdict::Figure afterFirstMb;
+    if (!save() || !openList())
         return 2;
+    afterFirstMb = BenchSupport::residentMb();
+    if (!save() || !caughtUp())
+        return 2;
+    closeList();
+    listDialogMs.clear();
+    closedDialogMs.clear();
 
     // A save with the list open against one with it closed.
     std::vector<BenchVerdict::Round> openRounds;
     QList<double> openMs, closedMs;
-    BenchVerdict::Figure afterFirstMb;
     for (int round = 0; round < rounds; ++round) {
         BenchVerdict::Round r;
         const auto closedSide = [&] { r.theirs = save(); };
         const auto openSide = [&] {
             if (!openList())
                 return;
-            if (!afterFirstMb)
-                afterFirstMb = BenchSupport::residentMb();
             StallMeter meter;
             meter.start();
             const BenchVerdict::Figure ms = save();

@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -106,8 +108,12 @@ private:
             m_work.pop_front();
             hold.unlock();
             work();
-            // What the work holds goes before the next is taken.
+            // What the work holds goes before the next is taken, and the heap
+            // gives back what it freed: a reading of a million rows leaves
+            // megabytes free in its thread's own heap, which would stay with
+            // the process for the run.
             work = nullptr;
+            malloc_trim(0);
             hold.lock();
         }
     }
