@@ -764,7 +764,7 @@ AsideOpens asideOpens(const QString& aside)
         return {};
     SqlConnection probe;
     if (probe.openReadOnly(aside, fileKey()))
-        return {holdsProgramTables(probe), true};
+        return {holdsProgramTables(probe) == true, true};
     return {false, openFailureReport(probe).opens};
 }
 

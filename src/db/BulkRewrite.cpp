@@ -12,10 +12,13 @@ int DBChangeAllField11(SqlConnection& db, const QString& table, const QString& c
     const QString& targetColumn, const QString& conditionValue, const QString& newValue)
 {
     std::unique_ptr<ProgressReporter> progress = Progress::create();
-    const auto t = DbSchema::tableName(db, table);
-    const auto cond = t ? DbSchema::columnName(db, *t, conditionColumn) : std::nullopt;
-    const auto target = t ? DbSchema::columnName(db, *t, targetColumn) : std::nullopt;
+    const DbSchema::Name t = DbSchema::tableName(db, table);
+    const DbSchema::Name cond = t ? DbSchema::columnName(db, *t, conditionColumn) : DbSchema::Name();
+    const DbSchema::Name target = cond ? DbSchema::columnName(db, *t, targetColumn) : DbSchema::Name();
     if (!cond || !target) {
+        // The schema not read is a failure to tell; a column not there leaves nothing to write.
+        if (t.notRead() || cond.notRead() || target.notRead())
+            reportDatabaseError(db, QStringLiteral("Database Error: "));
         progress->close();
         return 0;
     }
@@ -28,14 +31,17 @@ int DBChangeAllField11(SqlConnection& db, const QString& table, const QString& c
     {
         SqlStatement sel
             = db.prepare(QStringLiteral("SELECT ID, %1 FROM %2 WHERE %3 = '' AND %1 = ?").arg(qcond, qt, qtarget));
-        if (!sel.isValid() || !sel.bind(1, conditionValue.trimmed())) {
-            progress->close();
-            return 0;
-        }
-        while (sel.next()) {
+        bool ok = sel.isValid() && sel.bind(1, conditionValue.trimmed());
+        while (ok && sel.next()) {
             if (ids.isEmpty())
                 firstCondition = sel.text(1);
             ids << sel.int64(0);
+        }
+        // Not read: told, not taken for no row to change.
+        if (!ok || sel.lastStep() == SqlStatement::Step::Error) {
+            reportDatabaseError(db, QStringLiteral("Database Error: "));
+            progress->close();
+            return 0;
         }
     }
     // The first row must carry the value as given (blanks included).
@@ -89,9 +95,10 @@ int ChangeFlagsTo0(SqlConnection& db, const QString& table, const QString& colum
 {
     Q_UNUSED(columnName);
     std::unique_ptr<ProgressReporter> progress = Progress::create();
-    const auto t = DbSchema::tableName(db, table);
-    const QStringList columns = t ? DbSchema::columnNames(db, *t) : QStringList();
-    if (!t || columnPosition < 2 || columnPosition > columns.size()) {
+    const DbSchema::Name t = DbSchema::tableName(db, table);
+    const DbSchema::Names found = t ? DbSchema::columnNames(db, *t) : DbSchema::Names();
+    const QStringList& columns = *found;
+    if (!found || columnPosition < 2 || columnPosition > columns.size()) {
         MessageSink::show(QStringLiteral("Die Korrektur der Flags hat nicht geklappt."), MessageSink::Kind::Error);
         progress->close();
         return -1;

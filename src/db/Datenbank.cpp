@@ -200,7 +200,19 @@ SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bo
         return SqlConnection();
     }
     const QString shown = QDir::toNativeSeparators(file);
-    state().kDbSchemaVersion = ReadDatabaseVariable(db, QStringLiteral("schema_version"));
+    const std::optional<qint64> version = ReadDatabaseVariable(db, QStringLiteral("schema_version"));
+    if (!version) {
+        // Not read (another program has taken the file since the check): no
+        // upgrade on a version guessed, said as a check that could not be made.
+        const IntegrityReport unread = openFailureReport(db);
+        db.close();
+        if (damage)
+            *damage = unread;
+        else
+            MessageSink::show(uncheckedText(file, unread), MessageSink::Kind::Error);
+        return SqlConnection();
+    }
+    state().kDbSchemaVersion = *version;
     if (state().kDbSchemaVersion > state().kAppSchemaVersion) {
         // Written by a newer program: opened as it is, its version never lowered.
         MessageSink::show(QStringLiteral("Die Datenbank %1 stammt aus einer neueren Programmversion (Version %2). "
@@ -230,7 +242,7 @@ SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bo
     return db;
 }
 
-bool holdsProgramTables(SqlConnection& db)
+std::optional<bool> holdsProgramTables(SqlConnection& db)
 {
     return DbSchema::holdsProgramSchema(db);
 }
@@ -241,7 +253,7 @@ bool holdsDatabaseSchema(const QString& file)
     if (!info.isFile() || info.size() == 0)
         return false;
     SqlConnection db;
-    return db.open(file, fileKey()) && holdsProgramTables(db);
+    return db.open(file, fileKey()) && holdsProgramTables(db) == true;
 }
 
 bool writeSchemaVersion(SqlConnection& db, qint64 version)
@@ -259,8 +271,10 @@ bool writeSchemaVersion(SqlConnection& db, qint64 version)
             QStringLiteral("CREATE TABLE IF NOT EXISTS Variablen (ID Integer NOT NULL PRIMARY KEY, schema_version "
                            "integer, schema_compatible integer)")))
         return fail();
-    const qint64 stored = ReadDatabaseVariable(db, QStringLiteral("schema_version"));
-    if (stored > version) {
+    const std::optional<qint64> stored = ReadDatabaseVariable(db, QStringLiteral("schema_version"));
+    if (!stored)
+        return fail();
+    if (*stored > version) {
         // A newer program's file keeps its version.
         db.rollback();
         return true;
@@ -272,7 +286,7 @@ bool writeSchemaVersion(SqlConnection& db, qint64 version)
         columns << QStringLiteral("schema_compatible");
     // Already there: nothing is written, so opening a current file leaves it
     // as it was (and its check at the start stands for the quit).
-    if (stored == version
+    if (*stored == version
         && (!hasCompatible || ReadDatabaseVariable(db, QStringLiteral("schema_compatible")) == version)) {
         db.rollback();
         return true;
@@ -326,8 +340,8 @@ bool CheckDbEmpty(const std::function<void()>& openTableEditor)
 bool SetDatabaseVariable(
     SqlConnection& db, const QString& table, const QString& column, const QVariant& value, const QString& condition)
 {
-    const auto t = DbSchema::tableName(db, table);
-    const auto c = t ? DbSchema::columnName(db, *t, column) : std::nullopt;
+    const DbSchema::Name t = DbSchema::tableName(db, table);
+    const DbSchema::Name c = t ? DbSchema::columnName(db, *t, column) : DbSchema::Name();
     if (!c)
         return false;
     SqlStatement st = db.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
@@ -335,16 +349,18 @@ bool SetDatabaseVariable(
     return st.isValid() && st.bind(1, value) && st.exec();
 }
 
-qint64 ReadDatabaseVariable(SqlConnection& db, const QString& name)
+std::optional<qint64> ReadDatabaseVariable(SqlConnection& db, const QString& name)
 {
-    const auto c = DbSchema::columnName(db, QStringLiteral("Variablen"), name);
+    const DbSchema::Name c = DbSchema::columnName(db, QStringLiteral("Variablen"), name);
     if (!c)
-        return 0;
+        return c.notRead() ? std::nullopt : std::optional<qint64>(0);
     SqlStatement st
         = db.prepare(QStringLiteral("SELECT %1 FROM Variablen ORDER BY ID LIMIT 1").arg(DbSchema::quoteIdentifier(*c)));
-    if (!st.next())
-        return 0;
-    return st.int64(0);
+    if (st.next())
+        return st.int64(0);
+    if (!st.isValid() || st.lastStep() == SqlStatement::Step::Error)
+        return std::nullopt;
+    return 0;
 }
 
 bool DbAddField(SqlConnection& db, const QString& table, const QString& columnDefinition)
@@ -356,7 +372,11 @@ bool DbAddField(SqlConnection& db, const QString& table, const QString& columnDe
     // "Name Type": a plain name and a type made of letters and blanks.
     static const QRegularExpression form(QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)\\s+([A-Za-z][A-Za-z ]*?)\\s*$"));
     const auto match = form.match(columnDefinition);
-    const auto t = DbSchema::tableName(db, table);
+    const DbSchema::Name t = DbSchema::tableName(db, table);
+    if (t.notRead()) {
+        MessageSink::show(databaseErrorText(db), MessageSink::Kind::Error);
+        return false;
+    }
     if (!match.hasMatch() || !t) {
         MessageSink::show(QStringLiteral("Die Spalte \"%1\" kann der Tabelle \"%2\" nicht angefügt werden.")
                               .arg(columnDefinition, table),
@@ -511,9 +531,12 @@ bool DBVacuum(SqlConnection& db, const QString& table, Renumbering* renumbered)
             MessageSink::Kind::Error);
         return false;
     }
-    const auto t = DbSchema::tableName(db, table);
-    if (!t)
+    const DbSchema::Name t = DbSchema::tableName(db, table);
+    if (!t) {
+        if (t.notRead())
+            Module1::DisplayDatabaseError(db, true);
         return false;
+    }
     // The compaction's copy of the file goes into a folder with room for it.
     const QString file = db.source().path;
     const TempRoom::Choice room
@@ -568,9 +591,16 @@ bool DBVacuum(SqlConnection& db, const QString& table, Renumbering* renumbered)
 bool UpdateCellValue(SqlConnection& db, const QString& table, qint64 id, const QString& column, const QString& value,
     const QString& secondColumn, const QString& secondValue, const RowCheck& stillShown, QStringList* stored)
 {
-    const auto t = DbSchema::tableName(db, table);
-    const auto c = t ? DbSchema::columnName(db, *t, column) : std::nullopt;
-    const auto c2 = (t && !secondColumn.isEmpty()) ? DbSchema::columnName(db, *t, secondColumn) : std::nullopt;
+    const DbSchema::Name t = DbSchema::tableName(db, table);
+    const DbSchema::Name c = t ? DbSchema::columnName(db, *t, column) : DbSchema::Name();
+    const DbSchema::Name c2
+        = (c && !secondColumn.isEmpty()) ? DbSchema::columnName(db, *t, secondColumn) : DbSchema::Name();
+    // The schema not read (another program holds the file): told as the
+    // change refused, not as a column missing.
+    if (t.notRead() || c.notRead() || c2.notRead()) {
+        Module1::DisplayDatabaseError(db, true);
+        return false;
+    }
     if (!c || (!secondColumn.isEmpty() && !c2)) {
         MessageSink::show(QStringLiteral("Die Spalte \"%1\" gibt es in der Tabelle \"%2\" nicht.")
                               .arg(c ? secondColumn : column, table),

@@ -95,8 +95,9 @@ SqlConnection ConnectToDatabase(
 bool holdsDatabaseSchema(const QString& file);
 // True when the open connection's file holds the program's tables and their
 // columns (DbSchema::holdsProgramSchema): a file of another program, or one
-// with only some of the tables, is none of the program's.
-bool holdsProgramTables(SqlConnection& db);
+// with only some of the tables, is none of the program's. Nothing when its
+// schema could not be read (another program's lock, say).
+std::optional<bool> holdsProgramTables(SqlConnection& db);
 
 // Writes the schema version into the first row of Variablen (the table and
 // the row are made when missing) and reads it back, in one transaction. A
@@ -115,8 +116,8 @@ bool CheckDbEmpty(const std::function<void()>& openTableEditor = {});
 bool SetDatabaseVariable(
     SqlConnection& db, const QString& table, const QString& column, const QVariant& value, const QString& condition);
 // The value of column `name` in the first row of Variablen; 0 when there is
-// no such table, column or row.
-qint64 ReadDatabaseVariable(SqlConnection& db, const QString& name);
+// no such table, column or row; nothing when it could not be read.
+std::optional<qint64> ReadDatabaseVariable(SqlConnection& db, const QString& name);
 
 // Adds a column, given as "Name Type" (such as "Flags Integer"), to the table.
 // Reports a failure to the user.

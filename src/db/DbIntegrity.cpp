@@ -141,8 +141,14 @@ IntegrityReport checkFile(
     SqlConnection db;
     if (!db.openReadOnly(file, fileKey(), vfs))
         return openFailureReport(db);
-    if (needTables && !holdsProgramTables(db))
-        return IntegrityReport {false, QStringLiteral("Die Datei enthält keine Tabelle dieses Programms.")};
+    if (needTables) {
+        const std::optional<bool> ours = holdsProgramTables(db);
+        // Not read (held locked by another program): not checked, said as such.
+        if (!ours)
+            return openFailureReport(db);
+        if (!*ours)
+            return IntegrityReport {false, QStringLiteral("Die Datei enthält keine Tabelle dieses Programms.")};
+    }
     // Stopped before the check began: the caller sees stop.stopped().
     if (!stop.enter(db))
         return IntegrityReport {false, QString(), true, true, SQLITE_INTERRUPT};
@@ -179,7 +185,7 @@ Examined examineBackup(
     Examined e;
     const QFileInfo info(file);
     SqlConnection db;
-    if (!info.isFile() || info.size() == 0 || !db.openReadOnly(file, fileKey(), vfs) || !holdsProgramTables(db))
+    if (!info.isFile() || info.size() == 0 || !db.openReadOnly(file, fileKey(), vfs) || holdsProgramTables(db) != true)
         return e;
     if (!stop.enter(db))
         return e;

@@ -102,16 +102,24 @@ bool earlierFormAllows(qint64 version, const QString& table, const QString& colu
 
 }
 
-bool holdsProgramSchema(SqlConnection& db)
+std::optional<bool> holdsProgramSchema(SqlConnection& db)
 {
     qint64 version = 0;
-    if (hasColumn(db, QStringLiteral("Variablen"), QStringLiteral("schema_version"))) {
+    const Name versionColumn = columnName(db, QStringLiteral("Variablen"), QStringLiteral("schema_version"));
+    if (versionColumn.notRead())
+        return std::nullopt;
+    if (versionColumn) {
         SqlStatement st = db.prepare(QStringLiteral("SELECT schema_version FROM Variablen ORDER BY ID LIMIT 1"));
         if (st.next())
             version = st.int64(0);
+        else if (!st.isValid() || st.lastStep() == SqlStatement::Step::Error)
+            return std::nullopt;
     }
     for (const TableColumns& wanted : tableColumns()) {
-        const QStringList found = columnNames(db, wanted.table);
+        const Names columns = columnNames(db, wanted.table);
+        if (columns.notRead())
+            return std::nullopt;
+        const QStringList& found = *columns;
         if (found.isEmpty()) {
             if (earlierFormAllows(version, wanted.table))
                 continue;
@@ -187,40 +195,49 @@ const QStringList& horoskopeColumns()
     return columns;
 }
 
-std::optional<QString> tableName(SqlConnection& db, const QString& table)
+Name tableName(SqlConnection& db, const QString& table)
 {
     SqlStatement st
         = db.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
-    if (!st.isValid() || !st.bind(1, table.trimmed()) || !st.next())
-        return std::nullopt;
-    return st.text(0);
+    // The statement reads only the schema: one that does not compile or step
+    // could not read it.
+    if (!st.isValid() || !st.bind(1, table.trimmed()))
+        return Name::unread();
+    if (st.next())
+        return Name(st.text(0));
+    return st.lastStep() == SqlStatement::Step::Error ? Name::unread() : Name();
 }
 
-QStringList columnNames(SqlConnection& db, const QString& table)
+Names columnNames(SqlConnection& db, const QString& table)
 {
-    const auto name = tableName(db, table);
+    const Name name = tableName(db, table);
     if (!name)
-        return {};
+        return name.notRead() ? Names::unread() : Names();
     QStringList columns;
     SqlStatement st = db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(*name)));
     while (st.next())
         columns << st.text(1);
-    return columns;
+    if (!st.isValid() || st.lastStep() == SqlStatement::Step::Error)
+        return Names::unread();
+    return Names(columns);
 }
 
-std::optional<QString> columnName(SqlConnection& db, const QString& table, const QString& column)
+Name columnName(SqlConnection& db, const QString& table, const QString& column)
 {
+    const Names columns = columnNames(db, table);
+    if (!columns)
+        return columns.notRead() ? Name::unread() : Name();
     const QString wanted = column.trimmed();
-    for (const QString& c : columnNames(db, table)) {
+    for (const QString& c : *columns) {
         if (c.compare(wanted, Qt::CaseInsensitive) == 0)
-            return c;
+            return Name(c);
     }
-    return std::nullopt;
+    return Name();
 }
 
 bool hasColumn(SqlConnection& db, const QString& table, const QString& column)
 {
-    return columnName(db, table, column).has_value();
+    return bool(columnName(db, table, column));
 }
 
 QString quoteIdentifier(const QString& name)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 class SqlConnection;
 
@@ -53,19 +54,56 @@ constexpr qint64 kLastWithFormerCountryNames = 20170824;
 // that table, which is then allowed too) may lack what the upgrade adds to it
 // or carry the former names the upgrade renames (see above). Laender may name
 // its sixth column Raw in place of UTC at every version: the upgrade of the
-// oldest files makes it so and keeps it.
-bool holdsProgramSchema(SqlConnection& db);
+// oldest files makes it so and keeps it. Nothing when the schema could not
+// be read.
+std::optional<bool> holdsProgramSchema(SqlConnection& db);
 
 // "ID" and the 35 further columns of Horoskope, in schema order.
 const QStringList& horoskopeColumns();
 
+// What a lookup in the schema found: the names as the schema spells them, or
+// none (no such table or column), or nothing known because the schema could
+// not be read (another program's lock, a read error; the connection's error
+// tells which). The last is never an answer about the file's tables: a caller
+// tells it as a failed read, and changes nothing it would change for a name
+// that is not there.
+template <typename T> class Found {
+public:
+    // No such name.
+    Found() = default;
+    explicit Found(T names)
+        : m_names(std::move(names))
+        , m_found(true)
+    {
+    }
+    // The schema could not be read.
+    static Found unread()
+    {
+        Found f;
+        f.m_notRead = true;
+        return f;
+    }
+    explicit operator bool() const { return m_found; }
+    const T& operator*() const { return m_names; }
+    const T* operator->() const { return &m_names; }
+    bool notRead() const { return m_notRead; }
+
+private:
+    T m_names {};
+    bool m_found = false;
+    bool m_notRead = false;
+};
+using Name = Found<QString>;
+using Names = Found<QStringList>;
+
 // The table's name as the schema spells it (names compare without regard to
-// letter case), or nothing when there is no such table.
-std::optional<QString> tableName(SqlConnection& db, const QString& table);
-// Column names of the table in schema order ("ID" first); empty when unknown.
-QStringList columnNames(SqlConnection& db, const QString& table);
-// The column's name as the schema spells it, or nothing.
-std::optional<QString> columnName(SqlConnection& db, const QString& table, const QString& column);
+// letter case).
+Name tableName(SqlConnection& db, const QString& table);
+// Column names of the table in schema order ("ID" first).
+Names columnNames(SqlConnection& db, const QString& table);
+// The column's name as the schema spells it.
+Name columnName(SqlConnection& db, const QString& table, const QString& column);
+// True when the column is there; false when not or not read (notRead tells).
 bool hasColumn(SqlConnection& db, const QString& table, const QString& column);
 
 // "name" with embedded quotes doubled, for use as an SQL identifier.

@@ -243,10 +243,13 @@ std::optional<QStringList> stillStored(SqlConnection& db, const StoredNames& sho
     return cells;
 }
 
-StoredNames listedNames(const SqlTableModel& list, int row)
+std::optional<StoredNames> listedNames(const SqlTableModel& list, int row, QString* why)
 {
+    const std::optional<QStringList> cells = list.cells(row, why);
+    if (!cells)
+        return std::nullopt;
     // Columns 1 to 3: HRecNr, VorName, NachName (DbSchema::horoskopeColumns).
-    return {list.text(row, 2), list.text(row, 3), list.id(row), list.text(row, 1)};
+    return StoredNames {cells->value(2), cells->value(3), list.id(row), cells->value(1)};
 }
 
 }

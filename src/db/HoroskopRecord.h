@@ -76,7 +76,8 @@ std::optional<QList<StoredNames>> namesOfHRecNr(SqlConnection& db, qint64 nr);
 // then acts on the ID.
 std::optional<QStringList> stillStored(SqlConnection& db, const StoredNames& shown);
 // The ID, record number and names a list of all columns of Horoskope (column
-// 0 the ID) shows in `row`, as stillStored takes them.
-StoredNames listedNames(const SqlTableModel& list, int row);
+// 0 the ID) shows in `row`, as stillStored takes them; nothing when the row
+// could not be read (another program holds the file), `why` then telling why.
+std::optional<StoredNames> listedNames(const SqlTableModel& list, int row, QString* why = nullptr);
 
 }

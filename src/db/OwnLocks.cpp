@@ -73,6 +73,9 @@ struct Failed {
     InTheWay own;
 };
 thread_local Failed lastFailed;
+// Whether the last lock this thread asked for was refused for a lock of the
+// program's own (refusedByOwnLock).
+thread_local bool lastRefusedByOwn = false;
 
 bool stopped()
 {
@@ -131,6 +134,7 @@ int lock(sqlite3_file* f, int level)
     Registry& r = registry();
     const std::lock_guard<std::mutex> hold(r.mutex);
     lastFailed = {};
+    lastRefusedByOwn = false;
     const int rc = real->pMethods->xLock(real, level);
     if (rc == SQLITE_OK) {
         h->level = std::max(h->level, level);
@@ -285,15 +289,23 @@ bool waitForOwnLock()
     // the readings (they let go within a step of theirs), as long as they
     // hold the file.
     const auto waits = [&](const InTheWay& own) { return h->reading ? own.any() : own.readings; };
-    // Nothing of ours was in the way when the lock failed: another program's.
-    if (!waits(failed.own))
+    // Nothing of ours that it waits for was in the way when the lock failed:
+    // another program's, or one of ours it does not wait for.
+    if (!waits(failed.own)) {
+        lastRefusedByOwn = failed.own.any();
         return false;
+    }
     const auto free = [&] { return !waits(inTheWay(*h, failed.level)); };
     r.changed.wait(hold, [&] { return free() || stopped(); });
     const bool again = free() && !stopped();
     if (!again)
         setWaitsForReadings(*h, false);
     return again;
+}
+
+bool refusedByOwnLock()
+{
+    return lastRefusedByOwn;
 }
 
 bool writeWaits()

@@ -51,6 +51,11 @@ bool onReadingThread();
 // another program's (told at once), or the reading was stopped.
 bool waitForOwnLock();
 
+// True when the last lock this thread asked for was refused for a lock of
+// the program's own that this connection does not wait for (a write aside,
+// as the window's connection meets it): not another program's.
+bool refusedByOwnLock();
+
 // True while a write of the program waits for its readings to let go of a
 // file. A reading then ends its statement and waits (waitWhileWriteWaits)
 // until no write waits any more, or its stop is set.

@@ -1,10 +1,12 @@
 #include "db/SqlTableModel.h"
 
+#include "core/MessageSink.h"
 #include "core/TextHelpers.h"
 #include "db/Datenbank.h"
 #include "db/DbIntegrity.h"
 #include "db/DbSchema.h"
 #include "db/DisplayDatabaseError.h"
+#include "db/OwnLocks.h"
 #include "db/ReadAside.h"
 #include "db/TableImport.h"
 
@@ -285,6 +287,36 @@ bool bindAll(SqlStatement& st, const QVariantList& params)
     return ok;
 }
 
+// The cells of the table's rows with these IDs (every column, ID first), by
+// ID, read in one statement; nothing when the read failed (the connection's
+// error tells why). An ID no longer stored has no entry.
+std::optional<QHash<qint64, QStringList>> readById(
+    SqlConnection& db, const QString& table, const QString& idColumn, const std::vector<qint64>& ids)
+{
+    QHash<qint64, QStringList> byId;
+    if (ids.empty())
+        return byId;
+    QStringList marks;
+    for (size_t i = 0; i < ids.size(); ++i)
+        marks << QStringLiteral("?");
+    SqlStatement st = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)")
+                                     .arg(DbSchema::quoteIdentifier(table), DbSchema::quoteIdentifier(idColumn),
+                                         marks.join(QLatin1Char(','))));
+    bool ok = st.isValid();
+    for (size_t i = 0; ok && i < ids.size(); ++i)
+        ok = st.bind(int(i) + 1, ids[i]);
+    while (ok && st.next()) {
+        QStringList cells;
+        cells.reserve(st.columnCount());
+        for (int j = 0; j < st.columnCount(); ++j)
+            cells << st.text(j);
+        byId.insert(st.int64(0), cells);
+    }
+    if (!ok || st.lastStep() == SqlStatement::Step::Error)
+        return std::nullopt;
+    return byId;
+}
+
 // True when the query orders or cuts its rows itself (then read in one pass).
 bool ordersItself(const QString& query)
 {
@@ -380,8 +412,10 @@ struct Fill {
     QList<QStringList> rows;
     bool withKeys = false;
     PagedArray<SqlTableModel::SortKey> keys;
-    // Why a read over an open connection failed (not cut short), for the user.
+    // Why a read over an open connection failed (not cut short), for the user,
+    // and whether it was a lock (another program holds the file).
     QString failure;
+    bool held = false;
 };
 
 Fill readFill(SqlConnection& db, const FillPlan& plan, const std::atomic<bool>& stop)
@@ -432,8 +466,10 @@ Fill readFill(SqlConnection& db, const FillPlan& plan, const std::atomic<bool>& 
     }
     // A query that does not compile (over a table not there) is the caller's
     // to tell; a lock may also stop the compiling (the schema not read yet).
-    if (!fill.ok && !stop && (prepared || Datenbank::heldByOtherProgram(db.errorCode())))
+    if (!fill.ok && !stop && (prepared || Datenbank::heldByOtherProgram(db.errorCode()))) {
         fill.failure = Module1::readFailureText(db);
+        fill.held = Datenbank::heldByOtherProgram(db.errorCode());
+    }
     return fill;
 }
 
@@ -465,6 +501,9 @@ SqlTableModel::SqlTableModel(QObject* parent, SqlConnection* db)
     : QAbstractTableModel(parent)
     , m_db(db)
 {
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(kRetryMs);
+    connect(&m_retry, &QTimer::timeout, this, &SqlTableModel::readAgain);
 }
 
 SqlTableModel::~SqlTableModel()
@@ -538,9 +577,16 @@ void SqlTableModel::startRefresh(const QString& query, const QVariantList& param
             // A reading of the program, its opening too.
             const SqlConnection::OwnReading reading(job->stop.flag());
             SqlConnection aside;
-            if (ReadAside::openAside(aside, job->source, false) && job->stop.enter(aside)) {
-                job->fill = SqlTableModelRead::readFill(aside, job->plan, job->stop.flag());
-                job->stop.leave();
+            if (ReadAside::openAside(aside, job->source, false)) {
+                if (job->stop.enter(aside)) {
+                    job->fill = SqlTableModelRead::readFill(aside, job->plan, job->stop.flag());
+                    job->stop.leave();
+                }
+            } else if (!job->stop.stopped()) {
+                // Not opened (another program holds the file, say): as a read that failed.
+                job->fill.failure
+                    = Module1::readFailureText(job->source.path, aside.errorCode(), aside.errorMessage());
+                job->fill.held = Datenbank::heldByOtherProgram(aside.errorCode());
             }
             SqlTableModelRead::Fill& fill = job->fill;
             const auto stopped = [&job] { return job->stop.stopped(); };
@@ -585,8 +631,22 @@ void SqlTableModel::takeRefresh(const std::shared_ptr<Refresh>& job)
     m_refreshThreads.removeOne(job);
     if (job != m_refresh)
         return;
-    m_refresh.reset();
     SqlTableModelRead::Fill& fill = job->fill;
+    const bool current = !job->stop.stopped() && job->generation == m_generation;
+    if (current && !job->written && !fill.ok && fill.held) {
+        // Another program holds the file: told once, and read again shortly.
+        // The refresh stays under way meanwhile, the rows listed stay shown,
+        // and a select(), sort() or other rows end it as they end any.
+        tellNotRead(fill.failure);
+        fill = SqlTableModelRead::Fill();
+        job->order.clear();
+        QTimer::singleShot(kRetryMs, this, [this, job] {
+            if (job == m_refresh)
+                startRefresh(job->plan.query, job->plan.params, job->plan.keyColumn, job->ascending);
+        });
+        return;
+    }
+    m_refresh.reset();
     const bool again = m_refreshAgain || job->written;
     m_refreshAgain = false;
     if (job->written) {
@@ -597,10 +657,14 @@ void SqlTableModel::takeRefresh(const std::shared_ptr<Refresh>& job)
         startRefresh(job->plan.query, job->plan.params, job->plan.keyColumn, job->ascending);
         return;
     }
-    const bool ok = fill.ok && fill.byId && !job->stop.stopped() && job->generation == m_generation
-        && job->order.size() == fill.ids.size();
-    if (ok)
+    const bool ok = fill.ok && fill.byId && current && job->order.size() == fill.ids.size();
+    if (ok) {
         handOver(*job);
+        m_toldNotRead = false;
+    } else if (current) {
+        // Not read (a read error): told; the rows listed stay.
+        tellNotRead(fill.failure);
+    }
     fill = SqlTableModelRead::Fill();
     job->order.clear();
     if (again)
@@ -631,7 +695,7 @@ void SqlTableModel::handOver(Refresh& job)
     m_query = job.plan.query;
     m_params = job.plan.params;
     m_editable.clear();
-    m_pages.clear();
+    dropPages();
     m_readFailure.clear();
     invalidateKeys();
     if (fill.withKeys) {
@@ -725,7 +789,7 @@ void SqlTableModel::renumberRows(const IdChange& newId)
             editable.insert(slot, it.value());
     }
     m_editable = std::move(editable);
-    m_pages.clear();
+    dropPages();
     ++m_generation;
 
     QModelIndexList to;
@@ -775,7 +839,7 @@ void SqlTableModel::setTable(const QString& table)
     QList<SortKind> kinds;
     QString stored;
     bool integerId = false;
-    if (const auto name = headings.isEmpty() ? std::nullopt : DbSchema::tableName(db, table)) {
+    if (const DbSchema::Name name = headings.isEmpty() ? DbSchema::Name() : DbSchema::tableName(db, table)) {
         stored = *name;
         SqlStatement st = db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(DbSchema::quoteIdentifier(stored)));
         while (st.isValid() && st.next()) { // cid, name, type, notnull, dflt_value, pk
@@ -812,7 +876,7 @@ void SqlTableModel::resetRows()
     m_query.clear();
     m_params.clear();
     m_editable.clear();
-    m_pages.clear();
+    dropPages();
     m_byId = false;
     m_sortColumn = -1;
     ++m_generation;
@@ -842,6 +906,11 @@ bool SqlTableModel::select(const QString& query, const QVariantList& params, int
         return false;
     }
     m_readFailure = fill.failure;
+    // Not read: no rows rather than the rows listed would say the table is
+    // empty; they stay, in their order.
+    if (readFailed())
+        return false;
+    m_toldNotRead = false;
 
     beginResetModel();
     resetRows();
@@ -915,6 +984,93 @@ int SqlTableModel::columnCount(const QModelIndex& parent) const
 void SqlTableModel::dropPages() const
 {
     m_pages.clear();
+    // Display pages of another order, or rows no longer listed.
+    m_unreadPages.clear();
+}
+
+std::optional<SqlTableModel::Page> SqlTableModel::readPage(int page) const
+{
+    const int first = page * kPageRows;
+    const int count = std::min(kPageRows, int(m_order.size()) - first);
+    Page cells;
+    if (count <= 0)
+        return cells;
+    std::vector<qint64> ids;
+    ids.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        ids.push_back(m_ids[size_t(m_order[size_t(first + i)])]);
+    SqlConnection& db = connection();
+    QHash<qint64, QStringList> byId;
+    if (db.isOpen()) {
+        std::optional<QHash<qint64, QStringList>> read = readById(db, m_storedTable, m_headings.at(0), ids);
+        if (!read)
+            return std::nullopt;
+        byId = std::move(*read);
+    }
+    cells.rows.reserve(count);
+    for (const qint64 id : ids)
+        cells.rows << byId.value(id);
+    return cells;
+}
+
+QHash<int, SqlTableModel::Page>::iterator SqlTableModel::keepPage(int page, Page cells) const
+{
+    // Room is made only for a page read: one that could not be read drops none.
+    if (!m_pages.contains(page) && m_pages.size() >= kPagesKept) {
+        auto oldest = m_pages.begin();
+        for (auto p = m_pages.begin(); p != m_pages.end(); ++p) {
+            if (p->used < oldest->used)
+                oldest = p;
+        }
+        m_pages.erase(oldest);
+    }
+    m_unreadPages.remove(page);
+    cells.used = ++m_pageClock;
+    return m_pages.insert(page, std::move(cells));
+}
+
+void SqlTableModel::pageNotRead(int page, const QString& why) const
+{
+    m_unreadPages.insert(page);
+    if (!m_retry.isActive())
+        m_retry.start();
+    // A write of the program's own aside (a tidy, an import) is no other
+    // program's: the rows show once it has ended, without a word.
+    if (!why.isEmpty() && !OwnLocks::refusedByOwnLock())
+        tellNotRead(why);
+}
+
+void SqlTableModel::tellNotRead(const QString& why) const
+{
+    if (m_toldNotRead || why.isEmpty())
+        return;
+    m_toldNotRead = true;
+    QMetaObject::invokeMethod(
+        const_cast<SqlTableModel*>(this), [why] { MessageSink::show(why, MessageSink::Kind::Error); },
+        Qt::QueuedConnection);
+}
+
+void SqlTableModel::readAgain()
+{
+    const QList<int> pages = m_unreadPages.values();
+    for (const int page : pages) {
+        const int first = page * kPageRows;
+        if (first >= m_order.size()) {
+            m_unreadPages.remove(page);
+            continue;
+        }
+        std::optional<Page> cells = readPage(page);
+        // Still held: the others are too.
+        if (!cells)
+            break;
+        keepPage(page, std::move(*cells));
+        const int last = std::min(first + kPageRows, int(m_order.size())) - 1;
+        emit dataChanged(index(first, 0), index(last, m_columns - 1), {Qt::DisplayRole, Qt::EditRole});
+    }
+    if (!m_unreadPages.isEmpty())
+        m_retry.start();
+    else if (!m_refresh)
+        m_toldNotRead = false;
 }
 
 const QStringList& SqlTableModel::rowCells(int row) const
@@ -928,50 +1084,77 @@ const QStringList& SqlTableModel::rowCells(int row) const
     const int page = row / kPageRows;
     auto it = m_pages.find(page);
     if (it == m_pages.end()) {
-        if (m_pages.size() >= kPagesKept) {
-            auto oldest = m_pages.begin();
-            for (auto p = m_pages.begin(); p != m_pages.end(); ++p) {
-                if (p->used < oldest->used)
-                    oldest = p;
-            }
-            m_pages.erase(oldest);
+        // Not read a moment ago: the retry reads it, not every paint.
+        if (m_unreadPages.contains(page))
+            return none;
+        std::optional<Page> cells = readPage(page);
+        if (!cells) {
+            // Not read (another program or a write of the program holds the
+            // file): the rows show empty until the retry has read them.
+            pageNotRead(page, Module1::readFailureText(connection()));
+            return none;
         }
-        const int first = page * kPageRows;
-        const int count = std::min(kPageRows, int(m_order.size()) - first);
-        QHash<qint64, QStringList> byId;
-        SqlConnection& db = connection();
-        if (db.isOpen()) {
-            QStringList marks;
-            for (int i = 0; i < count; ++i)
-                marks << QStringLiteral("?");
-            SqlStatement st
-                = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)")
-                                 .arg(DbSchema::quoteIdentifier(m_storedTable),
-                                     DbSchema::quoteIdentifier(m_headings.at(0)), marks.join(QLatin1Char(','))));
-            bool ok = st.isValid();
-            for (int i = 0; ok && i < count; ++i)
-                ok = st.bind(i + 1, m_ids[size_t(m_order[size_t(first + i)])]);
-            while (ok && st.next()) {
-                QStringList cells;
-                cells.reserve(st.columnCount());
-                for (int j = 0; j < st.columnCount(); ++j)
-                    cells << st.text(j);
-                byId.insert(st.int64(0), cells);
-            }
-            // Not read (a write of the program or another program holds the
-            // file): the rows show empty now and are read again when next
-            // asked for, not kept empty.
-            if (!ok || st.lastStep() == SqlStatement::Step::Error)
-                return none;
-        }
-        Page fresh;
-        fresh.rows.reserve(count);
-        for (int i = 0; i < count; ++i)
-            fresh.rows << byId.value(m_ids[size_t(m_order[size_t(first + i)])]);
-        it = m_pages.insert(page, fresh);
+        it = keepPage(page, std::move(*cells));
     }
     it->used = ++m_pageClock;
     return it->rows.at(row - page * kPageRows);
+}
+
+std::optional<QStringList> SqlTableModel::cells(int row, QString* why) const
+{
+    if (row < 0 || row >= m_order.size())
+        return QStringList();
+    if (!m_byId)
+        return m_cells.at(m_order[size_t(row)]);
+    const int page = row / kPageRows;
+    auto it = m_pages.find(page);
+    if (it == m_pages.end()) {
+        std::optional<Page> cells = readPage(page);
+        if (!cells) {
+            // The caller tells; the rows are read again as those on screen are.
+            if (why)
+                *why = Module1::readFailureText(connection());
+            pageNotRead(page, QString());
+            return std::nullopt;
+        }
+        it = keepPage(page, std::move(*cells));
+    }
+    it->used = ++m_pageClock;
+    return it->rows.at(row - page * kPageRows);
+}
+
+std::optional<QList<QStringList>> SqlTableModel::readRows(const QList<int>& rows, QString* why) const
+{
+    QList<QStringList> out;
+    out.reserve(rows.size());
+    if (!m_byId) {
+        for (const int r : rows) {
+            if (r >= 0 && r < m_order.size())
+                out << m_cells.at(m_order[size_t(r)]);
+        }
+        return out;
+    }
+    SqlConnection& db = connection();
+    std::vector<qint64> ids;
+    for (qsizetype from = 0; from < rows.size(); from += kPageRows) {
+        ids.clear();
+        for (qsizetype i = from; i < std::min<qsizetype>(from + kPageRows, rows.size()); ++i) {
+            if (const int r = rows.at(i); r >= 0 && r < m_order.size())
+                ids.push_back(m_ids[size_t(m_order[size_t(r)])]);
+        }
+        const std::optional<QHash<qint64, QStringList>> byId
+            = db.isOpen() ? readById(db, m_storedTable, m_headings.at(0), ids) : std::nullopt;
+        if (!byId) {
+            if (why)
+                *why = Module1::readFailureText(db);
+            return std::nullopt;
+        }
+        for (const qint64 id : ids) {
+            if (const auto found = byId->constFind(id); found != byId->constEnd())
+                out << *found;
+        }
+    }
+    return out;
 }
 
 QString SqlTableModel::text(int row, int column) const
@@ -1258,6 +1441,11 @@ void SqlTableModel::sort(int column, Qt::SortOrder order)
     const Listed rows = listed();
     PagedArray<int> before = m_order;
     const bool haveKeys = m_keyColumn == column && m_keys.size() == m_order.size();
+    // The rows on screen keep showing: the cells of the pages held are read
+    // in their new order with the sort, and a sort that cannot read them
+    // leaves the rows as they are.
+    const QList<int> heldPages = rows.byId ? m_pages.keys() : QList<int>();
+    QHash<int, Page> pages;
     PagedArray<SortKey> keys = haveKeys ? m_keys : PagedArray<SortKey>();
     const SortRule rule = sortRule(column);
     const Comparator comparator = m_comparator;
@@ -1269,7 +1457,7 @@ void SqlTableModel::sort(int column, Qt::SortOrder order)
     // Why a column could not be read whole (empty when it was).
     QString failure;
     const quint64 generation = m_generation;
-    const bool needsDb = rows.byId && (rowComparator || comparator || !haveKeys);
+    const bool needsDb = rows.byId && (rowComparator || comparator || !haveKeys || !heldPages.isEmpty());
 
     const auto work = [&](SqlConnection& db, const std::atomic<bool>& stop) {
         const auto stopped = [&stop] { return stop.load(std::memory_order_relaxed); };
@@ -1335,6 +1523,25 @@ void SqlTableModel::sort(int column, Qt::SortOrder order)
                 return ascending ? keys[size_t(x)] < keys[size_t(y)] : keys[size_t(y)] < keys[size_t(x)];
             });
         }
+        std::vector<qint64> ids;
+        for (const int page : heldPages) {
+            const qsizetype first = qsizetype(page) * kPageRows;
+            const qsizetype end = std::min<qsizetype>(first + kPageRows, sorted.size());
+            if (stopped() || first >= end)
+                continue;
+            ids.clear();
+            for (qsizetype row = first; row < end; ++row)
+                ids.push_back(rows.ids[sorted[row]]);
+            const std::optional<QHash<qint64, QStringList>> byId
+                = readById(db, rows.storedTable, rows.headings.at(0), ids);
+            if (!byId) {
+                failure = Module1::readFailureText(db) + QStringLiteral(" Die Liste wurde nicht sortiert.");
+                return;
+            }
+            Page& cells = pages[page];
+            for (const qint64 id : ids)
+                cells.rows << byId->value(id);
+        }
     };
     const bool done = run(QStringLiteral("Die Liste wird sortiert."), needsDb, work);
     m_cancelled = !done || generation != m_generation;
@@ -1362,7 +1569,9 @@ void SqlTableModel::sort(int column, Qt::SortOrder order)
     }
     m_order = std::move(sorted);
     ++m_generation;
-    m_pages.clear();
+    dropPages();
+    for (auto it = pages.begin(); it != pages.end(); ++it)
+        keepPage(it.key(), std::move(*it));
     m_sortColumn = column;
     m_sortOrder = order;
     changePersistentIndexList(from, to);

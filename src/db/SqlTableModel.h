@@ -31,6 +31,13 @@
 // IDs, order and sort keys) have memory of their own (PagedArray), handed
 // back to the system as soon as they are let go of, so that readings do not
 // make the program grow.
+//
+// A read that fails (another program holds the file, a read error) is never
+// taken for rows that are not there: the rows and their order stay as they
+// were. Cells of the rows on screen that could not be read show empty, are
+// told once, and are read again every kRetryMs until they can be, then shown
+// without anyone asking; a refresh that meets another program's lock is told
+// once and waits for the file the same way, still under way.
 
 #include "db/Datenbank.h"
 #include "db/PagedArray.h"
@@ -40,6 +47,7 @@
 #include <QList>
 #include <QSet>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantList>
 
 #include <atomic>
@@ -86,6 +94,9 @@ public:
     // one block is read, and a reading aside lets go of it at once for a
     // write of the program.
     static constexpr int kReadBlockRows = 16384;
+    // How often rows that could not be read, and a refresh kept out by
+    // another program's lock, are tried again.
+    static constexpr int kRetryMs = 500;
 
     // db: the connection read and written; nullptr means the program's
     // connection Datenbank::DuvirOV() at the time of use.
@@ -148,9 +159,10 @@ public:
     bool cancelled() const { return m_cancelled; }
 
     // Runs the query with its "?" parameters bound in order and replaces the
-    // rows with its result. When the query cannot run or fails while reading,
-    // the model holds no rows and false is returned; cut short, it keeps its
-    // rows and false is returned. The column count is the
+    // rows with its result. When the query cannot run (it does not compile),
+    // the model holds no rows and false is returned; when it could not read
+    // (readFailed()) or was cut short, it keeps its rows and order and false
+    // is returned. The column count is the
     // larger of the headings and the query's fields. keyColumn: a column the
     // rows are sorted by next, whose sort keys are read in the same pass.
     bool select(const QString& query, const QVariantList& params = {}, int keyColumn = -1);
@@ -159,8 +171,9 @@ public:
     // of the disk), not an empty result; and the German text telling why
     // (Module1::readFailureText; for a sort followed by "Die Liste wurde
     // nicht sortiert."). A query that does not compile (a table not there) is
-    // no read failure. A sort that could not read every row's cell keeps the
-    // rows, their order and sort column, and keeps none of the keys it read.
+    // no read failure. A sort that could not read every row's cell, or the
+    // cells of the rows on screen in their new order, keeps the rows, their
+    // order and sort column, and keeps none of the keys it read.
     bool readFailed() const { return !m_readFailure.isEmpty(); }
     QString readFailure() const { return m_readFailure; }
     // Replaces the rows with rows read elsewhere (each the texts of one row,
@@ -181,15 +194,27 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+    // The cell's text; empty for a row whose cells could not be read.
     QString text(int row, int column) const;
     qint64 id(int row) const;
+    // The cells of a listed row (column 0 the ID), read now if they are not
+    // held; nothing when they could not be read, `why` then telling why in
+    // German. The row is then read again as one on screen would be.
+    std::optional<QStringList> cells(int row, QString* why = nullptr) const;
+    // The cells of these rows as they are stored now, in this order, without
+    // keeping them; rows no longer stored are left out. Nothing when not all
+    // could be read, `why` then telling why.
+    std::optional<QList<QStringList>> readRows(const QList<int>& rows, QString* why = nullptr) const;
+    // Whether cells of rows shown could not be read and are being read again.
+    bool rowsUnread() const { return !m_unreadPages.isEmpty(); }
     // Every row's cell in `column` with its row index, rows in no particular
     // order; reads the column once.
     void visitColumn(int column, const std::function<void(int row, const QString& text)>& cell) const;
 
     // Whether the rows are listed by reference (cells read on demand).
     bool readsOnDemand() const { return m_byId; }
-    // Pages of cells held now; dropPages() lets go of all of them.
+    // Pages of cells held now; dropPages() lets go of all of them (and of
+    // those waiting to be read again).
     int pagesHeld() const { return int(m_pages.size()); }
     void dropPages() const;
 
@@ -281,6 +306,19 @@ private:
     using Work = std::function<void(SqlConnection& db, const std::atomic<bool>& stop)>;
 
     void resetRows();
+    // The cells of display page `page` in the current order, read from the
+    // file; nothing when they could not be read (the connection's error
+    // tells why).
+    std::optional<Page> readPage(int page) const;
+    QHash<int, Page>::iterator keepPage(int page, Page cells) const;
+    // A page on screen could not be read: read again by the retry, and told
+    // once (when `why` is given and it was not the program's own lock).
+    void pageNotRead(int page, const QString& why) const;
+    // Tells the user once, until a reading succeeds again, that the list
+    // could not be read; from the event loop, never inside a paint.
+    void tellNotRead(const QString& why) const;
+    // Reads the pages that could not be read, and shows each one read.
+    void readAgain();
     void startRefresh(const QString& query, const QVariantList& params, int sortColumn, bool ascending);
     // The refresh under way ends unused (its thread winds down on its own).
     void dropRefresh();
@@ -330,6 +368,11 @@ private:
     // column by slot.
     mutable QHash<int, Page> m_pages;
     mutable quint64 m_pageClock = 0;
+    // Display pages that could not be read, tried again by m_retry.
+    mutable QSet<int> m_unreadPages;
+    mutable QTimer m_retry;
+    // Told that the list could not be read, since the last reading that succeeded.
+    mutable bool m_toldNotRead = false;
     int m_keyColumn = -1;
     PagedArray<SortKey> m_keys;
 

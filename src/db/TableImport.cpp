@@ -204,7 +204,7 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
     }
     // A first pass checks the bytes and counts the records for the progress;
     // the import then reads the file again, line by line.
-    const auto tableName = DbSchema::tableName(db, table);
+    const DbSchema::Name tableName = DbSchema::tableName(db, table);
     const bool isHoroskope = tableName && tableName->compare(QLatin1String("Horoskope"), Qt::CaseInsensitive) == 0;
     TextScan scan(isHoroskope);
     while (!in.atEnd()) {
@@ -223,6 +223,14 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
         return result;
     }
 
+    if (tableName.notRead()) {
+        // Another program holds the file: told as the change refused, not as
+        // a table missing.
+        progress->close();
+        Module1::DisplayDatabaseError(db, true);
+        result.outcome = ImportOutcome::Failed;
+        return result;
+    }
     if (!tableName) {
         progress->close();
         MessageSink::show(
@@ -279,7 +287,7 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
     if (options.beforeImport && !options.beforeImport(out))
         return fail(ImportOutcome::Failed);
 
-    const QStringList columns = DbSchema::columnNames(out, *tableName);
+    const QStringList columns = *DbSchema::columnNames(out, *tableName);
     const auto indexOf = [&columns](const char* name) {
         for (qsizetype k = 0; k < columns.size(); ++k) {
             if (columns.at(k).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)

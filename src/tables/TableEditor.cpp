@@ -36,14 +36,6 @@ int sign(int v)
     return (v > 0) - (v < 0);
 }
 
-// After a lookup in the schema that found nothing: whether it failed to read
-// (another program's lock, a read error) rather than found no such name. A
-// lookup that ran to its end leaves SQLite's OK (0), ROW (100) or DONE (101).
-bool lookupFailed(const SqlConnection& db)
-{
-    const int code = db.errorCode() & 0xff;
-    return code != 0 && code != 100 && code != 101;
-}
 }
 
 bool isProtectedTable(const QString& table)
@@ -52,20 +44,20 @@ bool isProtectedTable(const QString& table)
     return isTable(t, u"users") || isTable(t, u"Variablen");
 }
 
-std::optional<QString> editableTable(SqlConnection& db, const QString& table)
+DbSchema::Name editableTable(SqlConnection& db, const QString& table)
 {
     if (isProtectedTable(table))
-        return std::nullopt;
-    const auto stored = DbSchema::tableName(db, table);
-    if (!stored || isProtectedTable(*stored))
-        return std::nullopt;
+        return {};
+    const DbSchema::Name stored = DbSchema::tableName(db, table);
+    if (stored && isProtectedTable(*stored))
+        return {};
     return stored;
 }
 
-std::optional<QString> tableToChange(SqlConnection& db, const QString& table)
+DbSchema::Name tableToChange(SqlConnection& db, const QString& table)
 {
-    const auto t = editableTable(db, table);
-    if (!t && !isProtectedTable(table) && lookupFailed(db))
+    const DbSchema::Name t = editableTable(db, table);
+    if (t.notRead())
         Module1::DisplayDatabaseError(db, true);
     return t;
 }
@@ -88,12 +80,12 @@ std::optional<QStringList> popupTables(SqlConnection& db)
     return tables;
 }
 
-std::optional<QString> listQuery(SqlConnection& db, const QString& table)
+DbSchema::Name listQuery(SqlConnection& db, const QString& table)
 {
-    const auto t = editableTable(db, table);
+    const DbSchema::Name t = editableTable(db, table);
     if (!t)
-        return std::nullopt;
-    return QStringLiteral("SELECT * FROM %1").arg(DbSchema::quoteIdentifier(*t));
+        return t;
+    return DbSchema::Name(QStringLiteral("SELECT * FROM %1").arg(DbSchema::quoteIdentifier(*t)));
 }
 
 QList<int> columnWidths(const QString& table, bool showId)
@@ -225,10 +217,13 @@ QString glyphButtonText(int index)
 
 std::optional<qint64> insertRow(SqlConnection& db, const QString& table, const QString& column)
 {
-    const auto t = tableToChange(db, table);
-    const auto c = t ? DbSchema::columnName(db, *t, column) : std::nullopt;
-    if (!c)
+    const DbSchema::Name t = tableToChange(db, table);
+    const DbSchema::Name c = t ? DbSchema::columnName(db, *t, column) : DbSchema::Name();
+    if (!c) {
+        if (c.notRead())
+            Module1::DisplayDatabaseError(db, true);
         return std::nullopt;
+    }
     if (!db.begin()) {
         Module1::DisplayDatabaseError(db, true);
         return std::nullopt;
@@ -253,10 +248,10 @@ DeleteResult deleteRows(
     DeleteResult result;
     if (isProtectedTable(table))
         return result;
-    const auto t = tableToChange(db, table);
+    const DbSchema::Name t = tableToChange(db, table);
     if (!t) {
-        // Not a table that is not there: the lookup could not read.
-        if (lookupFailed(db))
+        // Not a table that is not there: the lookup could not read (told).
+        if (t.notRead())
             result.failed = int(ids.size());
         return result;
     }
@@ -402,8 +397,8 @@ bool exportToFile(const QString& path, const ExportRows& rows, bool tabAfterEver
 Datenbank::ImportResult importFile(SqlConnection& db, const QString& path, const QString& table)
 {
     Datenbank::ImportResult result;
-    if (!tableToChange(db, table)) {
-        result.outcome = Datenbank::ImportOutcome::UnknownTable;
+    if (const DbSchema::Name t = tableToChange(db, table); !t) {
+        result.outcome = t.notRead() ? Datenbank::ImportOutcome::Failed : Datenbank::ImportOutcome::UnknownTable;
         return result;
     }
     result = Datenbank::ImportTxt2Table(db, path, table);

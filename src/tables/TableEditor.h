@@ -9,6 +9,7 @@
 // Table and column names reach SQL only as the schema spells them, quoted;
 // every value and ID is a bound parameter.
 
+#include "db/DbSchema.h"
 #include "db/SqlTableModel.h"
 #include "db/TableImport.h"
 
@@ -24,19 +25,21 @@ namespace TableEditor {
 
 // users and Variablen, letter case ignored.
 bool isProtectedTable(const QString& table);
-// The table's schema spelling when it exists and is not protected.
-std::optional<QString> editableTable(SqlConnection& db, const QString& table);
+// The table's schema spelling when it exists and is not protected; notRead()
+// when the schema could not be read (another program's lock, a read error).
+DbSchema::Name editableTable(SqlConnection& db, const QString& table);
 // The same for a change of the table (a row inserted or deleted, the table
-// emptied, tidied or imported into): when the name could not be looked up
-// (another program's lock, a read error) that is told once, in the words of
-// any refused change, instead of being taken for a table not there.
-std::optional<QString> tableToChange(SqlConnection& db, const QString& table);
+// emptied, tidied, imported into or exported): when the name could not be
+// looked up that is told once, in the words of any refused change, instead of
+// being taken for a table not there.
+DbSchema::Name tableToChange(SqlConnection& db, const QString& table);
 // The tables the table popup offers, in the database's order: every table
 // whose name is not part of the text "usersVariablen" (letter case ignored);
 // nothing when the schema could not be read.
 std::optional<QStringList> popupTables(SqlConnection& db);
-// "SELECT * FROM <quoted table>", or nothing for a table that may not be listed.
-std::optional<QString> listQuery(SqlConnection& db, const QString& table);
+// "SELECT * FROM <quoted table>", or none for a table that may not be listed
+// (notRead() as for editableTable).
+DbSchema::Name listQuery(SqlConnection& db, const QString& table);
 
 // The list's column widths for the table: the ID column's ("60" shown, "0"
 // hidden) followed by the table's own; empty for a table without a width list.
@@ -126,8 +129,8 @@ bool exportToFile(
 
 // Imports a table text file into the table (Datenbank::ImportTxt2Table) and
 // sets the database flag from whether Orte holds rows. Refuses a protected
-// table (outcome UnknownTable), also one that cannot be looked up, which is
-// told (tableToChange).
+// table (outcome UnknownTable); one that cannot be looked up is told
+// (tableToChange) and ends as Failed.
 Datenbank::ImportResult importFile(SqlConnection& db, const QString& path, const QString& table);
 
 }

@@ -127,7 +127,7 @@ void TestDatabase::newFileHasTheSchemaAndDefaultRows()
         QCOMPARE(DbSchema::rowCount(db, QString::fromLatin1(table)), 0);
     QCOMPARE(Datenbank::state().kDbSchemaVersion, 20200930);
     QCOMPARE(Datenbank::state().kAppSchemaVersion, 20200930);
-    QCOMPARE(DbSchema::columnNames(db, QStringLiteral("horoskope")), DbSchema::horoskopeColumns());
+    QCOMPARE(*DbSchema::columnNames(db, QStringLiteral("horoskope")), DbSchema::horoskopeColumns());
 
     db.close();
     const QByteArray raw = readFile(path("neu.sdb"));
@@ -266,7 +266,7 @@ void TestDatabase::readDatabaseVariable()
     QVERIFY(db.open(path(QTest::currentDataTag()), Datenbank::fileKey(), true));
     if (!setup.isEmpty())
         QVERIFY(db.exec(setup));
-    QCOMPARE(Datenbank::ReadDatabaseVariable(db, QStringLiteral("schema_version")), expected);
+    QCOMPARE(Datenbank::ReadDatabaseVariable(db, QStringLiteral("schema_version")), std::optional<qint64>(expected));
 }
 
 void TestDatabase::setDatabaseVariableChecksNames()
@@ -275,7 +275,7 @@ void TestDatabase::setDatabaseVariableChecksNames()
     SqlConnection db = Datenbank::ConnectToDatabase(path("var.sdb"));
     QVERIFY(Datenbank::SetDatabaseVariable(
         db, QStringLiteral("variablen"), QStringLiteral("SCHEMA_VERSION"), qint64(20300101), QStringLiteral("id = 1")));
-    QCOMPARE(Datenbank::ReadDatabaseVariable(db, QStringLiteral("schema_version")), 20300101);
+    QCOMPARE(Datenbank::ReadDatabaseVariable(db, QStringLiteral("schema_version")), std::optional<qint64>(20300101));
     QVERIFY(!Datenbank::SetDatabaseVariable(db, QStringLiteral("Variablen"),
         QStringLiteral("schema_version = 0, schema_compatible"), 1, QStringLiteral("id = 1")));
     QVERIFY(!Datenbank::SetDatabaseVariable(db, QStringLiteral("Variablen; DROP TABLE users"),
@@ -289,7 +289,7 @@ void TestDatabase::dbAddField()
     SqlConnection db = Datenbank::ConnectToDatabase(path("feld.sdb"));
     rec.shown.clear();
     QVERIFY(Datenbank::DbAddField(db, QStringLiteral("ZeitZonen"), QStringLiteral("Extra VarChar")));
-    QCOMPARE(DbSchema::columnNames(db, QStringLiteral("ZeitZonen")).last(), QStringLiteral("Extra"));
+    QCOMPARE((*DbSchema::columnNames(db, QStringLiteral("ZeitZonen"))).last(), QStringLiteral("Extra"));
     QVERIFY(rec.shown.isEmpty());
 
     // A second time: the database's own message.
@@ -695,7 +695,7 @@ void TestDatabase::olderFileIsUpgradedWhole()
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('\n'))));
         SqlConnection db;
         QVERIFY(db.open(file, Datenbank::fileKey()));
-        QVERIFY(Datenbank::holdsProgramTables(db));
+        QCOMPARE(Datenbank::holdsProgramTables(db), std::optional(true));
         if (opened == 0)
             continue;
         for (const QString& statement : DbSchema::createStatements()) {

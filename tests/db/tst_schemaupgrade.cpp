@@ -79,7 +79,7 @@ QStringList observedSteps(SqlConnection& db)
         steps << QStringLiteral("6");
     if (scalar(db, QStringLiteral("SELECT Art || '/' || Quelle FROM Horoskope WHERE HRecNr = 1")) == "13/Europe/Berlin")
         steps << QStringLiteral("7");
-    if (DbSchema::columnNames(db, QStringLiteral("Laender")).mid(6)
+    if ((*DbSchema::columnNames(db, QStringLiteral("Laender"))).mid(6)
             == QStringList {QStringLiteral("tzName"), QStringLiteral("LMT_bis")}
         && rows(db, QStringLiteral("SELECT L_Iso FROM Laender ORDER BY ID"))
             == QStringList {QStringLiteral("AT"), QStringLiteral("DE")})
@@ -157,7 +157,7 @@ void TestSchemaUpgrade::stepsByVersion()
     // Steps 9 to 11 on every open.
     QCOMPARE(rows(db, QStringLiteral("SELECT OrtBreite, OrtLaenge FROM Orte WHERE ID = 3")),
         QStringList {Module1::RealToGeo(48.5, u"B") + QLatin1Char('|') + Module1::RealToGeo(12.25, u"L")});
-    QVERIFY(DbSchema::tableName(db, QStringLiteral("vk_rebuild_Laender")) == std::nullopt);
+    QVERIFY(!DbSchema::tableName(db, QStringLiteral("vk_rebuild_Laender")));
     QCOMPARE(
         scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'OrteNamen'")), QStringLiteral("1"));
     // The charts are found by number through an index of their own; their rows stay.
@@ -193,7 +193,7 @@ void TestSchemaUpgrade::versionZeroRunsTheOldestSteps()
     QCOMPARE(Datenbank::state().kDbSchemaVersion, 0);
     QVERIFY(DbSchema::hasColumn(db, QStringLiteral("Horoskope"), QStringLiteral("Flags")));
     // Step 3 made the first form of Laender (Raw) from the backups folder, step 8 refilled it.
-    QCOMPARE(DbSchema::columnNames(db, QStringLiteral("Laender")).at(5), QStringLiteral("Raw"));
+    QCOMPARE((*DbSchema::columnNames(db, QStringLiteral("Laender"))).at(5), QStringLiteral("Raw"));
     QCOMPARE(rows(db, QStringLiteral("SELECT L_Iso FROM Laender ORDER BY ID")), (QStringList {"AT", "DE"}));
     QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'lndx'")), QStringLiteral("1"));
     QCOMPARE(rows(db, QStringLiteral("SELECT ZeitZone FROM ZeitZonen")), (QStringList {"MEZ", "WEZ"}));
@@ -237,7 +237,7 @@ void TestSchemaUpgrade::missingDataFilesKeepTheTables()
     QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Orte")), 3); // no Orte5000.txt: nothing imported
     QVERIFY(made.isOpen());
     QCOMPARE(DbSchema::rowCount(made, QStringLiteral("TimeZones")), 0);
-    QVERIFY(Datenbank::holdsProgramTables(made));
+    QCOMPARE(Datenbank::holdsProgramTables(made), std::optional(true));
 }
 
 void TestSchemaUpgrade::oldHoroscopeTexts()
@@ -323,7 +323,7 @@ void TestSchemaUpgrade::renameKeepsOrderRowsAndIndex()
     const QStringList before = rows(db, QStringLiteral("SELECT * FROM Laender"));
     QVERIFY(SchemaUpgrade::renameColumns(db, QStringLiteral("laender"),
         {{QStringLiteral("LMT_ab"), QStringLiteral("LMT_bis")}, {QStringLiteral("Iso_ab"), QStringLiteral("tzName")}}));
-    QCOMPARE(DbSchema::columnNames(db, QStringLiteral("Laender")),
+    QCOMPARE(*DbSchema::columnNames(db, QStringLiteral("Laender")),
         (QStringList {"ID", "Land", "L_Iso", "L_Kfz", "Zeitzone", "UTC", "tzName", "LMT_bis"}));
     QCOMPARE(rows(db, QStringLiteral("SELECT * FROM Laender")), before);
     QCOMPARE(scalar(db, QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE name = 'lndx'")),

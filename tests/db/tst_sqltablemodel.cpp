@@ -907,6 +907,7 @@ void TestSqlTableModel::anotherProgramsLockIsToldAtOnce()
             other.letGo();
     };
     FaultVfs layer(faults);
+    MessageSink::Recorder rec;
     QSignalSpy refreshed(&model, &SqlTableModel::refreshed);
     QVERIFY(model.refresh());
     if (save) {
@@ -919,9 +920,15 @@ void TestSqlTableModel::anotherProgramsLockIsToldAtOnce()
     }
     QTRY_VERIFY(!model.refreshing());
     QCOMPARE(refreshed.size(), 1);
-    // The list reads on after the save was refused; its own reading is
-    // refused at once.
-    QCOMPARE(refreshed.first().at(0).toBool(), save);
+    // The list reads on after the save was refused. Its own reading is
+    // refused at once and told, and reads again once the other program has
+    // let go.
+    QVERIFY(refreshed.first().at(0).toBool());
+    QCOMPARE(rec.shown,
+        save ? QStringList()
+             : QStringList {QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ")
+                                   .arg(QDir::toNativeSeparators(source.path))
+                 + Datenbank::heldByOtherProgramText()});
     QCOMPARE(refused.load(), 1);
     QCOMPARE(DbSchema::rowCount(db, QStringLiteral("Orte")), qint64(2));
 }
@@ -1015,8 +1022,9 @@ void TestSqlTableModel::readingWaitsForTheProgramsWrite()
         // write holds the file; once it has ended they are.
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(model.text(1, 1), QString());
+        QVERIFY(model.rowsUnread());
         QVERIFY(writer.rollback());
-        QCOMPARE(model.text(1, 1), QStringLiteral("Tölz"));
+        QTRY_COMPARE(model.text(1, 1), QStringLiteral("Tölz"));
     } else if (own) {
         QCOMPARE(model.rowCount(), 3);
         QCOMPARE(model.text(2, 1), QStringLiteral("Zell"));

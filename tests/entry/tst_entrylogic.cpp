@@ -574,7 +574,7 @@ void TestEntryLogic::countryTable()
         QVERIFY(makeFileOfVersion(file, 20120101));
         QVERIFY(openAsTheProgram(file));
         QVERIFY(db.open(file, Datenbank::fileKey()));
-        QCOMPARE(DbSchema::columnNames(db, QStringLiteral("Laender")).at(5), QStringLiteral("Raw"));
+        QCOMPARE((*DbSchema::columnNames(db, QStringLiteral("Laender"))).at(5), QStringLiteral("Raw"));
         QVERIFY(db.exec(QStringLiteral("DELETE FROM Laender")));
     } else {
         QVERIFY(db.open(file, Datenbank::fileKey(), true));

@@ -670,7 +670,7 @@ void TestDateien::typingRules()
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     m1().tables.plz = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m"};
-    const QStringList columns = DbSchema::columnNames(db(), table);
+    const QStringList columns = *DbSchema::columnNames(db(), table);
     QVERIFY(db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES ('x')").arg(table, columns.at(1))));
     Dateien* w = open();
     w->popup()->setCurrentText(table);
@@ -737,7 +737,7 @@ void TestDateien::exportAndImportThroughTheButtons()
     MessageSink::Recorder rec;
 
     w->BtnExport_Action(); // in list order: sorted by Land
-    const int fields = int(DbSchema::columnNames(db(), QStringLiteral("Laender")).size()) - 1;
+    const int fields = int((*DbSchema::columnNames(db(), QStringLiteral("Laender"))).size()) - 1;
     const auto line = [fields](const char* land, const char* iso, bool tabAfterEveryField) {
         QByteArray l = QByteArray(land) + '\t' + iso + QByteArray(fields - 2, '\t');
         return (tabAfterEveryField ? l + '\t' : l) + '\n';
@@ -842,7 +842,7 @@ void TestDateien::rowsDraggedToAnotherPlace()
     w->popup()->setCurrentText(QStringLiteral("Laender"));
     auto* list = qobject_cast<DateienListe*>(w->list());
     QVERIFY(list);
-    const int land = int(DbSchema::columnNames(db(), QStringLiteral("Laender")).indexOf(QStringLiteral("Land")));
+    const int land = int((*DbSchema::columnNames(db(), QStringLiteral("Laender"))).indexOf(QStringLiteral("Land")));
     const auto shown = [&] {
         QStringList names;
         for (const int r : list->visualRows())
@@ -1102,13 +1102,15 @@ void TestDateien::lockedDatabaseIsTold()
     QVERIFY(w);
     QTRY_VERIFY(!w->listing());
     // Told once as the other program's lock (a first opening may also tell
-    // of a preferences file not found); no count of an empty table.
+    // of a preferences file not found). A table listed keeps its rows and
+    // their count; one never read has no count of an empty table.
     QCOMPARE(rec.shown.filter(QStringLiteral("Datenbank")),
         QStringList {QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ")
                          .arg(QDir::toNativeSeparators(db().fileName()))
             + Datenbank::heldByOtherProgramText()});
-    QCOMPARE(w->model()->rowCount(), 0);
-    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: nicht gelesen"));
+    const bool listed = when == QLatin1String("Reset");
+    QCOMPARE(w->model()->rowCount(), listed ? 1 : 0);
+    QCOMPARE(w->recordsLabel()->text(), listed ? QStringLiteral("Records: 1") : QStringLiteral("Records: nicht gelesen"));
 
     // The lock gone, the table lists its row again.
     other.close();

@@ -282,7 +282,7 @@ void TestTableEditor::listOrderIsTheRowOrder()
     // The list sorts by keys made once per row; its order is the order of
     // the row rules, ties kept in the order the rows were read.
     QVERIFY(m_db.exec(QStringLiteral("DELETE FROM %1").arg(table)));
-    const QString name = DbSchema::columnNames(m_db, table).value(std::max(column, 1));
+    const QString name = (*DbSchema::columnNames(m_db, table)).value(std::max(column, 1));
     for (int i = 0; i < cells.size(); ++i) {
         SqlStatement st
             = m_db.prepare(column == 0 ? QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (?, 'x')").arg(table, name)
@@ -411,7 +411,10 @@ void TestTableEditor::changeTellsATableItCannotRead()
         changed = TableEditor::tidyTable(m_db, table);
     } else {
         const Datenbank::ImportResult result = TableEditor::importFile(m_db, importFile, table);
-        changed = result.outcome != Datenbank::ImportOutcome::UnknownTable;
+        changed = result.outcome == Datenbank::ImportOutcome::Imported;
+        // A table not there is no failure of the file.
+        QCOMPARE(result.outcome,
+            locked ? Datenbank::ImportOutcome::Failed : Datenbank::ImportOutcome::UnknownTable);
     }
     QVERIFY(!changed);
     // Told once, in the words of the list's "Löschen" under the same lock.
@@ -519,7 +522,7 @@ void TestTableEditor::exportAndImportRoundTrip_data()
 void TestTableEditor::exportAndImportRoundTrip()
 {
     QFETCH(QString, table);
-    const QStringList columns = DbSchema::columnNames(m_db, table);
+    const QStringList columns = *DbSchema::columnNames(m_db, table);
     const bool horoskope = table == QLatin1String("Horoskope");
     const int code = TableEditor::codeColumn(table);
     // Three rows of distinct texts, quotes and umlauts included; the code

@@ -72,7 +72,6 @@ int PopulateListBox1(
     SqlTableModel* model = listModel(list);
     // Reading and sorting show one progress window.
     LongWork::Chain chain;
-    list->clearSelection();
     model->setConnection(options.db);
     if (!TextHelpers::sameText(model->table(), table) || model->headings().isEmpty())
         model->setTable(table);
@@ -83,8 +82,10 @@ int PopulateListBox1(
             MessageSink::show(model->readFailure(), MessageSink::Kind::Error);
         return 0;
     };
+    // Not read: the rows listed, and the one chosen, stay.
     if (!model->select(query, options.params, sortColumn))
         return unread();
+    list->clearSelection();
     const int count = model->rowCount();
 
     if (sortColumn >= 0 && sortColumn < model->columnCount()) {

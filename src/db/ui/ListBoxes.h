@@ -40,9 +40,11 @@ struct PopulateOptions {
 // sorts it by sortColumn (none when negative) and selects a row and scrolls
 // it to the top: the one chosen (see PopulateOptions); else for Orte the
 // first, for other tables the row whose ID equals the row count. Returns that
-// row's index (-1 when none); 0 and an empty list when the query or the
-// sort fails, which is told to the user unless the reading was cut short (the
-// model's readFailed()). The headings and sort rules are those of the table's schema.
+// row's index (-1 when none); 0 when the query or the sort fails, which is
+// told to the user unless the reading was cut short (the model's
+// readFailed()). A query that could not read leaves the rows listed and the
+// row chosen as they were; one that does not compile, or a sort that fails,
+// leaves the list empty. The headings and sort rules are those of the table's schema.
 int PopulateListBox1(QTableView* list, const QString& table, const QString& query, int sortColumn,
     const PopulateOptions& options = PopulateOptions());
 

@@ -252,11 +252,17 @@ bool SucheHoroskop::fill(const QString& query, int sortColumn, const QVariantLis
     if (m_stale)
         m_relistSoon.request();
     if (m_model->readFailed()) {
-        // Not read (another program's lock, say): no count of an empty list.
-        m_AnzahlRecs->setText(kUnreadCount);
+        // Not read (another program's lock, say; told): the rows listed
+        // stay with their count, a list that never read says so.
+        if (!m_listed)
+            m_AnzahlRecs->setText(kUnreadCount);
         return false;
     }
     if (!m_model->cancelled()) {
+        m_listed = true;
+        // Opened while the file was held: the columns the popup lacked.
+        if (m_FeldPopup->count() <= 1)
+            FeldPopup_Open();
         // A label telling of a reading cut short or failed tells the count again.
         if (m_AnzahlRecs->text() == kCancelledCount || m_AnzahlRecs->text() == kUnreadCount)
             showRecordCount();
@@ -405,7 +411,7 @@ void SucheHoroskop::FeldPopup_Open()
     const QSignalBlocker blocker(m_FeldPopup);
     m_FeldPopup->clear();
     m_FeldPopup->addItem(QStringLiteral("NachName"));
-    m_FeldPopup->addItems(DbSchema::columnNames(Datenbank::DuvirOV(), kTable));
+    m_FeldPopup->addItems(*DbSchema::columnNames(Datenbank::DuvirOV(), kTable));
     m_FeldPopup->setCurrentIndex(0);
     m_FeldIndex = 3;
 }
@@ -428,7 +434,13 @@ void SucheHoroskop::BtnSuchen_Action()
     SqlConnection& db = Datenbank::DuvirOV();
     // The column comes from the table's own columns, the text is a parameter:
     // "%" and "_" typed stay wildcards, as in any LIKE.
-    const std::optional<QString> column = DbSchema::columnName(db, kTable, m_Feldname);
+    const DbSchema::Name column = DbSchema::columnName(db, kTable, m_Feldname);
+    if (column.notRead()) {
+        // The schema not read (another program holds the file): told; the
+        // rows listed, the text typed and the focus stay.
+        MessageSink::show(Module1::readFailureText(db), MessageSink::Kind::Error);
+        return;
+    }
     if (column) {
         fill(QStringLiteral("SELECT * FROM Horoskope WHERE %1 LIKE ?").arg(DbSchema::quoteIdentifier(*column)),
             m_FeldIndex, {m_SuchFeld->text() + QLatin1Char('%')});
@@ -473,20 +485,24 @@ void SucheHoroskop::refill()
 std::optional<Datenbank::StoredNames> SucheHoroskop::chosen() const
 {
     const int row = selectedRow();
-    return row >= 0 ? std::optional(shownRow(row)) : std::nullopt;
+    return row >= 0 ? shownRow(row) : std::nullopt;
 }
 
-bool SucheHoroskop::sameChart(int row, const Datenbank::StoredNames& chart) const
+std::optional<bool> SucheHoroskop::sameChart(int row, const Datenbank::StoredNames& chart) const
 {
-    const Datenbank::StoredNames now = shownRow(row);
-    return now.id == chart.id && now.hrecnr == chart.hrecnr && chart.samePerson(now.vorName, now.nachName);
+    const std::optional<Datenbank::StoredNames> now = shownRow(row);
+    if (!now)
+        return std::nullopt;
+    return now->id == chart.id && now->hrecnr == chart.hrecnr && chart.samePerson(now->vorName, now->nachName);
 }
 
 void SucheHoroskop::choose(const std::optional<Datenbank::StoredNames>& chart)
 {
     for (int row = 0; chart && row < m_model->rowCount(); ++row) {
         if (m_model->id(row) == chart->id) {
-            if (sameChart(row, *chart))
+            // A row not read now is chosen by its ID: an act on it checks the
+            // names as stored.
+            if (sameChart(row, *chart).value_or(true))
                 m_LB2->selectRow(row);
             return;
         }
@@ -571,7 +587,10 @@ bool SucheHoroskop::ShowHoroskop()
     const int row = selectedRow();
     if (row < 0)
         return false;
-    const Datenbank::StoredNames shown = shownRow(row);
+    const std::optional<Datenbank::StoredNames> listed = shownForAct(row);
+    if (!listed)
+        return false;
+    const Datenbank::StoredNames& shown = *listed;
     const bool asChart = StoredChartLoader::modeOf(m1().mode) == StoredChartLoader::Mode::Chart;
     // A comment window on the chart shown finishes with it first (the save
     // dialog it offers answered; its "Abbruch" keeps the chart); the row is
@@ -636,7 +655,10 @@ void SucheHoroskop::BtnHorDelete_Action()
         return;
     // What the row shows as the question is asked (the list may be read
     // again while it waits).
-    const Datenbank::StoredNames shown = shownRow(row);
+    const std::optional<Datenbank::StoredNames> listed = shownForAct(row);
+    if (!listed)
+        return;
+    const Datenbank::StoredNames& shown = *listed;
     if (!Datenbank::ConfirmDelete(QStringLiteral("Einen Record")))
         return;
     SqlConnection& db = Datenbank::DuvirOV();
@@ -678,9 +700,18 @@ void SucheHoroskop::BtnHorDelete_Action()
         showRecordCount();
 }
 
-Datenbank::StoredNames SucheHoroskop::shownRow(int row) const
+std::optional<Datenbank::StoredNames> SucheHoroskop::shownRow(int row, QString* why) const
 {
-    return Datenbank::listedNames(*m_model, row);
+    return Datenbank::listedNames(*m_model, row, why);
+}
+
+std::optional<Datenbank::StoredNames> SucheHoroskop::shownForAct(int row) const
+{
+    QString why;
+    const std::optional<Datenbank::StoredNames> shown = shownRow(row, &why);
+    if (!shown)
+        MessageSink::show(why, MessageSink::Kind::Error);
+    return shown;
 }
 
 void SucheHoroskop::rowChanged(const Datenbank::StoredNames& shown, const QString& what)
@@ -758,7 +789,10 @@ void SucheHoroskop::rowsMoved()
     // chart chosen it stays chosen; a row its ID names now is another chart
     // (the table editor renumbered the rows), and a chart gone leaves none.
     const int row = selectedRow();
-    if (row >= 0 && m_choice && sameChart(row, *m_choice))
+    // A row that could not be read (now, or when it was chosen) keeps the
+    // choice: a read that failed says nothing of the chart, and an act on it
+    // checks the names as stored.
+    if (row >= 0 && (!m_choice || sameChart(row, *m_choice) != false))
         return;
     m_LB2->clearSelection();
     m_choice.reset();
@@ -776,10 +810,10 @@ void SucheHoroskop::refreshed(bool ok)
         return;
     const bool deleted = std::exchange(m_deleted, false);
     if (!ok) {
-        // Not read aside (the file held, say): read here, which tells why.
-        m_readHere = true;
-        m_stale = true;
-        m_relistSoon.request();
+        // Not read (told by the list, which waits for a file another program
+        // holds): the rows listed stay.
+        if (m_stale)
+            m_relistSoon.request();
         return;
     }
     showRecordCount();

@@ -162,8 +162,12 @@ private:
     // Reads the rows again as they were last listed, unless rows are being
     // read or sorted now (those ask again when done).
     void relist();
-    // The ID, number and names the list shows in `row`.
-    Datenbank::StoredNames shownRow(int row) const;
+    // The ID, number and names the list shows in `row`; nothing when the row
+    // could not be read (another program holds the file), `why` telling why.
+    std::optional<Datenbank::StoredNames> shownRow(int row, QString* why = nullptr) const;
+    // The row chosen as listed, for an act on it; nothing (said) when the
+    // row could not be read.
+    std::optional<Datenbank::StoredNames> shownForAct(int row) const;
     // Nothing done (`what`): the row no longer holds what the list showed.
     // Says so and reads the rows again.
     void rowChanged(const Datenbank::StoredNames& shown, const QString& what);
@@ -177,6 +181,9 @@ private:
     LaterOnce m_moveRefillSoon {this, [this] { refillAfterMoves(); }};
     // Rows were put in the list (the first filling is then not needed).
     bool m_filled = false;
+    // A filling has read the rows once (a reading that fails after it keeps
+    // the rows and their count).
+    bool m_listed = false;
     // Where the rows came from: the query last filled with (its parameters
     // and sort column), or the special search.
     enum class Rows { None, Query, Hits };
@@ -205,12 +212,12 @@ private:
     // when the chosen chart has gone).
     bool m_deleted = false;
     // The chart chosen (its ID, number and names as listed); whether a row
-    // lists that chart (its ID still names it); the row of that chart chosen,
-    // if listed.
+    // lists that chart (its ID still names it; nothing when the row could not
+    // be read); the row of that chart chosen, if listed.
     std::optional<Datenbank::StoredNames> chosen() const;
-    bool sameChart(int row, const Datenbank::StoredNames& chart) const;
+    std::optional<bool> sameChart(int row, const Datenbank::StoredNames& chart) const;
     void choose(const std::optional<Datenbank::StoredNames>& chart);
-    // The next relist() reads here (a refresh could not read).
+    // The next relist() reads here (a row no longer as listed).
     bool m_readHere = false;
 
     QWidget* m_central = nullptr;

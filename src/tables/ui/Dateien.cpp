@@ -87,9 +87,17 @@ public:
     {
         if (!TextHelpers::sameText(list.table(), u"Horoskope"))
             return;
-        for (const int r : rows)
-            m_listed.insert(list.id(r), Datenbank::listedNames(list, r));
+        for (const int r : rows) {
+            const std::optional<Datenbank::StoredNames> names = Datenbank::listedNames(list, r, &m_notRead);
+            if (!names)
+                return;
+            m_listed.insert(list.id(r), *names);
+        }
     }
+    // Whether every row was read (not so while another program holds the
+    // file); else why, in German, for the user: nothing is then done.
+    bool read() const { return m_notRead.isEmpty(); }
+    const QString& notRead() const { return m_notRead; }
     Datenbank::RowCheck check()
     {
         if (m_listed.isEmpty())
@@ -107,6 +115,7 @@ public:
 private:
     QHash<qint64, Datenbank::StoredNames> m_listed;
     QList<Datenbank::StoredNames> m_changed;
+    QString m_notRead;
 };
 
 // The list's model: the rows of the listed table, with the ID column editable,
@@ -169,6 +178,10 @@ public:
         const QString text = value.toString();
         const StoredChartsChange change(table());
         ListedRows listed(*this, {index.row()});
+        if (!listed.read()) {
+            MessageSink::show(listed.notRead(), MessageSink::Kind::Error);
+            return false;
+        }
         const std::optional<QString> companion
             = companionColumn(index.column()) >= 0 ? std::optional(Datenbank::HexToPlz(text)) : std::nullopt;
         const bool written = writeCell(index.row(), index.column(), text, companion, listed.check());
@@ -506,16 +519,31 @@ void Dateien::fillPopup()
 void Dateien::SelTable(const QString& table)
 {
     SqlTableModel* m = model();
-    m->clearRows();
-    const auto query = TableEditor::listQuery(db(), table);
-    if (!query && Datenbank::heldByOtherProgram(db().errorCode())) {
-        // The table is there; another program holds the database.
-        listUnread();
+    const DbSchema::Name chosen = TableEditor::editableTable(db(), table);
+    if (chosen.notRead()) {
+        // The schema could not be read (another program holds the database):
+        // told; the table listed, its rows and the popup's choice stay.
+        if (m_tableName.isEmpty()) {
+            listUnread();
+            return;
+        }
+        MessageSink::show(Module1::readFailureText(db()), MessageSink::Kind::Error);
+        const QSignalBlocker blocker(PopupMenu1);
+        PopupMenu1->setCurrentIndex(PopupMenu1->findText(m_tableName, Qt::MatchFixedString));
         return;
     }
-    m_tableName = query ? *DbSchema::tableName(db(), table) : QString();
-    TableEditor::setListOrder(*m, m_tableName);
-    Datenbank::FieldNamesToHeaders(db(), LB1, m_tableName);
+    const std::optional<QString> query = chosen
+        ? std::optional(QStringLiteral("SELECT * FROM %1").arg(DbSchema::quoteIdentifier(*chosen)))
+        : std::nullopt;
+    // The same table again ("Reset"): its rows and headings stay until the
+    // rows are read anew; another one starts empty.
+    if (!chosen || !TextHelpers::sameText(*chosen, m_tableName) || m->headings().isEmpty()) {
+        m->clearRows();
+        m_listed = false;
+        m_tableName = chosen ? *chosen : QString();
+        TableEditor::setListOrder(*m, m_tableName);
+        Datenbank::FieldNamesToHeaders(db(), LB1, m_tableName);
+    }
     SetBBPls(false);
     ListeMitID(false);
     for (const char* name : {"BtnChange", "BtnDelAll", "BtnDelete", "BtnExport", "BtnExportOne", "BtnImport",
@@ -555,12 +583,16 @@ bool Dateien::refill(const QString& query, int sortColumn, const QVariantList& p
             return false;
     } while (m_stale && !model()->cancelled() && !model()->readFailed());
     if (model()->readFailed()) {
-        // Told already (another program's lock, say): no count of an empty list.
-        AnzahlRecs->setText(QStringLiteral("Records: nicht gelesen"));
+        // Told already (another program's lock, say): the rows listed stay
+        // with their count; a table not read yet says so.
+        if (!m_listed)
+            AnzahlRecs->setText(QStringLiteral("Records: nicht gelesen"));
         return false;
     }
-    if (!model()->cancelled())
+    if (!model()->cancelled()) {
+        m_listed = true;
         return true;
+    }
     // Cut short ("Abbruch"): no rows rather than some, or rows of the list
     // before; the label says why.
     LB1->clearSelection();
@@ -762,6 +794,10 @@ void Dateien::BtnDelete_Action()
     for (const int r : std::as_const(rows))
         ids << m->id(r);
     ListedRows listed(*m, rows);
+    if (!listed.read()) {
+        MessageSink::show(listed.notRead(), MessageSink::Kind::Error);
+        return;
+    }
     if (!Datenbank::ConfirmDelete(QStringLiteral("den Record in dieser Tabelle")))
         return;
     if (rows.isEmpty())
@@ -882,11 +918,10 @@ void Dateien::relist()
     // chosen still chosen; read aside, the rows on screen meanwhile and the
     // window free.
     SqlTableModel* m = model();
-    if (!m_readHere && m->refresh()) {
+    if (m->refresh()) {
         m_stale = false;
         return;
     }
-    m_readHere = false;
     const int top = LB1->verticalScrollBar()->value();
     const int left = LB1->horizontalScrollBar()->value();
     const int column = LB1->currentIndex().column();
@@ -915,10 +950,10 @@ void Dateien::refreshed(bool ok)
     if (!isOpen() || model()->refreshing())
         return;
     if (!ok) {
-        // Not read aside (the file held, say): read here, which tells why.
-        m_readHere = true;
-        m_stale = true;
-        m_relistSoon.request();
+        // Not read (told by the list, which waits for a file another program
+        // holds): the rows listed stay.
+        if (m_stale)
+            m_relistSoon.request();
         return;
     }
     updateCount();
@@ -950,18 +985,18 @@ void Dateien::rowsChanged(const QList<Datenbank::StoredNames>& rows, const QStri
 
 namespace {
 
-TableEditor::ExportRows exportRows(const QString& table, const SqlTableModel& model, const QList<int>& rows)
+// The listed rows as they are stored now, in list order; nothing (told)
+// when they could not all be read: no file is written then.
+std::optional<TableEditor::ExportRows> exportRows(
+    const QString& table, const SqlTableModel& model, const QList<int>& rows)
 {
-    TableEditor::ExportRows out;
-    out.table = table;
-    out.headings = model.headings();
-    for (const int r : rows) {
-        QStringList cells;
-        for (int c = 0; c < model.columnCount(); ++c)
-            cells << model.text(r, c);
-        out.rows << cells;
+    QString why;
+    std::optional<QList<QStringList>> cells = model.readRows(rows, &why);
+    if (!cells) {
+        MessageSink::show(why, MessageSink::Kind::Error);
+        return std::nullopt;
     }
-    return out;
+    return TableEditor::ExportRows {table, model.headings(), std::move(*cells)};
 }
 
 // The table text files the export and import dialogs show.
@@ -1004,14 +1039,17 @@ private:
 
 void Dateien::BtnExport_Action()
 {
-    if (!TableEditor::editableTable(db(), m_tableName))
+    if (!TableEditor::tableToChange(db(), m_tableName))
         return;
     const QString path = m_ctx.dialogs.saveFile(this, exportChoice(m_tableName + QStringLiteral(".txt")));
     if (path.isEmpty())
         return;
     QList<int> all(model()->rowCount());
     std::iota(all.begin(), all.end(), 0);
-    const TableEditor::ExportRows rows = exportRows(m_tableName, *model(), all);
+    const std::optional<TableEditor::ExportRows> read = exportRows(m_tableName, *model(), all);
+    if (!read)
+        return;
+    const TableEditor::ExportRows& rows = *read;
     if (const auto refusal = TableEditor::exportRefusal(rows)) {
         MessageSink::show(*refusal, MessageSink::Kind::Warning);
         return;
@@ -1029,7 +1067,7 @@ void Dateien::BtnExport_Action()
 
 void Dateien::BtnExportOne_Action()
 {
-    if (m_recnr <= 0 || !TableEditor::editableTable(db(), m_tableName))
+    if (m_recnr <= 0 || !TableEditor::tableToChange(db(), m_tableName))
         return;
     qint64 n = m_recnr;
     if (TextHelpers::sameText(m_tableName, u"Horoskope")) {
@@ -1044,12 +1082,13 @@ void Dateien::BtnExportOne_Action()
     for (const QModelIndex& i : LB1->selectionModel()->selectedRows())
         selected << i.row();
     std::sort(selected.begin(), selected.end());
-    TableEditor::exportToFile(path, exportRows(m_tableName, *model(), selected), false);
+    if (const std::optional<TableEditor::ExportRows> rows = exportRows(m_tableName, *model(), selected))
+        TableEditor::exportToFile(path, *rows, false);
 }
 
 void Dateien::DatenImport1()
 {
-    if (!TableEditor::editableTable(db(), m_tableName))
+    if (!TableEditor::tableToChange(db(), m_tableName))
         return;
     FileChoice choice;
     choice.title = QStringLiteral("Eine Import-Datei auswählen...");

@@ -94,8 +94,9 @@ private:
     void selectionChanged();
     void listAtOpen();
     // Fills the list (Datenbank::PopulateListBox1). False when the filling was
-    // cut short or failed (the list is then empty and the label says so) or
-    // the window was closed meanwhile: the caller's next steps are skipped.
+    // cut short (the list is then empty and the label says so), could not
+    // read (told; the rows listed stay) or the window was closed meanwhile:
+    // the caller's next steps are skipped.
     bool refill(const QString& query, int sortColumn, const QVariantList& params = {});
     // The database could not be read: said, no rows, the label says so.
     void listUnread();
@@ -140,8 +141,9 @@ private:
     int m_handOverLine = 0;
     // After a delete: the row chosen, by the index the topmost deleted row had.
     void chooseAfterDelete(int first);
-    // The next relist() reads here (a refresh could not read).
-    bool m_readHere = false;
+    // The table listed has been read once (a reading that fails after it
+    // keeps the rows and their count).
+    bool m_listed = false;
 
     DesignForm* m_form = nullptr;
     QComboBox* PopupMenu1 = nullptr;

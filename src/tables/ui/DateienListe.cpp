@@ -27,8 +27,15 @@ void DateienListe::setModel(QAbstractItemModel* model)
 
 void DateienListe::restoreRowOrder()
 {
-    if (verticalHeader()->sectionsMoved())
-        verticalHeader()->reset();
+    // The header keeps moved sections over a reset of as many rows: each row
+    // goes back to its own place.
+    QHeaderView* header = verticalHeader();
+    if (!header->sectionsMoved())
+        return;
+    for (int row = 0; row < header->count(); ++row) {
+        if (const int place = header->visualIndex(row); place != row)
+            header->moveSection(place, row);
+    }
 }
 
 QMimeData* DateienListe::rowDragData() const
