@@ -144,6 +144,19 @@ inline QString sortNotReadText(const QString& path)
         + Datenbank::heldByOtherProgramText() + QStringLiteral(" Die Liste wurde nicht sortiert.");
 }
 
+// What a read, and a change, refused by another program's lock tell.
+inline QString notReadText(const QString& path)
+{
+    return QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ").arg(QDir::toNativeSeparators(path))
+        + Datenbank::heldByOtherProgramText();
+}
+inline QString notChangedText(const QString& path)
+{
+    return QStringLiteral("Database Fehler: 5\n\nDie Datenbank %1 konnte nicht geändert werden: %2 Die Änderung "
+                          "wurde nicht gespeichert.")
+        .arg(QDir::toNativeSeparators(path), Datenbank::heldByOtherProgramText());
+}
+
 // Runs `insert`, an INSERT ... SELECT ... FROM k, with k(i) the numbers
 // first .. last: many rows in one statement.
 inline bool insertNumbered(SqlConnection& db, int first, int last, const QString& insert)

@@ -78,3 +78,30 @@ private:
     sqlite3_stmt* m_read = nullptr;
     std::atomic<bool> m_letGo {false};
 };
+
+// Another program that wants to commit while a third one reads: its pending
+// lock keeps every new reader out, the reader goes on. Letting go rolls the
+// write back.
+class PendingWrite {
+public:
+    PendingWrite(const QString& path, const QByteArray& key)
+        : m_reader(path, key)
+        , m_writer(path, key)
+    {
+    }
+    bool take()
+    {
+        return m_reader.read()
+            && m_writer.exec(QStringLiteral("BEGIN IMMEDIATE; INSERT INTO Laender (Land) VALUES ('vk');"))
+            && !m_writer.exec(QStringLiteral("COMMIT"));
+    }
+    void letGo()
+    {
+        m_writer.letGo();
+        m_reader.letGo();
+    }
+
+private:
+    OtherProgram m_reader;
+    OtherProgram m_writer;
+};

@@ -126,6 +126,8 @@ private slots:
     void proposal();
     void lockedDatabaseIsTold_data();
     void lockedDatabaseIsTold();
+    void readRefusedByAnotherProgram_data();
+    void readRefusedByAnotherProgram();
     void headingSortNotReadWhole();
     void overwriteAsksFirst_data();
     void overwriteAsksFirst();
@@ -1722,6 +1724,104 @@ void TestHoroskopListe::deleteReadsAside()
     QCOMPARE(column(list, 3), (QStringList {"Anna", "Clara", "Dora"}));
     QCOMPARE(chosenName(list), after);
     QCOMPARE(rec.shown, QStringList());
+}
+
+void TestHoroskopListe::readRefusedByAnotherProgram_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("Suchen") << "search";
+    QTest::newRow("heading clicked again, a chart chosen") << "sort";
+    QTest::newRow("scrolled to rows not read yet") << "scroll";
+    QTest::newRow("reading after a save") << "refresh";
+}
+
+void TestHoroskopListe::readRefusedByAnotherProgram()
+{
+    QFETCH(QString, road);
+    // Three pages of rows.
+    constexpr int kCharts = 3 * SqlTableModel::kPageRows;
+    QList<Stored> charts;
+    for (int i = 1; i <= kCharts; ++i)
+        charts << Stored {QString::number(i), QStringLiteral("Name%1").arg(kCharts + 1 - i, 3, 10, QLatin1Char('0'))};
+    QVERIFY(db().begin());
+    store(charts);
+    QVERIFY(db().commit());
+    SucheHoroskop* list = openList();
+    QVERIFY(list);
+    QTRY_COMPARE(list->model()->rowCount(), kCharts);
+    SqlTableModel* m = list->model();
+    if (road == u"sort") {
+        // The keys of NachName read by a first click.
+        clickHeading(list->LB2(), 3);
+        QCOMPARE(m->text(0, 3), QStringLiteral("Name001"));
+    }
+    list->LB2()->selectRow(1);
+    const qint64 chosen = m->id(1);
+    const QStringList before = column(list, 3);
+    const int sortedBy = m1().windows.sSortColumn;
+    const int mark = list->LB2()->horizontalHeader()->sortIndicatorSection();
+    const Qt::SortOrder order = list->LB2()->horizontalHeader()->sortIndicatorOrder();
+    OtherProgram other(db().fileName(), Datenbank::fileKey());
+    std::atomic<bool> lockTaken {false};
+    const auto takeLock = [&] {
+        if (!lockTaken.exchange(true))
+            QVERIFY(other.write());
+    };
+    MessageSink::Recorder rec;
+    QString told = notReadText(db().fileName());
+    QSignalSpy shown(m, &QAbstractItemModel::dataChanged);
+    if (road == u"search") {
+        list->SuchFeld()->setText(QStringLiteral("Name1"));
+        takeLock();
+        list->BtnSuchen()->click();
+        QCOMPARE(list->SuchFeld()->text(), QStringLiteral("Name1"));
+    } else if (road == u"sort") {
+        takeLock();
+        clickHeading(list->LB2(), 3);
+        told = sortNotReadText(db().fileName());
+    } else if (road == u"scroll") {
+        // The rows at the top not read since: their cells are read as they show.
+        m->dropPages();
+        takeLock();
+        list->BtnFirstR_Action();
+        list->LB2()->viewport()->grab();
+        QCOMPARE(m->text(0, 3), QString());
+        QTRY_COMPARE(rec.shown.size(), 1);
+    } else {
+        // Another program takes the file as the list reads the save again.
+        m->setReadPause(takeLock);
+        store({{QString::number(kCharts + 1), QStringLiteral("Neu")}});
+        emit chartEvents().storedChartsChanged();
+        QTRY_VERIFY(lockTaken);
+        QTRY_COMPARE(rec.shown.size(), 1);
+    }
+    // Told at once, in German; the rows, their order and count, the heading's
+    // mark and the chart chosen as they were.
+    QCOMPARE(rec.shown, QStringList {told});
+    QCOMPARE(m->rowCount(), kCharts);
+    QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: %1").arg(kCharts));
+    QCOMPARE(list->LB2()->horizontalHeader()->sortIndicatorSection(), mark);
+    QCOMPARE(list->LB2()->horizontalHeader()->sortIndicatorOrder(), order);
+    QCOMPARE(m1().windows.sSortColumn, sortedBy);
+    const QModelIndexList rows = list->LB2()->selectionModel()->selectedRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(m->id(rows.first().row()), chosen);
+
+    // The lock gone: rows not read show, a save is listed, without the
+    // user's act; the chart chosen stays chosen.
+    other.letGo();
+    if (road == u"scroll") {
+        QTRY_VERIFY(!shown.isEmpty());
+        QCOMPARE(shown.first().at(0).value<QModelIndex>().row(), 0);
+    } else if (road == u"refresh") {
+        QTRY_COMPARE(m->rowCount(), kCharts + 1);
+        QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: %1").arg(kCharts + 1));
+    }
+    if (road != u"refresh")
+        QCOMPARE(column(list, 3), before);
+    QCOMPARE(m->id(list->LB2()->selectionModel()->selectedRows().value(0).row()), chosen);
+    QCOMPARE(rec.shown.size(), 1);
+    QCOMPARE(storedNames(1), QStringList {QStringLiteral("Name%1").arg(kCharts)});
 }
 
 QTEST_MAIN(TestHoroskopListe)

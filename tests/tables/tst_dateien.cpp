@@ -128,6 +128,8 @@ private slots:
     void changeUnderAnotherProgramsLockKeepsTheRows();
     void editSurvivesTheReading_data();
     void editSurvivesTheReading();
+    void readRefusedByAnotherProgram_data();
+    void readRefusedByAnotherProgram();
 
 private:
     Dateien* open();
@@ -1512,6 +1514,119 @@ void TestDateien::editSurvivesTheReading()
     QTRY_VERIFY(!w->listing());
     QCOMPARE(names(), order);
     QCOMPARE(rec.shown, QStringList());
+}
+
+void TestDateien::readRefusedByAnotherProgram_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("pending"); // another program waits to commit past a reader, else holds it exclusively
+    QTest::newRow("cell confirmed") << "cell" << false;
+    QTest::newRow("cell confirmed, a pending lock") << "cell" << true;
+    QTest::newRow("heading clicked again") << "sort" << false;
+    QTest::newRow("reading after a save") << "refresh" << false;
+    QTest::newRow("Exportieren, the lock before the click") << "export before" << false;
+    QTest::newRow("Exportieren, the lock while the dialog is open") << "export during" << false;
+}
+
+void TestDateien::readRefusedByAnotherProgram()
+{
+    QFETCH(QString, road);
+    QFETCH(bool, pending);
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, '', 'Clara'), "
+                                     "(2, '', 'Anna'), (3, '', 'Bernd')")));
+    Dateien* w = open();
+    QVERIFY(w);
+    SqlTableModel* m = w->model();
+    // The rows as shown (by number), the cells on screen read.
+    const auto shown = [m] {
+        QStringList names;
+        for (int r = 0; r < m->rowCount(); ++r)
+            names << m->text(r, 3);
+        return names;
+    };
+    if (road == u"sort") {
+        // The keys of NachName read by a first click.
+        clickHeading(w->list(), 3);
+        QCOMPARE(shown(), (QStringList {"Anna", "Bernd", "Clara"}));
+    }
+    w->list()->selectRow(1);
+    const qint64 chosen = m->id(1);
+    const QStringList before = shown();
+    const QStringList stored = storedRows();
+    const QString exported = m_dir.filePath(QStringLiteral("export.txt"));
+    {
+        QFile f(exported);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("früher\n");
+    }
+    OtherProgram other(db().fileName(), Datenbank::fileKey());
+    PendingWrite pendingWrite(db().fileName(), Datenbank::fileKey());
+    std::atomic<bool> lockTaken {false};
+    const auto takeLock = [&] {
+        if (!lockTaken.exchange(true))
+            QVERIFY(pending ? pendingWrite.take() : other.write());
+    };
+    int dialogs = 0;
+    m_context->context().dialogs.saveFile = [&](QWidget*, const FileChoice&) {
+        ++dialogs;
+        if (road == u"export during")
+            takeLock();
+        return exported;
+    };
+    MessageSink::Recorder rec;
+    QString told = notReadText(db().fileName());
+    if (road == u"cell") {
+        takeLock();
+        QVERIFY(!m->setData(m->index(1, 3), QStringLiteral("Berta"), Qt::EditRole));
+        told = notChangedText(db().fileName());
+    } else if (road == u"sort") {
+        takeLock();
+        clickHeading(w->list(), 3);
+        told = sortNotReadText(db().fileName());
+        QCOMPARE(w->list()->horizontalHeader()->sortIndicatorSection(), 3);
+        QCOMPARE(w->list()->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    } else if (road == u"refresh") {
+        // Another program takes the file as the list reads the save again.
+        m->setReadPause(takeLock);
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (4, '', 'Dora')")));
+        emit chartEvents().storedChartsChanged();
+        QTRY_VERIFY(lockTaken);
+        QTRY_COMPARE(rec.shown.size(), 1);
+    } else if (road == u"export before") {
+        takeLock();
+        w->BtnExport_Action();
+        told = notChangedText(db().fileName());
+        QCOMPARE(dialogs, 0);
+    } else {
+        w->BtnExport_Action();
+        QCOMPARE(dialogs, 1);
+    }
+    // Told at once, in German; the rows, their order, the count and the row
+    // chosen as they were; nothing written.
+    QCOMPARE(rec.shown, QStringList {told});
+    QCOMPARE(m->rowCount(), 3);
+    QCOMPARE(shown(), before);
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 3"));
+    const QModelIndexList rows = w->list()->selectionModel()->selectedRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(m->id(rows.first().row()), chosen);
+    QFile f(exported);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("früher\n"));
+
+    // The lock gone: a change saved meanwhile is listed without the user's
+    // act, the rows chosen still chosen; nothing else has changed.
+    other.letGo();
+    pendingWrite.letGo();
+    if (road == u"refresh") {
+        QTRY_COMPARE(m->rowCount(), 4);
+        QCOMPARE(m->id(w->list()->selectionModel()->selectedRows().value(0).row()), chosen);
+        QCOMPARE(storedRows().size(), stored.size() + 1);
+    } else {
+        QCOMPARE(storedRows(), stored);
+        QCOMPARE(shown(), before);
+    }
+    QCOMPARE(rec.shown.size(), 1);
 }
 
 QTEST_MAIN(TestDateien)
