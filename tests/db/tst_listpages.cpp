@@ -4,6 +4,7 @@
 // the rows, a located ID is shown, an edit is written, and pages dropped and
 // read again give the same cells.
 #include "DbTestSupport.h"
+#include "OtherProgram.h"
 
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
@@ -14,6 +15,8 @@
 #include "db/ui/ListBoxes.h"
 
 #include <QHeaderView>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +72,7 @@ private slots:
     void locatedIdIsShown();
     void editIsWrittenAndReadAgain();
     void droppedPagesReadTheSameCells();
+    void pageNotReadIsReadOnceTheFileIsFree();
 
 private:
     // Every row as the table holds it, in ID order.
@@ -270,4 +274,46 @@ void TestListPages::droppedPagesReadTheSameCells()
 }
 
 QTEST_MAIN(TestListPages)
+void TestListPages::pageNotReadIsReadOnceTheFileIsFree()
+{
+    // One page more than the model keeps.
+    SqlConnection& db = Datenbank::DuvirOV();
+    const int rows = (SqlTableModel::kPagesKept + 1) * SqlTableModel::kPageRows;
+    QVERIFY(insertNumbered(db, kRows + 1, rows,
+        QStringLiteral("INSERT INTO Horoskope (ID, HRecNr, NachName) SELECT i, i, printf('Zeile %d', i) FROM k")));
+    const auto extraRowsGo = qScopeGuard(
+        [&db] { db.exec(QStringLiteral("DELETE FROM Horoskope WHERE ID > %1").arg(kRows)); });
+    SqlTableModel model;
+    model.setTable(QStringLiteral("Horoskope"));
+    QVERIFY(model.select(QStringLiteral("SELECT * FROM Horoskope")));
+    QCOMPARE(model.rowCount(), rows);
+    // As many pages held as are kept, a row of each read.
+    QStringList held;
+    for (int page = 0; page < SqlTableModel::kPagesKept; ++page)
+        held << model.text(page * SqlTableModel::kPageRows, 3);
+    QCOMPARE(model.pagesHeld(), SqlTableModel::kPagesKept);
+    const int unread = rows - 5;
+    OtherProgram other(Datenbank::DuvirOV().source());
+    QVERIFY(other.write());
+    MessageSink::Recorder rec;
+    QSignalSpy shown(&model, &QAbstractItemModel::dataChanged);
+    // A row of a page not held: empty, told once (not inside the paint that
+    // asked), and no page held before let go of for it.
+    QCOMPARE(model.data(model.index(unread, 3)).toString(), QString());
+    QCOMPARE(model.data(model.index(unread + 1, 3)).toString(), QString());
+    QVERIFY(rec.shown.isEmpty());
+    QTRY_COMPARE(rec.shown, QStringList {notReadText(Datenbank::DuvirOV().fileName())});
+    QCOMPARE(model.pagesHeld(), SqlTableModel::kPagesKept);
+    for (int page = 0; page < SqlTableModel::kPagesKept; ++page)
+        QCOMPARE(model.text(page * SqlTableModel::kPageRows, 3), held.at(page));
+    // The other program gone, the page is read and shown without being asked.
+    other.letGo();
+    QTRY_COMPARE(shown.size(), 1);
+    const QModelIndex first = shown.first().at(0).value<QModelIndex>();
+    const QModelIndex last = shown.first().at(1).value<QModelIndex>();
+    QVERIFY(first.row() <= unread && unread <= last.row());
+    QCOMPARE(model.text(unread, 3), QStringLiteral("Zeile %1").arg(model.id(unread)));
+    QCOMPARE(rec.shown.size(), 1);
+}
+
 #include "tst_listpages.moc"
