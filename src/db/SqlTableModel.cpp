@@ -739,8 +739,7 @@ void SqlTableModel::renumberRows(const IdChange& newId)
     // gone, in place: a million rows take no second copy.
     const qsizetype slotCount = m_byId ? m_ids.size() : m_cells.size();
     // The keys of the ID column are the old IDs: those are let go of.
-    const int keyColumn = m_keyColumn;
-    const bool keys = keyColumn > 0 && m_keys.size() == slotCount;
+    const bool keys = m_keyColumn > 0 && m_keys.size() == slotCount;
     PagedArray<int> slotNow;
     slotNow.resize(slotCount);
     qsizetype kept = 0;
@@ -765,11 +764,11 @@ void SqlTableModel::renumberRows(const IdChange& newId)
         m_ids.resize(kept);
     else
         m_cells.resize(kept);
-    invalidateKeys();
-    if (keys) {
+    // The rows kept keep their keys; without them the next sort reads them.
+    if (keys)
         m_keys.resize(kept);
-        m_keyColumn = keyColumn;
-    }
+    else
+        invalidateKeys();
     // The new row of each row a view holds.
     QHash<int, int> rowNow;
     for (const QModelIndex& i : from)

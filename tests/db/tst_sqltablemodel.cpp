@@ -150,6 +150,8 @@ private slots:
     void refreshReadsWithoutWaiting_data();
     void refreshReadsWithoutWaiting();
     void handOverKeepsIndexesById();
+    void renumberedRowsSortByTheirKeys_data();
+    void renumberedRowsSortByTheirKeys();
     void cellWrittenWhileReadingIsSortedByItsValue();
     void readingLetsWritesInBetweenBlocks_data();
     void readingLetsWritesInBetweenBlocks();
@@ -629,6 +631,53 @@ void TestSqlTableModel::handOverKeepsIndexesById()
     QVERIFY(model.isCellEditable(rowOf(1), 11));
     QVERIFY(!model.isCellEditable(rowOf(5), 11));
     QVERIFY(!tolz.isValid());
+}
+
+void TestSqlTableModel::renumberedRowsSortByTheirKeys_data()
+{
+    QTest::addColumn<bool>("byReference");
+    QTest::newRow("listed by reference") << true;
+    QTest::newRow("held as texts") << false;
+}
+
+void TestSqlTableModel::renumberedRowsSortByTheirKeys()
+{
+    // Sorted by name, Bad Tölz deleted and the rest renumbered, as the table
+    // editor's delete does: the next sort by name orders the rows left by
+    // their names.
+    QFETCH(bool, byReference);
+    SqlTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    fillOrte(model);
+    if (!byReference) {
+        QList<QStringList> cells;
+        for (int r = 0; r < model.rowCount(); ++r)
+            cells << QStringList {model.text(r, 0), model.text(r, 1)};
+        model.setRows(cells);
+    }
+    QCOMPARE(model.readsOnDemand(), byReference);
+    model.sort(1);
+    QCOMPARE(names(model), (QStringList {"Bad Tölz", "Offenburg", "Öhringen", "Passau"}));
+    SqlConnection& db = Datenbank::DuvirOV();
+    QVERIFY(db.exec(QStringLiteral("DELETE FROM Orte WHERE ID = 2")));
+    Datenbank::Renumbering renumbered;
+    QVERIFY(Datenbank::DBVacuum(db, QStringLiteral("Orte"), &renumbered));
+    model.renumberRows([&renumbered](qint64 id) { return renumbered.newId(id); });
+    const auto ids = [&model] {
+        QList<qint64> out;
+        for (int r = 0; r < model.rowCount(); ++r)
+            out << model.id(r);
+        return out;
+    };
+    QCOMPARE(names(model), (QStringList {"Offenburg", "Öhringen", "Passau"}));
+    QCOMPARE(ids(), (QList<qint64> {3, 2, 1}));
+
+    model.sort(1, Qt::DescendingOrder);
+    QCOMPARE(names(model), (QStringList {"Passau", "Öhringen", "Offenburg"}));
+    QCOMPARE(ids(), (QList<qint64> {1, 2, 3}));
+    QCOMPARE(model.sortOrder(), Qt::DescendingOrder);
+    model.sort(1);
+    QCOMPARE(names(model), (QStringList {"Offenburg", "Öhringen", "Passau"}));
 }
 
 void TestSqlTableModel::cellWrittenWhileReadingIsSortedByItsValue()

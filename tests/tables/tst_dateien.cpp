@@ -71,6 +71,15 @@ QStringList rows(const QString& sql)
     return out;
 }
 
+// Five rows of `table` with the letters C, E, A, D, B in `column` under the
+// IDs 1 to 5 (in Horoskope their HRecNr the ID).
+bool insertCEADB(const QString& table, const QString& column)
+{
+    return db().exec(QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (1, 'C'), (2, 'E'), (3, 'A'), (4, 'D'), (5, 'B')")
+                         .arg(table, column))
+        && (table != u"Horoskope" || db().exec(QStringLiteral("UPDATE Horoskope SET HRecNr = ID, VorName = ''")));
+}
+
 class StandIn : public AppWindow {
 public:
     explicit StandIn(int slot)
@@ -124,6 +133,10 @@ private slots:
     void ownOrOtherTableChangeNotReadAgain();
     void deleteReadsAside_data();
     void deleteReadsAside();
+    void deleteChoosesTheRowAbove_data();
+    void deleteChoosesTheRowAbove();
+    void headingSortWhileDeleteReadsAgain_data();
+    void headingSortWhileDeleteReadsAgain();
     void changeUnderAnotherProgramsLockKeepsTheRows_data();
     void changeUnderAnotherProgramsLockKeepsTheRows();
     void editSurvivesTheReading_data();
@@ -137,6 +150,8 @@ private:
     // and as they are stored.
     static QStringList listed(Dateien* w);
     static QStringList storedRows();
+    // The texts of a column, in list order.
+    static QStringList cells(Dateien* w, int column);
     int rowOfId(Dateien* w, qint64 id) const;
     QPoint cellCentre(Dateien* w, int row, int column) const;
 
@@ -193,6 +208,14 @@ QStringList TestDateien::storedRows()
 {
     QStringList out = rows(QStringLiteral("SELECT ID, HRecNr, NachName FROM Horoskope"));
     out.sort();
+    return out;
+}
+
+QStringList TestDateien::cells(Dateien* w, int column)
+{
+    QStringList out;
+    for (int r = 0; r < w->model()->rowCount(); ++r)
+        out << w->model()->text(r, column);
     return out;
 }
 
@@ -1375,6 +1398,137 @@ void TestDateien::deleteReadsAside()
     QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: %1").arg(shown.size()));
     // Still chosen after the rows were taken over.
     QCOMPARE(chosenRow(), chosen);
+    QCOMPARE(rec.shown, QStringList());
+}
+
+void TestDateien::deleteChoosesTheRowAbove_data()
+{
+    // The table and its column of letters C, E, A, D, B (IDs 1 to 5), the
+    // column and order listed, the rows deleted and the row chosen after.
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<QStringList>("deleted");
+    QTest::addColumn<QString>("chosen");
+    const auto up = Qt::AscendingOrder;
+    const auto down = Qt::DescendingOrder;
+    QTest::newRow("by Land") << "Laender" << 1 << up << QStringList {"D"} << "C";
+    QTest::newRow("by Land descending") << "Laender" << 1 << down << QStringList {"D"} << "E";
+    QTest::newRow("by ID") << "Laender" << 0 << up << QStringList {"D"} << "A";
+    QTest::newRow("by ID descending") << "Laender" << 0 << down << QStringList {"A"} << "D";
+    QTest::newRow("by Land, two rows apart") << "Laender" << 1 << up << QStringList {"B", "D"} << "A";
+    // The top row among them: the row chosen as by a filling, its ID the
+    // row count (B, renumbered 5 to 3).
+    QTest::newRow("by Land descending, the top row") << "Laender" << 1 << down << QStringList {"E", "C"} << "B";
+    // GS sorts by a comparator of rows: listed again here, not aside.
+    QTest::newRow("GS by GSLand") << "GS" << 4 << up << QStringList {"D"} << "C";
+}
+
+void TestDateien::deleteChoosesTheRowAbove()
+{
+    QFETCH(QString, table);
+    QFETCH(int, column);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(QStringList, deleted);
+    QFETCH(QString, chosen);
+    QVERIFY(insertCEADB(table, table == u"GS" ? QStringLiteral("GSLand") : QStringLiteral("Land")));
+    // The bounds only keep a failing run from hanging.
+    constexpr int kAside = 120000;
+    QPointer<Dateien> w = open();
+    QVERIFY(w);
+    w->popup()->setCurrentText(table);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
+    w->list()->horizontalHeader()->setSortIndicator(column, order);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
+    const int letters = table == u"GS" ? 4 : 1;
+    w->list()->clearSelection();
+    for (const QString& letter : std::as_const(deleted)) {
+        w->list()->selectionModel()->select(w->model()->index(int(cells(w, letters).indexOf(letter)), 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    // The reading again aside waits before its first block until released,
+    // at the latest when the test ends.
+    const bool aside = table != u"GS";
+    const auto hold = std::make_shared<std::atomic<bool>>(aside);
+    const auto pauses = std::make_shared<std::atomic<int>>(0);
+    const auto release = qScopeGuard([hold] { *hold = false; });
+    w->model()->setReadPause([hold, pauses] {
+        ++*pauses;
+        while (hold->load())
+            QThread::yieldCurrentThread();
+    });
+    const auto chosenRow = [w, letters] {
+        const QModelIndexList rows = w->list()->selectionModel()->selectedRows();
+        const int current = w->list()->currentIndex().row();
+        return rows.size() == 1 && rows.first().row() == current ? w->model()->text(current, letters) : QString();
+    };
+    MessageSink::Recorder rec(0); // "Löschen"
+    w->BtnDelete_Action();
+    QCOMPARE(DbSchema::rowCount(db(), table), 5 - deleted.size());
+    if (aside) {
+        // Chosen while the rows are read again.
+        QTRY_VERIFY_WITH_TIMEOUT(pauses->load() > 0, kAside);
+        QVERIFY(w->model()->refreshing());
+        QCOMPARE(chosenRow(), chosen);
+        *hold = false;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
+    QCOMPARE(w->model()->rowCount(), 5 - deleted.size());
+    QCOMPARE(chosenRow(), chosen);
+    QCOMPARE(rec.shown, QStringList());
+}
+
+void TestDateien::headingSortWhileDeleteReadsAgain_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("column"); // holding C, E, A, D, B (IDs 1 to 5)
+    QTest::newRow("Laender by Land") << "Laender" << 1;
+    QTest::newRow("Horoskope by NachName") << "Horoskope" << 3;
+}
+
+void TestDateien::headingSortWhileDeleteReadsAgain()
+{
+    QFETCH(QString, table);
+    QFETCH(int, column);
+    QVERIFY(insertCEADB(table, column == 1 ? QStringLiteral("Land") : QStringLiteral("NachName")));
+    // The bounds only keep a failing run from hanging.
+    constexpr int kAside = 120000;
+    QPointer<Dateien> w = open();
+    QVERIFY(w);
+    w->popup()->setCurrentText(table);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
+    w->list()->horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
+    QCOMPARE(cells(w, column), (QStringList {"A", "B", "C", "D", "E"}));
+    w->list()->selectRow(3);
+    // The first reading after the delete waits before its first block until
+    // released, at the latest when the test ends; the readings after it do
+    // not wait.
+    const auto hold = std::make_shared<std::atomic<bool>>(true);
+    const auto pauses = std::make_shared<std::atomic<int>>(0);
+    const auto release = qScopeGuard([hold] { *hold = false; });
+    w->model()->setReadPause([hold, pauses] {
+        if (++*pauses > 1)
+            return;
+        while (hold->load())
+            QThread::yieldCurrentThread();
+    });
+    MessageSink::Recorder rec(0); // "Löschen"
+    w->BtnDelete_Action();
+    QTRY_VERIFY_WITH_TIMEOUT(pauses->load() > 0, kAside);
+    QVERIFY(w->model()->refreshing());
+
+    // Pressed while the rows are read again: sorted as its mark says.
+    QHeaderView* header = w->list()->horizontalHeader();
+    clickHeading(w->list(), column);
+    const QStringList descending {"E", "C", "B", "A"};
+    QCOMPARE(header->sortIndicatorSection(), column);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(cells(w, column), descending);
+    *hold = false;
+    QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(cells(w, column), descending);
     QCOMPARE(rec.shown, QStringList());
 }
 

@@ -793,6 +793,11 @@ void Dateien::BtnDelete_Action()
     QList<qint64> ids;
     for (const int r : std::as_const(rows))
         ids << m->id(r);
+    // The row just above the topmost one, in the list's order, is chosen
+    // afterwards.
+    std::optional<qint64> above;
+    if (!rows.isEmpty() && rows.first() > 0)
+        above = m->id(rows.first() - 1);
     ListedRows listed(*m, rows);
     if (!listed.read()) {
         MessageSink::show(listed.notRead(), MessageSink::Kind::Error);
@@ -805,7 +810,6 @@ void Dateien::BtnDelete_Action()
     const StoredChartsChange change(m_tableName);
     const int sort = m->sortColumn();
     const Qt::SortOrder order = m->sortOrder();
-    const int first = rows.first();
     const TableEditor::DeleteResult deleted = TableEditor::deleteRows(db(), m_tableName, ids, listed.check());
     if (!listed.changed().isEmpty())
         rowsChanged(listed.changed(), QStringLiteral("Nicht gelöscht"));
@@ -815,10 +819,10 @@ void Dateien::BtnDelete_Action()
         return;
     // One progress window from the tidy step through a reading here.
     LongWork::Chain chain;
-    if (!tidy(deleted.deleted))
+    if (!tidy(deleted.deleted, &above))
         return;
-    // The rows left are listed under their new IDs; chosen as after a filling.
-    chooseAfterDelete(first);
+    // The rows left are listed under their new IDs.
+    chooseAfterDelete(above);
     updateCount();
     const auto query = TableEditor::listQuery(db(), m_tableName);
     if (!query)
@@ -833,19 +837,18 @@ void Dateien::BtnDelete_Action()
     }
     if (!refill(*query, sort))
         return;
-    chooseAfterDelete(first);
+    chooseAfterDelete(above);
     updateCount();
 }
 
-void Dateien::chooseAfterDelete(int first)
+void Dateien::chooseAfterDelete(std::optional<qint64> above)
 {
-    // The row a filling chooses (its ID the row count), or the one whose ID
-    // is the index the topmost deleted row had: after the renumbering the
-    // row above it.
+    // The row a filling chooses (its ID the row count), unless the row above
+    // the deleted ones is still listed.
     if (LB1->selectionModel()->selectedRows().isEmpty())
         Datenbank::LocateIDinListe(LB1, model()->rowCount());
-    if (first > 0)
-        Datenbank::LocateIDinListe(LB1, first);
+    if (above)
+        Datenbank::LocateIDinListe(LB1, *above);
 }
 
 void Dateien::DeleteAllRecs(const QString& table)
@@ -880,7 +883,7 @@ void Dateien::BtnVacuum_Action()
     updateCount();
 }
 
-bool Dateien::tidy(const QList<qint64>& deleted)
+bool Dateien::tidy(const QList<qint64>& deleted, std::optional<qint64>* followed)
 {
     // A reading under way has read IDs that the tidy step changes.
     model()->stopReading();
@@ -893,11 +896,14 @@ bool Dateien::tidy(const QList<qint64>& deleted)
     if (!renumberedOk && deleted.isEmpty())
         return true;
     const QSet<qint64> gone(deleted.cbegin(), deleted.cend());
-    model()->renumberRows([&](qint64 id) -> std::optional<qint64> {
+    const SqlTableModel::IdChange newId = [&](qint64 id) -> std::optional<qint64> {
         if (renumberedOk)
             return renumbered.newId(id);
         return gone.contains(id) ? std::nullopt : std::optional(id);
-    });
+    };
+    model()->renumberRows(newId);
+    if (followed && *followed)
+        *followed = newId(**followed);
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 
 struct AppContext;
 class DesignForm;
@@ -103,8 +104,10 @@ private:
     void sortBy(int column, Qt::SortOrder order);
     // The tidy step (TableEditor::tidyTable) on the listed table, the rows
     // `deleted` just before let go of and the others listed under their new
-    // IDs; false when the window was closed meanwhile.
-    bool tidy(const QList<qint64>& deleted);
+    // IDs; false when the window was closed meanwhile. `followed`, when
+    // given, is the ID of a row the caller follows: it becomes the row's ID
+    // now, or nothing when the row is no longer stored.
+    bool tidy(const QList<qint64>& deleted, std::optional<qint64>* followed = nullptr);
     // Runs work that turns the event loop (reading aside, the tidy step).
     // Closed meanwhile, the window stays until the work has returned and is
     // deleted then; false is returned when it was closed.
@@ -139,8 +142,10 @@ private:
     void refreshed(bool ok);
     // The current row's screen line as the rows were about to change.
     int m_handOverLine = 0;
-    // After a delete: the row chosen, by the index the topmost deleted row had.
-    void chooseAfterDelete(int first);
+    // After a delete: the row of ID `above` chosen (the row that stood just
+    // above the topmost deleted row, under its new ID); without it the row
+    // a filling chooses.
+    void chooseAfterDelete(std::optional<qint64> above);
     // The table listed has been read once (a reading that fails after it
     // keeps the rows and their count).
     bool m_listed = false;
