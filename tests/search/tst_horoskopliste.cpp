@@ -57,6 +57,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 
@@ -65,6 +66,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -1733,6 +1735,9 @@ void TestHoroskopListe::readRefusedByAnotherProgram_data()
     QTest::newRow("heading clicked again, a chart chosen") << "sort";
     QTest::newRow("scrolled to rows not read yet") << "scroll";
     QTest::newRow("reading after a save") << "refresh";
+    // Two saves in a row, and a heading clicked, while the reading waits.
+    QTest::newRow("reading after two saves") << "refresh twice";
+    QTest::newRow("reading after a save, a heading clicked meanwhile") << "refresh, sort";
 }
 
 void TestHoroskopListe::readRefusedByAnotherProgram()
@@ -1767,6 +1772,13 @@ void TestHoroskopListe::readRefusedByAnotherProgram()
         if (!lockTaken.exchange(true))
             QVERIFY(other.write());
     };
+    // The list's readings from here on (on a thread of their own): one
+    // that has begun, and whether it may go on to its rows.
+    std::atomic<bool> reading {false};
+    std::atomic<bool> secondSaved {true};
+    const auto goOn = qScopeGuard([&secondSaved] { secondSaved = true; });
+    // The pause goes before what it uses.
+    const auto noPause = qScopeGuard([m] { m->setReadPause({}); });
     MessageSink::Recorder rec;
     QString told = notReadText(db().fileName());
     QSignalSpy shown(m, &QAbstractItemModel::dataChanged);
@@ -1788,13 +1800,34 @@ void TestHoroskopListe::readRefusedByAnotherProgram()
         QCOMPARE(m->text(0, 3), QString());
         QTRY_COMPARE(rec.shown.size(), 1);
     } else {
-        // Another program takes the file as the list reads the save again.
-        m->setReadPause(takeLock);
+        // Another program takes the file as the list reads the save again
+        // (after a second save, made while the reading of the first began).
+        secondSaved = road != u"refresh twice";
+        m->setReadPause([&] {
+            reading = true;
+            while (!secondSaved)
+                std::this_thread::yield();
+            takeLock();
+        });
         store({{QString::number(kCharts + 1), QStringLiteral("Neu")}});
         emit chartEvents().storedChartsChanged();
+        if (road == u"refresh twice") {
+            QTRY_VERIFY(reading);
+            store({{QString::number(kCharts + 2), QStringLiteral("Neuer")}});
+            emit chartEvents().storedChartsChanged();
+            QCoreApplication::processEvents();
+            secondSaved = true;
+        }
         QTRY_VERIFY(lockTaken);
         QTRY_COMPARE(rec.shown.size(), 1);
+        if (road == u"refresh, sort") {
+            clickHeading(list->LB2(), 3);
+            QCOMPARE(rec.shown.size(), 2);
+            QCOMPARE(rec.shown.last(), sortNotReadText(db().fileName()));
+            rec.shown.removeLast();
+        }
     }
+    const int saved = road == u"refresh twice" ? 2 : (road.startsWith(u"refresh") ? 1 : 0);
     // Told at once, in German; the rows, their order and count, the heading's
     // mark and the chart chosen as they were.
     QCOMPARE(rec.shown, QStringList {told});
@@ -1813,11 +1846,12 @@ void TestHoroskopListe::readRefusedByAnotherProgram()
     if (road == u"scroll") {
         QTRY_VERIFY(!shown.isEmpty());
         QCOMPARE(shown.first().at(0).value<QModelIndex>().row(), 0);
-    } else if (road == u"refresh") {
-        QTRY_COMPARE(m->rowCount(), kCharts + 1);
-        QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: %1").arg(kCharts + 1));
+    } else if (saved > 0) {
+        QTRY_COMPARE(m->rowCount(), kCharts + saved);
+        QTRY_COMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: %1").arg(kCharts + saved));
+        QCOMPARE(list->LB2()->horizontalHeader()->sortIndicatorSection(), mark);
     }
-    if (road != u"refresh")
+    if (saved == 0)
         QCOMPARE(column(list, 3), before);
     QCOMPARE(m->id(list->LB2()->selectionModel()->selectedRows().value(0).row()), chosen);
     QCOMPARE(rec.shown.size(), 1);

@@ -1720,6 +1720,8 @@ void TestDateien::readRefusedByAnotherProgram()
         if (!lockTaken.exchange(true))
             QVERIFY(pending ? pendingWrite.take() : other.write());
     };
+    // The pause goes before what it uses.
+    const auto noPause = qScopeGuard([m] { m->setReadPause({}); });
     int dialogs = 0;
     m_context->context().dialogs.saveFile = [&](QWidget*, const FileChoice&) {
         ++dialogs;
