@@ -1788,9 +1788,16 @@ void TestHoroskopListe::readRefusedByAnotherProgram()
         list->BtnSuchen()->click();
         QCOMPARE(list->SuchFeld()->text(), QStringLiteral("Name1"));
     } else if (road == u"sort") {
+        // The heading's mark as the message shows: the rows' order.
+        QList<Qt::SortOrder> markWhileTold;
+        MessageSink::setShowHandler([&](const QString& text, MessageSink::Kind) {
+            rec.shown << text;
+            markWhileTold << list->LB2()->horizontalHeader()->sortIndicatorOrder();
+        });
         takeLock();
         clickHeading(list->LB2(), 3);
         told = sortNotReadText(db().fileName());
+        QCOMPARE(markWhileTold, QList<Qt::SortOrder> {order});
     } else if (road == u"scroll") {
         // The rows at the top not read since: their cells are read as they show.
         m->dropPages();

@@ -118,11 +118,14 @@ int PopulateListBox1(
 bool markSort(QTableView* list)
 {
     const SqlTableModel* model = listModel(list);
+    // The mark first: it shows the rows' order while the message waits.
+    QHeaderView* header = list->horizontalHeader();
+    {
+        const QSignalBlocker blocker(header);
+        header->setSortIndicator(model->sortColumn(), model->sortOrder());
+    }
     if (model->readFailed())
         MessageSink::show(model->readFailure(), MessageSink::Kind::Error);
-    QHeaderView* header = list->horizontalHeader();
-    const QSignalBlocker blocker(header);
-    header->setSortIndicator(model->sortColumn(), model->sortOrder());
     return !model->cancelled() && !model->readFailed();
 }
 
