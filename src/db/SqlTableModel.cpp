@@ -1072,6 +1072,31 @@ void SqlTableModel::readAgain()
         m_toldNotRead = false;
 }
 
+const SqlTableModel::Page* SqlTableModel::heldPage(int page, QString* why) const
+{
+    auto it = m_pages.find(page);
+    if (it == m_pages.end()) {
+        // Not read a moment ago: for a paint the retry reads it, not every
+        // paint; a caller that asks for the row reads it now.
+        if (!why && m_unreadPages.contains(page))
+            return nullptr;
+        std::optional<Page> cells = readPage(page);
+        if (!cells) {
+            // Not read (another program or a write of the program holds the
+            // file): the rows show empty until the retry has read them. The
+            // caller that asked tells why; a paint is told by the model.
+            const QString text = Module1::readFailureText(connection());
+            if (why)
+                *why = text;
+            pageNotRead(page, why ? QString() : text);
+            return nullptr;
+        }
+        it = keepPage(page, std::move(*cells));
+    }
+    it->used = ++m_pageClock;
+    return &*it;
+}
+
 const QStringList& SqlTableModel::rowCells(int row) const
 {
     static const QStringList none;
@@ -1079,24 +1104,8 @@ const QStringList& SqlTableModel::rowCells(int row) const
         return none;
     if (!m_byId)
         return m_cells.at(m_order[size_t(row)]);
-
-    const int page = row / kPageRows;
-    auto it = m_pages.find(page);
-    if (it == m_pages.end()) {
-        // Not read a moment ago: the retry reads it, not every paint.
-        if (m_unreadPages.contains(page))
-            return none;
-        std::optional<Page> cells = readPage(page);
-        if (!cells) {
-            // Not read (another program or a write of the program holds the
-            // file): the rows show empty until the retry has read them.
-            pageNotRead(page, Module1::readFailureText(connection()));
-            return none;
-        }
-        it = keepPage(page, std::move(*cells));
-    }
-    it->used = ++m_pageClock;
-    return it->rows.at(row - page * kPageRows);
+    const Page* page = heldPage(row / kPageRows, nullptr);
+    return page ? page->rows.at(row % kPageRows) : none;
 }
 
 std::optional<QStringList> SqlTableModel::cells(int row, QString* why) const
@@ -1105,21 +1114,14 @@ std::optional<QStringList> SqlTableModel::cells(int row, QString* why) const
         return QStringList();
     if (!m_byId)
         return m_cells.at(m_order[size_t(row)]);
-    const int page = row / kPageRows;
-    auto it = m_pages.find(page);
-    if (it == m_pages.end()) {
-        std::optional<Page> cells = readPage(page);
-        if (!cells) {
-            // The caller tells; the rows are read again as those on screen are.
-            if (why)
-                *why = Module1::readFailureText(connection());
-            pageNotRead(page, QString());
-            return std::nullopt;
-        }
-        it = keepPage(page, std::move(*cells));
+    QString notRead;
+    const Page* page = heldPage(row / kPageRows, &notRead);
+    if (!page) {
+        if (why)
+            *why = notRead;
+        return std::nullopt;
     }
-    it->used = ++m_pageClock;
-    return it->rows.at(row - page * kPageRows);
+    return page->rows.at(row % kPageRows);
 }
 
 std::optional<QList<QStringList>> SqlTableModel::readRows(const QList<int>& rows, QString* why) const

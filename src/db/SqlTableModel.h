@@ -311,6 +311,10 @@ private:
     // tells why).
     std::optional<Page> readPage(int page) const;
     QHash<int, Page>::iterator keepPage(int page, Page cells) const;
+    // The page held, read now when it is not (a paint, `why` null, waits
+    // for the retry of a page that could not be read); null when it could
+    // not be read, `why` then telling why.
+    const Page* heldPage(int page, QString* why) const;
     // A page on screen could not be read: read again by the retry, and told
     // once (when `why` is given and it was not the program's own lock).
     void pageNotRead(int page, const QString& why) const;
