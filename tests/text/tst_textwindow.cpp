@@ -36,8 +36,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBlock>
-#include <QTimer>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
