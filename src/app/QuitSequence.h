@@ -36,9 +36,9 @@ namespace QuitSequence {
 // True when a window stayed open and the program keeps running; the steps
 // after the windows then do not run.
 bool quit(const QuitServices& services);
-// True while quit() closes the windows (step 1): a window's close that would
-// leave a question for later (the comment window's save dialog) waits for
-// its answer here, and the window of a wait takes the close as its
+// True while quit() closes the windows (step 1): the birth-data window asks
+// before it drops the words typed for a file's record, the save dialog ends
+// a time step first, and the window of a wait takes the close as its
 // "Abbruch" and goes.
 bool closingWindows();
 // Once, when the application really ends.

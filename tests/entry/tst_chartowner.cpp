@@ -137,6 +137,8 @@ private slots:
     void momentStoredDuringTheStepStays();
     void oneCancelEndsTheCommentSave_data();
     void oneCancelEndsTheCommentSave();
+    void titleNamesTheRecordStored_data();
+    void titleNamesTheRecordStored();
     void quitAsksBeforeTheFileCommentGoes_data();
     void quitAsksBeforeTheFileCommentGoes();
     void acClockKeepsTheCommentedMoment();
@@ -163,6 +165,7 @@ private:
     QString writeFile(const QString& name, const QByteArray& bytes);
     void placeInPretoria(GebDaten* w);
     TextFenster* commentWindow();
+    void closeComment(const QString& how);
     QString commentsKept() const;
     void answerSaveDialogs(
         QObject& watcher, const std::function<void()>& opened, const std::function<void(SaveHorDialog*)>& answer);
@@ -231,6 +234,10 @@ void TestChartOwner::init()
 
 void TestChartOwner::cleanup()
 {
+    // A comment window left with words not stored drops them: its close
+    // would wait for the save dialog.
+    if (TextFenster* comment = commentWindow())
+        comment->BtnCancel_Action();
     AcClock::instance().StopAcUhr();
     AcClock::instance().setInterval(AcClock::kIntervalMs);
     AcClock::instance().setClock([] { return QDateTime::currentDateTimeUtc(); });
@@ -539,6 +546,41 @@ TextFenster* TestChartOwner::commentWindow()
     return w && w->isOpen() ? w : nullptr;
 }
 
+// Closes the comment window: by its close box, by "Fenster schließen"
+// (Ctrl+W), or with the birth-data window opened by the chart window's "Neu"
+// and left by "Abbrechen" or its close box.
+void TestChartOwner::closeComment(const QString& how)
+{
+    QPointer<TextFenster> comment = commentWindow();
+    QVERIFY(comment);
+    if (how == QLatin1String("close box")) {
+        comment->close();
+    } else if (how == QLatin1String("Ctrl+W")) {
+        // The application's command, its handler as the application sets it.
+        MenuDispatcher& menus = MenuDispatcher::instance();
+        const QString command = QStringLiteral("BearbeitenFensterschließen");
+        menus.setHandler(command, [] {
+            App::closeFrontDocumentWindow();
+            return true;
+        });
+        comment->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(comment));
+        const bool taken = menus.dispatch(command, comment);
+        menus.setHandler(command, nullptr);
+        QVERIFY(taken);
+    } else {
+        QTest::mouseClick(chartWindow()->findChild<QToolButton*>(QStringLiteral("BBNeu")), Qt::LeftButton);
+        GebDaten* w = gebDaten();
+        QVERIFY(w);
+        if (how.endsWith(QLatin1String("Abbrechen")))
+            leave(w);
+        else
+            w->close();
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Each save dialog that opens is answered once the event loop turns (by then
 // the code that opened it waits for it): `opened` at once, `answer` with the
 // dialog still open. Ends with `watcher`.
@@ -594,15 +636,10 @@ void TestChartOwner::commentStaysWithItsRecord_data()
         << "Erika"
         << "Speichern"
         << "Berechnen" << false << "Horoskop Botha: Notiz zu Pieter\n1 Muster: Erikas Worte";
-    // Not stored: they stay in the chart's comment, for the next "Sichern".
-    QTest::newRow("Erika's words, Abbruch, Abbrechen")
-        << "Erika"
-        << "Abbruch"
-        << "Abbrechen" << false << "Horoskop Muster: Erikas Worte\n1 Muster: ";
-    QTest::newRow("Erika's words, Abbruch, Berechnen")
-        << "Erika"
-        << "Abbruch"
-        << "Berechnen" << false << "Horoskop Botha: Notiz zu Pieter\n1 Muster: ";
+    // Not stored: her window stays with them, and the file is not read.
+    QTest::newRow("Erika's words, Abbruch") << "Erika"
+                                            << "Abbruch"
+                                            << "" << false << "Horoskop Muster: Erikas Worte\n1 Muster: ";
     // Words typed into the file's comment belong to the file's record: they
     // become the chart's with "Berechnen" and go with the record otherwise.
     QTest::newRow("Pieter's words, Berechnen")
@@ -633,6 +670,17 @@ void TestChartOwner::commentStaysWithItsRecord()
     QCOMPARE(erikas->windowTitle(), QStringLiteral("Kommentar zu HorRecNr= 1"));
     if (typedFor == QLatin1String("Erika"))
         QTest::keyClicks(erikas->textfeld(), QStringLiteral(" Erikas Worte"));
+    QString answer = saveAnswer;
+    QStringList offered; // the numbers proposed
+    QObject watcher;
+    answerSaveDialogs(watcher, {}, [&](SaveHorDialog* dialog) {
+        offered << dialog->EditHorNr()->text();
+        MessageSink::Recorder rec(0);
+        if (answer == QLatin1String("Abbruch"))
+            dialog->BtnCancel_Action();
+        else
+            QVERIFY(dialog->BtnSpeichern_Action());
+    });
 
     m_openAnswer = writeFile(QStringLiteral("botha.AAF"), kBothaWithComment);
     {
@@ -640,23 +688,21 @@ void TestChartOwner::commentStaysWithItsRecord()
         QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("AblageAAFlesen")));
         QVERIFY2(rec.asked.isEmpty(), qPrintable(rec.asked.join(u'|')));
     }
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!erikas || !erikas->isOpen());
-    auto* dialog = m_context->windows().find<SaveHorDialog>(WindowSlot::SaveHorDialog);
+    QVERIFY(!m_context->windows().find(WindowSlot::SaveHorDialog));
     // Offered when Erika's comment was edited, with her number.
-    QCOMPARE(dialog != nullptr, typedFor == QLatin1String("Erika"));
-    if (dialog) {
-        QCoreApplication::processEvents();
-        QCOMPARE(dialog->EditHorNr()->text(), QStringLiteral("1"));
-        MessageSink::Recorder rec(0);
-        if (saveAnswer == QLatin1String("Speichern"))
-            QVERIFY(dialog->BtnSpeichern_Action());
-        else
-            dialog->BtnCancel_Action();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!m_context->windows().find(WindowSlot::SaveHorDialog));
+    QCOMPARE(offered, typedFor == QLatin1String("Erika") ? QStringList {QStringLiteral("1")} : QStringList());
+    if (saveAnswer == QLatin1String("Abbruch")) {
+        QVERIFY(erikas && erikas->isOpen());
+        QCOMPARE(commentWindow(), erikas.data());
+        QVERIFY(erikas->Flg_TextChanged());
+        QVERIFY(erikas->textfeld()->toPlainText().endsWith(QStringLiteral(" Erikas Worte")));
+        QVERIFY(!gebDaten());
+        QCOMPARE(commentsKept(), kept);
+        return;
     }
+    QVERIFY(!erikas || !erikas->isOpen());
     // The file's comment in a window of its own, which stays open.
     TextFenster* pieters = commentWindow();
     QVERIFY(pieters);
@@ -667,6 +713,8 @@ void TestChartOwner::commentStaysWithItsRecord()
 
     GebDaten* w = gebDaten();
     QVERIFY(w);
+    answer = QStringLiteral("Speichern");
+    offered.clear();
     if (leaveBy == QLatin1String("Berechnen")) {
         placeInPretoria(w);
         MessageSink::Recorder rec(1); // the file's comment taken over
@@ -674,16 +722,10 @@ void TestChartOwner::commentStaysWithItsRecord()
     } else {
         leave(w);
     }
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!commentWindow());
-    dialog = m_context->windows().find<SaveHorDialog>(WindowSlot::SaveHorDialog);
-    QCOMPARE(dialog != nullptr, offeredAfter);
-    if (dialog) {
-        QCoreApplication::processEvents();
-        MessageSink::Recorder rec(0);
-        QVERIFY(dialog->BtnSpeichern_Action());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    QCOMPARE(offered.size(), offeredAfter ? 1 : 0);
     QCOMPARE(commentsKept(), kept);
 }
 
@@ -1048,6 +1090,9 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes_data()
     QTest::addColumn<QStringList>("answers"); // to the save dialog, one try of the road each
     QTest::addColumn<QString>("shown"); // the chart then
     QTest::addColumn<QString>("kept");
+    // How the comment window was closed before, its save dialog answered
+    // "Abbruch" (none: it was not).
+    QTest::addColumn<QString>("closedBefore");
     const struct {
         const char* name;
         const char* road;
@@ -1066,14 +1111,26 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes_data()
         {"derived chart, then the radix back", "derived chart", "Erika Muster|2",
             "Horoskop Muster: Erikas Worte\n1 Botha: \n2 Muster: Erikas Worte"},
     };
+    const QStringList cancelThenStore {QStringLiteral("Abbruch"), QStringLiteral("Speichern")};
     for (const auto& r : roads) {
         QTest::addRow("%s, Speichern", r.name)
-            << r.road << QStringList {QStringLiteral("Speichern")} << r.shown << r.kept;
+            << r.road << QStringList {QStringLiteral("Speichern")} << r.shown << r.kept << QString();
         // "Abbruch" keeps Erika, her comment window and its words; the road
         // tried again goes once the words are stored.
-        QTest::addRow("%s, Abbruch, then again", r.name)
-            << r.road << QStringList {QStringLiteral("Abbruch"), QStringLiteral("Speichern")} << r.shown << r.kept;
+        QTest::addRow("%s, Abbruch, then again", r.name) << r.road << cancelThenStore << r.shown << r.kept << QString();
     }
+    // The comment window's close cancelled keeps it with its words: every
+    // road of leaving the chart, and the quit, asks for them as before.
+    for (const auto& r : roads) {
+        if (QByteArray(r.road).endsWith("time step"))
+            continue;
+        QTest::addRow("close box cancelled, %s, Abbruch, then again", r.name)
+            << r.road << cancelThenStore << r.shown << r.kept << QStringLiteral("close box");
+    }
+    for (const char* closedBy : {"close box", "Ctrl+W", "Neu, Abbrechen", "Neu, close box"})
+        QTest::addRow("%s cancelled, quit, Abbruch, then again", closedBy)
+            << "quit" << cancelThenStore << "Erika Muster|2"
+            << "Horoskop Muster: Erikas Worte\n1 Botha: \n2 Muster: Erikas Worte" << QString::fromLatin1(closedBy);
 }
 
 void TestChartOwner::oneCancelEndsTheCommentSave_data()
@@ -1158,6 +1215,59 @@ void TestChartOwner::oneCancelEndsTheCommentSave()
     QCOMPARE(offered, 2);
     QVERIFY(!commentWindow());
     QCOMPARE(commentsKept(), QStringLiteral("Horoskop Muster: Erikas Worte\n1 Muster: Erikas Worte"));
+}
+
+void TestChartOwner::titleNamesTheRecordStored_data()
+{
+    QTest::addColumn<bool>("stepping"); // the time step open on AutoStep, one step made
+    QTest::addColumn<QString>("saveBy"); // "Sichern" of the chart window or of the comment window's menu
+    QTest::newRow("Sichern") << false << "Sichern";
+    QTest::newRow("Sichern during the time step") << true << "Sichern";
+    QTest::newRow("comment window's Sichern") << false << "AblageSichern";
+}
+
+// Stored Erika (1) with words typed in her comment window; "Sichern" ›
+// "Neue Nr" › "Speichern" stores the chart as record 2, where the window's
+// words go from then on: its title names 2.
+void TestChartOwner::titleNamesTheRecordStored()
+{
+    QFETCH(bool, stepping);
+    QFETCH(QString, saveBy);
+    computeErika();
+    QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
+    QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasKommentar"), chartWindow()));
+    QPointer<TextFenster> comment = commentWindow();
+    QVERIFY(comment);
+    QCOMPARE(comment->windowTitle(), QStringLiteral("Kommentar zu HorRecNr= 1"));
+    QTest::keyClicks(comment->textfeld(), QStringLiteral(" Erikas Worte"));
+    if (stepping) {
+        Stepping1* step = openTimeStep();
+        QVERIFY(step);
+        step->findChild<QRadioButton*>(QStringLiteral("RBAutostep"))->click();
+        // Running, its steps those made here.
+        step->findChild<QTimer*>(QStringLiteral("StepTimer"))->setInterval(24 * 3600 * 1000);
+        QVERIFY(step->Berechne(1.0 / 60.0));
+    }
+    QStringList offered;
+    QObject watcher;
+    answerSaveDialogs(watcher, {}, [&offered](SaveHorDialog* dialog) {
+        offered << dialog->EditHorNr()->text();
+        dialog->NeueNr_Action();
+        MessageSink::Recorder rec(0);
+        QVERIFY(dialog->BtnSpeichern_Action());
+    });
+
+    if (saveBy == QLatin1String("AblageSichern"))
+        QVERIFY(comment->menuAction(saveBy));
+    else
+        QTest::mouseClick(chartWindow()->findChild<QToolButton*>(QStringLiteral("BBSichern")), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(offered, QStringList {QStringLiteral("1")});
+    QCOMPARE(m1().entry.HorRecNr, qint64(2));
+    QCOMPARE(commentsKept(), QStringLiteral("Horoskop Muster: Erikas Worte\n1 Muster: \n2 Muster: Erikas Worte"));
+    QVERIFY(comment && comment->isOpen());
+    QCOMPARE(comment->windowTitle(), QStringLiteral("Kommentar zu HorRecNr= 2"));
 }
 
 void TestChartOwner::quitAsksBeforeTheFileCommentGoes_data()
@@ -1268,6 +1378,7 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes()
     QFETCH(QStringList, answers);
     QFETCH(QString, shown);
     QFETCH(QString, kept);
+    QFETCH(QString, closedBefore);
     computeBotha();
     QCOMPARE(read(QStringLiteral("save")).section(u'\n', 0, 0), QStringLiteral("1"));
     AcClock& clock = AcClock::instance();
@@ -1308,6 +1419,27 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes()
         else
             dialog->BtnCancel_Action();
     });
+    // Erika stays shown, unstored words and all, with her comment window.
+    const auto erikaKept = [&] {
+        QCOMPARE(person(m1().entry), stored);
+        QVERIFY(chartWindow());
+        QVERIFY(comment);
+        QCOMPARE(commentWindow(), comment.data());
+        QVERIFY(comment->Flg_TextChanged());
+        QVERIFY(comment->textfeld()->toPlainText().endsWith(QStringLiteral(" Erikas Worte")));
+        QCOMPARE(commentsKept(), QStringLiteral("Horoskop Muster: Erikas Worte\n1 Botha: \n2 Muster: "));
+    };
+
+    if (!closedBefore.isEmpty()) {
+        answer = QStringLiteral("Abbruch");
+        closeComment(closedBefore);
+        QCOMPARE(answered, QStringList {QStringLiteral("2|") + stored});
+        answered.clear();
+        QVERIFY(!gebDaten());
+        erikaKept();
+        if (QTest::currentTestFailed())
+            return;
+    }
 
     QPointer<GebDaten> w = road == QLatin1String("birth data") ? holdBotha(QStringLiteral("typed date")) : nullptr;
     DerivedModes& derived = DerivedUi::modes(m_context->windows());
@@ -1341,6 +1473,10 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes()
             QVERIFY(w);
             MessageSink::Recorder rec(0); // "Nein": the new data without the shown chart's comment
             went = w->BtnOk_Action();
+        } else if (road == QLatin1String("quit")) {
+            QuitServices quit;
+            quit.closeAllWindows = &App::closeWindowsFromFront;
+            went = !QuitSequence::quit(quit);
         }
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -1349,14 +1485,8 @@ void TestChartOwner::commentFinishesBeforeTheChartGoes()
         QCOMPARE(went, answer == QLatin1String("Speichern"));
         if (went)
             break;
-        // Erika stays shown, unstored words and all, with her comment window
-        // (and the birth-data window) as they were.
-        QCOMPARE(person(m1().entry), stored);
-        QVERIFY(comment);
-        QCOMPARE(commentWindow(), comment.data());
-        QVERIFY(comment->Flg_TextChanged());
-        QVERIFY(comment->textfeld()->toPlainText().endsWith(QStringLiteral(" Erikas Worte")));
-        QCOMPARE(commentsKept(), QStringLiteral("Horoskop Muster: Erikas Worte\n1 Botha: \n2 Muster: "));
+        // The birth-data window stays as it was too.
+        erikaKept();
         QVERIFY(!clock.isRunning());
         QCOMPARE(!w.isNull(), road == QLatin1String("birth data"));
     }
@@ -1843,14 +1973,14 @@ void TestChartOwner::timeStepCancelKeepsNewerChart()
         QVERIFY(MenuDispatcher::instance().dispatch(QStringLiteral("ExtrasKommentar"), chartWindow()));
         QVERIFY(commentWindow());
         QTest::keyClicks(commentWindow()->textfeld(), QStringLiteral("Erikas Worte"));
+        QObject watcher;
+        answerSaveDialogs(watcher, {}, [](SaveHorDialog* dialog) { dialog->BtnCancel_Action(); });
+        // Its close cancelled, the window stays with the words, which the
+        // chart's comment holds too.
         windows.close(WindowSlot::Kommentar);
         QCoreApplication::processEvents();
-        auto* dialog = windows.find<SaveHorDialog>(WindowSlot::SaveHorDialog);
-        QVERIFY(dialog);
-        dialog->BtnCancel_Action();
-        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!commentWindow());
+        QVERIFY(commentWindow());
         QVERIFY(m1().entry.Eing[EingField::Kommentar].endsWith(QStringLiteral("Erikas Worte")));
     } else if (road == QLatin1String("transit overlay")) {
         m_context->context().clock.now = [] { return QDateTime(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC); };

@@ -37,25 +37,42 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
 
 // Stands in for the horoscope save dialog: notes what the chart state holds
-// when it opens.
+// when it opens, and once shown answers by itself when told how: 1
+// "Speichern", 0 "Abbruch", kCloseBox its close box.
 class SaveDialogStandIn : public AppWindow {
 public:
+    static constexpr int kCloseBox = -1;
+
     SaveDialogStandIn()
         : AppWindow(WindowSlot::SaveHorDialog, QString())
     {
         ++opened;
         recordNumber = m1().entry.HorRecNr;
         comment = m1().entry.Eing[EingField::Kommentar];
+        connect(this, &AppWindow::opened, this, [this] {
+            if (!answer)
+                return;
+            QTimer::singleShot(0, this, [this, given = *answer] {
+                if (!isOpen())
+                    return;
+                if (given == kCloseBox)
+                    close();
+                else
+                    done(given);
+            });
+        });
     }
     static inline int opened = 0;
     static inline qint64 recordNumber = -1;
     static inline QString comment;
+    static inline std::optional<int> answer;
 };
 
 QByteArray fileBytes(const QString& path)
@@ -124,7 +141,14 @@ class TstTextWindow : public QObject {
 private slots:
     void initTestCase() { QVERIFY(m_fixture.setUpOnce()); }
     void init();
-    void cleanup() { m_fixture.tearDown(); }
+    void cleanup()
+    {
+        // A comment window left with words closes once they are stored (a
+        // save dialog left open first goes).
+        ChartWindowFixture::context().windows().close(WindowSlot::SaveHorDialog);
+        SaveDialogStandIn::answer = 1;
+        m_fixture.tearDown();
+    }
     void cleanupTestCase() { m_fixture.tearDownOnce(); }
     void closeDecision_data();
     void closeDecision();
@@ -147,6 +171,10 @@ private slots:
     void saveInCommentModeTakesThisText();
     void commentSaveAnswerDecidesTheNextClose_data();
     void commentSaveAnswerDecidesTheNextClose();
+    void cancelledSaveKeepsTheCommentOpen_data();
+    void cancelledSaveKeepsTheCommentOpen();
+    void commentAbbruchTakesBackWordsNotStored_data();
+    void commentAbbruchTakesBackWordsNotStored();
     void saveOnlyAfterEdit();
     void toolsFollowCaretWithoutChange();
     void cancelledColourChangesNothing();
@@ -190,6 +218,7 @@ void TstTextWindow::init()
     SaveDialogStandIn::opened = 0;
     SaveDialogStandIn::recordNumber = -1;
     SaveDialogStandIn::comment.clear();
+    SaveDialogStandIn::answer.reset();
     m_savePath.clear();
     m_saveAsked = 0;
     m_colour.reset();
@@ -291,6 +320,8 @@ void TstTextWindow::closeDecision()
     if (saveChosen)
         m_savePath = m_dir.filePath("gesichert.txt");
     QFile::remove(m_dir.filePath("gesichert.txt"));
+    // The comment's save dialog: "Speichern".
+    SaveDialogStandIn::answer = 1;
 
     MessageSink::Recorder recorder(answer);
     w->close();
@@ -674,11 +705,122 @@ void TstTextWindow::commentSaveAnswerDecidesTheNextClose()
     QCOMPARE(SaveDialogStandIn::opened, 1);
     QVERIFY(w && w->isOpen());
 
+    SaveDialogStandIn::answer = 1;
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(SaveDialogStandIn::opened, 1 + offeredAtClose);
     QVERIFY(!w || !w->isOpen());
     QCOMPARE(m1().entry.Eing[EingField::Kommentar], QStringLiteral("Alt neu"));
+}
+
+void TstTextWindow::cancelledSaveKeepsTheCommentOpen_data()
+{
+    QTest::addColumn<QString>("closeBy");
+    QTest::addColumn<int>("answer"); // the save dialog's
+    for (const char* closeBy : {"close box", "Ctrl+W", "speichern"}) {
+        QTest::addRow("%s, Abbruch", closeBy) << closeBy << 0;
+        QTest::addRow("%s, dialog's close box", closeBy) << closeBy << int(SaveDialogStandIn::kCloseBox);
+    }
+}
+
+// Words typed in the comment window, the window closed and the save dialog
+// it offers cancelled: the close is cancelled, the window stays with its
+// words. Its next close offers the dialog again, and goes once they are stored.
+void TstTextWindow::cancelledSaveKeepsTheCommentOpen()
+{
+    QFETCH(QString, closeBy);
+    QFETCH(int, answer);
+    m1().entry.Eing[EingField::Kommentar] = QStringLiteral("Alt");
+    QPointer<TextFenster> w = openCommentWindow(5);
+    QVERIFY(w);
+    typeAtEnd(w, QStringLiteral(" neu"));
+    // "Fenster schließen" (Ctrl+W) is the application's command; this is
+    // its handler as the application sets it.
+    MenuDispatcher& menus = MenuDispatcher::instance();
+    menus.setHandler(QStringLiteral("BearbeitenFensterschließen"), [] {
+        App::closeFrontDocumentWindow();
+        return true;
+    });
+    const auto close = [&] {
+        if (closeBy == QLatin1String("Ctrl+W")) {
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QVERIFY(menus.dispatch(QStringLiteral("BearbeitenFensterschließen"), w));
+        } else if (closeBy == QLatin1String("speichern")) {
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("BtnOk")), Qt::LeftButton);
+        } else {
+            w->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    SaveDialogStandIn::answer = answer;
+    close();
+    QCOMPARE(SaveDialogStandIn::opened, 1);
+    QCOMPARE(SaveDialogStandIn::comment, QStringLiteral("Alt neu"));
+    QVERIFY(w && w->isOpen());
+    QCOMPARE(ChartWindowFixture::context().windows().find(WindowSlot::Kommentar), w.data());
+    QVERIFY(w->Flg_TextChanged());
+    QCOMPARE(w->textfeld()->toPlainText(), QStringLiteral("Alt neu"));
+
+    SaveDialogStandIn::answer = 1;
+    close();
+    menus.setHandler(QStringLiteral("BearbeitenFensterschließen"), nullptr);
+    QCOMPARE(SaveDialogStandIn::opened, 2);
+    QVERIFY(!w || !w->isOpen());
+    QCOMPARE(m1().entry.Eing[EingField::Kommentar], QStringLiteral("Alt neu"));
+}
+
+void TstTextWindow::commentAbbruchTakesBackWordsNotStored_data()
+{
+    QTest::addColumn<bool>("storedFirst"); // " neu" stored, then " mehr" typed
+    QTest::addColumn<QString>("cancelled"); // the save dialog cancelled, offered by
+    QTest::addColumn<QString>("kept"); // the chart's comment after the window's "Abbruch"
+    QTest::newRow("close cancelled") << false << "close"
+                                     << "Alt";
+    QTest::newRow("Sichern cancelled") << false << "Sichern"
+                                       << "Alt";
+    QTest::newRow("stored, more typed, Sichern cancelled") << true << "Sichern"
+                                                           << "Alt neu";
+}
+
+// The save dialog takes the window's words into the chart's comment; when it
+// is cancelled and then the window's own "Abbruch" drops the words, the
+// chart's comment is the one loaded or last stored again: no word the user
+// dropped is stored by a later "Sichern" or shown by "Kom".
+void TstTextWindow::commentAbbruchTakesBackWordsNotStored()
+{
+    QFETCH(bool, storedFirst);
+    QFETCH(QString, cancelled);
+    QFETCH(QString, kept);
+    m1().entry.Eing[EingField::Kommentar] = QStringLiteral("Alt");
+    QPointer<TextFenster> w = openCommentWindow(5);
+    QVERIFY(w);
+    typeAtEnd(w, QStringLiteral(" neu"));
+    const auto offer = [&w] {
+        QVERIFY(w->menuAction(QStringLiteral("AblageSichern")));
+        QTRY_VERIFY(!m1().windows.isOpen(WindowSlot::SaveHorDialog));
+    };
+    if (storedFirst) {
+        SaveDialogStandIn::answer = 1;
+        offer();
+        typeAtEnd(w, QStringLiteral(" mehr"));
+    }
+    SaveDialogStandIn::answer = 0;
+    if (cancelled == QLatin1String("close"))
+        w->close();
+    else
+        offer();
+    QVERIFY(w && w->isOpen());
+    QVERIFY(m1().entry.Eing[EingField::Kommentar].endsWith(storedFirst ? "neu mehr" : "neu"));
+
+    w->BtnCancel_Action();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!w || !w->isOpen());
+    QCOMPARE(m1().entry.Eing[EingField::Kommentar], kept);
+    w = openCommentWindow(5);
+    QVERIFY(w);
+    QCOMPARE(w->textfeld()->toPlainText(), kept);
 }
 
 void TstTextWindow::saveOnlyAfterEdit()
@@ -1022,8 +1164,10 @@ void TstTextWindow::acClockClosesEditedCommentFirst_data()
     // The chart stays with the window and its words; the clock stands.
     QTest::newRow("the clock started, Abbruch") << false << 0;
     // The moment shown stored as record 5 while the clock runs: its ticks
-    // leave it while its comment window is open; the window's own close asks.
-    QTest::newRow("a tick over the moment stored") << true << 0;
+    // keep it while its comment window is open; the window's own close asks,
+    // and its "Abbruch" keeps the window and the moment.
+    QTest::newRow("a tick over the moment stored, Speichern") << true << 1;
+    QTest::newRow("a tick over the moment stored, Abbruch") << true << 0;
 }
 
 void TstTextWindow::acClockClosesEditedCommentFirst()
@@ -1070,8 +1214,8 @@ void TstTextWindow::acClockClosesEditedCommentFirst()
     QCOMPARE(SaveDialogStandIn::opened, 1);
     QCOMPARE(SaveDialogStandIn::recordNumber, qint64(5));
     QCOMPARE(SaveDialogStandIn::comment, QStringLiteral("Alt neu"));
-    const bool kept = !running && answer == 0;
-    QCOMPARE(started, !kept);
+    const bool kept = answer == 0;
+    QCOMPARE(started, running || !kept);
     QCOMPARE(m1().windows.isOpen(WindowSlot::Kommentar), kept);
     QCOMPARE(m1().entry.HorRecNr, qint64(kept ? 5 : 0));
     QCOMPARE(m1().mode.Flg_Komment, kept);
@@ -1081,6 +1225,7 @@ void TstTextWindow::acClockClosesEditedCommentFirst()
     QVERIFY(w->Flg_TextChanged());
     QCOMPARE(m1().entry.Eing[EingField::Kommentar], QStringLiteral("Alt neu"));
     // Its next close offers the dialog again.
+    SaveDialogStandIn::answer = 1;
     w->close();
     QCOMPARE(SaveDialogStandIn::opened, 2);
 }

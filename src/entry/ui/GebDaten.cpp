@@ -383,7 +383,8 @@ void GebDaten::Event_Close()
     s.windows.Flg_GebEingabe = false;
     const bool chartShown = s.windows.isOpen(WindowSlot::Horoskop);
     // The comment window gives its edits to the entry it works on (the
-    // chart's, or a file's record not computed) before the copy goes.
+    // chart's, or a file's record not computed) before the copy goes; one on
+    // the chart whose save dialog is cancelled stays open with its words.
     if (chartShown)
         m_windows.close(WindowSlot::Kommentar);
     // Left without "Berechnen" ("Abbrechen", Escape, the close box): what the

@@ -294,7 +294,7 @@ void SaveHorDialog::BtnCancel_Action()
 {
     ChartState& s = m1();
     // The comment window stays with its words (one whose close asked for this
-    // dialog goes on closing): the save is off, not the comment, and the next
+    // dialog stays open too): the save is off, not the comment, and the next
     // close or quit asks again for words not stored.
     if (s.windows.isOpen(WindowSlot::Kommentar))
         s.mode.Flg_Komment = !s.entry.Eing[EingField::Kommentar].isEmpty();

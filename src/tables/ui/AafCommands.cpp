@@ -144,13 +144,15 @@ bool AAF_Read(const AppDialogs& dialogs, WindowRegistry& windows, QWidget* paren
         if (!country.note.isEmpty())
             notes << country.note;
     }
+    // A comment window still open edits the chart's comment: its edits go
+    // there and the save dialog is offered, before the record read opens a
+    // comment window of its own. Its "Abbruch" keeps the window with its
+    // words, and the record is not taken.
+    if (!windows.close(WindowSlot::Kommentar))
+        return true;
     // The birth-data window fills its fields when it opens: an open one is
     // opened anew over the record read (what it held goes).
     windows.close(WindowSlot::GebDaten);
-    // A comment window still open edits the chart's comment: its edits go
-    // there and the save dialog is offered, before the record read opens a
-    // comment window of its own.
-    windows.close(WindowSlot::Kommentar);
     // The record goes into the window's own copy of the entry; it becomes the
     // chart only through the window's "Berechnen".
     ChartState& s = m1();

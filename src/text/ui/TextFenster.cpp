@@ -64,6 +64,12 @@ const QString kFileTitle = QStringLiteral("{AppName}: Textfenster");
 const QString kAskSave = QStringLiteral("A\u0308nderungen vor dem Schließen der Datei sichern?");
 const QString kAskSaveExplanation = QStringLiteral("Wenn Sie nicht sichern, gehen die A\u0308nderungen verloren.");
 
+// The comment window's title: the record its words go to.
+QString commentTitle(qint64 recordNumber)
+{
+    return QStringLiteral("Kommentar zu HorRecNr= ") + QString::number(recordNumber);
+}
+
 // Characters put into the text area between two turns of the event loop.
 constexpr qsizetype kFillStep = 64 * 1024;
 // Files up to this many bytes get their spelling checked.
@@ -479,11 +485,12 @@ void TextFenster::TextFensterModus(bool commentMode, qint64 recordNumber)
     // under its title (its number may have come from a save meanwhile).
     if (m_commentLoaded && m_changed) {
         if (owner == m_owner)
-            setWindowTitle(QStringLiteral("Kommentar zu HorRecNr= ") + QString::number(recordNumber));
+            setWindowTitle(commentTitle(recordNumber));
         return;
     }
-    setWindowTitle(QStringLiteral("Kommentar zu HorRecNr= ") + QString::number(recordNumber));
+    setWindowTitle(commentTitle(recordNumber));
     m_owner = owner;
+    m_commentBefore.reset();
     EntryState& entry = BirthEntry::commentEntry(s);
     QString& comment = entry.Eing[size_t(EingField::Kommentar)];
     // The header names the moment the user chose, not one a time step shows
@@ -512,7 +519,10 @@ bool TextFenster::commitComment()
     EntryState* entry = BirthEntry::ownedEntry(s, m_owner);
     if (!entry)
         return false;
-    entry->Eing[size_t(EingField::Kommentar)] = commentText();
+    QString& comment = entry->Eing[size_t(EingField::Kommentar)];
+    if (entry == &s.entry && !m_commentBefore)
+        m_commentBefore = comment;
+    comment = commentText();
     if (m_changed && BirthEntry::ownedByOpenCopy(s, m_owner))
         s.draft.commentTyped = true;
     return true;
@@ -540,10 +550,14 @@ void TextFenster::followSaveDialog()
     // "Speichern" ends it with 1: the text as it stands is stored with the
     // chart. "Abbruch" and the close box leave it not stored.
     const EingRecord chosen = BirthEntry::chosenRecord(s);
+    // The title names the record the words go to: a save under a new
+    // number ("Neue Nr") moves them there.
     connect(dialog, &AppWindow::closed, this, [this, dialog, chosen] {
         if (!dialog || dialog->result() != 1)
             return;
         m_stored = true;
+        m_commentBefore.reset();
+        setWindowTitle(commentTitle(m1().entry.HorRecNr));
         showStoredHeader(chosen);
     });
 }
@@ -581,13 +595,9 @@ bool TextFenster::askBeforeClose()
         // The quit would drop it with the record, and asks first.
         if (BirthEntry::ownedByOpenCopy(m1(), m_owner))
             return !QuitSequence::closingWindows() || BirthEntry::mayDropTypedComment(m1());
-        // The quit cannot leave the dialog for later: it waits for the
-        // answer, and "Abbruch" keeps the program (the words stay in the
-        // chart's comment).
-        if (QuitSequence::closingWindows())
-            return saveDialogAnswered();
-        openSaveDialog();
-        return true;
+        // The close waits for the answer: "Abbruch" cancels it, and the
+        // window stays with its words (so does the program, at the quit).
+        return saveDialogAnswered();
     }
     const int answer = MessageSink::ask(kAskSave,
         {QStringLiteral("Sichern"), QStringLiteral("Abbrechen"), QStringLiteral("Nicht sichern")}, kAskSaveExplanation,
@@ -606,9 +616,8 @@ bool TextFenster::askBeforeClose()
 bool TextFenster::saveDialogAnswered()
 {
     openSaveDialog();
-    // Not stored: the window stays with its words (the quit is refused), and
-    // the next close offers the dialog again, as an unsaved text window asks
-    // again at the next quit.
+    // Not stored: the window stays with its words, and the next close offers
+    // the dialog again, as an unsaved text window asks again.
     return waitForSaveDialog(m_ctx.windows);
 }
 
@@ -1116,6 +1125,14 @@ void TextFenster::BtnFarbe_MouseDown()
 
 void TextFenster::BtnCancel_Action()
 {
+    // Words put into the chart's comment for a save that was cancelled go
+    // again with the window: the comment is the one last stored or loaded.
+    if (m_comment && m_commentBefore) {
+        ChartState& s = m1();
+        if (BirthEntry::ownedEntry(s, m_owner) == &s.entry)
+            s.entry.Eing[EingField::Kommentar] = *m_commentBefore;
+    }
+    m_commentBefore.reset();
     setChanged(false);
     close();
 }
@@ -1235,10 +1252,6 @@ bool TextFenster::menuAction(const QString& itemName)
     if (is("BearbeitenFinden") || is("BearbeitenErsetzen")) {
         if (m_ctx.windows)
             TextFindenFenster::open(*m_ctx.windows, is("BearbeitenFinden") ? 0 : 1);
-        return true;
-    }
-    if (is("BearbeitenFensterschließen")) {
-        close();
         return true;
     }
     if (is("EditCut") || is("EditPaste") || is("EditClear")) {

@@ -2,15 +2,18 @@
 // The styled-text window. It works in one of two modes, fixed when it is made:
 //   comment mode (slot Kommentar, position "HorKommentar"): edits the comment
 //     of the current chart, entry field Kommentar; a changed comment goes back
-//     into the entry record when the window closes, and the save dialog of the
-//     horoscope follows; before another chart takes the chart's place
-//     (chartEvents().chartLeaving()) a window on the chart closes so, once
-//     the save dialog stored its words; the dialog's "Abbruch" leaves an open
-//     window with its words (and the chart in place, when another was about to
-//     come), and its next close offers the dialog again. Whoever opens the
-//     save dialog, it stores the words typed for the chart. The comment of a
-//     file's record not computed yet stays with that record; the quit asks
-//     before it drops words typed for it;
+//     into the entry record when the window closes, and the close waits for
+//     the save dialog of the horoscope; before another chart takes the
+//     chart's place (chartEvents().chartLeaving()) a window on the chart
+//     closes so. The dialog's "Abbruch" cancels the close: the window stays
+//     with its words (and the chart in place, when another was about to come),
+//     and its next close offers the dialog again; the window's own "Abbruch"
+//     takes words not stored out of the chart's comment again, so the words
+//     not stored are always those of an open window. Whoever opens the save
+//     dialog, it stores the words typed for the chart, and the title names
+//     the record it stored them in. The comment of a file's record not
+//     computed yet stays with that record; the quit asks before it drops
+//     words typed for it;
 //   file mode (slot TextFenster, position "Textfenster"): edits a free text or
 //     a ".txt"/".rtf" file; closing a changed text asks whether to save it.
 // Several file windows may be open; the newest holds the slot. Each window
@@ -208,13 +211,13 @@ private:
     void openSaveDialog();
     // The save dialog opened, by whichever window: a window on the chart
     // puts its words into the chart's comment and notes whether the dialog
-    // stored them.
+    // stored them, and under which number.
     void followSaveDialog();
     // The save dialog stored the chart: a header the program made for the
     // moment `chosen`, renewed by the save, is renewed here too.
     void showStoredHeader(const EingRecord& chosen);
-    // The quit's close of a changed comment: the save dialog, and true once
-    // it stored the chart ("Speichern"); false after "Abbruch".
+    // The close of a changed comment on the chart: the save dialog, and true
+    // once it stored the chart ("Speichern"); false after "Abbruch".
     bool saveDialogAnswered();
     // Turns the event loop until the save dialog is answered; true when it
     // stored the chart, or when none is open.
@@ -229,6 +232,9 @@ private:
     bool m_commentLoaded = false;
     BirthEntry::CommentOwner m_owner; // the record the comment was loaded from
     bool m_stored = false; // the save dialog stored the text as it is
+    // The chart's comment before this window put words into it that are not
+    // stored yet (a save dialog cancelled): "Abbruch" puts it back.
+    std::optional<QString> m_commentBefore;
     QString m_file;
     QString m_pageFormat;
     QString m_templateFolder;
