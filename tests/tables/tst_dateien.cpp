@@ -452,7 +452,8 @@ void TestDateien::listingsReadAside_data()
                                << QStringList {"1|A", "2|B", "3|C", "4|D", "5|E"};
     QTest::newRow("Alle löschen!") << "delete all"
                                    << "" << QStringList {} << QStringList {};
-    // "Abbruch" as the delete aside begins: the table as it was, listed again.
+    // "Abbruch" as the delete aside begins: the table as it was, its rows
+    // still listed (not read again).
     QTest::newRow("Alle löschen!, Abbruch") << "delete all"
                                             << "Abbruch aside" << QStringList {"A", "B", "C", "D", "E"} << asStored;
     QTest::newRow("insert") << "insert"
@@ -557,7 +558,7 @@ void TestDateien::listingsReadAside()
         w->DatenImport1();
     ticker.stop();
 
-    QVERIFY(readingTurns > 0);
+    QCOMPARE(readingTurns > 0, cut != QLatin1String("Abbruch aside"));
     if (action == QLatin1String("delete") || action == QLatin1String("tidy") || action == QLatin1String("import")
         || action == QLatin1String("delete all")) {
         QVERIFY(waitingTurns > 0);
@@ -1377,13 +1378,19 @@ void TestDateien::deleteReadsAside()
 void TestDateien::changeUnderAnotherProgramsLockKeepsTheRows_data()
 {
     QTest::addColumn<QString>("button");
-    for (const char* button : {"Löschen!", "Alle löschen!", "Aufräumen", "Einfügen"})
-        QTest::newRow(button) << QString::fromUtf8(button);
+    // The other program writes (nothing of the table can be read), or holds
+    // a read transaction (the table is read, and no change can be stored).
+    QTest::addColumn<bool>("writes");
+    for (const char* button : {"Löschen!", "Alle löschen!", "Aufräumen", "Einfügen"}) {
+        QTest::addRow("%s, another program writes", button) << QString::fromUtf8(button) << true;
+        QTest::addRow("%s, another program reads", button) << QString::fromUtf8(button) << false;
+    }
 }
 
 void TestDateien::changeUnderAnotherProgramsLockKeepsTheRows()
 {
     QFETCH(QString, button);
+    QFETCH(bool, writes);
     QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, '', 'Anna'), "
                                      "(2, '', 'Bernd'), (3, '', 'Clara')")));
     Dateien* w = open();
@@ -1393,7 +1400,7 @@ void TestDateien::changeUnderAnotherProgramsLockKeepsTheRows()
     const qint64 chosen = w->model()->id(0);
     const QStringList before = listed(w);
     OtherProgram other(db().fileName(), Datenbank::fileKey());
-    QVERIFY(other.write());
+    QVERIFY(writes ? other.write() : other.read());
     MessageSink::Recorder rec(0); // "Löschen"
     if (button == u"Löschen!")
         w->BtnDelete_Action();

@@ -102,8 +102,9 @@ private:
     void sortBy(int column, Qt::SortOrder order);
     // The tidy step (TableEditor::tidyTable) on the listed table, the rows
     // `deleted` just before let go of and the others listed under their new
-    // IDs; false when the window was closed meanwhile.
-    bool tidy(const QList<qint64>& deleted);
+    // IDs (under the IDs they had when it failed or was cut short).
+    enum class Tidied { Renumbered, NotRenumbered, WindowClosed };
+    Tidied tidy(const QList<qint64>& deleted);
     // Runs work that turns the event loop (reading aside, the tidy step).
     // Closed meanwhile, the window stays until the work has returned and is
     // deleted then; false is returned when it was closed.
