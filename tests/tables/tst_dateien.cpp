@@ -126,6 +126,7 @@ private slots:
     void deleteReadsAside();
     void changeUnderAnotherProgramsLockKeepsTheRows_data();
     void changeUnderAnotherProgramsLockKeepsTheRows();
+    void refusedTidyListsWhatChangedMeanwhile();
     void editSurvivesTheReading_data();
     void editSurvivesTheReading();
 
@@ -1426,6 +1427,48 @@ void TestDateien::changeUnderAnotherProgramsLockKeepsTheRows()
     other.close();
     QCOMPARE(storedRows(), before);
     QCOMPARE(listed(w), before);
+    QCOMPARE(rec.shown.size(), 1);
+}
+
+void TestDateien::refusedTidyListsWhatChangedMeanwhile()
+{
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, '', 'Anna'), "
+                                     "(2, '', 'Bernd'), (3, '', 'Clara')")));
+    Dateien* w = open();
+    QVERIFY(w);
+    w->list()->selectRow(0);
+    const qint64 chosen = w->model()->id(0);
+    // Another window stores a chart and says so: the rows are read again
+    // aside, that reading held before its first block until released, at
+    // the latest when the test ends; later readings go on.
+    const auto hold = std::make_shared<std::atomic<bool>>(true);
+    const auto pauses = std::make_shared<std::atomic<int>>(0);
+    const auto release = qScopeGuard([hold] { *hold = false; });
+    w->model()->setReadPause([hold, pauses] {
+        if (++*pauses > 1)
+            return;
+        while (hold->load())
+            QThread::yieldCurrentThread();
+    });
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (4, '', 'Dora')")));
+    emit chartEvents().storedChartsChanged();
+    QTRY_VERIFY(pauses->load() > 0);
+    QVERIFY(w->model()->refreshing());
+
+    // "Aufräumen" lets that reading go, and is refused.
+    OtherProgram other(db().fileName(), Datenbank::fileKey());
+    QVERIFY(other.read());
+    MessageSink::Recorder rec;
+    w->BtnVacuum_Action();
+    QCOMPARE(rec.shown.size(), 1);
+    *hold = false;
+    // The rows are read again all the same: Dora listed, Anna still chosen.
+    QTRY_COMPARE(listed(w), storedRows());
+    QTRY_VERIFY(!w->listing());
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 4"));
+    const QModelIndexList rows = w->list()->selectionModel()->selectedRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(w->model()->id(rows.first().row()), chosen);
     QCOMPARE(rec.shown.size(), 1);
 }
 
