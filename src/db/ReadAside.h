@@ -24,9 +24,10 @@ namespace ReadAside {
 using Work = std::function<void(SqlConnection& db, const std::atomic<bool>& stop)>;
 
 struct Options {
-    // The connection aside writes (it then waits for a read of the window's
-    // connection to end rather than failing on its lock, SqlConnection::
-    // OwnWriting); else it reads only.
+    // The connection aside writes: it then waits for every lock of the
+    // program's own to end, a read of the window's connection among them,
+    // rather than failing on it (SqlConnection::OwnWriting); else it reads
+    // only.
     bool writes = false;
     // The work reads no database (it sorts rows read before, say): it goes
     // aside even for a database in memory, handed a connection not open.
