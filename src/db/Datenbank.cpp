@@ -471,7 +471,9 @@ bool renumberIds(SqlConnection& db, const QString& quoted, Renumbering& renumber
 // Compacts the file (`compact` false: no folder has room for the copy, the
 // compaction is left out), then renumbers the table in one transaction. A
 // compaction that fails leaves the file as it was and is told; the
-// renumbering follows. A stop ends it quietly without a change of the table:
+// renumbering follows, unless another program holds the file: then that is
+// the one failure told, and nothing is changed. A stop ends it quietly
+// without a change of the table:
 // a compaction cut short leaves the file as it was, a renumbering cut short
 // is rolled back, and so is a commit the stop made fail; a commit the stop
 // came too late for has gone through.
@@ -482,8 +484,13 @@ Tidied tidy(SqlConnection& db, const QString& table, bool compact, const std::at
         result.stopped = stop.load();
         return result.stopped;
     };
-    if (compact && !db.exec(QStringLiteral("VACUUM")) && !stopped())
+    if (compact && !db.exec(QStringLiteral("VACUUM")) && !stopped()) {
+        if (heldByOtherProgram(db.errorCode())) {
+            result.error = databaseErrorText(db);
+            return result;
+        }
         result.compaction = compactionFailure(db);
+    }
     if (stopped())
         return result;
     Renumbering renumbered;

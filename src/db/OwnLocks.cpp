@@ -63,7 +63,9 @@ Registry& registry()
 sqlite3_vfs* wrapped = nullptr;
 
 thread_local int readingDepth = 0;
-thread_local const std::atomic<bool>* readingStop = nullptr;
+thread_local int writingDepth = 0;
+// The stop of this thread's waits (Reading, Writing).
+thread_local const std::atomic<bool>* waitStop = nullptr;
 
 // The last lock of this thread that failed, for the busy handler SQLite
 // calls right after it.
@@ -79,7 +81,7 @@ thread_local bool lastRefusedByOwn = false;
 
 bool stopped()
 {
-    return readingStop && readingStop->load();
+    return waitStop && waitStop->load();
 }
 
 // The program's own locks on h's file that keep h from `level`: a reader
@@ -255,21 +257,34 @@ namespace {
 }
 
 Reading::Reading(const std::atomic<bool>& stop)
-    : m_outerStop(readingStop)
+    : m_outerStop(waitStop)
 {
     ++readingDepth;
-    readingStop = &stop;
+    waitStop = &stop;
 }
 
 Reading::~Reading()
 {
     --readingDepth;
-    readingStop = m_outerStop;
+    waitStop = m_outerStop;
 }
 
 bool onReadingThread()
 {
     return readingDepth > 0;
+}
+
+Writing::Writing(const std::atomic<bool>& stop)
+    : m_outerStop(waitStop)
+{
+    ++writingDepth;
+    waitStop = &stop;
+}
+
+Writing::~Writing()
+{
+    --writingDepth;
+    waitStop = m_outerStop;
 }
 
 bool waitForOwnLock()
@@ -285,10 +300,11 @@ bool waitForOwnLock()
     // Closed since (a connection without a busy handler failed last).
     if (std::find(r.handles.begin(), r.handles.end(), h) == r.handles.end())
         return false;
-    // A reading waits for every lock of the program, anything else only for
-    // the readings (they let go within a step of theirs), as long as they
-    // hold the file.
-    const auto waits = [&](const InTheWay& own) { return h->reading ? own.any() : own.readings; };
+    // A reading and work aside that writes wait for every lock of the
+    // program, anything else (the window's thread) only for the readings
+    // (they let go within a step of theirs), as long as they hold the file.
+    const bool waitsForAll = h->reading || writingDepth > 0;
+    const auto waits = [&](const InTheWay& own) { return waitsForAll ? own.any() : own.readings; };
     // Nothing of ours that it waits for was in the way when the lock failed:
     // another program's, or one of ours it does not wait for.
     if (!waits(failed.own)) {

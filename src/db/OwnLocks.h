@@ -12,13 +12,20 @@
 //  - a reading that meets a write of the program waits for it as long as the
 //    write holds the file (a commit holds it for a moment, a tidy of a big
 //    table for half a minute); only the reading's stop ends that wait sooner;
+//  - work aside that writes (a tidy, a delete of every row, an import's
+//    commit, on a thread of its own while the window's thread waits for it
+//    and paints) waits, as a reading does, for every lock of the program's
+//    own: the readings step back, and the window's connection holds the file
+//    only for the moment of a statement (a page of a list painted); its stop
+//    ("Abbruch") ends the wait at once;
 //  - a lock of another program is told at once, whatever the program does
 //    meanwhile.
 // The waits are SQLite's busy handler (waitForOwnLock), and none of them
 // ends at a time: a wait of the program for itself ends when what it waits for has let go,
 // so that the program never takes its own lock for another program's. A
-// reading waits holding no lock, and a write waits only for readings, which
-// step back: no wait closes a circle.
+// reading waits holding no lock, the window's thread waits only for readings,
+// which step back, and nothing that holds the file waits for work aside: no
+// wait closes a circle.
 
 #include <atomic>
 
@@ -44,11 +51,27 @@ private:
 };
 bool onReadingThread();
 
+// While it lives, this thread does work aside that writes, for the window's
+// thread (above): a wait of its connections waits for every lock of the
+// program's own until it lets go, and ends at once when `stop` is set. Its
+// connections are no readings: no write of the program waits for them.
+class Writing {
+public:
+    explicit Writing(const std::atomic<bool>& stop);
+    ~Writing();
+    Writing(const Writing&) = delete;
+    Writing& operator=(const Writing&) = delete;
+
+private:
+    const std::atomic<bool>* m_outerStop;
+};
+
 // SQLite's busy handler of every connection of the program, on the thread
 // whose lock just failed: waits while locks of the program's own keep it
-// out, until they let go; a reading for any of them, another connection
-// only for readings, which step back. True: try again. False: the lock is
-// another program's (told at once), or the reading was stopped.
+// out, until they let go; a reading and work aside that writes for any of
+// them, another connection only for readings, which step back. True: try
+// again. False: the lock is another program's (told at once), or the wait
+// was stopped.
 bool waitForOwnLock();
 
 // True when the last lock this thread asked for was refused for a lock of

@@ -1,10 +1,7 @@
-#define SQLITE_HAS_CODEC 1
 #include "db/ReadAside.h"
 
 #include "core/LongWork.h"
 #include "db/SqlConnection.h"
-
-#include <sqlite3.h>
 
 #include <optional>
 
@@ -16,14 +13,11 @@ bool openAside(SqlConnection& aside, const SqlConnection::Source& source, bool w
         return false;
     if (!(writes ? aside.open(source.path, source.key) : aside.openReadOnly(source.path, source.key)))
         return false;
-    if (writes) {
-        sqlite3_busy_timeout(aside.handle(), 10000);
-    } else {
-        // A reading reads each page about once, in order: a cache of 256 KB
-        // serves it as well as the library's 2 MB would, which, let go of
-        // when the reading ends, stays in the heap's pool of its thread.
+    // A reading reads each page about once, in order: a cache of 256 KB
+    // serves it as well as the library's 2 MB would, which, let go of when
+    // the reading ends, stays in the heap's pool of its thread.
+    if (!writes)
         aside.exec(QStringLiteral("PRAGMA cache_size = -256"));
-    }
     return true;
 }
 
@@ -38,13 +32,17 @@ bool run(SqlConnection& db, const QString& info, const Work& work, SqlStop& stop
     const bool finished = LongWork::runOnThread(
         QStringLiteral("Datenbank"), info,
         [&] {
-            // A reading of the program (its opening reads too): it waits
-            // for the program's own writes until they end or "Abbruch"
-            // stops it, and a write of the program waits for it only until
-            // it steps back. Work that writes is none: a lock of it is told
-            // to the window at once.
+            // Its opening reads too. A reading of the program waits for the
+            // program's own writes until they end or "Abbruch" stops it,
+            // and a write of the program waits for it only until it steps
+            // back. Work that writes waits for every lock of the program's
+            // own until it lets go or "Abbruch" stops it; no connection of
+            // the window waits for its locks.
             std::optional<SqlConnection::OwnReading> reading;
-            if (!options.writes)
+            std::optional<SqlConnection::OwnWriting> writing;
+            if (options.writes)
+                writing.emplace(stop.flag());
+            else
                 reading.emplace(stop.flag());
             SqlConnection aside;
             if (options.needsConnection) {

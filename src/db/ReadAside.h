@@ -24,8 +24,10 @@ namespace ReadAside {
 using Work = std::function<void(SqlConnection& db, const std::atomic<bool>& stop)>;
 
 struct Options {
-    // The connection aside writes (it then waits for a read of the window's
-    // connection to end rather than failing on its lock); else it reads only.
+    // The connection aside writes: it then waits for every lock of the
+    // program's own to end, a read of the window's connection among them,
+    // rather than failing on it (SqlConnection::OwnWriting); else it reads
+    // only.
     bool writes = false;
     // The work reads no database (it sorts rows read before, say): it goes
     // aside even for a database in memory, handed a connection not open.
@@ -40,9 +42,9 @@ struct Options {
 bool run(SqlConnection& db, const QString& info, const Work& work, SqlStop& stop, Options options = {});
 
 // Opens `aside` to the file of `source` with its key, as the work aside opens
-// its connection: for writing it waits for a read of another connection to
-// end rather than failing on its lock; for reading it keeps a small cache of
-// pages. False when the source has no file or it did not open.
+// its connection: for writing, or for reading with a small cache of pages.
+// It waits for a lock as the thread it is used on is marked (OwnReading,
+// OwnWriting). False when the source has no file or it did not open.
 bool openAside(SqlConnection& aside, const SqlConnection::Source& source, bool writes);
 
 }

@@ -110,6 +110,12 @@ public:
     // `stop`: a wait of the reading ends as soon as it is set ("Abbruch", a
     // window closing, the quit).
     using OwnReading = OwnLocks::Reading;
+    // Marks the thread of work aside that writes (ReadAside::run, an
+    // import's commit) while it lives: its connections wait for every lock
+    // of the program's own until it lets go (a reading steps back, the
+    // window's connection ends its statement), and fail at once on another
+    // program's lock; `stop` ("Abbruch") ends a wait at once.
+    using OwnWriting = OwnLocks::Writing;
 
     // While it lives, a statement of this connection under way on a reading's
     // thread stops (fails with SQLITE_INTERRUPT) as soon as a write of the

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -257,9 +258,18 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
     const SqlConnection::Source source = db.isOpen() && !db.inTransaction() ? db.source() : SqlConnection::Source();
     SqlConnection own;
     bool ownOpened = false;
+    // On its thread it is work aside that writes: it waits for the
+    // program's own locks until they let go (a list's page read while the
+    // windows paint), and offers no "Abbruch".
+    const std::atomic<bool> noStop {false};
     const auto onThread = [&](const std::function<void()>& work) {
-        LongWork::runOnThread(QStringLiteral("Datensätze importieren..."), *tableName + QStringLiteral(" importieren"),
-            work, {}, std::numeric_limits<int>::max());
+        LongWork::runOnThread(
+            QStringLiteral("Datensätze importieren..."), *tableName + QStringLiteral(" importieren"),
+            [&] {
+                const SqlConnection::OwnWriting writing(noStop);
+                work();
+            },
+            {}, std::numeric_limits<int>::max());
     };
     if (!source.path.isEmpty() && LongWork::Wait::canTurnEventLoop())
         onThread([&] { ownOpened = ReadAside::openAside(own, source, true); });

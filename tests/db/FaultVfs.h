@@ -7,8 +7,8 @@
 // check of a small file takes seconds, and counts the reads made on another
 // thread than the one that made the layer, and the opens of a database file.
 // A test can act just before an open (take a lock from another connection as
-// another program would between two opens), when a lock was refused and when
-// one was granted. It
+// another program would between two opens), when a lock was refused, when
+// one was granted and when one was let go of. It
 // wraps the default layer and becomes the default for its lifetime; only
 // files whose path contains `pathPart` are affected. Close every connection
 // opened under it before it ends.
@@ -41,6 +41,9 @@ public:
         // Called on the locking thread each time a lock of the main database
         // file was granted, with its level, before the connection goes on.
         std::function<void(int level)> lockTaken {};
+        // Called on the thread that lets go of a lock of the main database
+        // file, with the level it keeps (SQLITE_LOCK_SHARED or _NONE).
+        std::function<void(int level)> lockLetGo {};
     };
 
     explicit FaultVfs(const Faults& faults)
@@ -132,6 +135,13 @@ private:
                     self->m_faults.lockRefused(level);
                 if (rc == SQLITE_OK && reinterpret_cast<File*>(f)->watched && self->m_faults.lockTaken)
                     self->m_faults.lockTaken(level);
+                return rc;
+            };
+            io.xUnlock = [](sqlite3_file* f, int level) {
+                const int rc = real(f)->pMethods->xUnlock(real(f), level);
+                FaultVfs* self = active();
+                if (reinterpret_cast<File*>(f)->watched && self->m_faults.lockLetGo)
+                    self->m_faults.lockLetGo(level);
                 return rc;
             };
             io.xWrite = [](sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {

@@ -8,8 +8,37 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <dlfcn.h>
+
+#include <algorithm>
 #include <atomic>
 #include <thread>
+
+namespace {
+
+// The level of the lock this thread holds on a file a FaultVfs watches.
+thread_local int lockHeld = SQLITE_LOCK_NONE;
+// Keys derived from a passphrase while the deriving thread held its file
+// locked (a write of the program would wait for that).
+std::atomic<int> derivedUnderLock {0};
+
+}
+
+// Every key this test program derives from a passphrase comes here first:
+// the program's own derivation and the library's, which derives the key of
+// a file when it first reads the file, under its lock, unless the connection
+// was handed the key derived already. The key of the pages takes the file's
+// rounds (64,000 and more), the one of the pages' check sums, derived from
+// that key, two.
+extern "C" int PKCS5_PBKDF2_HMAC_SHA1(const char* pass, int passlen, const unsigned char* salt, int saltlen,
+    int iter, int keylen, unsigned char* out)
+{
+    using Derive = int (*)(const char*, int, const unsigned char*, int, int, int, unsigned char*);
+    static const auto derive = reinterpret_cast<Derive>(dlsym(RTLD_NEXT, "PKCS5_PBKDF2_HMAC_SHA1"));
+    if (iter > 2 && lockHeld != SQLITE_LOCK_NONE)
+        ++derivedUnderLock;
+    return derive(pass, passlen, salt, saltlen, iter, keylen, out);
+}
 
 class TestSqlConnection : public QObject {
     Q_OBJECT
@@ -99,12 +128,15 @@ void TestSqlConnection::writeMeetsAReadingWhileItOpens()
     std::atomic<bool> written {false};
     FaultVfs::Faults faults;
     faults.pathPart = QStringLiteral("offen.sdb");
-    faults.lockTaken = [&](int) {
+    faults.lockTaken = [&](int level) {
+        lockHeld = std::max(lockHeld, level);
         if (!OwnLocks::onReadingThread() || holding.exchange(true))
             return;
         while (!written && !OwnLocks::writeWaits())
             std::this_thread::yield();
     };
+    faults.lockLetGo = [](int level) { lockHeld = level; };
+    derivedUnderLock = 0;
     const FaultVfs layer(faults);
     bool opened = false;
     int code = 0;
@@ -131,6 +163,10 @@ void TestSqlConnection::writeMeetsAReadingWhileItOpens()
         QCOMPARE(value, restored ? QStringLiteral("2,3") : QStringLiteral("1,3"));
     else
         QCOMPARE(code, 26);
+    // No opening that opens derives its key while it holds the file. A wrong
+    // passphrase is tried once more as the library derives it, under the
+    // lock: the one such derivation, which the watch above sees.
+    QCOMPARE(derivedUnderLock.load(), opened ? 0 : 1);
 }
 
 void TestSqlConnection::boundParametersKeepQuotes()

@@ -139,6 +139,7 @@ private slots:
     void headingSortWhileDeleteReadsAgain();
     void changeUnderAnotherProgramsLockKeepsTheRows_data();
     void changeUnderAnotherProgramsLockKeepsTheRows();
+    void refusedTidyListsWhatChangedMeanwhile();
     void editSurvivesTheReading_data();
     void editSurvivesTheReading();
     void readRefusedByAnotherProgram_data();
@@ -477,7 +478,8 @@ void TestDateien::listingsReadAside_data()
                                << QStringList {"1|A", "2|B", "3|C", "4|D", "5|E"};
     QTest::newRow("Alle löschen!") << "delete all"
                                    << "" << QStringList {} << QStringList {};
-    // "Abbruch" as the delete aside begins: the table as it was, listed again.
+    // "Abbruch" as the delete aside begins: the table as it was, its rows
+    // still listed (not read again).
     QTest::newRow("Alle löschen!, Abbruch") << "delete all"
                                             << "Abbruch aside" << QStringList {"A", "B", "C", "D", "E"} << asStored;
     QTest::newRow("insert") << "insert"
@@ -582,7 +584,7 @@ void TestDateien::listingsReadAside()
         w->DatenImport1();
     ticker.stop();
 
-    QVERIFY(readingTurns > 0);
+    QCOMPARE(readingTurns > 0, cut != QLatin1String("Abbruch aside"));
     if (action == QLatin1String("delete") || action == QLatin1String("tidy") || action == QLatin1String("import")
         || action == QLatin1String("delete all")) {
         QVERIFY(waitingTurns > 0);
@@ -1535,13 +1537,19 @@ void TestDateien::headingSortWhileDeleteReadsAgain()
 void TestDateien::changeUnderAnotherProgramsLockKeepsTheRows_data()
 {
     QTest::addColumn<QString>("button");
-    for (const char* button : {"Löschen!", "Alle löschen!", "Aufräumen", "Einfügen"})
-        QTest::newRow(button) << QString::fromUtf8(button);
+    // The other program writes (nothing of the table can be read), or holds
+    // a read transaction (the table is read, and no change can be stored).
+    QTest::addColumn<bool>("writes");
+    for (const char* button : {"Löschen!", "Alle löschen!", "Aufräumen", "Einfügen"}) {
+        QTest::addRow("%s, another program writes", button) << QString::fromUtf8(button) << true;
+        QTest::addRow("%s, another program reads", button) << QString::fromUtf8(button) << false;
+    }
 }
 
 void TestDateien::changeUnderAnotherProgramsLockKeepsTheRows()
 {
     QFETCH(QString, button);
+    QFETCH(bool, writes);
     QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, '', 'Anna'), "
                                      "(2, '', 'Bernd'), (3, '', 'Clara')")));
     Dateien* w = open();
@@ -1551,7 +1559,7 @@ void TestDateien::changeUnderAnotherProgramsLockKeepsTheRows()
     const qint64 chosen = w->model()->id(0);
     const QStringList before = listed(w);
     OtherProgram other(db().fileName(), Datenbank::fileKey());
-    QVERIFY(other.write());
+    QVERIFY(writes ? other.write() : other.read());
     MessageSink::Recorder rec(0); // "Löschen"
     if (button == u"Löschen!")
         w->BtnDelete_Action();
@@ -1577,6 +1585,48 @@ void TestDateien::changeUnderAnotherProgramsLockKeepsTheRows()
     other.close();
     QCOMPARE(storedRows(), before);
     QCOMPARE(listed(w), before);
+    QCOMPARE(rec.shown.size(), 1);
+}
+
+void TestDateien::refusedTidyListsWhatChangedMeanwhile()
+{
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, '', 'Anna'), "
+                                     "(2, '', 'Bernd'), (3, '', 'Clara')")));
+    Dateien* w = open();
+    QVERIFY(w);
+    w->list()->selectRow(0);
+    const qint64 chosen = w->model()->id(0);
+    // Another window stores a chart and says so: the rows are read again
+    // aside, that reading held before its first block until released, at
+    // the latest when the test ends; later readings go on.
+    const auto hold = std::make_shared<std::atomic<bool>>(true);
+    const auto pauses = std::make_shared<std::atomic<int>>(0);
+    const auto release = qScopeGuard([hold] { *hold = false; });
+    w->model()->setReadPause([hold, pauses] {
+        if (++*pauses > 1)
+            return;
+        while (hold->load())
+            QThread::yieldCurrentThread();
+    });
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (4, '', 'Dora')")));
+    emit chartEvents().storedChartsChanged();
+    QTRY_VERIFY(pauses->load() > 0);
+    QVERIFY(w->model()->refreshing());
+
+    // "Aufräumen" lets that reading go, and is refused.
+    OtherProgram other(db().fileName(), Datenbank::fileKey());
+    QVERIFY(other.read());
+    MessageSink::Recorder rec;
+    w->BtnVacuum_Action();
+    QCOMPARE(rec.shown.size(), 1);
+    *hold = false;
+    // The rows are read again all the same: Dora listed, Anna still chosen.
+    QTRY_COMPARE(listed(w), storedRows());
+    QTRY_VERIFY(!w->listing());
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 4"));
+    const QModelIndexList rows = w->list()->selectionModel()->selectedRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(w->model()->id(rows.first().row()), chosen);
     QCOMPARE(rec.shown.size(), 1);
 }
 

@@ -4,7 +4,9 @@
 // Built with the checked standard library, so a sort with a comparator that is
 // no strict order fails here.
 
+#include "../db/FaultVfs.h"
 #include "../db/OtherProgram.h"
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
@@ -18,8 +20,10 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -83,6 +87,8 @@ private slots:
     void refusedDeleteIsNotCountedAndTheRestGoes();
     void changeTellsATableItCannotRead_data();
     void changeTellsATableItCannotRead();
+    void changeAsideWaitsForTheWindowsStatement_data();
+    void changeAsideWaitsForTheWindowsStatement();
     void namesThatAreNoPlainWords();
     void exportRefusesWhatWouldNotReadBack_data();
     void exportRefusesWhatWouldNotReadBack();
@@ -429,6 +435,76 @@ void TestTableEditor::changeTellsATableItCannotRead()
     other.close();
     QCOMPARE(rows(m_db, QStringLiteral("SELECT ID, Land FROM Laender ORDER BY ID")),
         (QStringList {QStringLiteral("1|A"), QStringLiteral("2|B")}));
+}
+
+void TestTableEditor::changeAsideWaitsForTheWindowsStatement_data()
+{
+    QTest::addColumn<QString>("change"); // the editor's button
+    QTest::addColumn<bool>("abbruch"); // "Abbruch" while it waits, else the statement ends
+    QTest::addColumn<QStringList>("stored"); // "ID|Land" of Laender by ID afterwards
+    const QStringList asBefore {"2|A", "5|B"};
+    QTest::newRow("Alle löschen!, the statement ends") << "Alle löschen!" << false << QStringList {};
+    QTest::newRow("Aufräumen, the statement ends") << "Aufräumen" << false << QStringList {"1|A", "2|B"};
+    QTest::newRow("Alle löschen!, Abbruch") << "Alle löschen!" << true << asBefore;
+    QTest::newRow("Aufräumen, Abbruch") << "Aufräumen" << true << asBefore;
+}
+
+void TestTableEditor::changeAsideWaitsForTheWindowsStatement()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, abbruch);
+    QFETCH(QStringList, stored);
+    QVERIFY(m_db.exec(QStringLiteral("INSERT INTO Laender (ID, Land) VALUES (2, 'A'), (5, 'B')")));
+    // The window's connection holds the file for a statement under way (a
+    // page of a list read as the windows paint while the work runs aside).
+    SqlStatement page = m_db.prepare(QStringLiteral("SELECT * FROM Laender"));
+    QVERIFY(page.next());
+    // Once the work aside has been kept out by it: the statement ends, or
+    // "Abbruch" comes while the statement stays.
+    QObject window;
+    std::atomic<int> refused {0};
+    std::atomic<bool> stopped {false};
+    std::atomic<int> triedAfterTheStop {0};
+    FaultVfs::Faults faults;
+    faults.lockRefused = [&](int) {
+        if (QThread::currentThread() == window.thread())
+            return;
+        if (stopped) {
+            ++triedAfterTheStop;
+            return;
+        }
+        if (refused++ > 0)
+            return;
+        QMetaObject::invokeMethod(
+            &window,
+            [&] {
+                if (!abbruch) {
+                    page = SqlStatement();
+                    return;
+                }
+                stopped = true;
+                LongWork::abortAll();
+            },
+            Qt::QueuedConnection);
+    };
+    MessageSink::Recorder rec;
+    bool changed = false;
+    {
+        const FaultVfs layer(faults);
+        if (change == u"Alle löschen!")
+            changed = TableEditor::deleteAllRows(m_db, QStringLiteral("Laender"));
+        else
+            changed = TableEditor::tidyTable(m_db, QStringLiteral("Laender"));
+    }
+    page = SqlStatement();
+    // Waited for the window's statement, not taken for another program's
+    // lock; "Abbruch" ended the wait at once, the file tried no more.
+    QCOMPARE(refused.load(), 1);
+    QCOMPARE(triedAfterTheStop.load(), 0);
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(QLatin1Char('\n'))));
+    QCOMPARE(changed, !abbruch);
+    QCOMPARE(rows(m_db, QStringLiteral("SELECT ID, Land FROM Laender ORDER BY ID")), stored);
+    QVERIFY(!m_db.inTransaction());
 }
 
 void TestTableEditor::namesThatAreNoPlainWords()

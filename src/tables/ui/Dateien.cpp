@@ -819,7 +819,7 @@ void Dateien::BtnDelete_Action()
         return;
     // One progress window from the tidy step through a reading here.
     LongWork::Chain chain;
-    if (!tidy(deleted.deleted, &above))
+    if (tidy(deleted.deleted, &above) == Tidied::WindowClosed)
         return;
     // The rows left are listed under their new IDs.
     chooseAfterDelete(above);
@@ -862,11 +862,15 @@ void Dateien::DeleteAllRecs(const QString& table)
     const StoredChartsChange change(table);
     // One progress window from the delete through the reading after it.
     LongWork::Chain chain;
-    // The rows go aside: the list lets go of them; the refill lists what is left.
+    bool deleted = false;
+    if (!stillOpenAfter([&] { deleted = TableEditor::deleteAllRows(db(), table); }))
+        return;
+    // Not deleted (told, or "Abbruch"): the rows stay listed and chosen.
+    if (!deleted)
+        return;
+    // The rows are gone: the list lets go of them; the refill lists what is left.
     LB1->clearSelection();
     model()->clearRows();
-    if (!stillOpenAfter([&] { TableEditor::deleteAllRows(db(), table); }))
-        return;
     if (const auto query = TableEditor::listQuery(db(), table); query && !refill(*query, 1))
         return;
     updateCount();
@@ -876,25 +880,29 @@ void Dateien::BtnVacuum_Action()
 {
     const StoredChartsChange change(m_tableName);
     LongWork::Chain chain;
-    if (!tidy({}))
+    // Not renumbered (told, or "Abbruch"): the rows stay listed and chosen.
+    if (tidy({}) != Tidied::Renumbered)
         return;
     if (const auto query = TableEditor::listQuery(db(), m_tableName); query && !refill(*query, 1))
         return;
     updateCount();
 }
 
-bool Dateien::tidy(const QList<qint64>& deleted, std::optional<qint64>* followed)
+Dateien::Tidied Dateien::tidy(const QList<qint64>& deleted, std::optional<qint64>* followed)
 {
-    // A reading under way has read IDs that the tidy step changes.
+    // A reading under way has read IDs that the tidy step changes: it is
+    // dropped, and made again once the rows are listed.
+    if (model()->refreshing())
+        m_stale = true;
     model()->stopReading();
     Datenbank::Renumbering renumbered;
     bool renumberedOk = false;
     if (!stillOpenAfter([&] { renumberedOk = TableEditor::tidyTable(db(), m_tableName, &renumbered); }))
-        return false;
+        return Tidied::WindowClosed;
     // The list follows: the rows deleted go, the others take their new IDs
     // (the ones they had when the tidy step was cut short or failed).
     if (!renumberedOk && deleted.isEmpty())
-        return true;
+        return Tidied::NotRenumbered;
     const QSet<qint64> gone(deleted.cbegin(), deleted.cend());
     const SqlTableModel::IdChange newId = [&](qint64 id) -> std::optional<qint64> {
         if (renumberedOk)
@@ -904,7 +912,7 @@ bool Dateien::tidy(const QList<qint64>& deleted, std::optional<qint64>* followed
     model()->renumberRows(newId);
     if (followed && *followed)
         *followed = newId(**followed);
-    return true;
+    return renumberedOk ? Tidied::Renumbered : Tidied::NotRenumbered;
 }
 
 void Dateien::horoskopeChanged()

@@ -104,10 +104,11 @@ private:
     void sortBy(int column, Qt::SortOrder order);
     // The tidy step (TableEditor::tidyTable) on the listed table, the rows
     // `deleted` just before let go of and the others listed under their new
-    // IDs; false when the window was closed meanwhile. `followed`, when
-    // given, is the ID of a row the caller follows: it becomes the row's ID
-    // now, or nothing when the row is no longer stored.
-    bool tidy(const QList<qint64>& deleted, std::optional<qint64>* followed = nullptr);
+    // IDs (under the IDs they had when it failed or was cut short).
+    // `followed`, when given, is the ID of a row the caller follows: it
+    // becomes the row's ID now, or nothing when the row is no longer stored.
+    enum class Tidied { Renumbered, NotRenumbered, WindowClosed };
+    Tidied tidy(const QList<qint64>& deleted, std::optional<qint64>* followed = nullptr);
     // Runs work that turns the event loop (reading aside, the tidy step).
     // Closed meanwhile, the window stays until the work has returned and is
     // deleted then; false is returned when it was closed.
