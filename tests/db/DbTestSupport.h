@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 
 struct ProgressLog {
@@ -108,6 +109,39 @@ inline QString scalar(SqlConnection& db, const QString& sql)
     SqlStatement st = db.prepare(sql);
     return st.next() ? st.text(0) : QString();
 }
+
+// Holds the readings of `model` before their blocks until release(), at the
+// latest when this ends, however the test ends: the blocks `from` .. `to`
+// (counted from 1 over every reading from now on) wait, the others go on;
+// letOneMoreThrough() lets the first one waiting go on. Counts the blocks.
+// The model's read pause is its own from now on; what the pause uses lives
+// as long as the pause.
+class HeldReadings {
+public:
+    explicit HeldReadings(SqlTableModel& model, int from = 1, int to = std::numeric_limits<int>::max())
+    {
+        model.setReadPause([state = m_state, from, to] {
+            const int pause = ++state->pauses;
+            while (pause >= from && pause <= to && state->held && pause - from >= state->passes)
+                QThread::yieldCurrentThread();
+        });
+    }
+    ~HeldReadings() { release(); }
+    HeldReadings(const HeldReadings&) = delete;
+    HeldReadings& operator=(const HeldReadings&) = delete;
+
+    void release() { m_state->held = false; }
+    void letOneMoreThrough() { ++m_state->passes; }
+    int pauses() const { return m_state->pauses; }
+
+private:
+    struct State {
+        std::atomic<bool> held {true};
+        std::atomic<int> pauses {0};
+        std::atomic<int> passes {0};
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
 
 // Another program takes the file for writing as the next reading of `model`
 // is about to read its second block (SqlTableModel::kReadBlockRows rows on),

@@ -601,24 +601,17 @@ void TestSqlTableModel::handOverKeepsIndexesById()
     // The reading waits before its block until released, at the latest when
     // the test ends (the bounds only keep a failing run from hanging).
     constexpr int kAside = 120000;
-    const auto hold = std::make_shared<std::atomic<bool>>(true);
-    const auto pauses = std::make_shared<std::atomic<int>>(0);
-    const auto release = qScopeGuard([hold] { *hold = false; });
-    model.setReadPause([hold, pauses] {
-        ++*pauses;
-        while (hold->load())
-            std::this_thread::yield();
-    });
+    HeldReadings held(model);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy refreshed(&model, &SqlTableModel::refreshed);
     QVERIFY(model.refresh());
-    QTRY_VERIFY_WITH_TIMEOUT(pauses->load() > 0, kAside);
+    QTRY_VERIFY_WITH_TIMEOUT(held.pauses() > 0, kAside);
     // While it reads: Aach stored (sorting first), Bad Tölz deleted, and
     // Öhringen chosen as well.
     QVERIFY(Datenbank::DuvirOV().exec(
         QStringLiteral("INSERT INTO Orte (ID, OrtName) VALUES (5, 'Aach'); DELETE FROM Orte WHERE ID = 2")));
     chosen.select(model.index(rowOf(3), 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    *hold = false;
+    held.release();
     QTRY_COMPARE_WITH_TIMEOUT(refreshed.size(), 1, kAside);
     QCOMPARE(refreshed.first().at(0).toBool(), true);
     QCOMPARE(resets.size(), 0);

@@ -178,22 +178,9 @@ private:
     static QStringList namesById();
     // The NachName of the chosen row, empty for none.
     static QString chosenName(SucheHoroskop* list);
-    // Holds the list's readings before each block until released (at the
-    // latest when the test ends, however it ends); counts the blocks.
-    struct HeldReadings {
-        std::shared_ptr<std::atomic<bool>> hold = std::make_shared<std::atomic<bool>>(true);
-        std::shared_ptr<std::atomic<int>> pauses = std::make_shared<std::atomic<int>>(0);
-        // Blocks let through while held, counted from the first.
-        std::shared_ptr<std::atomic<int>> passes = std::make_shared<std::atomic<int>>(0);
-        ~HeldReadings() { release(); }
-        void release() { *hold = false; }
-        void letOneMoreThrough() { ++*passes; }
-        int count() const { return pauses->load(); }
-    };
     // A reading aside starts and ends on a loaded machine within this; the
     // bound only keeps a failing run from hanging.
     static constexpr int kAside = 120000;
-    static void holdReadings(SucheHoroskop* list, HeldReadings& held);
 
     QTemporaryDir m_dir;
     std::unique_ptr<TestContext> m_context;
@@ -334,15 +321,6 @@ QString TestHoroskopListe::chosenName(SucheHoroskop* list)
 {
     const int row = list->selectedRow();
     return row < 0 ? QString() : list->model()->text(row, 3);
-}
-
-void TestHoroskopListe::holdReadings(SucheHoroskop* list, HeldReadings& held)
-{
-    list->model()->setReadPause([hold = held.hold, pauses = held.pauses, passes = held.passes] {
-        const int pause = ++*pauses;
-        while (hold->load() && pause > passes->load())
-            QThread::yieldCurrentThread();
-    });
 }
 
 Horoskop* TestHoroskopListe::openChart()
@@ -1607,8 +1585,7 @@ void TestHoroskopListe::readingKeepsTheChosenChart()
     QVERIFY(list);
     QTRY_COMPARE(column(list, 3), (QStringList {"Bernd", "Clara", "Dora"}));
     list->LB2()->selectRow(column(list, 3).indexOf(before));
-    HeldReadings held;
-    holdReadings(list, held);
+    HeldReadings held(*list->model());
     // At each hand-over: whether one more reading follows it.
     QList<bool> more;
     QObject watch;
@@ -1636,7 +1613,7 @@ void TestHoroskopListe::readingKeepsTheChosenChart()
             emit chartEvents().storedChartsChanged();
         }
         if (i == 0) {
-            QTRY_VERIFY_WITH_TIMEOUT(held.count() > 0, kAside);
+            QTRY_VERIFY_WITH_TIMEOUT(held.pauses() > 0, kAside);
         } else {
             // The list has heard of it: a turn of the event loop after its own.
             bool turned = false;
@@ -1694,8 +1671,7 @@ void TestHoroskopListe::deleteReadsAside()
     QVERIFY(list);
     QTRY_COMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: 4"));
     list->LB2()->selectRow(column(list, 3).indexOf(QStringLiteral("Bernd")));
-    HeldReadings held;
-    holdReadings(list, held);
+    HeldReadings held(*list->model());
     // A delete that waited for the list's reading would turn the event loop
     // inside it (which lets its reading go on, so as not to hang).
     bool deleting = false;
@@ -1714,7 +1690,7 @@ void TestHoroskopListe::deleteReadsAside()
     QCOMPARE(namesById(), (QStringList {"Anna", "Clara", "Dora"}));
 
     // Read aside afterwards, the rows on screen and the window free meanwhile.
-    QTRY_VERIFY_WITH_TIMEOUT(held.count() > 0, kAside);
+    QTRY_VERIFY_WITH_TIMEOUT(held.pauses() > 0, kAside);
     QVERIFY(list->model()->refreshing());
     QVERIFY(!LongWork::waiting());
     QCOMPARE(column(list, 3), (QStringList {"Anna", "Bernd", "Clara", "Dora"}));

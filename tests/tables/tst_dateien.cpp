@@ -1322,14 +1322,7 @@ void TestDateien::deleteReadsAside()
     w->list()->selectRow(rowOfId(w, 4));
     // The readings wait before their blocks until released, at the latest
     // when the test ends.
-    const auto hold = std::make_shared<std::atomic<bool>>(true);
-    const auto pauses = std::make_shared<std::atomic<int>>(0);
-    const auto release = qScopeGuard([hold] { *hold = false; });
-    w->model()->setReadPause([hold, pauses] {
-        ++*pauses;
-        while (hold->load())
-            QThread::yieldCurrentThread();
-    });
+    HeldReadings held(*w->model());
     // A reading that held the window (a select aside) lets go of its hold,
     // so as not to hang, and is noted.
     bool deleting = false;
@@ -1339,7 +1332,7 @@ void TestDateien::deleteReadsAside()
     connect(&ticker, &QTimer::timeout, this, [&] {
         if (deleting && w && w->model()->reading()) {
             readHere = true;
-            *hold = false;
+            held.release();
         }
     });
     ticker.start();
@@ -1369,7 +1362,7 @@ void TestDateien::deleteReadsAside()
     // The tidy step has renumbered the rows; they are read again aside, the
     // window free, the rows left listed under their new IDs meanwhile and
     // the row above the deleted one chosen.
-    QTRY_VERIFY_WITH_TIMEOUT(pauses->load() > 0, kAside);
+    QTRY_VERIFY_WITH_TIMEOUT(held.pauses() > 0, kAside);
     QVERIFY(w->model()->refreshing());
     QVERIFY(!LongWork::waiting());
     QCOMPARE(listedRows(), afterFirst);
@@ -1377,7 +1370,7 @@ void TestDateien::deleteReadsAside()
     QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 4"));
     if (meanwhile == QLatin1String("close")) {
         w->close();
-        *hold = false;
+        held.release();
         QTRY_VERIFY_WITH_TIMEOUT(!w, kAside);
         QCOMPARE(rec.shown, QStringList());
         return;
@@ -1390,7 +1383,7 @@ void TestDateien::deleteReadsAside()
         QCOMPARE(listedRows(), stored);
         QCOMPARE(chosenRow(), chosen);
     }
-    *hold = false;
+    held.release();
     QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
     QCOMPARE(listedRows(), stored);
     QStringList lands;
@@ -1451,14 +1444,7 @@ void TestDateien::deleteChoosesTheRowAbove()
     // The reading again aside waits before its first block until released,
     // at the latest when the test ends.
     const bool aside = table != u"GS";
-    const auto hold = std::make_shared<std::atomic<bool>>(aside);
-    const auto pauses = std::make_shared<std::atomic<int>>(0);
-    const auto release = qScopeGuard([hold] { *hold = false; });
-    w->model()->setReadPause([hold, pauses] {
-        ++*pauses;
-        while (hold->load())
-            QThread::yieldCurrentThread();
-    });
+    HeldReadings held(*w->model(), 1, aside ? std::numeric_limits<int>::max() : 0);
     const auto chosenRow = [w, letters] {
         const QModelIndexList rows = w->list()->selectionModel()->selectedRows();
         const int current = w->list()->currentIndex().row();
@@ -1469,10 +1455,10 @@ void TestDateien::deleteChoosesTheRowAbove()
     QCOMPARE(DbSchema::rowCount(db(), table), 5 - deleted.size());
     if (aside) {
         // Chosen while the rows are read again.
-        QTRY_VERIFY_WITH_TIMEOUT(pauses->load() > 0, kAside);
+        QTRY_VERIFY_WITH_TIMEOUT(held.pauses() > 0, kAside);
         QVERIFY(w->model()->refreshing());
         QCOMPARE(chosenRow(), chosen);
-        *hold = false;
+        held.release();
     }
     QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
     QCOMPARE(w->model()->rowCount(), 5 - deleted.size());
@@ -1506,18 +1492,10 @@ void TestDateien::headingSortWhileDeleteReadsAgain()
     // The first reading after the delete waits before its first block until
     // released, at the latest when the test ends; the readings after it do
     // not wait.
-    const auto hold = std::make_shared<std::atomic<bool>>(true);
-    const auto pauses = std::make_shared<std::atomic<int>>(0);
-    const auto release = qScopeGuard([hold] { *hold = false; });
-    w->model()->setReadPause([hold, pauses] {
-        if (++*pauses > 1)
-            return;
-        while (hold->load())
-            QThread::yieldCurrentThread();
-    });
+    HeldReadings held(*w->model(), 1, 1);
     MessageSink::Recorder rec(0); // "Löschen"
     w->BtnDelete_Action();
-    QTRY_VERIFY_WITH_TIMEOUT(pauses->load() > 0, kAside);
+    QTRY_VERIFY_WITH_TIMEOUT(held.pauses() > 0, kAside);
     QVERIFY(w->model()->refreshing());
 
     // Pressed while the rows are read again: sorted as its mark says.
@@ -1527,7 +1505,7 @@ void TestDateien::headingSortWhileDeleteReadsAgain()
     QCOMPARE(header->sortIndicatorSection(), column);
     QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
     QCOMPARE(cells(w, column), descending);
-    *hold = false;
+    held.release();
     QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
     QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
     QCOMPARE(cells(w, column), descending);
@@ -1599,18 +1577,10 @@ void TestDateien::refusedTidyListsWhatChangedMeanwhile()
     // Another window stores a chart and says so: the rows are read again
     // aside, that reading held before its first block until released, at
     // the latest when the test ends; later readings go on.
-    const auto hold = std::make_shared<std::atomic<bool>>(true);
-    const auto pauses = std::make_shared<std::atomic<int>>(0);
-    const auto release = qScopeGuard([hold] { *hold = false; });
-    w->model()->setReadPause([hold, pauses] {
-        if (++*pauses > 1)
-            return;
-        while (hold->load())
-            QThread::yieldCurrentThread();
-    });
+    HeldReadings held(*w->model(), 1, 1);
     QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (4, '', 'Dora')")));
     emit chartEvents().storedChartsChanged();
-    QTRY_VERIFY(pauses->load() > 0);
+    QTRY_VERIFY(held.pauses() > 0);
     QVERIFY(w->model()->refreshing());
 
     // "Aufräumen" lets that reading go, and is refused.
@@ -1619,7 +1589,7 @@ void TestDateien::refusedTidyListsWhatChangedMeanwhile()
     MessageSink::Recorder rec;
     w->BtnVacuum_Action();
     QCOMPARE(rec.shown.size(), 1);
-    *hold = false;
+    held.release();
     // The rows are read again all the same: Dora listed, Anna still chosen.
     QTRY_COMPARE(listed(w), storedRows());
     QTRY_VERIFY(!w->listing());
@@ -1669,20 +1639,12 @@ void TestDateien::editSurvivesTheReading()
     };
     // The reading waits before its second block until released, at the
     // latest when the test ends.
-    const auto hold = std::make_shared<std::atomic<bool>>(true);
-    const auto pauses = std::make_shared<std::atomic<int>>(0);
-    const auto release = qScopeGuard([hold] { *hold = false; });
-    w->model()->setReadPause([hold, pauses] {
-        if (++*pauses < 2)
-            return;
-        while (hold->load())
-            QThread::yieldCurrentThread();
-    });
+    HeldReadings held(*w->model(), 2);
     // Another window stores Aaron (sorting first); while the editor reads,
     // Bernd's name is opened and typed over.
     QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (5, '', 'Aaron')")));
     emit chartEvents().storedChartsChanged();
-    QTRY_VERIFY_WITH_TIMEOUT(pauses->load() >= 2, kAside);
+    QTRY_VERIFY_WITH_TIMEOUT(held.pauses() >= 2, kAside);
     const qint64 bernd = w->model()->id(1);
     QCOMPARE(w->model()->text(1, 3), QStringLiteral("Bernd"));
     w->doubleClickAt(cellCentre(w, 1, 3));
@@ -1696,7 +1658,7 @@ void TestDateien::editSurvivesTheReading()
         QTRY_VERIFY(!w->openEditor());
         QCOMPARE(rows(QStringLiteral("SELECT NachName FROM Horoskope WHERE ID = %1").arg(bernd)), QStringList {typed});
     }
-    *hold = false;
+    held.release();
     QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
     QCOMPARE(w->model()->rowCount(), 5 + SqlTableModel::kReadBlockRows);
     if (!writtenWhileReading) {
