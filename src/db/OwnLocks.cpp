@@ -256,35 +256,23 @@ namespace {
 
 }
 
-Reading::Reading(const std::atomic<bool>& stop)
-    : m_outerStop(waitStop)
+ThreadMark::ThreadMark(Kind kind, const std::atomic<bool>& stop)
+    : m_depth(kind == Kind::Reading ? readingDepth : writingDepth)
+    , m_outerStop(waitStop)
 {
-    ++readingDepth;
+    ++m_depth;
     waitStop = &stop;
 }
 
-Reading::~Reading()
+ThreadMark::~ThreadMark()
 {
-    --readingDepth;
+    --m_depth;
     waitStop = m_outerStop;
 }
 
 bool onReadingThread()
 {
     return readingDepth > 0;
-}
-
-Writing::Writing(const std::atomic<bool>& stop)
-    : m_outerStop(waitStop)
-{
-    ++writingDepth;
-    waitStop = &stop;
-}
-
-Writing::~Writing()
-{
-    --writingDepth;
-    waitStop = m_outerStop;
 }
 
 bool waitForOwnLock()

@@ -35,35 +35,46 @@ namespace OwnLocks {
 // the first call does it, later ones return at once.
 void install();
 
-// While it lives, the connections opened on this thread are readings of
-// the program. `stop`: when it is set (SqlStop, which wakes the waits), a
-// wait of theirs ends at once; nothing else ends a reading's wait for the
-// program's own writes.
-class Reading {
+// While it lives, marks the work of this thread for the waits of the
+// connections it opens or uses (Reading, Writing below); `stop`: when it is
+// set (SqlStop, which wakes the waits), a wait of theirs ends at once.
+class ThreadMark {
+protected:
+    enum class Kind { Reading, Writing };
+    ThreadMark(Kind kind, const std::atomic<bool>& stop);
+
 public:
-    explicit Reading(const std::atomic<bool>& stop);
-    ~Reading();
-    Reading(const Reading&) = delete;
-    Reading& operator=(const Reading&) = delete;
+    ~ThreadMark();
+    ThreadMark(const ThreadMark&) = delete;
+    ThreadMark& operator=(const ThreadMark&) = delete;
 
 private:
+    int& m_depth;
     const std::atomic<bool>* m_outerStop;
+};
+
+// While it lives, the connections opened on this thread are readings of
+// the program; nothing but the stop ends a reading's wait for the
+// program's own writes.
+class Reading : public ThreadMark {
+public:
+    explicit Reading(const std::atomic<bool>& stop)
+        : ThreadMark(Kind::Reading, stop)
+    {
+    }
 };
 bool onReadingThread();
 
 // While it lives, this thread does work aside that writes, for the window's
 // thread (above): a wait of its connections waits for every lock of the
-// program's own until it lets go, and ends at once when `stop` is set. Its
-// connections are no readings: no write of the program waits for them.
-class Writing {
+// program's own until it lets go, or the stop. Its connections are no
+// readings: no write of the program waits for them.
+class Writing : public ThreadMark {
 public:
-    explicit Writing(const std::atomic<bool>& stop);
-    ~Writing();
-    Writing(const Writing&) = delete;
-    Writing& operator=(const Writing&) = delete;
-
-private:
-    const std::atomic<bool>* m_outerStop;
+    explicit Writing(const std::atomic<bool>& stop)
+        : ThreadMark(Kind::Writing, stop)
+    {
+    }
 };
 
 // SQLite's busy handler of every connection of the program, on the thread
