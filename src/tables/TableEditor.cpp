@@ -83,9 +83,12 @@ std::optional<QStringList> popupTables(SqlConnection& db)
 DbSchema::Name listQuery(SqlConnection& db, const QString& table)
 {
     const DbSchema::Name t = editableTable(db, table);
-    if (!t)
-        return t;
-    return DbSchema::Name(QStringLiteral("SELECT * FROM %1").arg(DbSchema::quoteIdentifier(*t)));
+    return t ? DbSchema::Name(listQueryOf(*t)) : t;
+}
+
+QString listQueryOf(const QString& storedTable)
+{
+    return QStringLiteral("SELECT * FROM %1").arg(DbSchema::quoteIdentifier(storedTable));
 }
 
 QList<int> columnWidths(const QString& table, bool showId)

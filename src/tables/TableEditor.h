@@ -40,6 +40,8 @@ std::optional<QStringList> popupTables(SqlConnection& db);
 // "SELECT * FROM <quoted table>", or none for a table that may not be listed
 // (notRead() as for editableTable).
 DbSchema::Name listQuery(SqlConnection& db, const QString& table);
+// The same for a table name as the schema spells it (editableTable).
+QString listQueryOf(const QString& storedTable);
 
 // The list's column widths for the table: the ID column's ("60" shown, "0"
 // hidden) followed by the table's own; empty for a table without a width list.

@@ -532,9 +532,8 @@ void Dateien::SelTable(const QString& table)
         PopupMenu1->setCurrentIndex(PopupMenu1->findText(m_tableName, Qt::MatchFixedString));
         return;
     }
-    const std::optional<QString> query = chosen
-        ? std::optional(QStringLiteral("SELECT * FROM %1").arg(DbSchema::quoteIdentifier(*chosen)))
-        : std::nullopt;
+    const std::optional<QString> query
+        = chosen ? std::optional(TableEditor::listQueryOf(*chosen)) : std::nullopt;
     // The same table again ("Reset"): its rows and headings stay until the
     // rows are read anew; another one starts empty.
     if (!chosen || !TextHelpers::sameText(*chosen, m_tableName) || m->headings().isEmpty()) {
