@@ -192,7 +192,6 @@ BenchVerdict::Figure measureLateAbbruch(AppContext& ctx, const BenchVerdict::Fig
     QElapsedTimer t;
     qint64 clickAt = -1;
     qint64 lastShown = -1;
-    qint64 workEnd = -1;
     double longest = 0;
     QTimer sample;
     sample.setInterval(5);
@@ -210,8 +209,6 @@ BenchVerdict::Figure measureLateAbbruch(AppContext& ctx, const BenchVerdict::Fig
             }
             return;
         }
-        if (workEnd < 0 && w->model()->reading())
-            workEnd = now;
         if (shown) {
             longest = std::max(longest, double(now - lastShown));
             lastShown = now;
@@ -226,13 +223,12 @@ BenchVerdict::Figure measureLateAbbruch(AppContext& ctx, const BenchVerdict::Fig
         longest = std::max(longest, double(end - lastShown));
     paint(w);
     closeEditor(w);
-    std::printf("%-26s \"Abbruch\" at %lld ms, the tidy step ran on until %lld ms, \"Aufräumen\" ended at %lld ms; "
-                "longest span without a window %.0f ms\n",
-        "late Abbruch", static_cast<long long>(clickAt), static_cast<long long>(workEnd), static_cast<long long>(end),
-        longest);
+    std::printf("%-26s \"Abbruch\" at %lld ms, \"Aufräumen\" ended at %lld ms; longest span without a window %.0f ms\n",
+        "late Abbruch", static_cast<long long>(clickAt), static_cast<long long>(end), longest);
     std::fflush(stdout);
-    // Not measured: no late click, or no refill after it.
-    if (clickAt < 0 || workEnd < 0)
+    // Not measured: no late click. (A tidy cut short lists nothing again:
+    // its end is the end of "Aufräumen".)
+    if (clickAt < 0)
         return std::nullopt;
     return longest;
 }
