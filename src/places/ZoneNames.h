@@ -30,7 +30,8 @@ public:
     virtual bool hasPlaceRows() const = 0;
     // Stores the name in the selected place row (by its ID) and its list
     // cell; the name the row holds afterwards (the stored one when the
-    // database refused), none without a selected row.
+    // database refused), none without a selected row or when the row cannot
+    // be read.
     virtual std::optional<QString> storeZoneName(const QString& name) = 0;
     // The focus on "Neu".
     virtual void focusNewPlace() = 0;

@@ -1,9 +1,9 @@
 // The time-zone name window and the zone table window offscreen, opened from
 // the places window and the birth-data window on a fixture database: the
 // countries and zone names, the zone name stored with the selected place
-// only, the local mean and true time rows, new rows and the hand-back; and
-// a click on a heading of the places or the zone list that cannot read
-// every row.
+// only, the local mean and true time rows, new rows and the hand-back; a
+// click on a heading of the places or the zone list that cannot read every
+// row; and a click on a row the list could not read while it was painted.
 #include "../db/DbTestSupport.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
@@ -35,6 +35,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+
 class TestZoneWindows : public QObject {
     Q_OBJECT
 
@@ -56,6 +58,8 @@ private slots:
     void lockedCountriesAreNoMissingTable();
     void headingSortNotReadWhole_data();
     void headingSortNotReadWhole();
+    void clickOnRowNotRead_data();
+    void clickOnRowNotRead();
 
 private:
     GebDaten* openGebDaten(const QString& zone);
@@ -505,6 +509,106 @@ void TestZoneWindows::headingSortNotReadWhole()
     QCOMPARE(ends(), sorted);
     QCOMPARE(header->sortIndicatorSection(), column);
     QCOMPARE(header->sortIndicatorOrder(), order);
+}
+
+void TestZoneWindows::clickOnRowNotRead_data()
+{
+    // The list is painted while another program holds the file: the clicked
+    // row shows empty and waits for the list's retry. The click comes before
+    // that retry, once the other program has let go or while it still holds
+    // the file.
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("held");
+    for (const char* window : {"zone names", "places", "zone table"}) {
+        QTest::addRow("%s, the file let go of", window) << QString::fromLatin1(window) << false;
+        QTest::addRow("%s, the file held", window) << QString::fromLatin1(window) << true;
+    }
+}
+
+void TestZoneWindows::clickOnRowNotRead()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, held);
+    GebDaten* gd = openGebDaten(QStringLiteral("MEZ -1"));
+    QVERIFY(gd);
+    QTableView* list = nullptr;
+    SqlTableModel* model = nullptr;
+    int column = 1; // the column the clicked row is found by
+    QString clicked;
+    // What the click may change, before it and once it has taken the row.
+    std::function<QStringList()> state;
+    QStringList taken;
+    if (window == QLatin1String("zone names")) {
+        OrteFenster* places = openPlaces(gd);
+        QVERIFY(places);
+        const int placeRow = selectedRow(places->OrteListe());
+        QVERIFY(placeRow >= 0);
+        const qint64 id = places->model()->id(placeRow);
+        TZName* w = openZoneNames(places);
+        QVERIFY(w);
+        list = w->LBTZNames();
+        model = w->model();
+        column = 2;
+        clicked = QStringLiteral("Europe/Busingen");
+        state = [this, places, w, id] {
+            return QStringList {places->EditTZName()->text(), places->EditLand()->text(), places->EditZZ()->text(),
+                w->tzn(), QString::number(selectedRow(w->LBTZNames())), w->BtnOk()->isEnabled() ? "Ok" : "",
+                scalar(m_db, QStringLiteral("SELECT tzName FROM Orte WHERE ID = %1").arg(id))};
+        };
+        taken = QStringList {"Europe/Busingen", "DE", "CEST -2,0", "Europe/Busingen",
+            QString::number(rowOf(model, column, clicked)), "Ok", "Europe/Busingen"};
+    } else if (window == QLatin1String("places")) {
+        OrteFenster* places = openPlaces(gd);
+        QVERIFY(places);
+        list = places->OrteListe();
+        model = places->model();
+        clicked = QStringLiteral("Aachen");
+        state = [places] {
+            const PlaceFields f = places->fields();
+            return QStringList {f.ortName, f.breite, f.laenge, f.land, f.tzName};
+        };
+        taken = QStringList {"Aachen", "50.46.00 N", "006.05.00 O", "DE", "Europe/Berlin"};
+    } else {
+        ZZFenster* w = openZoneTable(gd);
+        QVERIFY(w);
+        QTest::mouseClick(w->BtnShowall(), Qt::LeftButton);
+        list = w->ZZListe();
+        model = w->model();
+        clicked = QStringLiteral("UTC");
+        state = [w] {
+            const ZoneTable::ZoneRow f = w->fields();
+            return QStringList {f.zeitZone, f.beschr, f.grenze, f.zzStd, f.szStd};
+        };
+        taken = QStringList {"UTC", "Koordinierte Weltzeit", "000.00.00 O", "0", "0"};
+    }
+    const auto zoneNameBack = qScopeGuard(
+        [this] { m_db.exec(QStringLiteral("UPDATE Orte SET tzName = 'Europe/Berlin' WHERE Land = 'DE'")); });
+    const int row = rowOf(model, column, clicked);
+    QVERIFY(row >= 0);
+    const QStringList before = state();
+    QVERIFY(before != taken);
+
+    OtherProgram other(m_db.fileName(), Datenbank::fileKey());
+    QVERIFY(other.write());
+    model->dropPages();
+    MessageSink::Recorder rec;
+    QCOMPARE(model->data(model->index(row, column)).toString(), QString());
+    QTRY_COMPARE(rec.shown, QStringList {notReadText(m_db.fileName())});
+    QVERIFY(model->rowsUnread());
+    rec.shown.clear();
+    if (!held)
+        other.letGo();
+    clickRow(list, row);
+    if (held) {
+        // Told once; nothing taken from the row, nothing stored.
+        QCOMPARE(rec.shown, QStringList {notReadText(m_db.fileName())});
+        other.letGo();
+        QCOMPARE(state(), before);
+    } else {
+        // The row is read for the click.
+        QVERIFY(rec.shown.isEmpty());
+        QCOMPARE(state(), taken);
+    }
 }
 
 QTEST_MAIN(TestZoneWindows)

@@ -364,21 +364,27 @@ void OrteFenster::Fill_EingabeFelder()
     m_typed.clear();
 }
 
-void OrteFenster::fillFromRow(int row, bool withZone)
+bool OrteFenster::fillFromRow(int row, bool withZone)
 {
-    const SqlTableModel* list = model();
+    QString why;
+    const std::optional<QStringList> place = model()->cells(row, &why);
+    if (!place) {
+        MessageSink::show(why, MessageSink::Kind::Error);
+        return false;
+    }
     PlaceFields f = fields();
-    f.ortName = list->text(row, 1);
-    f.breite = list->text(row, 2);
-    f.laenge = list->text(row, 3);
-    f.land = list->text(row, 4);
-    f.zz = list->text(row, 5);
-    f.tzName = list->text(row, 6);
+    f.ortName = place->value(1);
+    f.breite = place->value(2);
+    f.laenge = place->value(3);
+    f.land = place->value(4);
+    f.zz = place->value(5);
+    f.tzName = place->value(6);
     setFields(f, withZone);
     m_typed.clear();
     // A refusal of "Ok" coloured a field: the place of the list is whole.
     for (QLineEdit* e : {m_EditOrtName, m_EditOrtBreite, m_EditOrtLaenge, m_EditTZName})
         setBase(e, Qt::white);
+    return true;
 }
 
 void OrteFenster::Fill_OrteListe()
@@ -443,8 +449,8 @@ void OrteFenster::OrteListe_CellClick(const QModelIndex& cell)
 {
     if (!cell.isValid())
         return;
-    const int row = cell.row();
-    fillFromRow(row, false);
+    if (!fillFromRow(cell.row(), false))
+        return;
     m_err->clear(); // a place of the list: nothing is missing any more
     if (const std::optional<QString> zone = PlaceExchange::zoneForPartner(fields(), partner(), clock()))
         setText(m_EditZZ, *zone);
@@ -653,9 +659,13 @@ std::optional<QString> OrteFenster::storeZoneName(const QString& name)
     if (row < 0)
         return std::nullopt;
     // Written to the row of the place's ID; a refusal is shown and rolled back,
-    // and the cell keeps the stored name.
+    // and the cell keeps the stored name. A row that cannot be read now
+    // answers nothing: the write has said what there was to say.
     model()->writeCell(row, kZoneNameColumn, name);
-    return model()->text(row, kZoneNameColumn);
+    const std::optional<QStringList> place = model()->cells(row);
+    if (!place)
+        return std::nullopt;
+    return place->value(kZoneNameColumn);
 }
 
 void OrteFenster::focusNewPlace()

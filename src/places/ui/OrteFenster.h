@@ -102,7 +102,9 @@ private:
     void buildControls();
     void connectHandlers();
     void setFields(const PlaceFields& f, bool withZone);
-    void fillFromRow(int row, bool withZone);
+    // The six fields from the list row as stored now; false, told and
+    // nothing changed, when the row cannot be read.
+    bool fillFromRow(int row, bool withZone);
     // The list query and look-up; the row found, -1 for none (the name stays,
     // the coordinate and zone fields are emptied but for what the user typed,
     // the message line says so).

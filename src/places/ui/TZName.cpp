@@ -178,8 +178,18 @@ void TZName::LBTZNames_CellClick(const QModelIndex& cell)
     if (!cell.isValid() || !p)
         return;
     const int row = cell.row();
-    m_tzn = model()->text(row, kNameColumn);
-    if (ZoneNames::zoneNameClicked(*p, m_tzn, model()->text(row, kCodeColumn),
+    // The row as stored now, not as the list shows it: a row the list could
+    // not read yet shows empty. One that cannot be read is told and taken
+    // for nothing; the row chosen before stays.
+    QString why;
+    const std::optional<QStringList> zone = model()->cells(row, &why);
+    if (!zone) {
+        MessageSink::show(why, MessageSink::Kind::Error);
+        selectListRow(m_listRow);
+        return;
+    }
+    m_tzn = zone->value(kNameColumn);
+    if (ZoneNames::zoneNameClicked(*p, m_tzn, zone->value(kCodeColumn),
             [&ctx = m_ctx] { return ctx.clock.currentDateTime(); })) {
         // Without places listed the click is not taken: the row selected before stays.
         selectListRow(m_listRow);

@@ -4,6 +4,7 @@
 #include "app/ProgramDatabase.h"
 #include "app/ui/DesignForm.h"
 #include "core/ChartState.h"
+#include "core/MessageSink.h"
 #include "core/ui/LinkingLabel.h"
 #include "core/ui/MenuRegistry.h"
 #include "db/SqlTableModel.h"
@@ -146,10 +147,15 @@ int ZZFenster::selectedRow() const
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-ZoneTable::ZoneRow ZZFenster::rowAt(int row) const
+std::optional<ZoneTable::ZoneRow> ZZFenster::rowAt(int row) const
 {
-    const SqlTableModel* m = model();
-    return {m->text(row, 1), m->text(row, 2), m->text(row, 3), m->text(row, 4), m->text(row, 5)};
+    QString why;
+    const std::optional<QStringList> zone = model()->cells(row, &why);
+    if (!zone) {
+        MessageSink::show(why, MessageSink::Kind::Error);
+        return std::nullopt;
+    }
+    return ZoneTable::ZoneRow {zone->value(1), zone->value(2), zone->value(3), zone->value(4), zone->value(5)};
 }
 
 ZoneTable::ZoneRow ZZFenster::fields() const
@@ -192,8 +198,11 @@ void ZZFenster::setPlacePartner(PlacePartner* partner)
             row = 0;
             m_ZZListe->selectRow(row);
         }
-        setFields(rowAt(row));
-        m_BtnZZOk->setEnabled(true);
+        // A row that cannot be read fills nothing: "Ok" waits for a click.
+        if (const std::optional<ZoneTable::ZoneRow> zone = rowAt(row)) {
+            setFields(*zone);
+            m_BtnZZOk->setEnabled(true);
+        }
         m_BtnNeu->setEnabled(false);
         m_BtnNeu->hide();
         m_Meldung->hide();
@@ -211,12 +220,15 @@ void ZZFenster::ZZListe_CellClick(const QModelIndex& cell)
 {
     if (!cell.isValid())
         return;
+    const std::optional<ZoneTable::ZoneRow> zone = rowAt(cell.row());
+    if (!zone)
+        return;
     m_listPosition->rowClicked(cell);
     const PlacePartner* p = partner();
     const PlacePartner::Moment birth = p ? p->zoneMoment().value_or(PlacePartner::Moment()) : PlacePartner::Moment();
     const QString longitude = p ? p->placeText(PlacePartner::Field::Laenge) : QString();
     const QString latitude = p ? p->placeText(PlacePartner::Field::Breite) : QString();
-    const ZoneTable::Picked picked = ZoneTable::pickRow(rowAt(cell.row()), birth, longitude, latitude);
+    const ZoneTable::Picked picked = ZoneTable::pickRow(*zone, birth, longitude, latitude);
     setFields(picked.fields);
     if (picked.utZeit && m_partner && m_partnerObject)
         m_partner->setUniversalTime(*picked.utZeit);

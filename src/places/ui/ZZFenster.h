@@ -66,7 +66,8 @@ protected:
 private:
     void buildControls();
     void setFields(const ZoneTable::ZoneRow& row);
-    ZoneTable::ZoneRow rowAt(int row) const;
+    // The list row as stored now; nothing, told, when it cannot be read.
+    std::optional<ZoneTable::ZoneRow> rowAt(int row) const;
     int selectedRow() const;
     void fill(const QString& query, const QVariantList& params);
     PlacePartner* partner() const;
