@@ -296,6 +296,9 @@ void Dateien::listAtOpen()
     if (!isOpen())
         return;
     m_opening = false;
+    // The table's rows not read (told): they follow once the file is free.
+    if (!m_listed && model()->readFailed())
+        listWhenFree();
     // An empty listing has given the import the focus (a new database).
     if (model()->rowCount() > 0 || m_tableName.isEmpty())
         PopupMenu1->setFocus();
@@ -606,6 +609,36 @@ void Dateien::listUnread()
     LB1->clearSelection();
     model()->clearRows();
     AnzahlRecs->setText(QStringLiteral("Records: nicht gelesen"));
+    listWhenFree();
+}
+
+void Dateien::listWhenFree()
+{
+    if (m_waitingForFile)
+        return;
+    m_waitingForFile = true;
+    // Nothing of the table is known yet, so the list cannot wait for its
+    // rows itself: the tables are looked up as often as the list tries its
+    // rows again, without a word while the file is held; once they can be
+    // read, the table the popup shows is listed (the popup filled first if
+    // it could not be at the opening).
+    QTimer::singleShot(SqlTableModel::kRetryMs, this, [this] {
+        m_waitingForFile = false;
+        // Listed meanwhile (a table chosen), or closed.
+        if (!isOpen() || m_listed)
+            return;
+        if (m_working > 0 || model()->reading() || !TableEditor::popupTables(db())) {
+            listWhenFree();
+            return;
+        }
+        if (PopupMenu1->count() > 0)
+            SelTable(PopupMenu1->currentText());
+        else
+            fillPopup();
+        // Taken again meanwhile (told): waited for once more.
+        if (isOpen() && !m_listed && model()->readFailed())
+            listWhenFree();
+    });
 }
 
 void Dateien::sortBy(int column, Qt::SortOrder order)
