@@ -107,6 +107,9 @@ private:
     // file can be read again.
     void listWhenFree();
     bool m_waitingForFile = false;
+    // Whether another program holds the file now (the tables cannot be
+    // looked up for its lock).
+    bool heldElsewhere() const;
     void sortBy(int column, Qt::SortOrder order);
     // The tidy step (TableEditor::tidyTable) on the listed table, the rows
     // `deleted` just before let go of and the others listed under their new
