@@ -200,8 +200,9 @@ SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bo
         return SqlConnection();
     }
     const QString shown = QDir::toNativeSeparators(file);
-    // Another program holds the file since the check: said as a check that
-    // could not be made, the file closed as it is.
+    // Another program's lock met after the check (one that lets readers in
+    // lets the check pass): said as a check that could not be made, the file
+    // closed as it is.
     const auto heldSinceCheck = [&] {
         const IntegrityReport unread = openFailureReport(db);
         db.close();

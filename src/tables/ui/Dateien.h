@@ -99,8 +99,9 @@ private:
     // read (told; the rows listed stay) or the window was closed meanwhile:
     // the caller's next steps are skipped.
     bool refill(const QString& query, int sortColumn, const QVariantList& params = {});
-    // The database could not be read: said, no rows, the label says so; the
-    // table is listed once the file is free (listWhenFree).
+    // The database could not be read: said, no rows, the label says so; when
+    // another program holds it, the table is listed once it is free
+    // (listWhenFree).
     void listUnread();
     // Nothing listed since the window opened, as another program held the
     // file: lists the table chosen at the opening, without a word, once the
