@@ -200,10 +200,10 @@ SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bo
         return SqlConnection();
     }
     const QString shown = QDir::toNativeSeparators(file);
-    const std::optional<qint64> version = ReadDatabaseVariable(db, QStringLiteral("schema_version"));
-    if (!version) {
-        // Not read (another program has taken the file since the check): no
-        // upgrade on a version guessed, said as a check that could not be made.
+    // Another program's lock met after the check (one that lets readers in
+    // lets the check pass): said as a check that could not be made, the file
+    // closed as it is.
+    const auto heldSinceCheck = [&] {
         const IntegrityReport unread = openFailureReport(db);
         db.close();
         if (damage)
@@ -211,7 +211,11 @@ SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bo
         else
             MessageSink::show(uncheckedText(file, unread), MessageSink::Kind::Error);
         return SqlConnection();
-    }
+    };
+    const std::optional<qint64> version = ReadDatabaseVariable(db, QStringLiteral("schema_version"));
+    // Not read: no upgrade on a version guessed.
+    if (!version)
+        return heldSinceCheck();
     state().kDbSchemaVersion = *version;
     if (state().kDbSchemaVersion > state().kAppSchemaVersion) {
         // Written by a newer program: opened as it is, its version never lowered.
@@ -237,8 +241,11 @@ SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bo
     // like any other write, so the quit checks the file. A current file gets
     // no write from them.
     markChecked(db, check);
-    if (state().kDbSchemaVersion <= state().kAppSchemaVersion)
-        SchemaUpgrade::run(db, state().kDbSchemaVersion, SchemaUpgrade::environment());
+    // An older file another program holds for writing (its write under way,
+    // readers let in) is not upgraded: the next open does it.
+    if (state().kDbSchemaVersion <= state().kAppSchemaVersion
+        && !SchemaUpgrade::run(db, state().kDbSchemaVersion, SchemaUpgrade::environment()))
+        return heldSinceCheck();
     return db;
 }
 

@@ -86,6 +86,9 @@ SqlConnection& DuvirOV();
 // closed connection returned. A file that did not open is returned closed
 // with SQLite's error (errorCode()).
 // What the upgrade writes into an older file counts as written since the check.
+// Another program that holds the file after the check (an older file it
+// holds for writing, too: no upgrade step is tried) is reported as a check
+// that could not be made, the file closed as it was.
 SqlConnection ConnectToDatabase(
     const QString& file, IntegrityReport* damage = nullptr, bool knownSound = false, bool* cancelled = nullptr);
 

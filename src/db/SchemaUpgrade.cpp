@@ -144,8 +144,16 @@ const QList<QPair<QString, QString>>& countryZones()
     return zones;
 }
 
-void run(SqlConnection& db, qint64 version, const Environment& env)
+bool run(SqlConnection& db, qint64 version, const Environment& env)
 {
+    // Another program that holds the file refuses every write of the steps
+    // below, each in its own words: learnt once, before the first. (Readers
+    // of another program do not keep the write lock out.)
+    if (version < Datenbank::state().kAppSchemaVersion) {
+        if (!db.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return false;
+        db.rollback();
+    }
     const QString horoskope = QStringLiteral("Horoskope");
 
     // 1: a table of older files that is no longer used.
@@ -224,6 +232,7 @@ void run(SqlConnection& db, qint64 version, const Environment& env)
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS OrteNamen ON Orte( OrtName, Land )"));
     addHoroskopeNumberIndex(db);
     Datenbank::writeSchemaVersion(db, Datenbank::state().kAppSchemaVersion);
+    return true;
 }
 
 bool addHoroskopeNumberIndex(SqlConnection& db)

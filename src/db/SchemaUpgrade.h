@@ -31,8 +31,12 @@ struct Environment {
 Environment environment();
 
 // Runs the chain on the connection being opened; `version` is the schema
-// version read from the file (0 when it has none).
-void run(SqlConnection& db, qint64 version, const Environment& env);
+// version read from the file (0 when it has none). The steps of an older
+// file write one after the other: before the first, the file is taken for
+// writing once. When that is refused (another program holds the file, a
+// write of its own under way, say), no step is tried and false is returned,
+// the connection's error telling why; the file is as it was.
+bool run(SqlConnection& db, qint64 version, const Environment& env);
 
 // Makes the index of the record numbers (DbSchema::kHoroskopeNumberIndex)
 // when the file has none: on a thread of its own behind the progress window,

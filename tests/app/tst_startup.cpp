@@ -339,6 +339,12 @@ void TestStartup::unusableDatabaseEndsWithNonZeroCode_data()
                                           "benutzt, das sie gesperrt hat.");
     QTest::newRow("held by another program") << "locked" << locked;
     QTest::newRow("locked between the start's opens") << "lockedLater" << locked;
+    // An older file that the start would upgrade, while another program has
+    // written to it without committing yet (readers go on, writers are
+    // refused), or holds it whole: told alike, and no step of the upgrade is
+    // tried. The next start upgrades it.
+    QTest::newRow("older file, another program's write under way") << "olderWritten" << locked;
+    QTest::newRow("older file held by another program") << "olderLocked" << locked;
 }
 
 void TestStartup::unusableDatabaseEndsWithNonZeroCode()
@@ -355,10 +361,19 @@ void TestStartup::unusableDatabaseEndsWithNonZeroCode()
     };
     FaultVfs::Faults faults {QStringLiteral("VendrakolloDoks/DuvirOV.sdb")};
     int locksTaken = 0;
+    const bool older = file.startsWith(QLatin1String("older"));
     if (file == QLatin1String("text")) {
         QFile f(dbFile());
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(4096, 'x'));
+    } else if (older) {
+        QVERIFY(makeFileOfVersion(dbFile(), 20120101, {QStringLiteral("Anna")}));
+        if (file == QLatin1String("olderLocked")) {
+            QVERIFY(lock());
+        } else {
+            QVERIFY(other.open(dbFile(), Datenbank::fileKey()));
+            QVERIFY(other.exec(QStringLiteral("BEGIN IMMEDIATE; INSERT INTO Horoskope (VorName) VALUES ('vk');")));
+        }
     } else {
         {
             MessageSink::Recorder quiet;
@@ -391,7 +406,10 @@ void TestStartup::unusableDatabaseEndsWithNonZeroCode()
     }
     QCOMPARE(locksTaken, file == QLatin1String("lockedLater") ? 1 : 0);
     const QStringList shown = rec.shown.filter(told);
-    QVERIFY2(shown.size() == 1, qPrintable(rec.shown.join(QStringLiteral("\n----\n"))));
+    // Told once, and nothing else of the file (beside it only the note of
+    // the transits engine, which the test's folder lacks).
+    QVERIFY2(shown.size() == 1 && rec.shown.size() - rec.shown.filter(QStringLiteral("Transite-Programm")).size() == 1,
+        qPrintable(rec.shown.join(QStringLiteral("\n----\n"))));
     QVERIFY(shown.first().contains(QDir::toNativeSeparators(dbFile())));
     QCOMPARE(rec.asked, QStringList());
     QVERIFY(!anyContains(rec.shown, QStringLiteral("Kein Zugriff")));
@@ -401,6 +419,19 @@ void TestStartup::unusableDatabaseEndsWithNonZeroCode()
     // The file is left as it was, and where it was.
     QCOMPARE(readFile(dbFile()), before);
     QCOMPARE(QDir(docs).entryList({QStringLiteral("*.sdb")}), QStringList {QStringLiteral("DuvirOV.sdb")});
+    if (!older)
+        return;
+
+    // The other program gone, the next start upgrades the file.
+    PreferenceX::ResetPrefs();
+    resetChartState();
+    MessageSink::Recorder quiet;
+    QCOMPARE(start(), 0);
+    QCOMPARE(rows(Datenbank::DuvirOV(), QStringLiteral("SELECT schema_version FROM Variablen")),
+        QStringList {QStringLiteral("20200930")});
+    QCOMPARE(rows(Datenbank::DuvirOV(), QStringLiteral("SELECT VorName FROM Horoskope")),
+        QStringList {QStringLiteral("Anna")});
+    QVERIFY(DbSchema::rowCount(Datenbank::DuvirOV(), QStringLiteral("Laender")) > 0);
 }
 
 void TestStartup::transitsEngineCheck_data()

@@ -333,11 +333,17 @@ void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection_data()
     QTest::addColumn<QString>("table"); // made with the key when not empty
     QTest::addColumn<bool>("damaged"); // a copy of the working file, a page overwritten
     QTest::addColumn<bool>("locked"); // a sound copy another program holds locked
-    QTest::newRow("text") << QByteArray("kein SQLite, nur Text") << QString() << false << false;
-    QTest::newRow("zero bytes") << QByteArray() << QString() << false << false;
-    QTest::newRow("database without the program's tables") << QByteArray() << QStringLiteral("Fremd") << false << false;
-    QTest::newRow("damaged copy of the database") << QByteArray() << QString() << true << false;
-    QTest::newRow("held by another program") << QByteArray() << QString() << false << true;
+    // With `locked`: a file of an older version, which the program would
+    // upgrade, and another program's write under way in it (readers go on).
+    QTest::addColumn<bool>("older");
+    QTest::newRow("text") << QByteArray("kein SQLite, nur Text") << QString() << false << false << false;
+    QTest::newRow("zero bytes") << QByteArray() << QString() << false << false << false;
+    QTest::newRow("database without the program's tables")
+        << QByteArray() << QStringLiteral("Fremd") << false << false << false;
+    QTest::newRow("damaged copy of the database") << QByteArray() << QString() << true << false << false;
+    QTest::newRow("held by another program") << QByteArray() << QString() << false << true << false;
+    QTest::newRow("older file, another program's write under way")
+        << QByteArray() << QString() << false << true << true;
 }
 
 void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection()
@@ -346,15 +352,20 @@ void TestBackup::restoreOfNonDatabaseKeepsTheOldConnection()
     QFETCH(QString, table);
     QFETCH(bool, damaged);
     QFETCH(bool, locked);
+    QFETCH(bool, older);
     MessageSink::Recorder rec;
     m_openAnswer = m_backups + QStringLiteral("/kaputt.sdb");
     QVERIFY(writeFile(m_openAnswer, content));
     OtherProgram other;
     if (locked) {
         QVERIFY(QFile::remove(m_openAnswer));
-        QVERIFY(QFile::copy(m_db.fileName(), m_openAnswer));
+        if (older)
+            QVERIFY(makeFileOfVersion(m_openAnswer, 20120101, {QStringLiteral("Anna")}));
+        else
+            QVERIFY(QFile::copy(m_db.fileName(), m_openAnswer));
         QVERIFY(other.open(m_openAnswer, Datenbank::fileKey()));
-        QVERIFY(other.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;")));
+        QVERIFY(other.exec(older ? QStringLiteral("BEGIN IMMEDIATE; INSERT INTO Horoskope (VorName) VALUES ('vk');")
+                                 : QStringLiteral("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;")));
         content = readFile(m_openAnswer);
     }
     if (damaged) {

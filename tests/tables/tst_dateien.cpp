@@ -1104,27 +1104,50 @@ void TestDateien::ownWritesFollowEachOther()
 
 void TestDateien::lockedDatabaseIsTold_data()
 {
-    QTest::addColumn<QString>("when"); // the lock is taken before the window "opens", or before "Reset"
-    QTest::newRow("opening") << "opens";
-    QTest::newRow("Reset") << "Reset";
+    // The lock is taken before the window "opens", as its rows are about to
+    // be read after the popup and the table's columns were ("rows"), or
+    // before "Reset".
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<bool>("pending"); // another program waits to commit past a reader, else holds it exclusively
+    QTest::newRow("opening") << "opens" << false;
+    QTest::newRow("opening, a pending lock") << "opens" << true;
+    QTest::newRow("opening, the lock as the rows are read") << "rows" << false;
+    QTest::newRow("Reset") << "Reset" << false;
 }
 
 void TestDateien::lockedDatabaseIsTold()
 {
     QFETCH(QString, when);
+    QFETCH(bool, pending);
     QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, 'Anna', '')")));
     OtherProgram other(db().fileName(), Datenbank::fileKey());
+    PendingWrite pendingWrite(db().fileName(), Datenbank::fileKey());
     Dateien* w = nullptr;
+    std::atomic<bool> taken {false};
+    // The pause goes before what it uses.
+    const auto noPause = qScopeGuard([&w] {
+        if (w)
+            w->model()->setReadPause({});
+    });
     if (when == QLatin1String("Reset")) {
         w = open();
         QVERIFY(w);
         QCOMPARE(w->model()->rowCount(), 1);
     }
-    QVERIFY(other.write());
     MessageSink::Recorder rec;
-    if (w)
+    if (when == QLatin1String("rows")) {
+        w = qobject_cast<Dateien*>(m_context->windows().open(WindowSlot::Dateien));
+        QVERIFY(w);
+        w->model()->setReadPause([&] {
+            if (!taken.exchange(true))
+                QVERIFY(other.write());
+        });
+    } else {
+        QVERIFY(pending ? pendingWrite.take() : other.write());
+    }
+    if (when == QLatin1String("Reset"))
         w->button(QStringLiteral("BtnShowall"))->click();
-    else
+    else if (!w)
         w = open();
     QVERIFY(w);
     QTRY_VERIFY(!w->listing());
@@ -1135,21 +1158,23 @@ void TestDateien::lockedDatabaseIsTold()
         QStringList {QStringLiteral("Die Datenbank %1 konnte nicht gelesen werden: ")
                          .arg(QDir::toNativeSeparators(db().fileName()))
             + Datenbank::heldByOtherProgramText()});
+    QCOMPARE(taken.load(), when == QLatin1String("rows"));
     const bool listed = when == QLatin1String("Reset");
     QCOMPARE(w->model()->rowCount(), listed ? 1 : 0);
     QCOMPARE(w->recordsLabel()->text(), listed ? QStringLiteral("Records: 1") : QStringLiteral("Records: nicht gelesen"));
 
-    // The lock gone, the table lists its row again.
+    // The lock gone, the table lists its row again: after "Reset" when it
+    // is pressed again, a window opened under the lock without the user's
+    // act, its table chosen in the popup.
     other.close();
-    if (when == QLatin1String("Reset")) {
+    pendingWrite.letGo();
+    if (listed)
         w->button(QStringLiteral("BtnShowall"))->click();
-    } else {
-        w->close();
-        w = open();
-    }
+    QTRY_COMPARE(w->model()->rowCount(), 1);
     QTRY_VERIFY(!w->listing());
-    QCOMPARE(w->model()->rowCount(), 1);
     QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 1"));
+    QCOMPARE(w->popup()->currentText(), QStringLiteral("Horoskope"));
+    QCOMPARE(w->model()->text(0, 2), QStringLiteral("Anna"));
     QCOMPARE(rec.shown.filter(QStringLiteral("Datenbank")).size(), 1);
 }
 

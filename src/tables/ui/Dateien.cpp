@@ -296,6 +296,10 @@ void Dateien::listAtOpen()
     if (!isOpen())
         return;
     m_opening = false;
+    // The table's rows not read for another program's lock (told): they
+    // follow once the file is free.
+    if (!m_listed && model()->readFailed() && heldElsewhere())
+        listWhenFree();
     // An empty listing has given the import the focus (a new database).
     if (model()->rowCount() > 0 || m_tableName.isEmpty())
         PopupMenu1->setFocus();
@@ -602,10 +606,47 @@ bool Dateien::refill(const QString& query, int sortColumn, const QVariantList& p
 
 void Dateien::listUnread()
 {
+    const bool held = Datenbank::heldByOtherProgram(db().errorCode());
     MessageSink::show(Module1::readFailureText(db()), MessageSink::Kind::Error);
     LB1->clearSelection();
     model()->clearRows();
     AnzahlRecs->setText(QStringLiteral("Records: nicht gelesen"));
+    if (held)
+        listWhenFree();
+}
+
+bool Dateien::heldElsewhere() const
+{
+    return !TableEditor::popupTables(db()) && Datenbank::heldByOtherProgram(db().errorCode());
+}
+
+void Dateien::listWhenFree()
+{
+    if (m_waitingForFile)
+        return;
+    m_waitingForFile = true;
+    // The list tries again only rows it lists, and none are listed yet: the
+    // tables are looked up as often as the list tries its rows again,
+    // without a word while the file is held; once they can be read, the
+    // table the popup shows is listed (the popup filled first when it could
+    // not be at the opening). Another failure ends the waiting: it was told.
+    QTimer::singleShot(SqlTableModel::kRetryMs, this, [this] {
+        m_waitingForFile = false;
+        // Listed meanwhile (a table chosen), or closed.
+        if (!isOpen() || m_listed)
+            return;
+        if (m_working > 0 || model()->reading() || heldElsewhere()) {
+            listWhenFree();
+            return;
+        }
+        if (PopupMenu1->count() > 0)
+            SelTable(PopupMenu1->currentText());
+        else
+            fillPopup();
+        // Taken again meanwhile (told): waited for once more.
+        if (isOpen() && !m_listed && model()->readFailed() && heldElsewhere())
+            listWhenFree();
+    });
 }
 
 void Dateien::sortBy(int column, Qt::SortOrder order)

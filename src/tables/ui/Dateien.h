@@ -99,8 +99,18 @@ private:
     // read (told; the rows listed stay) or the window was closed meanwhile:
     // the caller's next steps are skipped.
     bool refill(const QString& query, int sortColumn, const QVariantList& params = {});
-    // The database could not be read: said, no rows, the label says so.
+    // The database could not be read: said, no rows, the label says so; when
+    // another program holds it, the table is listed once it is free
+    // (listWhenFree).
     void listUnread();
+    // Nothing listed since the window opened, as another program held the
+    // file: lists the table chosen at the opening, without a word, once the
+    // file can be read again.
+    void listWhenFree();
+    bool m_waitingForFile = false;
+    // Whether another program holds the file now (the tables cannot be
+    // looked up for its lock).
+    bool heldElsewhere() const;
     void sortBy(int column, Qt::SortOrder order);
     // The tidy step (TableEditor::tidyTable) on the listed table, the rows
     // `deleted` just before let go of and the others listed under their new
