@@ -635,10 +635,6 @@ void SqlTableModel::readRefreshPages(SqlConnection& db, Refresh& job)
     SqlTableModelRead::Fill& fill = job.fill;
     if (!fill.ok || !fill.byId || job.pageNumbers.isEmpty() || job.stop.stopped())
         return;
-    // Before this block of rows as before every other one (tests hold or
-    // lock the file there).
-    if (job.plan.pause)
-        job.plan.pause();
     std::vector<qint64> ids;
     for (const int page : std::as_const(job.pageNumbers)) {
         const qsizetype first = qsizetype(page) * kPageRows;

@@ -706,9 +706,8 @@ void TestSqlTableModel::cellWrittenWhileReadingIsSortedByItsValue()
     QTRY_COMPARE_WITH_TIMEOUT(refreshed.size(), 1, 120000);
     QVERIFY(written);
     QCOMPARE(refreshed.first().at(0).toBool(), true);
-    // The rows were read once more after the write: two blocks of rows and
-    // the rows on screen each time.
-    QCOMPARE(pauses, 6);
+    // The rows were read once more after the write.
+    QCOMPARE(pauses, 4);
     QCOMPARE(model.rowCount(), n);
     QCOMPARE(cellText(model, 0, 1), QStringLiteral("Ort 000002"));
     QCOMPARE(cellText(model, n - 1, 1), QStringLiteral("Zeller"));

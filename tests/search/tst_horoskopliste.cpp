@@ -1757,11 +1757,13 @@ void TestHoroskopListe::readRefusedByAnotherProgram()
         if (!lockTaken.exchange(true))
             QVERIFY(other.write());
     };
+    // A file layer that sees the readings let go of the file, installed by a
+    // road for the readings it starts (they end before the test does).
+    std::optional<FaultVfs> layer;
     // The list's readings from here on (on a thread of their own): one
     // that has begun, and whether it may go on to its rows.
     std::atomic<bool> reading {false};
     std::atomic<bool> secondSaved {true};
-    std::atomic<int> pauses {0};
     const auto goOn = qScopeGuard([&secondSaved] { secondSaved = true; });
     // The pause goes before what it uses.
     const auto noPause = qScopeGuard([m] { m->setReadPause({}); });
@@ -1814,10 +1816,15 @@ void TestHoroskopListe::readRefusedByAnotherProgram()
         QCOMPARE(cellText(m, 0, 3), QString());
         QTRY_COMPARE(rec.shown.size(), 1);
     } else if (road == u"refresh, after count") {
-        m->setReadPause([&] {
-            if (++pauses == 2)
+        // Another program takes the file as the reading of the save lets go
+        // of it, its rows read, before it reads their cells on screen.
+        m->setReadPause([&] { reading = true; });
+        FaultVfs::Faults faults;
+        faults.lockLetGo = [&](int level) {
+            if (level == SQLITE_LOCK_NONE && reading && OwnLocks::onReadingThread())
                 takeLock();
-        });
+        };
+        layer.emplace(faults);
         store({{QString::number(kCharts + 1), QStringLiteral("Neu")}});
         emit chartEvents().storedChartsChanged();
         QTRY_VERIFY(lockTaken);
@@ -1877,6 +1884,7 @@ void TestHoroskopListe::readRefusedByAnotherProgram()
         QCOMPARE(shown.first().at(0).value<QModelIndex>().row(), 0);
     } else if (saved > 0) {
         QTRY_COMPARE(m->rowCount(), kCharts + saved);
+        QTRY_VERIFY(!m->refreshing());
         QTRY_COMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: %1").arg(kCharts + saved));
         QCOMPARE(list->LB2()->horizontalHeader()->sortIndicatorSection(), mark);
     }
