@@ -200,10 +200,10 @@ bool EditCell(QTableView* list, int row, int column)
     return true;
 }
 
-void MakeCellEditableAt(QTableView* list, const QPoint& viewportPos)
+bool MakeCellEditableAt(QTableView* list, const QPoint& viewportPos)
 {
-    if (const auto cell = cellAt(list, viewportPos))
-        EditCell(list, cell->first, cell->second);
+    const auto cell = cellAt(list, viewportPos);
+    return cell && EditCell(list, cell->first, cell->second);
 }
 
 void MakeCellNotEditableAt(QTableView* list, const QPoint& viewportPos)

@@ -78,7 +78,8 @@ bool EditCell(QTableView* list, int row, int column);
 // state().row_clicked / column_clicked.
 void MakeCellEditable(QTableView* list, QWidget* window = nullptr);
 void MakeCellNotEditable(QTableView* list, QWidget* window = nullptr);
-void MakeCellEditableAt(QTableView* list, const QPoint& viewportPos);
+// True when the cell's editor opened.
+bool MakeCellEditableAt(QTableView* list, const QPoint& viewportPos);
 void MakeCellNotEditableAt(QTableView* list, const QPoint& viewportPos);
 
 // Writes the edited cell back to the row of its ID in the list's table (for

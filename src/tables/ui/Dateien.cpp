@@ -747,7 +747,9 @@ void Dateien::dropTextAt(const QPoint& viewportPos, const QString& text)
 {
     if (LB1->rowAt(viewportPos.y()) < 0 || LB1->columnAt(viewportPos.x()) < 0)
         return;
-    Datenbank::MakeCellEditableAt(LB1, viewportPos);
+    // Into the cell's own editor only (not one still open on another cell).
+    if (!Datenbank::MakeCellEditableAt(LB1, viewportPos))
+        return;
     if (QLineEdit* edit = openEditor()) {
         edit->setText(text);
         static_cast<CellDelegate*>(LB1->itemDelegate())->applyLiveRule(edit, LB1->currentIndex());
