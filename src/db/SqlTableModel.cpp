@@ -495,6 +495,10 @@ struct SqlTableModel::Refresh {
     // What it read: the rows, and their order sorted by plan.keyColumn.
     SqlTableModelRead::Fill fill;
     PagedArray<int> order;
+    // The display pages on screen when it began (held, or waiting to be
+    // read again), and their cells in the new order, read with the rows.
+    QList<int> pageNumbers;
+    QHash<int, Page> pages;
 };
 
 SqlTableModel::SqlTableModel(QObject* parent, SqlConnection* db)
@@ -567,6 +571,11 @@ void SqlTableModel::startRefresh(const QString& query, const QVariantList& param
     job->plan.pause = m_readPause;
     job->ascending = ascending;
     job->generation = m_generation;
+    job->pageNumbers = m_pages.keys();
+    for (const int page : std::as_const(m_unreadPages)) {
+        if (!m_pages.contains(page))
+            job->pageNumbers << page;
+    }
     m_refresh = job;
     m_refreshThreads << job;
     // The job lives until its work has ended, the model until then too (its
@@ -580,6 +589,8 @@ void SqlTableModel::startRefresh(const QString& query, const QVariantList& param
             if (ReadAside::openAside(aside, job->source, false)) {
                 if (job->stop.enter(aside)) {
                     job->fill = SqlTableModelRead::readFill(aside, job->plan, job->stop.flag());
+                    orderRefresh(*job);
+                    readRefreshPages(aside, *job);
                     job->stop.leave();
                 }
             } else if (!job->stop.stopped()) {
@@ -588,32 +599,68 @@ void SqlTableModel::startRefresh(const QString& query, const QVariantList& param
                     = Module1::readFailureText(job->source.path, aside.errorCode(), aside.errorMessage());
                 job->fill.held = Datenbank::heldByOtherProgram(aside.errorCode());
             }
-            SqlTableModelRead::Fill& fill = job->fill;
-            const auto stopped = [&job] { return job->stop.stopped(); };
-            if (fill.ok && !stopped()) {
-                job->order.resize(fill.ids.size());
-                std::iota(job->order.begin(), job->order.end(), 0);
-                if (fill.withKeys) {
-                    const PagedArray<SortKey>& keys = fill.keys;
-                    const bool ascending = job->ascending;
-                    // Equal keys keep the order read (the slot's): sorted in
-                    // place, without the buffer of megabytes a stable sort
-                    // takes from the heap.
-                    std::sort(job->order.begin(), job->order.end(), [&](int x, int y) {
-                        if (stopped())
-                            return false;
-                        const SortKey& a = keys[size_t(ascending ? x : y)];
-                        const SortKey& b = keys[size_t(ascending ? y : x)];
-                        return a < b || (!(b < a) && x < y);
-                    });
-                }
-            }
         }
         QMetaObject::invokeMethod(
             this, [this, job] { takeRefresh(job); }, Qt::QueuedConnection);
         job->ended = true;
         job->ended.notify_all();
     });
+}
+
+void SqlTableModel::orderRefresh(Refresh& job)
+{
+    SqlTableModelRead::Fill& fill = job.fill;
+    const auto stopped = [&job] { return job.stop.stopped(); };
+    if (!fill.ok || stopped())
+        return;
+    job.order.resize(fill.ids.size());
+    std::iota(job.order.begin(), job.order.end(), 0);
+    if (!fill.withKeys)
+        return;
+    const PagedArray<SortKey>& keys = fill.keys;
+    const bool ascending = job.ascending;
+    // Equal keys keep the order read (the slot's): sorted in place, without
+    // the buffer of megabytes a stable sort takes from the heap.
+    std::sort(job.order.begin(), job.order.end(), [&](int x, int y) {
+        if (stopped())
+            return false;
+        const SortKey& a = keys[size_t(ascending ? x : y)];
+        const SortKey& b = keys[size_t(ascending ? y : x)];
+        return a < b || (!(b < a) && x < y);
+    });
+}
+
+void SqlTableModel::readRefreshPages(SqlConnection& db, Refresh& job)
+{
+    SqlTableModelRead::Fill& fill = job.fill;
+    if (!fill.ok || !fill.byId || job.pageNumbers.isEmpty() || job.stop.stopped())
+        return;
+    std::vector<qint64> ids;
+    for (const int page : std::as_const(job.pageNumbers)) {
+        const qsizetype first = qsizetype(page) * kPageRows;
+        const qsizetype end = std::min<qsizetype>(first + kPageRows, job.order.size());
+        if (job.stop.stopped())
+            return;
+        if (first >= end)
+            continue;
+        ids.clear();
+        for (qsizetype row = first; row < end; ++row)
+            ids.push_back(fill.ids[job.order[row]]);
+        const std::optional<QHash<qint64, QStringList>> byId
+            = readById(db, job.plan.storedTable, job.plan.headings.at(0), ids);
+        if (!byId) {
+            // The rows are not handed over without the cells on screen: the
+            // rows listed stay shown until these can be read too.
+            fill.ok = false;
+            fill.failure = Module1::readFailureText(db);
+            fill.held = Datenbank::heldByOtherProgram(db.errorCode());
+            job.pages.clear();
+            return;
+        }
+        Page& cells = job.pages[page];
+        for (const qint64 id : ids)
+            cells.rows << byId->value(id);
+    }
 }
 
 void SqlTableModel::dropRefresh()
@@ -640,6 +687,7 @@ void SqlTableModel::takeRefresh(const std::shared_ptr<Refresh>& job)
         tellNotRead(fill.failure);
         fill = SqlTableModelRead::Fill();
         job->order.clear();
+        job->pages.clear();
         QTimer::singleShot(kRetryMs, this, [this, job] {
             if (job == m_refresh)
                 startRefresh(job->plan.query, job->plan.params, job->plan.keyColumn, job->ascending);
@@ -654,19 +702,20 @@ void SqlTableModel::takeRefresh(const std::shared_ptr<Refresh>& job)
         // values. It is read again, and the rows are taken from that one.
         fill = SqlTableModelRead::Fill();
         job->order.clear();
+        job->pages.clear();
         startRefresh(job->plan.query, job->plan.params, job->plan.keyColumn, job->ascending);
         return;
     }
     const bool ok = fill.ok && fill.byId && current && job->order.size() == fill.ids.size();
     if (ok) {
         handOver(*job);
-        m_toldNotRead = false;
     } else if (current) {
         // Not read (a read error): told; the rows listed stay.
         tellNotRead(fill.failure);
     }
     fill = SqlTableModelRead::Fill();
     job->order.clear();
+    job->pages.clear();
     if (again)
         startRefresh(job->plan.query, job->plan.params, job->plan.keyColumn, job->ascending);
     emit refreshed(ok);
@@ -696,6 +745,11 @@ void SqlTableModel::handOver(Refresh& job)
     m_params = job.plan.params;
     m_editable.clear();
     dropPages();
+    // The rows on screen show their cells as read with the rows.
+    for (auto it = job.pages.begin(); it != job.pages.end(); ++it)
+        keepPage(it.key(), std::move(*it));
+    job.pages.clear();
+    readingSucceeded();
     m_readFailure.clear();
     invalidateKeys();
     if (fill.withKeys) {
@@ -909,7 +963,7 @@ bool SqlTableModel::select(const QString& query, const QVariantList& params, int
     // empty; they stay, in their order.
     if (readFailed())
         return false;
-    m_toldNotRead = false;
+    readingSucceeded();
 
     beginResetModel();
     resetRows();
@@ -1024,26 +1078,30 @@ QHash<int, SqlTableModel::Page>::iterator SqlTableModel::keepPage(int page, Page
         m_pages.erase(oldest);
     }
     m_unreadPages.remove(page);
+    readingSucceeded();
     cells.used = ++m_pageClock;
     return m_pages.insert(page, std::move(cells));
 }
 
-void SqlTableModel::pageNotRead(int page, const QString& why) const
+void SqlTableModel::pageNotRead(int page, const QString& why, bool callerTells) const
 {
     m_unreadPages.insert(page);
     if (!m_retry.isActive())
         m_retry.start();
     // A write of the program's own aside (a tidy, an import) is no other
-    // program's: the rows show once it has ended, without a word.
-    if (!why.isEmpty() && !OwnLocks::refusedByOwnLock())
-        tellNotRead(why);
+    // program's: the rows show once it has ended, without a word. Should
+    // another program hold the file by then, the retry tells it.
+    if (!OwnLocks::refusedByOwnLock())
+        tellNotRead(why, callerTells);
 }
 
-void SqlTableModel::tellNotRead(const QString& why) const
+void SqlTableModel::tellNotRead(const QString& why, bool callerTells) const
 {
     if (m_toldNotRead || why.isEmpty())
         return;
     m_toldNotRead = true;
+    if (callerTells)
+        return;
     QMetaObject::invokeMethod(
         const_cast<SqlTableModel*>(this), [why] { MessageSink::show(why, MessageSink::Kind::Error); },
         Qt::QueuedConnection);
@@ -1059,36 +1117,36 @@ void SqlTableModel::readAgain()
             continue;
         }
         std::optional<Page> cells = readPage(page);
-        // Still held: the others are too.
-        if (!cells)
+        // Still held: the others are too. Told if it was not yet (a page
+        // first kept out by a write of the program's own).
+        if (!cells) {
+            pageNotRead(page, Module1::readFailureText(connection()), false);
             break;
+        }
         keepPage(page, std::move(*cells));
         const int last = std::min(first + kPageRows, int(m_order.size())) - 1;
         emit dataChanged(index(first, 0), index(last, m_columns - 1), {Qt::DisplayRole, Qt::EditRole});
     }
     if (!m_unreadPages.isEmpty())
         m_retry.start();
-    else if (!m_refresh)
-        m_toldNotRead = false;
 }
 
-const SqlTableModel::Page* SqlTableModel::heldPage(int page, QString* why) const
+const SqlTableModel::Page* SqlTableModel::heldPage(int page, Asker asker, QString* why) const
 {
     auto it = m_pages.find(page);
     if (it == m_pages.end()) {
         // Not read a moment ago: for a paint the retry reads it, not every
-        // paint; a caller that asks for the row reads it now.
-        if (!why && m_unreadPages.contains(page))
+        // paint; a reader of the row reads it now.
+        if (asker == Asker::Paint && m_unreadPages.contains(page))
             return nullptr;
         std::optional<Page> cells = readPage(page);
         if (!cells) {
             // Not read (another program or a write of the program holds the
-            // file): the rows show empty until the retry has read them. The
-            // caller that asked tells why; a paint is told by the model.
+            // file): the rows show empty until the retry has read them.
             const QString text = Module1::readFailureText(connection());
             if (why)
                 *why = text;
-            pageNotRead(page, why ? QString() : text);
+            pageNotRead(page, text, why != nullptr);
             return nullptr;
         }
         it = keepPage(page, std::move(*cells));
@@ -1104,7 +1162,7 @@ const QStringList& SqlTableModel::rowCells(int row) const
         return none;
     if (!m_byId)
         return m_cells.at(m_order[size_t(row)]);
-    const Page* page = heldPage(row / kPageRows, nullptr);
+    const Page* page = heldPage(row / kPageRows, Asker::Paint, nullptr);
     return page ? page->rows.at(row % kPageRows) : none;
 }
 
@@ -1114,13 +1172,9 @@ std::optional<QStringList> SqlTableModel::cells(int row, QString* why) const
         return QStringList();
     if (!m_byId)
         return m_cells.at(m_order[size_t(row)]);
-    QString notRead;
-    const Page* page = heldPage(row / kPageRows, &notRead);
-    if (!page) {
-        if (why)
-            *why = notRead;
+    const Page* page = heldPage(row / kPageRows, Asker::Reader, why);
+    if (!page)
         return std::nullopt;
-    }
     return page->rows.at(row % kPageRows);
 }
 
@@ -1316,7 +1370,19 @@ bool SqlTableModel::writeCell(int row, int column, const QString& value, const s
     if (row < 0 || row >= m_order.size() || column < (m_idEditable ? 0 : 1) || column >= m_columns)
         return false;
     const int next = companionColumn(column);
-    const QString nextValue = next < 0 ? QString() : companion.value_or(text(row, next));
+    QString nextValue;
+    if (next >= 0 && companion) {
+        nextValue = *companion;
+    } else if (next >= 0) {
+        // The companion as stored: a row that cannot be read is not written.
+        QString why;
+        const std::optional<QStringList> stored = cells(row, &why);
+        if (!stored) {
+            MessageSink::show(why, MessageSink::Kind::Error);
+            return false;
+        }
+        nextValue = stored->value(next);
+    }
     QStringList stored;
     if (!Datenbank::UpdateCellValue(connection(), m_table, id(row), m_headings.value(column), value,
             next < 0 ? QString() : m_headings.value(next), nextValue, stillShown, &stored)) {

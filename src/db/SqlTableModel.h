@@ -37,7 +37,11 @@
 // were. Cells of the rows on screen that could not be read show empty, are
 // told once, and are read again every kRetryMs until they can be, then shown
 // without anyone asking; a refresh that meets another program's lock is told
-// once and waits for the file the same way, still under way.
+// once and waits for the file the same way, still under way. The rows on
+// screen are read with the refresh, so that rows listed before stay shown
+// until their change can be read. Only a paint shows a row empty while it
+// waits: whatever acts on a row asks cells(), which reads it now and can
+// say that it could not.
 
 #include "db/Datenbank.h"
 #include "db/PagedArray.h"
@@ -194,12 +198,12 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
-    // The cell's text; empty for a row whose cells could not be read.
-    QString text(int row, int column) const;
     qint64 id(int row) const;
     // The cells of a listed row (column 0 the ID), read now if they are not
-    // held; nothing when they could not be read, `why` then telling why in
-    // German. The row is then read again as one on screen would be.
+    // held; nothing when they could not be read. The row is then read again
+    // as one on screen would be. Given `why`, the caller is told why in German
+    // and tells the user (an act refused: one message for it); without it the
+    // model tells the user, once, as it tells rows on screen not read.
     std::optional<QStringList> cells(int row, QString* why = nullptr) const;
     // The cells of these rows as they are stored now, in this order, without
     // keeping them; rows no longer stored are left out. Nothing when not all
@@ -311,24 +315,38 @@ private:
     // tells why).
     std::optional<Page> readPage(int page) const;
     QHash<int, Page>::iterator keepPage(int page, Page cells) const;
-    // The page held, read now when it is not (a paint, `why` null, waits
-    // for the retry of a page that could not be read); null when it could
-    // not be read, `why` then telling why.
-    const Page* heldPage(int page, QString* why) const;
-    // A page on screen could not be read: read again by the retry, and told
-    // once (when `why` is given and it was not the program's own lock).
-    void pageNotRead(int page, const QString& why) const;
-    // Tells the user once, until a reading succeeds again, that the list
-    // could not be read; from the event loop, never inside a paint.
-    void tellNotRead(const QString& why) const;
+    // The page held, read now when it is not (a paint waits for the retry
+    // of a page that could not be read); null when it could not be read,
+    // `why`, when given, then telling why (see cells()).
+    enum class Asker { Paint, Reader };
+    const Page* heldPage(int page, Asker asker, QString* why) const;
+    // A page on screen could not be read (`why` telling why): read again by
+    // the retry, and told (tellNotRead) unless a write of the program's own
+    // kept it out; `callerTells` as for cells() with `why`.
+    void pageNotRead(int page, const QString& why, bool callerTells) const;
+    // The one place that decides whether the user is told that rows could
+    // not be read: once, until a reading succeeds again, whatever refused
+    // them first. `callerTells`: the caller, handed why, tells it for an act
+    // of the user (counted as told); else the message goes out from the
+    // event loop, never inside a paint.
+    void tellNotRead(const QString& why, bool callerTells = false) const;
+    // A reading succeeded: the next refusal is told again.
+    void readingSucceeded() const { m_toldNotRead = false; }
     // Reads the pages that could not be read, and shows each one read.
     void readAgain();
     void startRefresh(const QString& query, const QVariantList& params, int sortColumn, bool ascending);
     // The refresh under way ends unused (its thread winds down on its own).
     void dropRefresh();
     void takeRefresh(const std::shared_ptr<Refresh>& job);
+    // On the refresh's thread: the order of the rows it read, and the cells
+    // of its display pages in that order (a failure as the fill's).
+    static void orderRefresh(Refresh& job);
+    static void readRefreshPages(SqlConnection& db, Refresh& job);
     void handOver(Refresh& job);
     const QStringList& rowCells(int row) const;
+    // The cell's text for a paint; empty for a row whose cells could not be
+    // read (what acts on a row asks cells()).
+    QString text(int row, int column) const;
     Listed listed() const;
     // Calls cell(slot, text) for the cell of every listed row in `column`,
     // until stop. False when a block could not be read (rows not visited).

@@ -11,6 +11,7 @@
 #include "db/SqlTableModel.h"
 #include "db/ui/ListBoxes.h"
 #include "db/ui/ProgressAnzeige1.h"
+#include "support/CellText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,7 +57,7 @@ private slots:
 
 private:
     SqlTableModel* model() { return Datenbank::listModel(&m_list); }
-    QString cell(int row, int column) { return model()->text(row, column); }
+    QString cell(int row, int column) { return cellText(model(), row, column); }
     QList<int> selectedRows() const;
     // The in-place editor open on the list, after EditListe or MakeCellEditableAt.
     QLineEdit* editor() { return m_list.viewport()->findChild<QLineEdit*>(); }

@@ -4,6 +4,7 @@
 #include "db/HoroskopSort.h"
 #include "db/SqlConnection.h"
 #include "db/SqlTableModel.h"
+#include "support/CellText.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -139,7 +140,7 @@ void TestHoroskopSort::listComparatorSortsEveryColumn()
     model.sort(1);
     QStringList got;
     for (int r = 0; r < model.rowCount(); ++r)
-        got << model.text(r, 1);
+        got << cellText(model, r, 1);
     QCOMPARE(got, sorted);
 }
 
@@ -154,11 +155,11 @@ void TestHoroskopSort::tiesKeepTheirRows()
     model.setComparator(HoroskopSort::listComparator());
     model.sort(1);
     for (int r = 1; r < model.rowCount(); ++r) {
-        const qint64 before = model.text(r - 1, 1).toLongLong();
-        const qint64 now = model.text(r, 1).toLongLong();
+        const qint64 before = cellText(model, r - 1, 1).toLongLong();
+        const qint64 now = cellText(model, r, 1).toLongLong();
         QVERIFY(before <= now);
         if (before == now)
-            QVERIFY(model.text(r - 1, 0).toInt() < model.text(r, 0).toInt());
+            QVERIFY(cellText(model, r - 1, 0).toInt() < cellText(model, r, 0).toInt());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "db/SqlTableModel.h"
 #include "db/TableImport.h"
 #include "db/ui/ListBoxes.h"
+#include "support/CellText.h"
 
 #include <QHeaderView>
 #include <QScopeGuard>
@@ -73,6 +74,7 @@ private slots:
     void editIsWrittenAndReadAgain();
     void droppedPagesReadTheSameCells();
     void pageNotReadIsReadOnceTheFileIsFree();
+    void refreshHandsOverTheRowsOnScreen();
 
 private:
     // Every row as the table holds it, in ID order.
@@ -181,7 +183,7 @@ void TestListPages::everyHeadingSorts()
     QCOMPARE(alongIds, expectedIds);
     // A sort reads no cells: the cells of a row come with its page.
     QCOMPARE(model.pagesHeld(), 0);
-    QCOMPARE(model.text(kRows - 1, column), expected.last().at(column));
+    QCOMPARE(cellText(model, kRows - 1, column), expected.last().at(column));
     QCOMPARE(model.pagesHeld(), 1);
 }
 
@@ -198,8 +200,8 @@ void TestListPages::locatedIdIsShown()
         const int row = Datenbank::LocateIDinListe(&list, id);
         QVERIFY(row >= 0);
         QCOMPARE(model->id(row), id);
-        QCOMPARE(model->text(row, 0), QString::number(id));
-        QCOMPARE(model->text(row, 3), generatedRow(int(id)).at(2));
+        QCOMPARE(cellText(model, row, 0), QString::number(id));
+        QCOMPARE(cellText(model, row, 3), generatedRow(int(id)).at(2));
         // Scrolled to the top of the list's window.
         QCOMPARE(list.rowAt(0), row);
         QVERIFY(list.viewport()->rect().intersects(list.visualRect(model->index(row, 3))));
@@ -229,13 +231,13 @@ void TestListPages::editIsWrittenAndReadAgain()
     model.sort(3);
     const int row = 2345;
     const qint64 id = model.id(row);
-    const QString before = model.text(row, 6);
+    const QString before = cellText(model, row, 6);
     QVERIFY(model.setData(model.index(row, 6), QStringLiteral("Wasserburg am Inn")));
-    QCOMPARE(model.text(row, 6), QStringLiteral("Wasserburg am Inn"));
+    QCOMPARE(cellText(model, row, 6), QStringLiteral("Wasserburg am Inn"));
     QCOMPARE(scalar(Datenbank::DuvirOV(), QStringLiteral("SELECT OrtName FROM Horoskope WHERE ID = %1").arg(id)),
         QStringLiteral("Wasserburg am Inn"));
     model.dropPages();
-    QCOMPARE(model.text(row, 6), QStringLiteral("Wasserburg am Inn"));
+    QCOMPARE(cellText(model, row, 6), QStringLiteral("Wasserburg am Inn"));
     QCOMPARE(model.id(row), id);
     // A sort by the edited column sees the new value.
     model.sort(6, Qt::DescendingOrder);
@@ -263,7 +265,7 @@ void TestListPages::droppedPagesReadTheSameCells()
     QCOMPARE(model.pagesHeld(), 0);
     for (int r = kRows - 1; r >= 0; r -= 97) {
         for (int c = 0; c < model.columnCount(); ++c)
-            QCOMPARE(model.text(r, c), first.at(r).at(c));
+            QCOMPARE(cellText(model, r, c), first.at(r).at(c));
     }
     // And the cells are the table's.
     QList<QStringList> stored = storedRows();
@@ -290,7 +292,7 @@ void TestListPages::pageNotReadIsReadOnceTheFileIsFree()
     // As many pages held as are kept, a row of each read.
     QStringList held;
     for (int page = 0; page < SqlTableModel::kPagesKept; ++page)
-        held << model.text(page * SqlTableModel::kPageRows, 3);
+        held << cellText(model, page * SqlTableModel::kPageRows, 3);
     QCOMPARE(model.pagesHeld(), SqlTableModel::kPagesKept);
     const int unread = rows - 5;
     OtherProgram other(Datenbank::DuvirOV().source());
@@ -305,15 +307,47 @@ void TestListPages::pageNotReadIsReadOnceTheFileIsFree()
     QTRY_COMPARE(rec.shown, QStringList {notReadText(Datenbank::DuvirOV().fileName())});
     QCOMPARE(model.pagesHeld(), SqlTableModel::kPagesKept);
     for (int page = 0; page < SqlTableModel::kPagesKept; ++page)
-        QCOMPARE(model.text(page * SqlTableModel::kPageRows, 3), held.at(page));
+        QCOMPARE(cellText(model, page * SqlTableModel::kPageRows, 3), held.at(page));
     // The other program gone, the page is read and shown without being asked.
     other.letGo();
     QTRY_COMPARE(shown.size(), 1);
     const QModelIndex first = shown.first().at(0).value<QModelIndex>();
     const QModelIndex last = shown.first().at(1).value<QModelIndex>();
     QVERIFY(first.row() <= unread && unread <= last.row());
-    QCOMPARE(model.text(unread, 3), QStringLiteral("Zeile %1").arg(model.id(unread)));
+    QCOMPARE(cellText(model, unread, 3), QStringLiteral("Zeile %1").arg(model.id(unread)));
     QCOMPARE(rec.shown.size(), 1);
+}
+
+void TestListPages::refreshHandsOverTheRowsOnScreen()
+{
+    SqlConnection& db = Datenbank::DuvirOV();
+    SqlTableModel model;
+    model.setReadsAside(true);
+    listAll(model);
+    // Rows on screen: the first page and one further down.
+    const int further = 17 * SqlTableModel::kPageRows + 3;
+    QCOMPARE(cellText(model, 0, 3), generatedRow(int(model.id(0))).at(2));
+    QCOMPARE(cellText(model, further, 3), generatedRow(int(model.id(further))).at(2));
+    // A chart stored elsewhere; another program takes the file as the list
+    // hands over the rows it read again.
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO Horoskope (ID, HRecNr, NachName) VALUES (%1, 1, 'Neu')").arg(kRows + 1)));
+    const auto extraRowGo
+        = qScopeGuard([&db] { db.exec(QStringLiteral("DELETE FROM Horoskope WHERE ID > %1").arg(kRows)); });
+    OtherProgram other(db.source());
+    connect(&model, &QAbstractItemModel::layoutAboutToBeChanged, &model, [&other] { QVERIFY(other.write()); });
+    MessageSink::Recorder rec;
+    QSignalSpy refreshed(&model, &SqlTableModel::refreshed);
+    QVERIFY(model.refresh());
+    QTRY_COMPARE(refreshed.size(), 1);
+    QCOMPARE(refreshed.first().at(0).toBool(), true);
+    QCOMPARE(model.rowCount(), kRows + 1);
+    // Their cells came with the rows: shown under the lock, nothing to tell.
+    QCOMPARE(cellText(model, 0, 3), generatedRow(int(model.id(0))).at(2));
+    QCOMPARE(cellText(model, further, 3), generatedRow(int(model.id(further))).at(2));
+    QVERIFY(!model.rowsUnread());
+    QCoreApplication::processEvents();
+    QVERIFY(rec.shown.isEmpty());
+    other.letGo();
 }
 
 #include "tst_listpages.moc"

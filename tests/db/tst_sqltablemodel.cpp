@@ -12,6 +12,7 @@
 #include "db/DbSchema.h"
 #include "db/OwnLocks.h"
 #include "db/SqlTableModel.h"
+#include "support/CellText.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -204,7 +205,7 @@ QStringList TestSqlTableModel::names(const SqlTableModel& model)
 {
     QStringList out;
     for (int r = 0; r < model.rowCount(); ++r)
-        out << model.text(r, 1);
+        out << cellText(model, r, 1);
     return out;
 }
 
@@ -233,7 +234,7 @@ void TestSqlTableModel::selectBindsParametersAndFailsEmpty()
     QVERIFY(
         model.select(QStringLiteral("SELECT * FROM Orte WHERE OrtName LIKE ? AND ID > ?"), {QStringLiteral("L'%"), 1}));
     QCOMPARE(model.rowCount(), 1);
-    QCOMPARE(model.text(0, 1), QStringLiteral("L'Aquila"));
+    QCOMPARE(cellText(model, 0, 1), QStringLiteral("L'Aquila"));
     QCOMPARE(model.data(model.index(0, 3), SqlTableModel::IdRole).toLongLong(), 5);
 
     MessageSink::Recorder rec;
@@ -344,7 +345,7 @@ void TestSqlTableModel::sortRules()
     QVERIFY(model.select(QStringLiteral("SELECT ?, ? UNION ALL SELECT ?, ?"), {1, b, 2, a}));
     model.setSortKind(1, kind);
     model.sort(1);
-    QCOMPARE(model.text(0, 1), sign > 0 ? b : (sign < 0 ? a : b));
+    QCOMPARE(cellText(model, 0, 1), sign > 0 ? b : (sign < 0 ? a : b));
 }
 
 void TestSqlTableModel::sortKeepsEqualRowsAndFollowsIndexes()
@@ -359,20 +360,20 @@ void TestSqlTableModel::sortKeepsEqualRowsAndFollowsIndexes()
     QCOMPARE(layout.size(), 1);
     QStringList names;
     for (int r = 0; r < model.rowCount(); ++r)
-        names << model.text(r, 1);
+        names << cellText(model, r, 1);
     QCOMPARE(names, (QStringList {"Bad Tölz", "Passau", "Öhringen", "Offenburg"}));
     QCOMPARE(passau.row(), 1);
     QCOMPARE(passau.data().toString(), QStringLiteral("Passau"));
     QCOMPARE(model.sortColumn(), 11);
 
     model.sort(11, Qt::DescendingOrder);
-    QCOMPARE(model.text(0, 1), QStringLiteral("Öhringen"));
-    QCOMPARE(model.text(1, 1), QStringLiteral("Offenburg"));
-    QCOMPARE(model.text(3, 1), QStringLiteral("Bad Tölz"));
+    QCOMPARE(cellText(model, 0, 1), QStringLiteral("Öhringen"));
+    QCOMPARE(cellText(model, 1, 1), QStringLiteral("Offenburg"));
+    QCOMPARE(cellText(model, 3, 1), QStringLiteral("Bad Tölz"));
 
     model.sort(1);
-    QCOMPARE(model.text(2, 1), QStringLiteral("Öhringen"));
-    QCOMPARE(model.text(3, 1), QStringLiteral("Passau"));
+    QCOMPARE(cellText(model, 2, 1), QStringLiteral("Öhringen"));
+    QCOMPARE(cellText(model, 3, 1), QStringLiteral("Passau"));
 }
 
 void TestSqlTableModel::comparatorHookDecides_data()
@@ -397,8 +398,8 @@ void TestSqlTableModel::comparatorHookDecides()
     model.sort(1);
     QVERIFY(!columns.isEmpty());
     QVERIFY(std::all_of(columns.begin(), columns.end(), [](int c) { return c == 1; }));
-    QCOMPARE(model.text(0, 1), QStringLiteral("Passau"));
-    QCOMPARE(model.text(3, 1), QStringLiteral("Offenburg"));
+    QCOMPARE(cellText(model, 0, 1), QStringLiteral("Passau"));
+    QCOMPARE(cellText(model, 3, 1), QStringLiteral("Offenburg"));
 }
 
 void TestSqlTableModel::readsAsideWhileTheLoopTurns_data()
@@ -645,7 +646,7 @@ void TestSqlTableModel::renumberedRowsSortByTheirKeys()
     if (!byReference) {
         QList<QStringList> cells;
         for (int r = 0; r < model.rowCount(); ++r)
-            cells << QStringList {model.text(r, 0), model.text(r, 1)};
+            cells << QStringList {cellText(model, r, 0), cellText(model, r, 1)};
         model.setRows(cells);
     }
     QCOMPARE(model.readsOnDemand(), byReference);
@@ -689,7 +690,7 @@ void TestSqlTableModel::cellWrittenWhileReadingIsSortedByItsValue()
     model.setTable(QStringLiteral("Orte"));
     QVERIFY(model.select(QStringLiteral("SELECT * FROM Orte"), {}, 1));
     model.sort(1);
-    QCOMPARE(model.text(0, 1), QStringLiteral("Ort 000001"));
+    QCOMPARE(cellText(model, 0, 1), QStringLiteral("Ort 000001"));
     model.setReadsAside(true);
     // Before the refresh's second block, the first row is renamed in the
     // list ("Zeller" sorts last), the reading waiting meanwhile.
@@ -708,8 +709,8 @@ void TestSqlTableModel::cellWrittenWhileReadingIsSortedByItsValue()
     // The rows were read once more after the write.
     QCOMPARE(pauses, 4);
     QCOMPARE(model.rowCount(), n);
-    QCOMPARE(model.text(0, 1), QStringLiteral("Ort 000002"));
-    QCOMPARE(model.text(n - 1, 1), QStringLiteral("Zeller"));
+    QCOMPARE(cellText(model, 0, 1), QStringLiteral("Ort 000002"));
+    QCOMPARE(cellText(model, n - 1, 1), QStringLiteral("Zeller"));
     QCOMPARE(model.id(n - 1), 1);
 }
 
@@ -759,7 +760,7 @@ void TestSqlTableModel::readingLetsWritesInBetweenBlocks()
         model.sort(1, Qt::DescendingOrder);
         QVERIFY(!model.cancelled());
         QCOMPARE(model.rowCount(), n);
-        QCOMPARE(model.text(0, 1), QStringLiteral("Ort %1").arg(n, 6, 10, QLatin1Char('0')));
+        QCOMPARE(cellText(model, 0, 1), QStringLiteral("Ort %1").arg(n, 6, 10, QLatin1Char('0')));
     } else {
         QVERIFY(model.select(QStringLiteral("SELECT * FROM Orte")));
         // Rows written meanwhile behind the blocks read are listed.
@@ -897,7 +898,7 @@ void TestSqlTableModel::readingStepsBackForAWrite()
     } else if (reading == QLatin1String("sort")) {
         model.sort(1, Qt::DescendingOrder);
         QVERIFY(!model.cancelled());
-        QCOMPARE(model.text(0, 1), QStringLiteral("Ort 10"));
+        QCOMPARE(cellText(model, 0, 1), QStringLiteral("Ort 10"));
     } else {
         QVERIFY(model.refresh());
         QTRY_VERIFY(!model.refreshing());
@@ -1063,13 +1064,13 @@ void TestSqlTableModel::readingWaitsForTheProgramsWrite()
         // The rows listed before stay. Their cells cannot be read while the
         // write holds the file; once it has ended they are.
         QCOMPARE(model.rowCount(), 2);
-        QCOMPARE(model.text(1, 1), QString());
+        QCOMPARE(cellText(model, 1, 1), QString());
         QVERIFY(model.rowsUnread());
         QVERIFY(writer.rollback());
-        QTRY_COMPARE(model.text(1, 1), QStringLiteral("Tölz"));
+        QTRY_COMPARE(cellText(model, 1, 1), QStringLiteral("Tölz"));
     } else if (own) {
         QCOMPARE(model.rowCount(), 3);
-        QCOMPARE(model.text(2, 1), QStringLiteral("Zell"));
+        QCOMPARE(cellText(model, 2, 1), QStringLiteral("Zell"));
     }
 }
 
@@ -1124,8 +1125,8 @@ void TestSqlTableModel::sortNotReadWholeKeepsItsOrder()
     model.sort(1, Qt::DescendingOrder);
     QVERIFY(!model.readFailed());
     QCOMPARE(model.sortColumn(), 1);
-    QCOMPARE(model.text(0, 1), ort(n));
-    QCOMPARE(model.text(n - 1, 1), ort(1));
+    QCOMPARE(cellText(model, 0, 1), ort(n));
+    QCOMPARE(cellText(model, n - 1, 1), ort(1));
 }
 
 void TestSqlTableModel::rankingAsksTheStop_data()
@@ -1171,7 +1172,7 @@ void TestSqlTableModel::editedCellIsWritten()
     SqlTableModel model;
     fillOrte(model);
     model.sort(1);
-    QCOMPARE(model.text(0, 1), QStringLiteral("Bad Tölz"));
+    QCOMPARE(cellText(model, 0, 1), QStringLiteral("Bad Tölz"));
     QVERIFY(!(model.flags(model.index(0, 1)) & Qt::ItemIsEditable));
     model.setCellEditable(0, 1, true);
     model.setCellEditable(0, 0, true);
@@ -1181,7 +1182,7 @@ void TestSqlTableModel::editedCellIsWritten()
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QVERIFY(model.setData(model.index(0, 1), QStringLiteral("Bad Tölz's")));
     QCOMPARE(changed.size(), 1);
-    QCOMPARE(model.text(0, 1), QStringLiteral("Bad Tölz's"));
+    QCOMPARE(cellText(model, 0, 1), QStringLiteral("Bad Tölz's"));
     QCOMPARE(scalar(Datenbank::DuvirOV(), QStringLiteral("SELECT OrtName FROM Orte WHERE ID = 2")),
         QStringLiteral("Bad Tölz's"));
     QCOMPARE(
@@ -1205,7 +1206,7 @@ void TestSqlTableModel::codeColumnWrittenWithGlyphs()
     QCOMPARE(rows(Datenbank::DuvirOV(), QStringLiteral("SELECT GSHex, GS FROM GS")), QStringList {"1,3|b,d"});
     QVERIFY(model.writeCell(0, 2, QStringLiteral("2"), QStringLiteral("c")));
     QCOMPARE(rows(Datenbank::DuvirOV(), QStringLiteral("SELECT GSHex, GS FROM GS")), QStringList {"2|c"});
-    QCOMPARE(model.text(0, 3), QStringLiteral("c"));
+    QCOMPARE(cellText(model, 0, 3), QStringLiteral("c"));
 }
 
 void TestSqlTableModel::failedWriteKeepsStoredValue()
@@ -1220,7 +1221,7 @@ void TestSqlTableModel::failedWriteKeepsStoredValue()
     QCOMPARE(rec.shown.size(), 1);
     QVERIFY(rec.shown.first().startsWith(QStringLiteral("Database Fehler: ")));
     QVERIFY(rec.shown.first().contains(QStringLiteral("gesperrt")));
-    QCOMPARE(model.text(0, 1), QStringLiteral("Passau"));
+    QCOMPARE(cellText(model, 0, 1), QStringLiteral("Passau"));
     QCOMPARE(changed.size(), 0);
     QCOMPARE(scalar(Datenbank::DuvirOV(), QStringLiteral("SELECT OrtName FROM Orte WHERE ID = 1")),
         QStringLiteral("Passau"));
@@ -1232,7 +1233,7 @@ void TestSqlTableModel::failedWriteKeepsStoredValue()
     QVERIFY(unnamed.select(QStringLiteral("SELECT ID, OrtName AS Name FROM Orte")));
     QVERIFY(!unnamed.writeCell(0, 1, QStringLiteral("Rom")));
     QCOMPARE(rec.shown.size(), 1);
-    QCOMPARE(unnamed.text(0, 1), QStringLiteral("Passau"));
+    QCOMPARE(cellText(unnamed, 0, 1), QStringLiteral("Passau"));
 }
 
 QTEST_GUILESS_MAIN(TestSqlTableModel)

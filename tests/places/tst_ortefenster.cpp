@@ -19,6 +19,7 @@
 #include "places/ui/PlacesUiInstall.h"
 #include "PlacesFixture.h"
 #include "StubPartner.h"
+#include "support/CellText.h"
 #include "support/TestContext.h"
 
 #include <QAction>
@@ -146,7 +147,7 @@ int TestOrteFenster::selectedRow(OrteFenster* w)
 int TestOrteFenster::rowOf(OrteFenster* w, const QString& name)
 {
     for (int r = 0; r < w->model()->rowCount(); ++r) {
-        if (w->model()->text(r, 1) == name)
+        if (cellText(w->model(), r, 1) == name)
             return r;
     }
     return -1;
@@ -183,7 +184,7 @@ void TestOrteFenster::opensModalAndAbbruchFocusesPlace()
     QCOMPARE(w->EditOrtName()->text(), QStringLiteral("München"));
     QCOMPARE(w->EditZZ()->text(), QStringLiteral("MEZ -1"));
     QCOMPARE(w->EditTZName()->text(), QStringLiteral("Europe/Berlin"));
-    QCOMPARE(w->model()->text(selectedRow(w), 1), QStringLiteral("München"));
+    QCOMPARE(cellText(w->model(), selectedRow(w), 1), QStringLiteral("München"));
     QVERIFY(w->BtnOrtOk()->isEnabled());
     QVERIFY(w->BtnSuchTZN()->isEnabled());
 
@@ -279,7 +280,7 @@ void TestOrteFenster::lookUp()
     QVERIFY(w);
     QCOMPARE(w->model()->rowCount(), 13); // the places of DE
     const int row = selectedRow(w);
-    QCOMPARE(row < 0 ? QString() : w->model()->text(row, 1), found);
+    QCOMPARE(row < 0 ? QString() : cellText(w->model(), row, 1), found);
     if (row >= 0) {
         QTableView* list = w->OrteListe();
         QVERIFY(list->viewport()->rect().intersects(list->visualRect(w->model()->index(row, 1))));
@@ -568,8 +569,8 @@ void TestOrteFenster::newPlaceWithApostrophe()
     QCOMPARE(PlacesFixture::count(m_db, QStringLiteral("OrtName = ? AND Land = ?"), {"L'Aquila", "IT"}), 1);
     QCOMPARE(w->model()->rowCount(), 1);
     QCOMPARE(selectedRow(w), 0);
-    QCOMPARE(w->model()->text(0, 1), QStringLiteral("L'Aquila"));
-    QCOMPARE(w->model()->text(0, 6), QStringLiteral("Europe/Rome"));
+    QCOMPARE(cellText(w->model(), 0, 1), QStringLiteral("L'Aquila"));
+    QCOMPARE(cellText(w->model(), 0, 6), QStringLiteral("Europe/Rome"));
     QVERIFY(PlacesFixture::exec(m_db, QStringLiteral("DELETE FROM Orte WHERE OrtName = ?"), {"L'Aquila"}));
 }
 
@@ -650,7 +651,7 @@ void TestOrteFenster::unchartablePlaceIsNotStored()
         list->edit(w->model()->index(row, column));
         QTRY_VERIFY(openEditor());
     }
-    const QString old = w->model()->text(row, column);
+    const QString old = cellText(w->model(), row, column);
     const QPointer<QLineEdit> editor = openEditor();
     editor->setText(text);
     QTest::keyClick(editor, Qt::Key_Return); // committed once the key has been handled
@@ -661,7 +662,7 @@ void TestOrteFenster::unchartablePlaceIsNotStored()
     QVERIFY(st.isValid() && st.bind(1, id) && st.next());
     QCOMPARE(st.text(0), stored ? text : old);
     if (!stored) {
-        QCOMPARE(w->model()->text(row, column), old);
+        QCOMPARE(cellText(w->model(), row, column), old);
         QTRY_VERIFY(openEditor());
         QCOMPARE(openEditor()->text(), text); // nothing typed is lost
         QTest::keyClick(openEditor(), Qt::Key_Escape);
@@ -681,7 +682,7 @@ void TestOrteFenster::lookUpHandsBackTheSelectedPlace()
     gd->GebOrt()->setText(QStringLiteral("Aachen"));
     OrteFenster* w = openFromGebDaten(gd);
     QVERIFY(w);
-    QCOMPARE(w->model()->text(selectedRow(w), 1), QStringLiteral("Aachen"));
+    QCOMPARE(cellText(w->model(), selectedRow(w), 1), QStringLiteral("Aachen"));
     QCOMPARE(w->EditOrtName()->text(), QStringLiteral("Aachen"));
     QCOMPARE(w->EditOrtBreite()->text(), QStringLiteral("50.46.00 N"));
     QCOMPARE(w->EditOrtLaenge()->text(), QStringLiteral("006.05.00 O"));
@@ -786,7 +787,7 @@ void TestOrteFenster::refusedDeleteAndCellEdit()
     }
     PlacesFixture::allow(m_db, QStringLiteral("UPDATE"));
     QVERIFY(!m_db.inTransaction());
-    QCOMPARE(w->model()->text(row, 1), QStringLiteral("Neustadt"));
+    QCOMPARE(cellText(w->model(), row, 1), QStringLiteral("Neustadt"));
     QCOMPARE(PlacesFixture::nameOf(m_db, id), QStringLiteral("Neustadt"));
     QTest::mouseClick(w->BtnOrtChange(), Qt::LeftButton);
     QVERIFY(w->BtnOrtOk()->isEnabled());

@@ -13,6 +13,7 @@
 #include "places/PlaceRecords.h"
 #include "places/ZoneNames.h"
 #include "places/ZoneTable.h"
+#include "support/CellText.h"
 #include "PlacesFixture.h"
 #include "StubPartner.h"
 
@@ -104,7 +105,7 @@ void TestPlaceLogic::listSortsNamesFoldedToAscii()
     model.sort(1);
     QStringList names;
     for (int r = 0; r < model.rowCount(); ++r)
-        names << model.text(r, 1);
+        names << cellText(model, r, 1);
     QCOMPARE(names,
         QStringList({"Aachen", "Ärzen", "München", "Münster", "Neustadt", "Neustadt", "Zürich", "Zwickau"}));
     // The ID column sorts by number.
@@ -448,7 +449,7 @@ void TestPlaceLogic::newPlaceWithApostrophe()
     model.setTable(PlaceRecords::kTable);
     QVERIFY(model.select(PlaceRecords::nameQuery(), PlaceRecords::nameParams(QStringLiteral("L'Aq"))));
     QCOMPARE(model.rowCount(), 1);
-    QCOMPARE(model.text(0, 4), QStringLiteral("IT"));
+    QCOMPARE(cellText(model, 0, 4), QStringLiteral("IT"));
     QVERIFY(PlaceRecords::deletePlace(m_db, *id));
     QCOMPARE(PlacesFixture::nameOf(m_db, *id), QString());
 }

@@ -18,6 +18,7 @@
 #include "places/ui/TZName.h"
 #include "places/ui/ZZFenster.h"
 #include "PlacesFixture.h"
+#include "support/CellText.h"
 #include "support/HeadingClick.h"
 #include "support/TestContext.h"
 
@@ -153,7 +154,7 @@ void TestZoneWindows::clickRow(QTableView* list, int row)
 int TestZoneWindows::rowOf(const SqlTableModel* model, int column, const QString& text)
 {
     for (int r = 0; r < model->rowCount(); ++r)
-        if (model->text(r, column) == text)
+        if (cellText(model, r, column) == text)
             return r;
     return -1;
 }
@@ -216,7 +217,7 @@ void TestZoneWindows::zoneNameGoesToTheSelectedPlace()
     QVERIFY(w->BtnOk()->isEnabled());
     QCOMPARE(places->EditTZName()->text(), QStringLiteral("Europe/Busingen"));
     QCOMPARE(places->EditZZ()->text(), QStringLiteral("CEST -2,0")); // the present moment's zone
-    QCOMPARE(placeList->text(row8, 6), QStringLiteral("Europe/Busingen"));
+    QCOMPARE(cellText(placeList, row8, 6), QStringLiteral("Europe/Busingen"));
     QCOMPARE(PlacesFixture::count(m_db, QStringLiteral("ID = 8 AND tzName = 'Europe/Busingen'")), 1);
     QCOMPARE(PlacesFixture::count(m_db, QStringLiteral("ID = 7 AND tzName = 'Europe/Berlin'")), 1);
 
@@ -250,7 +251,7 @@ void TestZoneWindows::refusedZoneNameShowsStoredOne()
     QVERIFY(rec.shown.first().contains(QStringLiteral("Orte ist gesperrt")));
     QVERIFY(!m_db.inTransaction());
     QCOMPARE(PlacesFixture::count(m_db, QStringLiteral("ID = ? AND tzName = 'Europe/Berlin'"), {id}), 1);
-    QCOMPARE(places->model()->text(row, 6), QStringLiteral("Europe/Berlin"));
+    QCOMPARE(cellText(places->model(), row, 6), QStringLiteral("Europe/Berlin"));
     QCOMPARE(places->EditTZName()->text(), QStringLiteral("Europe/Berlin"));
 }
 
@@ -380,8 +381,8 @@ void TestZoneWindows::newZoneRowIsSelected()
     QVERIFY(rec.shown.isEmpty());
     QCOMPARE(w->model()->rowCount(), 1);
     QCOMPARE(selectedRow(w->ZZListe()), 0);
-    QCOMPARE(w->model()->text(0, 1), QStringLiteral("XYZ"));
-    QCOMPARE(w->model()->text(0, 4), QStringLiteral("+3"));
+    QCOMPARE(cellText(w->model(), 0, 1), QStringLiteral("XYZ"));
+    QCOMPARE(cellText(w->model(), 0, 4), QStringLiteral("+3"));
     QVERIFY(!w->BtnZZOk()->isEnabled());
     QVERIFY(PlacesFixture::exec(m_db, QStringLiteral("DELETE FROM ZeitZonen WHERE ZeitZone = 'XYZ'")));
 }
@@ -488,7 +489,7 @@ void TestZoneWindows::headingSortNotReadWhole()
     QCOMPARE(header->sortIndicatorSection(), 1);
     QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
     const int last = model->rowCount() - 1;
-    const auto ends = [&] { return QStringList {model->text(0, column), model->text(last, column)}; };
+    const auto ends = [&] { return QStringList {cellText(model, 0, column), cellText(model, last, column)}; };
     const QStringList listed = ends();
 
     LockAtSecondBlock other(*model);

@@ -35,6 +35,7 @@
 #include "search/ui/SaveHorDialog.h"
 #include "search/ui/SearchUiInstall.h"
 #include "search/ui/SucheHoroskop.h"
+#include "support/CellText.h"
 #include "support/HeadingClick.h"
 #include "support/TestContext.h"
 #include "tables/ui/Dateien.h"
@@ -246,7 +247,7 @@ QStringList TestHoroskopListe::column(SucheHoroskop* list, int c) const
 {
     QStringList texts;
     for (int r = 0; r < list->model()->rowCount(); ++r)
-        texts << list->model()->text(r, c);
+        texts << cellText(list->model(), r, c);
     return texts;
 }
 
@@ -293,7 +294,7 @@ QStringList TestHoroskopListe::listed(const SqlTableModel& model)
 {
     QStringList rows;
     for (int r = 0; r < model.rowCount(); ++r)
-        rows << QStringLiteral("%1|%2|%3").arg(model.id(r)).arg(model.text(r, 1), model.text(r, 3));
+        rows << QStringLiteral("%1|%2|%3").arg(model.id(r)).arg(cellText(model, r, 1), cellText(model, r, 3));
     rows.sort();
     return rows;
 }
@@ -320,7 +321,7 @@ QStringList TestHoroskopListe::namesById()
 QString TestHoroskopListe::chosenName(SucheHoroskop* list)
 {
     const int row = list->selectedRow();
-    return row < 0 ? QString() : list->model()->text(row, 3);
+    return row < 0 ? QString() : cellText(list->model(), row, 3);
 }
 
 Horoskop* TestHoroskopListe::openChart()
@@ -741,7 +742,7 @@ void TestHoroskopListe::headingSortNotReadWhole()
     QTRY_VERIFY(!model->reading() && !model->refreshing());
     QHeaderView* header = list->LB2()->horizontalHeader();
     QCOMPARE(header->sortIndicatorSection(), sortedBy);
-    const auto ends = [model, n] { return QStringList {model->text(0, 3), model->text(n - 1, 3)}; };
+    const auto ends = [model, n] { return QStringList {cellText(model, 0, 3), cellText(model, n - 1, 3)}; };
     QCOMPARE(ends(), (QStringList {"Name 016394", "Name 000001"}));
 
     // Another program takes the file before the sort by NachName reads its
@@ -1260,7 +1261,7 @@ void TestHoroskopListe::deleteAfterTheEditorRenumbered()
 
     // "Löschen!" of Anna in the editor renumbers the IDs: Bernd 1, Clara 2, Dora 3.
     MessageSink::Recorder rec(0); // "Löschen"
-    const int anna = editor->model()->text(0, 3) == QLatin1String("Anna") ? 0 : -1;
+    const int anna = cellText(editor->model(), 0, 3) == QLatin1String("Anna") ? 0 : -1;
     QVERIFY(anna == 0);
     editor->list()->selectRow(anna);
     editor->BtnDelete_Action();
@@ -1347,7 +1348,7 @@ void TestHoroskopListe::editorChangesAreListed()
     QTRY_VERIFY(!list->model()->refreshing());
     QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: %1").arg(storedRows().size()));
     const int row = list->selectedRow();
-    QCOMPARE(row < 0 ? QString() : list->model()->text(row, 3), chosen);
+    QCOMPARE(row < 0 ? QString() : cellText(list->model(), row, 3), chosen);
 }
 
 void TestHoroskopListe::rowChangedElsewhere_data()
@@ -1710,10 +1711,18 @@ void TestHoroskopListe::readRefusedByAnotherProgram_data()
     QTest::newRow("Suchen") << "search";
     QTest::newRow("heading clicked again, a chart chosen") << "sort";
     QTest::newRow("scrolled to rows not read yet") << "scroll";
+    // The program's own write aside keeps the rows out first (not told);
+    // another program holds the file before the retry has read them.
+    QTest::newRow("scrolled to rows not read yet, the program's own write first") << "scroll, own write";
+    // The move of the chosen row reads the rows itself.
+    QTest::newRow("Ctrl+Home to rows not read yet") << "home";
     QTest::newRow("reading after a save") << "refresh";
     // Two saves in a row, and a heading clicked, while the reading waits.
     QTest::newRow("reading after two saves") << "refresh twice";
     QTest::newRow("reading after a save, a heading clicked meanwhile") << "refresh, sort";
+    // The lock lands after the reading has read the rows' count, before it
+    // has read the cells of the rows on screen.
+    QTest::newRow("reading after a save, the lock after its count") << "refresh, after count";
 }
 
 void TestHoroskopListe::readRefusedByAnotherProgram()
@@ -1734,7 +1743,7 @@ void TestHoroskopListe::readRefusedByAnotherProgram()
     if (road == u"sort") {
         // The keys of NachName read by a first click.
         clickHeading(list->LB2(), 3);
-        QCOMPARE(m->text(0, 3), QStringLiteral("Name001"));
+        QCOMPARE(cellText(m, 0, 3), QStringLiteral("Name001"));
     }
     list->LB2()->selectRow(1);
     const qint64 chosen = m->id(1);
@@ -1748,6 +1757,9 @@ void TestHoroskopListe::readRefusedByAnotherProgram()
         if (!lockTaken.exchange(true))
             QVERIFY(other.write());
     };
+    // A file layer that sees the readings let go of the file, installed by a
+    // road for the readings it starts (they end before the test does).
+    std::optional<FaultVfs> layer;
     // The list's readings from here on (on a thread of their own): one
     // that has begun, and whether it may go on to its rows.
     std::atomic<bool> reading {false};
@@ -1780,8 +1792,47 @@ void TestHoroskopListe::readRefusedByAnotherProgram()
         takeLock();
         list->BtnFirstR_Action();
         list->LB2()->viewport()->grab();
-        QCOMPARE(m->text(0, 3), QString());
+        QCOMPARE(cellText(m, 0, 3), QString());
         QTRY_COMPARE(rec.shown.size(), 1);
+    } else if (road == u"scroll, own write") {
+        m->dropPages();
+        SqlConnection writer;
+        QVERIFY(writer.open(db().fileName(), Datenbank::fileKey()));
+        QVERIFY(writer.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        list->BtnFirstR_Action();
+        list->LB2()->viewport()->grab();
+        QCOMPARE(cellText(m, 0, 3), QString());
+        QVERIFY(m->rowsUnread());
+        QCoreApplication::processEvents();
+        QVERIFY(rec.shown.isEmpty());
+        QVERIFY(writer.rollback());
+        takeLock();
+        QTRY_COMPARE(rec.shown.size(), 1);
+    } else if (road == u"home") {
+        m->dropPages();
+        takeLock();
+        QTest::keyClick(list->LB2(), Qt::Key_Home, Qt::ControlModifier);
+        list->LB2()->viewport()->grab();
+        QCOMPARE(cellText(m, 0, 3), QString());
+        QTRY_COMPARE(rec.shown.size(), 1);
+    } else if (road == u"refresh, after count") {
+        // Another program takes the file as the reading of the save lets go
+        // of it, its rows read, before it reads their cells on screen.
+        m->setReadPause([&] { reading = true; });
+        FaultVfs::Faults faults;
+        faults.lockLetGo = [&](int level) {
+            if (level == SQLITE_LOCK_NONE && reading && OwnLocks::onReadingThread())
+                takeLock();
+        };
+        layer.emplace(faults);
+        store({{QString::number(kCharts + 1), QStringLiteral("Neu")}});
+        emit chartEvents().storedChartsChanged();
+        QTRY_VERIFY(lockTaken);
+        QTRY_COMPARE(rec.shown.size(), 1);
+        // The rows listed before still show, the one chosen too.
+        list->LB2()->viewport()->grab();
+        QCOMPARE(cellText(m, 1, 3), before.at(1));
+        QVERIFY(!m->rowsUnread());
     } else {
         // Another program takes the file as the list reads the save again
         // (after a second save, made while the reading of the first began).
@@ -1811,6 +1862,8 @@ void TestHoroskopListe::readRefusedByAnotherProgram()
         }
     }
     const int saved = road == u"refresh twice" ? 2 : (road.startsWith(u"refresh") ? 1 : 0);
+    // Ctrl+Home chooses the first row.
+    const qint64 chosenNow = road == u"home" ? m->id(0) : chosen;
     // Told at once, in German; the rows, their order and count, the heading's
     // mark and the chart chosen as they were.
     QCOMPARE(rec.shown, QStringList {told});
@@ -1821,22 +1874,23 @@ void TestHoroskopListe::readRefusedByAnotherProgram()
     QCOMPARE(m1().windows.sSortColumn, sortedBy);
     const QModelIndexList rows = list->LB2()->selectionModel()->selectedRows();
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(m->id(rows.first().row()), chosen);
+    QCOMPARE(m->id(rows.first().row()), chosenNow);
 
     // The lock gone: rows not read show, a save is listed, without the
     // user's act; the chart chosen stays chosen.
     other.letGo();
-    if (road == u"scroll") {
+    if (road.startsWith(u"scroll") || road == u"home") {
         QTRY_VERIFY(!shown.isEmpty());
         QCOMPARE(shown.first().at(0).value<QModelIndex>().row(), 0);
     } else if (saved > 0) {
         QTRY_COMPARE(m->rowCount(), kCharts + saved);
+        QTRY_VERIFY(!m->refreshing());
         QTRY_COMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: %1").arg(kCharts + saved));
         QCOMPARE(list->LB2()->horizontalHeader()->sortIndicatorSection(), mark);
     }
     if (saved == 0)
         QCOMPARE(column(list, 3), before);
-    QCOMPARE(m->id(list->LB2()->selectionModel()->selectedRows().value(0).row()), chosen);
+    QCOMPARE(m->id(list->LB2()->selectionModel()->selectedRows().value(0).row()), chosenNow);
     QCOMPARE(rec.shown.size(), 1);
     QCOMPARE(storedNames(1), QStringList {QStringLiteral("Name%1").arg(kCharts)});
 }

@@ -18,6 +18,7 @@
 #include "search/ui/SearchUiInstall.h"
 #include "search/ui/SucheHoroskop.h"
 #include "search/ui/SucheSpezial.h"
+#include "support/CellText.h"
 #include "support/TestContext.h"
 
 #include <QAction>
@@ -142,10 +143,10 @@ void TestSucheSpezial::searchListsHitsAndWritesNothing()
     QCOMPARE(rec.shown, QStringList());
     SucheHoroskop* l = list();
     QCOMPARE(l->model()->rowCount(), 2);
-    QCOMPARE(l->model()->text(0, 0), QStringLiteral("3"));
-    QCOMPARE(l->model()->text(1, 0), QStringLiteral("9"));
-    QCOMPARE(l->model()->text(1, 3), QStringLiteral("Neun"));
-    QCOMPARE(l->model()->text(1, 23), QStringLiteral("020,0 ")); // Ma
+    QCOMPARE(cellText(l->model(), 0, 0), QStringLiteral("3"));
+    QCOMPARE(cellText(l->model(), 1, 0), QStringLiteral("9"));
+    QCOMPARE(cellText(l->model(), 1, 3), QStringLiteral("Neun"));
+    QCOMPARE(cellText(l->model(), 1, 23), QStringLiteral("020,0 ")); // Ma
     QCOMPARE(l->model()->columnCount(), 36);
     QCOMPARE(l->AnzahlRecs()->text(), QStringLiteral("Records: 2    "));
     QCOMPARE(l->Beschrtxt()->text(), QStringLiteral(" Pl1 = Ma  in Hs1"));
@@ -208,7 +209,7 @@ void TestSucheSpezial::searchReadsAside()
         QVERIFY(p->BtnOk_Action());
     }
     QCOMPARE(l->model()->rowCount(), 2);
-    QCOMPARE(l->model()->text(1, 0), QStringLiteral("9"));
+    QCOMPARE(cellText(l->model(), 1, 0), QStringLiteral("9"));
     QCOMPARE(l->AnzahlRecs()->text(), QStringLiteral("Records: 2    "));
 }
 
@@ -327,8 +328,8 @@ void TestSucheSpezial::schliessenListsEveryHoroscope()
     QVERIFY(!panel());
     QCOMPARE(l->model()->rowCount(), 3);
     // Sorted by the record number.
-    QCOMPARE(l->model()->text(0, 1), QStringLiteral("10"));
-    QCOMPARE(l->model()->text(2, 1), QStringLiteral("30"));
+    QCOMPARE(cellText(l->model(), 0, 1), QStringLiteral("10"));
+    QCOMPARE(cellText(l->model(), 2, 1), QStringLiteral("30"));
     QCOMPARE(l->AnzahlRecs()->text(), QStringLiteral("Records: 3"));
     QCOMPARE(l->Beschrtxt()->text(), QString());
     QVERIFY(l->SuchFeld()->isEnabled() && l->BtnSuchen()->isEnabled() && l->FeldPopup()->isEnabled());
@@ -407,13 +408,13 @@ void TestSucheSpezial::hitsFollowTheStoredCharts()
     MessageSink::Recorder rec;
     QVERIFY(p->BtnOk_Action());
     SucheHoroskop* l = list();
-    QCOMPARE(l->model()->text(0, 3), QStringLiteral("Drei"));
+    QCOMPARE(cellText(l->model(), 0, 3), QStringLiteral("Drei"));
     // "Drei" takes another ID (the table editor's work), and the editor says so.
     QVERIFY(db().exec(QStringLiteral("UPDATE Horoskope SET ID = 4 WHERE ID = 3")));
     emit chartEvents().storedChartsChanged();
     QCoreApplication::processEvents();
-    const QStringList hits {l->model()->text(0, 0) + QLatin1Char('|') + l->model()->text(0, 3),
-        l->model()->text(1, 0) + QLatin1Char('|') + l->model()->text(1, 3)};
+    const QStringList hits {cellText(l->model(), 0, 0) + QLatin1Char('|') + cellText(l->model(), 0, 3),
+        cellText(l->model(), 1, 0) + QLatin1Char('|') + cellText(l->model(), 1, 3)};
     QVERIFY(db().exec(QStringLiteral("UPDATE Horoskope SET ID = 3 WHERE ID = 4")));
     // The same search again: the hits under their IDs now, the criteria kept.
     QCOMPARE(hits, (QStringList {"4|Drei", "9|Neun"}));

@@ -42,6 +42,7 @@
 #include "settings/ui/SettingsOrbPage.h"
 #include "settings/ui/SettingsOtherPage.h"
 #include "settings/ui/SettingsUiInstall.h"
+#include "support/CellText.h"
 #include "support/TestContext.h"
 
 #include <QAction>
@@ -799,7 +800,7 @@ void TestEinstellungen::realPlacesWindowFillsThisPage()
     QTableView* list = places->OrteListe();
     int row = -1;
     for (int r = 0; r < places->model()->rowCount(); ++r)
-        if (places->model()->text(r, 1) == QStringLiteral("Zwickau"))
+        if (cellText(places->model(), r, 1) == QStringLiteral("Zwickau"))
             row = r;
     QVERIFY(row >= 0);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(places->model()->index(row, 1)).center());

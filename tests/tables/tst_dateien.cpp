@@ -19,6 +19,7 @@
 #include "db/GlyphCodes.h"
 #include "db/SqlConnection.h"
 #include "db/SqlTableModel.h"
+#include "support/CellText.h"
 #include "support/HeadingClick.h"
 #include "support/ProgressWindowLog.h"
 #include "support/TestContext.h"
@@ -144,6 +145,8 @@ private slots:
     void editSurvivesTheReading();
     void readRefusedByAnotherProgram_data();
     void readRefusedByAnotherProgram();
+    void rowNotReadIsNotActedOn_data();
+    void rowNotReadIsNotActedOn();
 
 private:
     Dateien* open();
@@ -200,7 +203,7 @@ QStringList TestDateien::listed(Dateien* w)
 {
     QStringList out;
     for (int r = 0; r < w->model()->rowCount(); ++r)
-        out << QStringLiteral("%1|%2|%3").arg(w->model()->id(r)).arg(w->model()->text(r, 1), w->model()->text(r, 3));
+        out << QStringLiteral("%1|%2|%3").arg(w->model()->id(r)).arg(cellText(w->model(), r, 1), cellText(w->model(), r, 3));
     out.sort();
     return out;
 }
@@ -216,7 +219,7 @@ QStringList TestDateien::cells(Dateien* w, int column)
 {
     QStringList out;
     for (int r = 0; r < w->model()->rowCount(); ++r)
-        out << w->model()->text(r, column);
+        out << cellText(w->model(), r, column);
     return out;
 }
 
@@ -288,7 +291,7 @@ void TestDateien::popupAndListing()
     QVERIFY(w->glyphButton(0)->isVisible() && w->glyphButton(10)->isVisible());
     QVERIFY(!w->glyphButton(11)->isVisible());
     // Sorted on GSDat: by country, then month and day.
-    QCOMPARE((QStringList {w->model()->text(0, 1), w->model()->text(1, 1), w->model()->text(2, 1)}),
+    QCOMPARE((QStringList {cellText(w->model(), 0, 1), cellText(w->model(), 1, 1), cellText(w->model(), 2, 1)}),
         (QStringList {QStringLiteral("30/12"), QStringLiteral("15/03"), QStringLiteral("02/04")}));
     QCOMPARE(w->model()->data(w->model()->index(0, 3), Qt::FontRole).value<QFont>().pixelSize(), 18);
     QVERIFY(!w->model()->data(w->model()->index(0, 2), Qt::FontRole).isValid());
@@ -376,7 +379,7 @@ void TestDateien::takenIdIsRefusedAndTheRowStaysDeletable()
     QTRY_VERIFY(!w->openEditor());
     QCOMPARE(rec.shown.size(), 1);
     QVERIFY(rec.shown.first().startsWith(QStringLiteral("Database Fehler: ")));
-    QCOMPARE(w->model()->text(row, 0), QStringLiteral("4"));
+    QCOMPARE(cellText(w->model(), row, 0), QStringLiteral("4"));
     QCOMPARE(w->model()->data(w->model()->index(row, 1), SqlTableModel::IdRole).toLongLong(), 4);
 
     w->list()->selectRow(row);
@@ -611,7 +614,7 @@ void TestDateien::listingsReadAside()
     }
     QStringList shown;
     for (int r = 0; r < w->model()->rowCount(); ++r)
-        shown << w->model()->text(r, 1);
+        shown << cellText(w->model(), r, 1);
     QCOMPARE(shown, listed);
     QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: %1").arg(listed.size()));
     const QHeaderView* header = w->list()->horizontalHeader();
@@ -873,13 +876,13 @@ void TestDateien::rowsDraggedToAnotherPlace()
     const auto shown = [&] {
         QStringList names;
         for (const int r : list->visualRows())
-            names << w->model()->text(r, land);
+            names << cellText(w->model(), r, land);
         return names;
     };
     const auto modelOrder = [&] {
         QStringList names;
         for (int r = 0; r < w->model()->rowCount(); ++r)
-            names << w->model()->text(r, land);
+            names << cellText(w->model(), r, land);
         return names;
     };
     QCOMPARE(shown(), QStringList({"AT", "CH", "DE", "FR", "IT"}));
@@ -1016,7 +1019,7 @@ void TestDateien::writeByIdChecksTheRow()
     QVERIFY(w);
     QCOMPARE(w->TableName(), QStringLiteral("Horoskope"));
     const int clara = rowOfId(w, 3);
-    QCOMPARE(w->model()->text(clara, 3), QStringLiteral("Clara"));
+    QCOMPARE(cellText(w->model(), clara, 3), QStringLiteral("Clara"));
 
     if (change == QLatin1String("Dora")) {
         QVERIFY(db().exec(QStringLiteral("DELETE FROM Horoskope WHERE ID = 3; INSERT INTO Horoskope (HRecNr, "
@@ -1088,8 +1091,8 @@ void TestDateien::ownWritesFollowEachOther()
     QVERIFY(w->model()->setData(w->model()->index(anna, column), typed, Qt::EditRole));
     // The row shows what is stored.
     QCOMPARE(w->model()->id(anna), id);
-    QCOMPARE(w->model()->text(anna, 0), QString::number(id));
-    QCOMPARE(w->model()->text(anna, 1), column == 1 ? QStringLiteral("7") : QStringLiteral("1"));
+    QCOMPARE(cellText(w->model(), anna, 0), QString::number(id));
+    QCOMPARE(cellText(w->model(), anna, 1), column == 1 ? QStringLiteral("7") : QStringLiteral("1"));
     if (then == QLatin1String("edit")) {
         QVERIFY(w->model()->setData(w->model()->index(anna, 2), QStringLiteral("Anne"), Qt::EditRole));
     } else {
@@ -1196,7 +1199,7 @@ void TestDateien::headingSortNotReadWhole()
     QHeaderView* header = w->list()->horizontalHeader();
     QCOMPARE(header->sortIndicatorSection(), 1);
     QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
-    const auto ends = [model, n] { return QStringList {model->text(0, 2), model->text(n - 1, 2)}; };
+    const auto ends = [model, n] { return QStringList {cellText(model, 0, 2), cellText(model, n - 1, 2)}; };
     QCOMPARE(ends(), (QStringList {"016394", "000001"}));
 
     // Another program takes the file before the sort by OrtBreite reads its
@@ -1260,7 +1263,7 @@ void TestDateien::changeElsewhereListedAgain()
     QCOMPARE(w->model()->sortColumn(), 3);
     QCOMPARE(w->model()->sortOrder(), order);
     QCOMPARE(
-        w->model()->text(0, 3), order == Qt::AscendingOrder ? QStringLiteral("Name 01") : QStringLiteral("Name 99"));
+        cellText(w->model(), 0, 3), order == Qt::AscendingOrder ? QStringLiteral("Name 01") : QStringLiteral("Name 99"));
     const QModelIndexList rows = w->list()->selectionModel()->selectedRows();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(w->model()->id(rows.first().row()), chosen);
@@ -1371,13 +1374,13 @@ void TestDateien::deleteReadsAside()
     const auto listedRows = [w] {
         QStringList out;
         for (int r = 0; r < w->model()->rowCount(); ++r)
-            out << QStringLiteral("%1|%2").arg(w->model()->id(r)).arg(w->model()->text(r, 1));
+            out << QStringLiteral("%1|%2").arg(w->model()->id(r)).arg(cellText(w->model(), r, 1));
         return out;
     };
     const auto chosenRow = [w] {
         const QModelIndexList rows = w->list()->selectionModel()->selectedRows();
         const int current = w->list()->currentIndex().row();
-        return rows.size() == 1 && rows.first().row() == current ? w->model()->text(current, 1) : QString();
+        return rows.size() == 1 && rows.first().row() == current ? cellText(w->model(), current, 1) : QString();
     };
     const QStringList afterFirst {"1|A", "2|B", "3|D", "4|E"};
     deleteChosen();
@@ -1413,7 +1416,7 @@ void TestDateien::deleteReadsAside()
     QCOMPARE(listedRows(), stored);
     QStringList lands;
     for (int r = 0; r < w->model()->rowCount(); ++r)
-        lands << w->model()->text(r, 1);
+        lands << cellText(w->model(), r, 1);
     QCOMPARE(lands, shown);
     QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: %1").arg(shown.size()));
     // Still chosen after the rows were taken over.
@@ -1473,7 +1476,7 @@ void TestDateien::deleteChoosesTheRowAbove()
     const auto chosenRow = [w, letters] {
         const QModelIndexList rows = w->list()->selectionModel()->selectedRows();
         const int current = w->list()->currentIndex().row();
-        return rows.size() == 1 && rows.first().row() == current ? w->model()->text(current, letters) : QString();
+        return rows.size() == 1 && rows.first().row() == current ? cellText(w->model(), current, letters) : QString();
     };
     MessageSink::Recorder rec(0); // "Löschen"
     w->BtnDelete_Action();
@@ -1659,8 +1662,8 @@ void TestDateien::editSurvivesTheReading()
     const auto names = [w] {
         QStringList out;
         for (int r = 0; r < 5; ++r)
-            out << w->model()->text(r, 3);
-        return out << w->model()->text(w->model()->rowCount() - 1, 3);
+            out << cellText(w->model(), r, 3);
+        return out << cellText(w->model(), w->model()->rowCount() - 1, 3);
     };
     // The reading waits before its second block until released, at the
     // latest when the test ends.
@@ -1671,7 +1674,7 @@ void TestDateien::editSurvivesTheReading()
     emit chartEvents().storedChartsChanged();
     QTRY_VERIFY_WITH_TIMEOUT(held.pauses() >= 2, kAside);
     const qint64 bernd = w->model()->id(1);
-    QCOMPARE(w->model()->text(1, 3), QStringLiteral("Bernd"));
+    QCOMPARE(cellText(w->model(), 1, 3), QStringLiteral("Bernd"));
     w->doubleClickAt(cellCentre(w, 1, 3));
     QPointer<QLineEdit> edit = w->openEditor();
     QVERIFY(edit);
@@ -1732,7 +1735,7 @@ void TestDateien::readRefusedByAnotherProgram()
     const auto shown = [m] {
         QStringList names;
         for (int r = 0; r < m->rowCount(); ++r)
-            names << m->text(r, 3);
+            names << cellText(m, r, 3);
         return names;
     };
     if (road == u"sort") {
@@ -1820,6 +1823,140 @@ void TestDateien::readRefusedByAnotherProgram()
         QCOMPARE(shown(), before);
     }
     QCOMPARE(rec.shown.size(), 1);
+}
+
+void TestDateien::rowNotReadIsNotActedOn_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("pending"); // another program waits to commit past a reader, else holds it exclusively
+    // A click notes the row's numbers ("Einz. Export." proposes the file name
+    // of HRecNr): under the lock while the row's page waits for its retry,
+    // and right after the lock has ended, the retry still to come.
+    QTest::newRow("click, under the lock") << "click" << false;
+    QTest::newRow("click, right after the lock") << "click after" << false;
+    // A double-click on a row not read: one act, one message, no editor.
+    QTest::newRow("double-click, under the lock") << "double-click" << false;
+    QTest::newRow("double-click, under a pending lock") << "double-click" << true;
+    // What is typed is stored, whatever the retry reads meanwhile: an editor
+    // opened as the lock has just ended, and one open while its row is read
+    // again (its page dropped and refused under the lock).
+    QTest::newRow("typing, the lock ending before the double-click") << "type after" << false;
+    QTest::newRow("typing, the editor's row read again as the lock ends") << "type during" << false;
+}
+
+void TestDateien::rowNotReadIsNotActedOn()
+{
+    QFETCH(QString, road);
+    QFETCH(bool, pending);
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (11, 'Vorname11', "
+                                     "'Clara'), (12, 'Vorname12', 'Anna'), (13, 'Vorname13', 'Bernd')")));
+    Dateien* w = open();
+    QVERIFY(w);
+    SqlTableModel* m = w->model();
+    QCOMPARE(m->rowCount(), 3);
+    QWidget* viewport = w->list()->viewport();
+    // The numbers of a click made before any lock.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, cellCentre(w, 0, 3));
+    const qint64 recnr = w->recnr();
+    QCOMPARE(w->hrecnr(), 11);
+    // Row 1 (HRecNr 12, Anna), its VorName.
+    const int row = 1;
+    const qint64 id = m->id(row);
+    const QPoint at = cellCentre(w, row, 2);
+    const auto press = [&] {
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    };
+    // As the system sends a double-click: press, release, double-click, release.
+    const auto doubleClick = [&] {
+        press();
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    };
+    // What the act left for the event loop (the list's own message, paints).
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    const auto storedVorName = [id] { return rows(QStringLiteral("SELECT VorName FROM Horoskope WHERE ID = %1").arg(id)); };
+    OtherProgram other(db().fileName(), Datenbank::fileKey());
+    PendingWrite pendingWrite(db().fileName(), Datenbank::fileKey());
+    MessageSink::Recorder rec;
+    const QString told = notReadText(db().fileName());
+
+    QPointer<QLineEdit> edit;
+    if (road == u"type during") {
+        doubleClick();
+        edit = w->openEditor();
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QStringLiteral("Vorname12"));
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Zelle"));
+    }
+    QVERIFY(pending ? pendingWrite.take() : other.write());
+    m->dropPages();
+    if (road != u"double-click") {
+        // The rows' page cannot be read as the list paints it: shown empty,
+        // told once, read again by the retry.
+        QCOMPARE(cellText(m, row, 3), QString());
+        QTRY_COMPARE(rec.shown, QStringList {told});
+        QVERIFY(m->rowsUnread());
+    }
+    if (road != u"click" && road != u"double-click") {
+        other.letGo();
+        pendingWrite.letGo();
+    }
+    if (road.startsWith(u"click"))
+        press();
+    else if (road != u"type during")
+        doubleClick();
+    settle();
+
+    if (road.startsWith(u"type")) {
+        if (road == u"type after") {
+            // Opened with the value stored, read now.
+            edit = w->openEditor();
+            QVERIFY(edit);
+            QCOMPARE(edit->text(), QStringLiteral("Vorname12"));
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("Zelle"));
+        }
+        // The retry has read the rows; the typing stays.
+        QTRY_VERIFY(!m->rowsUnread());
+        QCOMPARE(cellText(m, row, 3), QStringLiteral("Anna"));
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QStringLiteral("Zelle"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_VERIFY(!w->openEditor());
+        QCOMPARE(storedVorName(), QStringList {QStringLiteral("Zelle")});
+        QCOMPARE(rec.shown, QStringList {told});
+        return;
+    }
+    if (road == u"double-click") {
+        // The user confirms what the double-click opened, if anything.
+        const bool opened = w->openEditor() != nullptr;
+        if (QLineEdit* open = w->openEditor())
+            QTest::keyClick(open, Qt::Key_Return);
+        settle();
+        // Told once; no editor opened, nothing written.
+        QCOMPARE(rec.shown, QStringList {told});
+        QVERIFY(!opened);
+        other.letGo();
+        pendingWrite.letGo();
+        QCOMPARE(storedVorName(), QStringList {QStringLiteral("Vorname12")});
+        return;
+    }
+    if (road == u"click") {
+        // Told, as the paint was; the numbers of the last row read stay.
+        QCOMPARE(rec.shown, (QStringList {told, told}));
+        QCOMPARE(w->recnr(), recnr);
+        QCOMPARE(w->hrecnr(), 11);
+    } else {
+        // Read at the click.
+        QCOMPARE(rec.shown, QStringList {told});
+        QCOMPARE(w->recnr(), id);
+        QCOMPARE(w->hrecnr(), 12);
+    }
 }
 
 QTEST_MAIN(TestDateien)

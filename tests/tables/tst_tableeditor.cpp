@@ -13,6 +13,7 @@
 #include "db/GlyphCodes.h"
 #include "db/SqlConnection.h"
 #include "db/SqlTableModel.h"
+#include "support/CellText.h"
 #include "tables/TableEditor.h"
 
 #include <QDir>
@@ -59,7 +60,7 @@ TableEditor::ExportRows listed(SqlConnection& db, const QString& table)
     for (int r = 0; r < model.rowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < model.columnCount(); ++c)
-            cells << model.text(r, c);
+            cells << cellText(model, r, c);
         out.rows << cells;
     }
     return out;
@@ -315,7 +316,7 @@ void TestTableEditor::listOrderIsTheRowOrder()
         QStringList got;
         for (int r = 0; r < model.rowCount(); ++r) {
             want << expected.value(r).value(0) + QLatin1Char(':') + expected.value(r).value(column);
-            got << QString::number(model.id(r)) + QLatin1Char(':') + model.text(r, column);
+            got << QString::number(model.id(r)) + QLatin1Char(':') + cellText(model, r, column);
         }
         QCOMPARE(got, want);
     }

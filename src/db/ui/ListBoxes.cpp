@@ -5,6 +5,7 @@
 #include "core/TextHelpers.h"
 #include "db/Datenbank.h"
 #include "db/SqlTableModel.h"
+#include "db/ui/CellEditorDelegate.h"
 
 #include <QCursor>
 #include <QHeaderView>
@@ -47,6 +48,17 @@ std::optional<std::pair<int, int>> cellAt(QTableView* list, const QPoint& pos)
     return std::make_pair(row, column);
 }
 
+// Whether the row's cells can be read now; told when not. An editor opens
+// only on a row read, with the values stored.
+bool rowRead(const SqlTableModel* model, int row)
+{
+    QString why;
+    if (model->cells(row, &why))
+        return true;
+    MessageSink::show(why, MessageSink::Kind::Error);
+    return false;
+}
+
 void openEditor(QTableView* list, const QModelIndex& cell)
 {
     list->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
@@ -61,6 +73,7 @@ SqlTableModel* listModel(QTableView* list)
         return model;
     auto* model = new SqlTableModel(list);
     list->setModel(model);
+    list->setItemDelegate(new CellEditorDelegate(list));
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     return model;
@@ -168,20 +181,29 @@ void EditListe(QTableView* list, int row)
         MessageSink::show(QStringLiteral("Zum Editieren die DatenZeile auswählen..."));
         return;
     }
+    if (!rowRead(model, row))
+        return;
     for (int c = 1; c < model->columnCount(); ++c)
         model->setCellEditable(row, c, true);
     if (model->columnCount() > 1)
         openEditor(list, model->index(row, 1));
 }
 
-void MakeCellEditableAt(QTableView* list, const QPoint& viewportPos)
+bool EditCell(QTableView* list, int row, int column)
+{
+    SqlTableModel* model = listModel(list);
+    const QModelIndex cell = model->index(row, column);
+    if (!cell.isValid() || !rowRead(model, row))
+        return false;
+    model->setCellEditable(row, column, true);
+    openEditor(list, cell);
+    return true;
+}
+
+bool MakeCellEditableAt(QTableView* list, const QPoint& viewportPos)
 {
     const auto cell = cellAt(list, viewportPos);
-    if (!cell)
-        return;
-    SqlTableModel* model = listModel(list);
-    model->setCellEditable(cell->first, cell->second, true);
-    openEditor(list, model->index(cell->first, cell->second));
+    return cell && EditCell(list, cell->first, cell->second);
 }
 
 void MakeCellNotEditableAt(QTableView* list, const QPoint& viewportPos)

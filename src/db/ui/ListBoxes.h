@@ -20,7 +20,8 @@ class SqlTableModel;
 namespace Datenbank {
 
 // The list's model; a list without one gets an SqlTableModel (owned by the
-// view) and shows whole rows, one selected at a time.
+// view) and shows whole rows, one selected at a time, its cell editors
+// keeping what the user types (CellEditorDelegate).
 SqlTableModel* listModel(QTableView* list);
 
 struct PopulateOptions {
@@ -66,14 +67,19 @@ void FieldNamesToHeaders(SqlConnection& db, QTableView* list, const QString& tab
 int LocateIDinListe(QTableView* list, qint64 id);
 
 // Opens the in-place editor on columns 1 .. last of the row; row -1 only tells
-// the user to choose a row.
+// the user to choose a row. An editor opens only on a row that can be read
+// now, with its values as stored; a row that cannot be read (another program
+// holds the file) is told and opens none, here and below.
 void EditListe(QTableView* list, int row);
+// The cell becomes editable and opens its editor; false when it did not.
+bool EditCell(QTableView* list, int row, int column);
 // The cell under the mouse (or at a point of the list's viewport) becomes
 // editable and opens its editor, or plain again; both remember the cell in
 // state().row_clicked / column_clicked.
 void MakeCellEditable(QTableView* list, QWidget* window = nullptr);
 void MakeCellNotEditable(QTableView* list, QWidget* window = nullptr);
-void MakeCellEditableAt(QTableView* list, const QPoint& viewportPos);
+// True when the cell's editor opened.
+bool MakeCellEditableAt(QTableView* list, const QPoint& viewportPos);
 void MakeCellNotEditableAt(QTableView* list, const QPoint& viewportPos);
 
 // Writes the edited cell back to the row of its ID in the list's table (for

@@ -17,6 +17,7 @@
 #include "db/HoroskopRecord.h"
 #include "db/ProgressReporter.h"
 #include "db/SqlTableModel.h"
+#include "db/ui/CellEditorDelegate.h"
 #include "db/ui/ListBoxes.h"
 #include "engine/AcClock.h"
 #include "tables/TableEditor.h"
@@ -203,9 +204,9 @@ private:
 };
 
 // The in-place editor: a line edit whose typing runs the table's live rules.
-class CellDelegate final : public QStyledItemDelegate {
+class CellDelegate final : public Datenbank::CellEditorDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using Datenbank::CellEditorDelegate::CellEditorDelegate;
     std::function<QString()> table;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
@@ -225,7 +226,7 @@ public:
             model->clearPreview();
         if (editor == m_editor)
             m_editor = nullptr;
-        QStyledItemDelegate::destroyEditor(editor, index);
+        Datenbank::CellEditorDelegate::destroyEditor(editor, index);
     }
 
     void applyLiveRule(QLineEdit* edit, const QModelIndex& cell) const
@@ -735,12 +736,26 @@ bool Dateien::eventFilter(QObject* watched, QEvent* event)
 
 void Dateien::cellClicked(int row)
 {
+    m_pressRefused = -1;
     if (row < 0)
         return;
-    m_recnr = model()->id(row);
-    if (TextHelpers::sameText(m_tableName, u"Horoskope"))
-        m_hrecnr = Datenbank::leadingNumber(model()->text(row, 1));
     m_lastListPos = row - LB1->verticalScrollBar()->value();
+    std::optional<qint64> hrecnr;
+    if (TextHelpers::sameText(m_tableName, u"Horoskope")) {
+        // A row that cannot be read is told and noted not: the numbers of
+        // the last row clicked stay.
+        QString why;
+        const std::optional<QStringList> cells = model()->cells(row, &why);
+        if (!cells) {
+            MessageSink::show(why, MessageSink::Kind::Error);
+            m_pressRefused = row;
+            return;
+        }
+        hrecnr = Datenbank::leadingNumber(cells->value(1));
+    }
+    m_recnr = model()->id(row);
+    if (hrecnr)
+        m_hrecnr = *hrecnr;
 }
 
 void Dateien::selectionChanged()
@@ -756,6 +771,9 @@ void Dateien::selectionChanged()
 
 void Dateien::doubleClickAt(const QPoint& viewportPos)
 {
+    // Its press found the row unreadable and said so: one message for the act.
+    if (const int refused = std::exchange(m_pressRefused, -1); refused >= 0 && refused == LB1->rowAt(viewportPos.y()))
+        return;
     const int column = LB1->columnAt(viewportPos.x());
     const int code = TableEditor::codeColumn(m_tableName);
     if (code >= 0 && column == code + 1) {
@@ -770,7 +788,9 @@ void Dateien::dropTextAt(const QPoint& viewportPos, const QString& text)
 {
     if (LB1->rowAt(viewportPos.y()) < 0 || LB1->columnAt(viewportPos.x()) < 0)
         return;
-    Datenbank::MakeCellEditableAt(LB1, viewportPos);
+    // Into the cell's own editor only (not one still open on another cell).
+    if (!Datenbank::MakeCellEditableAt(LB1, viewportPos))
+        return;
     if (QLineEdit* edit = openEditor()) {
         edit->setText(text);
         static_cast<CellDelegate*>(LB1->itemDelegate())->applyLiveRule(edit, LB1->currentIndex());
@@ -802,11 +822,8 @@ void Dateien::BtnInsert_Action()
     updateCount();
     if (m->rowCount() == 0)
         return;
-    m->setCellEditable(0, sort, true);
-    const QModelIndex cell = m->index(0, sort);
     LB1->selectRow(0);
-    LB1->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
-    LB1->edit(cell);
+    Datenbank::EditCell(LB1, 0, sort);
 }
 
 void Dateien::BBPl_Action(int index)

@@ -139,6 +139,9 @@ private:
     qint64 m_recnr = 0;
     qint64 m_hrecnr = 0;
     int m_lastListPos = 0;
+    // The row of the last press, when it could not be read (told then): the
+    // double-click that press began says nothing more.
+    int m_pressRefused = -1;
     bool m_opening = true;
     int m_working = 0;
     bool m_closedWhileWorking = false;
