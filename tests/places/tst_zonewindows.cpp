@@ -61,6 +61,8 @@ private slots:
     void headingSortNotReadWhole();
     void clickOnRowNotRead_data();
     void clickOnRowNotRead();
+    void changeOnRowNotRead_data();
+    void changeOnRowNotRead();
 
 private:
     GebDaten* openGebDaten(const QString& zone);
@@ -610,6 +612,77 @@ void TestZoneWindows::clickOnRowNotRead()
         QVERIFY(rec.shown.isEmpty());
         QCOMPARE(state(), taken);
     }
+}
+
+void TestZoneWindows::changeOnRowNotRead_data()
+{
+    QTest::addColumn<bool>("opened"); // the editor opened before the lock
+    // "Ändern" while the chosen place's row waits for its retry: told, no
+    // editor, the button as before.
+    QTest::newRow("Ändern under the lock") << false;
+    // The editor open while its row is refused and read again by the retry:
+    // what was typed stays and is stored.
+    QTest::newRow("typing while the row is read again") << true;
+}
+
+void TestZoneWindows::changeOnRowNotRead()
+{
+    QFETCH(bool, opened);
+    GebDaten* gd = openGebDaten(QStringLiteral("MEZ -1"));
+    QVERIFY(gd);
+    OrteFenster* places = openPlaces(gd);
+    QVERIFY(places);
+    SqlTableModel* model = places->model();
+    QTableView* list = places->OrteListe();
+    const int row = rowOf(model, 1, QStringLiteral("Aachen"));
+    QVERIFY(row >= 0);
+    clickRow(list, row);
+    const qint64 id = model->id(row);
+    const auto nameBack = qScopeGuard([this, id] {
+        m_db.exec(QStringLiteral("UPDATE Orte SET OrtName = 'Aachen' WHERE ID = %1").arg(id));
+    });
+    const auto editor = [list]() -> QLineEdit* {
+        for (QLineEdit* e : list->viewport()->findChildren<QLineEdit*>()) {
+            if (e->isVisible())
+                return e;
+        }
+        return nullptr;
+    };
+    QPointer<QLineEdit> edit;
+    if (opened) {
+        QTest::mouseClick(places->BtnOrtChange(), Qt::LeftButton);
+        QTRY_VERIFY(editor());
+        edit = editor();
+        QCOMPARE(edit->text(), QStringLiteral("Aachen"));
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Zelle"));
+    }
+    OtherProgram other(m_db.fileName(), Datenbank::fileKey());
+    QVERIFY(other.write());
+    model->dropPages();
+    MessageSink::Recorder rec;
+    QCOMPARE(cellText(model, row, 1), QString());
+    QTRY_COMPARE(rec.shown, QStringList {notReadText(m_db.fileName())});
+    QVERIFY(model->rowsUnread());
+    if (!opened) {
+        QTest::mouseClick(places->BtnOrtChange(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(rec.shown, (QStringList {notReadText(m_db.fileName()), notReadText(m_db.fileName())}));
+        QVERIFY(!editor());
+        QVERIFY(!places->BtnOrtChange()->isChecked());
+        other.letGo();
+        QTRY_VERIFY(!model->rowsUnread());
+        QCOMPARE(cellText(model, row, 1), QStringLiteral("Aachen"));
+        return;
+    }
+    other.letGo();
+    // The retry reads the row again; the editor keeps what was typed.
+    QTRY_VERIFY(!model->rowsUnread());
+    QVERIFY(edit);
+    QCOMPARE(edit->text(), QStringLiteral("Zelle"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_VERIFY(!edit || !edit->isVisible());
+    QCOMPARE(scalar(m_db, QStringLiteral("SELECT OrtName FROM Orte WHERE ID = %1").arg(id)), QStringLiteral("Zelle"));
 }
 
 QTEST_MAIN(TestZoneWindows)

@@ -1177,7 +1177,7 @@ void TestDateien::lockedDatabaseIsTold()
     QTRY_VERIFY(!w->listing());
     QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 1"));
     QCOMPARE(w->popup()->currentText(), QStringLiteral("Horoskope"));
-    QCOMPARE(w->model()->text(0, 2), QStringLiteral("Anna"));
+    QCOMPARE(cellText(w->model(), 0, 2), QStringLiteral("Anna"));
     QCOMPARE(rec.shown.filter(QStringLiteral("Datenbank")).size(), 1);
 }
 

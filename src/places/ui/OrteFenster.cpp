@@ -10,6 +10,7 @@
 #include "core/ui/LinkingLabel.h"
 #include "core/ui/MenuRegistry.h"
 #include "db/SqlTableModel.h"
+#include "db/ui/CellEditorDelegate.h"
 #include "db/ui/ListBoxes.h"
 #include "places/PlaceLookup.h"
 #include "places/PlaceNameOrder.h"
@@ -69,14 +70,14 @@ void setText(QLineEdit* field, const QString& text)
 
 // The editor of a cell in change mode: a text the place cannot be stored with
 // is not written; the editor opens again on the cell with that text.
-class PlaceCellDelegate : public QStyledItemDelegate {
+class PlaceCellDelegate : public Datenbank::CellEditorDelegate {
 public:
     // A message when the text is refused.
     using Check = std::function<std::optional<QString>(int column, const QString& text)>;
     using Refused = std::function<void(const QString& message)>;
 
     PlaceCellDelegate(QTableView* list, Check check, Refused refused)
-        : QStyledItemDelegate(list)
+        : Datenbank::CellEditorDelegate(list)
         , m_list(list)
         , m_check(std::move(check))
         , m_refused(std::move(refused))
@@ -85,6 +86,9 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
+        // Filled as it opens; what is typed afterwards stays.
+        if (!opening(editor))
+            return;
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (line && m_pending.isValid() && m_pending == index) {
             line->setText(m_pendingText);
@@ -564,10 +568,13 @@ void OrteFenster::BtnOrtChange_Action()
             MessageSink::show(QStringLiteral("Zum Editieren erst eine DatenZeile auswählen..."));
             return;
         }
+        // The editor opens on the row as stored now; a row that cannot be
+        // read (told) opens none, and the window stays as it was.
+        if (!Datenbank::EditCell(m_OrteListe, row, kFirstEditColumn)) {
+            m_BtnOrtChange->setChecked(false);
+            return;
+        }
         setEditableRow(row, true);
-        const QModelIndex name = model()->index(row, kFirstEditColumn);
-        m_OrteListe->selectionModel()->setCurrentIndex(name, QItemSelectionModel::NoUpdate);
-        m_OrteListe->edit(name);
         m_BtnOrtOk->setEnabled(false);
         return;
     }
