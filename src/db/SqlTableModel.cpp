@@ -1124,38 +1124,57 @@ std::optional<QStringList> SqlTableModel::cells(int row, QString* why) const
     return page->rows.at(row % kPageRows);
 }
 
-std::optional<QList<QStringList>> SqlTableModel::readRows(const QList<int>& rows, QString* why) const
+SqlTableModel::RowReading SqlTableModel::rowReading(const std::optional<QList<int>>& rows) const
 {
-    QList<QStringList> out;
-    out.reserve(rows.size());
-    if (!m_byId) {
-        for (const int r : rows) {
-            if (r >= 0 && r < m_order.size())
-                out << m_cells.at(m_order[size_t(r)]);
+    RowReading reading;
+    reading.m_listed = listed();
+    reading.m_order = m_order;
+    reading.m_rows = rows;
+    return reading;
+}
+
+bool SqlTableModel::RowReading::read(
+    SqlConnection& db, const std::function<bool(const QStringList& cells)>& row, const std::atomic<bool>& stop) const
+{
+    const qsizetype count = size();
+    // The slot of the i-th row to read; -1 for a row no longer listed.
+    const auto slotOf = [&](qsizetype i) {
+        const qsizetype r = m_rows ? m_rows->at(i) : i;
+        return r >= 0 && r < m_order.size() ? m_order[r] : -1;
+    };
+    const auto stopped = [&stop] { return stop.load(std::memory_order_relaxed); };
+    if (!m_listed.byId) {
+        for (qsizetype i = 0; i < count; ++i) {
+            if (stopped())
+                return false;
+            if (const int slot = slotOf(i); slot >= 0 && !row(m_listed.cells.at(slot)))
+                return false;
         }
-        return out;
+        return true;
     }
-    SqlConnection& db = connection();
+    if (!db.isOpen())
+        return false;
     std::vector<qint64> ids;
-    for (qsizetype from = 0; from < rows.size(); from += kPageRows) {
+    for (qsizetype from = 0; from < count; from += kPageRows) {
+        if (m_listed.pause)
+            m_listed.pause();
+        if (stopped())
+            return false;
         ids.clear();
-        for (qsizetype i = from; i < std::min<qsizetype>(from + kPageRows, rows.size()); ++i) {
-            if (const int r = rows.at(i); r >= 0 && r < m_order.size())
-                ids.push_back(m_ids[size_t(m_order[size_t(r)])]);
+        for (qsizetype i = from; i < std::min<qsizetype>(from + kPageRows, count); ++i) {
+            if (const int slot = slotOf(i); slot >= 0)
+                ids.push_back(m_listed.ids[slot]);
         }
         const std::optional<QHash<qint64, QStringList>> byId
-            = db.isOpen() ? readById(db, m_storedTable, m_headings.at(0), ids) : std::nullopt;
-        if (!byId) {
-            if (why)
-                *why = Module1::readFailureText(db);
-            return std::nullopt;
-        }
+            = readById(db, m_listed.storedTable, m_listed.headings.at(0), ids);
+        if (!byId)
+            return false;
         for (const qint64 id : ids) {
-            if (const auto found = byId->constFind(id); found != byId->constEnd())
-                out << *found;
+            if (const auto found = byId->constFind(id); found != byId->constEnd() && !row(*found))
+                return false;
         }
     }
-    return out;
+    return true;
 }
 
 QString SqlTableModel::text(int row, int column) const

@@ -10,6 +10,11 @@
 #include "db/ReadAside.h"
 #include "db/SqlConnection.h"
 
+#include <QThread>
+#include <QTimer>
+
+#include <limits>
+
 namespace TableEditor {
 
 namespace {
@@ -59,6 +64,14 @@ DbSchema::Name tableToChange(SqlConnection& db, const QString& table)
     const DbSchema::Name t = editableTable(db, table);
     if (t.notRead())
         Module1::DisplayDatabaseError(db, true);
+    return t;
+}
+
+DbSchema::Name tableToRead(SqlConnection& db, const QString& table)
+{
+    const DbSchema::Name t = editableTable(db, table);
+    if (t.notRead())
+        MessageSink::show(Module1::readFailureText(db), MessageSink::Kind::Error);
     return t;
 }
 
@@ -326,35 +339,32 @@ bool tidyTable(SqlConnection& db, const QString& table, Datenbank::Renumbering* 
     return t && Datenbank::DBVacuum(db, *t, renumbered);
 }
 
-std::optional<QString> exportRefusal(const ExportRows& rows)
+std::optional<QString> exportRefusal(const QString& table, const QStringList& headings, const QStringList& cells)
 {
-    const bool horoskope = isTable(rows.table, u"Horoskope");
-    for (const QStringList& row : rows.rows) {
-        for (int c = 1; c < row.size(); ++c) {
-            const QString& cell = row.at(c);
-            const QString name = rows.headings.value(c);
-            const bool comment = horoskope && TextHelpers::sameText(name, u"Kommentar");
-            const bool tab = cell.contains(QLatin1Char('\t'));
-            const bool lineBreak = cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r'));
-            if (tab || (lineBreak && !comment) || (comment && cell.contains(kPilcrow))) {
-                return QStringLiteral("Export nicht möglich: Tabelle %1, ID %2, Spalte %3 enthält einen Tabulator "
-                                      "oder Zeilenumbruch.")
-                    .arg(rows.table, row.value(0), name);
-            }
+    const bool horoskope = isTable(table, u"Horoskope");
+    for (int c = 1; c < cells.size(); ++c) {
+        const QString& cell = cells.at(c);
+        const QString name = headings.value(c);
+        const bool comment = horoskope && TextHelpers::sameText(name, u"Kommentar");
+        const bool tab = cell.contains(QLatin1Char('\t'));
+        const bool lineBreak = cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r'));
+        if (tab || (lineBreak && !comment) || (comment && cell.contains(kPilcrow))) {
+            return QStringLiteral("Export nicht möglich: Tabelle %1, ID %2, Spalte %3 enthält einen Tabulator "
+                                  "oder Zeilenumbruch.")
+                .arg(table, cells.value(0), name);
         }
     }
     return std::nullopt;
 }
 
-QString exportLine(const ExportRows& rows, int row, bool tabAfterEveryField)
+QString exportLine(const QString& table, const QStringList& headings, const QStringList& cells, bool tabAfterEveryField)
 {
-    const QStringList& cells = rows.rows.at(row);
-    const int columns = int(std::max(rows.headings.size(), cells.size()));
-    const bool horoskope = isTable(rows.table, u"Horoskope");
+    const int columns = int(std::max(headings.size(), cells.size()));
+    const bool horoskope = isTable(table, u"Horoskope");
     QStringList fields;
     for (int c = 1; c < columns; ++c) {
         // Field 34 closes a record whose comment may span lines.
-        if (horoskope && TextHelpers::sameText(rows.headings.value(c), u"dummy"))
+        if (horoskope && TextHelpers::sameText(headings.value(c), u"dummy"))
             fields << QString(kPilcrow);
         else
             fields << cells.value(c);
@@ -365,32 +375,87 @@ QString exportLine(const ExportRows& rows, int row, bool tabAfterEveryField)
     return line;
 }
 
-bool exportToFile(const QString& path, const ExportRows& rows, bool tabAfterEveryField, ExportProgress* progress)
+bool exportToFile(
+    SqlConnection& db, const QString& path, const ExportRows& rows, bool tabAfterEveryField, ExportProgress* progress)
 {
-    if (isProtectedTable(rows.table))
-        return false;
-    if (const auto refusal = exportRefusal(rows)) {
-        MessageSink::show(*refusal, MessageSink::Kind::Warning);
+    if (isProtectedTable(rows.table)) {
+        if (progress)
+            progress->ended();
         return false;
     }
-    const WholeFile::Result written = WholeFile::write(path, [&](WholeFile::Sink& sink) {
-        QByteArray block;
-        for (int i = 0; i < rows.rows.size(); ++i) {
-            block += exportLine(rows, i, tabAfterEveryField).toUtf8();
-            block += '\n';
-            if (block.size() >= (1 << 20)) {
-                if (!sink.write(block))
-                    return false;
-                block.clear();
-            }
-            if (progress)
-                progress->row(i);
-        }
-        return sink.write(block);
+    // Rows written so far, told to the caller's thread by a timer while the
+    // work runs aside, directly when it runs here.
+    std::atomic<qint64> written {0};
+    QThread* const caller = QThread::currentThread();
+    QTimer tell;
+    tell.setInterval(40);
+    std::atomic<bool> aside {false};
+    QObject::connect(&tell, &QTimer::timeout, [&] {
+        if (const qint64 n = written.load(); aside && n > 0)
+            progress->row(int(n - 1));
     });
-    if (!written) {
+    if (progress)
+        tell.start();
+    QString refusal;
+    QString notRead;
+    WholeFile::Result result;
+    SqlStop stop;
+    const bool ended = ReadAside::run(
+        db, rows.table,
+        [&](SqlConnection& reader, const std::atomic<bool>& stopped) {
+            aside = QThread::currentThread() != caller;
+            result = WholeFile::write(path, [&](WholeFile::Sink& sink) {
+                QByteArray block;
+                const bool read = rows.rows.read(
+                    reader,
+                    [&](const QStringList& cells) {
+                        if (auto refused = exportRefusal(rows.table, rows.headings, cells)) {
+                            refusal = std::move(*refused);
+                            return false;
+                        }
+                        block += exportLine(rows.table, rows.headings, cells, tabAfterEveryField).toUtf8();
+                        block += '\n';
+                        if (block.size() >= (1 << 20)) {
+                            if (!sink.write(block))
+                                return false;
+                            block.clear();
+                        }
+                        const qint64 n = written.fetch_add(1) + 1;
+                        if (progress && !aside)
+                            progress->row(int(n - 1));
+                        return true;
+                    },
+                    stopped);
+                if (!read) {
+                    if (refusal.isEmpty() && !stopped && reader.isOpen())
+                        notRead = Module1::readFailureText(reader);
+                    return sink.fail(QString());
+                }
+                return sink.write(block);
+            });
+        },
+        stop, ReadAside::Options {false, rows.rows.readsFile(), std::numeric_limits<int>::max()});
+    tell.stop();
+    if (progress) {
+        if (const qint64 n = written.load(); n > 0)
+            progress->row(int(n - 1));
+        progress->ended();
+    }
+    if (!ended)
+        return false;
+    if (!refusal.isEmpty()) {
+        MessageSink::show(refusal, MessageSink::Kind::Warning);
+        return false;
+    }
+    if (!notRead.isEmpty()) {
+        MessageSink::show(notRead, MessageSink::Kind::Error);
+        return false;
+    }
+    if (!result) {
+        if (result.reason.isEmpty())
+            return false;
         MessageSink::show(QStringLiteral("Das Textfile kann nicht erstellt werden: ") + path + QStringLiteral("\n\n")
-                + written.reason,
+                + result.reason,
             MessageSink::Kind::Error);
         return false;
     }
