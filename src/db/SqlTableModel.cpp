@@ -1154,23 +1154,64 @@ bool SqlTableModel::RowReading::read(
     }
     if (!db.isOpen())
         return false;
-    std::vector<qint64> ids;
+    // A block whose IDs lie close together (a list in the order of its IDs,
+    // or of a column that follows them) is read as one range of IDs, the
+    // table's pages in turn; any other by its IDs. Each statement is made
+    // once.
+    const QString table = DbSchema::quoteIdentifier(m_listed.storedTable);
+    const QString id = DbSchema::quoteIdentifier(m_listed.headings.at(0));
+    SqlStatement range = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 BETWEEN ? AND ?").arg(table, id));
+    SqlStatement byIds = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)")
+                                        .arg(table, id, QStringList(kPageRows, QStringLiteral("?")).join(u',')));
+    // The block's IDs with their places in it, sorted by ID, and the cells
+    // read for each place.
+    std::vector<std::pair<qint64, int>> places;
+    std::vector<QStringList> cells;
     for (qsizetype from = 0; from < count; from += kPageRows) {
         if (m_listed.pause)
             m_listed.pause();
         if (stopped())
             return false;
-        ids.clear();
+        places.clear();
         for (qsizetype i = from; i < std::min<qsizetype>(from + kPageRows, count); ++i) {
             if (const int slot = slotOf(i); slot >= 0)
-                ids.push_back(m_listed.ids[slot]);
+                places.emplace_back(m_listed.ids[slot], int(places.size()));
         }
-        const std::optional<QHash<qint64, QStringList>> byId
-            = readById(db, m_listed.storedTable, m_listed.headings.at(0), ids);
-        if (!byId)
+        if (places.empty())
+            continue;
+        cells.assign(places.size(), QStringList());
+        std::vector<bool> found(places.size(), false);
+        std::sort(places.begin(), places.end());
+        const qint64 first = places.front().first;
+        const qint64 last = places.back().first;
+        const bool close = last - first < 2 * qint64(places.size());
+        SqlStatement& st = close ? range : byIds;
+        bool ok = st.reset();
+        if (close) {
+            ok = ok && st.bind(1, first) && st.bind(2, last);
+        } else {
+            for (int k = 0; ok && k < kPageRows; ++k)
+                ok = size_t(k) < places.size() ? st.bind(k + 1, places[size_t(k)].first) : st.bindNull(k + 1);
+        }
+        while (ok && st.next()) {
+            const qint64 rowId = st.int64(0);
+            const auto at = std::lower_bound(places.begin(), places.end(), std::make_pair(rowId, -1));
+            if (at == places.end() || at->first != rowId)
+                continue;
+            QStringList& out = cells[size_t(at->second)];
+            out.reserve(st.columnCount());
+            for (int j = 0; j < st.columnCount(); ++j)
+                out << st.text(j);
+            found[size_t(at->second)] = true;
+        }
+        if (!ok || st.lastStep() == SqlStatement::Step::Error) {
+            // The other statement goes first: the failed one, made an end of
+            // last, leaves its error with the connection.
+            (close ? byIds : range) = SqlStatement();
             return false;
-        for (const qint64 id : ids) {
-            if (const auto found = byId->constFind(id); found != byId->constEnd() && !row(*found))
+        }
+        for (size_t k = 0; k < cells.size(); ++k) {
+            if (found[k] && !row(cells[k]))
                 return false;
         }
     }

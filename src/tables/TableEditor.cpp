@@ -339,40 +339,70 @@ bool tidyTable(SqlConnection& db, const QString& table, Datenbank::Renumbering* 
     return t && Datenbank::DBVacuum(db, *t, renumbered);
 }
 
-std::optional<QString> exportRefusal(const QString& table, const QStringList& headings, const QStringList& cells)
-{
-    const bool horoskope = isTable(table, u"Horoskope");
-    for (int c = 1; c < cells.size(); ++c) {
-        const QString& cell = cells.at(c);
-        const QString name = headings.value(c);
-        const bool comment = horoskope && TextHelpers::sameText(name, u"Kommentar");
-        const bool tab = cell.contains(QLatin1Char('\t'));
-        const bool lineBreak = cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r'));
-        if (tab || (lineBreak && !comment) || (comment && cell.contains(kPilcrow))) {
-            return QStringLiteral("Export nicht möglich: Tabelle %1, ID %2, Spalte %3 enthält einen Tabulator "
-                                  "oder Zeilenumbruch.")
-                .arg(table, cells.value(0), name);
+namespace {
+
+// The lines of an export: one record's cells from column 1 on, TAB between
+// them (and after the last in the Exportieren form), "¶" as a Horoskope
+// record's dummy field, which closes a record whose comment may span lines.
+class ExportForm {
+public:
+    ExportForm(const QString& table, const QStringList& headings, bool tabAfterEveryField)
+        : m_table(table)
+        , m_headings(headings)
+        , m_tabAfterEveryField(tabAfterEveryField)
+    {
+        if (isTable(table, u"Horoskope")) {
+            for (int c = 1; c < headings.size(); ++c) {
+                if (TextHelpers::sameText(headings.at(c), u"Kommentar"))
+                    m_comment = c;
+                else if (TextHelpers::sameText(headings.at(c), u"dummy"))
+                    m_dummy = c;
+            }
         }
     }
-    return std::nullopt;
-}
 
-QString exportLine(const QString& table, const QStringList& headings, const QStringList& cells, bool tabAfterEveryField)
-{
-    const int columns = int(std::max(headings.size(), cells.size()));
-    const bool horoskope = isTable(table, u"Horoskope");
-    QStringList fields;
-    for (int c = 1; c < columns; ++c) {
-        // Field 34 closes a record whose comment may span lines.
-        if (horoskope && TextHelpers::sameText(headings.value(c), u"dummy"))
-            fields << QString(kPilcrow);
-        else
-            fields << cells.value(c);
+    // Appends the record's line and its line end to `out`, in UTF-8; false,
+    // with the refusal in `refusal`, when it would not read back the same: a
+    // TAB or line break in a cell (a line break is allowed in the comment),
+    // or a TAB or "¶" in the comment.
+    bool append(const QStringList& cells, QByteArray& out, QString& refusal)
+    {
+        const int columns = int(std::max(m_headings.size(), cells.size()));
+        m_line.clear();
+        for (int c = 1; c < columns; ++c) {
+            if (c > 1)
+                m_line += QLatin1Char('\t');
+            const QString cell = cells.value(c);
+            for (const QChar ch : cell) {
+                const bool lineBreak = ch == u'\n' || ch == u'\r';
+                if (ch == u'\t' || (lineBreak && c != m_comment) || (ch == kPilcrow && c == m_comment)) {
+                    refusal = QStringLiteral("Export nicht möglich: Tabelle %1, ID %2, Spalte %3 enthält einen "
+                                             "Tabulator oder Zeilenumbruch.")
+                                  .arg(m_table, cells.value(0), m_headings.value(c));
+                    return false;
+                }
+            }
+            if (c == m_dummy)
+                m_line += kPilcrow;
+            else
+                m_line += cell;
+        }
+        if (m_tabAfterEveryField && columns > 1)
+            m_line += QLatin1Char('\t');
+        out += m_line.toUtf8();
+        out += '\n';
+        return true;
     }
-    QString line = fields.join(QLatin1Char('\t'));
-    if (tabAfterEveryField && !fields.isEmpty())
-        line += QLatin1Char('\t');
-    return line;
+
+private:
+    QString m_table;
+    QStringList m_headings;
+    bool m_tabAfterEveryField;
+    int m_comment = -1;
+    int m_dummy = -1;
+    QString m_line;
+};
+
 }
 
 bool exportToFile(
@@ -405,16 +435,13 @@ bool exportToFile(
         [&](SqlConnection& reader, const std::atomic<bool>& stopped) {
             aside = QThread::currentThread() != caller;
             result = WholeFile::write(path, [&](WholeFile::Sink& sink) {
+                ExportForm form(rows.table, rows.headings, tabAfterEveryField);
                 QByteArray block;
                 const bool read = rows.rows.read(
                     reader,
                     [&](const QStringList& cells) {
-                        if (auto refused = exportRefusal(rows.table, rows.headings, cells)) {
-                            refusal = std::move(*refused);
+                        if (!form.append(cells, block, refusal))
                             return false;
-                        }
-                        block += exportLine(rows.table, rows.headings, cells, tabAfterEveryField).toUtf8();
-                        block += '\n';
                         if (block.size() >= (1 << 20)) {
                             if (!sink.write(block))
                                 return false;

@@ -113,13 +113,6 @@ struct ExportRows {
     QStringList headings; // column names, "ID" first
     SqlTableModel::RowReading rows;
 };
-// The refusal text when a row cannot be written so that it reads back the
-// same: a TAB or line break in a cell (a line break is allowed in
-// Horoskope.Kommentar), or a TAB or "¶" in that comment.
-std::optional<QString> exportRefusal(const QString& table, const QStringList& headings, const QStringList& cells);
-// One record's line (without its line end).
-QString exportLine(const QString& table, const QStringList& headings, const QStringList& cells, bool tabAfterEveryField);
-
 // What the export tells its caller, on the caller's thread.
 class ExportProgress {
 public:
@@ -132,7 +125,9 @@ public:
 // Writes the rows into the file as they are read, a block at a time over a
 // connection of its own to db's file (ReadAside) while the windows paint;
 // the file replaces one there only once every row is written. Refuses a
-// protected table. A row that would not read back the same (exportRefusal),
+// protected table. A row that would not read back the same (a TAB or line
+// break in a cell, where Horoskope.Kommentar may hold line breaks but no TAB
+// or "¶"),
 // rows that could not be read (another program's lock: Module1's read
 // failure) and a file that could not be written ("Das Textfile kann nicht
 // erstellt werden: " + path) are told once; false then, and no file, an

@@ -1810,18 +1810,24 @@ void TestDateien::exportWritesAsItReads_data()
 {
     QTest::addColumn<bool>("all"); // "Exportieren", else "Einz. Export." of all rows but two
     QTest::addColumn<QString>("fault"); // at the second block read: none, "other", "pending" or a "refused" row
-    QTest::newRow("Exportieren, sorted by NachName") << true << "";
-    QTest::newRow("Einz. Export. of many rows") << false << "";
-    QTest::newRow("Exportieren, another program's lock at the second block") << true << "other";
-    QTest::newRow("Exportieren, another program's pending write at the second block") << true << "pending";
-    QTest::newRow("Einz. Export., another program's lock at the second block") << false << "other";
-    QTest::newRow("Exportieren, a row of the second block refused") << true << "refused";
+    QTest::addColumn<QString>("sortedBy"); // the list's column on screen
+    QTest::newRow("Exportieren, sorted by NachName") << true << "" << "NachName";
+    QTest::newRow("Exportieren, sorted by HRecNr") << true << "" << "HRecNr";
+    QTest::newRow("Einz. Export. of many rows") << false << "" << "NachName";
+    QTest::newRow("Exportieren, another program's lock at the second block") << true << "other" << "NachName";
+    QTest::newRow("Exportieren, another program's lock at the second block, by HRecNr")
+        << true << "other" << "HRecNr";
+    QTest::newRow("Exportieren, another program's pending write at the second block")
+        << true << "pending" << "NachName";
+    QTest::newRow("Einz. Export., another program's lock at the second block") << false << "other" << "NachName";
+    QTest::newRow("Exportieren, a row of the second block refused") << true << "refused" << "NachName";
 }
 
 void TestDateien::exportWritesAsItReads()
 {
     QFETCH(bool, all);
     QFETCH(QString, fault);
+    QFETCH(QString, sortedBy);
     // More rows than one block; the names N000 .. N147 in another order than
     // the IDs; row 5 with a comment of several lines; half the rows without
     // the record end mark, which the export writes all the same.
@@ -1841,9 +1847,12 @@ void TestDateien::exportWritesAsItReads()
     Dateien* w = open();
     QVERIFY(w);
     SqlTableModel* m = w->model();
-    clickHeading(w->list(), 3);
-    QTRY_VERIFY(!w->listing());
-    QCOMPARE(m->text(0, 3), QStringLiteral("N000"));
+    // Listed by HRecNr; sorted by NachName on a click.
+    if (sortedBy == u"NachName") {
+        clickHeading(w->list(), 3);
+        QTRY_VERIFY(!w->listing());
+    }
+    QCOMPARE(m->text(0, 3), sortedBy == u"NachName" ? QStringLiteral("N000") : QStringLiteral("N053"));
     // The rows exported: every one, or all but two chosen after a click on
     // one of them.
     QList<int> chosen;
@@ -1863,7 +1872,7 @@ void TestDateien::exportWritesAsItReads()
     const QStringList columns = *DbSchema::columnNames(db(), QStringLiteral("Horoskope"));
     QByteArray expected;
     {
-        SqlStatement st = db().prepare(QStringLiteral("SELECT * FROM Horoskope ORDER BY NachName"));
+        SqlStatement st = db().prepare(QStringLiteral("SELECT * FROM Horoskope ORDER BY %1").arg(sortedBy));
         for (int r = 0; st.next(); ++r) {
             if (!chosen.contains(r))
                 continue;
