@@ -1134,7 +1134,7 @@ SqlTableModel::RowReading SqlTableModel::rowReading(const std::optional<QList<in
 }
 
 bool SqlTableModel::RowReading::read(
-    SqlConnection& db, const std::function<bool(const QStringList& cells)>& row, const std::atomic<bool>& stop) const
+    SqlConnection& db, const std::function<bool(const Cells& cells)>& row, const std::atomic<bool>& stop) const
 {
     const qsizetype count = size();
     // The slot of the i-th row to read; -1 for a row no longer listed.
@@ -1143,11 +1143,32 @@ bool SqlTableModel::RowReading::read(
         return r >= 0 && r < m_order.size() ? m_order[r] : -1;
     };
     const auto stopped = [&stop] { return stop.load(std::memory_order_relaxed); };
+    // The cells of a block of rows, one after the other: their bytes, where
+    // each cell ends, and where each row's cells begin (-1: not read).
+    QByteArray bytes;
+    std::vector<int> ends;
+    const auto hand = [&](int first, int cellCount) {
+        Cells cells;
+        cells.m_bytes = bytes.constData();
+        cells.m_ends = ends.data();
+        cells.m_first = first;
+        cells.m_count = cellCount;
+        return row(cells);
+    };
     if (!m_listed.byId) {
         for (qsizetype i = 0; i < count; ++i) {
             if (stopped())
                 return false;
-            if (const int slot = slotOf(i); slot >= 0 && !row(m_listed.cells.at(slot)))
+            const int slot = slotOf(i);
+            if (slot < 0)
+                continue;
+            bytes.clear();
+            ends.clear();
+            for (const QString& cell : m_listed.cells.at(slot)) {
+                bytes += cell.toUtf8();
+                ends.push_back(int(bytes.size()));
+            }
+            if (!hand(0, int(ends.size())))
                 return false;
         }
         return true;
@@ -1163,10 +1184,11 @@ bool SqlTableModel::RowReading::read(
     SqlStatement range = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 BETWEEN ? AND ?").arg(table, id));
     SqlStatement byIds = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)")
                                         .arg(table, id, QStringList(kPageRows, QStringLiteral("?")).join(u',')));
-    // The block's IDs with their places in it, sorted by ID, and the cells
-    // read for each place.
+    // The block's IDs with their places in it, sorted by ID, and the first
+    // cell of each place's row (-1: not read).
     std::vector<std::pair<qint64, int>> places;
-    std::vector<QStringList> cells;
+    std::vector<int> firstCell;
+    int cellCount = 0;
     for (qsizetype from = 0; from < count; from += kPageRows) {
         if (m_listed.pause)
             m_listed.pause();
@@ -1179,8 +1201,9 @@ bool SqlTableModel::RowReading::read(
         }
         if (places.empty())
             continue;
-        cells.assign(places.size(), QStringList());
-        std::vector<bool> found(places.size(), false);
+        firstCell.assign(places.size(), -1);
+        bytes.clear();
+        ends.clear();
         std::sort(places.begin(), places.end());
         const qint64 first = places.front().first;
         const qint64 last = places.back().first;
@@ -1198,11 +1221,12 @@ bool SqlTableModel::RowReading::read(
             const auto at = std::lower_bound(places.begin(), places.end(), std::make_pair(rowId, -1));
             if (at == places.end() || at->first != rowId)
                 continue;
-            QStringList& out = cells[size_t(at->second)];
-            out.reserve(st.columnCount());
-            for (int j = 0; j < st.columnCount(); ++j)
-                out << st.text(j);
-            found[size_t(at->second)] = true;
+            firstCell[size_t(at->second)] = int(ends.size());
+            cellCount = st.columnCount();
+            for (int j = 0; j < cellCount; ++j) {
+                bytes += st.utf8(j);
+                ends.push_back(int(bytes.size()));
+            }
         }
         if (!ok || st.lastStep() == SqlStatement::Step::Error) {
             // The other statement goes first: the failed one, made an end of
@@ -1210,8 +1234,8 @@ bool SqlTableModel::RowReading::read(
             (close ? byIds : range) = SqlStatement();
             return false;
         }
-        for (size_t k = 0; k < cells.size(); ++k) {
-            if (found[k] && !row(cells[k]))
+        for (const int cell : firstCell) {
+            if (cell >= 0 && !hand(cell, cellCount))
                 return false;
         }
     }

@@ -403,6 +403,29 @@ private:
 // meanwhile.
 class SqlTableModel::RowReading {
 public:
+    // One row's cells as read, column 0 the ID: the text stored, in UTF-8
+    // (as SQLite gives a cell as text), valid during the call it is handed to.
+    class Cells {
+    public:
+        int size() const { return m_count; }
+        // Empty past the last column.
+        QByteArrayView utf8(int column) const
+        {
+            if (column < 0 || column >= m_count)
+                return {};
+            const int from = m_first > 0 || column > 0 ? m_ends[m_first + column - 1] : 0;
+            return QByteArrayView(m_bytes + from, m_ends[m_first + column] - from);
+        }
+        QString text(int column) const { return QString::fromUtf8(utf8(column)); }
+
+    private:
+        friend class RowReading;
+        const char* m_bytes = nullptr;
+        const int* m_ends = nullptr;
+        int m_first = 0;
+        int m_count = 0;
+    };
+
     // The rows to read.
     qsizetype size() const { return m_rows ? m_rows->size() : m_order.size(); }
     // Whether reading needs the file (rows listed by reference).
@@ -412,8 +435,7 @@ public:
     // pause before each block); rows no longer stored are left out. False
     // when a block could not be read (the connection's error tells why), or
     // when row() returned false or `stop` was set.
-    bool read(SqlConnection& db, const std::function<bool(const QStringList& cells)>& row,
-        const std::atomic<bool>& stop) const;
+    bool read(SqlConnection& db, const std::function<bool(const Cells& cells)>& row, const std::atomic<bool>& stop) const;
 
 private:
     friend class SqlTableModel;

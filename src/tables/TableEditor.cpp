@@ -365,31 +365,38 @@ public:
     // with the refusal in `refusal`, when it would not read back the same: a
     // TAB or line break in a cell (a line break is allowed in the comment),
     // or a TAB or "¶" in the comment.
-    bool append(const QStringList& cells, QByteArray& out, QString& refusal)
+    bool append(const SqlTableModel::RowReading::Cells& cells, QByteArray& out, QString& refusal) const
     {
-        const int columns = int(std::max(m_headings.size(), cells.size()));
-        m_line.clear();
+        const int columns = int(std::max<qsizetype>(m_headings.size(), cells.size()));
         for (int c = 1; c < columns; ++c) {
             if (c > 1)
-                m_line += QLatin1Char('\t');
-            const QString cell = cells.value(c);
-            for (const QChar ch : cell) {
-                const bool lineBreak = ch == u'\n' || ch == u'\r';
-                if (ch == u'\t' || (lineBreak && c != m_comment) || (ch == kPilcrow && c == m_comment)) {
+                out += '\t';
+            const QByteArrayView cell = cells.utf8(c);
+            bool plain = true;
+            for (qsizetype i = 0; i < cell.size(); ++i) {
+                const uchar b = uchar(cell[i]);
+                if (b >= 0x80)
+                    plain = false;
+                const bool lineBreak = b == '\n' || b == '\r';
+                // "¶" is C2 B6 in UTF-8.
+                const bool mark = b == 0xC2 && i + 1 < cell.size() && uchar(cell[i + 1]) == 0xB6;
+                if (b == '\t' || (lineBreak && c != m_comment) || (mark && c == m_comment)) {
                     refusal = QStringLiteral("Export nicht möglich: Tabelle %1, ID %2, Spalte %3 enthält einen "
                                              "Tabulator oder Zeilenumbruch.")
-                                  .arg(m_table, cells.value(0), m_headings.value(c));
+                                  .arg(m_table, cells.text(0), m_headings.value(c));
                     return false;
                 }
             }
             if (c == m_dummy)
-                m_line += kPilcrow;
+                out += "\xC2\xB6";
+            else if (plain || (cell.isValidUtf8() && !cell.contains(QByteArrayView("\xEF\xBB\xBF"))))
+                out += cell;
             else
-                m_line += cell;
+                // Bytes that are no UTF-8 go out as the text read from them.
+                out += QString::fromUtf8(cell).toUtf8();
         }
         if (m_tabAfterEveryField && columns > 1)
-            m_line += QLatin1Char('\t');
-        out += m_line.toUtf8();
+            out += '\t';
         out += '\n';
         return true;
     }
@@ -400,7 +407,6 @@ private:
     bool m_tabAfterEveryField;
     int m_comment = -1;
     int m_dummy = -1;
-    QString m_line;
 };
 
 }
@@ -439,7 +445,7 @@ bool exportToFile(
                 QByteArray block;
                 const bool read = rows.rows.read(
                     reader,
-                    [&](const QStringList& cells) {
+                    [&](const SqlTableModel::RowReading::Cells& cells) {
                         if (!form.append(cells, block, refusal))
                             return false;
                         if (block.size() >= (1 << 20)) {

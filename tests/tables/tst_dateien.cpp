@@ -1838,6 +1838,10 @@ void TestDateien::exportWritesAsItReads()
                        "10) || char(10) || 'Zeile 3' ELSE 'Kommentar ' || i END, CASE WHEN i % 2 = 0 THEN '\u00b6' "
                        "ELSE '' END, 8 FROM k")
             .arg(count)));
+    // Bytes that are no UTF-8, and a byte order mark: written as the text
+    // read from them.
+    QVERIFY(db().exec(QStringLiteral("UPDATE Horoskope SET VorName = CAST(X'566FFF72' AS TEXT) WHERE HRecNr = 7")));
+    QVERIFY(db().exec(QStringLiteral("UPDATE Horoskope SET OrtName = CAST(X'EFBBBF4F7274' AS TEXT) WHERE HRecNr = 9")));
     const int refusedAt = count - 8;
     if (fault == u"refused") {
         QVERIFY(db().exec(QStringLiteral("UPDATE Horoskope SET Quelle = 'Buch' || char(9) || 'Seite 3' WHERE NachName "

@@ -63,8 +63,11 @@ QList<QStringList> cellsOf(SqlConnection& db, const TableEditor::ExportRows& row
     const std::atomic<bool> never {false};
     rows.rows.read(
         db,
-        [&](const QStringList& cells) {
-            out << cells;
+        [&](const SqlTableModel::RowReading::Cells& cells) {
+            QStringList texts;
+            for (int c = 0; c < cells.size(); ++c)
+                texts << cells.text(c);
+            out << texts;
             return true;
         },
         never);
