@@ -15,6 +15,8 @@
 
 #include <limits>
 
+#include <malloc.h>
+
 namespace TableEditor {
 
 namespace {
@@ -437,7 +439,7 @@ bool exportToFile(
     WholeFile::Result result;
     SqlStop stop;
     const bool ended = ReadAside::run(
-        db, rows.table,
+        db, QStringLiteral("Die Tabelle %1 wird exportiert.").arg(rows.table),
         [&](SqlConnection& reader, const std::atomic<bool>& stopped) {
             aside = QThread::currentThread() != caller;
             result = WholeFile::write(path, [&](WholeFile::Sink& sink) {
@@ -469,6 +471,8 @@ bool exportToFile(
         },
         stop, ReadAside::Options {false, rows.rows.readsFile(), std::numeric_limits<int>::max()});
     tell.stop();
+    // What the work took from the heap of its thread goes back to the system.
+    malloc_trim(0);
     if (progress) {
         if (const qint64 n = written.load(); n > 0)
             progress->row(int(n - 1));
