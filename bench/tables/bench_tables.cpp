@@ -14,7 +14,12 @@
 // memory during the tidy step and after it (goals at a million charts: 350
 // and 300 MB), a late "Abbruch" of "Aufräumen" with the longest span in which
 // work was under way and no window showed (goal: at most a second), and last
-// "Alle löschen!" with its longest stall (goal: none over a second). A round whose
+// "Alle löschen!" with its longest stall (goal: none over a second). Before the
+// tidy steps, "Exportieren" of Horoskope against the shell writing the same
+// columns tab-separated into a file (goal: at most 1.5 times), with the
+// process's peak resident memory during the export against its memory before
+// (goal: at most 1.1 times) and the export's longest stall (goal: none over a
+// second). A round whose
 // act failed, a refill never seen or a missing shell leaves its figure not
 // measured, and the bench then fails (BenchVerdict.h).
 
@@ -25,6 +30,7 @@
 #include "core/ChartState.h"
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
+#include "db/DbSchema.h"
 #include "db/SqlTableModel.h"
 #include "db/ui/ProgressAnzeige1.h"
 #include "support/StallMeter.h"
@@ -32,6 +38,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -51,6 +58,10 @@ constexpr int kImported = 10000;
 constexpr double kTidyPeakGoalMb = 350;
 constexpr double kAfterTidyGoalMb = 300;
 constexpr double kNoWindowGoalMs = 1000;
+// The export against the shell's SELECT into a file, and its peak memory
+// against the memory before it.
+constexpr double kExportGoal = 1.5;
+constexpr double kExportMemoryGoal = 1.1;
 
 void waitUntil(const std::function<bool()>& done)
 {
@@ -233,6 +244,87 @@ BenchVerdict::Figure measureLateAbbruch(AppContext& ctx, const BenchVerdict::Fig
     return longest;
 }
 
+// "Exportieren" of Horoskope beside the shell writing the same columns,
+// tab-separated, into a file: the rounds' times, and for each of ours the
+// peak resident memory during the export against the memory before it and
+// the longest stall of the window's loop.
+struct ExportFigures {
+    std::vector<BenchVerdict::Round> rounds;
+    std::vector<BenchVerdict::Figure> memoryRatios;
+    std::vector<BenchVerdict::Figure> stalls;
+};
+
+ExportFigures measureExport(AppContext& ctx, const QString& dir, const QString& file, int runs)
+{
+    ExportFigures figures;
+    const QString ours = QDir(dir).filePath(QStringLiteral("Horoskope.txt"));
+    const QString theirs = QDir(dir).filePath(QStringLiteral("shell.txt"));
+    ctx.dialogs.saveFile = [ours](QWidget*, const FileChoice&) { return ours; };
+    // Every column but the ID, in the table's order.
+    QStringList columns = *DbSchema::columnNames(Datenbank::DuvirOV(), QStringLiteral("Horoskope"));
+    if (!columns.isEmpty())
+        columns.removeFirst();
+    const QByteArray shellScript = ".mode tabs\n.headers off\n.once " + QFile::encodeName(theirs) + "\nSELECT "
+        + columns.join(QStringLiteral(", ")).toUtf8() + " FROM Horoskope;";
+    Dateien* w = openEditor(ctx);
+    const auto ourSide = [&] {
+        QFile::remove(ours);
+        paint(w);
+        const BenchVerdict::Figure before = BenchSupport::residentMb();
+        auto peak = std::make_unique<ResidentPeak>();
+        StallMeter stalls;
+        stalls.start();
+        QElapsedTimer t;
+        t.start();
+        w->BtnExport_Action();
+        const qint64 ms = t.elapsed();
+        const double stall = stalls.stop();
+        const BenchVerdict::Figure most = peak->stop();
+        const BenchVerdict::Figure after = BenchSupport::residentMb();
+        const qint64 size = QFileInfo(ours).size();
+        std::printf("  ours: %lld ms, %lld bytes, resident %s MB before, peak %s MB, %s MB after, longest stall %.0f "
+                    "ms\n",
+            static_cast<long long>(ms), static_cast<long long>(size), BenchSupport::figureText(before).constData(),
+            BenchSupport::figureText(most).constData(), BenchSupport::figureText(after).constData(), stall);
+        std::fflush(stdout);
+        const bool written = size > 0;
+        figures.memoryRatios.push_back(
+            written && before && most ? BenchVerdict::Figure(*most / *before) : BenchVerdict::Figure());
+        figures.stalls.push_back(written ? BenchVerdict::Figure(stall) : BenchVerdict::Figure());
+        QFile::remove(ours);
+        return written ? ms : qint64(-1);
+    };
+    const auto theirSide = [&] {
+        QFile::remove(theirs);
+        const qint64 ms = BenchSupport::shellMs(file, kKey, shellScript);
+        std::printf("  shell: %lld ms, %lld bytes\n", static_cast<long long>(ms),
+            static_cast<long long>(QFileInfo(theirs).size()));
+        std::fflush(stdout);
+        QFile::remove(theirs);
+        return ms;
+    };
+    figures.rounds = BenchSupport::compare("Exportieren Horoskope", runs, ourSide, theirSide).rounds;
+    closeEditor(w);
+    return figures;
+}
+
+void checkExport(BenchVerdict::Verdict& verdict, const ExportFigures& figures)
+{
+    verdict.checkRatio("Exportieren / shell SELECT into a file", figures.rounds, kExportGoal);
+    std::vector<double> ratios;
+    bool measured = !figures.memoryRatios.empty();
+    for (const BenchVerdict::Figure& r : figures.memoryRatios) {
+        if (r)
+            ratios.push_back(*r);
+        else
+            measured = false;
+    }
+    verdict.check("Exportieren, peak memory / memory before",
+        measured ? BenchVerdict::median(ratios) : BenchVerdict::Figure(), kExportMemoryGoal);
+    verdict.check("Exportieren, worst stall", BenchSupport::printStalls("Exportieren", figures.stalls), kStallGoalMs,
+        " ms");
+}
+
 // "Alle löschen!" on Horoskope: its time and the longest stall of the
 // window's loop. Empties the table: the last measurement.
 BenchVerdict::Figure measureDeleteAll(AppContext& ctx)
@@ -318,6 +410,8 @@ int main(int argc, char** argv)
         [&] { return shellMs("SELECT * FROM Horoskope;"); });
     verdict.checkRatio("open on Horoskope / shell SELECT *", opening.rounds, kOpenGoal);
     verdict.check("open, worst stall", BenchSupport::printStalls("open", openStalls), kStallGoalMs, " ms");
+
+    checkExport(verdict, measureExport(ctx, dir.path(), file, runs));
 
     // "Löschen!" of the record in the middle, against the shell compacting
     // the same file.

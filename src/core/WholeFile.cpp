@@ -57,10 +57,10 @@ QStringView withoutCompanion(QStringView name)
     return QStringView();
 }
 
-// The temporary path for `target` (native, absolute).
-QByteArray temporaryPath(const QByteArray& target)
+// The temporary paths for `target` (native, absolute) without their random
+// letters: the folder, "." and the file's name (cut to fit), the tag.
+QByteArray temporaryPrefix(const QByteArray& target)
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = target.left(slash + 1);
     QByteArray kept = target.mid(slash + 1);
@@ -72,7 +72,14 @@ QByteArray temporaryPath(const QByteArray& target)
             --cut;
         kept.truncate(cut);
     }
-    QByteArray name = folder + '.' + kept + kTemporaryTag;
+    return folder + '.' + kept + kTemporaryTag;
+}
+
+// A fresh temporary path for `target` (native, absolute).
+QByteArray temporaryPath(const QByteArray& target)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray name = temporaryPrefix(target);
     for (int i = 0; i < kRandomLetters; ++i)
         name += kLetters[QRandomGenerator::global()->bounded(int(sizeof(kLetters) - 1))];
     return name;
@@ -130,6 +137,50 @@ QByteArray writtenPath(const QString& path)
     }
     errno = ELOOP;
     return QByteArray();
+}
+
+}
+
+namespace {
+
+// Removes from `dir` the files of own temporary names that `chosen` takes
+// (given the name without a companion's ending) and no running write holds.
+int removeOwnLeftovers(const QDir& dir, const std::function<bool(QStringView name)>& chosen)
+{
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    int removed = 0;
+    // A file of SQLite beside a temporary copy goes once that copy is gone.
+    QStringList companions;
+    for (const QString& name : names) {
+        if (!isOwnTemporaryName(name))
+            continue;
+        if (const QStringView main = withoutCompanion(name); !main.isEmpty()) {
+            if (chosen(main))
+                companions << name;
+            continue;
+        }
+        if (!chosen(name))
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        // Only a regular file no running write holds, still under this name.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::lstat(path.constData(), &named) == 0 && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev
+            && ::unlink(path.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    for (const QString& name : companions) {
+        const QFileInfo info(dir.filePath(name));
+        if (!dir.exists(withoutCompanion(name).toString()) && info.isFile() && !info.isSymLink()
+            && QFile::remove(info.filePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 }
@@ -214,6 +265,17 @@ Result WriteAccess::writeAt(const QString& path, AtName atName, const std::funct
     // takes only files nobody holds for leftovers.
     (void)::flock(fd, LOCK_EX | LOCK_NB);
     noteUnderWay(temporary);
+    // What earlier writes of this file left behind when they were cut short
+    // (the program killed, the machine off) goes now: nothing of the
+    // program's own stays beside a file the user chose.
+    {
+        const qsizetype slash = temporary.lastIndexOf('/');
+        const QString prefix = QFile::decodeName(temporaryPrefix(native).mid(slash + 1));
+        const QString own = QFile::decodeName(temporary.mid(slash + 1));
+        removeOwnLeftovers(QDir(QFile::decodeName(temporary.left(slash + 1))), [&](QStringView name) {
+            return name != own && name.size() == prefix.size() + kRandomLetters && name.startsWith(prefix);
+        });
+    }
     // The new file keeps the old one's group where the system lets the user
     // give it (EPERM otherwise), then its permissions (a change of group may
     // clear the set-group bit; the mode of a new file follows the umask). A
@@ -363,38 +425,7 @@ WriteCall setWriteCall(WriteCall call)
 
 int removeLeftovers(const QString& folder)
 {
-    const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    int removed = 0;
-    // A file of SQLite beside a temporary copy goes once that copy is gone.
-    QStringList companions;
-    for (const QString& name : names) {
-        if (!isOwnTemporaryName(name))
-            continue;
-        if (!withoutCompanion(name).isEmpty()) {
-            companions << name;
-            continue;
-        }
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat opened {};
-        struct stat named {};
-        // Only a regular file no running write holds, still under this name.
-        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-            && ::lstat(path.constData(), &named) == 0 && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev
-            && ::unlink(path.constData()) == 0)
-            ++removed;
-        ::close(fd);
-    }
-    for (const QString& name : companions) {
-        const QFileInfo info(dir.filePath(name));
-        if (!dir.exists(withoutCompanion(name).toString()) && info.isFile() && !info.isSymLink()
-            && QFile::remove(info.filePath()))
-            ++removed;
-    }
-    return removed;
+    return removeOwnLeftovers(QDir(folder), [](QStringView) { return true; });
 }
 
 void removeTemporariesUnderWay()

@@ -8,7 +8,10 @@
 // written at the end of the link, also when no file is there yet; the link
 // stays. On any failure the old file stays byte for byte, the temporary file
 // is removed and the result says in German what failed ("Der Datenträger ist
-// voll." for a full disk or quota).
+// voll." for a full disk or quota). A write also removes the temporary files
+// that earlier writes of the same file left behind when they were cut short
+// (the program killed, the machine off) and that no running write holds, so
+// nothing of the program's own stays beside a file the user chose.
 //
 // Every writer of a whole file in the program (texts, preferences, AAF files,
 // table exports, pictures, print files, database backups) goes through here.

@@ -55,7 +55,7 @@ bool run(SqlConnection& db, const QString& info, const Work& work, SqlStop& stop
             work(aside, stop.flag());
             stop.leave();
         },
-        [&stop] { stop.stop(); });
+        [&stop] { stop.stop(); }, options.showAfterMs);
     if (!finished || stop.stopped())
         return false;
     if (!opened) {

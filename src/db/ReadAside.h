@@ -12,6 +12,7 @@
 //             [&](SqlConnection& reader, const std::atomic<bool>& stopped) { ... }, stop))
 //         ... // "Abbruch" or stop.stop()
 
+#include "core/LongWork.h"
 #include "db/SqlConnection.h"
 
 #include <QString>
@@ -32,6 +33,10 @@ struct Options {
     // The work reads no database (it sorts rows read before, say): it goes
     // aside even for a database in memory, handed a connection not open.
     bool needsConnection = true;
+    // How long the work runs before the window with "Abbruch" shows. Work
+    // that shows a progress window of its own passes the largest int: it
+    // then ends early only at the quit (or through `stop`).
+    int showAfterMs = LongWork::kShowAfterMs;
 };
 
 // Runs `work` aside as above and returns once it has ended: false when it was

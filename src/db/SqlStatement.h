@@ -46,6 +46,8 @@ public:
     bool isNull(int column) const;
     QVariant value(int column) const;
     QString text(int column) const;
+    // The same as SQLite gives it, UTF-8; valid until the next step.
+    QByteArrayView utf8(int column) const;
     qint64 int64(int column) const;
     double real(int column) const;
 

@@ -1178,38 +1178,122 @@ std::optional<QStringList> SqlTableModel::cells(int row, QString* why) const
     return page->rows.at(row % kPageRows);
 }
 
-std::optional<QList<QStringList>> SqlTableModel::readRows(const QList<int>& rows, QString* why) const
+SqlTableModel::RowReading SqlTableModel::rowReading(const std::optional<QList<int>>& rows) const
 {
-    QList<QStringList> out;
-    out.reserve(rows.size());
-    if (!m_byId) {
-        for (const int r : rows) {
-            if (r >= 0 && r < m_order.size())
-                out << m_cells.at(m_order[size_t(r)]);
+    RowReading reading;
+    reading.m_listed = listed();
+    reading.m_order = m_order;
+    reading.m_rows = rows;
+    return reading;
+}
+
+bool SqlTableModel::RowReading::read(
+    SqlConnection& db, const std::function<bool(const Cells& cells)>& row, const std::atomic<bool>& stop) const
+{
+    const qsizetype count = size();
+    // The slot of the i-th row to read; -1 for a row no longer listed.
+    const auto slotOf = [&](qsizetype i) {
+        const qsizetype r = m_rows ? m_rows->at(i) : i;
+        return r >= 0 && r < m_order.size() ? m_order[r] : -1;
+    };
+    const auto stopped = [&stop] { return stop.load(std::memory_order_relaxed); };
+    // The cells of a block of rows, one after the other: their bytes, where
+    // each cell ends, and where each row's cells begin (-1: not read).
+    QByteArray bytes;
+    std::vector<int> ends;
+    const auto hand = [&](int first, int cellCount) {
+        Cells cells;
+        cells.m_bytes = bytes.constData();
+        cells.m_ends = ends.data();
+        cells.m_first = first;
+        cells.m_count = cellCount;
+        return row(cells);
+    };
+    if (!m_listed.byId) {
+        for (qsizetype i = 0; i < count; ++i) {
+            if (stopped())
+                return false;
+            const int slot = slotOf(i);
+            if (slot < 0)
+                continue;
+            bytes.clear();
+            ends.clear();
+            for (const QString& cell : m_listed.cells.at(slot)) {
+                bytes += cell.toUtf8();
+                ends.push_back(int(bytes.size()));
+            }
+            if (!hand(0, int(ends.size())))
+                return false;
         }
-        return out;
+        return true;
     }
-    SqlConnection& db = connection();
-    std::vector<qint64> ids;
-    for (qsizetype from = 0; from < rows.size(); from += kPageRows) {
-        ids.clear();
-        for (qsizetype i = from; i < std::min<qsizetype>(from + kPageRows, rows.size()); ++i) {
-            if (const int r = rows.at(i); r >= 0 && r < m_order.size())
-                ids.push_back(m_ids[size_t(m_order[size_t(r)])]);
+    if (!db.isOpen())
+        return false;
+    // A block whose IDs lie close together (a list in the order of its IDs,
+    // or of a column that follows them) is read as one range of IDs, the
+    // table's pages in turn; any other by its IDs. Each statement is made
+    // once.
+    const QString table = DbSchema::quoteIdentifier(m_listed.storedTable);
+    const QString id = DbSchema::quoteIdentifier(m_listed.headings.at(0));
+    SqlStatement range = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 BETWEEN ? AND ?").arg(table, id));
+    SqlStatement byIds = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)")
+                                        .arg(table, id, QStringList(kPageRows, QStringLiteral("?")).join(u',')));
+    // The block's IDs with their places in it, sorted by ID, and the first
+    // cell of each place's row (-1: not read).
+    std::vector<std::pair<qint64, int>> places;
+    std::vector<int> firstCell;
+    int cellCount = 0;
+    for (qsizetype from = 0; from < count; from += kPageRows) {
+        if (m_listed.pause)
+            m_listed.pause();
+        if (stopped())
+            return false;
+        places.clear();
+        for (qsizetype i = from; i < std::min<qsizetype>(from + kPageRows, count); ++i) {
+            if (const int slot = slotOf(i); slot >= 0)
+                places.emplace_back(m_listed.ids[slot], int(places.size()));
         }
-        const std::optional<QHash<qint64, QStringList>> byId
-            = db.isOpen() ? readById(db, m_storedTable, m_headings.at(0), ids) : std::nullopt;
-        if (!byId) {
-            if (why)
-                *why = Module1::readFailureText(db);
-            return std::nullopt;
+        if (places.empty())
+            continue;
+        firstCell.assign(places.size(), -1);
+        bytes.clear();
+        ends.clear();
+        std::sort(places.begin(), places.end());
+        const qint64 first = places.front().first;
+        const qint64 last = places.back().first;
+        const bool close = last - first < 2 * qint64(places.size());
+        SqlStatement& st = close ? range : byIds;
+        bool ok = st.reset();
+        if (close) {
+            ok = ok && st.bind(1, first) && st.bind(2, last);
+        } else {
+            for (int k = 0; ok && k < kPageRows; ++k)
+                ok = size_t(k) < places.size() ? st.bind(k + 1, places[size_t(k)].first) : st.bindNull(k + 1);
         }
-        for (const qint64 id : ids) {
-            if (const auto found = byId->constFind(id); found != byId->constEnd())
-                out << *found;
+        while (ok && st.next()) {
+            const qint64 rowId = st.int64(0);
+            const auto at = std::lower_bound(places.begin(), places.end(), std::make_pair(rowId, -1));
+            if (at == places.end() || at->first != rowId)
+                continue;
+            firstCell[size_t(at->second)] = int(ends.size());
+            cellCount = st.columnCount();
+            for (int j = 0; j < cellCount; ++j) {
+                bytes += st.utf8(j);
+                ends.push_back(int(bytes.size()));
+            }
+        }
+        if (!ok || st.lastStep() == SqlStatement::Step::Error) {
+            // The other statement goes first: the failed one, made an end of
+            // last, leaves its error with the connection.
+            (close ? byIds : range) = SqlStatement();
+            return false;
+        }
+        for (const int cell : firstCell) {
+            if (cell >= 0 && !hand(cell, cellCount))
+                return false;
         }
     }
-    return out;
+    return true;
 }
 
 QString SqlTableModel::text(int row, int column) const

@@ -123,8 +123,8 @@ public:
     bool readsAside() const { return m_readsAside; }
     // True while a select() or sort() waits for its work aside.
     bool reading() const { return !m_jobs.isEmpty(); }
-    // Called on the reading's thread before each block of rows a select()
-    // or sort() reads from the file (tests hold a reading there).
+    // Called on the reading's thread before each block of rows a select(),
+    // sort() or RowReading reads from the file (tests hold a reading there).
     void setReadPause(std::function<void()> pause) { m_readPause = std::move(pause); }
     // Cuts short every select() and sort() working aside, and a refresh()
     // (the window closes).
@@ -205,10 +205,11 @@ public:
     // and tells the user (an act refused: one message for it); without it the
     // model tells the user, once, as it tells rows on screen not read.
     std::optional<QStringList> cells(int row, QString* why = nullptr) const;
-    // The cells of these rows as they are stored now, in this order, without
-    // keeping them; rows no longer stored are left out. Nothing when not all
-    // could be read, `why` then telling why.
-    std::optional<QList<QStringList>> readRows(const QList<int>& rows, QString* why = nullptr) const;
+    class RowReading;
+    // The listed rows `rows` (display rows, in this order), or every row in
+    // list order when none are given, to be read as they are stored: see
+    // RowReading.
+    RowReading rowReading(const std::optional<QList<int>>& rows = std::nullopt) const;
     // Whether cells of rows shown could not be read and are being read again.
     bool rowsUnread() const { return !m_unreadPages.isEmpty(); }
     // Every row's cell in `column` with its row index, rows in no particular
@@ -411,4 +412,52 @@ private:
     std::shared_ptr<Refresh> m_refresh;
     bool m_refreshAgain = false;
     QList<std::shared_ptr<Refresh>> m_refreshThreads;
+};
+
+// Listed rows as they were when it was made, read again from the file a
+// block at a time (an export writing each block as it is read): it holds no
+// cells, only a copy of the list's IDs and order that costs nothing while the
+// model keeps them, and may be read on any thread however the model changes
+// meanwhile.
+class SqlTableModel::RowReading {
+public:
+    // One row's cells as read, column 0 the ID: the text stored, in UTF-8
+    // (as SQLite gives a cell as text), valid during the call it is handed to.
+    class Cells {
+    public:
+        int size() const { return m_count; }
+        // Empty past the last column.
+        QByteArrayView utf8(int column) const
+        {
+            if (column < 0 || column >= m_count)
+                return {};
+            const int from = m_first > 0 || column > 0 ? m_ends[m_first + column - 1] : 0;
+            return QByteArrayView(m_bytes + from, m_ends[m_first + column] - from);
+        }
+        QString text(int column) const { return QString::fromUtf8(utf8(column)); }
+
+    private:
+        friend class RowReading;
+        const char* m_bytes = nullptr;
+        const int* m_ends = nullptr;
+        int m_first = 0;
+        int m_count = 0;
+    };
+
+    // The rows to read.
+    qsizetype size() const { return m_rows ? m_rows->size() : m_order.size(); }
+    // Whether reading needs the file (rows listed by reference).
+    bool readsFile() const { return m_listed.byId; }
+    // Calls row() with the cells of each row (column 0 the ID) as stored now,
+    // in order, reading kPageRows rows at a time over `db` (the model's read
+    // pause before each block); rows no longer stored are left out. False
+    // when a block could not be read (the connection's error tells why), or
+    // when row() returned false or `stop` was set.
+    bool read(SqlConnection& db, const std::function<bool(const Cells& cells)>& row, const std::atomic<bool>& stop) const;
+
+private:
+    friend class SqlTableModel;
+    Listed m_listed;
+    PagedArray<int> m_order;
+    std::optional<QList<int>> m_rows;
 };

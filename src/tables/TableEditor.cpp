@@ -10,6 +10,13 @@
 #include "db/ReadAside.h"
 #include "db/SqlConnection.h"
 
+#include <QThread>
+#include <QTimer>
+
+#include <limits>
+
+#include <malloc.h>
+
 namespace TableEditor {
 
 namespace {
@@ -59,6 +66,14 @@ DbSchema::Name tableToChange(SqlConnection& db, const QString& table)
     const DbSchema::Name t = editableTable(db, table);
     if (t.notRead())
         Module1::DisplayDatabaseError(db, true);
+    return t;
+}
+
+DbSchema::Name tableToRead(SqlConnection& db, const QString& table)
+{
+    const DbSchema::Name t = editableTable(db, table);
+    if (t.notRead())
+        MessageSink::show(Module1::readFailureText(db), MessageSink::Kind::Error);
     return t;
 }
 
@@ -326,71 +341,158 @@ bool tidyTable(SqlConnection& db, const QString& table, Datenbank::Renumbering* 
     return t && Datenbank::DBVacuum(db, *t, renumbered);
 }
 
-std::optional<QString> exportRefusal(const ExportRows& rows)
-{
-    const bool horoskope = isTable(rows.table, u"Horoskope");
-    for (const QStringList& row : rows.rows) {
-        for (int c = 1; c < row.size(); ++c) {
-            const QString& cell = row.at(c);
-            const QString name = rows.headings.value(c);
-            const bool comment = horoskope && TextHelpers::sameText(name, u"Kommentar");
-            const bool tab = cell.contains(QLatin1Char('\t'));
-            const bool lineBreak = cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r'));
-            if (tab || (lineBreak && !comment) || (comment && cell.contains(kPilcrow))) {
-                return QStringLiteral("Export nicht möglich: Tabelle %1, ID %2, Spalte %3 enthält einen Tabulator "
-                                      "oder Zeilenumbruch.")
-                    .arg(rows.table, row.value(0), name);
+namespace {
+
+// The lines of an export: one record's cells from column 1 on, TAB between
+// them (and after the last in the Exportieren form), "¶" as a Horoskope
+// record's dummy field, which closes a record whose comment may span lines.
+class ExportForm {
+public:
+    ExportForm(const QString& table, const QStringList& headings, bool tabAfterEveryField)
+        : m_table(table)
+        , m_headings(headings)
+        , m_tabAfterEveryField(tabAfterEveryField)
+    {
+        if (isTable(table, u"Horoskope")) {
+            for (int c = 1; c < headings.size(); ++c) {
+                if (TextHelpers::sameText(headings.at(c), u"Kommentar"))
+                    m_comment = c;
+                else if (TextHelpers::sameText(headings.at(c), u"dummy"))
+                    m_dummy = c;
             }
         }
     }
-    return std::nullopt;
-}
 
-QString exportLine(const ExportRows& rows, int row, bool tabAfterEveryField)
-{
-    const QStringList& cells = rows.rows.at(row);
-    const int columns = int(std::max(rows.headings.size(), cells.size()));
-    const bool horoskope = isTable(rows.table, u"Horoskope");
-    QStringList fields;
-    for (int c = 1; c < columns; ++c) {
-        // Field 34 closes a record whose comment may span lines.
-        if (horoskope && TextHelpers::sameText(rows.headings.value(c), u"dummy"))
-            fields << QString(kPilcrow);
-        else
-            fields << cells.value(c);
-    }
-    QString line = fields.join(QLatin1Char('\t'));
-    if (tabAfterEveryField && !fields.isEmpty())
-        line += QLatin1Char('\t');
-    return line;
-}
-
-bool exportToFile(const QString& path, const ExportRows& rows, bool tabAfterEveryField, ExportProgress* progress)
-{
-    if (isProtectedTable(rows.table))
-        return false;
-    if (const auto refusal = exportRefusal(rows)) {
-        MessageSink::show(*refusal, MessageSink::Kind::Warning);
-        return false;
-    }
-    const WholeFile::Result written = WholeFile::write(path, [&](WholeFile::Sink& sink) {
-        QByteArray block;
-        for (int i = 0; i < rows.rows.size(); ++i) {
-            block += exportLine(rows, i, tabAfterEveryField).toUtf8();
-            block += '\n';
-            if (block.size() >= (1 << 20)) {
-                if (!sink.write(block))
+    // Appends the record's line and its line end to `out`, in UTF-8; false,
+    // with the refusal in `refusal`, when it would not read back the same: a
+    // TAB or line break in a cell (a line break is allowed in the comment),
+    // or a TAB or "¶" in the comment.
+    bool append(const SqlTableModel::RowReading::Cells& cells, QByteArray& out, QString& refusal) const
+    {
+        const int columns = int(std::max<qsizetype>(m_headings.size(), cells.size()));
+        for (int c = 1; c < columns; ++c) {
+            if (c > 1)
+                out += '\t';
+            const QByteArrayView cell = cells.utf8(c);
+            bool plain = true;
+            for (qsizetype i = 0; i < cell.size(); ++i) {
+                const uchar b = uchar(cell[i]);
+                if (b >= 0x80)
+                    plain = false;
+                const bool lineBreak = b == '\n' || b == '\r';
+                // "¶" is C2 B6 in UTF-8.
+                const bool mark = b == 0xC2 && i + 1 < cell.size() && uchar(cell[i + 1]) == 0xB6;
+                if (b == '\t' || (lineBreak && c != m_comment) || (mark && c == m_comment)) {
+                    refusal = QStringLiteral("Export nicht möglich: Tabelle %1, ID %2, Spalte %3 enthält einen "
+                                             "Tabulator oder Zeilenumbruch.")
+                                  .arg(m_table, cells.text(0), m_headings.value(c));
                     return false;
-                block.clear();
+                }
             }
-            if (progress)
-                progress->row(i);
+            if (c == m_dummy)
+                out += "\xC2\xB6";
+            else if (plain || (cell.isValidUtf8() && !cell.contains(QByteArrayView("\xEF\xBB\xBF"))))
+                out += cell;
+            else
+                // Bytes that are no UTF-8 go out as the text read from them.
+                out += QString::fromUtf8(cell).toUtf8();
         }
-        return sink.write(block);
+        if (m_tabAfterEveryField && columns > 1)
+            out += '\t';
+        out += '\n';
+        return true;
+    }
+
+private:
+    QString m_table;
+    QStringList m_headings;
+    bool m_tabAfterEveryField;
+    int m_comment = -1;
+    int m_dummy = -1;
+};
+
+}
+
+bool exportToFile(
+    SqlConnection& db, const QString& path, const ExportRows& rows, bool tabAfterEveryField, ExportProgress* progress)
+{
+    if (isProtectedTable(rows.table)) {
+        if (progress)
+            progress->ended();
+        return false;
+    }
+    // Rows written so far, told to the caller's thread by a timer while the
+    // work runs aside, directly when it runs here.
+    std::atomic<qint64> written {0};
+    QThread* const caller = QThread::currentThread();
+    QTimer tell;
+    tell.setInterval(40);
+    std::atomic<bool> aside {false};
+    QObject::connect(&tell, &QTimer::timeout, [&] {
+        if (const qint64 n = written.load(); aside && n > 0)
+            progress->row(int(n - 1));
     });
-    if (!written) {
+    if (progress)
+        tell.start();
+    QString refusal;
+    QString notRead;
+    WholeFile::Result result;
+    SqlStop stop;
+    const bool ended = ReadAside::run(
+        db, QStringLiteral("Die Tabelle %1 wird exportiert.").arg(rows.table),
+        [&](SqlConnection& reader, const std::atomic<bool>& stopped) {
+            aside = QThread::currentThread() != caller;
+            result = WholeFile::write(path, [&](WholeFile::Sink& sink) {
+                ExportForm form(rows.table, rows.headings, tabAfterEveryField);
+                QByteArray block;
+                const bool read = rows.rows.read(
+                    reader,
+                    [&](const SqlTableModel::RowReading::Cells& cells) {
+                        if (!form.append(cells, block, refusal))
+                            return false;
+                        if (block.size() >= (1 << 20)) {
+                            if (!sink.write(block))
+                                return false;
+                            block.clear();
+                        }
+                        const qint64 n = written.fetch_add(1) + 1;
+                        if (progress && !aside)
+                            progress->row(int(n - 1));
+                        return true;
+                    },
+                    stopped);
+                if (!read) {
+                    if (refusal.isEmpty() && !stopped && reader.isOpen())
+                        notRead = Module1::readFailureText(reader);
+                    return sink.fail(QString());
+                }
+                return sink.write(block);
+            });
+        },
+        stop, ReadAside::Options {false, rows.rows.readsFile(), std::numeric_limits<int>::max()});
+    tell.stop();
+    // What the work took from the heap of its thread goes back to the system.
+    malloc_trim(0);
+    if (progress) {
+        if (const qint64 n = written.load(); n > 0)
+            progress->row(int(n - 1));
+        progress->ended();
+    }
+    if (!ended)
+        return false;
+    if (!refusal.isEmpty()) {
+        MessageSink::show(refusal, MessageSink::Kind::Warning);
+        return false;
+    }
+    if (!notRead.isEmpty()) {
+        MessageSink::show(notRead, MessageSink::Kind::Error);
+        return false;
+    }
+    if (!result) {
+        if (result.reason.isEmpty())
+            return false;
         MessageSink::show(QStringLiteral("Das Textfile kann nicht erstellt werden: ") + path + QStringLiteral("\n\n")
-                + written.reason,
+                + result.reason,
             MessageSink::Kind::Error);
         return false;
     }

@@ -29,10 +29,12 @@ bool isProtectedTable(const QString& table);
 // when the schema could not be read (another program's lock, a read error).
 DbSchema::Name editableTable(SqlConnection& db, const QString& table);
 // The same for a change of the table (a row inserted or deleted, the table
-// emptied, tidied, imported into or exported): when the name could not be
-// looked up that is told once, in the words of any refused change, instead of
-// being taken for a table not there.
+// emptied, tidied or imported into): when the name could not be looked up
+// that is told once, in the words of any refused change, instead of being
+// taken for a table not there.
 DbSchema::Name tableToChange(SqlConnection& db, const QString& table);
+// The same for an export, which changes nothing: told as a read refused.
+DbSchema::Name tableToRead(SqlConnection& db, const QString& table);
 // The tables the table popup offers, in the database's order: every table
 // whose name is not part of the text "usersVariablen" (letter case ignored);
 // nothing when the schema could not be read.
@@ -109,25 +111,29 @@ bool tidyTable(SqlConnection& db, const QString& table, Datenbank::Renumbering* 
 struct ExportRows {
     QString table;
     QStringList headings; // column names, "ID" first
-    QList<QStringList> rows;
+    SqlTableModel::RowReading rows;
 };
-// The refusal text when a row cannot be written so that it reads back the
-// same: a TAB or line break in a cell (a line break is allowed in
-// Horoskope.Kommentar), or a TAB or "¶" in that comment.
-std::optional<QString> exportRefusal(const ExportRows& rows);
-// One record's line (without its line end).
-QString exportLine(const ExportRows& rows, int row, bool tabAfterEveryField);
-
+// What the export tells its caller, on the caller's thread.
 class ExportProgress {
 public:
     virtual ~ExportProgress() = default;
+    // Rows 0 .. index are written.
     virtual void row(int index) = 0;
+    // The writing has ended (before anything is told).
+    virtual void ended() { }
 };
-// Writes the rows into the file (replacing it only once everything is
-// written). Refuses a protected table, shows the refusal or
-// "Das Textfile kann nicht erstellt werden: " + path; false then, and no file.
-bool exportToFile(
-    const QString& path, const ExportRows& rows, bool tabAfterEveryField, ExportProgress* progress = nullptr);
+// Writes the rows into the file as they are read, a block at a time over a
+// connection of its own to db's file (ReadAside) while the windows paint;
+// the file replaces one there only once every row is written. Refuses a
+// protected table. A row that would not read back the same (a TAB or line
+// break in a cell, where Horoskope.Kommentar may hold line breaks but no TAB
+// or "¶"),
+// rows that could not be read (another program's lock: Module1's read
+// failure) and a file that could not be written ("Das Textfile kann nicht
+// erstellt werden: " + path) are told once; false then, and no file, an
+// older one as it was. The quit ends it the same way, without a word.
+bool exportToFile(SqlConnection& db, const QString& path, const ExportRows& rows, bool tabAfterEveryField,
+    ExportProgress* progress = nullptr);
 
 // Imports a table text file into the table (Datenbank::ImportTxt2Table) and
 // sets the database flag from whether Orte holds rows. Refuses a protected

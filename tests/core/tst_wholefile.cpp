@@ -109,6 +109,8 @@ private slots:
     void leftoversOfOwnNamesOnly_data();
     void leftoversOfOwnNamesOnly();
     void sessionEndRemovesWritesUnderWay();
+    void writeRemovesLeftoversOfItsFile_data();
+    void writeRemovesLeftoversOfItsFile();
 };
 
 void TestWholeFile::replacesTheOldFile()
@@ -449,6 +451,45 @@ void TestWholeFile::sessionEndRemovesWritesUnderWay()
     QVERIFY(!write.finish().ok);
     QCOMPARE(contents(target), QByteArray("alt"));
     QCOMPARE(others(dir.path(), QStringLiteral("Backup.sdb")), QStringList());
+}
+
+void TestWholeFile::writeRemovesLeftoversOfItsFile_data()
+{
+    // "%1": a temporary name of a write of "Horoskope.txt" killed in its
+    // midst (held by nobody), "%2" one of "Orte.txt".
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("left by a write of the same file") << "%1" << true;
+    QTest::newRow("log beside a copy of the same file") << "%1-wal" << true;
+    QTest::newRow("left by a write of another file") << "%2" << false;
+    QTest::newRow("a name longer by a letter") << "%1x" << false;
+    QTest::newRow("the user's file of a similar name") << "Horoskope.txt.vendrakollo-a8Zk3q" << false;
+}
+
+void TestWholeFile::writeRemovesLeftoversOfItsFile()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Horoskope.txt"));
+    const QString leftover = QFileInfo(WholeFile::temporaryNameFor(target)).fileName();
+    const QString other = QFileInfo(WholeFile::temporaryNameFor(dir.filePath(QStringLiteral("Orte.txt")))).fileName();
+    const QString file = QString(name).replace(QLatin1String("%1"), leftover).replace(QLatin1String("%2"), other);
+    QVERIFY(writeFile(dir.filePath(file), "halb"));
+    QVERIFY(writeFile(target, "alt"));
+    // A write of the same file under way (another run of the program): its
+    // file stays, and it finishes.
+    WriteUnderWay underWay(target);
+    QVERIFY(!underWay.temporary().isEmpty());
+
+    QVERIFY(WholeFile::write(target, QByteArrayView("neu")).ok);
+    QCOMPARE(contents(target), QByteArray("neu"));
+    QCOMPARE(QFileInfo::exists(dir.filePath(file)), !removed);
+    QVERIFY(QFileInfo::exists(dir.filePath(underWay.temporary())));
+    QVERIFY(underWay.finish().ok);
+    QCOMPARE(contents(target), QByteArray("halb und ganz"));
+    QStringList left = others(dir.path(), QStringLiteral("Horoskope.txt"));
+    QCOMPARE(left, removed ? QStringList() : QStringList {file});
 }
 
 QTEST_GUILESS_MAIN(TestWholeFile)

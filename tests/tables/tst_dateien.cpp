@@ -147,6 +147,8 @@ private slots:
     void readRefusedByAnotherProgram();
     void rowNotReadIsNotActedOn_data();
     void rowNotReadIsNotActedOn();
+    void exportWritesAsItReads_data();
+    void exportWritesAsItReads();
 
 private:
     Dateien* open();
@@ -1720,6 +1722,7 @@ void TestDateien::readRefusedByAnotherProgram_data()
     QTest::newRow("reading after a save") << "refresh" << false;
     QTest::newRow("Exportieren, the lock before the click") << "export before" << false;
     QTest::newRow("Exportieren, the lock while the dialog is open") << "export during" << false;
+    QTest::newRow("Einz. Export., the lock before the click") << "export one before" << false;
 }
 
 void TestDateien::readRefusedByAnotherProgram()
@@ -1743,7 +1746,10 @@ void TestDateien::readRefusedByAnotherProgram()
         clickHeading(w->list(), 3);
         QCOMPARE(shown(), (QStringList {"Anna", "Bernd", "Clara"}));
     }
-    w->list()->selectRow(1);
+    if (road == u"export one before")
+        QTest::mouseClick(w->list()->viewport(), Qt::LeftButton, {}, cellCentre(w, 1, 1));
+    else
+        w->list()->selectRow(1);
     const qint64 chosen = m->id(1);
     const QStringList before = shown();
     const QStringList stored = storedRows();
@@ -1788,10 +1794,13 @@ void TestDateien::readRefusedByAnotherProgram()
         emit chartEvents().storedChartsChanged();
         QTRY_VERIFY(lockTaken);
         QTRY_COMPARE(rec.shown.size(), 1);
-    } else if (road == u"export before") {
+    } else if (road == u"export before" || road == u"export one before") {
         takeLock();
-        w->BtnExport_Action();
-        told = notChangedText(db().fileName());
+        if (road == u"export before")
+            w->BtnExport_Action();
+        else
+            w->BtnExportOne_Action();
+        // An export changes nothing: told as the read it is.
         QCOMPARE(dialogs, 0);
     } else {
         w->BtnExport_Action();
@@ -1957,6 +1966,141 @@ void TestDateien::rowNotReadIsNotActedOn()
         QCOMPARE(w->recnr(), id);
         QCOMPARE(w->hrecnr(), 12);
     }
+}
+
+void TestDateien::exportWritesAsItReads_data()
+{
+    QTest::addColumn<bool>("all"); // "Exportieren", else "Einz. Export." of all rows but two
+    QTest::addColumn<QString>("fault"); // at the second block read: none, "other", "pending" or a "refused" row
+    QTest::addColumn<QString>("sortedBy"); // the list's column on screen
+    QTest::newRow("Exportieren, sorted by NachName") << true << "" << "NachName";
+    QTest::newRow("Exportieren, sorted by HRecNr") << true << "" << "HRecNr";
+    QTest::newRow("Einz. Export. of many rows") << false << "" << "NachName";
+    QTest::newRow("Exportieren, another program's lock at the second block") << true << "other" << "NachName";
+    QTest::newRow("Exportieren, another program's lock at the second block, by HRecNr")
+        << true << "other" << "HRecNr";
+    QTest::newRow("Exportieren, another program's pending write at the second block")
+        << true << "pending" << "NachName";
+    QTest::newRow("Einz. Export., another program's lock at the second block") << false << "other" << "NachName";
+    QTest::newRow("Exportieren, a row of the second block refused") << true << "refused" << "NachName";
+}
+
+void TestDateien::exportWritesAsItReads()
+{
+    QFETCH(bool, all);
+    QFETCH(QString, fault);
+    QFETCH(QString, sortedBy);
+    // More rows than one block; the names N000 .. N147 in another order than
+    // the IDs; row 5 with a comment of several lines; half the rows without
+    // the record end mark, which the export writes all the same.
+    const int count = SqlTableModel::kPageRows + 20;
+    QVERIFY(insertNumbered(db(), 1, count,
+        QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName, Kommentar, dummy, Flags) SELECT i, "
+                       "'Vorname ' || i, printf('N%03d', (i * 53) % %1), CASE WHEN i = 5 THEN 'Zeile 1' || char(13, "
+                       "10) || char(10) || 'Zeile 3' ELSE 'Kommentar ' || i END, CASE WHEN i % 2 = 0 THEN '\u00b6' "
+                       "ELSE '' END, 8 FROM k")
+            .arg(count)));
+    // Bytes that are no UTF-8, and a byte order mark: written as the text
+    // read from them.
+    QVERIFY(db().exec(QStringLiteral("UPDATE Horoskope SET VorName = CAST(X'566FFF72' AS TEXT) WHERE HRecNr = 7")));
+    QVERIFY(db().exec(QStringLiteral("UPDATE Horoskope SET OrtName = CAST(X'EFBBBF4F7274' AS TEXT) WHERE HRecNr = 9")));
+    const int refusedAt = count - 8;
+    if (fault == u"refused") {
+        QVERIFY(db().exec(QStringLiteral("UPDATE Horoskope SET Quelle = 'Buch' || char(9) || 'Seite 3' WHERE NachName "
+                                         "= 'N%1'")
+                              .arg(refusedAt)));
+    }
+    Dateien* w = open();
+    QVERIFY(w);
+    SqlTableModel* m = w->model();
+    // Listed by HRecNr; sorted by NachName on a click.
+    if (sortedBy == u"NachName") {
+        clickHeading(w->list(), 3);
+        QTRY_VERIFY(!w->listing());
+    }
+    QCOMPARE(m->text(0, 3), sortedBy == u"NachName" ? QStringLiteral("N000") : QStringLiteral("N053"));
+    // The rows exported: every one, or all but two chosen after a click on
+    // one of them.
+    QList<int> chosen;
+    for (int r = 0; r < count; ++r) {
+        if (all || (r != 1 && r != 3))
+            chosen << r;
+    }
+    if (!all) {
+        QTest::mouseClick(w->list()->viewport(), Qt::LeftButton, {}, cellCentre(w, 2, 1));
+        w->list()->selectAll();
+        for (const int r : {1, 3})
+            w->list()->selectionModel()->select(m->index(r, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    }
+    // The file as written until now: each record's cells from HRecNr on,
+    // TAB between them (and after the last with "Exportieren"), "¶" as field
+    // 34, the comment's line breaks as they are.
+    const QStringList columns = *DbSchema::columnNames(db(), QStringLiteral("Horoskope"));
+    QByteArray expected;
+    {
+        SqlStatement st = db().prepare(QStringLiteral("SELECT * FROM Horoskope ORDER BY %1").arg(sortedBy));
+        for (int r = 0; st.next(); ++r) {
+            if (!chosen.contains(r))
+                continue;
+            QStringList fields;
+            for (int c = 1; c < st.columnCount(); ++c)
+                fields << (columns.at(c) == u"dummy" ? QStringLiteral("\u00b6") : st.text(c));
+            expected += fields.join(QLatin1Char('\t')).toUtf8() + (all ? "\t\n" : "\n");
+        }
+    }
+    QVERIFY(expected.contains("Zeile 1\r\n\nZeile 3\t\u00b6\t8"));
+
+    const QTemporaryDir folder;
+    const QString exported = QDir(folder.path()).filePath(QStringLiteral("Horoskope.txt"));
+    {
+        QFile f(exported);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("früher\n");
+    }
+    m_context->context().dialogs.saveFile = [&](QWidget*, const FileChoice&) { return exported; };
+    OtherProgram other(db().fileName(), Datenbank::fileKey());
+    PendingWrite pendingWrite(db().fileName(), Datenbank::fileKey());
+    ProgressCapture progress;
+    // Each block read: the progress window was open before the first.
+    std::atomic<int> blocks {0};
+    std::atomic<int> windowsAtFirstBlock {-1};
+    m->setReadPause([&] {
+        const int block = ++blocks;
+        if (block == 1)
+            windowsAtFirstBlock = progress.log.opened;
+        if (block == 2 && fault == u"other")
+            QVERIFY(other.write());
+        if (block == 2 && fault == u"pending")
+            QVERIFY(pendingWrite.take());
+    });
+    const auto noPause = qScopeGuard([m] { m->setReadPause({}); });
+    MessageSink::Recorder rec;
+    if (all)
+        w->BtnExport_Action();
+    else
+        w->BtnExportOne_Action();
+
+    QCOMPARE(blocks.load(), 2);
+    QCOMPARE(windowsAtFirstBlock.load(), all ? 1 : 0);
+    QCOMPARE(progress.log.closed, progress.log.opened);
+    if (all)
+        QCOMPARE(progress.log.tos, QStringList {QStringLiteral("von  %1").arg(count)});
+    // A row that could not be read or written leaves no file: the one there
+    // before stays, and nothing of the export beside it.
+    QStringList told;
+    if (fault == u"refused") {
+        told << QStringLiteral("Export nicht möglich: Tabelle Horoskope, ID %1, Spalte Quelle enthält einen "
+                               "Tabulator oder Zeilenumbruch.")
+                    .arg(rows(QStringLiteral("SELECT ID FROM Horoskope WHERE NachName = 'N%1'").arg(refusedAt))
+                             .value(0));
+    } else if (!fault.isEmpty()) {
+        told << notReadText(db().fileName());
+    }
+    QCOMPARE(rec.shown, told);
+    QFile f(exported);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), fault.isEmpty() ? expected : QByteArray("früher\n"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("Horoskope.txt")});
 }
 
 QTEST_MAIN(TestDateien)

@@ -54,15 +54,24 @@ TableEditor::ExportRows listed(SqlConnection& db, const QString& table)
     SqlTableModel model(nullptr, &db);
     model.setTable(table);
     model.select(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(DbSchema::quoteIdentifier(table)));
-    TableEditor::ExportRows out;
-    out.table = table;
-    out.headings = model.headings();
-    for (int r = 0; r < model.rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < model.columnCount(); ++c)
-            cells << cellText(model, r, c);
-        out.rows << cells;
-    }
+    return TableEditor::ExportRows {table, model.headings(), model.rowReading()};
+}
+
+// Their cells.
+QList<QStringList> cellsOf(SqlConnection& db, const TableEditor::ExportRows& rows)
+{
+    QList<QStringList> out;
+    const std::atomic<bool> never {false};
+    rows.rows.read(
+        db,
+        [&](const SqlTableModel::RowReading::Cells& cells) {
+            QStringList texts;
+            for (int c = 0; c < cells.size(); ++c)
+                texts << cells.text(c);
+            out << texts;
+            return true;
+        },
+        never);
     return out;
 }
 
@@ -150,11 +159,10 @@ void TestTableEditor::protectedTablesAreRefused()
     QCOMPARE(TableEditor::deleteRows(m_db, table, {1}).deleted, QList<qint64>());
     QVERIFY(!TableEditor::deleteAllRows(m_db, table));
     QVERIFY(!TableEditor::tidyTable(m_db, table));
-    TableEditor::ExportRows out;
-    out.table = table;
-    out.headings = {QStringLiteral("ID"), QStringLiteral("name")};
-    out.rows = {{QStringLiteral("1"), QStringLiteral("x")}};
-    QVERIFY(!TableEditor::exportToFile(file, out, true));
+    SqlTableModel rowsOfIt;
+    rowsOfIt.setRows({{QStringLiteral("1"), QStringLiteral("x")}});
+    const TableEditor::ExportRows out {table, {QStringLiteral("ID"), QStringLiteral("name")}, rowsOfIt.rowReading()};
+    QVERIFY(!TableEditor::exportToFile(m_db, file, out, true));
     QVERIFY(!QFile::exists(file));
     QVERIFY(QFile(file).open(QIODevice::WriteOnly));
     QCOMPARE(TableEditor::importFile(m_db, file, table).outcome, Datenbank::ImportOutcome::UnknownTable);
@@ -298,7 +306,7 @@ void TestTableEditor::listOrderIsTheRowOrder()
         QVERIFY(column == 0 || st.bind(2, cells.at(i)));
         QVERIFY(st.exec());
     }
-    const TableEditor::ExportRows stored = listed(m_db, table);
+    const QList<QStringList> stored = cellsOf(m_db, listed(m_db, table));
     QVERIFY(TableEditor::sortRule(table, column).has_value());
     for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
         SqlTableModel model(nullptr, &m_db);
@@ -306,7 +314,7 @@ void TestTableEditor::listOrderIsTheRowOrder()
         TableEditor::setListOrder(model, table);
         QVERIFY(model.select(QStringLiteral("SELECT * FROM %1").arg(table), {}, column));
         model.sort(column, order);
-        QList<QStringList> expected = stored.rows;
+        QList<QStringList> expected = stored;
         const auto compare = TableEditor::rowComparator(table);
         std::stable_sort(expected.begin(), expected.end(), [&](const QStringList& a, const QStringList& b) {
             const int c = compare(a, b, column);
@@ -528,7 +536,7 @@ void TestTableEditor::namesThatAreNoPlainWords()
 
     TableEditor::ExportRows out = listed(m_db, table);
     const QString file = m_dir.filePath(QStringLiteral("x.txt"));
-    QVERIFY(TableEditor::exportToFile(file, out, true));
+    QVERIFY(TableEditor::exportToFile(m_db, file, out, true));
     QCOMPARE(readAll(file), QByteArray("O'Brien'); --\t\n"));
     QCOMPARE(TableEditor::importFile(m_db, file, table).outcome, Datenbank::ImportOutcome::Imported);
     QCOMPARE(TableEditor::deleteRows(m_db, table, {1}).deleted, QList<qint64> {1});
@@ -577,7 +585,7 @@ void TestTableEditor::exportRefusesWhatWouldNotReadBack()
     MessageSink::Recorder rec;
     const QString file = m_dir.filePath(QStringLiteral("refused.txt"));
     QFile::remove(file);
-    QCOMPARE(TableEditor::exportToFile(file, listed(m_db, table), true), !refused);
+    QCOMPARE(TableEditor::exportToFile(m_db, file, listed(m_db, table), true), !refused);
     QCOMPARE(QFile::exists(file), !refused);
     if (refused) {
         QCOMPARE(rec.shown,
@@ -636,23 +644,25 @@ void TestTableEditor::exportAndImportRoundTrip()
         QVERIFY(Datenbank::UpdateCellValue(m_db, table, *id, QStringLiteral("HRecNr"), QStringLiteral("77")));
     }
     const TableEditor::ExportRows before = listed(m_db, table);
+    const QList<QStringList> beforeCells = cellsOf(m_db, before);
 
     MessageSink::Recorder rec;
     const QString first = m_dir.filePath(QStringLiteral("first.txt"));
     const QString second = m_dir.filePath(QStringLiteral("second.txt"));
-    QVERIFY(TableEditor::exportToFile(first, before, true));
+    QVERIFY(TableEditor::exportToFile(m_db, first, before, true));
     QVERIFY(TableEditor::deleteAllRows(m_db, table));
     const auto imported = TableEditor::importFile(m_db, first, table);
     QCOMPARE(imported.outcome, Datenbank::ImportOutcome::Imported);
-    QCOMPARE(imported.records, before.rows.size());
+    QCOMPARE(imported.records, beforeCells.size());
     const TableEditor::ExportRows after = listed(m_db, table);
-    QVERIFY(TableEditor::exportToFile(second, after, true));
+    const QList<QStringList> afterCells = cellsOf(m_db, after);
+    QVERIFY(TableEditor::exportToFile(m_db, second, after, true));
     QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(QLatin1Char('\n'))));
 
-    QCOMPARE(after.rows.size(), before.rows.size());
-    for (int r = 0; r < before.rows.size(); ++r) {
-        QStringList expected = before.rows.at(r).mid(1);
-        QStringList got = after.rows.at(r).mid(1);
+    QCOMPARE(afterCells.size(), beforeCells.size());
+    for (int r = 0; r < beforeCells.size(); ++r) {
+        QStringList expected = beforeCells.at(r).mid(1);
+        QStringList got = afterCells.at(r).mid(1);
         if (horoskope)
             expected[columns.indexOf(QStringLiteral("dummy")) - 1] = QStringLiteral("\u00b6");
         QCOMPARE(got, expected);
@@ -666,7 +676,7 @@ void TestTableEditor::unwritableFileIsReported()
 {
     MessageSink::Recorder rec;
     const QString path = m_dir.filePath(QStringLiteral("no/such/folder/Orte.txt"));
-    QVERIFY(!TableEditor::exportToFile(path, listed(m_db, QStringLiteral("Orte")), true));
+    QVERIFY(!TableEditor::exportToFile(m_db, path, listed(m_db, QStringLiteral("Orte")), true));
     QCOMPARE(rec.shown,
         QStringList {QStringLiteral("Das Textfile kann nicht erstellt werden: ") + path
             + QStringLiteral("\n\nDen Ordner gibt es nicht mehr.")});

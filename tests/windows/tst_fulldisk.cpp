@@ -178,12 +178,14 @@ bool TestFullDisk::run(Writer writer, const QString& path)
         return false; // the chart state is not changed by a save
     }
     case Writer::TableExport: {
-        TableEditor::ExportRows rows;
-        rows.table = QStringLiteral("Orte");
-        rows.headings = QStringList {QStringLiteral("ID"), QStringLiteral("OrtName")};
+        QList<QStringList> cells;
         for (int i = 0; i < 200; ++i)
-            rows.rows << QStringList {QString::number(i), QStringLiteral("Wasserburg am Inn")};
-        return TableEditor::exportToFile(path, rows, true);
+            cells << QStringList {QString::number(i), QStringLiteral("Wasserburg am Inn")};
+        SqlTableModel listed;
+        listed.setRows(cells);
+        const TableEditor::ExportRows rows {
+            QStringLiteral("Orte"), QStringList {QStringLiteral("ID"), QStringLiteral("OrtName")}, listed.rowReading()};
+        return TableEditor::exportToFile(Datenbank::DuvirOV(), path, rows, true);
     }
     case Writer::Picture: {
         // Noise, so that the file is larger than the room left.

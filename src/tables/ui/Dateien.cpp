@@ -1056,20 +1056,6 @@ void Dateien::rowsChanged(const QList<Datenbank::StoredNames>& rows, const QStri
 
 namespace {
 
-// The listed rows as they are stored now, in list order; nothing (told)
-// when they could not all be read: no file is written then.
-std::optional<TableEditor::ExportRows> exportRows(
-    const QString& table, const SqlTableModel& model, const QList<int>& rows)
-{
-    QString why;
-    std::optional<QList<QStringList>> cells = model.readRows(rows, &why);
-    if (!cells) {
-        MessageSink::show(why, MessageSink::Kind::Error);
-        return std::nullopt;
-    }
-    return TableEditor::ExportRows {table, model.headings(), std::move(*cells)};
-}
-
 // The table text files the export and import dialogs show.
 constexpr QLatin1String kTextPatterns(
     "*.txt *.asc *.ascii *.aaf *.class *.cp *.cpp *.h *.hp *.hpp *.i3 *.java *.m2 *.m3 *.text");
@@ -1089,6 +1075,7 @@ public:
         : m_progress(p)
     {
     }
+    void ended() override { m_progress.close(); }
     void row(int index) override
     {
         // After "Abbruch" the window is gone; the export goes on without it.
@@ -1110,21 +1097,13 @@ private:
 
 void Dateien::BtnExport_Action()
 {
-    if (!TableEditor::tableToChange(db(), m_tableName))
+    if (!TableEditor::tableToRead(db(), m_tableName))
         return;
     const QString path = m_ctx.dialogs.saveFile(this, exportChoice(m_tableName + QStringLiteral(".txt")));
     if (path.isEmpty())
         return;
-    QList<int> all(model()->rowCount());
-    std::iota(all.begin(), all.end(), 0);
-    const std::optional<TableEditor::ExportRows> read = exportRows(m_tableName, *model(), all);
-    if (!read)
-        return;
-    const TableEditor::ExportRows& rows = *read;
-    if (const auto refusal = TableEditor::exportRefusal(rows)) {
-        MessageSink::show(*refusal, MessageSink::Kind::Warning);
-        return;
-    }
+    // The rows are read as they are written, in the list's order.
+    const TableEditor::ExportRows rows {m_tableName, model()->headings(), model()->rowReading()};
     std::unique_ptr<ProgressReporter> progress = Progress::create();
     progress->setTitle(QStringLiteral("Datensätze exportieren..."));
     progress->setInfo(m_tableName);
@@ -1132,13 +1111,12 @@ void Dateien::BtnExport_Action()
     progress->setTo(QStringLiteral("von  ") + QString::number(rows.rows.size()));
     progress->refresh();
     ProgressRows feedback(*progress);
-    TableEditor::exportToFile(path, rows, true, &feedback);
-    progress->close();
+    TableEditor::exportToFile(db(), path, rows, true, &feedback);
 }
 
 void Dateien::BtnExportOne_Action()
 {
-    if (m_recnr <= 0 || !TableEditor::tableToChange(db(), m_tableName))
+    if (m_recnr <= 0 || !TableEditor::tableToRead(db(), m_tableName))
         return;
     qint64 n = m_recnr;
     if (TextHelpers::sameText(m_tableName, u"Horoskope")) {
@@ -1153,8 +1131,8 @@ void Dateien::BtnExportOne_Action()
     for (const QModelIndex& i : LB1->selectionModel()->selectedRows())
         selected << i.row();
     std::sort(selected.begin(), selected.end());
-    if (const std::optional<TableEditor::ExportRows> rows = exportRows(m_tableName, *model(), selected))
-        TableEditor::exportToFile(path, *rows, false);
+    TableEditor::exportToFile(
+        db(), path, TableEditor::ExportRows {m_tableName, model()->headings(), model()->rowReading(selected)}, false);
 }
 
 void Dateien::DatenImport1()
