@@ -829,10 +829,11 @@ SqlConnection& SqlTableModel::connection() const
     return m_db ? *m_db : Datenbank::DuvirOV();
 }
 
-void SqlTableModel::setTable(const QString& table)
+bool SqlTableModel::setTable(const QString& table)
 {
     SqlConnection& db = connection();
-    const QStringList headings = Module1::FieldNamesToHeaders(db, table);
+    const DbSchema::Names names = Module1::FieldNamesToHeaders(db, table);
+    const QStringList headings = names ? *names : QStringList();
     // The declared types, in the same column order, and whether ID is the
     // table's integer primary key (so a row is found again by its ID).
     QList<SortKind> kinds;
@@ -860,6 +861,11 @@ void SqlTableModel::setTable(const QString& table)
     m_editable.clear();
     invalidateKeys();
     endResetModel();
+    if (!names.read()) {
+        m_readFailure = Module1::readFailureText(db);
+        return false;
+    }
+    return true;
 }
 
 bool SqlTableModel::tableHasIntegerId() const

@@ -695,7 +695,7 @@ void TestDatabase::olderFileIsUpgradedWhole()
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('\n'))));
         SqlConnection db;
         QVERIFY(db.open(file, Datenbank::fileKey()));
-        QCOMPARE(Datenbank::holdsProgramTables(db), std::optional(true));
+        QVERIFY(bool(Datenbank::holdsProgramTables(db)));
         if (opened == 0)
             continue;
         for (const QString& statement : DbSchema::createStatements()) {

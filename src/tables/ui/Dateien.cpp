@@ -520,7 +520,7 @@ void Dateien::SelTable(const QString& table)
 {
     SqlTableModel* m = model();
     const DbSchema::Name chosen = TableEditor::editableTable(db(), table);
-    if (chosen.notRead()) {
+    if (!chosen.read()) {
         // The schema could not be read (another program holds the database):
         // told; the table listed, its rows and the popup's choice stay.
         if (m_tableName.isEmpty()) {
