@@ -144,6 +144,7 @@ private slots:
     void editSurvivesTheReading();
     void readRefusedByAnotherProgram_data();
     void readRefusedByAnotherProgram();
+    void insertedRowNotReadIsNotListedAlone();
 
 private:
     Dateien* open();
@@ -1795,6 +1796,52 @@ void TestDateien::readRefusedByAnotherProgram()
         QCOMPARE(shown(), before);
     }
     QCOMPARE(rec.shown.size(), 1);
+}
+
+void TestDateien::insertedRowNotReadIsNotListedAlone()
+{
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, '', 'Anna'), "
+                                     "(2, '', 'Bernd'), (3, '', 'Clara')")));
+    Dateien* w = open();
+    QVERIFY(w);
+    SqlTableModel* m = w->model();
+    w->popup()->setCurrentText(QStringLiteral("Orte"));
+    QTRY_VERIFY(!w->listing());
+    // Another program takes the file as each of the next two readings begins.
+    OtherProgram first(db().fileName(), Datenbank::fileKey());
+    OtherProgram second(db().fileName(), Datenbank::fileKey());
+    std::atomic<OtherProgram*> next {&first};
+    // The pause goes before what it uses.
+    const auto noPause = qScopeGuard([m] { m->setReadPause({}); });
+    m->setReadPause([&next] {
+        if (OtherProgram* other = next.exchange(nullptr))
+            other->write();
+    });
+    MessageSink::Recorder rec;
+    const QString told = notReadText(db().fileName());
+
+    // Horoskope chosen: its rows not read.
+    w->popup()->setCurrentText(QStringLiteral("Horoskope"));
+    QTRY_VERIFY(!w->listing());
+    QCOMPARE(rec.shown, QStringList {told});
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: nicht gelesen"));
+    first.letGo();
+
+    // "Einfügen": the row stored, the reading of it refused.
+    next = &second;
+    w->BtnInsert_Action();
+    QCOMPARE(rec.shown, (QStringList {told, told}));
+    QCOMPARE(storedRows().size(), 4);
+    second.letGo();
+
+    // The lock gone, a chart stored elsewhere: the whole table listed.
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (5, '', 'Dora')")));
+    emit chartEvents().storedChartsChanged();
+    QTRY_COMPARE(m->rowCount(), 5);
+    QTRY_VERIFY(!w->listing() && !m->refreshing());
+    QCOMPARE(m->rowCount(), 5);
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 5"));
+    QCOMPARE(rec.shown.size(), 2);
 }
 
 QTEST_MAIN(TestDateien)
