@@ -861,11 +861,7 @@ bool SqlTableModel::setTable(const QString& table)
     m_editable.clear();
     invalidateKeys();
     endResetModel();
-    if (!names.read()) {
-        m_readFailure = Module1::readFailureText(db);
-        return false;
-    }
-    return true;
+    return names.read();
 }
 
 bool SqlTableModel::tableHasIntegerId() const

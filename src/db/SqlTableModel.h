@@ -109,8 +109,8 @@ public:
     // The table edited cells are written to. Headings and sort kinds come from
     // its schema; the column count becomes the table's column count (at least).
     // An unknown table leaves no headings. False when the schema could not be
-    // read (readFailed() tells why): no headings either, so that the next
-    // listing of the table looks them up again.
+    // read (another program's lock, say): no headings either, so that the
+    // next listing of the table looks them up again.
     bool setTable(const QString& table);
     QString table() const { return m_table; }
     QStringList headings() const { return m_headings; }
@@ -168,8 +168,8 @@ public:
     // larger of the headings and the query's fields. keyColumn: a column the
     // rows are sorted by next, whose sort keys are read in the same pass.
     bool select(const QString& query, const QVariantList& params = {}, int keyColumn = -1);
-    // Whether the last select() that was not cut short, or a sort() or
-    // setTable() since, failed reading over an open connection (another program's lock, a read error
+    // Whether the last select() that was not cut short, or a sort() since,
+    // failed reading over an open connection (another program's lock, a read error
     // of the disk), not an empty result; and the German text telling why
     // (Module1::readFailureText; for a sort followed by "Die Liste wurde
     // nicht sortiert."). A query that does not compile (a table not there) is

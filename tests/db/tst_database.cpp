@@ -10,7 +10,6 @@
 #include "db/BulkRewrite.h"
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
-#include "db/SqlTableModel.h"
 #include "db/TableImport.h"
 #include "db/TempRoom.h"
 
@@ -931,7 +930,6 @@ void TestDatabase::schemaNotReadIsToldApart_data()
     QTest::addColumn<bool>("asChange");
     QTest::newRow("correction of the flags") << "flags" << false;
     QTest::newRow("import, the file taken after its table was looked up") << "import" << true;
-    QTest::newRow("headings of a list") << "headings" << false;
 }
 
 void TestDatabase::schemaNotReadIsToldApart()
@@ -957,7 +955,7 @@ void TestDatabase::schemaNotReadIsToldApart()
         QVERIFY(other.write());
         QCOMPARE(Datenbank::ChangeFlagsTo0(db, QStringLiteral("Horoskope"), QStringLiteral("Flags"), 36), -1);
         told = rec.shown;
-    } else if (caller == u"import") {
+    } else {
         // Another program takes the file between the import's lookup of the
         // table and that of its columns, and lets go before the import goes
         // on (as it reads the table aside, over a connection of its own).
@@ -975,16 +973,6 @@ void TestDatabase::schemaNotReadIsToldApart()
             Datenbank::ImportOutcome::Failed);
         QVERIFY(taken);
         told = rec.shown;
-    } else {
-        QVERIFY(other.write());
-        SqlTableModel model(nullptr, &db);
-        model.setTable(QStringLiteral("Horoskope"));
-        QVERIFY(model.headings().isEmpty());
-        told << model.readFailure();
-        other.letGo();
-        // Looked up again once the file is free.
-        model.setTable(QStringLiteral("Horoskope"));
-        QCOMPARE(model.headings(), DbSchema::horoskopeColumns());
     }
     other.letGo();
     QCOMPARE(told, QStringList {asChange ? notChangedText(db.fileName()) : notReadText(db.fileName())});

@@ -711,6 +711,8 @@ void TestHoroskopListe::lockedDatabaseIsTold()
         QCOMPARE(list->AnzahlRecs()->text(), both);
         QVERIFY(!list->model()->refreshing());
         QCOMPARE(column(list, 3), (QStringList {"Muster", "Zeller"}));
+        // The headings too, looked up again once the write let go.
+        QCOMPARE(list->model()->headings(), DbSchema::horoskopeColumns());
         if (filled)
             QCOMPARE(filled->size(), 0);
     } else {

@@ -73,6 +73,11 @@ int PopulateListBox1(
     // Reading and sorting show one progress window.
     LongWork::Chain chain;
     model->setConnection(options.db);
+    // Its columns not read (a write holds the file): the reading tells
+    // another program's lock, and waits for the program's own write, after
+    // which they are looked up again.
+    const bool headed
+        = (TextHelpers::sameText(model->table(), table) && !model->headings().isEmpty()) || model->setTable(table);
     // A table that could not be read, or not sorted as asked, is not shown
     // as an empty or an unsorted one.
     const auto unread = [&] {
@@ -80,12 +85,11 @@ int PopulateListBox1(
             MessageSink::show(model->readFailure(), MessageSink::Kind::Error);
         return 0;
     };
-    // Its columns not read: not listed without them (the rows listed stay).
-    if ((!TextHelpers::sameText(model->table(), table) || model->headings().isEmpty()) && !model->setTable(table))
-        return unread();
     // Not read: the rows listed, and the one chosen, stay.
     if (!model->select(query, options.params, sortColumn))
         return unread();
+    if (!headed)
+        model->setTable(table);
     list->clearSelection();
     const int count = model->rowCount();
 
