@@ -1879,7 +1879,8 @@ void TestHoroskopListe::searchRefusedIsNotMadeLater()
     // other chart, the refused search not made meanwhile.
     store({{QString::number(n + 1), QStringLiteral("Zeller")}});
     emit chartEvents().storedChartsChanged();
-    QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), n + 1, kAside);
+    QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() != n, kAside);
+    QCOMPARE(model->rowCount(), n + 1);
     QTRY_VERIFY_WITH_TIMEOUT(!model->reading() && !model->refreshing(), kAside);
     QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: %1").arg(n + 1));
 
