@@ -1831,8 +1831,8 @@ void TestDateien::insertedRowNotReadIsNotListedAlone()
     next = &second;
     w->BtnInsert_Action();
     QCOMPARE(rec.shown, (QStringList {told, told}));
-    QCOMPARE(storedRows().size(), 4);
     second.letGo();
+    QCOMPARE(storedRows().size(), 4);
 
     // The lock gone, a chart stored elsewhere: the whole table listed.
     QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (5, '', 'Dora')")));
