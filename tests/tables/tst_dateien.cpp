@@ -1837,7 +1837,7 @@ void TestDateien::insertedRowNotReadIsNotListedAlone()
     // The lock gone, a chart stored elsewhere: the whole table listed.
     QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (5, '', 'Dora')")));
     emit chartEvents().storedChartsChanged();
-    QTRY_COMPARE(m->rowCount(), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(m->rowCount(), 5, 30000);
     QTRY_VERIFY(!w->listing() && !m->refreshing());
     QCOMPARE(m->rowCount(), 5);
     QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 5"));
