@@ -757,6 +757,14 @@ void SucheHoroskop::relist()
 {
     if (!m_stale || !isOpen() || m_model->reading())
         return;
+    // A filling asked for while a sort read the rows: made now.
+    if (m_asked && !m_refillSoon) {
+        m_readHere = false;
+        const Listing asked = *m_asked;
+        if (fill(asked.query, asked.sort, asked.params))
+            showRecordCount();
+        return;
+    }
     // Every stored horoscope listed already: read again aside, the rows on
     // screen meanwhile and the window free (a save does not wait for it).
     if (m_rows == Rows::Query && m_query == kSelectAll && !m_readHere && m_model->refresh()) {

@@ -194,8 +194,8 @@ private:
     QVariantList m_params;
     int m_querySort = 1;
     // The filling asked for and not yet read: read next by the filling under
-    // way (one asked for meanwhile takes its place); let go of when rows come
-    // from elsewhere.
+    // way (one asked for meanwhile takes its place), or by relist() after a
+    // sort; let go of when rows come from elsewhere.
     struct Listing {
         QString query;
         QVariantList params;
