@@ -944,7 +944,8 @@ void TestDatabase::schemaNotReadIsToldApart()
     QVERIFY(db.isOpen());
     QVERIFY(db.exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, NachName, Flags) VALUES (1, 'Muster', 0)")));
     const auto contents = [&db] {
-        return rows(db, QStringLiteral("SELECT * FROM Horoskope")) + rows(db, QStringLiteral("SELECT * FROM ZeitZonen"));
+        return rows(db, QStringLiteral("SELECT * FROM Horoskope"))
+            + rows(db, QStringLiteral("SELECT * FROM ZeitZonen"));
     };
     const QStringList before = contents();
     OtherProgram other(db.source());
