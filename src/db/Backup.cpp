@@ -763,8 +763,12 @@ AsideOpens asideOpens(const QString& aside)
     if (QFileInfo(aside).size() == 0)
         return {};
     SqlConnection probe;
-    if (probe.openReadOnly(aside, fileKey()))
-        return {holdsProgramTables(probe) == true, true};
+    if (probe.openReadOnly(aside, fileKey())) {
+        // A schema that could not be read (the file damaged) does not open as
+        // the program's database either.
+        const DbSchema::Answer ours = holdsProgramTables(probe);
+        return {ours.read() && ours, true};
+    }
     return {false, openFailureReport(probe).opens};
 }
 

@@ -3,6 +3,7 @@
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
+#include "db/DisplayDatabaseError.h"
 #include "db/ProgressReporter.h"
 #include "db/SqlConnection.h"
 
@@ -17,7 +18,7 @@ int DBChangeAllField11(SqlConnection& db, const QString& table, const QString& c
     const DbSchema::Name target = cond ? DbSchema::columnName(db, *t, targetColumn) : DbSchema::Name();
     if (!cond || !target) {
         // The schema not read is a failure to tell; a column not there leaves nothing to write.
-        if (t.notRead() || cond.notRead() || target.notRead())
+        if (!t.read() || !cond.read() || !target.read())
             reportDatabaseError(db, QStringLiteral("Database Error: "));
         progress->close();
         return 0;
@@ -97,6 +98,13 @@ int ChangeFlagsTo0(SqlConnection& db, const QString& table, const QString& colum
     std::unique_ptr<ProgressReporter> progress = Progress::create();
     const DbSchema::Name t = DbSchema::tableName(db, table);
     const DbSchema::Names found = t ? DbSchema::columnNames(db, *t) : DbSchema::Names();
+    // The schema not read (another program holds the file): told as the
+    // read it is, nothing changed.
+    if (!t.read() || !found.read()) {
+        progress->close();
+        MessageSink::show(Module1::readFailureText(db), MessageSink::Kind::Error);
+        return -1;
+    }
     const QStringList& columns = *found;
     if (!found || columnPosition < 2 || columnPosition > columns.size()) {
         MessageSink::show(QStringLiteral("Die Korrektur der Flags hat nicht geklappt."), MessageSink::Kind::Error);
@@ -114,8 +122,11 @@ int ChangeFlagsTo0(SqlConnection& db, const QString& table, const QString& colum
         while (sel.next())
             rows.append({sel.int64(0), sel.isNull(1) ? 0 : sel.int64(1)});
         if (!sel.isValid() || sel.lastStep() == SqlStatement::Step::Error) {
-            MessageSink::show(QStringLiteral("Die Korrektur der Flags hat nicht geklappt."), MessageSink::Kind::Error);
+            // The rows not read: told as such, not as a correction gone wrong.
+            const QString text = sel.isValid() ? Module1::readFailureText(db)
+                                               : QStringLiteral("Die Korrektur der Flags hat nicht geklappt.");
             progress->close();
+            MessageSink::show(text, MessageSink::Kind::Error);
             return -1;
         }
     }

@@ -19,7 +19,8 @@ int DBChangeAllField11(SqlConnection& db, const QString& table, const QString& c
 // 0 or holds no value the flag value 8 (ephemeris DE406 only). Each changed row
 // is committed before the next is handled. columnName is not used: the position
 // selects the column. Returns the number of rows changed, -1 when the table
-// cannot be read.
+// cannot be read (told: a schema or rows not read as the failed read they are,
+// nothing changed).
 int ChangeFlagsTo0(SqlConnection& db, const QString& table, const QString& columnName, int columnPosition);
 
 }

@@ -249,7 +249,7 @@ SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bo
     return db;
 }
 
-std::optional<bool> holdsProgramTables(SqlConnection& db)
+DbSchema::Answer holdsProgramTables(SqlConnection& db)
 {
     return DbSchema::holdsProgramSchema(db);
 }
@@ -260,7 +260,11 @@ bool holdsDatabaseSchema(const QString& file)
     if (!info.isFile() || info.size() == 0)
         return false;
     SqlConnection db;
-    return db.open(file, fileKey()) && holdsProgramTables(db) == true;
+    if (!db.open(file, fileKey()))
+        return false;
+    // A file whose schema could not be read is no file to restore from either.
+    const DbSchema::Answer ours = holdsProgramTables(db);
+    return ours.read() && ours;
 }
 
 bool writeSchemaVersion(SqlConnection& db, qint64 version)
@@ -360,7 +364,7 @@ std::optional<qint64> ReadDatabaseVariable(SqlConnection& db, const QString& nam
 {
     const DbSchema::Name c = DbSchema::columnName(db, QStringLiteral("Variablen"), name);
     if (!c)
-        return c.notRead() ? std::nullopt : std::optional<qint64>(0);
+        return c.read() ? std::optional<qint64>(0) : std::nullopt;
     SqlStatement st
         = db.prepare(QStringLiteral("SELECT %1 FROM Variablen ORDER BY ID LIMIT 1").arg(DbSchema::quoteIdentifier(*c)));
     if (st.next())
@@ -380,7 +384,7 @@ bool DbAddField(SqlConnection& db, const QString& table, const QString& columnDe
     static const QRegularExpression form(QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)\\s+([A-Za-z][A-Za-z ]*?)\\s*$"));
     const auto match = form.match(columnDefinition);
     const DbSchema::Name t = DbSchema::tableName(db, table);
-    if (t.notRead()) {
+    if (!t.read()) {
         MessageSink::show(databaseErrorText(db), MessageSink::Kind::Error);
         return false;
     }
@@ -547,7 +551,7 @@ bool DBVacuum(SqlConnection& db, const QString& table, Renumbering* renumbered)
     }
     const DbSchema::Name t = DbSchema::tableName(db, table);
     if (!t) {
-        if (t.notRead())
+        if (!t.read())
             Module1::DisplayDatabaseError(db, true);
         return false;
     }
@@ -611,7 +615,7 @@ bool UpdateCellValue(SqlConnection& db, const QString& table, qint64 id, const Q
         = (c && !secondColumn.isEmpty()) ? DbSchema::columnName(db, *t, secondColumn) : DbSchema::Name();
     // The schema not read (another program holds the file): told as the
     // change refused, not as a column missing.
-    if (t.notRead() || c.notRead() || c2.notRead()) {
+    if (!t.read() || !c.read() || !c2.read()) {
         Module1::DisplayDatabaseError(db, true);
         return false;
     }

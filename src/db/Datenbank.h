@@ -10,6 +10,7 @@
 // Every value goes into SQL as a bound parameter; table and column names are
 // checked against the schema and quoted (DbSchema.h).
 
+#include "db/DbSchema.h"
 #include "db/SqlConnection.h"
 
 #include <QList>
@@ -98,9 +99,9 @@ SqlConnection ConnectToDatabase(
 bool holdsDatabaseSchema(const QString& file);
 // True when the open connection's file holds the program's tables and their
 // columns (DbSchema::holdsProgramSchema): a file of another program, or one
-// with only some of the tables, is none of the program's. Nothing when its
+// with only some of the tables, is none of the program's. Not read when its
 // schema could not be read (another program's lock, say).
-std::optional<bool> holdsProgramTables(SqlConnection& db);
+DbSchema::Answer holdsProgramTables(SqlConnection& db);
 
 // Writes the schema version into the first row of Variablen (the table and
 // the row are made when missing) and reads it back, in one transaction. A

@@ -142,11 +142,11 @@ IntegrityReport checkFile(
     if (!db.openReadOnly(file, fileKey(), vfs))
         return openFailureReport(db);
     if (needTables) {
-        const std::optional<bool> ours = holdsProgramTables(db);
+        const DbSchema::Answer ours = holdsProgramTables(db);
         // Not read (held locked by another program): not checked, said as such.
-        if (!ours)
+        if (!ours.read())
             return openFailureReport(db);
-        if (!*ours)
+        if (!ours)
             return IntegrityReport {false, QStringLiteral("Die Datei enthält keine Tabelle dieses Programms.")};
     }
     // Stopped before the check began: the caller sees stop.stopped().
@@ -185,7 +185,11 @@ Examined examineBackup(
     Examined e;
     const QFileInfo info(file);
     SqlConnection db;
-    if (!info.isFile() || info.size() == 0 || !db.openReadOnly(file, fileKey(), vfs) || holdsProgramTables(db) != true)
+    if (!info.isFile() || info.size() == 0 || !db.openReadOnly(file, fileKey(), vfs))
+        return e;
+    // A backup whose schema could not be read cannot be offered: passed over
+    // as one that is none of the program's.
+    if (const DbSchema::Answer ours = holdsProgramTables(db); !ours.read() || !ours)
         return e;
     if (!stop.enter(db))
         return e;

@@ -102,42 +102,42 @@ bool earlierFormAllows(qint64 version, const QString& table, const QString& colu
 
 }
 
-std::optional<bool> holdsProgramSchema(SqlConnection& db)
+Answer holdsProgramSchema(SqlConnection& db)
 {
     qint64 version = 0;
     const Name versionColumn = columnName(db, QStringLiteral("Variablen"), QStringLiteral("schema_version"));
-    if (versionColumn.notRead())
-        return std::nullopt;
+    if (!versionColumn.read())
+        return Answer::unread();
     if (versionColumn) {
         SqlStatement st = db.prepare(QStringLiteral("SELECT schema_version FROM Variablen ORDER BY ID LIMIT 1"));
         if (st.next())
             version = st.int64(0);
         else if (!st.isValid() || st.lastStep() == SqlStatement::Step::Error)
-            return std::nullopt;
+            return Answer::unread();
     }
     for (const TableColumns& wanted : tableColumns()) {
         const Names columns = columnNames(db, wanted.table);
-        if (columns.notRead())
-            return std::nullopt;
+        if (!columns.read())
+            return Answer::unread();
         const QStringList& found = *columns;
         if (found.isEmpty()) {
             if (earlierFormAllows(version, wanted.table))
                 continue;
-            return false;
+            return answer(false);
         }
         for (qsizetype i = 0; i < wanted.columns.size(); ++i) {
             const QString& column = wanted.columns.at(i);
             if (i >= found.size()) {
                 if (earlierFormAllows(version, wanted.table, column))
                     break;
-                return false;
+                return answer(false);
             }
             if (found.at(i).compare(column, Qt::CaseInsensitive) != 0
                 && !earlierFormAllows(version, wanted.table, column, found.at(i)))
-                return false;
+                return answer(false);
         }
     }
-    return true;
+    return answer(true);
 }
 
 QString horoskopeNumberIndexStatement()
@@ -212,7 +212,7 @@ Names columnNames(SqlConnection& db, const QString& table)
 {
     const Name name = tableName(db, table);
     if (!name)
-        return name.notRead() ? Names::unread() : Names();
+        return !name.read() ? Names::unread() : Names();
     QStringList columns;
     SqlStatement st = db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(*name)));
     while (st.next())
@@ -226,7 +226,7 @@ Name columnName(SqlConnection& db, const QString& table, const QString& column)
 {
     const Names columns = columnNames(db, table);
     if (!columns)
-        return columns.notRead() ? Name::unread() : Name();
+        return !columns.read() ? Name::unread() : Name();
     const QString wanted = column.trimmed();
     for (const QString& c : *columns) {
         if (c.compare(wanted, Qt::CaseInsensitive) == 0)

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 #include <utility>
+#include <variant>
 
 class SqlConnection;
 
@@ -47,17 +47,6 @@ constexpr qint64 kLastWithoutFlags = 20130719;
 constexpr qint64 kLastWithoutZoneNames = 20160614;
 constexpr qint64 kLastWithFormerCountryNames = 20170824;
 
-// True when the file holds the program's tables as the program leaves them:
-// each table of the schema, beginning with its columns in schema order (names
-// compare without regard to letter case; columns after them are allowed). A
-// file of an older version (schema_version in Variablen; 0 for a file without
-// that table, which is then allowed too) may lack what the upgrade adds to it
-// or carry the former names the upgrade renames (see above). Laender may name
-// its sixth column Raw in place of UTC at every version: the upgrade of the
-// oldest files makes it so and keeps it. Nothing when the schema could not
-// be read.
-std::optional<bool> holdsProgramSchema(SqlConnection& db);
-
 // "ID" and the 35 further columns of Horoskope, in schema order.
 const QStringList& horoskopeColumns();
 
@@ -66,7 +55,7 @@ const QStringList& horoskopeColumns();
 // not be read (another program's lock, a read error; the connection's error
 // tells which). The last is never an answer about the file's tables: a caller
 // tells it as a failed read, and changes nothing it would change for a name
-// that is not there.
+// that is not there. Read one way: `if (!r.read()) …; else if (!r) …`.
 template <typename T> class Found {
 public:
     // No such name.
@@ -86,7 +75,8 @@ public:
     explicit operator bool() const { return m_found; }
     const T& operator*() const { return m_names; }
     const T* operator->() const { return &m_names; }
-    bool notRead() const { return m_notRead; }
+    // False when the schema could not be read (then also no name).
+    bool read() const { return !m_notRead; }
 
 private:
     T m_names {};
@@ -95,6 +85,24 @@ private:
 };
 using Name = Found<QString>;
 using Names = Found<QStringList>;
+// An answer of yes or no read from the file, read the same way: yes, no, or
+// not read.
+using Answer = Found<std::monostate>;
+inline Answer answer(bool yes)
+{
+    return yes ? Answer(std::monostate()) : Answer();
+}
+
+// True when the file holds the program's tables as the program leaves them:
+// each table of the schema, beginning with its columns in schema order (names
+// compare without regard to letter case; columns after them are allowed). A
+// file of an older version (schema_version in Variablen; 0 for a file without
+// that table, which is then allowed too) may lack what the upgrade adds to it
+// or carry the former names the upgrade renames (see above). Laender may name
+// its sixth column Raw in place of UTC at every version: the upgrade of the
+// oldest files makes it so and keeps it. Not read when the schema could not
+// be read.
+Answer holdsProgramSchema(SqlConnection& db);
 
 // The table's name as the schema spells it (names compare without regard to
 // letter case).
@@ -103,7 +111,8 @@ Name tableName(SqlConnection& db, const QString& table);
 Names columnNames(SqlConnection& db, const QString& table);
 // The column's name as the schema spells it.
 Name columnName(SqlConnection& db, const QString& table, const QString& column);
-// True when the column is there; false when not or not read (notRead tells).
+// True when the column is there; false when not or not read (columnName's
+// read() tells them apart).
 bool hasColumn(SqlConnection& db, const QString& table, const QString& column);
 
 // "name" with embedded quotes doubled, for use as an SQL identifier.

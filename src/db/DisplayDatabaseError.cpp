@@ -96,25 +96,27 @@ void DisplayDatabaseError(bool rollback)
     DisplayDatabaseError(Datenbank::DuvirOV(), rollback);
 }
 
-QStringList FieldNamesToHeaders(SqlConnection& db, const QString& table)
+DbSchema::Names FieldNamesToHeaders(SqlConnection& db, const QString& table)
 {
-    QStringList names;
     if (!db.isOpen())
-        return names;
+        return DbSchema::Names::unread();
     // The table must exist; its stored name then goes into the PRAGMA as a
     // quoted identifier (PRAGMA takes no bound parameters).
     SqlStatement find = db.prepare(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE"));
-    if (!find.isValid() || !find.bind(1, table) || !find.next())
-        return names;
+    if (!find.isValid() || !find.bind(1, table))
+        return DbSchema::Names::unread();
+    if (!find.next())
+        return find.lastStep() == SqlStatement::Step::Error ? DbSchema::Names::unread() : DbSchema::Names();
     QString stored = find.text(0);
     stored.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     SqlStatement st = db.prepare(QStringLiteral("PRAGMA table_info(\"%1\")").arg(stored));
-    if (!st.isValid())
-        return names;
+    QStringList names;
     while (st.next())
         names << st.text(1); // cid, name, type, ...
-    return names;
+    if (!st.isValid() || st.lastStep() == SqlStatement::Step::Error)
+        return DbSchema::Names::unread();
+    return DbSchema::Names(names);
 }
 
 QString LaenderLmtBis(SqlConnection& db, const QString& countryCode)

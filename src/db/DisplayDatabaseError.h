@@ -3,6 +3,8 @@
 // the report of a failed statement, the column headings of a table and the
 // country's end of local mean time.
 
+#include "db/DbSchema.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -42,11 +44,12 @@ void DisplayDatabaseError(SqlConnection& db, bool rollback = true);
 // The same on the program's connection Datenbank::DuvirOV().
 void DisplayDatabaseError(bool rollback);
 
-// Column names of a table in column order (empty for an unknown table); the
-// list windows set their column count and headings from it. The name is looked
-// up in the schema with a bound parameter; only a stored table name reaches
-// the PRAGMA.
-QStringList FieldNamesToHeaders(SqlConnection& db, const QString& table);
+// Column names of a table (or view) in column order, none for an unknown
+// table, not read when the schema could not be read (another program's lock,
+// a connection not open); the list windows set their column count and
+// headings from it. The name is looked up in the schema with a bound
+// parameter; only a stored table name reaches the PRAGMA.
+DbSchema::Names FieldNamesToHeaders(SqlConnection& db, const QString& table);
 
 // LMT_bis of the first `Laender` row (by Land) of a country code, empty when
 // there is none or the select fails. The code is a bound parameter.

@@ -883,16 +883,23 @@ SqlConnection& SqlTableModel::connection() const
     return m_db ? *m_db : Datenbank::DuvirOV();
 }
 
-void SqlTableModel::setTable(const QString& table)
+bool SqlTableModel::setTable(const QString& table)
 {
     SqlConnection& db = connection();
-    const QStringList headings = Module1::FieldNamesToHeaders(db, table);
+    const DbSchema::Names names = Module1::FieldNamesToHeaders(db, table);
+    QStringList headings = names ? *names : QStringList();
     // The declared types, in the same column order, and whether ID is the
     // table's integer primary key (so a row is found again by its ID).
     QList<SortKind> kinds;
     QString stored;
     bool integerId = false;
-    if (const DbSchema::Name name = headings.isEmpty() ? DbSchema::Name() : DbSchema::tableName(db, table)) {
+    const DbSchema::Name name = headings.isEmpty() ? DbSchema::Name() : DbSchema::tableName(db, table);
+    // Not read after all (another program took the file meanwhile): no
+    // headings, looked up again at the next listing.
+    const bool read = names.read() && name.read();
+    if (!read)
+        headings.clear();
+    if (name) {
         stored = *name;
         SqlStatement st = db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(DbSchema::quoteIdentifier(stored)));
         while (st.isValid() && st.next()) { // cid, name, type, notnull, dflt_value, pk
@@ -914,6 +921,7 @@ void SqlTableModel::setTable(const QString& table)
     m_editable.clear();
     invalidateKeys();
     endResetModel();
+    return read;
 }
 
 bool SqlTableModel::tableHasIntegerId() const

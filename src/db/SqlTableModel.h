@@ -112,8 +112,10 @@ public:
 
     // The table edited cells are written to. Headings and sort kinds come from
     // its schema; the column count becomes the table's column count (at least).
-    // An unknown table leaves no headings.
-    void setTable(const QString& table);
+    // An unknown table leaves no headings. False when the schema could not be
+    // read (another program's lock, say): no headings either, so that the
+    // next listing of the table looks them up again.
+    bool setTable(const QString& table);
     QString table() const { return m_table; }
     QStringList headings() const { return m_headings; }
 

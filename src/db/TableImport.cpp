@@ -224,7 +224,7 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
         return result;
     }
 
-    if (tableName.notRead()) {
+    if (!tableName.read()) {
         // Another program holds the file: told as the change refused, not as
         // a table missing.
         progress->close();
@@ -297,7 +297,12 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
     if (options.beforeImport && !options.beforeImport(out))
         return fail(ImportOutcome::Failed);
 
-    const QStringList columns = *DbSchema::columnNames(out, *tableName);
+    // Another program may have taken the file since the table was looked up:
+    // not read, told as the change refused, nothing imported.
+    const DbSchema::Names found = DbSchema::columnNames(out, *tableName);
+    if (!found.read())
+        return fail(ImportOutcome::Failed);
+    const QStringList columns = *found;
     const auto indexOf = [&columns](const char* name) {
         for (qsizetype k = 0; k < columns.size(); ++k) {
             if (columns.at(k).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)

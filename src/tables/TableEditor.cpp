@@ -64,7 +64,7 @@ DbSchema::Name editableTable(SqlConnection& db, const QString& table)
 DbSchema::Name tableToChange(SqlConnection& db, const QString& table)
 {
     const DbSchema::Name t = editableTable(db, table);
-    if (t.notRead())
+    if (!t.read())
         Module1::DisplayDatabaseError(db, true);
     return t;
 }
@@ -238,7 +238,7 @@ std::optional<qint64> insertRow(SqlConnection& db, const QString& table, const Q
     const DbSchema::Name t = tableToChange(db, table);
     const DbSchema::Name c = t ? DbSchema::columnName(db, *t, column) : DbSchema::Name();
     if (!c) {
-        if (c.notRead())
+        if (!c.read())
             Module1::DisplayDatabaseError(db, true);
         return std::nullopt;
     }
@@ -269,7 +269,7 @@ DeleteResult deleteRows(
     const DbSchema::Name t = tableToChange(db, table);
     if (!t) {
         // Not a table that is not there: the lookup could not read (told).
-        if (t.notRead())
+        if (!t.read())
             result.failed = int(ids.size());
         return result;
     }
@@ -503,7 +503,7 @@ Datenbank::ImportResult importFile(SqlConnection& db, const QString& path, const
 {
     Datenbank::ImportResult result;
     if (const DbSchema::Name t = tableToChange(db, table); !t) {
-        result.outcome = t.notRead() ? Datenbank::ImportOutcome::Failed : Datenbank::ImportOutcome::UnknownTable;
+        result.outcome = !t.read() ? Datenbank::ImportOutcome::Failed : Datenbank::ImportOutcome::UnknownTable;
         return result;
     }
     result = Datenbank::ImportTxt2Table(db, path, table);

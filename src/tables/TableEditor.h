@@ -25,8 +25,8 @@ namespace TableEditor {
 
 // users and Variablen, letter case ignored.
 bool isProtectedTable(const QString& table);
-// The table's schema spelling when it exists and is not protected; notRead()
-// when the schema could not be read (another program's lock, a read error).
+// The table's schema spelling when it exists and is not protected; read()
+// false when the schema could not be read (another program's lock, a read error).
 DbSchema::Name editableTable(SqlConnection& db, const QString& table);
 // The same for a change of the table (a row inserted or deleted, the table
 // emptied, tidied or imported into): when the name could not be looked up
@@ -40,7 +40,7 @@ DbSchema::Name tableToRead(SqlConnection& db, const QString& table);
 // nothing when the schema could not be read.
 std::optional<QStringList> popupTables(SqlConnection& db);
 // "SELECT * FROM <quoted table>", or none for a table that may not be listed
-// (notRead() as for editableTable).
+// (read() as for editableTable).
 DbSchema::Name listQuery(SqlConnection& db, const QString& table);
 // The same for a table name as the schema spells it (editableTable).
 QString listQueryOf(const QString& storedTable);

@@ -88,17 +88,19 @@ void TstDbRoutines::noConnection()
     Module1::DisplayDatabaseError(closed, true);
     QCOMPARE(rec.shown.size(), 1);
     QVERIFY(rec.shown.first().startsWith(QStringLiteral("Database Fehler")));
-    QVERIFY(Module1::FieldNamesToHeaders(closed, QStringLiteral("Laender")).isEmpty());
+    // Nothing known without a file: not read, not a table that is not there.
+    QVERIFY(!Module1::FieldNamesToHeaders(closed, QStringLiteral("Laender")).read());
     QVERIFY(Module1::LaenderLmtBis(closed, QStringLiteral("TX")).isEmpty());
 }
 
 void TstDbRoutines::fieldNames()
 {
     QVERIFY(m_db.exec(QStringLiteral("CREATE TABLE Orte (ID INTEGER PRIMARY KEY, Name TEXT, Land TEXT)")));
-    QCOMPARE(Module1::FieldNamesToHeaders(m_db, QStringLiteral("Orte")), QStringList({"ID", "Name", "Land"}));
-    QCOMPARE(Module1::FieldNamesToHeaders(m_db, QStringLiteral("Laender")).size(), 8);
-    QVERIFY(Module1::FieldNamesToHeaders(m_db, QStringLiteral("Orte); DROP TABLE Orte; --")).isEmpty());
-    QCOMPARE(Module1::FieldNamesToHeaders(m_db, QStringLiteral("Orte")).size(), 3);
+    QCOMPARE(*Module1::FieldNamesToHeaders(m_db, QStringLiteral("Orte")), QStringList({"ID", "Name", "Land"}));
+    QCOMPARE(Module1::FieldNamesToHeaders(m_db, QStringLiteral("Laender"))->size(), 8);
+    const DbSchema::Names injected = Module1::FieldNamesToHeaders(m_db, QStringLiteral("Orte); DROP TABLE Orte; --"));
+    QVERIFY(injected.read() && !injected);
+    QCOMPARE(Module1::FieldNamesToHeaders(m_db, QStringLiteral("Orte"))->size(), 3);
 }
 
 void TstDbRoutines::lmtBisIsBound_data()

@@ -7,6 +7,7 @@
 #include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "core/PlatformPaths.h"
+#include "db/BulkRewrite.h"
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
 #include "db/TableImport.h"
@@ -68,6 +69,8 @@ private slots:
     void readOnlyFolder();
     void writeSchemaVersion_data();
     void writeSchemaVersion();
+    void schemaNotReadIsToldApart_data();
+    void schemaNotReadIsToldApart();
 
 private:
     QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
@@ -695,7 +698,7 @@ void TestDatabase::olderFileIsUpgradedWhole()
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('\n'))));
         SqlConnection db;
         QVERIFY(db.open(file, Datenbank::fileKey()));
-        QCOMPARE(Datenbank::holdsProgramTables(db), std::optional(true));
+        QVERIFY(bool(Datenbank::holdsProgramTables(db)));
         if (opened == 0)
             continue;
         for (const QString& statement : DbSchema::createStatements()) {
@@ -917,6 +920,65 @@ void TestDatabase::writeSchemaVersion()
     QVERIFY(rec.shown.isEmpty());
     QVERIFY(!db.inTransaction());
     QCOMPARE(rows(db, QStringLiteral("SELECT * FROM Variablen")), expected);
+}
+
+void TestDatabase::schemaNotReadIsToldApart_data()
+{
+    QTest::addColumn<QString>("caller");
+    // Told in the words of a change refused (the import changes the table),
+    // else as the read it is.
+    QTest::addColumn<bool>("asChange");
+    QTest::newRow("correction of the flags") << "flags" << false;
+    QTest::newRow("import, the file taken after its table was looked up") << "import" << true;
+}
+
+void TestDatabase::schemaNotReadIsToldApart()
+{
+    QFETCH(QString, caller);
+    QFETCH(bool, asChange);
+    SqlConnection db;
+    {
+        MessageSink::Recorder quiet;
+        db = Datenbank::ConnectToDatabase(m_dir.filePath(caller + QStringLiteral(".sdb")));
+    }
+    QVERIFY(db.isOpen());
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, NachName, Flags) VALUES (1, 'Muster', 0)")));
+    const auto contents = [&db] {
+        return rows(db, QStringLiteral("SELECT * FROM Horoskope"))
+            + rows(db, QStringLiteral("SELECT * FROM ZeitZonen"));
+    };
+    const QStringList before = contents();
+    OtherProgram other(db.source());
+    ProgressCapture progress;
+    MessageSink::Recorder rec;
+    QStringList told;
+    if (caller == u"flags") {
+        QVERIFY(other.write());
+        QCOMPARE(Datenbank::ChangeFlagsTo0(db, QStringLiteral("Horoskope"), QStringLiteral("Flags"), 36), -1);
+        told = rec.shown;
+    } else {
+        // Another program takes the file between the import's lookup of the
+        // table and that of its columns, and lets go before the import goes
+        // on (as it reads the table aside, over a connection of its own).
+        std::atomic<bool> taken {false};
+        StatementLog statements(db, true);
+        statements.actOn(QStringLiteral("SELECT name FROM sqlite_master"), [&](sqlite3*) {
+            if (taken)
+                other.letGo();
+        });
+        Datenbank::ImportOptions options;
+        options.beforeImport = [&](SqlConnection&) { return taken = other.write(); };
+        const QString file = path("import.txt");
+        QVERIFY(writeFile(file, "9\tXX\tIrgendwo\t1\t0\t0\t0\n"));
+        QCOMPARE(Datenbank::ImportTxt2Table(db, file, QStringLiteral("ZeitZonen"), options).outcome,
+            Datenbank::ImportOutcome::Failed);
+        QVERIFY(taken);
+        told = rec.shown;
+    }
+    other.letGo();
+    QCOMPARE(told, QStringList {asChange ? notChangedText(db.fileName()) : notReadText(db.fileName())});
+    QCOMPARE(contents(), before);
+    QVERIFY(!db.inTransaction());
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

@@ -132,6 +132,7 @@ private slots:
     void readRefusedByAnotherProgram_data();
     void readRefusedByAnotherProgram();
     void headingSortNotReadWhole();
+    void searchRefusedIsNotMadeLater();
     void overwriteAsksFirst_data();
     void overwriteAsksFirst();
     void newNumberInsteadOfOverwrite();
@@ -711,6 +712,8 @@ void TestHoroskopListe::lockedDatabaseIsTold()
         QCOMPARE(list->AnzahlRecs()->text(), both);
         QVERIFY(!list->model()->refreshing());
         QCOMPARE(column(list, 3), (QStringList {"Muster", "Zeller"}));
+        // The headings too, looked up again once the write let go.
+        QCOMPARE(list->model()->headings(), DbSchema::horoskopeColumns());
         if (filled)
             QCOMPARE(filled->size(), 0);
     } else {
@@ -1893,6 +1896,53 @@ void TestHoroskopListe::readRefusedByAnotherProgram()
     QCOMPARE(m->id(list->LB2()->selectionModel()->selectedRows().value(0).row()), chosenNow);
     QCOMPARE(rec.shown.size(), 1);
     QCOMPARE(storedNames(1), QStringList {QStringLiteral("Name%1").arg(kCharts)});
+}
+
+void TestHoroskopListe::searchRefusedIsNotMadeLater()
+{
+    // More charts than one block of a reading holds; a search for "Name"
+    // finds all but the last.
+    const int n = SqlTableModel::kReadBlockRows + 10;
+    QVERIFY(insertNumbered(db(), 1, n,
+        QStringLiteral("INSERT INTO Horoskope (ID, HRecNr, VorName, NachName, GebDatum) SELECT i, i, 'Vor', CASE WHEN "
+                       "i = %1 THEN 'Anders' ELSE printf('Name %06d', i) END, '01.01.1990' FROM k")
+            .arg(n)));
+    SucheHoroskop* list = openList();
+    QVERIFY(list);
+    SqlTableModel* model = list->model();
+    QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), n, kAside);
+    QTRY_VERIFY_WITH_TIMEOUT(!model->reading() && !model->refreshing(), kAside);
+
+    // Another program takes the file before the search reads its second block.
+    MessageSink::Recorder rec;
+    {
+        LockAtSecondBlock other(*model);
+        list->SuchFeld()->setText(QStringLiteral("Name"));
+        list->BtnSuchen()->click();
+        QVERIFY(other.taken());
+        // Told; every chart still listed, and Return searches again.
+        QCOMPARE(rec.shown, QStringList {notReadText(db().fileName())});
+        QCOMPARE(model->rowCount(), n);
+        QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: %1").arg(n));
+        QVERIFY(list->BtnSuchen()->isDefault());
+        QVERIFY(!list->BtnZeigen()->isDefault());
+    }
+    model->setReadPause({});
+
+    // A chart stored elsewhere once the file is free: listed with every
+    // other chart, the refused search not made meanwhile.
+    store({{QString::number(n + 1), QStringLiteral("Zeller")}});
+    emit chartEvents().storedChartsChanged();
+    QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() != n, kAside);
+    QCOMPARE(model->rowCount(), n + 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!model->reading() && !model->refreshing(), kAside);
+    QCOMPARE(list->AnzahlRecs()->text(), QStringLiteral("Records: %1").arg(n + 1));
+
+    // The user searches again: the search's rows.
+    list->BtnSuchen()->click();
+    QCOMPARE(model->rowCount(), n - 1);
+    QCOMPARE(model->text(0, 3).left(4), QStringLiteral("Name"));
+    QCOMPARE(rec.shown.size(), 1);
 }
 
 QTEST_MAIN(TestHoroskopListe)

@@ -149,6 +149,7 @@ private slots:
     void rowNotReadIsNotActedOn();
     void exportWritesAsItReads_data();
     void exportWritesAsItReads();
+    void insertedRowNotReadIsNotListedAlone();
 
 private:
     Dateien* open();
@@ -2101,6 +2102,52 @@ void TestDateien::exportWritesAsItReads()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), fault.isEmpty() ? expected : QByteArray("früher\n"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("Horoskope.txt")});
+}
+
+void TestDateien::insertedRowNotReadIsNotListedAlone()
+{
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, '', 'Anna'), "
+                                     "(2, '', 'Bernd'), (3, '', 'Clara')")));
+    Dateien* w = open();
+    QVERIFY(w);
+    SqlTableModel* m = w->model();
+    w->popup()->setCurrentText(QStringLiteral("Orte"));
+    QTRY_VERIFY(!w->listing());
+    // Another program takes the file as each of the next two readings begins.
+    OtherProgram first(db().fileName(), Datenbank::fileKey());
+    OtherProgram second(db().fileName(), Datenbank::fileKey());
+    std::atomic<OtherProgram*> next {&first};
+    // The pause goes before what it uses.
+    const auto noPause = qScopeGuard([m] { m->setReadPause({}); });
+    m->setReadPause([&next] {
+        if (OtherProgram* other = next.exchange(nullptr))
+            other->write();
+    });
+    MessageSink::Recorder rec;
+    const QString told = notReadText(db().fileName());
+
+    // Horoskope chosen: its rows not read.
+    w->popup()->setCurrentText(QStringLiteral("Horoskope"));
+    QTRY_VERIFY(!w->listing());
+    QCOMPARE(rec.shown, QStringList {told});
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: nicht gelesen"));
+    first.letGo();
+
+    // "Einfügen": the row stored, the reading of it refused.
+    next = &second;
+    w->BtnInsert_Action();
+    QCOMPARE(rec.shown, (QStringList {told, told}));
+    second.letGo();
+    QCOMPARE(storedRows().size(), 4);
+
+    // The lock gone, a chart stored elsewhere: the whole table listed.
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (5, '', 'Dora')")));
+    emit chartEvents().storedChartsChanged();
+    QTRY_COMPARE_WITH_TIMEOUT(m->rowCount(), 5, 30000);
+    QTRY_VERIFY(!w->listing() && !m->refreshing());
+    QCOMPARE(m->rowCount(), 5);
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 5"));
+    QCOMPARE(rec.shown.size(), 2);
 }
 
 QTEST_MAIN(TestDateien)

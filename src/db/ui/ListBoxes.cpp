@@ -86,8 +86,11 @@ int PopulateListBox1(
     // Reading and sorting show one progress window.
     LongWork::Chain chain;
     model->setConnection(options.db);
-    if (!TextHelpers::sameText(model->table(), table) || model->headings().isEmpty())
-        model->setTable(table);
+    // Its columns not read (a write holds the file): the reading tells
+    // another program's lock, and waits for the program's own write, after
+    // which they are looked up again.
+    const bool headed
+        = (TextHelpers::sameText(model->table(), table) && !model->headings().isEmpty()) || model->setTable(table);
     // A table that could not be read, or not sorted as asked, is not shown
     // as an empty or an unsorted one.
     const auto unread = [&] {
@@ -98,6 +101,8 @@ int PopulateListBox1(
     // Not read: the rows listed, and the one chosen, stay.
     if (!model->select(query, options.params, sortColumn))
         return unread();
+    if (!headed)
+        model->setTable(table);
     list->clearSelection();
     const int count = model->rowCount();
 

@@ -221,10 +221,7 @@ void SucheHoroskop::specialSearchOpen(bool open)
 bool SucheHoroskop::fill(const QString& query, int sortColumn, const QVariantList& params)
 {
     m_filled = true;
-    m_rows = Rows::Query;
-    m_query = query;
-    m_params = params;
-    m_querySort = sortColumn;
+    m_asked = Listing {query, params, sortColumn};
     // A refresh after a delete ends unused with this filling.
     m_deleted = false;
     if (m_model->reading()) {
@@ -236,29 +233,39 @@ bool SucheHoroskop::fill(const QString& query, int sortColumn, const QVariantLis
     // The readings one after the other keep one progress window.
     LongWork::Chain chain;
     bool open = true;
+    Listing read;
     do {
         // This reading serves a refill asked for until now.
         m_stale = false;
         m_refillSoon = false;
+        read = *m_asked;
         Datenbank::PopulateOptions options;
-        options.params = m_params;
-        const int sort = m_querySort;
+        options.params = read.params;
         // Closed meanwhile (the event loop turns while the rows are read),
         // the window is deleted once the filling has returned.
-        open = outliveWait([&] { Datenbank::PopulateListBox1(m_LB2, kTable, m_query, sort, options); });
+        open = outliveWait([&] { Datenbank::PopulateListBox1(m_LB2, kTable, read.query, read.sort, options); });
         // Changed while they were read (or another filling asked for): the
-        // rows are read once more, for all the changes of that time.
-    } while (open && m_stale && m_rows == Rows::Query && !m_model->cancelled());
+        // rows are read once more, for all the changes of that time; rows
+        // shown from elsewhere meanwhile (the special search) let go of it.
+    } while (open && m_stale && m_asked && !m_model->cancelled());
+    m_asked.reset();
     if (m_stale)
         m_relistSoon.request();
     if (m_model->readFailed()) {
         // Not read (another program's lock, say; told): the rows listed
-        // stay with their count, a list that never read says so.
+        // stay with their count and the record of where they came from (a
+        // search refused is made when the user searches again); a list that
+        // never read says so.
         if (!m_listed)
             m_AnzahlRecs->setText(kUnreadCount);
         return false;
     }
     if (!m_model->cancelled()) {
+        // The rows listed now are this reading's.
+        m_rows = Rows::Query;
+        m_query = read.query;
+        m_params = read.params;
+        m_querySort = read.sort;
         m_listed = true;
         // Opened while the file was held: the columns the popup lacked.
         if (m_FeldPopup->count() <= 1)
@@ -277,6 +284,7 @@ bool SucheHoroskop::fill(const QString& query, int sortColumn, const QVariantLis
 void SucheHoroskop::clearList()
 {
     m_filled = true;
+    m_asked.reset();
     m_rows = Rows::None;
     m_LB2->clearSelection();
     m_model->clearRows();
@@ -297,6 +305,7 @@ void SucheHoroskop::listAll()
 void SucheHoroskop::showRows(const QList<QStringList>& rows)
 {
     m_filled = true;
+    m_asked.reset();
     m_rows = Rows::Hits;
     m_LB2->clearSelection();
     m_model->setRows(rows);
@@ -306,6 +315,7 @@ void SucheHoroskop::showRows(const QList<QStringList>& rows)
 void SucheHoroskop::showRowIds(const QList<qint64>& ids)
 {
     m_filled = true;
+    m_asked.reset();
     m_rows = Rows::Hits;
     m_LB2->clearSelection();
     m_model->setRowIds(ids);
@@ -411,7 +421,10 @@ void SucheHoroskop::FeldPopup_Open()
     const QSignalBlocker blocker(m_FeldPopup);
     m_FeldPopup->clear();
     m_FeldPopup->addItem(QStringLiteral("NachName"));
-    m_FeldPopup->addItems(*DbSchema::columnNames(Datenbank::DuvirOV(), kTable));
+    // Not read (another program holds the file): the first filling that
+    // reads adds them.
+    if (const DbSchema::Names columns = DbSchema::columnNames(Datenbank::DuvirOV(), kTable); columns)
+        m_FeldPopup->addItems(*columns);
     m_FeldPopup->setCurrentIndex(0);
     m_FeldIndex = 3;
 }
@@ -435,15 +448,19 @@ void SucheHoroskop::BtnSuchen_Action()
     // The column comes from the table's own columns, the text is a parameter:
     // "%" and "_" typed stay wildcards, as in any LIKE.
     const DbSchema::Name column = DbSchema::columnName(db, kTable, m_Feldname);
-    if (column.notRead()) {
+    if (!column.read()) {
         // The schema not read (another program holds the file): told; the
         // rows listed, the text typed and the focus stay.
         MessageSink::show(Module1::readFailureText(db), MessageSink::Kind::Error);
         return;
     }
     if (column) {
-        fill(QStringLiteral("SELECT * FROM Horoskope WHERE %1 LIKE ?").arg(DbSchema::quoteIdentifier(*column)),
-            m_FeldIndex, {m_SuchFeld->text() + QLatin1Char('%')});
+        const bool listed
+            = fill(QStringLiteral("SELECT * FROM Horoskope WHERE %1 LIKE ?").arg(DbSchema::quoteIdentifier(*column)),
+                m_FeldIndex, {m_SuchFeld->text() + QLatin1Char('%')});
+        // Not read (told): as above, Return searches again.
+        if (!listed && !m_model->reading() && m_model->readFailed())
+            return;
     } else {
         m_model->clearRows();
     }
@@ -488,12 +505,13 @@ std::optional<Datenbank::StoredNames> SucheHoroskop::chosen() const
     return row >= 0 ? shownRow(row) : std::nullopt;
 }
 
-std::optional<bool> SucheHoroskop::sameChart(int row, const Datenbank::StoredNames& chart) const
+DbSchema::Answer SucheHoroskop::sameChart(int row, const Datenbank::StoredNames& chart) const
 {
     const std::optional<Datenbank::StoredNames> now = shownRow(row);
     if (!now)
-        return std::nullopt;
-    return now->id == chart.id && now->hrecnr == chart.hrecnr && chart.samePerson(now->vorName, now->nachName);
+        return DbSchema::Answer::unread();
+    return DbSchema::answer(
+        now->id == chart.id && now->hrecnr == chart.hrecnr && chart.samePerson(now->vorName, now->nachName));
 }
 
 void SucheHoroskop::choose(const std::optional<Datenbank::StoredNames>& chart)
@@ -502,7 +520,7 @@ void SucheHoroskop::choose(const std::optional<Datenbank::StoredNames>& chart)
         if (m_model->id(row) == chart->id) {
             // A row not read now is chosen by its ID: an act on it checks the
             // names as stored.
-            if (sameChart(row, *chart).value_or(true))
+            if (const DbSchema::Answer same = sameChart(row, *chart); !same.read() || same)
                 m_LB2->selectRow(row);
             return;
         }
@@ -739,6 +757,14 @@ void SucheHoroskop::relist()
 {
     if (!m_stale || !isOpen() || m_model->reading())
         return;
+    // A filling asked for while a sort read the rows: made now.
+    if (m_asked && !m_refillSoon) {
+        m_readHere = false;
+        const Listing asked = *m_asked;
+        if (fill(asked.query, asked.sort, asked.params))
+            showRecordCount();
+        return;
+    }
     // Every stored horoscope listed already: read again aside, the rows on
     // screen meanwhile and the window free (a save does not wait for it).
     if (m_rows == Rows::Query && m_query == kSelectAll && !m_readHere && m_model->refresh()) {
@@ -792,8 +818,12 @@ void SucheHoroskop::rowsMoved()
     // A row that could not be read (now, or when it was chosen) keeps the
     // choice: a read that failed says nothing of the chart, and an act on it
     // checks the names as stored.
-    if (row >= 0 && (!m_choice || sameChart(row, *m_choice) != false))
-        return;
+    if (row >= 0) {
+        if (!m_choice)
+            return;
+        if (const DbSchema::Answer same = sameChart(row, *m_choice); !same.read() || same)
+            return;
+    }
     m_LB2->clearSelection();
     m_choice.reset();
 }

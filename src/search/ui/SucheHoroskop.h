@@ -24,6 +24,7 @@
 #include "app/ui/AppWindow.h"
 #include "app/ui/ChartCompanions.h"
 #include "core/LaterOnce.h"
+#include "db/DbSchema.h"
 #include "db/HoroskopRecord.h"
 
 #include <QStringList>
@@ -184,13 +185,23 @@ private:
     // A filling has read the rows once (a reading that fails after it keeps
     // the rows and their count).
     bool m_listed = false;
-    // Where the rows came from: the query last filled with (its parameters
-    // and sort column), or the special search.
+    // Where the rows came from: the query of the last filling that read them
+    // (its parameters and sort column), or the special search. A filling
+    // that could not read leaves it as it was.
     enum class Rows { None, Query, Hits };
     Rows m_rows = Rows::None;
     QString m_query;
     QVariantList m_params;
     int m_querySort = 1;
+    // The filling asked for and not yet read: read next by the filling under
+    // way (one asked for meanwhile takes its place), or by relist() after a
+    // sort; let go of when rows come from elsewhere.
+    struct Listing {
+        QString query;
+        QVariantList params;
+        int sort = 1;
+    };
+    std::optional<Listing> m_asked;
     // The stored horoscopes changed since the rows were read.
     bool m_stale = false;
     // relist() at the next turn of the event loop.
@@ -215,7 +226,7 @@ private:
     // lists that chart (its ID still names it; nothing when the row could not
     // be read); the row of that chart chosen, if listed.
     std::optional<Datenbank::StoredNames> chosen() const;
-    std::optional<bool> sameChart(int row, const Datenbank::StoredNames& chart) const;
+    DbSchema::Answer sameChart(int row, const Datenbank::StoredNames& chart) const;
     void choose(const std::optional<Datenbank::StoredNames>& chart);
     // The next relist() reads here (a row no longer as listed).
     bool m_readHere = false;

@@ -525,7 +525,7 @@ void Dateien::SelTable(const QString& table)
 {
     SqlTableModel* m = model();
     const DbSchema::Name chosen = TableEditor::editableTable(db(), table);
-    if (chosen.notRead()) {
+    if (!chosen.read()) {
         // The schema could not be read (another program holds the database):
         // told; the table listed, its rows and the popup's choice stay.
         if (m_tableName.isEmpty()) {
@@ -564,6 +564,11 @@ void Dateien::SelTable(const QString& table)
 
 bool Dateien::refill(const QString& query, int sortColumn, const QVariantList& params)
 {
+    // Until a reading succeeds the query names the rows asked for (one asked
+    // for while a reading runs takes its place and is read next); the query
+    // of the rows listed comes back when none could be read.
+    const QString listedQuery = m_query;
+    const QVariantList listedParams = m_params;
     m_query = query;
     m_params = params;
     if (model()->reading()) {
@@ -588,9 +593,17 @@ bool Dateien::refill(const QString& query, int sortColumn, const QVariantList& p
     } while (m_stale && !model()->cancelled() && !model()->readFailed());
     if (model()->readFailed()) {
         // Told already (another program's lock, say): the rows listed stay
-        // with their count; a table not read yet says so.
-        if (!m_listed)
+        // with their count, and so does the query they came from (a row
+        // inserted and not read is not listed alone later). A table not read
+        // yet says so; what it lists is the whole table.
+        if (m_listed) {
+            m_query = listedQuery;
+            m_params = listedParams;
+        } else {
             AnzahlRecs->setText(QStringLiteral("Records: nicht gelesen"));
+            m_query = TableEditor::listQueryOf(m_tableName);
+            m_params.clear();
+        }
         return false;
     }
     if (!model()->cancelled()) {
