@@ -72,7 +72,7 @@ DbSchema::Name tableToChange(SqlConnection& db, const QString& table)
 DbSchema::Name tableToRead(SqlConnection& db, const QString& table)
 {
     const DbSchema::Name t = editableTable(db, table);
-    if (t.notRead())
+    if (!t.read())
         MessageSink::show(Module1::readFailureText(db), MessageSink::Kind::Error);
     return t;
 }
