@@ -156,7 +156,7 @@ int main(int argc, char** argv)
             auto* list = openList(ctx);
             qint64 ms = t.elapsed();
             openStalls.push_back(stalls.stop());
-            if (list->AnzahlRecs()->text() != records || list->model()->text(0, 3).isEmpty()) {
+            if (list->AnzahlRecs()->text() != records || list->model()->index(0, 3).data().toString().isEmpty()) {
                 std::printf("list not filled: %s\n", qPrintable(list->AnzahlRecs()->text()));
                 openStalls.back().reset();
                 ms = -1;
@@ -186,7 +186,7 @@ int main(int argc, char** argv)
             paintList(list);
             qint64 ms = t.elapsed();
             sortStalls.push_back(stalls.stop());
-            if (list->model()->text(0, 3).isEmpty() || list->model()->cancelled()) {
+            if (list->model()->index(0, 3).data().toString().isEmpty() || list->model()->cancelled()) {
                 std::printf("list not sorted\n");
                 sortStalls.back().reset();
                 ms = -1;

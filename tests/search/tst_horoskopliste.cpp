@@ -1941,7 +1941,7 @@ void TestHoroskopListe::searchRefusedIsNotMadeLater()
     // The user searches again: the search's rows.
     list->BtnSuchen()->click();
     QCOMPARE(model->rowCount(), n - 1);
-    QCOMPARE(model->text(0, 3).left(4), QStringLiteral("Name"));
+    QCOMPARE(cellText(model, 0, 3).left(4), QStringLiteral("Name"));
     QCOMPARE(rec.shown.size(), 1);
 }
 

@@ -2019,7 +2019,7 @@ void TestDateien::exportWritesAsItReads()
         clickHeading(w->list(), 3);
         QTRY_VERIFY(!w->listing());
     }
-    QCOMPARE(m->text(0, 3), sortedBy == u"NachName" ? QStringLiteral("N000") : QStringLiteral("N053"));
+    QCOMPARE(cellText(m, 0, 3), sortedBy == u"NachName" ? QStringLiteral("N000") : QStringLiteral("N053"));
     // The rows exported: every one, or all but two chosen after a click on
     // one of them.
     QList<int> chosen;
