@@ -13,10 +13,13 @@
 // shell's run alternately. Then "Aufräumen" with the process's peak resident
 // memory during the tidy step and after it (goals at a million charts: 350
 // and 300 MB), a late "Abbruch" of "Aufräumen" with the longest span in which
-// work was under way and no window showed (goal: at most a second), and last
-// "Alle löschen!" with its longest stall (goal: none over a second). A round whose
-// act failed, a refill never seen or a missing shell leaves its figure not
-// measured, and the bench then fails (BenchVerdict.h).
+// work was under way and no window showed (goal: at most a second), "Abbruch"
+// of "Aufräumen" and of "Alle löschen!" clicked at a later moment in each
+// round, with the time from the click until the work has ended (goal: median
+// at most a second), and last "Alle löschen!" with its longest stall (goal:
+// none over a second). A round whose act failed, a refill never seen or a
+// missing shell leaves its figure not measured, and the bench then fails
+// (BenchVerdict.h).
 
 #include "../db/BenchSupport.h"
 #include "../db/HoroscopeRows.h"
@@ -32,6 +35,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -51,6 +55,8 @@ constexpr int kImported = 10000;
 constexpr double kTidyPeakGoalMb = 350;
 constexpr double kAfterTidyGoalMb = 300;
 constexpr double kNoWindowGoalMs = 1000;
+// From a click on "Abbruch" until the work has ended.
+constexpr double kAbbruchGoalMs = 1000;
 
 void waitUntil(const std::function<bool()>& done)
 {
@@ -231,6 +237,66 @@ BenchVerdict::Figure measureLateAbbruch(AppContext& ctx, const BenchVerdict::Fig
     if (clickAt < 0)
         return std::nullopt;
     return longest;
+}
+
+// "Abbruch" clicked in the progress window of "Alle löschen!" or
+// "Aufräumen" on Horoskope, once per round, each round at a later moment of
+// the work (the k-th of `runs` rounds at k / (runs + 1) of `spanMs` from the
+// start, the window shown): the time from the click until the work has ended
+// (the button's act returned), median of the rounds. A round is measured
+// only when the click came while the work ran and left the charts and the
+// file as they were (a commit too late to stop is told, and not measured).
+BenchVerdict::Figure measureAbbruch(AppContext& ctx, bool deleteAll, int runs, const BenchVerdict::Figure& spanMs)
+{
+    const char* name = deleteAll ? "Abbruch of Alle löschen!" : "Abbruch of Aufräumen";
+    if (!spanMs) {
+        std::printf("%-26s not measured: the tidy step's time is not known\n", name);
+        return std::nullopt;
+    }
+    std::vector<BenchVerdict::Figure> ended;
+    for (int i = 0; i < runs; ++i) {
+        Dateien* w = openEditor(ctx);
+        const int before = rowsStored();
+        const qint64 size = QFileInfo(Datenbank::DuvirOV().fileName()).size();
+        const double pressAt = *spanMs * (i + 1) / (runs + 1);
+        QElapsedTimer t;
+        qint64 clickAt = -1;
+        QTimer sample;
+        sample.setInterval(5);
+        QObject::connect(&sample, &QTimer::timeout, [&] {
+            ProgressAnzeige1* p = progressWindow();
+            if (clickAt >= 0 || !p || !p->isVisible() || t.elapsed() < pressAt)
+                return;
+            if (QPushButton* abbruch = p->findChild<QPushButton*>(QStringLiteral("PushButton1"))) {
+                abbruch->click();
+                clickAt = t.elapsed();
+            }
+        });
+        sample.start();
+        t.start();
+        if (deleteAll)
+            w->DeleteAllRecs(w->TableName());
+        else
+            w->BtnVacuum_Action();
+        const qint64 end = t.elapsed();
+        sample.stop();
+        paint(w);
+        const bool kept = rowsStored() == before && w->model()->rowCount() == before
+            && QFileInfo(Datenbank::DuvirOV().fileName()).size() == size;
+        closeEditor(w);
+        std::printf("  run %d: %s clicked at %lld ms, work ended %lld ms later%s\n", i + 1, name,
+            static_cast<long long>(clickAt), static_cast<long long>(clickAt >= 0 ? end - clickAt : -1),
+            clickAt < 0 ? " (not clicked: the work ended first)" : kept ? "" : " (not kept as it was)");
+        std::fflush(stdout);
+        ended.push_back(clickAt >= 0 && kept ? BenchVerdict::Figure(double(end - clickAt)) : std::nullopt);
+        if (deleteAll && rowsStored() != before)
+            break;
+    }
+    const BenchVerdict::Figure median = BenchVerdict::worst(ended) ? BenchVerdict::medianOfMeasured(ended) : std::nullopt;
+    std::printf("%-26s work ended after the click: median %s ms of %d\n", name,
+        BenchSupport::figureText(median).constData(), runs);
+    std::fflush(stdout);
+    return median;
 }
 
 // "Alle löschen!" on Horoskope: its time and the longest stall of the
@@ -419,6 +485,13 @@ int main(int argc, char** argv)
     verdict.check("Aufräumen, resident memory after", memory.afterMb, kAfterTidyGoalMb, " MB");
     verdict.check(
         "late Abbruch, longest span without a window", measureLateAbbruch(ctx, memory.tidyMs), kNoWindowGoalMs, " ms");
+    verdict.check("Abbruch of Aufräumen, work ended after the click",
+        measureAbbruch(ctx, false, runs, memory.tidyMs), kAbbruchGoalMs, " ms");
+    // "Alle löschen!" at a million charts takes about half as long as the tidy step.
+    const BenchVerdict::Figure deleteSpan
+        = memory.tidyMs ? BenchVerdict::Figure(*memory.tidyMs / 2) : BenchVerdict::Figure();
+    verdict.check("Abbruch of Alle löschen!, work ended after the click", measureAbbruch(ctx, true, runs, deleteSpan),
+        kAbbruchGoalMs, " ms");
     verdict.check("Alle löschen!, longest stall", measureDeleteAll(ctx), kStallGoalMs, " ms");
     BenchSupport::printMachine();
     Datenbank::DuvirOV().close();
