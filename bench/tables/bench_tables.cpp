@@ -292,7 +292,8 @@ BenchVerdict::Figure measureAbbruch(AppContext& ctx, bool deleteAll, int runs, c
         if (deleteAll && rowsStored() != before)
             break;
     }
-    const BenchVerdict::Figure median = BenchVerdict::worst(ended) ? BenchVerdict::medianOfMeasured(ended) : std::nullopt;
+    const BenchVerdict::Figure median
+        = BenchVerdict::worst(ended) ? BenchVerdict::medianOfMeasured(ended) : std::nullopt;
     std::printf("%-26s work ended after the click: median %s ms of %d\n", name,
         BenchSupport::figureText(median).constData(), runs);
     std::fflush(stdout);
@@ -485,8 +486,8 @@ int main(int argc, char** argv)
     verdict.check("Aufräumen, resident memory after", memory.afterMb, kAfterTidyGoalMb, " MB");
     verdict.check(
         "late Abbruch, longest span without a window", measureLateAbbruch(ctx, memory.tidyMs), kNoWindowGoalMs, " ms");
-    verdict.check("Abbruch of Aufräumen, work ended after the click",
-        measureAbbruch(ctx, false, runs, memory.tidyMs), kAbbruchGoalMs, " ms");
+    verdict.check("Abbruch of Aufräumen, work ended after the click", measureAbbruch(ctx, false, runs, memory.tidyMs),
+        kAbbruchGoalMs, " ms");
     // "Alle löschen!" at a million charts takes about half as long as the tidy step.
     const BenchVerdict::Figure deleteSpan
         = memory.tidyMs ? BenchVerdict::Figure(*memory.tidyMs / 2) : BenchVerdict::Figure();

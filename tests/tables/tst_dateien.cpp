@@ -1802,7 +1802,6 @@ void TestDateien::readRefusedByAnotherProgram()
     QCOMPARE(rec.shown.size(), 1);
 }
 
-
 void TestDateien::abbruchEndsTheStatementAside_data()
 {
     QTest::addColumn<QString>("button");
@@ -1968,8 +1967,7 @@ void TestDateien::importWaitingForAReadingEnds()
     {
         const FaultVfs layer(faults);
         // Another window stores a chart and says so: the rows are read again aside.
-        QVERIFY(
-            db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (4, '', 'Dora')")));
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (4, '', 'Dora')")));
         before = storedRows();
         emit chartEvents().storedChartsChanged();
         QTRY_VERIFY(readingHeld);
