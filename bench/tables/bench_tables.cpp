@@ -241,16 +241,31 @@ BenchVerdict::Figure measureLateAbbruch(AppContext& ctx, const BenchVerdict::Fig
 
 // "Abbruch" clicked in the progress window of "Alle löschen!" or
 // "Aufräumen" on Horoskope, once per round, each round at a later moment of
-// the work (the k-th of `runs` rounds at k / (runs + 1) of `spanMs` from the
-// start, the window shown): the time from the click until the work has ended
-// (the button's act returned), median of the rounds. A round is measured
-// only when the click came while the work ran and left the charts and the
-// file as they were (a commit too late to stop is told, and not measured).
-BenchVerdict::Figure measureAbbruch(AppContext& ctx, bool deleteAll, int runs, const BenchVerdict::Figure& spanMs)
+// the work (the k-th of `runs` rounds at k / (runs + 1) of `spanMs`, the
+// work's whole time, from the start, the window shown): the time from the
+// click until the work has ended (the button's act returned), median of the
+// rounds. A round is measured only when the click came while the work ran
+// and left the charts and the file as they were (a commit too late to stop
+// is told, and not measured). For "Alle löschen!" the whole time is taken
+// first, by a delete of every chart, which are stored again then.
+BenchVerdict::Figure measureAbbruch(AppContext& ctx, bool deleteAll, int runs, BenchVerdict::Figure spanMs)
 {
+    if (deleteAll) {
+        const int charts = rowsStored();
+        Dateien* w = openEditor(ctx);
+        QElapsedTimer t;
+        t.start();
+        w->DeleteAllRecs(w->TableName());
+        spanMs = double(t.elapsed());
+        closeEditor(w);
+        if (rowsStored() != 0 || !addCharts(Datenbank::DuvirOV(), charts))
+            spanMs.reset();
+        std::printf("%-26s %d charts deleted in %s ms, and stored again\n", "\"Alle löschen!\"", charts,
+            BenchSupport::figureText(spanMs).constData());
+    }
     const char* name = deleteAll ? "Abbruch of Alle löschen!" : "Abbruch of Aufräumen";
     if (!spanMs) {
-        std::printf("%-26s not measured: the tidy step's time is not known\n", name);
+        std::printf("%-26s not measured: the work's whole time is not known\n", name);
         return std::nullopt;
     }
     std::vector<BenchVerdict::Figure> ended;
@@ -488,10 +503,7 @@ int main(int argc, char** argv)
         "late Abbruch, longest span without a window", measureLateAbbruch(ctx, memory.tidyMs), kNoWindowGoalMs, " ms");
     verdict.check("Abbruch of Aufräumen, work ended after the click", measureAbbruch(ctx, false, runs, memory.tidyMs),
         kAbbruchGoalMs, " ms");
-    // "Alle löschen!" at a million charts takes about half as long as the tidy step.
-    const BenchVerdict::Figure deleteSpan
-        = memory.tidyMs ? BenchVerdict::Figure(*memory.tidyMs / 2) : BenchVerdict::Figure();
-    verdict.check("Abbruch of Alle löschen!, work ended after the click", measureAbbruch(ctx, true, runs, deleteSpan),
+    verdict.check("Abbruch of Alle löschen!, work ended after the click", measureAbbruch(ctx, true, runs, {}),
         kAbbruchGoalMs, " ms");
     verdict.check("Alle löschen!, longest stall", measureDeleteAll(ctx), kStallGoalMs, " ms");
     BenchSupport::printMachine();
