@@ -13,15 +13,17 @@
 // shell's run alternately. Then "Aufräumen" with the process's peak resident
 // memory during the tidy step and after it (goals at a million charts: 350
 // and 300 MB), a late "Abbruch" of "Aufräumen" with the longest span in which
-// work was under way and no window showed (goal: at most a second), and last
-// "Alle löschen!" with its longest stall (goal: none over a second). Before the
-// tidy steps, "Exportieren" of Horoskope against the shell writing the same
-// columns tab-separated into a file (goal: at most 1.5 times), with the
-// process's peak resident memory during the export against its memory before
-// (goal: at most 1.1 times) and the export's longest stall (goal: none over a
-// second). A round whose
-// act failed, a refill never seen or a missing shell leaves its figure not
-// measured, and the bench then fails (BenchVerdict.h).
+// work was under way and no window showed (goal: at most a second), "Abbruch"
+// of "Aufräumen" and of "Alle löschen!" clicked at a later moment in each
+// round, with the time from the click until the work has ended (goal: median
+// at most a second), and last "Alle löschen!" with its longest stall (goal:
+// none over a second). Before the tidy steps, "Exportieren" of Horoskope
+// against the shell writing the same columns tab-separated into a file (goal:
+// at most 1.5 times), with the process's peak resident memory during the
+// export against its memory before (goal: at most 1.1 times) and the export's
+// longest stall (goal: none over a second). A round whose act failed, a
+// refill never seen or a missing shell leaves its figure not measured, and
+// the bench then fails (BenchVerdict.h).
 
 #include "../db/BenchSupport.h"
 #include "../db/HoroscopeRows.h"
@@ -62,6 +64,8 @@ constexpr double kNoWindowGoalMs = 1000;
 // against the memory before it.
 constexpr double kExportGoal = 1.5;
 constexpr double kExportMemoryGoal = 1.1;
+// From a click on "Abbruch" until the work has ended.
+constexpr double kAbbruchGoalMs = 1000;
 
 void waitUntil(const std::function<bool()>& done)
 {
@@ -325,6 +329,82 @@ void checkExport(BenchVerdict::Verdict& verdict, const ExportFigures& figures)
         " ms");
 }
 
+// "Abbruch" clicked in the progress window of "Alle löschen!" or
+// "Aufräumen" on Horoskope, once per round, each round at a later moment of
+// the work (the k-th of `runs` rounds at k / (runs + 1) of `spanMs`, the
+// work's whole time, from the start, the window shown): the time from the
+// click until the work has ended (the button's act returned), median of the
+// rounds. A round is measured only when the click came while the work ran
+// and left the charts and the file as they were (a commit too late to stop
+// is told, and not measured). For "Alle löschen!" the whole time is taken
+// first, by a delete of every chart, which are stored again then.
+BenchVerdict::Figure measureAbbruch(AppContext& ctx, bool deleteAll, int runs, BenchVerdict::Figure spanMs)
+{
+    if (deleteAll) {
+        const int charts = rowsStored();
+        Dateien* w = openEditor(ctx);
+        QElapsedTimer t;
+        t.start();
+        w->DeleteAllRecs(w->TableName());
+        spanMs = double(t.elapsed());
+        closeEditor(w);
+        if (rowsStored() != 0 || !addCharts(Datenbank::DuvirOV(), charts))
+            spanMs.reset();
+        std::printf("%-26s %d charts deleted in %s ms, and stored again\n", "\"Alle löschen!\"", charts,
+            BenchSupport::figureText(spanMs).constData());
+    }
+    const char* name = deleteAll ? "Abbruch of Alle löschen!" : "Abbruch of Aufräumen";
+    if (!spanMs) {
+        std::printf("%-26s not measured: the work's whole time is not known\n", name);
+        return std::nullopt;
+    }
+    std::vector<BenchVerdict::Figure> ended;
+    for (int i = 0; i < runs; ++i) {
+        Dateien* w = openEditor(ctx);
+        const int before = rowsStored();
+        const qint64 size = QFileInfo(Datenbank::DuvirOV().fileName()).size();
+        const double pressAt = *spanMs * (i + 1) / (runs + 1);
+        QElapsedTimer t;
+        qint64 clickAt = -1;
+        QTimer sample;
+        sample.setInterval(5);
+        QObject::connect(&sample, &QTimer::timeout, [&] {
+            ProgressAnzeige1* p = progressWindow();
+            if (clickAt >= 0 || !p || !p->isVisible() || t.elapsed() < pressAt)
+                return;
+            if (QPushButton* abbruch = p->findChild<QPushButton*>(QStringLiteral("PushButton1"))) {
+                abbruch->click();
+                clickAt = t.elapsed();
+            }
+        });
+        sample.start();
+        t.start();
+        if (deleteAll)
+            w->DeleteAllRecs(w->TableName());
+        else
+            w->BtnVacuum_Action();
+        const qint64 end = t.elapsed();
+        sample.stop();
+        paint(w);
+        const bool kept = rowsStored() == before && w->model()->rowCount() == before
+            && QFileInfo(Datenbank::DuvirOV().fileName()).size() == size;
+        closeEditor(w);
+        std::printf("  run %d: %s clicked at %lld ms, work ended %lld ms later%s\n", i + 1, name,
+            static_cast<long long>(clickAt), static_cast<long long>(clickAt >= 0 ? end - clickAt : -1),
+            clickAt < 0 ? " (not clicked: the work ended first)" : kept ? "" : " (not kept as it was)");
+        std::fflush(stdout);
+        ended.push_back(clickAt >= 0 && kept ? BenchVerdict::Figure(double(end - clickAt)) : std::nullopt);
+        if (deleteAll && rowsStored() != before)
+            break;
+    }
+    const BenchVerdict::Figure median
+        = BenchVerdict::worst(ended) ? BenchVerdict::medianOfMeasured(ended) : std::nullopt;
+    std::printf("%-26s work ended after the click: median %s ms of %d\n", name,
+        BenchSupport::figureText(median).constData(), runs);
+    std::fflush(stdout);
+    return median;
+}
+
 // "Alle löschen!" on Horoskope: its time and the longest stall of the
 // window's loop. Empties the table: the last measurement.
 BenchVerdict::Figure measureDeleteAll(AppContext& ctx)
@@ -513,6 +593,10 @@ int main(int argc, char** argv)
     verdict.check("Aufräumen, resident memory after", memory.afterMb, kAfterTidyGoalMb, " MB");
     verdict.check(
         "late Abbruch, longest span without a window", measureLateAbbruch(ctx, memory.tidyMs), kNoWindowGoalMs, " ms");
+    verdict.check("Abbruch of Aufräumen, work ended after the click", measureAbbruch(ctx, false, runs, memory.tidyMs),
+        kAbbruchGoalMs, " ms");
+    verdict.check("Abbruch of Alle löschen!, work ended after the click", measureAbbruch(ctx, true, runs, {}),
+        kAbbruchGoalMs, " ms");
     verdict.check("Alle löschen!, longest stall", measureDeleteAll(ctx), kStallGoalMs, " ms");
     BenchSupport::printMachine();
     Datenbank::DuvirOV().close();

@@ -192,10 +192,27 @@ int close(sqlite3_file* f)
     return rc;
 }
 
+// A read of the file by work that was told to stop is refused with
+// SQLite's answer to an interrupt. An interrupt is looked at only between
+// the steps of a statement, and some statements do all their work in one
+// step (a delete of every row frees the table's pages in one, a compaction
+// copies its result back in one), and one begun after the stop does not see
+// it at all: each ends at its next page read instead, and its transaction is
+// rolled back as after an interrupt. The rollback reads the journal, not the
+// file.
+int read(sqlite3_file* f, void* data, int size, sqlite3_int64 offset)
+{
+    sqlite3_file* real = forwardedFile(f);
+    if (handleOf(f)->followed && stopped())
+        return SQLITE_INTERRUPT;
+    return real->pMethods->xRead(real, data, size, offset);
+}
+
 const sqlite3_io_methods& methods()
 {
     static const sqlite3_io_methods m = [] {
         sqlite3_io_methods io = forwardingMethods();
+        io.xRead = &read;
         io.xLock = &lock;
         io.xUnlock = &unlock;
         io.xClose = &close;

@@ -37,7 +37,9 @@ void install();
 
 // While it lives, marks the work of this thread for the waits of the
 // connections it opens or uses (Reading, Writing below); `stop`: when it is
-// set (SqlStop, which wakes the waits), a wait of theirs ends at once.
+// set (SqlStop, which wakes the waits), a wait of theirs ends at once, and
+// so does the statement they run, at its next read of the file (refused as
+// interrupted), whatever it does and whenever it began.
 class ThreadMark {
 protected:
     enum class Kind { Reading, Writing };

@@ -177,7 +177,10 @@ private:
 // Stops, from another thread, the work a worker thread does on a connection:
 // a flag for the worker's own loops, and an interrupt that reaches only a
 // statement under way between enter() and leave() (an interrupt with no
-// statement running could otherwise hit a later one).
+// statement running could otherwise hit a later one). On a thread marked
+// with the flag (OwnReading, OwnWriting) every statement, also one begun
+// later or one that does its work in a single step, ends at its next read of
+// the file.
 class SqlStop {
 public:
     // Called by the worker before its statements; false when stopped already.

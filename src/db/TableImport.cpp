@@ -260,16 +260,21 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
     bool ownOpened = false;
     // On its thread it is work aside that writes: it waits for the
     // program's own locks until they let go (a list's page read while the
-    // windows paint), and offers no "Abbruch".
-    const std::atomic<bool> noStop {false};
+    // windows paint). Past a second its window offers "Abbruch", which ends
+    // the step under way (a wait, a statement) at once, as the quit does:
+    // nothing is imported.
+    SqlStop stop;
     const auto onThread = [&](const std::function<void()>& work) {
         LongWork::runOnThread(
             QStringLiteral("Datensätze importieren..."), *tableName + QStringLiteral(" importieren"),
             [&] {
-                const SqlConnection::OwnWriting writing(noStop);
+                const SqlConnection::OwnWriting writing(stop.flag());
+                if (!stop.enter(own))
+                    return;
                 work();
+                stop.leave();
             },
-            {}, std::numeric_limits<int>::max());
+            [&stop] { stop.stop(); });
     };
     if (!source.path.isEmpty() && LongWork::Wait::canTurnEventLoop())
         onThread([&] { ownOpened = ReadAside::openAside(own, source, true); });
@@ -280,6 +285,18 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
         else
             work();
     };
+    // "Abbruch" of a step aside: rolled back, the table as it was.
+    const auto stopped = [&] {
+        if (!stop.stopped())
+            return false;
+        out.rollback();
+        progress->close();
+        result.outcome = ImportOutcome::Aborted;
+        result.records = 0;
+        return true;
+    };
+    if (stopped())
+        return result;
 
     auto fail = [&](ImportOutcome outcome) {
         // The progress window goes before the message comes.
@@ -320,6 +337,8 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
         if (hrecCol > 0 && rowsBefore > 0)
             recordNumbers = storedRecordNumbers(out);
     });
+    if (stopped())
+        return result;
     if (columns.size() < 2 || rowsBefore < 0)
         return fail(ImportOutcome::Failed);
 
@@ -444,6 +463,9 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
     // on a busy disk: the windows keep painting meanwhile.
     bool committed = false;
     aside([&] { committed = out.commit(); });
+    // A commit the stop came too late for has gone through: imported.
+    if (!committed && stopped())
+        return result;
     if (!committed)
         return fail(ImportOutcome::Failed);
     result.outcome = ImportOutcome::Imported;

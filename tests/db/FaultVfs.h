@@ -8,7 +8,8 @@
 // thread than the one that made the layer, and the opens of a database file.
 // A test can act just before an open (take a lock from another connection as
 // another program would between two opens), when a lock was refused, when
-// one was granted and when one was let go of. It
+// one was granted, when one was let go of, after each read of the file and
+// before its journal opens. It
 // wraps the default layer and becomes the default for its lifetime; only
 // files whose path contains `pathPart` are affected. Close every connection
 // opened under it before it ends.
@@ -44,6 +45,12 @@ public:
         // Called on the thread that lets go of a lock of the main database
         // file, with the level it keeps (SQLITE_LOCK_SHARED or _NONE).
         std::function<void(int level)> lockLetGo {};
+        // Called on the opening thread before the rollback journal of the
+        // main database file opens (the first page a transaction changes).
+        std::function<void()> journalOpen {};
+        // Called on the reading thread after each read of the main database
+        // file, with its result.
+        std::function<void(int rc)> readDone {};
     };
 
     explicit FaultVfs(const Faults& faults)
@@ -104,6 +111,8 @@ private:
             if (self->m_faults.beforeOpen)
                 self->m_faults.beforeOpen(flags);
         }
+        if (match && (flags & SQLITE_OPEN_MAIN_JOURNAL) && self->m_faults.journalOpen)
+            self->m_faults.journalOpen();
         if (match && self->m_faults.readOnly && (flags & SQLITE_OPEN_MAIN_DB))
             flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
         const int rc = self->m_real->xOpen(self->m_real, name, f->forward.real, flags, outFlags);
@@ -126,7 +135,10 @@ private:
                     if (self->m_faults.readDelayUs > 0)
                         QThread::usleep(self->m_faults.readDelayUs);
                 }
-                return real(f)->pMethods->xRead(real(f), buf, n, off);
+                const int rc = real(f)->pMethods->xRead(real(f), buf, n, off);
+                if (reinterpret_cast<File*>(f)->watched && self->m_faults.readDone)
+                    self->m_faults.readDone(rc);
+                return rc;
             };
             io.xLock = [](sqlite3_file* f, int level) {
                 const int rc = real(f)->pMethods->xLock(real(f), level);

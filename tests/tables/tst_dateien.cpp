@@ -17,6 +17,7 @@
 #include "db/DbIntegrity.h"
 #include "db/DbSchema.h"
 #include "db/GlyphCodes.h"
+#include "db/OwnLocks.h"
 #include "db/SqlConnection.h"
 #include "db/SqlTableModel.h"
 #include "support/CellText.h"
@@ -150,6 +151,10 @@ private slots:
     void exportWritesAsItReads_data();
     void exportWritesAsItReads();
     void insertedRowNotReadIsNotListedAlone();
+    void abbruchEndsTheStatementAside_data();
+    void abbruchEndsTheStatementAside();
+    void importWaitingForAReadingEnds_data();
+    void importWaitingForAReadingEnds();
 
 private:
     Dateien* open();
@@ -2148,6 +2153,190 @@ void TestDateien::insertedRowNotReadIsNotListedAlone()
     QCOMPARE(m->rowCount(), 5);
     QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 5"));
     QCOMPARE(rec.shown.size(), 2);
+}
+
+void TestDateien::abbruchEndsTheStatementAside_data()
+{
+    QTest::addColumn<QString>("button");
+    // Where "Abbruch" is pressed: as a statement aside begins (its text), or
+    // as the work first changes the file (its journal opens).
+    QTest::addColumn<QString>("at");
+    const QString changes = QStringLiteral("journal");
+    QTest::newRow("Alle löschen!, as the delete begins") << "Alle löschen!" << "DELETE FROM";
+    QTest::newRow("Alle löschen!, as it changes the file") << "Alle löschen!" << changes;
+    // Pressed before the compaction begins: it does not begin.
+    QTest::newRow("Aufräumen, before the compaction") << "Aufräumen" << "PRAGMA temp_store";
+    QTest::newRow("Aufräumen, as the compaction copies back") << "Aufräumen" << changes;
+}
+
+void TestDateien::abbruchEndsTheStatementAside()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, at);
+    // More than the connection aside keeps in memory (2 MB), so that the
+    // compaction reads the file again while it copies back; every third row
+    // deleted, so that it has room to win.
+    SqlStatement fill = db().prepare(
+        QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 3000) "
+                       "INSERT INTO Horoskope (HRecNr, VorName, NachName, Kommentar) "
+                       "SELECT i, '', printf('Name %05d', i), hex(zeroblob(500)) FROM k"));
+    QVERIFY(fill.isValid() && fill.exec());
+    QVERIFY(db().exec(QStringLiteral("DELETE FROM Horoskope WHERE ID % 3 = 0")));
+    constexpr int kAside = 120000; // only keeps a failing run from hanging
+    Dateien* w = open();
+    QVERIFY(w);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->listing(), kAside);
+    w->list()->selectRow(5);
+    const qint64 chosen = w->model()->id(5);
+    const QStringList before = storedRows();
+    QCOMPARE(listed(w), before);
+    const auto fileBytes = [] {
+        QFile f(db().fileName());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray bytes = fileBytes();
+    QVERIFY(!bytes.isEmpty());
+
+    // "Abbruch" pressed in the progress window, on the window's thread,
+    // while the work's thread waits for it; then the reads of the file by
+    // that thread that still returned data.
+    ProgressWindowLog windows;
+    windows.install();
+    std::atomic<bool> pressed {false};
+    std::atomic<int> readAfter {0};
+    std::thread::id workThread;
+    const auto press = [&] {
+        if (pressed || QThread::currentThread() == thread())
+            return;
+        workThread = std::this_thread::get_id();
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                LongWork::passDelay();
+                if (windows.abortNow)
+                    windows.abortNow();
+            },
+            Qt::BlockingQueuedConnection);
+        pressed = true;
+    };
+    FaultVfs::Faults faults;
+    faults.readDone = [&](int rc) {
+        if (pressed && rc == SQLITE_OK && std::this_thread::get_id() == workThread)
+            ++readAfter;
+    };
+    if (at == u"journal")
+        faults.journalOpen = press;
+    MessageSink::Recorder rec(0); // "Löschen"
+    {
+        const FaultVfs layer(faults);
+        StatementLog statements(db(), true);
+        if (at != u"journal")
+            statements.actOn(at, [&](sqlite3*) { press(); });
+        if (button == u"Alle löschen!")
+            w->DeleteAllRecs(QStringLiteral("Horoskope"));
+        else
+            w->BtnVacuum_Action();
+        LongWork::setDisplayFactory({});
+    }
+    QVERIFY(pressed);
+    QCOMPARE(windows.made.load(), 1);
+    QCOMPARE(windows.open.load(), 0);
+    // The statement ended at its next read of the file, and was rolled back:
+    // the file as it was, byte for byte, nothing compacted or renumbered.
+    QCOMPARE(readAfter.load(), 0);
+    QVERIFY(fileBytes() == bytes);
+    QCOMPARE(storedRows(), before);
+    QVERIFY(!db().inTransaction());
+    // The rows listed and chosen as before; nothing told.
+    QVERIFY(!w->listing());
+    QCOMPARE(listed(w), before);
+    const QModelIndexList rows = w->list()->selectionModel()->selectedRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(w->model()->id(rows.first().row()), chosen);
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: %1").arg(before.size()));
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(QLatin1Char('\n'))));
+}
+
+void TestDateien::importWaitingForAReadingEnds_data()
+{
+    QTest::addColumn<bool>("quit"); // the quit ends it, else "Abbruch"
+    QTest::newRow("Abbruch") << false;
+    QTest::newRow("the quit") << true;
+}
+
+void TestDateien::importWaitingForAReadingEnds()
+{
+    QFETCH(bool, quit);
+    QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (1, '', 'Anna'), "
+                                     "(2, '', 'Bernd')")));
+    const QString file = m_dir.filePath(QStringLiteral("import%1.txt").arg(m_file));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("3\t\tCarla\t\xb6\r\n").toUtf8());
+    }
+    m_context->context().dialogs.openFile = [&](QWidget*, const FileChoice&) { return file; };
+    Dateien* w = open();
+    QVERIFY(w);
+
+    // A reading of the list held inside a read of the file, so holding its
+    // lock, as a slow disk holds it; the import's commit aside waits for it.
+    // Its window shows then, and "Abbruch" or the quit ends the wait; the
+    // reading goes on after that.
+    std::atomic<bool> holding {true};
+    std::atomic<bool> readingHeld {false};
+    std::atomic<bool> asked {false};
+    ProgressWindowLog windows;
+    windows.install();
+    FaultVfs::Faults faults;
+    static thread_local bool locked = false;
+    faults.lockTaken = [](int level) { locked = locked || level == SQLITE_LOCK_SHARED; };
+    faults.lockLetGo = [](int level) { locked = locked && level != SQLITE_LOCK_NONE; };
+    faults.readDone = [&](int) {
+        if (!OwnLocks::onReadingThread() || !locked)
+            return;
+        readingHeld = true;
+        while (holding)
+            QThread::yieldCurrentThread();
+    };
+    faults.lockRefused = [&](int level) {
+        if (level != SQLITE_LOCK_EXCLUSIVE || QThread::currentThread() == thread() || asked.exchange(true))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                LongWork::passDelay();
+                if (quit)
+                    LongWork::abortAll();
+                else if (windows.abortNow)
+                    windows.abortNow();
+                holding = false;
+            },
+            Qt::QueuedConnection);
+    };
+    const auto release = qScopeGuard([&] { holding = false; });
+    MessageSink::Recorder rec;
+    QStringList before;
+    {
+        const FaultVfs layer(faults);
+        // Another window stores a chart and says so: the rows are read again aside.
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (4, '', 'Dora')")));
+        before = storedRows();
+        emit chartEvents().storedChartsChanged();
+        QTRY_VERIFY(readingHeld);
+        w->DatenImport1();
+        LongWork::setDisplayFactory({});
+        holding = false;
+        QTRY_VERIFY(!w->listing());
+    }
+    QVERIFY(asked);
+    QCOMPARE(windows.made.load(), 1);
+    QCOMPARE(windows.open.load(), 0);
+    // Nothing imported, nothing told; the rows listed as they are stored.
+    QCOMPARE(storedRows(), before);
+    QVERIFY(!db().inTransaction());
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(QLatin1Char('\n'))));
+    QCOMPARE(listed(w), before);
 }
 
 QTEST_MAIN(TestDateien)
