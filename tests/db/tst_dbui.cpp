@@ -365,8 +365,11 @@ void TestDbUi::progressWindowDesign()
     QCOMPARE(form->get<QProgressBar>(u"ProgressBar2")->maximum(), 100000);
     QCOMPARE(form->get<QPushButton>(u"PushButton1")->text(), QStringLiteral("Abbruch"));
     QVERIFY(!form->get<QPushButton>(u"PushButton1")->isDefault());
-    // Every caption shows whole at its design font (10 points, the button 11).
+    // Every caption shows whole at its design font (10 points, the button 11),
+    // the counts too with a table of a million rows.
     w.show();
+    w.setFrom(QStringLiteral("999999"));
+    w.setTo(QStringLiteral("von  1000000"));
     for (const char* name : {"AnzahlRecs", "ProgVon", "ProgBis", "InfoTxt", "PushButton1"}) {
         const QWidget* c = form->widget(QString::fromLatin1(name));
         QVERIFY2(TextFit::neededWidth(c) <= c->width(),

@@ -162,7 +162,7 @@ ProgressAnzeige1::ProgressAnzeige1(QWidget* parent)
     form->add({
         {"AnzahlRecs", FormKind::Label, QStringLiteral("Records: "), {154, 27, 46, 16}, Left | Top, 10},
         {"ProgVon", FormKind::Label, QStringLiteral("0"), {202, 30, 50, 11}, Left | Top, 10},
-        {"ProgBis", FormKind::Label, QStringLiteral("von  ?"), {259, 29, 61, 12}, Left | Top, 10},
+        {"ProgBis", FormKind::Label, QStringLiteral("von  ?"), {259, 29, 85, 12}, Left | Top, 10},
         {"InfoTxt", FormKind::Label, QStringLiteral("Die Datenbank wird angepasst."), {18, 7, 269, 16}, Left | Top, 10},
         {"Tabelle", FormKind::Label, QString(), {18, 28, 125, 16}, Left | Top, 10},
     });
