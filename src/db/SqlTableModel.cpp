@@ -1186,6 +1186,15 @@ std::optional<QStringList> SqlTableModel::cells(int row, QString* why) const
     return page->rows.at(row % kPageRows);
 }
 
+std::optional<QStringList> SqlTableModel::cellsToActOn(int row) const
+{
+    QString why;
+    std::optional<QStringList> read = cells(row, &why);
+    if (!read)
+        MessageSink::show(why, MessageSink::Kind::Error);
+    return read;
+}
+
 SqlTableModel::RowReading SqlTableModel::rowReading(const std::optional<QList<int>>& rows) const
 {
     RowReading reading;
@@ -1467,12 +1476,9 @@ bool SqlTableModel::writeCell(int row, int column, const QString& value, const s
         nextValue = *companion;
     } else if (next >= 0) {
         // The companion as stored: a row that cannot be read is not written.
-        QString why;
-        const std::optional<QStringList> stored = cells(row, &why);
-        if (!stored) {
-            MessageSink::show(why, MessageSink::Kind::Error);
+        const std::optional<QStringList> stored = cellsToActOn(row);
+        if (!stored)
             return false;
-        }
         nextValue = stored->value(next);
     }
     QStringList stored;

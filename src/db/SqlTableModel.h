@@ -207,6 +207,10 @@ public:
     // and tells the user (an act refused: one message for it); without it the
     // model tells the user, once, as it tells rows on screen not read.
     std::optional<QStringList> cells(int row, QString* why = nullptr) const;
+    // The same for a row the user acts on (a click, an editor, a write):
+    // when it cannot be read the user is told why, one message for the act,
+    // and nothing is returned.
+    std::optional<QStringList> cellsToActOn(int row) const;
     class RowReading;
     // The listed rows `rows` (display rows, in this order), or every row in
     // list order when none are given, to be read as they are stored: see

@@ -9,13 +9,12 @@
 #include "db/HoroskopSort.h"
 #include "db/ReadAside.h"
 #include "db/SqlConnection.h"
+#include "db/TempRoom.h"
 
 #include <QThread>
 #include <QTimer>
 
 #include <limits>
-
-#include <malloc.h>
 
 namespace TableEditor {
 
@@ -472,7 +471,7 @@ bool exportToFile(
         stop, ReadAside::Options {false, rows.rows.readsFile(), std::numeric_limits<int>::max()});
     tell.stop();
     // What the work took from the heap of its thread goes back to the system.
-    malloc_trim(0);
+    TempRoom::releaseFreedMemory();
     if (progress) {
         if (const qint64 n = written.load(); n > 0)
             progress->row(int(n - 1));

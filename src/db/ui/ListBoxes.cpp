@@ -52,11 +52,7 @@ std::optional<std::pair<int, int>> cellAt(QTableView* list, const QPoint& pos)
 // only on a row read, with the values stored.
 bool rowRead(const SqlTableModel* model, int row)
 {
-    QString why;
-    if (model->cells(row, &why))
-        return true;
-    MessageSink::show(why, MessageSink::Kind::Error);
-    return false;
+    return model->cellsToActOn(row).has_value();
 }
 
 void openEditor(QTableView* list, const QModelIndex& cell)

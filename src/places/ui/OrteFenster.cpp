@@ -370,12 +370,9 @@ void OrteFenster::Fill_EingabeFelder()
 
 bool OrteFenster::fillFromRow(int row, bool withZone)
 {
-    QString why;
-    const std::optional<QStringList> place = model()->cells(row, &why);
-    if (!place) {
-        MessageSink::show(why, MessageSink::Kind::Error);
+    const std::optional<QStringList> place = model()->cellsToActOn(row);
+    if (!place)
         return false;
-    }
     PlaceFields f = fields();
     f.ortName = place->value(1);
     f.breite = place->value(2);

@@ -181,10 +181,8 @@ void TZName::LBTZNames_CellClick(const QModelIndex& cell)
     // The row as stored now, not as the list shows it: a row the list could
     // not read yet shows empty. One that cannot be read is told and taken
     // for nothing; the row chosen before stays.
-    QString why;
-    const std::optional<QStringList> zone = model()->cells(row, &why);
+    const std::optional<QStringList> zone = model()->cellsToActOn(row);
     if (!zone) {
-        MessageSink::show(why, MessageSink::Kind::Error);
         selectListRow(m_listRow);
         return;
     }

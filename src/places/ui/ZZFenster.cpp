@@ -4,7 +4,6 @@
 #include "app/ProgramDatabase.h"
 #include "app/ui/DesignForm.h"
 #include "core/ChartState.h"
-#include "core/MessageSink.h"
 #include "core/ui/LinkingLabel.h"
 #include "core/ui/MenuRegistry.h"
 #include "db/SqlTableModel.h"
@@ -149,12 +148,9 @@ int ZZFenster::selectedRow() const
 
 std::optional<ZoneTable::ZoneRow> ZZFenster::rowAt(int row) const
 {
-    QString why;
-    const std::optional<QStringList> zone = model()->cells(row, &why);
-    if (!zone) {
-        MessageSink::show(why, MessageSink::Kind::Error);
+    const std::optional<QStringList> zone = model()->cellsToActOn(row);
+    if (!zone)
         return std::nullopt;
-    }
     return ZoneTable::ZoneRow {zone->value(1), zone->value(2), zone->value(3), zone->value(4), zone->value(5)};
 }
 

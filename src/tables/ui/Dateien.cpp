@@ -48,7 +48,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <numeric>
 
 namespace {
 
@@ -757,10 +756,8 @@ void Dateien::cellClicked(int row)
     if (TextHelpers::sameText(m_tableName, u"Horoskope")) {
         // A row that cannot be read is told and noted not: the numbers of
         // the last row clicked stay.
-        QString why;
-        const std::optional<QStringList> cells = model()->cells(row, &why);
+        const std::optional<QStringList> cells = model()->cellsToActOn(row);
         if (!cells) {
-            MessageSink::show(why, MessageSink::Kind::Error);
             m_pressRefused = row;
             return;
         }

@@ -107,7 +107,6 @@ private:
     // file: lists the table chosen at the opening, without a word, once the
     // file can be read again.
     void listWhenFree();
-    bool m_waitingForFile = false;
     // Whether another program holds the file now (the tables cannot be
     // looked up for its lock).
     bool heldElsewhere() const;
@@ -142,6 +141,8 @@ private:
     // The row of the last press, when it could not be read (told then): the
     // double-click that press began says nothing more.
     int m_pressRefused = -1;
+    // A listing waits for the file another program holds (listWhenFree).
+    bool m_waitingForFile = false;
     bool m_opening = true;
     int m_working = 0;
     bool m_closedWhileWorking = false;
