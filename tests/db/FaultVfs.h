@@ -5,7 +5,8 @@
 // only be opened for reading (as the real layer falls back to when the file is
 // not writable). It can also slow the reads of a database file, so that a
 // check of a small file takes seconds, and counts the reads made on another
-// thread than the one that made the layer, and the opens of a database file.
+// thread than the one that made the layer, the opens of a database file and
+// the bytes written to its rollback journal.
 // A test can act just before an open (take a lock from another connection as
 // another program would between two opens), when a lock was refused, when
 // one was granted, when one was let go of, after each read of the file and
@@ -83,12 +84,15 @@ public:
     int readsOffThread() const { return m_readsOffThread; }
     // Opens of the main database file so far.
     int opens() const { return m_opens; }
+    // Bytes written to the rollback journal of the main database file so far.
+    qint64 journalBytes() const { return m_journalBytes; }
 
 private:
     struct File {
         ForwardingFile forward;
         bool limited;
         bool watched; // the main database file of a matching path
+        bool journal; // its rollback journal
     };
 
     static FaultVfs*& active()
@@ -118,6 +122,7 @@ private:
         const int rc = self->m_real->xOpen(self->m_real, name, f->forward.real, flags, outFlags);
         f->limited = match && self->m_faults.maxFileSize >= 0;
         f->watched = match && (flags & SQLITE_OPEN_MAIN_DB);
+        f->journal = match && (flags & SQLITE_OPEN_MAIN_JOURNAL);
         file->pMethods = f->forward.real->pMethods ? &methods() : nullptr;
         return rc;
     }
@@ -162,7 +167,10 @@ private:
                     ++self->m_refused;
                     return SQLITE_FULL;
                 }
-                return real(f)->pMethods->xWrite(real(f), buf, n, off);
+                const int rc = real(f)->pMethods->xWrite(real(f), buf, n, off);
+                if (rc == SQLITE_OK && reinterpret_cast<File*>(f)->journal)
+                    self->m_journalBytes += n;
+                return rc;
             };
             return io;
         }();
@@ -177,4 +185,5 @@ private:
     std::atomic<int> m_reads {0};
     std::atomic<int> m_readsOffThread {0};
     std::atomic<int> m_opens {0};
+    std::atomic<qint64> m_journalBytes {0};
 };

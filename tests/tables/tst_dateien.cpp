@@ -2158,12 +2158,14 @@ void TestDateien::insertedRowNotReadIsNotListedAlone()
 void TestDateien::abbruchEndsTheStatementAside_data()
 {
     QTest::addColumn<QString>("button");
-    // Where "Abbruch" is pressed: as a statement aside begins (its text), or
-    // as the work first changes the file (its journal opens).
+    // Where "Abbruch" is pressed: as a statement aside begins (its text), as
+    // the work first changes the file (its journal opens), or once the work
+    // has read as many pages as a tenth of the file holds.
     QTest::addColumn<QString>("at");
     const QString changes = QStringLiteral("journal");
     QTest::newRow("Alle löschen!, as the delete begins") << "Alle löschen!" << "DELETE FROM";
     QTest::newRow("Alle löschen!, as it changes the file") << "Alle löschen!" << changes;
+    QTest::newRow("Alle löschen!, a tenth of the file read") << "Alle löschen!" << "a tenth read";
     // Pressed before the compaction begins: it does not begin.
     QTest::newRow("Aufräumen, before the compaction") << "Aufräumen" << "PRAGMA temp_store";
     QTest::newRow("Aufräumen, as the compaction copies back") << "Aufräumen" << changes;
@@ -2196,10 +2198,12 @@ void TestDateien::abbruchEndsTheStatementAside()
     };
     const QByteArray bytes = fileBytes();
     QVERIFY(!bytes.isEmpty());
+    const int pages = bytes.size() / 1024;
 
     // "Abbruch" pressed in the progress window, on the window's thread,
     // while the work's thread waits for it; then the reads of the file by
-    // that thread that still returned data.
+    // that thread that still returned data, and what the work's journal held
+    // (what a rollback plays back).
     ProgressWindowLog windows;
     windows.install();
     std::atomic<bool> pressed {false};
@@ -2219,10 +2223,14 @@ void TestDateien::abbruchEndsTheStatementAside()
             Qt::BlockingQueuedConnection);
         pressed = true;
     };
+    std::atomic<int> readAside {0};
+    qint64 journal = 0;
     FaultVfs::Faults faults;
     faults.readDone = [&](int rc) {
         if (pressed && rc == SQLITE_OK && std::this_thread::get_id() == workThread)
             ++readAfter;
+        if (at == u"a tenth read" && QThread::currentThread() != thread() && ++readAside == pages / 10)
+            press();
     };
     if (at == u"journal")
         faults.journalOpen = press;
@@ -2230,13 +2238,14 @@ void TestDateien::abbruchEndsTheStatementAside()
     {
         const FaultVfs layer(faults);
         StatementLog statements(db(), true);
-        if (at != u"journal")
+        if (at != u"journal" && at != u"a tenth read")
             statements.actOn(at, [&](sqlite3*) { press(); });
         if (button == u"Alle löschen!")
             w->DeleteAllRecs(QStringLiteral("Horoskope"));
         else
             w->BtnVacuum_Action();
         LongWork::setDisplayFactory({});
+        journal = layer.journalBytes();
     }
     QVERIFY(pressed);
     QCOMPARE(windows.made.load(), 1);
@@ -2244,6 +2253,10 @@ void TestDateien::abbruchEndsTheStatementAside()
     // The statement ended at its next read of the file, and was rolled back:
     // the file as it was, byte for byte, nothing compacted or renumbered.
     QCOMPARE(readAfter.load(), 0);
+    // Its journal held a few pages, not every page the work had gone through:
+    // the rollback does not take longer the more of the table was done.
+    QVERIFY2(journal < pages / 20 * 1024,
+        qPrintable(QStringLiteral("journal of %1 bytes, file of %2 pages").arg(journal).arg(pages)));
     QVERIFY(fileBytes() == bytes);
     QCOMPARE(storedRows(), before);
     QVERIFY(!db().inTransaction());
