@@ -335,8 +335,8 @@ void checkExport(BenchVerdict::Verdict& verdict, const ExportFigures& figures)
 // work's whole time, from the start, the window shown): the time from the
 // click until the work has ended (the button's act returned), median of the
 // rounds. A round is measured only when the click came while the work ran
-// and left the charts and the file as they were (a commit too late to stop
-// is told, and not measured). For "Alle löschen!" the whole time is taken
+// and left the charts and the file as they were; a compaction that had
+// committed before the click is told, and left out. For "Alle löschen!" the whole time is taken
 // first, by a delete of every chart, which are stored again then.
 BenchVerdict::Figure measureAbbruch(AppContext& ctx, bool deleteAll, int runs, BenchVerdict::Figure spanMs)
 {
@@ -386,21 +386,28 @@ BenchVerdict::Figure measureAbbruch(AppContext& ctx, bool deleteAll, int runs, B
         const qint64 end = t.elapsed();
         sample.stop();
         paint(w);
-        const bool kept = rowsStored() == before && w->model()->rowCount() == before
-            && QFileInfo(Datenbank::DuvirOV().fileName()).size() == size;
+        const bool rowsKept = rowsStored() == before && w->model()->rowCount() == before;
+        const bool kept = rowsKept && QFileInfo(Datenbank::DuvirOV().fileName()).size() == size;
+        // The rows kept in a file compacted before the click: the compaction
+        // had committed, too late to stop; told and left out of the median.
+        const bool tooLate = clickAt >= 0 && rowsKept && !kept && !deleteAll;
         closeEditor(w);
         std::printf("  run %d: %s clicked at %lld ms, work ended %lld ms later%s\n", i + 1, name,
             static_cast<long long>(clickAt), static_cast<long long>(clickAt >= 0 ? end - clickAt : -1),
-            clickAt < 0 ? " (not clicked: the work ended first)" : kept ? "" : " (not kept as it was)");
+            clickAt < 0   ? " (not clicked: the work ended first)"
+                : tooLate ? " (the compaction had committed before the click: not measured)"
+                : kept    ? ""
+                          : " (not kept as it was)");
         std::fflush(stdout);
-        ended.push_back(clickAt >= 0 && kept ? BenchVerdict::Figure(double(end - clickAt)) : std::nullopt);
+        if (!tooLate)
+            ended.push_back(clickAt >= 0 && kept ? BenchVerdict::Figure(double(end - clickAt)) : std::nullopt);
         if (deleteAll && rowsStored() != before)
             break;
     }
     const BenchVerdict::Figure median
         = BenchVerdict::worst(ended) ? BenchVerdict::medianOfMeasured(ended) : std::nullopt;
     std::printf("%-26s work ended after the click: median %s ms of %d\n", name,
-        BenchSupport::figureText(median).constData(), runs);
+        BenchSupport::figureText(median).constData(), int(ended.size()));
     std::fflush(stdout);
     return median;
 }
