@@ -151,6 +151,16 @@ ProgressAnzeige1* progressWindow()
     return qobject_cast<ProgressAnzeige1*>(m1().windows.Fenster[WindowSlot::ProgressAnzeige1].data());
 }
 
+// Clicks "Abbruch" in the progress window shown; false when none is shown.
+bool clickAbbruch()
+{
+    ProgressAnzeige1* p = progressWindow();
+    QPushButton* abbruch = p && p->isVisible() ? p->findChild<QPushButton*>(QStringLiteral("PushButton1")) : nullptr;
+    if (abbruch)
+        abbruch->click();
+    return abbruch != nullptr;
+}
+
 // What "Aufräumen" held: the peak resident memory of the process during the
 // tidy step (up to the refill's start) and after "Aufräumen" has ended (MB),
 // and the tidy step's time (ms); nothing where it was not seen.
@@ -198,9 +208,9 @@ TidyMemory measureTidyMemory(AppContext& ctx)
 }
 
 // "Aufräumen" with "Abbruch" clicked half way through a tidy step of
-// `tidyMs` (the compaction then copies its result back and cannot stop): the
-// longest span from the click until "Aufräumen" has ended in which no
-// progress window showed.
+// `tidyMs` (the compaction then copies its result back, and a stop puts back
+// what it has copied): the longest span from the click until "Aufräumen" has
+// ended in which no progress window showed.
 BenchVerdict::Figure measureLateAbbruch(AppContext& ctx, const BenchVerdict::Figure& tidyMs)
 {
     Dateien* w = openEditor(ctx);
@@ -215,12 +225,9 @@ BenchVerdict::Figure measureLateAbbruch(AppContext& ctx, const BenchVerdict::Fig
         ProgressAnzeige1* p = progressWindow();
         const bool shown = p && p->isVisible();
         if (clickAt < 0) {
-            if (shown && tidyMs && now >= *tidyMs / 2) {
-                if (QPushButton* abbruch = p->findChild<QPushButton*>(QStringLiteral("PushButton1"))) {
-                    abbruch->click();
-                    clickAt = now;
-                    lastShown = now;
-                }
+            if (tidyMs && now >= *tidyMs / 2 && clickAbbruch()) {
+                clickAt = now;
+                lastShown = now;
             }
             return;
         }
@@ -369,13 +376,8 @@ BenchVerdict::Figure measureAbbruch(AppContext& ctx, bool deleteAll, int runs, B
         QTimer sample;
         sample.setInterval(5);
         QObject::connect(&sample, &QTimer::timeout, [&] {
-            ProgressAnzeige1* p = progressWindow();
-            if (clickAt >= 0 || !p || !p->isVisible() || t.elapsed() < pressAt)
-                return;
-            if (QPushButton* abbruch = p->findChild<QPushButton*>(QStringLiteral("PushButton1"))) {
-                abbruch->click();
+            if (clickAt < 0 && t.elapsed() >= pressAt && clickAbbruch())
                 clickAt = t.elapsed();
-            }
         });
         sample.start();
         t.start();

@@ -287,15 +287,16 @@ bool bindAll(SqlStatement& st, const QVariantList& params)
     return ok;
 }
 
-// The cells of the table's rows with these IDs (every column, ID first), by
-// ID, read in one statement; nothing when the read failed (the connection's
-// error tells why). An ID no longer stored has no entry.
-std::optional<QHash<qint64, QStringList>> readById(
+// The cells of the table's rows with these IDs (every column, ID first), in
+// the order of the IDs, read in one statement; nothing when the read failed
+// (the connection's error tells why). An ID no longer stored has no cells.
+std::optional<QList<QStringList>> readById(
     SqlConnection& db, const QString& table, const QString& idColumn, const std::vector<qint64>& ids)
 {
-    QHash<qint64, QStringList> byId;
+    QList<QStringList> rows;
     if (ids.empty())
-        return byId;
+        return rows;
+    QHash<qint64, QStringList> byId;
     QStringList marks;
     for (size_t i = 0; i < ids.size(); ++i)
         marks << QStringLiteral("?");
@@ -314,7 +315,10 @@ std::optional<QHash<qint64, QStringList>> readById(
     }
     if (!ok || st.lastStep() == SqlStatement::Step::Error)
         return std::nullopt;
-    return byId;
+    rows.reserve(qsizetype(ids.size()));
+    for (const qint64 id : ids)
+        rows << byId.value(id);
+    return rows;
 }
 
 // True when the query orders or cuts its rows itself (then read in one pass).
@@ -646,9 +650,8 @@ void SqlTableModel::readRefreshPages(SqlConnection& db, Refresh& job)
         ids.clear();
         for (qsizetype row = first; row < end; ++row)
             ids.push_back(fill.ids[job.order[row]]);
-        const std::optional<QHash<qint64, QStringList>> byId
-            = readById(db, job.plan.storedTable, job.plan.headings.at(0), ids);
-        if (!byId) {
+        std::optional<QList<QStringList>> read = readById(db, job.plan.storedTable, job.plan.headings.at(0), ids);
+        if (!read) {
             // The rows are not handed over without the cells on screen: the
             // rows listed stay shown until these can be read too.
             fill.ok = false;
@@ -657,9 +660,7 @@ void SqlTableModel::readRefreshPages(SqlConnection& db, Refresh& job)
             job.pages.clear();
             return;
         }
-        Page& cells = job.pages[page];
-        for (const qint64 id : ids)
-            cells.rows << byId->value(id);
+        job.pages[page].rows = std::move(*read);
     }
 }
 
@@ -1061,16 +1062,14 @@ std::optional<SqlTableModel::Page> SqlTableModel::readPage(int page) const
     for (int i = 0; i < count; ++i)
         ids.push_back(m_ids[size_t(m_order[size_t(first + i)])]);
     SqlConnection& db = connection();
-    QHash<qint64, QStringList> byId;
-    if (db.isOpen()) {
-        std::optional<QHash<qint64, QStringList>> read = readById(db, m_storedTable, m_headings.at(0), ids);
-        if (!read)
-            return std::nullopt;
-        byId = std::move(*read);
+    if (!db.isOpen()) {
+        cells.rows = QList<QStringList>(count);
+        return cells;
     }
-    cells.rows.reserve(count);
-    for (const qint64 id : ids)
-        cells.rows << byId.value(id);
+    std::optional<QList<QStringList>> read = readById(db, m_storedTable, m_headings.at(0), ids);
+    if (!read)
+        return std::nullopt;
+    cells.rows = std::move(*read);
     return cells;
 }
 
@@ -1697,15 +1696,12 @@ void SqlTableModel::sort(int column, Qt::SortOrder order)
             ids.clear();
             for (qsizetype row = first; row < end; ++row)
                 ids.push_back(rows.ids[sorted[row]]);
-            const std::optional<QHash<qint64, QStringList>> byId
-                = readById(db, rows.storedTable, rows.headings.at(0), ids);
-            if (!byId) {
+            std::optional<QList<QStringList>> read = readById(db, rows.storedTable, rows.headings.at(0), ids);
+            if (!read) {
                 failure = Module1::readFailureText(db) + QStringLiteral(" Die Liste wurde nicht sortiert.");
                 return;
             }
-            Page& cells = pages[page];
-            for (const qint64 id : ids)
-                cells.rows << byId->value(id);
+            pages[page].rows = std::move(*read);
         }
     };
     const bool done = run(QStringLiteral("Die Liste wird sortiert."), needsDb, work);

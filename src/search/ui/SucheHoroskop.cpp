@@ -263,9 +263,7 @@ bool SucheHoroskop::fill(const QString& query, int sortColumn, const QVariantLis
     if (!m_model->cancelled()) {
         // The rows listed now are this reading's.
         m_rows = Rows::Query;
-        m_query = read.query;
-        m_params = read.params;
-        m_querySort = read.sort;
+        m_listing = read;
         m_listed = true;
         // Opened while the file was held: the columns the popup lacked.
         if (m_FeldPopup->count() <= 1)
@@ -707,7 +705,7 @@ void SucheHoroskop::BtnHorDelete_Action()
     // list reads its rows again aside, as after a save, the rows on screen
     // and the window free meanwhile; a search shown gives way to every chart.
     emit chartEvents().storedChartsChanged();
-    if (m_rows == Rows::Query && m_query == kSelectAll && !m_model->reading()
+    if (m_rows == Rows::Query && m_listing.query == kSelectAll && !m_model->reading()
         && m_model->refresh(kSelectAll, {}, sortColumn, m_model->sortOrder())) {
         m_stale = false;
         m_refillSoon = false;
@@ -767,7 +765,7 @@ void SucheHoroskop::relist()
     }
     // Every stored horoscope listed already: read again aside, the rows on
     // screen meanwhile and the window free (a save does not wait for it).
-    if (m_rows == Rows::Query && m_query == kSelectAll && !m_readHere && m_model->refresh()) {
+    if (m_rows == Rows::Query && m_listing.query == kSelectAll && !m_readHere && m_model->refresh()) {
         m_stale = false;
         m_refillSoon = false;
         return;
@@ -787,8 +785,8 @@ void SucheHoroskop::relist()
         // stays chosen, the same rows on screen.
         const int top = topRow();
         const std::optional<Datenbank::StoredNames> chart = m_choice;
-        const int sortColumn = m_model->sortColumn() >= 0 ? m_model->sortColumn() : m_querySort;
-        if (!fill(m_query, sortColumn, m_params))
+        const int sortColumn = m_model->sortColumn() >= 0 ? m_model->sortColumn() : m_listing.sort;
+        if (!fill(m_listing.query, sortColumn, m_listing.params))
             return;
         m_LB2->clearSelection();
         showRecordCount();

@@ -190,17 +190,15 @@ private:
     // that could not read leaves it as it was.
     enum class Rows { None, Query, Hits };
     Rows m_rows = Rows::None;
-    QString m_query;
-    QVariantList m_params;
-    int m_querySort = 1;
-    // The filling asked for and not yet read: read next by the filling under
-    // way (one asked for meanwhile takes its place), or by relist() after a
-    // sort; let go of when rows come from elsewhere.
     struct Listing {
         QString query;
         QVariantList params;
         int sort = 1;
     };
+    Listing m_listing;
+    // The filling asked for and not yet read: read next by the filling under
+    // way (one asked for meanwhile takes its place), or by relist() after a
+    // sort; let go of when rows come from elsewhere.
     std::optional<Listing> m_asked;
     // The stored horoscopes changed since the rows were read.
     bool m_stale = false;
