@@ -388,11 +388,14 @@ BenchVerdict::Figure measureAbbruch(AppContext& ctx, bool deleteAll, int runs, B
         const qint64 end = t.elapsed();
         sample.stop();
         paint(w);
-        const bool rowsKept = rowsStored() == before && w->model()->rowCount() == before;
-        const bool kept = rowsKept && QFileInfo(Datenbank::DuvirOV().fileName()).size() == size;
-        // The rows kept in a file compacted before the click: the compaction
-        // had committed, too late to stop; told and left out of the median.
-        const bool tooLate = clickAt >= 0 && rowsKept && !kept && !deleteAll;
+        const bool stored = rowsStored() == before;
+        const bool sameSize = QFileInfo(Datenbank::DuvirOV().fileName()).size() == size;
+        const bool kept = stored && sameSize && w->model()->rowCount() == before;
+        // The charts stored in a file compacted before the click: the
+        // compaction had committed, too late to stop (the click then stopped
+        // the renumbering or the reading after it); told and left out of the
+        // median.
+        const bool tooLate = clickAt >= 0 && !deleteAll && stored && !sameSize;
         closeEditor(w);
         std::printf("  run %d: %s clicked at %lld ms, work ended %lld ms later%s\n", i + 1, name,
             static_cast<long long>(clickAt), static_cast<long long>(clickAt >= 0 ? end - clickAt : -1),
