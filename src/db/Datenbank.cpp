@@ -241,8 +241,8 @@ SqlConnection ConnectToDatabase(const QString& file, IntegrityReport* damage, bo
     // like any other write, so the quit checks the file. A current file gets
     // no write from them.
     markChecked(db, check);
-    // An older file another program holds for writing (its write under way,
-    // readers let in) is not upgraded: the next open does it.
+    // An older file another program reads or holds for writing is not
+    // upgraded: the next open does it.
     if (state().kDbSchemaVersion <= state().kAppSchemaVersion
         && !SchemaUpgrade::run(db, state().kDbSchemaVersion, SchemaUpgrade::environment()))
         return heldSinceCheck();

@@ -147,10 +147,12 @@ const QList<QPair<QString, QString>>& countryZones()
 bool run(SqlConnection& db, qint64 version, const Environment& env)
 {
     // Another program that holds the file refuses every write of the steps
-    // below, each in its own words: learnt once, before the first. (Readers
-    // of another program do not keep the write lock out.)
+    // below, each in its own words: learnt once, before the first. Each step
+    // commits, and a commit needs the file to itself: the lock probed is the
+    // one a commit takes, which another program's reader keeps out as well as
+    // its writer.
     if (version < Datenbank::state().kAppSchemaVersion) {
-        if (!db.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        if (!db.exec(QStringLiteral("BEGIN EXCLUSIVE")))
             return false;
         db.rollback();
     }

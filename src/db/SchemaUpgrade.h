@@ -32,9 +32,10 @@ Environment environment();
 
 // Runs the chain on the connection being opened; `version` is the schema
 // version read from the file (0 when it has none). The steps of an older
-// file write one after the other: before the first, the file is taken for
-// writing once. When that is refused (another program holds the file, a
-// write of its own under way, say), no step is tried and false is returned,
+// file write one after the other: before the first, the file is taken as a
+// commit takes it, once. When that is refused (another program reads or
+// holds the file, a write of its own under way, say), no step is tried and
+// false is returned,
 // the connection's error telling why; the file is as it was.
 bool run(SqlConnection& db, qint64 version, const Environment& env);
 

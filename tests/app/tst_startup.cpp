@@ -339,10 +339,12 @@ void TestStartup::unusableDatabaseEndsWithNonZeroCode_data()
                                           "benutzt, das sie gesperrt hat.");
     QTest::newRow("held by another program") << "locked" << locked;
     QTest::newRow("locked between the start's opens") << "lockedLater" << locked;
-    // An older file that the start would upgrade, while another program has
-    // written to it without committing yet (readers go on, writers are
-    // refused), or holds it whole: told alike, and no step of the upgrade is
-    // tried. The next start upgrades it.
+    // An older file that the start would upgrade, while another program
+    // reads it (the steps' commits are refused), has written to it without
+    // committing yet (readers go on, writers are refused), or holds it whole:
+    // told alike, and no step of the upgrade is tried. The next start
+    // upgrades it.
+    QTest::newRow("older file, another program reading") << "olderRead" << locked;
     QTest::newRow("older file, another program's write under way") << "olderWritten" << locked;
     QTest::newRow("older file held by another program") << "olderLocked" << locked;
 }
@@ -370,6 +372,9 @@ void TestStartup::unusableDatabaseEndsWithNonZeroCode()
         QVERIFY(makeFileOfVersion(dbFile(), 20120101, {QStringLiteral("Anna")}));
         if (file == QLatin1String("olderLocked")) {
             QVERIFY(lock());
+        } else if (file == QLatin1String("olderRead")) {
+            QVERIFY(other.open(dbFile(), Datenbank::fileKey()));
+            QVERIFY(other.read());
         } else {
             QVERIFY(other.open(dbFile(), Datenbank::fileKey()));
             QVERIFY(other.exec(QStringLiteral("BEGIN IMMEDIATE; INSERT INTO Horoskope (VorName) VALUES ('vk');")));
