@@ -139,6 +139,34 @@ QByteArray writtenPath(const QString& path)
     return QByteArray();
 }
 
+// Takes the lock a write holds on its temporary file until the file has its
+// target's name: a tidy-up of another write of the same file (another run of
+// the program) takes only files nobody holds. The file was made under its name
+// a moment before: false when such a tidy-up took it in that moment (it
+// removes it, or has removed it already), and the write takes a fresh name.
+bool heldUnderItsName(int fd, const QByteArray& temporary)
+{
+    int rc = 0;
+    do
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    // A file system without these locks: no tidy-up can take the file either.
+    if (rc != 0 && errno == EWOULDBLOCK)
+        return false;
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(temporary.constData(), &named) == 0 && named.st_ino == opened.st_ino
+        && named.st_dev == opened.st_dev;
+}
+
+// The temporary file went before it could take its target's place (removed
+// by another hand, or at the end of the session); the folder is still there.
+Result temporaryGone()
+{
+    return Result {false, ENOENT,
+        QStringLiteral("Die Zwischendatei wurde entfernt, bevor sie an die Stelle der Datei treten konnte.")};
+}
+
 }
 
 namespace {
@@ -258,12 +286,13 @@ Result WriteAccess::writeAt(const QString& path, AtName atName, const std::funct
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return failure(errno);
+        if (fd >= 0 && !heldUnderItsName(fd, temporary)) {
+            ::close(fd);
+            fd = -1;
+        }
     }
     if (fd < 0)
         return failure(EEXIST);
-    // Held until the file has its target's name: the start of another run
-    // takes only files nobody holds for leftovers.
-    (void)::flock(fd, LOCK_EX | LOCK_NB);
     noteUnderWay(temporary);
     // What earlier writes of this file left behind when they were cut short
     // (the program killed, the machine off) goes now: nothing of the
@@ -285,6 +314,7 @@ Result WriteAccess::writeAt(const QString& path, AtName atName, const std::funct
         (void)::fchmod(fd, old.st_mode & 07777);
     }
 
+    const QByteArray folder = native.left(qMax<qsizetype>(1, native.lastIndexOf('/')));
     Sink sink(fd);
     const bool made = produce(sink) && sink.m_result.ok;
     Result result = sink.m_result;
@@ -305,9 +335,12 @@ Result WriteAccess::writeAt(const QString& path, AtName atName, const std::funct
     {
         const std::lock_guard<std::mutex> hold(underWayLock());
         if (!dropUnderWay(temporary) && result.ok)
-            result = failure(ENOENT);
-        if (result.ok && ::rename(temporary.constData(), native.constData()) != 0)
-            result = failure(errno);
+            result = temporaryGone();
+        if (result.ok && ::rename(temporary.constData(), native.constData()) != 0) {
+            const int error = errno;
+            // Not found while the folder is there: the temporary file is gone.
+            result = error == ENOENT && ::access(folder.constData(), F_OK) == 0 ? temporaryGone() : failure(error);
+        }
         if (!result.ok)
             ::unlink(temporary.constData());
     }
@@ -316,7 +349,6 @@ Result WriteAccess::writeAt(const QString& path, AtName atName, const std::funct
     if (!result.ok)
         return result;
     // The rename itself reaches the disk with the folder.
-    const QByteArray folder = native.left(qMax<qsizetype>(1, native.lastIndexOf('/')));
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         (void)::fsync(dir);

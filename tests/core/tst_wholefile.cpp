@@ -12,8 +12,32 @@
 #include <QTest>
 #include <QThread>
 
+#include <dlfcn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Run at the next lock of a file that a write takes (once): what another
+// program does in the moment between a write's making of its temporary file
+// and its lock.
+std::function<void()> g_beforeNextLock;
+
+}
+
+// The C library's flock, stood in for in this program to run g_beforeNextLock.
+extern "C" int flock(int fd, int operation) noexcept
+{
+    using Flock = int (*)(int, int);
+    static const auto real = reinterpret_cast<Flock>(::dlsym(RTLD_NEXT, "flock"));
+    if (const std::function<void()> before = std::exchange(g_beforeNextLock, {}))
+        before();
+    return real(fd, operation);
+}
 
 namespace {
 
@@ -111,6 +135,8 @@ private slots:
     void sessionEndRemovesWritesUnderWay();
     void writeRemovesLeftoversOfItsFile_data();
     void writeRemovesLeftoversOfItsFile();
+    void temporaryTakenFromAWrite_data();
+    void temporaryTakenFromAWrite();
 };
 
 void TestWholeFile::replacesTheOldFile()
@@ -490,6 +516,44 @@ void TestWholeFile::writeRemovesLeftoversOfItsFile()
     QCOMPARE(contents(target), QByteArray("halb und ganz"));
     QStringList left = others(dir.path(), QStringLiteral("Horoskope.txt"));
     QCOMPARE(left, removed ? QStringList() : QStringList {file});
+}
+
+void TestWholeFile::temporaryTakenFromAWrite_data()
+{
+    QTest::addColumn<bool>("tidyUp"); // another write's tidy-up, else a hand removing it
+    // Another write of the same file (another run of the program) tidies up
+    // in the moment the first write's temporary file stands under its name
+    // before the write locks it: the first write goes on under a fresh name.
+    QTest::newRow("another write between its making and its lock") << true;
+    // Removed by another hand while the write runs: the write fails and says
+    // so; the folder is there.
+    QTest::newRow("removed while it is written") << false;
+}
+
+void TestWholeFile::temporaryTakenFromAWrite()
+{
+    QFETCH(bool, tidyUp);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Horoskope.txt"));
+    QVERIFY(writeFile(target, "alt"));
+    if (tidyUp) {
+        WholeFile::Result second;
+        g_beforeNextLock = [&] { second = WholeFile::write(target, QByteArrayView("zweite")); };
+        const WholeFile::Result first = WholeFile::write(target, QByteArrayView("erste"));
+        QVERIFY(!g_beforeNextLock);
+        QVERIFY2(second.ok, qPrintable(second.reason));
+        QVERIFY2(first.ok, qPrintable(first.reason));
+        QCOMPARE(contents(target), QByteArray("erste"));
+    } else {
+        WriteUnderWay write(target);
+        QVERIFY(QFile::remove(dir.filePath(write.temporary())));
+        const WholeFile::Result r = write.finish();
+        QVERIFY(!r.ok);
+        QCOMPARE(r.reason,
+            QStringLiteral("Die Zwischendatei wurde entfernt, bevor sie an die Stelle der Datei treten konnte."));
+        QCOMPARE(contents(target), QByteArray("alt"));
+    }
+    QCOMPARE(others(dir.path(), QStringLiteral("Horoskope.txt")), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestWholeFile)
