@@ -568,21 +568,27 @@ void TestZoneWindows::clickOnRowNotRead()
         clicked = QStringLiteral("Aachen");
         state = [places] {
             const PlaceFields f = places->fields();
-            return QStringList {f.ortName, f.breite, f.laenge, f.land, f.tzName};
+            return QStringList {
+                f.ortName, f.breite, f.laenge, f.land, f.tzName, QString::number(selectedRow(places->OrteListe()))};
         };
-        taken = QStringList {"Aachen", "50.46.00 N", "006.05.00 O", "DE", "Europe/Berlin"};
+        taken = QStringList {"Aachen", "50.46.00 N", "006.05.00 O", "DE", "Europe/Berlin",
+            QString::number(rowOf(model, column, clicked))};
     } else {
         ZZFenster* w = openZoneTable(gd);
         QVERIFY(w);
+        // All zones listed, MEZ chosen by a click.
         QTest::mouseClick(w->BtnShowall(), Qt::LeftButton);
         list = w->ZZListe();
         model = w->model();
+        clickRow(list, rowOf(model, column, QStringLiteral("MEZ")));
         clicked = QStringLiteral("UTC");
         state = [w] {
             const ZoneTable::ZoneRow f = w->fields();
-            return QStringList {f.zeitZone, f.beschr, f.grenze, f.zzStd, f.szStd};
+            return QStringList {
+                f.zeitZone, f.beschr, f.grenze, f.zzStd, f.szStd, QString::number(selectedRow(w->ZZListe()))};
         };
-        taken = QStringList {"UTC", "Koordinierte Weltzeit", "000.00.00 O", "0", "0"};
+        taken = QStringList {
+            "UTC", "Koordinierte Weltzeit", "000.00.00 O", "0", "0", QString::number(rowOf(model, column, clicked))};
     }
     const auto zoneNameBack = qScopeGuard(
         [this] { m_db.exec(QStringLiteral("UPDATE Orte SET tzName = 'Europe/Berlin' WHERE Land = 'DE'")); });
@@ -590,6 +596,9 @@ void TestZoneWindows::clickOnRowNotRead()
     QVERIFY(row >= 0);
     const QStringList before = state();
     QVERIFY(before != taken);
+    // The row shown chosen is the one whose values the window holds.
+    if (window != QLatin1String("zone names"))
+        QCOMPARE(cellText(model, selectedRow(list), column), before.first());
 
     OtherProgram other(m_db.fileName(), Datenbank::fileKey());
     QVERIFY(other.write());
@@ -603,7 +612,8 @@ void TestZoneWindows::clickOnRowNotRead()
         other.letGo();
     clickRow(list, row);
     if (held) {
-        // Told once; nothing taken from the row, nothing stored.
+        // Told once; nothing taken from the row, nothing stored, the row
+        // chosen before still the one selected.
         QCOMPARE(rec.shown, QStringList {notReadText(m_db.fileName())});
         other.letGo();
         QCOMPARE(state(), before);

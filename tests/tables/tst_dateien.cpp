@@ -1845,8 +1845,10 @@ void TestDateien::rowNotReadIsNotActedOn_data()
     QTest::addColumn<QString>("road");
     QTest::addColumn<bool>("pending"); // another program waits to commit past a reader, else holds it exclusively
     // A click notes the row's numbers ("Einz. Export." proposes the file name
-    // of HRecNr): under the lock while the row's page waits for its retry,
-    // and right after the lock has ended, the retry still to come.
+    // of HRecNr): under the lock while the row's page waits for its retry
+    // (refused: the row chosen before stays the one selected, and the one
+    // "Einz. Export." names and writes), and right after the lock has ended,
+    // the retry still to come.
     QTest::newRow("click, under the lock") << "click" << false;
     QTest::newRow("click, right after the lock") << "click after" << false;
     // A double-click on a row not read: one act, one message, no editor.
@@ -1962,10 +1964,30 @@ void TestDateien::rowNotReadIsNotActedOn()
         return;
     }
     if (road == u"click") {
-        // Told, as the paint was; the numbers of the last row read stay.
+        // Told, as the paint was; the numbers of the last row read stay, and
+        // so does the row chosen: chart 11's is the one selected.
         QCOMPARE(rec.shown, (QStringList {told, told}));
         QCOMPARE(w->recnr(), recnr);
         QCOMPARE(w->hrecnr(), 11);
+        const QModelIndexList selected = w->list()->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(m->id(selected.first().row()), recnr);
+        // The lock gone, "Einz. Export." names the file after the chart it
+        // writes: chart 11 (HRecNr, VorName, NachName first).
+        other.letGo();
+        const QString exported = m_dir.filePath(QStringLiteral("einzeln.txt"));
+        QString proposed;
+        m_context->context().dialogs.saveFile = [&](QWidget*, const FileChoice& choice) {
+            proposed = choice.start;
+            return exported;
+        };
+        w->BtnExportOne_Action();
+        QCOMPARE(proposed, QStringLiteral("Horoskope11.txt"));
+        QFile f(exported);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray written = f.readAll();
+        QCOMPARE(written.count('\n'), 1);
+        QVERIFY2(written.startsWith("11\tVorname11\tClara\t"), written.constData());
     } else {
         // Read at the click.
         QCOMPARE(rec.shown, QStringList {told});

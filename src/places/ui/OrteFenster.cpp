@@ -15,6 +15,7 @@
 #include "places/PlaceLookup.h"
 #include "places/PlaceNameOrder.h"
 #include "places/PlaceRecords.h"
+#include "places/ui/ChosenRow.h"
 #include "places/ui/KeptListPosition.h"
 #include "places/ui/PlaceControls.h"
 
@@ -280,6 +281,7 @@ void OrteFenster::connectHandlers()
     connect(m_BtnOrtOk, &QPushButton::clicked, this, &OrteFenster::PruefenUndClose);
     connect(m_OrteListe, &QTableView::clicked, this, &OrteFenster::OrteListe_CellClick);
     m_listPosition = new KeptListPosition(m_OrteListe);
+    m_chosen = new ChosenRow(m_OrteListe);
     m_OrteListe->setItemDelegate(new PlaceCellDelegate(m_OrteListe, &PlaceRecords::refusedCell,
         [this](const QString& message) { m_err->setText(message); }));
 }
@@ -381,6 +383,7 @@ bool OrteFenster::fillFromRow(int row, bool withZone)
     f.zz = place->value(5);
     f.tzName = place->value(6);
     setFields(f, withZone);
+    m_chosen->take(row);
     m_typed.clear();
     // A refusal of "Ok" coloured a field: the place of the list is whole.
     for (QLineEdit* e : {m_EditOrtName, m_EditOrtBreite, m_EditOrtLaenge, m_EditTZName})
@@ -414,6 +417,7 @@ int OrteFenster::lookUp()
         m_err->setText(m_lookUpMessage);
         return row;
     }
+    m_chosen->take(-1);
     m_BtnOrtNeu->setEnabled(true);
     m_BtnOrtDelete->setEnabled(false);
     m_BtnOrtChange->setEnabled(false);
@@ -450,8 +454,12 @@ void OrteFenster::OrteListe_CellClick(const QModelIndex& cell)
 {
     if (!cell.isValid())
         return;
-    if (!fillFromRow(cell.row(), false))
+    // A row that cannot be read is told and taken for nothing: the row
+    // chosen before is selected again.
+    if (!fillFromRow(cell.row(), false)) {
+        m_chosen->select();
         return;
+    }
     m_err->clear(); // a place of the list: nothing is missing any more
     if (const std::optional<QString> zone = PlaceExchange::zoneForPartner(fields(), partner(), clock()))
         setText(m_EditZZ, *zone);
@@ -548,6 +556,7 @@ void OrteFenster::WriteOrtNeu()
     options.db = &db();
     options.chooseRow = [this, &f] { return PlaceLookup::findInList(*model(), f.ortName, m_populations).row; };
     Datenbank::PopulateListBox1(m_OrteListe, PlaceRecords::kTable, PlaceRecords::nameQuery(), 1, options);
+    m_chosen->take(selectedRow());
 }
 
 void OrteFenster::setEditableRow(int row, bool editable)
@@ -594,6 +603,7 @@ void OrteFenster::BtnOrtDelete_Action()
             Datenbank::PopulateListBox1(
                 m_OrteListe, PlaceRecords::kTable, PlaceRecords::allQuery(), sortColumn, options);
             m_OrteListe->clearSelection();
+            m_chosen->take(-1);
             m_BtnOrtOk->setEnabled(false);
         }
     }

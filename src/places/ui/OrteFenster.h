@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QSet>
 
+class ChosenRow;
 class DesignForm;
 class KeptListPosition;
 class QLabel;
@@ -102,8 +103,8 @@ private:
     void buildControls();
     void connectHandlers();
     void setFields(const PlaceFields& f, bool withZone);
-    // The six fields from the list row as stored now; false, told and
-    // nothing changed, when the row cannot be read.
+    // The six fields from the list row as stored now, the row chosen; false,
+    // told and nothing changed, when the row cannot be read.
     bool fillFromRow(int row, bool withZone);
     // The list query and look-up; the row found, -1 for none (the name stays,
     // the coordinate and zone fields are emptied but for what the user typed,
@@ -145,6 +146,7 @@ private:
     // the look-up takes the most populous.
     PlaceLookup::Populations m_populations;
     KeptListPosition* m_listPosition = nullptr;
+    ChosenRow* m_chosen = nullptr; // the row whose place the fields hold
     PlacePartner* m_partner = nullptr;
     QPointer<QObject> m_partnerObject;
     AppContext& m_ctx;

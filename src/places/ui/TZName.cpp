@@ -10,6 +10,7 @@
 #include "db/SqlTableModel.h"
 #include "db/ui/ListBoxes.h"
 #include "places/ZoneNames.h"
+#include "places/ui/ChosenRow.h"
 #include "places/ui/PlaceControls.h"
 
 #include <QComboBox>
@@ -82,6 +83,7 @@ void TZName::buildControls()
     m_BtnOk = m_form->get<QPushButton>(u"BtnOk");
     m_form->get<QLabel>(u"Label3")->setAlignment(Qt::AlignCenter);
     Datenbank::listModel(m_LBTZNames);
+    m_chosen = new ChosenRow(m_LBTZNames);
     m_LBTZNames->verticalHeader()->hide();
     m_LBTZNames->verticalHeader()->setMinimumSectionSize(1);
     m_LBTZNames->verticalHeader()->setDefaultSectionSize(13);
@@ -159,17 +161,9 @@ void TZName::ShowTZNames()
     options.db = &db();
     Datenbank::PopulateListBox1(m_LBTZNames, ZoneNames::kTable, ZoneNames::zoneNamesQuery(), -1, options);
     const int rows = model()->rowCount();
-    selectListRow(rows > 0 ? 0 : -1);
+    m_chosen->take(rows > 0 ? 0 : -1);
+    m_chosen->select();
     resize(width(), ZoneNames::windowHeight(rows));
-}
-
-void TZName::selectListRow(int row)
-{
-    m_listRow = row;
-    if (row < 0)
-        m_LBTZNames->clearSelection();
-    else
-        m_LBTZNames->selectRow(row);
 }
 
 void TZName::LBTZNames_CellClick(const QModelIndex& cell)
@@ -183,17 +177,17 @@ void TZName::LBTZNames_CellClick(const QModelIndex& cell)
     // for nothing; the row chosen before stays.
     const std::optional<QStringList> zone = model()->cellsToActOn(row);
     if (!zone) {
-        selectListRow(m_listRow);
+        m_chosen->select();
         return;
     }
     m_tzn = zone->value(kNameColumn);
     if (ZoneNames::zoneNameClicked(*p, m_tzn, zone->value(kCodeColumn),
             [&ctx = m_ctx] { return ctx.clock.currentDateTime(); })) {
         // Without places listed the click is not taken: the row selected before stays.
-        selectListRow(m_listRow);
+        m_chosen->select();
         return;
     }
-    m_listRow = row;
+    m_chosen->take(row);
     m_BtnOk->setEnabled(true);
 }
 

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QPointer>
 
+class ChosenRow;
 class DesignForm;
 class QComboBox;
 class QModelIndex;
@@ -50,7 +51,6 @@ public:
 private:
     void buildControls();
     void fillCountries();
-    void selectListRow(int row);
     ZoneNamePartner* partner() const;
     SqlConnection& db() const;
 
@@ -64,7 +64,7 @@ private:
     QList<CountryRow> m_countries; // the popup's rows
     QString m_iso_land = QStringLiteral("DE");
     QString m_tzn;
-    int m_listRow = -1; // the list row selected by the program or an accepted click
+    ChosenRow* m_chosen = nullptr; // the list row selected by the program or an accepted click
     ZoneNamePartner* m_partner = nullptr;
     QPointer<QObject> m_partnerObject;
 };

@@ -8,6 +8,7 @@
 #include "core/ui/MenuRegistry.h"
 #include "db/SqlTableModel.h"
 #include "db/ui/ListBoxes.h"
+#include "places/ui/ChosenRow.h"
 #include "places/ui/KeptListPosition.h"
 #include "places/ui/PlaceControls.h"
 
@@ -47,6 +48,7 @@ ZZFenster::ZZFenster(AppContext&)
     Datenbank::FieldNamesToHeaders(db(), m_ZZListe, ZoneTable::kTable);
     PlaceControls::setColumnWidths(m_ZZListe, ZoneTable::kColumnWidths);
     m_listPosition = new KeptListPosition(m_ZZListe);
+    m_chosen = new ChosenRow(m_ZZListe);
 
     PlaceControls::capitalsWhileTyping(m_EditZZ, kZoneTyping);
     connect(m_ZZListe, &QTableView::clicked, this, &ZZFenster::ZZListe_CellClick);
@@ -195,15 +197,18 @@ void ZZFenster::setPlacePartner(PlacePartner* partner)
             m_ZZListe->selectRow(row);
         }
         // A row that cannot be read fills nothing: "Ok" waits for a click.
-        if (const std::optional<ZoneTable::ZoneRow> zone = rowAt(row)) {
+        const std::optional<ZoneTable::ZoneRow> zone = rowAt(row);
+        if (zone) {
             setFields(*zone);
             m_BtnZZOk->setEnabled(true);
         }
+        m_chosen->take(zone ? row : -1);
         m_BtnNeu->setEnabled(false);
         m_BtnNeu->hide();
         m_Meldung->hide();
         return;
     }
+    m_chosen->take(-1);
     m_Meldung->setText(ZoneTable::notFoundMessage(word, ZoneTable::countryCode(land)));
     m_Meldung->show();
     m_BtnZZHelp->setFocus(Qt::OtherFocusReason);
@@ -216,9 +221,14 @@ void ZZFenster::ZZListe_CellClick(const QModelIndex& cell)
 {
     if (!cell.isValid())
         return;
+    // A row that cannot be read is told and taken for nothing: the row
+    // chosen before is selected again.
     const std::optional<ZoneTable::ZoneRow> zone = rowAt(cell.row());
-    if (!zone)
+    if (!zone) {
+        m_chosen->select();
         return;
+    }
+    m_chosen->take(cell.row());
     m_listPosition->rowClicked(cell);
     const PlacePartner* p = partner();
     const PlacePartner::Moment birth = p ? p->zoneMoment().value_or(PlacePartner::Moment()) : PlacePartner::Moment();
@@ -240,7 +250,7 @@ void ZZFenster::BtnNeu_Action()
     m_BtnZZOk->setEnabled(false);
     // The rows of the new zone word, the new row selected.
     fill(ZoneTable::likeQuery(), ZoneTable::likeParams(f.zeitZone));
-    Datenbank::LocateIDinListe(m_ZZListe, *id);
+    m_chosen->take(Datenbank::LocateIDinListe(m_ZZListe, *id));
 }
 
 void ZZFenster::BtnShowall_Action()

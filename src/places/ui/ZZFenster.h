@@ -14,6 +14,7 @@
 
 #include <QPointer>
 
+class ChosenRow;
 class DesignForm;
 class KeptListPosition;
 class QLabel;
@@ -87,6 +88,7 @@ private:
     QPushButton* m_BtnZZAbbruch = nullptr;
     QPushButton* m_BtnZZOk = nullptr;
     KeptListPosition* m_listPosition = nullptr;
+    ChosenRow* m_chosen = nullptr; // the row whose values the fields hold
 
     PlacePartner* m_partner = nullptr;
     QPointer<QObject> m_partnerObject;

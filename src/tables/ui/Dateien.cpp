@@ -716,7 +716,20 @@ bool Dateien::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             // Noted before the view selects, so the selection keeps the view.
+            // A press on a row that cannot be read (told) does not reach the
+            // view: the row chosen before stays selected.
             cellClicked(LB1->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y()));
+            if (m_pressRefused >= 0)
+                return true;
+            break;
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            // Nor does what that press began: a drag from it, its release.
+            if (m_pressRefused >= 0
+                && (event->type() == QEvent::MouseButtonRelease
+                    || static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton)) {
+                return true;
+            }
             break;
         case QEvent::MouseButtonDblClick:
             doubleClickAt(static_cast<QMouseEvent*>(event)->position().toPoint());
@@ -782,7 +795,7 @@ void Dateien::selectionChanged()
 void Dateien::doubleClickAt(const QPoint& viewportPos)
 {
     // Its press found the row unreadable and said so: one message for the act.
-    if (const int refused = std::exchange(m_pressRefused, -1); refused >= 0 && refused == LB1->rowAt(viewportPos.y()))
+    if (m_pressRefused >= 0 && m_pressRefused == LB1->rowAt(viewportPos.y()))
         return;
     const int column = LB1->columnAt(viewportPos.x());
     const int code = TableEditor::codeColumn(m_tableName);

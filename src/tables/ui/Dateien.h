@@ -139,7 +139,8 @@ private:
     qint64 m_hrecnr = 0;
     int m_lastListPos = 0;
     // The row of the last press, when it could not be read (told then): the
-    // double-click that press began says nothing more.
+    // view sees nothing of what that press began (a drag, the releases, the
+    // double-click, which says nothing more), until the next press.
     int m_pressRefused = -1;
     // A listing waits for the file another program holds (listWhenFree).
     bool m_waitingForFile = false;
