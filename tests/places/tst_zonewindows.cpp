@@ -355,6 +355,9 @@ void TestZoneWindows::localTimeRows()
     QVERIFY(w);
     QTest::mouseClick(w->BtnShowall(), Qt::LeftButton);
     QCOMPARE(w->model()->rowCount(), 6);
+    // All zones listed, the row the fields hold is the one shown chosen.
+    QCOMPARE(w->EditZZ()->text(), QStringLiteral("MEZ"));
+    QCOMPARE(cellText(w->model(), selectedRow(w->ZZListe()), 1), QStringLiteral("MEZ"));
     gd->UT_Zeit()->setText(QStringLiteral("unverändert"));
     clickRow(w->ZZListe(), rowOf(w->model(), 1, row));
     QCOMPARE(w->EditZZ()->text(), row);

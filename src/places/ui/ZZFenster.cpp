@@ -256,6 +256,8 @@ void ZZFenster::BtnNeu_Action()
 void ZZFenster::BtnShowall_Action()
 {
     fill(ZoneTable::allQuery(), {});
+    // The fields keep their row: it is the one shown chosen.
+    m_chosen->select();
 }
 
 void ZZFenster::isOK()
