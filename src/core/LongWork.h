@@ -18,8 +18,8 @@
 //
 // Work on a thread may run on a while after "Abbruch" (a statement that cannot
 // be cut short, a file put back as it was): its window stays, saying what the
-// work is doing until it has ended (runOnThread). Several waits in a row inside a Chain share one window, which
-// stays between them.
+// work is doing until it has ended (runOnThread). Several waits in a row
+// inside a Chain share one window, which stays between them.
 
 #include <QString>
 
