@@ -177,12 +177,10 @@ struct TidyMemory {
     BenchVerdict::Figure tidyMs;
 };
 
-TidyMemory measureTidyMemory(AppContext& ctx)
+// "Aufräumen": the time of its tidy step, until the list began to be read
+// again (ms; -1 when that was not seen), `atRefill` called then.
+qint64 runTidy(Dateien* w, const std::function<void()>& atRefill = {})
 {
-    Dateien* w = openEditor(ctx);
-    const BenchVerdict::Figure before = BenchSupport::residentMb();
-    auto peak = std::make_unique<ResidentPeak>();
-    BenchVerdict::Figure tidyPeak;
     QElapsedTimer t;
     qint64 refillAt = -1;
     QTimer watch;
@@ -190,14 +188,25 @@ TidyMemory measureTidyMemory(AppContext& ctx)
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (refillAt < 0 && w->model()->reading()) {
             refillAt = t.elapsed();
-            tidyPeak = peak->stop();
+            if (atRefill)
+                atRefill();
         }
     });
     watch.start();
     t.start();
     w->BtnVacuum_Action();
-    paint(w);
     watch.stop();
+    return refillAt;
+}
+
+TidyMemory measureTidyMemory(AppContext& ctx)
+{
+    Dateien* w = openEditor(ctx);
+    const BenchVerdict::Figure before = BenchSupport::residentMb();
+    auto peak = std::make_unique<ResidentPeak>();
+    BenchVerdict::Figure tidyPeak;
+    const qint64 refillAt = runTidy(w, [&] { tidyPeak = peak->stop(); });
+    paint(w);
     const BenchVerdict::Figure after = BenchSupport::residentMb();
     const bool listed = w->model()->rowCount() == rowsStored();
     closeEditor(w);
@@ -356,15 +365,24 @@ struct AbbruchFigures {
 
 // "Abbruch" clicked in the progress window of "Alle löschen!" or
 // "Aufräumen" on Horoskope, once per round, each round at a later moment of
-// the work (the k-th of `runs` rounds at k / (runs + 1) of `spanMs`, the
-// work's whole time, from the start, the window shown). A round is measured
-// only when the click came while the work ran and left the charts and the
-// file as they were; a compaction that had committed before the click is
-// told, and left out. For "Alle löschen!" the whole time is taken first, by
-// a delete of every chart, which are stored again then.
-AbbruchFigures measureAbbruch(AppContext& ctx, bool deleteAll, int runs, BenchVerdict::Figure spanMs)
+// the work (the k-th of `runs` rounds at k / (runs + 1) of the work's whole
+// time, from the start, the window shown). A round is measured only when it
+// left the charts and the file as they were; one whose work ended before
+// the click, and one whose compaction had committed before it, are told and
+// left out. The whole time, which varies with the load of the machine, is
+// taken first: for "Alle löschen!" by a delete of every chart, which are
+// stored again then, for "Aufräumen" by its tidy step.
+AbbruchFigures measureAbbruch(AppContext& ctx, bool deleteAll, int runs)
 {
-    if (deleteAll) {
+    BenchVerdict::Figure spanMs;
+    if (!deleteAll) {
+        Dateien* w = openEditor(ctx);
+        const qint64 ms = runTidy(w);
+        closeEditor(w);
+        if (ms >= 0)
+            spanMs = double(ms);
+        std::printf("%-26s tidy step of %s ms\n", "Aufräumen", BenchSupport::figureText(spanMs).constData());
+    } else {
         const int charts = rowsStored();
         Dateien* w = openEditor(ctx);
         QElapsedTimer t;
@@ -438,8 +456,8 @@ AbbruchFigures measureAbbruch(AppContext& ctx, bool deleteAll, int runs, BenchVe
                 : kept    ? ""
                           : " (not kept as it was)");
         std::fflush(stdout);
-        if (!tooLate) {
-            const bool measured = clickAt > 0 && kept;
+        if (clickAt >= 0 && !tooLate) {
+            const bool measured = kept;
             told.push_back(measured ? BenchVerdict::Figure(double(toldMs)) : std::nullopt);
             stalls.push_back(measured ? BenchVerdict::Figure(longest) : std::nullopt);
             ratios.push_back(measured ? BenchVerdict::Figure(double(end - clickAt) / double(clickAt)) : std::nullopt);
@@ -645,8 +663,8 @@ int main(int argc, char** argv)
     verdict.check("Aufräumen, resident memory after", memory.afterMb, kAfterTidyGoalMb, " MB");
     verdict.check(
         "late Abbruch, longest span without a window", measureLateAbbruch(ctx, memory.tidyMs), kNoWindowGoalMs, " ms");
-    checkAbbruch(verdict, "Aufräumen", measureAbbruch(ctx, false, runs, memory.tidyMs));
-    checkAbbruch(verdict, "Alle löschen!", measureAbbruch(ctx, true, runs, {}));
+    checkAbbruch(verdict, "Aufräumen", measureAbbruch(ctx, false, runs));
+    checkAbbruch(verdict, "Alle löschen!", measureAbbruch(ctx, true, runs));
     verdict.check("Alle löschen!, longest stall", measureDeleteAll(ctx), kStallGoalMs, " ms");
     BenchSupport::printMachine();
     Datenbank::DuvirOV().close();
