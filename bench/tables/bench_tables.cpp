@@ -15,9 +15,12 @@
 // and 300 MB), a late "Abbruch" of "Aufräumen" with the longest span in which
 // work was under way and no window showed (goal: at most a second), "Abbruch"
 // of "Aufräumen" and of "Alle löschen!" clicked at a later moment in each
-// round, with the time from the click until the work has ended (goal: median
-// at most a second), and last "Alle löschen!" with its longest stall (goal:
-// none over a second). Before the tidy steps, "Exportieren" of Horoskope
+// round, with the time from the click until the window said that the
+// database is put back (goal: at most a second), the longest stall of the
+// window's loop (goal: none over a second) and the time from the click until
+// the work has ended against the time it had run before (goal: at most as
+// long), each the worst of the rounds, and last "Alle löschen!" with its
+// longest stall (goal: none over a second). Before the tidy steps, "Exportieren" of Horoskope
 // against the shell writing the same columns tab-separated into a file (goal:
 // at most 1.5 times), with the process's peak resident memory during the
 // export against its memory before (goal: at most 1.1 times) and the export's
@@ -33,6 +36,7 @@
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
+#include "db/ReadAside.h"
 #include "db/SqlTableModel.h"
 #include "db/ui/ProgressAnzeige1.h"
 #include "support/StallMeter.h"
@@ -64,8 +68,11 @@ constexpr double kNoWindowGoalMs = 1000;
 // against the memory before it.
 constexpr double kExportGoal = 1.5;
 constexpr double kExportMemoryGoal = 1.1;
-// From a click on "Abbruch" until the work has ended.
-constexpr double kAbbruchGoalMs = 1000;
+// "Abbruch" of work that changes the file: from the click until the window
+// says that the database is put back, and the time from the click until the
+// work has ended against the time it had run before the click.
+constexpr double kToldGoalMs = 1000;
+constexpr double kPutBackGoal = 1.0;
 
 void waitUntil(const std::function<bool()>& done)
 {
@@ -170,12 +177,10 @@ struct TidyMemory {
     BenchVerdict::Figure tidyMs;
 };
 
-TidyMemory measureTidyMemory(AppContext& ctx)
+// "Aufräumen": the time of its tidy step, until the list began to be read
+// again (ms; -1 when that was not seen), `atRefill` called then.
+qint64 runTidy(Dateien* w, const std::function<void()>& atRefill = {})
 {
-    Dateien* w = openEditor(ctx);
-    const BenchVerdict::Figure before = BenchSupport::residentMb();
-    auto peak = std::make_unique<ResidentPeak>();
-    BenchVerdict::Figure tidyPeak;
     QElapsedTimer t;
     qint64 refillAt = -1;
     QTimer watch;
@@ -183,14 +188,25 @@ TidyMemory measureTidyMemory(AppContext& ctx)
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (refillAt < 0 && w->model()->reading()) {
             refillAt = t.elapsed();
-            tidyPeak = peak->stop();
+            if (atRefill)
+                atRefill();
         }
     });
     watch.start();
     t.start();
     w->BtnVacuum_Action();
-    paint(w);
     watch.stop();
+    return refillAt;
+}
+
+TidyMemory measureTidyMemory(AppContext& ctx)
+{
+    Dateien* w = openEditor(ctx);
+    const BenchVerdict::Figure before = BenchSupport::residentMb();
+    auto peak = std::make_unique<ResidentPeak>();
+    BenchVerdict::Figure tidyPeak;
+    const qint64 refillAt = runTidy(w, [&] { tidyPeak = peak->stop(); });
+    paint(w);
     const BenchVerdict::Figure after = BenchSupport::residentMb();
     const bool listed = w->model()->rowCount() == rowsStored();
     closeEditor(w);
@@ -336,18 +352,37 @@ void checkExport(BenchVerdict::Verdict& verdict, const ExportFigures& figures)
         " ms");
 }
 
+// What "Abbruch" of work that changes the file took, worst of the rounds:
+// from the click until the window said that the database is put back (or
+// until the work had ended, when it ended first), the longest stall of the
+// window's loop, and the time from the click until the work had ended
+// against the time it had run before the click.
+struct AbbruchFigures {
+    BenchVerdict::Figure toldMs;
+    BenchVerdict::Figure stallMs;
+    BenchVerdict::Figure ratio;
+};
+
 // "Abbruch" clicked in the progress window of "Alle löschen!" or
 // "Aufräumen" on Horoskope, once per round, each round at a later moment of
-// the work (the k-th of `runs` rounds at k / (runs + 1) of `spanMs`, the
-// work's whole time, from the start, the window shown): the time from the
-// click until the work has ended (the button's act returned), median of the
-// rounds. A round is measured only when the click came while the work ran
-// and left the charts and the file as they were; a compaction that had
-// committed before the click is told, and left out. For "Alle löschen!" the whole time is taken
-// first, by a delete of every chart, which are stored again then.
-BenchVerdict::Figure measureAbbruch(AppContext& ctx, bool deleteAll, int runs, BenchVerdict::Figure spanMs)
+// the work (the k-th of `runs` rounds at k / (runs + 1) of the work's whole
+// time, from the start, the window shown). A round is measured only when it
+// left the charts and the file as they were; one whose work ended before
+// the click, and one whose compaction had committed before it, are told and
+// left out. The whole time, which varies with the load of the machine, is
+// taken first: for "Alle löschen!" by a delete of every chart, which are
+// stored again then, for "Aufräumen" by its tidy step.
+AbbruchFigures measureAbbruch(AppContext& ctx, bool deleteAll, int runs)
 {
-    if (deleteAll) {
+    BenchVerdict::Figure spanMs;
+    if (!deleteAll) {
+        Dateien* w = openEditor(ctx);
+        const qint64 ms = runTidy(w);
+        closeEditor(w);
+        if (ms >= 0)
+            spanMs = double(ms);
+        std::printf("%-26s tidy step of %s ms\n", "Aufräumen", BenchSupport::figureText(spanMs).constData());
+    } else {
         const int charts = rowsStored();
         Dateien* w = openEditor(ctx);
         QElapsedTimer t;
@@ -363,9 +398,11 @@ BenchVerdict::Figure measureAbbruch(AppContext& ctx, bool deleteAll, int runs, B
     const char* name = deleteAll ? "Abbruch of Alle löschen!" : "Abbruch of Aufräumen";
     if (!spanMs) {
         std::printf("%-26s not measured: the work's whole time is not known\n", name);
-        return std::nullopt;
+        return {};
     }
-    std::vector<BenchVerdict::Figure> ended;
+    std::vector<BenchVerdict::Figure> told;
+    std::vector<BenchVerdict::Figure> stalls;
+    std::vector<BenchVerdict::Figure> ratios;
     for (int i = 0; i < runs; ++i) {
         Dateien* w = openEditor(ctx);
         const int before = rowsStored();
@@ -373,12 +410,22 @@ BenchVerdict::Figure measureAbbruch(AppContext& ctx, bool deleteAll, int runs, B
         const double pressAt = *spanMs * (i + 1) / (runs + 1);
         QElapsedTimer t;
         qint64 clickAt = -1;
+        qint64 toldAt = -1;
         QTimer sample;
         sample.setInterval(5);
         QObject::connect(&sample, &QTimer::timeout, [&] {
-            if (clickAt < 0 && t.elapsed() >= pressAt && clickAbbruch())
-                clickAt = t.elapsed();
+            if (clickAt < 0) {
+                if (t.elapsed() >= pressAt && clickAbbruch())
+                    clickAt = t.elapsed();
+                return;
+            }
+            const ProgressAnzeige1* p = progressWindow();
+            const QLabel* line = p ? p->findChild<QLabel*>(QStringLiteral("InfoTxt")) : nullptr;
+            if (toldAt < 0 && line && line->text() == ReadAside::puttingBackText())
+                toldAt = t.elapsed();
         });
+        StallMeter stall;
+        stall.start();
         sample.start();
         t.start();
         if (deleteAll)
@@ -387,34 +434,45 @@ BenchVerdict::Figure measureAbbruch(AppContext& ctx, bool deleteAll, int runs, B
             w->BtnVacuum_Action();
         const qint64 end = t.elapsed();
         sample.stop();
+        const double longest = stall.stop();
         paint(w);
         const bool stored = rowsStored() == before;
         const bool sameSize = QFileInfo(Datenbank::DuvirOV().fileName()).size() == size;
         const bool kept = stored && sameSize && w->model()->rowCount() == before;
         // The charts stored in a file compacted before the click: the
         // compaction had committed, too late to stop (the click then stopped
-        // the renumbering or the reading after it); told and left out of the
-        // median.
+        // the renumbering or the reading after it); told and left out.
         const bool tooLate = clickAt >= 0 && !deleteAll && stored && !sameSize;
         closeEditor(w);
-        std::printf("  run %d: %s clicked at %lld ms, work ended %lld ms later%s\n", i + 1, name,
-            static_cast<long long>(clickAt), static_cast<long long>(clickAt >= 0 ? end - clickAt : -1),
+        const qint64 toldMs = clickAt < 0 ? -1 : (toldAt >= 0 ? toldAt : end) - clickAt;
+        std::printf("  run %d: %s clicked at %lld ms, told %lld ms later%s, work ended %lld ms later (%.2f times), "
+                    "longest stall %.0f ms%s\n",
+            i + 1, name, static_cast<long long>(clickAt), static_cast<long long>(toldMs),
+            toldAt < 0 && clickAt >= 0 ? " (ended first)" : "",
+            static_cast<long long>(clickAt >= 0 ? end - clickAt : -1),
+            clickAt > 0 ? double(end - clickAt) / double(clickAt) : 0.0, longest,
             clickAt < 0   ? " (not clicked: the work ended first)"
                 : tooLate ? " (the compaction had committed before the click: not measured)"
                 : kept    ? ""
                           : " (not kept as it was)");
         std::fflush(stdout);
-        if (!tooLate)
-            ended.push_back(clickAt >= 0 && kept ? BenchVerdict::Figure(double(end - clickAt)) : std::nullopt);
+        if (clickAt >= 0 && !tooLate) {
+            const bool measured = kept;
+            told.push_back(measured ? BenchVerdict::Figure(double(toldMs)) : std::nullopt);
+            stalls.push_back(measured ? BenchVerdict::Figure(longest) : std::nullopt);
+            ratios.push_back(measured ? BenchVerdict::Figure(double(end - clickAt) / double(clickAt)) : std::nullopt);
+        }
         if (deleteAll && rowsStored() != before)
             break;
     }
-    const BenchVerdict::Figure median
-        = BenchVerdict::worst(ended) ? BenchVerdict::medianOfMeasured(ended) : std::nullopt;
-    std::printf("%-26s work ended after the click: median %s ms of %d\n", name,
-        BenchSupport::figureText(median).constData(), int(ended.size()));
-    std::fflush(stdout);
-    return median;
+    return {BenchVerdict::worst(told), BenchVerdict::worst(stalls), BenchVerdict::worst(ratios)};
+}
+
+void checkAbbruch(BenchVerdict::Verdict& verdict, const std::string& work, const AbbruchFigures& figures)
+{
+    verdict.check("Abbruch of " + work + ", told after the click", figures.toldMs, kToldGoalMs, " ms");
+    verdict.check("Abbruch of " + work + ", worst stall", figures.stallMs, kStallGoalMs, " ms");
+    verdict.check("Abbruch of " + work + ", ended / time run before", figures.ratio, kPutBackGoal);
 }
 
 // "Alle löschen!" on Horoskope: its time and the longest stall of the
@@ -605,10 +663,8 @@ int main(int argc, char** argv)
     verdict.check("Aufräumen, resident memory after", memory.afterMb, kAfterTidyGoalMb, " MB");
     verdict.check(
         "late Abbruch, longest span without a window", measureLateAbbruch(ctx, memory.tidyMs), kNoWindowGoalMs, " ms");
-    verdict.check("Abbruch of Aufräumen, work ended after the click", measureAbbruch(ctx, false, runs, memory.tidyMs),
-        kAbbruchGoalMs, " ms");
-    verdict.check("Abbruch of Alle löschen!, work ended after the click", measureAbbruch(ctx, true, runs, {}),
-        kAbbruchGoalMs, " ms");
+    checkAbbruch(verdict, "Aufräumen", measureAbbruch(ctx, false, runs));
+    checkAbbruch(verdict, "Alle löschen!", measureAbbruch(ctx, true, runs));
     verdict.check("Alle löschen!, longest stall", measureDeleteAll(ctx), kStallGoalMs, " ms");
     BenchSupport::printMachine();
     Datenbank::DuvirOV().close();

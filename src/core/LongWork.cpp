@@ -186,7 +186,7 @@ void abortAllAndWindUp()
             QObject::connect(&showTimer, &QTimer::timeout, [&display] {
                 display = factory()(QStringLiteral("Datenbank"), finishingText(), [] {});
                 if (display)
-                    display->setFinishing();
+                    display->setFinishing(finishingText());
             });
             showTimer.start(kShowAfterMs);
         }
@@ -234,6 +234,7 @@ struct Wait::State {
     bool aborted = false;
     bool shown = false;
     bool keepAfterAbort = false;
+    QString finishing;
     // Until the window shows (or the wait ends).
     bool delayRunning = false;
     AbortCallback stop;
@@ -380,16 +381,17 @@ bool Wait::exec()
     return !d->aborted;
 }
 
-void Wait::keepWindowAfterAbort()
+void Wait::keepWindowAfterAbort(const QString& finishing)
 {
     d->keepAfterAbort = true;
+    d->finishing = finishing;
 }
 
 void Wait::windUp(const bool& ended)
 {
     if (!ended && d->display) {
         *d->route = nullptr;
-        d->display->setFinishing();
+        d->display->setFinishing(d->finishing);
     }
     turnUntil(ended);
     d->release();
@@ -433,7 +435,7 @@ bool Wait::displayShown() const
 }
 
 bool runOnThread(const QString& title, const QString& info, const std::function<void()>& work,
-    const AbortCallback& stop, int showAfterMs)
+    const AbortCallback& stop, int showAfterMs, const QString& finishing)
 {
     if (!Wait::canTurnEventLoop()) {
         work();
@@ -442,7 +444,7 @@ bool runOnThread(const QString& title, const QString& info, const std::function<
     Wait wait(title, info);
     wait.setShowAfterMs(showAfterMs);
     wait.onAbort(stop);
-    wait.keepWindowAfterAbort();
+    wait.keepWindowAfterAbort(finishing);
     if (wait.abortedBeforeStart())
         return false;
     // Told from the thread as soon as the work has returned (and let go of

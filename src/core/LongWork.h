@@ -17,9 +17,9 @@
 // event loop; the caller then waits blocking.
 //
 // Work on a thread may run on a while after "Abbruch" (a statement that cannot
-// be cut short): its window stays, saying that the work is finishing
-// (runOnThread). Several waits in a row inside a Chain share one window, which
-// stays between them.
+// be cut short, a file put back as it was): its window stays, saying what the
+// work is doing until it has ended (runOnThread). Several waits in a row
+// inside a Chain share one window, which stays between them.
 
 #include <QString>
 
@@ -44,9 +44,10 @@ public:
         (void)title;
         (void)info;
     }
-    // The work was told to stop and still runs: the window says so (with
-    // finishingText()) and takes no second "Abbruch".
-    virtual void setFinishing() { }
+    // The work was told to stop and still runs: the window says so (`text`,
+    // finishingText() unless the work tells more) and takes no second
+    // "Abbruch".
+    virtual void setFinishing(const QString& text) { (void)text; }
 };
 
 // The line of a window whose work was told to stop and is finishing.
@@ -114,10 +115,11 @@ public:
     bool displayShown() const;
 
     // For work that runs on after "Abbruch" until it sees its stop: exec()
-    // then keeps the window for windUp().
-    void keepWindowAfterAbort();
-    // After exec(): keeps the window, saying that the work is finishing, and
-    // turns the loop, input held back, until `ended` is set on this thread.
+    // then keeps the window for windUp(), which says `finishing` meanwhile.
+    void keepWindowAfterAbort(const QString& finishing = finishingText());
+    // After exec(): keeps the window, saying what the work does after
+    // "Abbruch" (keepWindowAfterAbort), and turns the loop, input held back,
+    // until `ended` is set on this thread.
     void windUp(const bool& ended);
     // True when the chain this wait belongs to had "Abbruch" chosen between
     // its waits: this wait ends at once as after "Abbruch", its work not begun.
@@ -152,9 +154,9 @@ private:
 // Runs `work` on a thread of its own inside a Wait with this title and text;
 // "Abbruch" calls `stop`, which must make the work end soon. Returns once the
 // work has ended, the loop turning until then also after "Abbruch" (the
-// window saying that the work is finishing): false after "Abbruch". Without
-// an event loop to turn the work runs on the calling thread.
+// window saying `finishing` at once, until then): false after "Abbruch".
+// Without an event loop to turn the work runs on the calling thread.
 bool runOnThread(const QString& title, const QString& info, const std::function<void()>& work,
-    const AbortCallback& stop = {}, int showAfterMs = kShowAfterMs);
+    const AbortCallback& stop = {}, int showAfterMs = kShowAfterMs, const QString& finishing = finishingText());
 
 }

@@ -21,6 +21,11 @@ bool openAside(SqlConnection& aside, const SqlConnection::Source& source, bool w
     return true;
 }
 
+QString puttingBackText()
+{
+    return QStringLiteral("Die Datenbank wird wiederhergestellt, wie sie war.");
+}
+
 bool run(SqlConnection& db, const QString& info, const Work& work, SqlStop& stop, Options options)
 {
     const SqlConnection::Source source = db.isOpen() && !db.inTransaction() ? db.source() : SqlConnection::Source();
@@ -55,7 +60,7 @@ bool run(SqlConnection& db, const QString& info, const Work& work, SqlStop& stop
             work(aside, stop.flag());
             stop.leave();
         },
-        [&stop] { stop.stop(); }, options.showAfterMs);
+        [&stop] { stop.stop(); }, options.showAfterMs, options.writes ? puttingBackText() : LongWork::finishingText());
     if (!finished || stop.stopped())
         return false;
     if (!opened) {

@@ -28,7 +28,9 @@ struct Options {
     // The connection aside writes: it then waits for every lock of the
     // program's own to end, a read of the window's connection among them,
     // rather than failing on it (SqlConnection::OwnWriting); else it reads
-    // only.
+    // only. "Abbruch" of work that writes rolls back what it changed, which
+    // takes about as long as the work had run: its window then says at once
+    // that the database is put back (puttingBackText()) until it is.
     bool writes = false;
     // The work reads no database (it sorts rows read before, say): it goes
     // aside even for a database in memory, handed a connection not open.
@@ -38,6 +40,9 @@ struct Options {
     // then ends early only at the quit (or through `stop`).
     int showAfterMs = LongWork::kShowAfterMs;
 };
+
+// What the window of work aside that writes says after "Abbruch".
+QString puttingBackText();
 
 // Runs `work` aside as above and returns once it has ended: false when it was
 // cut short ("Abbruch" or `stop`), the work then having ended part way or not

@@ -312,7 +312,10 @@ bool deleteAllRows(SqlConnection& db, const QString& table)
         return false;
     // A million charts take seconds: the delete runs aside in one transaction
     // while the windows keep painting; "Abbruch" rolls it back, a commit it
-    // cannot stop any more goes through.
+    // cannot stop any more goes through. The library overwrites every page
+    // it frees, so that no deleted chart can be read from the file (nor from
+    // a backup of it): the journal then holds every page the delete went
+    // through, and a rollback takes about as long as the delete had run.
     bool ran = false;
     bool deleted = false;
     QString error;
@@ -321,14 +324,6 @@ bool deleteAllRows(SqlConnection& db, const QString& table)
         db, QStringLiteral("Die Tabelle %1 wird geleert.").arg(*t),
         [&](SqlConnection& c, const std::atomic<bool>& stopped) {
             ran = true;
-            // The library overwrites every page it frees, so the journal
-            // holds the whole table and a rollback plays all of it back:
-            // seconds after an "Abbruch" at a million charts. The freed pages
-            // stay as they are (encrypted like the rest of the file, reused by
-            // the next rows, given back by "Aufräumen"); the journal then
-            // holds a few pages. Only on the connection opened for this.
-            if (&c != &db)
-                c.exec(QStringLiteral("PRAGMA secure_delete = OFF"));
             const bool ok = c.begin() && c.exec(QStringLiteral("DELETE FROM %1").arg(DbSchema::quoteIdentifier(*t)))
                 && !stopped && c.commit();
             deleted = ok;

@@ -97,7 +97,9 @@ struct DeleteResult {
 DeleteResult deleteRows(
     SqlConnection& db, const QString& table, const QList<qint64>& ids, const Datenbank::RowCheck& stillShown = {});
 // Deletes every row, in one transaction run aside (ReadAside.h) with the
-// progress window; "Abbruch" leaves the table as it was. A failure is shown.
+// progress window; the pages freed are overwritten, so that no deleted row
+// can be read from the file. "Abbruch" leaves the table as it was (the window
+// says so while it is put back). A failure is shown.
 // False then, after "Abbruch" and for a protected table.
 bool deleteAllRows(SqlConnection& db, const QString& table);
 // Compacts the file and numbers the table's IDs from 1 (Datenbank::DBVacuum);

@@ -19,6 +19,9 @@ struct ProgressWindowLog {
     std::atomic<int> open {0};
     std::atomic<int> finishing {0};
     QStringList texts;
+    // The last line a window said while its work finished (finishing counts
+    // them, for other threads to wait on).
+    QString finishingLine;
     LongWork::AbortCallback abortNow;
     bool abortOnShow = false;
 
@@ -46,7 +49,11 @@ private:
         ~Window() override { --m_log.open; }
         void setProgress(int, int) override { }
         void setText(const QString&, const QString& info) override { m_log.texts << info; }
-        void setFinishing() override { ++m_log.finishing; }
+        void setFinishing(const QString& text) override
+        {
+            m_log.finishingLine = text;
+            ++m_log.finishing;
+        }
 
     private:
         ProgressWindowLog& m_log;

@@ -7,6 +7,7 @@
 #include "../db/FaultVfs.h"
 #include "../db/OtherProgram.h"
 #include "app/ui/AppWindow.h"
+#include "app/ui/DesignForm.h"
 #include "app/ui/Menueleiste.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartEvents.h"
@@ -18,8 +19,11 @@
 #include "db/DbSchema.h"
 #include "db/GlyphCodes.h"
 #include "db/OwnLocks.h"
+#include "db/ProgressReporter.h"
+#include "db/ReadAside.h"
 #include "db/SqlConnection.h"
 #include "db/SqlTableModel.h"
+#include "db/ui/ProgressAnzeige1.h"
 #include "support/CellText.h"
 #include "support/HeadingClick.h"
 #include "support/ProgressWindowLog.h"
@@ -80,6 +84,20 @@ bool insertCEADB(const QString& table, const QString& column)
     return db().exec(QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (1, 'C'), (2, 'E'), (3, 'A'), (4, 'D'), (5, 'B')")
                          .arg(table, column))
         && (table != u"Horoskope" || db().exec(QStringLiteral("UPDATE Horoskope SET HRecNr = ID, VorName = ''")));
+}
+
+// `count` charts named "Name 00001" ..., each with a comment of 1000
+// characters, every third deleted again: more than a connection keeps in
+// memory (2 MB), so that a compaction reads the file again while it copies
+// back, and room for it to win.
+bool storeCharts(int count)
+{
+    SqlStatement fill
+        = db().prepare(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+                                      "INSERT INTO Horoskope (HRecNr, VorName, NachName, Kommentar) "
+                                      "SELECT i, '', printf('Name %05d', i), hex(zeroblob(500)) FROM k"));
+    return fill.isValid() && fill.bind(1, count) && fill.exec()
+        && db().exec(QStringLiteral("DELETE FROM Horoskope WHERE ID % 3 = 0"));
 }
 
 class StandIn : public AppWindow {
@@ -153,6 +171,9 @@ private slots:
     void insertedRowNotReadIsNotListedAlone();
     void abbruchEndsTheStatementAside_data();
     void abbruchEndsTheStatementAside();
+    void lateAbbruchTellsThePuttingBack_data();
+    void lateAbbruchTellsThePuttingBack();
+    void deleteAllLeavesNoNameReadable();
     void importWaitingForAReadingEnds_data();
     void importWaitingForAReadingEnds();
 
@@ -467,6 +488,13 @@ void TestDateien::deleteGoesOnAfterARefusedRow()
     w->list()->selectRow(0);
     w->BtnDelete_Action();
     QCOMPARE(DbSchema::rowCount(db(), QStringLiteral("Laender")), 3);
+
+    // Nothing chosen: nothing asked, nothing deleted.
+    MessageSink::Recorder none(0);
+    w->list()->clearSelection();
+    w->BtnDelete_Action();
+    QVERIFY(none.asked.isEmpty());
+    QCOMPARE(DbSchema::rowCount(db(), QStringLiteral("Laender")), 3);
 }
 
 void TestDateien::listingsReadAside_data()
@@ -499,6 +527,13 @@ void TestDateien::listingsReadAside_data()
                             << "" << QStringList {"1", "2", "3"} << asStored;
     QTest::newRow("opening, Abbruch") << "opening"
                                       << "Abbruch" << QStringList {"Records: abgebrochen"} << asStored;
+    // "Abbruch" of the reading after the change was made: the table as it
+    // now is stays listed and counted.
+    QTest::newRow("Aufräumen, Abbruch of the reading")
+        << "tidy"
+        << "Abbruch" << QStringList {"A", "B", "C", "D", "E"} << QStringList {"1|A", "2|B", "3|C", "4|D", "5|E"};
+    QTest::newRow("Alle löschen!, Abbruch of the reading") << "delete all"
+                                                           << "Abbruch" << QStringList {} << QStringList {};
     QTest::newRow("heading sort, Abbruch") << "sort"
                                            << "Abbruch" << QStringList {"A", "B", "C", "D", "E"} << asStored;
     QTest::newRow("opening, window closed") << "opening"
@@ -614,7 +649,7 @@ void TestDateien::listingsReadAside()
     }
     QVERIFY(w && w->isVisible());
     QVERIFY(!w->listing());
-    if (cut == QLatin1String("Abbruch") && action != QLatin1String("sort")) {
+    if (cut == QLatin1String("Abbruch") && action == QLatin1String("opening")) {
         // No rows rather than some, and the label says why.
         QCOMPARE(w->model()->rowCount(), 0);
         QCOMPARE(QStringList {w->recordsLabel()->text()}, listed);
@@ -2197,15 +2232,7 @@ void TestDateien::abbruchEndsTheStatementAside()
 {
     QFETCH(QString, button);
     QFETCH(QString, at);
-    // More than the connection aside keeps in memory (2 MB), so that the
-    // compaction reads the file again while it copies back; every third row
-    // deleted, so that it has room to win.
-    SqlStatement fill = db().prepare(
-        QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 3000) "
-                       "INSERT INTO Horoskope (HRecNr, VorName, NachName, Kommentar) "
-                       "SELECT i, '', printf('Name %05d', i), hex(zeroblob(500)) FROM k"));
-    QVERIFY(fill.isValid() && fill.exec());
-    QVERIFY(db().exec(QStringLiteral("DELETE FROM Horoskope WHERE ID % 3 = 0")));
+    QVERIFY(storeCharts(3000));
     constexpr int kAside = 120000; // only keeps a failing run from hanging
     Dateien* w = open();
     QVERIFY(w);
@@ -2224,8 +2251,7 @@ void TestDateien::abbruchEndsTheStatementAside()
 
     // "Abbruch" pressed in the progress window, on the window's thread,
     // while the work's thread waits for it; then the reads of the file by
-    // that thread that still returned data, and what the work's journal held
-    // (what a rollback plays back).
+    // that thread that still returned data.
     ProgressWindowLog windows;
     windows.install();
     std::atomic<bool> pressed {false};
@@ -2246,7 +2272,6 @@ void TestDateien::abbruchEndsTheStatementAside()
         pressed = true;
     };
     std::atomic<int> readAside {0};
-    qint64 journal = 0;
     FaultVfs::Faults faults;
     faults.readDone = [&](int rc) {
         if (pressed && rc == SQLITE_OK && std::this_thread::get_id() == workThread)
@@ -2267,7 +2292,6 @@ void TestDateien::abbruchEndsTheStatementAside()
         else
             w->BtnVacuum_Action();
         LongWork::setDisplayFactory({});
-        journal = layer.journalBytes();
     }
     QVERIFY(pressed);
     QCOMPARE(windows.made.load(), 1);
@@ -2275,10 +2299,6 @@ void TestDateien::abbruchEndsTheStatementAside()
     // The statement ended at its next read of the file, and was rolled back:
     // the file as it was, byte for byte, nothing compacted or renumbered.
     QCOMPARE(readAfter.load(), 0);
-    // Its journal held a few pages, not every page the work had gone through:
-    // the rollback does not take longer the more of the table was done.
-    QVERIFY2(journal < pages / 20 * 1024,
-        qPrintable(QStringLiteral("journal of %1 bytes, file of %2 pages").arg(journal).arg(pages)));
     QVERIFY(fileBytes() == bytes);
     QCOMPARE(storedRows(), before);
     QVERIFY(!db().inTransaction());
@@ -2290,6 +2310,114 @@ void TestDateien::abbruchEndsTheStatementAside()
     QCOMPARE(w->model()->id(rows.first().row()), chosen);
     QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: %1").arg(before.size()));
     QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(QLatin1Char('\n'))));
+}
+
+void TestDateien::lateAbbruchTellsThePuttingBack_data()
+{
+    QTest::addColumn<QString>("button");
+    // "Abbruch" pressed as the work first changes the file (its journal
+    // opens): the compaction copying back, the delete under way.
+    QTest::newRow("Aufräumen, as the compaction copies back") << "Aufräumen";
+    QTest::newRow("Alle löschen!, as it changes the file") << "Alle löschen!";
+}
+
+void TestDateien::lateAbbruchTellsThePuttingBack()
+{
+    QFETCH(QString, button);
+    QVERIFY(storeCharts(3000));
+    Dateien* w = open();
+    QVERIFY(w);
+    const QStringList before = storedRows();
+    ProgressAnzeige1::installAsProgressDisplay();
+    const auto reset = qScopeGuard([] {
+        LongWork::setDisplayFactory({});
+        Progress::setFactory({});
+    });
+
+    // The press on "Abbruch" of the real window, on the window's thread,
+    // while the work's thread waits inside the opening of its journal; the
+    // work goes on once the window has taken no more "Abbruch". What the
+    // window said then, before the work had ended.
+    QPointer<ProgressAnzeige1> window;
+    QPushButton* abbruch = nullptr;
+    std::atomic<bool> pressed {false};
+    std::atomic<bool> changed {false};
+    QString told;
+    QTimer look;
+    look.setInterval(0);
+    connect(&look, &QTimer::timeout, this, [&] {
+        if (!window || abbruch->isEnabled() || changed)
+            return;
+        told = DesignForm::of(window)->get<QLabel>(u"InfoTxt")->text();
+        changed = true;
+    });
+    FaultVfs::Faults faults;
+    faults.journalOpen = [&] {
+        if (QThread::currentThread() == thread() || pressed.exchange(true))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                LongWork::passDelay();
+                window = qobject_cast<ProgressAnzeige1*>(m1().windows.Fenster[WindowSlot::ProgressAnzeige1].data());
+                if (!window)
+                    return;
+                abbruch = DesignForm::of(window)->get<QPushButton>(u"PushButton1");
+                QTest::mouseClick(abbruch, Qt::LeftButton);
+                look.start();
+            },
+            Qt::BlockingQueuedConnection);
+        // The time only keeps a failing run from hanging.
+        for (int i = 0; i < 2000 && window && !changed; ++i)
+            QThread::msleep(5);
+    };
+    MessageSink::Recorder rec(0); // "Löschen"
+    {
+        const FaultVfs layer(faults);
+        if (button == u"Alle löschen!")
+            w->DeleteAllRecs(QStringLiteral("Horoskope"));
+        else
+            w->BtnVacuum_Action();
+    }
+    look.stop();
+    QVERIFY(pressed);
+    QVERIFY(changed);
+    QCOMPARE(told, ReadAside::puttingBackText());
+    // Closed once the file was put back as it was.
+    QTRY_VERIFY(window.isNull());
+    QCOMPARE(storedRows(), before);
+    // The rows listed as before (a page the list could not read while the
+    // work held the file is read again).
+    QTRY_COMPARE_WITH_TIMEOUT(listed(w), before, 30000);
+    QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(QLatin1Char('\n'))));
+}
+
+void TestDateien::deleteAllLeavesNoNameReadable()
+{
+    QVERIFY(storeCharts(3000));
+    Dateien* w = open();
+    QVERIFY(w);
+    MessageSink::Recorder rec(0); // "Löschen"
+    w->DeleteAllRecs(QStringLiteral("Horoskope"));
+    QVERIFY(storedRows().isEmpty());
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: 0"));
+
+    // Every page of the file as the key reads it, the free ones too: copied
+    // page by page into a file without a key.
+    const QString plain = m_dir.filePath(QStringLiteral("plain%1.sdb").arg(m_file));
+    sqlite3* to = nullptr;
+    const auto closeCopy = qScopeGuard([&] { sqlite3_close(to); });
+    QCOMPARE(sqlite3_open(plain.toUtf8().constData(), &to), SQLITE_OK);
+    sqlite3_backup* copy = sqlite3_backup_init(to, "main", db().handle(), "main");
+    QVERIFY(copy);
+    const int copied = sqlite3_backup_step(copy, -1);
+    QCOMPARE(sqlite3_backup_finish(copy), SQLITE_OK);
+    QCOMPARE(copied, SQLITE_DONE);
+    QFile f(plain);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray pages = f.readAll();
+    QVERIFY(pages.contains("CREATE TABLE"));
+    QVERIFY(!pages.contains("Name 0"));
 }
 
 void TestDateien::importWaitingForAReadingEnds_data()

@@ -135,10 +135,10 @@ public:
         if (m_window)
             m_window->restart(title, info);
     }
-    void setFinishing() override
+    void setFinishing(const QString& text) override
     {
         if (m_window)
-            m_window->showFinishing(LongWork::finishingText());
+            m_window->showFinishing(text);
     }
 
 private:

@@ -561,7 +561,7 @@ void Dateien::SelTable(const QString& table)
     updateCount();
 }
 
-bool Dateien::refill(const QString& query, int sortColumn, const QVariantList& params)
+bool Dateien::refill(const QString& query, int sortColumn, const QVariantList& params, bool listedAsStored)
 {
     // Until a reading succeeds the query names the rows asked for (one asked
     // for while a reading runs takes its place and is read next); the query
@@ -605,11 +605,13 @@ bool Dateien::refill(const QString& query, int sortColumn, const QVariantList& p
         }
         return false;
     }
-    if (!model()->cancelled()) {
+    // Cut short ("Abbruch") after a change of the window's own that was
+    // made: the rows listed are the table as it now is, and stay.
+    if (!model()->cancelled() || listedAsStored) {
         m_listed = true;
         return true;
     }
-    // Cut short ("Abbruch"): no rows rather than some, or rows of the list
+    // Cut short otherwise: no rows rather than some, or rows of the list
     // before; the label says why.
     LB1->clearSelection();
     model()->clearRows();
@@ -870,6 +872,9 @@ void Dateien::BtnDelete_Action()
     for (const QModelIndex& i : LB1->selectionModel()->selectedRows())
         rows << i.row();
     std::sort(rows.begin(), rows.end());
+    // Nothing chosen, nothing to ask.
+    if (rows.isEmpty())
+        return;
     QList<qint64> ids;
     for (const int r : std::as_const(rows))
         ids << m->id(r);
@@ -885,8 +890,6 @@ void Dateien::BtnDelete_Action()
     }
     if (!Datenbank::ConfirmDelete(QStringLiteral("den Record in dieser Tabelle")))
         return;
-    if (rows.isEmpty())
-        return;
     const StoredChartsChange change(m_tableName);
     const int sort = m->sortColumn();
     const Qt::SortOrder order = m->sortOrder();
@@ -899,6 +902,7 @@ void Dateien::BtnDelete_Action()
         return;
     // One progress window from the tidy step through a reading here.
     LongWork::Chain chain;
+    const bool whole = listsWholeTable();
     if (tidy(deleted.deleted, &above) == Tidied::WindowClosed)
         return;
     // The rows left are listed under their new IDs.
@@ -915,7 +919,7 @@ void Dateien::BtnDelete_Action()
         m_stale = false;
         return;
     }
-    if (!refill(*query, sort))
+    if (!refill(*query, sort, {}, whole))
         return;
     chooseAfterDelete(above);
     updateCount();
@@ -951,7 +955,7 @@ void Dateien::DeleteAllRecs(const QString& table)
     // The rows are gone: the list lets go of them; the refill lists what is left.
     LB1->clearSelection();
     model()->clearRows();
-    if (const auto query = TableEditor::listQuery(db(), table); query && !refill(*query, 1))
+    if (const auto query = TableEditor::listQuery(db(), table); query && !refill(*query, 1, {}, true))
         return;
     updateCount();
 }
@@ -960,12 +964,19 @@ void Dateien::BtnVacuum_Action()
 {
     const StoredChartsChange change(m_tableName);
     LongWork::Chain chain;
+    const bool whole = listsWholeTable();
     // Not renumbered (told, or "Abbruch"): the rows stay listed and chosen.
     if (tidy({}) != Tidied::Renumbered)
         return;
-    if (const auto query = TableEditor::listQuery(db(), m_tableName); query && !refill(*query, 1))
+    if (const auto query = TableEditor::listQuery(db(), m_tableName); query && !refill(*query, 1, {}, whole))
         return;
     updateCount();
+}
+
+bool Dateien::listsWholeTable() const
+{
+    // A reading cut short leaves no rows listed.
+    return m_params.isEmpty() && m_query == TableEditor::listQueryOf(m_tableName) && model()->rowCount() > 0;
 }
 
 Dateien::Tidied Dateien::tidy(const QList<qint64>& deleted, std::optional<qint64>* followed)

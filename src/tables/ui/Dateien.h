@@ -97,8 +97,12 @@ private:
     // Fills the list (Datenbank::PopulateListBox1). False when the filling was
     // cut short (the list is then empty and the label says so), could not
     // read (told; the rows listed stay) or the window was closed meanwhile:
-    // the caller's next steps are skipped.
-    bool refill(const QString& query, int sortColumn, const QVariantList& params = {});
+    // the caller's next steps are skipped. `listedAsStored`: the rows listed
+    // are the table as it now is (the list followed a change of the
+    // window's own that was made); cut short, they stay, as if read.
+    bool refill(const QString& query, int sortColumn, const QVariantList& params = {}, bool listedAsStored = false);
+    // Whether the list shows every row of the table, as last read.
+    bool listsWholeTable() const;
     // The database could not be read: said, no rows, the label says so; when
     // another program holds it, the table is listed once it is free
     // (listWhenFree).
