@@ -2206,6 +2206,9 @@ void TestDateien::abbruchEndsTheStatementAside()
     // (what a rollback plays back).
     ProgressWindowLog windows;
     windows.install();
+    // The window shows when "Abbruch" is pressed, never by the clock.
+    LongWork::holdDelay(true);
+    const auto delayHeld = qScopeGuard([] { LongWork::holdDelay(false); });
     std::atomic<bool> pressed {false};
     std::atomic<int> readAfter {0};
     std::thread::id workThread;
@@ -2301,6 +2304,10 @@ void TestDateien::importWaitingForAReadingEnds()
     std::atomic<bool> asked {false};
     ProgressWindowLog windows;
     windows.install();
+    // Only the import's window shows, when its wait is passed below; no wait
+    // shows one by the clock, however loaded the machine.
+    LongWork::holdDelay(true);
+    const auto delayHeld = qScopeGuard([] { LongWork::holdDelay(false); });
     FaultVfs::Faults faults;
     // Whether the thread holds the file's lock, in this row: the reading
     // threads serve one row after another.
