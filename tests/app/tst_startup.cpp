@@ -27,10 +27,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
+#include <QThread>
 
+#include <atomic>
 #include <optional>
 
 namespace {
@@ -898,39 +900,52 @@ void TestStartup::touchedDatabaseIsCheckedAside()
         void setProgress(int, int) override { }
     };
     QStringList windows;
-    FaultVfs* vfs = nullptr;
-    int readsAtAbort = -1;
+    LongWork::AbortCallback abortCheck;
     const QString checking = QStringLiteral("Die Datenbank wird geprüft …");
     LongWork::setDisplayFactory([&](const QString&, const QString& info, LongWork::AbortCallback abortNow) {
         windows << info;
-        if (abort && info == checking) {
-            QTimer::singleShot(0, QCoreApplication::instance(), [&, abortNow] {
-                readsAtAbort = vfs->readsOffThread();
-                abortNow();
-            });
-        }
+        if (info == checking)
+            abortCheck = std::move(abortNow);
         return std::make_unique<Shown>();
     });
+    // No window shows by the clock: the check's shows once the check has read
+    // its first page on its thread, which waits meanwhile, as the window of
+    // the check of a big file shows while it reads; "Abbruch" in it then.
+    LongWork::holdDelay(true);
+    const auto delayHeld = qScopeGuard([] { LongWork::holdDelay(false); });
     int code = -1;
     int readsAside = 0;
+    int readsAtAbort = -1;
     MessageSink::Recorder rec;
     {
-        // Each read of the file slowed: the check of the small file takes
-        // seconds, as that of a big one does.
-        FaultVfs slow(FaultVfs::Faults {QStringLiteral("DuvirOV.sdb"), -1, false, 5000});
-        vfs = &slow;
+        FaultVfs::Faults faults {QStringLiteral("DuvirOV.sdb")};
+        std::atomic<bool> shown {false};
+        const FaultVfs* watch = nullptr;
+        faults.readDone = [&](int) {
+            if (QThread::currentThread() == thread() || shown.exchange(true))
+                return;
+            QMetaObject::invokeMethod(
+                this,
+                [&] {
+                    LongWork::passDelay();
+                    if (abort && abortCheck) {
+                        readsAtAbort = watch->readsOffThread();
+                        abortCheck();
+                    }
+                },
+                Qt::BlockingQueuedConnection);
+        };
+        const FaultVfs layer(faults);
+        watch = &layer;
         code = start();
-        readsAside = slow.readsOffThread();
+        readsAside = layer.readsOffThread();
         Datenbank::DuvirOV().close();
     }
     LongWork::setDisplayFactory({});
-    // The check ran on a thread while the start waited with its progress window:
-    // to its end (the whole file read), or until "Abbruch", which a loaded
-    // machine may deliver before the thread has read more than a page or two.
+    // The check ran on a thread while the start waited with its progress
+    // window: to its end (the whole file read), or until "Abbruch".
     QVERIFY2(readsAside > (abort ? 0 : 50), qPrintable(QString::number(readsAside)));
-    // One window for the check, none more for the database. The start's
-    // first chart computation may show a window of its own, when the engine
-    // takes more than a second on a loaded machine.
+    // One window for the check, none more for the database.
     QCOMPARE(windows.filter(QStringLiteral("Datenbank")), QStringList {checking});
     // "Abbruch" ends the check within a few pages, not at the end of the file.
     if (abort)

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -24,9 +25,11 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 
 struct ProgressLog {
     QStringList titles;
@@ -202,29 +205,39 @@ inline bool insertNumbered(SqlConnection& db, int first, int last, const QString
 
 // The statements run while the log lives over a connection and, with
 // `opened`, over every connection opened meanwhile (one of the work's own,
-// on a thread, say; closed before the log ends): each text once, in order,
-// and how many ran on the log's own thread and on others. With actOn(), a
-// test acts inside a statement of another thread as it begins (makes
-// "Abbruch" land on it, or lets it fail as a fault would: failCommit).
+// on a thread, say): each text once, in order, and how many ran on the log's
+// own thread and on others. With actOn(), a test acts inside a statement of
+// another thread as it begins (makes "Abbruch" land on it, or lets it fail
+// as a fault would: failCommit). A connection opened meanwhile may outlive
+// the log (a reading winding down): its statements then find no log, and
+// the log's end waits for a statement's act under way.
 class StatementLog {
 public:
     explicit StatementLog(SqlConnection& db, bool opened = false)
         : m_db(db)
         , m_opened(opened)
     {
-        sqlite3_trace_v2(m_db.handle(), SQLITE_TRACE_STMT, &StatementLog::traced, this);
-        if (m_opened) {
-            active() = this;
-            sqlite3_auto_extension(reinterpret_cast<void (*)()>(&StatementLog::onOpen));
+        {
+            const std::lock_guard<std::mutex> hold(registry().lock);
+            registry().logs.insert(m_id, this);
+            if (m_opened)
+                registry().opened = m_id;
         }
+        sqlite3_trace_v2(m_db.handle(), SQLITE_TRACE_STMT, &StatementLog::traced, reinterpret_cast<void*>(m_id));
+        if (m_opened)
+            sqlite3_auto_extension(reinterpret_cast<void (*)()>(&StatementLog::onOpen));
     }
     ~StatementLog()
     {
-        if (m_opened) {
+        if (m_opened)
             sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&StatementLog::onOpen));
-            active() = nullptr;
-        }
         sqlite3_trace_v2(m_db.handle(), 0, nullptr, nullptr);
+        Registry& r = registry();
+        std::unique_lock<std::mutex> hold(r.lock);
+        r.logs.remove(m_id);
+        if (r.opened == m_id)
+            r.opened = 0;
+        r.callEnded.wait(hold, [this] { return m_calls == 0; });
     }
     StatementLog(const StatementLog&) = delete;
     StatementLog& operator=(const StatementLog&) = delete;
@@ -256,41 +269,73 @@ public:
     }
 
 private:
-    static StatementLog*& active()
+    // The logs alive, by a number never used again, which the connections
+    // they follow hold; the log whose `opened` follows new connections.
+    struct Registry {
+        std::mutex lock;
+        std::condition_variable callEnded;
+        QHash<quintptr, StatementLog*> logs;
+        quintptr opened = 0;
+        quintptr made = 0;
+    };
+    static Registry& registry()
     {
-        static StatementLog* log = nullptr;
-        return log;
+        static Registry r;
+        return r;
+    }
+    static quintptr nextId()
+    {
+        const std::lock_guard<std::mutex> hold(registry().lock);
+        return ++registry().made;
     }
     static int onOpen(sqlite3* db, const char**, const struct sqlite3_api_routines*)
     {
-        if (StatementLog* log = active())
-            sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &StatementLog::traced, log);
+        const std::lock_guard<std::mutex> hold(registry().lock);
+        if (const quintptr id = registry().opened)
+            sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &StatementLog::traced, reinterpret_cast<void*>(id));
         return SQLITE_OK;
     }
-    static int traced(unsigned, void* self, void* statement, void*)
+    static int traced(unsigned, void* id, void* statement, void*)
     {
-        auto* log = static_cast<StatementLog*>(self);
+        Registry& r = registry();
+        StatementLog* log = nullptr;
+        {
+            const std::lock_guard<std::mutex> hold(r.lock);
+            log = r.logs.value(reinterpret_cast<quintptr>(id));
+            if (!log)
+                return 0;
+            ++log->m_calls;
+        }
+        log->record(statement);
+        const std::lock_guard<std::mutex> hold(r.lock);
+        --log->m_calls;
+        r.callEnded.notify_all();
+        return 0;
+    }
+    void record(void* statement)
+    {
         const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
-        const bool here = QThread::currentThread() == log->m_owner;
+        const bool here = QThread::currentThread() == m_owner;
         std::function<void(sqlite3*)> act;
         {
-            QMutexLocker lock(&log->m_lock);
-            ++(here ? log->m_here : log->m_elsewhere);
-            if (!log->m_statements.contains(sql))
-                log->m_statements << sql;
-            if (!here && log->m_act && sql.trimmed().startsWith(log->m_actStart, Qt::CaseInsensitive)) {
-                act = log->m_act;
-                ++log->m_acts;
+            QMutexLocker lock(&m_lock);
+            ++(here ? m_here : m_elsewhere);
+            if (!m_statements.contains(sql))
+                m_statements << sql;
+            if (!here && m_act && sql.trimmed().startsWith(m_actStart, Qt::CaseInsensitive)) {
+                act = m_act;
+                ++m_acts;
             }
         }
         // Outside the lock: the act may wait for the log's own thread.
         if (act)
             act(sqlite3_db_handle(static_cast<sqlite3_stmt*>(statement)));
-        return 0;
     }
 
     SqlConnection& m_db;
     bool m_opened;
+    const quintptr m_id = nextId();
+    int m_calls = 0; // statements of its connections under way (registry lock)
     QThread* m_owner = QThread::currentThread();
     mutable QMutex m_lock;
     QStringList m_statements;

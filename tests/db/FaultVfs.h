@@ -12,8 +12,14 @@
 // one was granted, when one was let go of, after each read of the file and
 // before its journal opens. It
 // wraps the default layer and becomes the default for its lifetime; only
-// files whose path contains `pathPart` are affected. Close every connection
-// opened under it before it ends.
+// files whose path contains `pathPart` are affected.
+// A file opened through it may outlive it (a connection a failed test leaves
+// open, a reading still winding down): what the layer knows lives as long as
+// the last of its files, and from its end on its files are the real layer's
+// files, with no fault, count or hook. Its end waits for a hook under way,
+// so none runs after it; a hook that waits for the test must be let go of
+// before then. A test ends the readings it started before the layer ends
+// (openFiles() tells when their connections have closed).
 
 #include "db/ForwardingFile.h"
 
@@ -22,8 +28,12 @@
 #include <QThread>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <thread>
 
 class FaultVfs {
@@ -55,75 +65,129 @@ public:
     };
 
     explicit FaultVfs(const Faults& faults)
+        : m_layer(std::make_shared<Layer>())
     {
         sqlite3_initialize();
-        m_real = sqlite3_vfs_find(nullptr);
-        active() = this;
-        m_faults = faults;
-        m_owner = std::this_thread::get_id();
-        m_vfs = *m_real;
-        m_vfs.pNext = nullptr;
-        m_vfs.zName = "vk_fault";
-        m_vfs.szOsFile = int(sizeof(File)) + m_real->szOsFile;
-        m_vfs.xOpen = &FaultVfs::open;
-        sqlite3_vfs_register(&m_vfs, 1);
+        Layer& l = *m_layer;
+        l.real = sqlite3_vfs_find(nullptr);
+        l.faults = faults;
+        l.owner = std::this_thread::get_id();
+        l.vfs = *l.real;
+        l.vfs.pNext = nullptr;
+        l.vfs.zName = "vk_fault";
+        l.vfs.szOsFile = int(sizeof(File)) + l.real->szOsFile;
+        l.vfs.pAppData = &l;
+        l.vfs.xOpen = &FaultVfs::open;
+        sqlite3_vfs_register(&l.vfs, 1);
     }
     ~FaultVfs()
     {
-        sqlite3_vfs_unregister(&m_vfs);
-        sqlite3_vfs_register(m_real, 1);
-        active() = nullptr;
+        sqlite3_vfs_unregister(&m_layer->vfs);
+        sqlite3_vfs_register(m_layer->real, 1);
+        Layer& l = *m_layer;
+        std::unique_lock<std::mutex> hold(l.calling);
+        l.ended = true;
+        l.callEnded.wait(hold, [&l] { return l.callsUnderWay == 0; });
     }
     FaultVfs(const FaultVfs&) = delete;
     FaultVfs& operator=(const FaultVfs&) = delete;
 
     // Writes refused for lack of space so far.
-    int refusedWrites() const { return m_refused; }
+    int refusedWrites() const { return m_layer->refused; }
     // Reads of the main database file so far, and those made on another thread.
-    int reads() const { return m_reads; }
-    int readsOffThread() const { return m_readsOffThread; }
+    int reads() const { return m_layer->reads; }
+    int readsOffThread() const { return m_layer->readsOffThread; }
     // Opens of the main database file so far.
-    int opens() const { return m_opens; }
+    int opens() const { return m_layer->opens; }
     // Bytes written to the rollback journal of the main database file so far.
-    qint64 journalBytes() const { return m_journalBytes; }
+    qint64 journalBytes() const { return m_layer->journalBytes; }
+    // Files opened through the layer and not closed yet, of every path.
+    int openFiles() const { return m_layer->openFiles; }
 
 private:
+    // What the layer knows, kept by the layer and by each file opened
+    // through it; the sqlite3_vfs the connections opened under the layer
+    // go on using is part of it.
+    struct Layer : std::enable_shared_from_this<Layer> {
+        sqlite3_vfs vfs {};
+        sqlite3_vfs* real = nullptr;
+        Faults faults;
+        std::thread::id owner;
+        // The hook calls under way; none starts once the layer has ended.
+        std::mutex calling;
+        std::condition_variable callEnded;
+        int callsUnderWay = 0;
+        std::atomic<bool> ended {false};
+        std::atomic<int> refused {0};
+        std::atomic<int> reads {0};
+        std::atomic<int> readsOffThread {0};
+        std::atomic<int> opens {0};
+        std::atomic<qint64> journalBytes {0};
+        std::atomic<int> openFiles {0};
+
+        template <typename... Args> void call(const std::function<void(Args...)>& hook, Args... args)
+        {
+            if (!hook)
+                return;
+            {
+                const std::lock_guard<std::mutex> hold(calling);
+                if (ended)
+                    return;
+                ++callsUnderWay;
+            }
+            hook(args...);
+            const std::lock_guard<std::mutex> hold(calling);
+            --callsUnderWay;
+            callEnded.notify_all();
+        }
+    };
     struct File {
         ForwardingFile forward;
-        bool limited;
-        bool watched; // the main database file of a matching path
-        bool journal; // its rollback journal
+        std::shared_ptr<Layer> layer;
+        bool limited = false;
+        bool watched = false; // the main database file of a matching path
+        bool journal = false; // its rollback journal
     };
 
-    static FaultVfs*& active()
-    {
-        static FaultVfs* vfs = nullptr;
-        return vfs;
-    }
+    static File* file(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
     static sqlite3_file* real(sqlite3_file* f) { return forwardedFile(f); }
-
-    static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    // The layer of a file, while the layer lasts; null after its end.
+    static Layer* live(sqlite3_file* f)
     {
-        FaultVfs* self = active();
-        File* f = reinterpret_cast<File*>(file);
-        f->forward.real = reinterpret_cast<sqlite3_file*>(f + 1);
-        std::memset(f->forward.real, 0, size_t(self->m_real->szOsFile));
-        const bool match
-            = name && (self->m_faults.pathPart.isEmpty() || QString::fromUtf8(name).contains(self->m_faults.pathPart));
+        Layer* l = file(f)->layer.get();
+        return l->ended ? nullptr : l;
+    }
+
+    static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* out, int flags, int* outFlags)
+    {
+        // The layer outlives its end while a connection opened under it is
+        // open: each connection keeps its main database file open.
+        Layer* l = static_cast<Layer*>(vfs->pAppData);
+        sqlite3_file* realFile = reinterpret_cast<sqlite3_file*>(reinterpret_cast<File*>(out) + 1);
+        const bool match = !l->ended && name
+            && (l->faults.pathPart.isEmpty() || QString::fromUtf8(name).contains(l->faults.pathPart));
         if (match && (flags & SQLITE_OPEN_MAIN_DB)) {
-            ++self->m_opens;
-            if (self->m_faults.beforeOpen)
-                self->m_faults.beforeOpen(flags);
+            ++l->opens;
+            l->call(l->faults.beforeOpen, flags);
         }
-        if (match && (flags & SQLITE_OPEN_MAIN_JOURNAL) && self->m_faults.journalOpen)
-            self->m_faults.journalOpen();
-        if (match && self->m_faults.readOnly && (flags & SQLITE_OPEN_MAIN_DB))
+        if (match && (flags & SQLITE_OPEN_MAIN_JOURNAL))
+            l->call(l->faults.journalOpen);
+        if (match && l->faults.readOnly && (flags & SQLITE_OPEN_MAIN_DB))
             flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
-        const int rc = self->m_real->xOpen(self->m_real, name, f->forward.real, flags, outFlags);
-        f->limited = match && self->m_faults.maxFileSize >= 0;
+        std::memset(realFile, 0, size_t(l->real->szOsFile));
+        const int rc = l->real->xOpen(l->real, name, realFile, flags, outFlags);
+        if (!realFile->pMethods) {
+            out->pMethods = nullptr;
+            return rc;
+        }
+        // SQLite closes the file (xClose) whenever its methods are set, also
+        // after a failed open.
+        File* f = new (out) File {{{}, realFile}, l->shared_from_this()};
+        ++l->openFiles;
+        f->limited = match && l->faults.maxFileSize >= 0;
         f->watched = match && (flags & SQLITE_OPEN_MAIN_DB);
         f->journal = match && (flags & SQLITE_OPEN_MAIN_JOURNAL);
-        file->pMethods = f->forward.real->pMethods ? &methods() : nullptr;
+        out->pMethods = &methods();
         return rc;
     }
 
@@ -131,45 +195,47 @@ private:
     {
         static const sqlite3_io_methods m = [] {
             sqlite3_io_methods io = forwardingMethods();
+            io.xClose = [](sqlite3_file* f) {
+                const int rc = real(f)->pMethods->xClose(real(f));
+                --file(f)->layer->openFiles;
+                file(f)->~File();
+                return rc;
+            };
             io.xRead = [](sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
-                FaultVfs* self = active();
-                if (reinterpret_cast<File*>(f)->watched) {
-                    ++self->m_reads;
-                    if (std::this_thread::get_id() != self->m_owner)
-                        ++self->m_readsOffThread;
-                    if (self->m_faults.readDelayUs > 0)
-                        QThread::usleep(self->m_faults.readDelayUs);
+                Layer* l = file(f)->watched ? live(f) : nullptr;
+                if (l) {
+                    ++l->reads;
+                    if (std::this_thread::get_id() != l->owner)
+                        ++l->readsOffThread;
+                    if (l->faults.readDelayUs > 0)
+                        QThread::usleep(l->faults.readDelayUs);
                 }
                 const int rc = real(f)->pMethods->xRead(real(f), buf, n, off);
-                if (reinterpret_cast<File*>(f)->watched && self->m_faults.readDone)
-                    self->m_faults.readDone(rc);
+                if (l)
+                    l->call(l->faults.readDone, rc);
                 return rc;
             };
             io.xLock = [](sqlite3_file* f, int level) {
                 const int rc = real(f)->pMethods->xLock(real(f), level);
-                FaultVfs* self = active();
-                if (rc != SQLITE_OK && reinterpret_cast<File*>(f)->watched && self->m_faults.lockRefused)
-                    self->m_faults.lockRefused(level);
-                if (rc == SQLITE_OK && reinterpret_cast<File*>(f)->watched && self->m_faults.lockTaken)
-                    self->m_faults.lockTaken(level);
+                if (Layer* l = file(f)->watched ? live(f) : nullptr)
+                    l->call(rc == SQLITE_OK ? l->faults.lockTaken : l->faults.lockRefused, level);
                 return rc;
             };
             io.xUnlock = [](sqlite3_file* f, int level) {
                 const int rc = real(f)->pMethods->xUnlock(real(f), level);
-                FaultVfs* self = active();
-                if (reinterpret_cast<File*>(f)->watched && self->m_faults.lockLetGo)
-                    self->m_faults.lockLetGo(level);
+                if (Layer* l = file(f)->watched ? live(f) : nullptr)
+                    l->call(l->faults.lockLetGo, level);
                 return rc;
             };
             io.xWrite = [](sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
-                FaultVfs* self = active();
-                if (reinterpret_cast<File*>(f)->limited && off + n > self->m_faults.maxFileSize) {
-                    ++self->m_refused;
+                Layer* l = live(f);
+                if (l && file(f)->limited && off + n > l->faults.maxFileSize) {
+                    ++l->refused;
                     return SQLITE_FULL;
                 }
                 const int rc = real(f)->pMethods->xWrite(real(f), buf, n, off);
-                if (rc == SQLITE_OK && reinterpret_cast<File*>(f)->journal)
-                    self->m_journalBytes += n;
+                if (l && rc == SQLITE_OK && file(f)->journal)
+                    l->journalBytes += n;
                 return rc;
             };
             return io;
@@ -177,13 +243,5 @@ private:
         return m;
     }
 
-    sqlite3_vfs m_vfs {};
-    sqlite3_vfs* m_real = nullptr;
-    Faults m_faults;
-    int m_refused = 0;
-    std::thread::id m_owner;
-    std::atomic<int> m_reads {0};
-    std::atomic<int> m_readsOffThread {0};
-    std::atomic<int> m_opens {0};
-    std::atomic<qint64> m_journalBytes {0};
+    std::shared_ptr<Layer> m_layer;
 };

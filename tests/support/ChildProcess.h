@@ -10,11 +10,12 @@
 
 namespace ChildProcess {
 
-// The process id written to `pidFile`; 0 when there is none.
+// The process id written to `pidFile`, once its line is whole; 0 before.
 inline qint64 idFrom(const QString& pidFile)
 {
     QFile f(pidFile);
-    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+    const QByteArray line = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return line.endsWith('\n') ? line.trimmed().toLongLong() : 0;
 }
 
 // True once the process is gone (or a zombie waiting for its new parent).

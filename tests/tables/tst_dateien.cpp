@@ -2254,6 +2254,9 @@ void TestDateien::abbruchEndsTheStatementAside()
     // that thread that still returned data.
     ProgressWindowLog windows;
     windows.install();
+    // The window shows when "Abbruch" is pressed, never by the clock.
+    LongWork::holdDelay(true);
+    const auto delayHeld = qScopeGuard([] { LongWork::holdDelay(false); });
     std::atomic<bool> pressed {false};
     std::atomic<int> readAfter {0};
     std::thread::id workThread;
@@ -2451,22 +2454,38 @@ void TestDateien::importWaitingForAReadingEnds()
     std::atomic<bool> asked {false};
     ProgressWindowLog windows;
     windows.install();
+    // Only the import's window shows, when its wait is passed below; no wait
+    // shows one by the clock, however loaded the machine.
+    LongWork::holdDelay(true);
+    const auto delayHeld = qScopeGuard([] { LongWork::holdDelay(false); });
     FaultVfs::Faults faults;
-    static thread_local bool locked = false;
-    faults.lockTaken = [](int level) { locked = locked || level == SQLITE_LOCK_SHARED; };
-    faults.lockLetGo = [](int level) { locked = locked && level != SQLITE_LOCK_NONE; };
-    faults.readDone = [&](int) {
-        if (!OwnLocks::onReadingThread() || !locked)
+    // Whether the thread holds the file's lock, in this row: the reading
+    // threads serve one row after another.
+    static std::atomic<int> rows {0};
+    const int row = ++rows;
+    static thread_local int lockedInRow = 0;
+    faults.lockTaken = [row](int level) {
+        if (level == SQLITE_LOCK_SHARED)
+            lockedInRow = row;
+    };
+    faults.lockLetGo = [](int level) {
+        if (level == SQLITE_LOCK_NONE)
+            lockedInRow = 0;
+    };
+    faults.readDone = [&, row](int) {
+        if (!OwnLocks::onReadingThread() || lockedInRow != row)
             return;
         readingHeld = true;
         while (holding)
             QThread::yieldCurrentThread();
     };
+    // What the hooks send the window's thread goes with the row.
+    QObject rowEvents;
     faults.lockRefused = [&](int level) {
         if (level != SQLITE_LOCK_EXCLUSIVE || QThread::currentThread() == thread() || asked.exchange(true))
             return;
         QMetaObject::invokeMethod(
-            this,
+            &rowEvents,
             [&] {
                 LongWork::passDelay();
                 if (quit)
@@ -2477,11 +2496,12 @@ void TestDateien::importWaitingForAReadingEnds()
             },
             Qt::QueuedConnection);
     };
-    const auto release = qScopeGuard([&] { holding = false; });
     MessageSink::Recorder rec;
     QStringList before;
     {
         const FaultVfs layer(faults);
+        // Let go of before the layer ends, which waits for its hooks.
+        const auto release = qScopeGuard([&] { holding = false; });
         // Another window stores a chart and says so: the rows are read again aside.
         QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (4, '', 'Dora')")));
         before = storedRows();
@@ -2490,7 +2510,9 @@ void TestDateien::importWaitingForAReadingEnds()
         w->DatenImport1();
         LongWork::setDisplayFactory({});
         holding = false;
-        QTRY_VERIFY(!w->listing());
+        // The import's listing dropped the reading, which winds down on its
+        // thread: it has ended once its connection has closed.
+        QTRY_VERIFY(!w->listing() && layer.openFiles() == 0);
     }
     QVERIFY(asked);
     QCOMPARE(windows.made.load(), 1);

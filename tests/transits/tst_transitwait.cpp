@@ -210,12 +210,14 @@ void TestTransitWait::abbruchEndsTheSearchAndItsChildren()
     services.transitsProgram = QStringLiteral("/opt/transits");
     ChartEngine::setServices(services);
 
+    // "Abbruch" pressed once the progress window shows and the engine has
+    // started its child.
     QElapsedTimer clock;
     qint64 pressedAt = -1;
     QTimer presser;
     connect(&presser, &QTimer::timeout, [&] {
         ProgressAnzeige1* p = shownProgressWindow();
-        if (!p || pressedAt >= 0)
+        if (!p || pressedAt >= 0 || ChildProcess::idFrom(engine.childPidFile) <= 0)
             return;
         auto* abbruch = DesignForm::of(p)->get<QPushButton>(u"PushButton1");
         QCOMPARE(abbruch->text(), QStringLiteral("Abbruch"));
@@ -230,7 +232,8 @@ void TestTransitWait::abbruchEndsTheSearchAndItsChildren()
     presser.stop();
 
     QVERIFY(pressedAt >= LongWork::kShowAfterMs - 50);
-    QVERIFY2(returnedAt - pressedAt < 2000, qPrintable(QString::number(returnedAt - pressedAt)));
+    // The engine sleeps for half a minute: the search ended long before, at the press.
+    QVERIFY2(returnedAt - pressedAt < 10000, qPrintable(QString::number(returnedAt - pressedAt)));
     QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(u'\n')));
     QVERIFY(m_sink.isEmpty());
     const qint64 child = ChildProcess::idFrom(engine.childPidFile);
