@@ -115,11 +115,13 @@ void TestProcessRunner::hungEngineTimesOut()
 void TestProcessRunner::timeOutKillsTheEnginesChildren()
 {
     // The engine starts a child that sleeps for a minute, then hangs itself.
+    // Its time runs out well after it has started the child, also on a busy
+    // machine.
     const QString pidFile = m_dir.filePath(QStringLiteral("child.pid"));
     QProcessEnvironment env;
     env.insert(QStringLiteral("VK_FAKE_CHILD_PID_OUT"), pidFile);
     env.insert(QStringLiteral("VK_FAKE_SLEEP_MS"), QStringLiteral("30000"));
-    const ProcessResult r = ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), {}, 1000, env);
+    const ProcessResult r = ProcessRunner::run(QStringLiteral(VK_FAKE_ENGINE), {}, 5000, env);
     QVERIFY(r.timedOut);
     const qint64 child = ChildProcess::idFrom(pidFile);
     QVERIFY(child > 0);
