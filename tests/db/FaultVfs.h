@@ -5,14 +5,13 @@
 // only be opened for reading (as the real layer falls back to when the file is
 // not writable). It can also slow the reads of a database file, so that a
 // check of a small file takes seconds, and counts the reads made on another
-// thread than the one that made the layer, the opens of a database file and
-// the bytes written to its rollback journal.
+// thread than the one that made the layer and the opens of a database file.
 // A test can act just before an open (take a lock from another connection as
 // another program would between two opens), when a lock was refused, when
 // one was granted, when one was let go of, after each read of the file and
-// before its journal opens. It
-// wraps the default layer and becomes the default for its lifetime; only
-// files whose path contains `pathPart` are affected.
+// before its journal opens. It wraps the default layer and becomes the
+// default for its lifetime; only files whose path contains `pathPart` are
+// affected.
 // A file opened through it may outlive it (a connection a failed test leaves
 // open, a reading still winding down): what the layer knows lives as long as
 // the last of its files, and from its end on its files are the real layer's
@@ -99,8 +98,6 @@ public:
     int readsOffThread() const { return m_layer->readsOffThread; }
     // Opens of the main database file so far.
     int opens() const { return m_layer->opens; }
-    // Bytes written to the rollback journal of the main database file so far.
-    qint64 journalBytes() const { return m_layer->journalBytes; }
     // Files opened through the layer and not closed yet, of every path.
     int openFiles() const { return m_layer->openFiles; }
 
@@ -122,7 +119,6 @@ private:
         std::atomic<int> reads {0};
         std::atomic<int> readsOffThread {0};
         std::atomic<int> opens {0};
-        std::atomic<qint64> journalBytes {0};
         std::atomic<int> openFiles {0};
 
         template <typename... Args> void call(const std::function<void(Args...)>& hook, Args... args)
@@ -146,7 +142,6 @@ private:
         std::shared_ptr<Layer> layer;
         bool limited = false;
         bool watched = false; // the main database file of a matching path
-        bool journal = false; // its rollback journal
     };
 
     static File* file(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
@@ -186,7 +181,6 @@ private:
         ++l->openFiles;
         f->limited = match && l->faults.maxFileSize >= 0;
         f->watched = match && (flags & SQLITE_OPEN_MAIN_DB);
-        f->journal = match && (flags & SQLITE_OPEN_MAIN_JOURNAL);
         out->pMethods = &methods();
         return rc;
     }
@@ -233,10 +227,7 @@ private:
                     ++l->refused;
                     return SQLITE_FULL;
                 }
-                const int rc = real(f)->pMethods->xWrite(real(f), buf, n, off);
-                if (l && rc == SQLITE_OK && file(f)->journal)
-                    l->journalBytes += n;
-                return rc;
+                return real(f)->pMethods->xWrite(real(f), buf, n, off);
             };
             return io;
         }();
