@@ -4,6 +4,7 @@
 // holding the file, and small helpers.
 
 #include "OtherProgram.h"
+#include "support/CallGate.h"
 
 #include "db/DbIntegrity.h"
 #include "db/ProgressReporter.h"
@@ -25,7 +26,6 @@
 #include <sqlite3.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -232,12 +232,13 @@ public:
         if (m_opened)
             sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&StatementLog::onOpen));
         sqlite3_trace_v2(m_db.handle(), 0, nullptr, nullptr);
-        Registry& r = registry();
-        std::unique_lock<std::mutex> hold(r.lock);
-        r.logs.remove(m_id);
-        if (r.opened == m_id)
-            r.opened = 0;
-        r.callEnded.wait(hold, [this] { return m_calls == 0; });
+        {
+            const std::lock_guard<std::mutex> hold(registry().lock);
+            registry().logs.remove(m_id);
+            if (registry().opened == m_id)
+                registry().opened = 0;
+        }
+        m_calls.end();
     }
     StatementLog(const StatementLog&) = delete;
     StatementLog& operator=(const StatementLog&) = delete;
@@ -273,7 +274,6 @@ private:
     // they follow hold; the log whose `opened` follows new connections.
     struct Registry {
         std::mutex lock;
-        std::condition_variable callEnded;
         QHash<quintptr, StatementLog*> logs;
         quintptr opened = 0;
         quintptr made = 0;
@@ -297,19 +297,15 @@ private:
     }
     static int traced(unsigned, void* id, void* statement, void*)
     {
-        Registry& r = registry();
         StatementLog* log = nullptr;
         {
-            const std::lock_guard<std::mutex> hold(r.lock);
-            log = r.logs.value(reinterpret_cast<quintptr>(id));
-            if (!log)
+            const std::lock_guard<std::mutex> hold(registry().lock);
+            log = registry().logs.value(reinterpret_cast<quintptr>(id));
+            if (!log || !log->m_calls.enter())
                 return 0;
-            ++log->m_calls;
         }
         log->record(statement);
-        const std::lock_guard<std::mutex> hold(r.lock);
-        --log->m_calls;
-        r.callEnded.notify_all();
+        log->m_calls.leave();
         return 0;
     }
     void record(void* statement)
@@ -335,7 +331,7 @@ private:
     SqlConnection& m_db;
     bool m_opened;
     const quintptr m_id = nextId();
-    int m_calls = 0; // statements of its connections under way (registry lock)
+    CallGate m_calls; // statements of its connections under way
     QThread* m_owner = QThread::currentThread();
     mutable QMutex m_lock;
     QStringList m_statements;

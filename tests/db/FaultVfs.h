@@ -21,17 +21,16 @@
 // (openFiles() tells when their connections have closed).
 
 #include "db/ForwardingFile.h"
+#include "support/CallGate.h"
 
 #include <QString>
 
 #include <QThread>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <thread>
 
@@ -83,10 +82,7 @@ public:
     {
         sqlite3_vfs_unregister(&m_layer->vfs);
         sqlite3_vfs_register(m_layer->real, 1);
-        Layer& l = *m_layer;
-        std::unique_lock<std::mutex> hold(l.calling);
-        l.ended = true;
-        l.callEnded.wait(hold, [&l] { return l.callsUnderWay == 0; });
+        m_layer->hooks.end();
     }
     FaultVfs(const FaultVfs&) = delete;
     FaultVfs& operator=(const FaultVfs&) = delete;
@@ -111,10 +107,7 @@ private:
         Faults faults;
         std::thread::id owner;
         // The hook calls under way; none starts once the layer has ended.
-        std::mutex calling;
-        std::condition_variable callEnded;
-        int callsUnderWay = 0;
-        std::atomic<bool> ended {false};
+        CallGate hooks;
         std::atomic<int> refused {0};
         std::atomic<int> reads {0};
         std::atomic<int> readsOffThread {0};
@@ -123,18 +116,10 @@ private:
 
         template <typename... Args> void call(const std::function<void(Args...)>& hook, Args... args)
         {
-            if (!hook)
+            if (!hook || !hooks.enter())
                 return;
-            {
-                const std::lock_guard<std::mutex> hold(calling);
-                if (ended)
-                    return;
-                ++callsUnderWay;
-            }
             hook(args...);
-            const std::lock_guard<std::mutex> hold(calling);
-            --callsUnderWay;
-            callEnded.notify_all();
+            hooks.leave();
         }
     };
     struct File {
@@ -150,7 +135,7 @@ private:
     static Layer* live(sqlite3_file* f)
     {
         Layer* l = file(f)->layer.get();
-        return l->ended ? nullptr : l;
+        return l->hooks.ended() ? nullptr : l;
     }
 
     static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* out, int flags, int* outFlags)
@@ -159,7 +144,7 @@ private:
         // open: each connection keeps its main database file open.
         Layer* l = static_cast<Layer*>(vfs->pAppData);
         sqlite3_file* realFile = reinterpret_cast<sqlite3_file*>(reinterpret_cast<File*>(out) + 1);
-        const bool match = !l->ended && name
+        const bool match = !l->hooks.ended() && name
             && (l->faults.pathPart.isEmpty() || QString::fromUtf8(name).contains(l->faults.pathPart));
         if (match && (flags & SQLITE_OPEN_MAIN_DB)) {
             ++l->opens;
