@@ -150,7 +150,8 @@ bool heldUnderItsName(int fd, const QByteArray& temporary)
     do
         rc = ::flock(fd, LOCK_EX | LOCK_NB);
     while (rc != 0 && errno == EINTR);
-    // A file system without these locks: no tidy-up can take the file either.
+    // Held already: another write's tidy-up is taking it. (Any other refusal
+    // is a file system without these locks, where no tidy-up takes a file.)
     if (rc != 0 && errno == EWOULDBLOCK)
         return false;
     struct stat opened {};
