@@ -130,6 +130,11 @@ QString finishingText()
     return QStringLiteral("Wird beendet \u2026 gleich fertig.");
 }
 
+QString tooLateText()
+{
+    return QStringLiteral("Zu spät: Die Änderung wird schon gespeichert.");
+}
+
 void setDisplayFactory(DisplayFactory f)
 {
     factory() = std::move(f);
@@ -237,7 +242,7 @@ struct Wait::State {
     QString finishing;
     // Until the window shows (or the wait ends).
     bool delayRunning = false;
-    AbortCallback stop;
+    StopCallback stop;
     Chain* chain = nullptr;
     std::unique_ptr<Display> display;
     Route route;
@@ -293,7 +298,7 @@ void passDelay()
     // A window shown may run events that end waits of the list.
     const QList<Wait*> waits = running();
     for (Wait* w : waits) {
-        if (running().contains(w) && std::exchange(w->d->delayRunning, false))
+        if (running().contains(w) && w->d->showAfterMs <= kShowAfterMs && std::exchange(w->d->delayRunning, false))
             w->d->delayOver(w);
     }
 }
@@ -311,7 +316,7 @@ Wait::~Wait()
     d->release();
 }
 
-void Wait::onAbort(AbortCallback stop)
+void Wait::onAbort(StopCallback stop)
 {
     d->stop = std::move(stop);
 }
@@ -417,9 +422,14 @@ void Wait::abort()
 {
     if (d->aborted || d->finished)
         return;
+    if (d->stop && !d->stop()) {
+        // Too late: the work stores its change and ends as it would have
+        // without the press.
+        if (d->display)
+            d->display->setFinishing(tooLateText());
+        return;
+    }
     d->aborted = true;
-    if (d->stop)
-        d->stop();
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread()))
         dispatcher->wakeUp();
 }
@@ -435,7 +445,7 @@ bool Wait::displayShown() const
 }
 
 bool runOnThread(const QString& title, const QString& info, const std::function<void()>& work,
-    const AbortCallback& stop, int showAfterMs, const QString& finishing)
+    const StopCallback& stop, int showAfterMs, const QString& finishing)
 {
     if (!Wait::canTurnEventLoop()) {
         work();

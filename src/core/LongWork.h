@@ -18,7 +18,9 @@
 //
 // Work on a thread may run on a while after "Abbruch" (a statement that cannot
 // be cut short, a file put back as it was): its window stays, saying what the
-// work is doing until it has ended (runOnThread). Several waits in a row
+// work is doing until it has ended (runOnThread). Work that has begun to store
+// its change can no longer be stopped: its stop says so, the press is told as
+// too late and the wait ends as one not cut short. Several waits in a row
 // inside a Chain share one window, which stays between them.
 
 #include <QString>
@@ -44,25 +46,32 @@ public:
         (void)title;
         (void)info;
     }
-    // The work was told to stop and still runs: the window says so (`text`,
-    // finishingText() unless the work tells more) and takes no second
-    // "Abbruch".
+    // The work was told to stop and still runs, or can no longer stop: the
+    // window says so (`text`: finishingText() unless the work tells more,
+    // tooLateText()) and takes no second "Abbruch".
     virtual void setFinishing(const QString& text) { (void)text; }
 };
 
 // The line of a window whose work was told to stop and is finishing.
 QString finishingText();
+// The line of a window whose "Abbruch" came too late: the work is storing its
+// change and goes on to its end.
+QString tooLateText();
 
 using AbortCallback = std::function<void()>;
+// What "Abbruch" does to the work: tells it to stop and returns true, or
+// returns false when it comes too late (the work is storing its change).
+using StopCallback = std::function<bool()>;
 using DisplayFactory
     = std::function<std::unique_ptr<Display>(const QString& title, const QString& info, AbortCallback abortNow)>;
 void setDisplayFactory(DisplayFactory factory);
 bool hasDisplayFactory();
 
 // For tests: while held, the delay before a progress window does not run out
-// by the clock; passDelay() ends it for every wait now running on this
-// thread, whose window then shows. A test so orders the window against the
-// work it waits for, whatever the load of the machine.
+// by the clock; passDelay() lets the usual delay (kShowAfterMs) pass for every
+// wait now running on this thread: a wait whose window was due by then shows
+// it, one with a longer delay keeps waiting. A test so orders the window
+// against the work it waits for, whatever the load of the machine.
 void holdDelay(bool held);
 void passDelay();
 
@@ -94,7 +103,7 @@ public:
     Wait& operator=(const Wait&) = delete;
 
     // What "Abbruch" does to the work (called at once, inside exec()).
-    void onAbort(AbortCallback stop);
+    void onAbort(StopCallback stop);
     // The delay before the window shows (kShowAfterMs); for tests.
     void setShowAfterMs(int ms);
     void setProgress(int value, int maximum);
@@ -108,7 +117,9 @@ public:
     bool exec();
     // Ends exec(); may be called before it, from a slot of this thread.
     void finish();
-    // What "Abbruch" does, without the window: exec() returns false.
+    // What "Abbruch" does, without the window: exec() returns false. When the
+    // work's stop refuses it (too late) the wait goes on to its end, and its
+    // window says so (tooLateText()) with "Abbruch" off.
     void abort();
     bool aborted() const;
     // True once the progress window was shown.
@@ -152,11 +163,12 @@ private:
 };
 
 // Runs `work` on a thread of its own inside a Wait with this title and text;
-// "Abbruch" calls `stop`, which must make the work end soon. Returns once the
-// work has ended, the loop turning until then also after "Abbruch" (the
-// window saying `finishing` at once, until then): false after "Abbruch".
-// Without an event loop to turn the work runs on the calling thread.
+// "Abbruch" calls `stop`, which must make the work end soon (or refuse, too
+// late). Returns once the work has ended, the loop turning until then also
+// after "Abbruch" (the window saying `finishing` at once, until then): false
+// after "Abbruch" that the work took. Without an event loop to turn the work
+// runs on the calling thread.
 bool runOnThread(const QString& title, const QString& info, const std::function<void()>& work,
-    const AbortCallback& stop = {}, int showAfterMs = kShowAfterMs, const QString& finishing = finishingText());
+    const StopCallback& stop = {}, int showAfterMs = kShowAfterMs, const QString& finishing = finishingText());
 
 }

@@ -406,7 +406,11 @@ bool BackupSave(SqlConnection& db, const QString& name, bool backupDue, const QS
     const SqlConnection::Source from = db.isOpen() ? db.source() : SqlConnection::Source {source, fileKey()};
     const bool finished = LongWork::runOnThread(
         QStringLiteral("Datenbank Backup"), QStringLiteral("Das Backup wird geschrieben."),
-        [&] { copied = backupDatabase(from, target, &error, &cancel, &checkedState); }, [&cancel] { cancel = true; });
+        [&] { copied = backupDatabase(from, target, &error, &cancel, &checkedState); },
+        [&cancel] {
+            cancel = true;
+            return true;
+        });
     if (!finished) {
         MessageSink::show(QStringLiteral("Es wurde keine Datenbank gesichert"));
         return false;
@@ -653,7 +657,10 @@ std::optional<QString> putBackupInPlace(const QString& backup, const QString& ta
     const bool finished = LongWork::runOnThread(
         QStringLiteral("Backup laden"), QStringLiteral("Das Backup wird geladen."),
         [&] { copied = copyDatabaseFile(backup, target, &error, &cancel, checkThenSetAside); },
-        [&cancel] { cancel = true; });
+        [&cancel] {
+            cancel = true;
+            return true;
+        });
     if (copied == CopyOutcome::Copied) {
         endMark();
         return QString();

@@ -486,13 +486,13 @@ bool renumberIds(SqlConnection& db, const QString& quoted, Renumbering& renumber
 // the one failure told, and nothing is changed. A stop ends it quietly
 // without a change of the table:
 // a compaction cut short leaves the file as it was, a renumbering cut short
-// is rolled back, and so is a commit the stop made fail; a commit the stop
-// came too late for has gone through.
-Tidied tidy(SqlConnection& db, const QString& table, bool compact, const std::atomic<bool>& stop)
+// is rolled back; a stop that comes once its commit has begun is refused
+// (too late), and the renumbering is made.
+Tidied tidy(SqlConnection& db, const QString& table, bool compact, SqlStop& stop)
 {
     Tidied result;
     const auto stopped = [&] {
-        result.stopped = stop.load();
+        result.stopped = stop.stopped();
         return result.stopped;
     };
     if (compact && !db.exec(QStringLiteral("VACUUM")) && !stopped()) {
@@ -505,8 +505,7 @@ Tidied tidy(SqlConnection& db, const QString& table, bool compact, const std::at
     if (stopped())
         return result;
     Renumbering renumbered;
-    const bool ok
-        = db.begin() && renumberIds(db, DbSchema::quoteIdentifier(table), renumbered) && !stopped() && db.commit();
+    const bool ok = db.begin() && renumberIds(db, DbSchema::quoteIdentifier(table), renumbered) && stop.commit(db);
     if (ok)
         result.renumbered = std::move(renumbered);
     else if (!stopped())
@@ -570,7 +569,7 @@ bool DBVacuum(SqlConnection& db, const QString& table, Renumbering* renumbered)
         const TempRoom::TempDirectory temp(room.folder);
         ReadAside::run(
             db, QStringLiteral("Die Tabelle %1 wird aufgeräumt.").arg(*t),
-            [&](SqlConnection& c, const std::atomic<bool>& stopped) {
+            [&](SqlConnection& c, const std::atomic<bool>&) {
                 ran = true;
                 // The library's default keeps temporary data, and so the
                 // whole copy, in memory. (Changing it drops the temporary
@@ -580,7 +579,7 @@ bool DBVacuum(SqlConnection& db, const QString& table, Renumbering* renumbered)
                 // connection's first statement writes it in plain text.
                 if (&c != &db)
                     c.exec(QStringLiteral("PRAGMA temp_store = FILE"));
-                result = tidy(c, *t, room.refusal.isEmpty(), stopped);
+                result = tidy(c, *t, room.refusal.isEmpty(), stop);
             },
             stop, ReadAside::Options {true, true});
     }

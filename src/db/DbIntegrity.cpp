@@ -126,7 +126,7 @@ struct CheckAside {
     {
         const auto halt = [this] {
             reads.stop();
-            stop.stop();
+            return stop.stop();
         };
         return LongWork::runOnThread(QStringLiteral("Datenbank"), info, work, halt) && !stop.stopped();
     }

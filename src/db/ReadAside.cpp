@@ -60,7 +60,7 @@ bool run(SqlConnection& db, const QString& info, const Work& work, SqlStop& stop
             work(aside, stop.flag());
             stop.leave();
         },
-        [&stop] { stop.stop(); }, options.showAfterMs, options.writes ? puttingBackText() : LongWork::finishingText());
+        [&stop] { return stop.stop(); }, options.showAfterMs, options.writes ? puttingBackText() : LongWork::finishingText());
     if (!finished || stop.stopped())
         return false;
     if (!opened) {

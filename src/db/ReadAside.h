@@ -30,7 +30,9 @@ struct Options {
     // rather than failing on it (SqlConnection::OwnWriting); else it reads
     // only. "Abbruch" of work that writes rolls back what it changed, which
     // takes about as long as the work had run: its window then says at once
-    // that the database is put back (puttingBackText()) until it is.
+    // that the database is put back (puttingBackText()) until it is. Such
+    // work commits through its stop (SqlStop::commit): an "Abbruch" after
+    // that is told as too late, and the work ends as not cut short.
     bool writes = false;
     // The work reads no database (it sorts rows read before, say): it goes
     // aside even for a database in memory, handed a connection not open.
@@ -45,8 +47,8 @@ struct Options {
 QString puttingBackText();
 
 // Runs `work` aside as above and returns once it has ended: false when it was
-// cut short ("Abbruch" or `stop`), the work then having ended part way or not
-// begun. Over db itself, here, when db has no file (in memory), is inside a
+// cut short ("Abbruch" or `stop` taken before the work committed), the work
+// then having ended part way or not begun. Over db itself, here, when db has no file (in memory), is inside a
 // transaction (its own changes are seen only through it), cannot be opened a
 // second time, or there is no event loop to turn.
 bool run(SqlConnection& db, const QString& info, const Work& work, SqlStop& stop, Options options = {});

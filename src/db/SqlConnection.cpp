@@ -412,12 +412,26 @@ void SqlStop::leave()
     m_db = nullptr;
 }
 
-void SqlStop::stop()
+bool SqlStop::stop()
 {
     const std::lock_guard<std::mutex> hold(m_lock);
+    if (m_committing)
+        return false;
     m_stop = true;
     if (m_db)
         m_db->interrupt();
     // A reading waiting for a lock looks at its stop again.
     OwnLocks::wake();
+    return true;
+}
+
+bool SqlStop::commit(SqlConnection& db)
+{
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        if (m_stop)
+            return false;
+        m_committing = true;
+    }
+    return db.commit();
 }

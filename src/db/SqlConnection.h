@@ -186,8 +186,12 @@ public:
     // Called by the worker before its statements; false when stopped already.
     bool enter(SqlConnection& db);
     void leave();
-    // From any thread.
-    void stop();
+    // From any thread: false when it comes too late, the work committing.
+    bool stop();
+    // Commits the worker's transaction on `db` unless stopped before; from
+    // here on a stop comes too late, whether the commit goes through or
+    // fails, so stopped() answers whether the work's change was cut short.
+    bool commit(SqlConnection& db);
     bool stopped() const { return m_stop; }
     const std::atomic<bool>& flag() const { return m_stop; }
 
@@ -195,4 +199,5 @@ private:
     std::mutex m_lock;
     SqlConnection* m_db = nullptr;
     std::atomic<bool> m_stop {false};
+    bool m_committing = false;
 };

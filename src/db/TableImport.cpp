@@ -274,7 +274,7 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
                 work();
                 stop.leave();
             },
-            [&stop] { stop.stop(); });
+            [&stop] { return stop.stop(); });
     };
     if (!source.path.isEmpty() && LongWork::Wait::canTurnEventLoop())
         onThread([&] { ownOpened = ReadAside::openAside(own, source, true); });

@@ -52,7 +52,10 @@ bool waitTurningEventLoop(QProcess& proc, int timeoutMs, bool userEnds, bool& ca
     });
     const QMetaObject::Connection done = QObject::connect(
         &proc, &QProcess::finished, [&wait] { wait.finish(); });
-    wait.onAbort([&proc] { killGroup(proc); });
+    wait.onAbort([&proc] {
+        killGroup(proc);
+        return true;
+    });
     // The progress window shows only on the program's own thread.
     const bool userCanEnd = userEnds && LongWork::hasDisplayFactory()
         && QThread::currentThread() == QCoreApplication::instance()->thread();

@@ -311,11 +311,12 @@ bool deleteAllRows(SqlConnection& db, const QString& table)
     if (!t)
         return false;
     // A million charts take seconds: the delete runs aside in one transaction
-    // while the windows keep painting; "Abbruch" rolls it back, a commit it
-    // cannot stop any more goes through. The library overwrites every page
-    // it frees, so that no deleted chart can be read from the file (nor from
-    // a backup of it): the journal then holds every page the delete went
-    // through, and a rollback takes about as long as the delete had run.
+    // while the windows keep painting; "Abbruch" rolls it back, and one that
+    // comes once the commit has begun is told as too late: the table is
+    // emptied. The library overwrites every page it frees, so that no deleted
+    // chart can be read from the file (nor from a backup of it): the journal
+    // then holds every page the delete went through, and a rollback takes
+    // about as long as the delete had run.
     bool ran = false;
     bool deleted = false;
     QString error;
@@ -325,7 +326,7 @@ bool deleteAllRows(SqlConnection& db, const QString& table)
         [&](SqlConnection& c, const std::atomic<bool>& stopped) {
             ran = true;
             const bool ok = c.begin() && c.exec(QStringLiteral("DELETE FROM %1").arg(DbSchema::quoteIdentifier(*t)))
-                && !stopped && c.commit();
+                && stop.commit(c);
             deleted = ok;
             if (!ok && !stopped)
                 error = Module1::databaseErrorText(c);

@@ -99,8 +99,9 @@ DeleteResult deleteRows(
 // Deletes every row, in one transaction run aside (ReadAside.h) with the
 // progress window; the pages freed are overwritten, so that no deleted row
 // can be read from the file. "Abbruch" leaves the table as it was (the window
-// says so while it is put back). A failure is shown.
-// False then, after "Abbruch" and for a protected table.
+// says so while it is put back); once the commit has begun it comes too late
+// (told so) and the table is emptied. A failure is shown.
+// False then, after an "Abbruch" taken and for a protected table.
 bool deleteAllRows(SqlConnection& db, const QString& table);
 // Compacts the file and numbers the table's IDs from 1 (Datenbank::DBVacuum);
 // true once renumbered, `renumbered` then telling how. A table that cannot be

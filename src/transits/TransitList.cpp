@@ -258,7 +258,10 @@ std::optional<QString> buildTurningEventLoop(const QString& reply, const Context
     const bool done = LongWork::runOnThread(
         QStringLiteral("Transite"), QStringLiteral("Die Liste der Transite wird erstellt."),
         [&] { list = build(reply, context, [&stop] { return stop.load(std::memory_order_relaxed); }); },
-        [&stop] { stop = true; });
+        [&stop] {
+            stop = true;
+            return true;
+        });
     if (cancelled)
         *cancelled = !done;
     return done ? list : std::nullopt;

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -532,6 +533,13 @@ void TestQuit::quitEndsTheProgram_data()
     QTest::newRow("quit while a write aside holds the file")
         << "write aside, quit" << 0
         << QStringList {"work holds the file", "work stopped", "work let go", "asked: Backup Datenbank-Sicherung"};
+    // "Abbruch" in the window of that write, then "Beenden" (its key) while
+    // the window says that the file is put back: the quit is carried out
+    // once the file is back.
+    QTest::newRow("quit key while a write is put back")
+        << "write aside, Abbruch, quit key" << 0
+        << QStringList {"work holds the file", "work stopped", "quit key pressed", "work let go",
+               "asked: Backup Datenbank-Sicherung"};
 }
 
 void TestQuit::quitEndsTheProgram()
@@ -623,7 +631,10 @@ void quitInAReading(bool atItsWindow)
     LongWork::Chain chain;
     LongWork::Wait reading(QStringLiteral("Datenbank"), QStringLiteral("Die Horoskope werden gelesen."));
     reading.setShowAfterMs(atItsWindow ? 0 : 60000);
-    reading.onAbort([] { say("reading stopped"); });
+    reading.onAbort([] {
+        say("reading stopped");
+        return true;
+    });
     QTimer command;
     QObject::connect(&command, &QTimer::timeout, [&command, atItsWindow] {
         if (atItsWindow && !QApplication::activeModalWidget())
@@ -638,10 +649,12 @@ void quitInAReading(bool atItsWindow)
 
 // Work aside that writes, as the table editor's tidy does: its transaction
 // holds the file (its pages reach it before the end). "Beenden" comes while
-// its window is up. Told to stop, it still holds the file as a rollback of
-// many charts would, until the quit's window of the wait for it is up, or
-// the quit asks something; then it rolls back.
-void quitInAWriteAside()
+// its window is up; or (`abbruchFirst`) "Abbruch" is pressed there and
+// "Beenden" (its key) comes while the window says that the file is put back.
+// Told to stop, it still holds the file as a rollback of many charts would,
+// until the quit's window of the wait for it is up, the quit asks something,
+// or its key was pressed; then it rolls back.
+void quitInAWriteAside(bool abbruchFirst)
 {
     static std::atomic<bool> holding {false};
     static std::atomic<bool> release {false};
@@ -655,21 +668,33 @@ void quitInAWriteAside()
     });
     QPointer<QWidget> workWindow;
     QTimer command;
-    QObject::connect(&command, &QTimer::timeout, [&command, &workWindow] {
+    QObject::connect(&command, &QTimer::timeout, [&command, &workWindow, abbruchFirst] {
         workWindow = QApplication::activeModalWidget();
         if (!workWindow || !holding)
             return;
         command.stop();
-        MenuDispatcher::instance().quitHandler();
+        if (abbruchFirst)
+            QTest::mouseClick(workWindow->findChild<QPushButton*>(QStringLiteral("PushButton1")), Qt::LeftButton);
+        else
+            MenuDispatcher::instance().quitHandler();
     });
+    const auto says = [](const QWidget* window, const QString& line) {
+        const QList<QLabel*> labels = window ? window->findChildren<QLabel*>() : QList<QLabel*> {};
+        return std::any_of(labels.begin(), labels.end(), [&line](const QLabel* l) { return l->text() == line; });
+    };
     QTimer windUp;
-    QObject::connect(&windUp, &QTimer::timeout, [] {
+    QObject::connect(&windUp, &QTimer::timeout, [says, abbruchFirst] {
+        QWidget* modal = QApplication::activeModalWidget();
+        static bool quitKey = false;
+        if (abbruchFirst && !quitKey && says(modal, QStringLiteral("Die Datenbank wird wiederhergestellt, wie sie war."))) {
+            quitKey = true;
+            QTest::keyClick(modal, Qt::Key_Q, Qt::ControlModifier);
+            say("quit key pressed");
+            release = true;
+        }
         // The quit closed the work's window; the window of its wait for the
         // work says that the work is finishing.
-        const QWidget* modal = QApplication::activeModalWidget();
-        const QList<QLabel*> labels = modal ? modal->findChildren<QLabel*>() : QList<QLabel*> {};
-        if (std::any_of(labels.begin(), labels.end(),
-                [](const QLabel* l) { return l->text() == LongWork::finishingText(); }))
+        if (says(modal, LongWork::finishingText()))
             release = true;
     });
     command.start(5);
@@ -808,13 +833,16 @@ int sessionChild(int argc, char* argv[])
                         stdout);
                     fflush(stdout);
                 },
-                [&stop] { stop = true; });
+                [&stop] {
+                    stop = true;
+                    return true;
+                });
             fputs("answered\n", stdout);
             fflush(stdout);
         });
-    } else if (session == "write aside, quit") {
+    } else if (session == "write aside, quit" || session == "write aside, Abbruch, quit key") {
         DbUi::install(ctx);
-        QTimer::singleShot(0, &chart, [] { quitInAWriteAside(); });
+        QTimer::singleShot(0, &chart, [session] { quitInAWriteAside(session != "write aside, quit"); });
     } else if (session.startsWith("quit")) {
         DbUi::install(ctx);
         // "Nein" to the backup question.

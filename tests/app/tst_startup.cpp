@@ -908,9 +908,10 @@ void TestStartup::touchedDatabaseIsCheckedAside()
             abortCheck = std::move(abortNow);
         return std::make_unique<Shown>();
     });
-    // No window shows by the clock: the check's shows once the check has read
-    // its first page on its thread, which waits meanwhile, as the window of
-    // the check of a big file shows while it reads; "Abbruch" in it then.
+    // No window shows by the clock: the delay passes once the check has read
+    // its first page on its thread, which waits meanwhile, and the program
+    // shows the check's window then, as that of the check of a big file
+    // shows while it reads; "Abbruch" in it then.
     LongWork::holdDelay(true);
     const auto delayHeld = qScopeGuard([] { LongWork::holdDelay(false); });
     int code = -1;

@@ -8,8 +8,8 @@
 // thread than the one that made the layer and the opens of a database file.
 // A test can act just before an open (take a lock from another connection as
 // another program would between two opens), when a lock was refused, when
-// one was granted, when one was let go of, after each read of the file and
-// before its journal opens. It wraps the default layer and becomes the
+// one was granted, when one was let go of, after each read of the file,
+// before its journal opens and once it is deleted. It wraps the default layer and becomes the
 // default for its lifetime; only files whose path contains `pathPart` are
 // affected.
 // A file opened through it may outlive it (a connection a failed test leaves
@@ -60,6 +60,9 @@ public:
         // Called on the reading thread after each read of the main database
         // file, with its result.
         std::function<void(int rc)> readDone {};
+        // Called on the deleting thread once the rollback journal of the main
+        // database file is deleted: a transaction committed (or rolled back).
+        std::function<void()> journalDeleted {};
     };
 
     explicit FaultVfs(const Faults& faults)
@@ -76,6 +79,7 @@ public:
         l.vfs.szOsFile = int(sizeof(File)) + l.real->szOsFile;
         l.vfs.pAppData = &l;
         l.vfs.xOpen = &FaultVfs::open;
+        l.vfs.xDelete = &FaultVfs::remove;
         sqlite3_vfs_register(&l.vfs, 1);
     }
     ~FaultVfs()
@@ -167,6 +171,18 @@ private:
         f->limited = match && l->faults.maxFileSize >= 0;
         f->watched = match && (flags & SQLITE_OPEN_MAIN_DB);
         out->pMethods = &methods();
+        return rc;
+    }
+
+    static int remove(sqlite3_vfs* vfs, const char* name, int syncDir)
+    {
+        Layer* l = static_cast<Layer*>(vfs->pAppData);
+        const int rc = l->real->xDelete(l->real, name, syncDir);
+        const QString path = QString::fromUtf8(name);
+        if (rc == SQLITE_OK && !l->hooks.ended() && path.endsWith(QLatin1String("-journal"))
+            && (l->faults.pathPart.isEmpty() || path.contains(l->faults.pathPart))) {
+            l->call(l->faults.journalDeleted);
+        }
         return rc;
     }
 

@@ -483,6 +483,7 @@ void TestDbUi::waitWindowStaysWhileTheWorkFinishes()
         [&] {
             ++stopsAsked;
             stop = true;
+            return true;
         },
         20);
     poll.stop();

@@ -37,6 +37,7 @@ private slots:
     void waitWithoutWork();
     void workOnAThread_data();
     void workOnAThread();
+    void stoppedWorkKeepsItsWindow_data();
     void stoppedWorkKeepsItsWindow();
     void chainKeepsOneWindow_data();
     void chainKeepsOneWindow();
@@ -389,7 +390,10 @@ void TestLongWait::workOnAThread()
             }
             ended = true;
         },
-        [&] { stop = true; });
+        [&] {
+            stop = true;
+            return true;
+        });
     timer.stop();
     QCOMPARE(finished, done);
     // The work has ended before the call returns, also after "Abbruch".
@@ -400,30 +404,49 @@ void TestLongWait::workOnAThread()
     QVERIFY2(ticks >= workMs / 20 / 4 || !done, qPrintable(QString::number(ticks.load())));
 }
 
+void TestLongWait::stoppedWorkKeepsItsWindow_data()
+{
+    QTest::addColumn<bool>("taken"); // the work takes its stop, or refuses it as too late
+    QTest::addColumn<QString>("line"); // what the window says while the work runs on
+    QTest::newRow("stop taken") << true << QStringLiteral("Wird beendet \u2026 gleich fertig.");
+    QTest::newRow("stop too late") << false << QStringLiteral("Zu spät: Die Änderung wird schon gespeichert.");
+}
+
 void TestLongWait::stoppedWorkKeepsItsWindow()
 {
+    QFETCH(bool, taken);
+    QFETCH(QString, line);
     // "Abbruch" in the window; the work runs on after its stop (a step that
-    // cannot be cut short) until the window says that it is finishing.
+    // cannot be cut short), or goes on to its end when the stop came too late
+    // (it is storing its change), until the window says so.
     ProgressWindowLog log;
     log.abortOnShow = true;
     log.install();
     std::atomic<bool> stop {false};
+    std::atomic<int> stopsAsked {0};
     std::atomic<int> finishingWhileRunning {0};
     std::atomic<int> openWhileRunning {0};
     const bool finished = LongWork::runOnThread(
         QStringLiteral("Test"), QStringLiteral("Arbeit"),
         [&] {
-            workUntil([&] { return stop.load(); });
+            workUntil([&] { return stop.load() || stopsAsked > 0; });
             workUntil([&] { return log.finishing > 0; });
             finishingWhileRunning = log.finishing.load();
             openWhileRunning = log.open.load();
         },
-        [&] { stop = true; }, 20);
-    QVERIFY(!finished);
+        [&] {
+            ++stopsAsked;
+            stop = taken;
+            return taken;
+        },
+        20);
+    // Not cut short when the stop was refused: the work's end is its answer.
+    QCOMPARE(finished, !taken);
+    QCOMPARE(stopsAsked.load(), 1);
     QCOMPARE(log.made.load(), 1);
-    // Up while the work ran on after its stop, saying it is finishing; closed
-    // once it has ended.
+    // Up while the work ran on, saying what it does; closed once it has ended.
     QCOMPARE(finishingWhileRunning.load(), 1);
+    QCOMPARE(log.finishingLine, line);
     QCOMPARE(openWhileRunning.load(), 1);
     QCOMPARE(log.open.load(), 0);
 }

@@ -20,7 +20,6 @@
 #include "db/GlyphCodes.h"
 #include "db/OwnLocks.h"
 #include "db/ProgressReporter.h"
-#include "db/ReadAside.h"
 #include "db/SqlConnection.h"
 #include "db/SqlTableModel.h"
 #include "db/ui/ProgressAnzeige1.h"
@@ -171,8 +170,8 @@ private slots:
     void insertedRowNotReadIsNotListedAlone();
     void abbruchEndsTheStatementAside_data();
     void abbruchEndsTheStatementAside();
-    void lateAbbruchTellsThePuttingBack_data();
-    void lateAbbruchTellsThePuttingBack();
+    void lateAbbruchTellsWhatTheWorkDoes_data();
+    void lateAbbruchTellsWhatTheWorkDoes();
     void deleteAllLeavesNoNameReadable();
     void importWaitingForAReadingEnds_data();
     void importWaitingForAReadingEnds();
@@ -2315,18 +2314,31 @@ void TestDateien::abbruchEndsTheStatementAside()
     QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(QLatin1Char('\n'))));
 }
 
-void TestDateien::lateAbbruchTellsThePuttingBack_data()
+void TestDateien::lateAbbruchTellsWhatTheWorkDoes_data()
 {
     QTest::addColumn<QString>("button");
-    // "Abbruch" pressed as the work first changes the file (its journal
-    // opens): the compaction copying back, the delete under way.
-    QTest::newRow("Aufräumen, as the compaction copies back") << "Aufräumen";
-    QTest::newRow("Alle löschen!, as it changes the file") << "Alle löschen!";
+    // When "Abbruch" is pressed: as the work first changes the file (its
+    // journal opens), or just after the change committed (the n-th deletion
+    // of the journal: the compaction commits before the renumbering).
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<int>("deletion");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<bool>("changed");
+    const QString puttingBack = QStringLiteral("Die Datenbank wird wiederhergestellt, wie sie war.");
+    const QString tooLate = QStringLiteral("Zu spät: Die Änderung wird schon gespeichert.");
+    QTest::newRow("Aufräumen, as the compaction copies back") << "Aufräumen" << "journal opens" << 0 << puttingBack << false;
+    QTest::newRow("Alle löschen!, as it changes the file") << "Alle löschen!" << "journal opens" << 0 << puttingBack << false;
+    QTest::newRow("Aufräumen, the renumbering committed") << "Aufräumen" << "journal deleted" << 2 << tooLate << true;
+    QTest::newRow("Alle löschen!, the delete committed") << "Alle löschen!" << "journal deleted" << 1 << tooLate << true;
 }
 
-void TestDateien::lateAbbruchTellsThePuttingBack()
+void TestDateien::lateAbbruchTellsWhatTheWorkDoes()
 {
     QFETCH(QString, button);
+    QFETCH(QString, at);
+    QFETCH(int, deletion);
+    QFETCH(QString, told);
+    QFETCH(bool, changed);
     QVERIFY(storeCharts(3000));
     Dateien* w = open();
     QVERIFY(w);
@@ -2338,24 +2350,23 @@ void TestDateien::lateAbbruchTellsThePuttingBack()
     });
 
     // The press on "Abbruch" of the real window, on the window's thread,
-    // while the work's thread waits inside the opening of its journal; the
-    // work goes on once the window has taken no more "Abbruch". What the
-    // window said then, before the work had ended.
+    // while the work's thread waits in the file layer; the work goes on once
+    // the window has taken no more "Abbruch". What the window said then,
+    // before the work had ended.
     QPointer<ProgressAnzeige1> window;
     QPushButton* abbruch = nullptr;
     std::atomic<bool> pressed {false};
-    std::atomic<bool> changed {false};
-    QString told;
+    std::atomic<bool> off {false};
+    QString line;
     QTimer look;
     look.setInterval(0);
     connect(&look, &QTimer::timeout, this, [&] {
-        if (!window || abbruch->isEnabled() || changed)
+        if (!window || abbruch->isEnabled() || off)
             return;
-        told = DesignForm::of(window)->get<QLabel>(u"InfoTxt")->text();
-        changed = true;
+        line = DesignForm::of(window)->get<QLabel>(u"InfoTxt")->text();
+        off = true;
     });
-    FaultVfs::Faults faults;
-    faults.journalOpen = [&] {
+    const auto press = [&] {
         if (QThread::currentThread() == thread() || pressed.exchange(true))
             return;
         QMetaObject::invokeMethod(
@@ -2371,9 +2382,18 @@ void TestDateien::lateAbbruchTellsThePuttingBack()
             },
             Qt::BlockingQueuedConnection);
         // The time only keeps a failing run from hanging.
-        for (int i = 0; i < 2000 && window && !changed; ++i)
+        for (int i = 0; i < 2000 && window && !off; ++i)
             QThread::msleep(5);
     };
+    std::atomic<int> deletions {0};
+    FaultVfs::Faults faults;
+    if (at == u"journal opens")
+        faults.journalOpen = press;
+    else
+        faults.journalDeleted = [&] {
+            if (QThread::currentThread() != thread() && ++deletions == deletion)
+                press();
+        };
     MessageSink::Recorder rec(0); // "Löschen"
     {
         const FaultVfs layer(faults);
@@ -2384,15 +2404,40 @@ void TestDateien::lateAbbruchTellsThePuttingBack()
     }
     look.stop();
     QVERIFY(pressed);
-    QVERIFY(changed);
-    QCOMPARE(told, ReadAside::puttingBackText());
-    // Closed once the file was put back as it was.
+    QVERIFY(off);
+    QCOMPARE(line, told);
+    // Closed once the work has ended and the list is read.
     QTRY_VERIFY(window.isNull());
-    QCOMPARE(storedRows(), before);
-    // The rows listed as before (a page the list could not read while the
-    // work held the file is read again).
-    QTRY_COMPARE_WITH_TIMEOUT(listed(w), before, 30000);
     QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(QLatin1Char('\n'))));
+    if (!changed) {
+        // The file put back as it was; the rows listed as before (a page the
+        // list could not read while the work held the file is read again).
+        QCOMPARE(storedRows(), before);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(w), before, 30000);
+        return;
+    }
+    // Too late to stop: the change is made, and the window takes it as made.
+    QStringList now;
+    if (button == u"Aufräumen") {
+        // The rows numbered 1 .. n in the order of their IDs, the chart chosen kept.
+        QStringList byId = before;
+        std::sort(byId.begin(), byId.end(), [](const QString& a, const QString& b) {
+            return a.section(QLatin1Char('|'), 0, 0).toLongLong() < b.section(QLatin1Char('|'), 0, 0).toLongLong();
+        });
+        for (int i = 0; i < byId.size(); ++i)
+            now << QString::number(i + 1) + QLatin1Char('|') + byId.at(i).section(QLatin1Char('|'), 1);
+        now.sort();
+    }
+    QCOMPARE(storedRows(), now);
+    QTRY_VERIFY(!w->listing());
+    QCOMPARE(listed(w), now);
+    QCOMPARE(w->recordsLabel()->text(), QStringLiteral("Records: %1").arg(now.size()));
+    // Chosen as after the same work without "Abbruch": the row the filling
+    // chooses (its ID the row count).
+    const QModelIndexList rows = w->list()->selectionModel()->selectedRows();
+    QCOMPARE(rows.size(), now.isEmpty() ? 0 : 1);
+    if (!now.isEmpty())
+        QCOMPARE(w->model()->id(rows.first().row()), qint64(now.size()));
 }
 
 void TestDateien::deleteAllLeavesNoNameReadable()

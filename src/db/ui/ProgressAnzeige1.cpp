@@ -1,7 +1,9 @@
 #include "db/ui/ProgressAnzeige1.h"
 
+#include "app/MenuTables.h"
 #include "app/QuitSequence.h"
 #include "app/ui/DesignForm.h"
+#include "app/ui/MenuDispatcher.h"
 #include "core/ChartState.h"
 #include "core/LongWork.h"
 #include "db/ProgressReporter.h"
@@ -9,16 +11,28 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <algorithm>
 
 using namespace FormAnchor;
 
 namespace {
 
 const QString kPositionKey = QStringLiteral("ProgressAnzeige");
+
+// The key of "Beenden" in the menu bars.
+bool isQuitKey(const QKeyEvent* event)
+{
+    const QList<MenuItemSpec>& items = MenuTables::menuleiste1();
+    const auto quit = std::find_if(
+        items.begin(), items.end(), [](const MenuItemSpec& i) { return i.role == MenuItemSpec::Role::Quit; });
+    return quit != items.end() && QKeySequence(event->keyCombination()) == MenuTables::keySequence(quit->shortcut);
+}
 
 // Drives one window for one task. Screen updates are limited to about 25 per
 // second, so a task of many thousand rows is not slowed by painting.
@@ -291,6 +305,25 @@ void ProgressAnzeige1::requestAbort()
     emit abgebrochen();
     if (!m_staysOnAbort)
         close();
+}
+
+void ProgressAnzeige1::keyPressEvent(QKeyEvent* event)
+{
+    // The window holds the program's input while it shows; a key held back
+    // while the work was put back reaches it once that has ended, also as
+    // the window goes. "Beenden" is not lost there: the quit runs outside
+    // this key's handling (inside a wait that follows, it stops that wait).
+    if (isQuitKey(event)) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [] {
+                if (const auto& quit = MenuDispatcher::instance().quitHandler)
+                    quit();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    AppWindow::keyPressEvent(event);
 }
 
 bool ProgressAnzeige1::eventFilter(QObject* watched, QEvent* event)

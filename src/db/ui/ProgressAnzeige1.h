@@ -6,8 +6,10 @@
 // and closes the window. The task keeps running safely after the window is
 // gone. The same window shows a wait of the window's thread that lasts longer
 // than a second (LongWork::Wait: an engine run, a big file), whose "Abbruch"
-// stops the work; while the work finishes the window stays, saying so. Registry slot ProgressAnzeige1, position key
-// "ProgressAnzeige".
+// stops the work; while the work finishes the window stays, saying so.
+// "Beenden" (its key) pressed in the window is the program's quit, carried
+// out once the key's handling is over. Registry slot ProgressAnzeige1,
+// position key "ProgressAnzeige".
 
 #include "app/ui/AppWindow.h"
 
@@ -60,6 +62,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void requestAbort();

@@ -759,7 +759,10 @@ std::optional<bool> TextFenster::insertFile(
 
     LongWork::Wait wait(
         QStringLiteral("Textfenster"), QStringLiteral("„%1“ wird geladen.").arg(QFileInfo(path).fileName()));
-    wait.onAbort([job] { job->cancel = true; });
+    wait.onAbort([job] {
+        job->cancel = true;
+        return true;
+    });
     wait.setShowAfterMs(progressDelay());
     QObject context;
     std::unique_ptr<RtfTextDocument::StepFill> fill;
