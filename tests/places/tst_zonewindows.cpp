@@ -13,6 +13,7 @@
 #include "db/SqlTableModel.h"
 #include "entry/ui/EntryUiInstall.h"
 #include "entry/ui/GebDaten.h"
+#include "places/ZoneNames.h"
 #include "places/ui/OrteFenster.h"
 #include "places/ui/PlacesUiInstall.h"
 #include "places/ui/TZName.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
@@ -535,6 +537,21 @@ void TestZoneWindows::clickOnRowNotRead()
 {
     QFETCH(QString, window);
     QFETCH(bool, held);
+    // Rows enough that the places and the zone list scroll, listed after
+    // the fixture's.
+    const QString filler
+        = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) ");
+    QVERIFY(PlacesFixture::exec(m_db,
+        filler
+            + "INSERT INTO Orte (ID, OrtName, OrtBreite, OrtLaenge, Land, Modus, tzName) SELECT 100 + i, "
+              "printf('Zeil %02d', i), '50.00.00 N', '010.00.00 O', 'DE', 'CET -1', 'Europe/Berlin' FROM n"));
+    QVERIFY(PlacesFixture::exec(m_db,
+        filler
+            + "INSERT INTO ZeitZonen (ZeitZone, ZZBeschr, ZZGrenze, ZZStd, SZStd) SELECT printf('Z%02d', i), "
+              "'Zone', '000.00.00 O', '0', '0' FROM n"));
+    const auto fillersGone = qScopeGuard([this] {
+        m_db.exec(QStringLiteral("DELETE FROM Orte WHERE ID > 100; DELETE FROM ZeitZonen WHERE ZZBeschr = 'Zone'"));
+    });
     GebDaten* gd = openGebDaten(QStringLiteral("MEZ -1"));
     QVERIFY(gd);
     QTableView* list = nullptr;
@@ -544,6 +561,10 @@ void TestZoneWindows::clickOnRowNotRead()
     // What the click may change, before it and once it has taken the row.
     std::function<QStringList()> state;
     QStringList taken;
+    // The screen line a row chosen by the keyboard is scrolled to: that of
+    // the last row clicked, the top before any click; -1 where the list
+    // scrolls only to show the row.
+    int keptLine = -1;
     if (window == QLatin1String("zone names")) {
         OrteFenster* places = openPlaces(gd);
         QVERIFY(places);
@@ -555,6 +576,8 @@ void TestZoneWindows::clickOnRowNotRead()
         list = w->LBTZNames();
         model = w->model();
         column = 2;
+        // The user has made the window lower than its rows.
+        w->resize(w->width(), ZoneNames::windowHeight(2));
         clicked = QStringLiteral("Europe/Busingen");
         state = [this, places, w, id] {
             return QStringList {places->EditTZName()->text(), places->EditLand()->text(), places->EditZZ()->text(),
@@ -576,6 +599,7 @@ void TestZoneWindows::clickOnRowNotRead()
         };
         taken = QStringList {"Aachen", "50.46.00 N", "006.05.00 O", "DE", "Europe/Berlin",
             QString::number(rowOf(model, column, clicked))};
+        keptLine = 0;
     } else {
         ZZFenster* w = openZoneTable(gd);
         QVERIFY(w);
@@ -583,6 +607,7 @@ void TestZoneWindows::clickOnRowNotRead()
         QTest::mouseClick(w->BtnShowall(), Qt::LeftButton);
         list = w->ZZListe();
         model = w->model();
+        keptLine = rowOf(model, column, QStringLiteral("MEZ")) - list->verticalScrollBar()->value();
         clickRow(list, rowOf(model, column, QStringLiteral("MEZ")));
         clicked = QStringLiteral("UTC");
         state = [w] {
@@ -597,6 +622,11 @@ void TestZoneWindows::clickOnRowNotRead()
         [this] { m_db.exec(QStringLiteral("UPDATE Orte SET tzName = 'Europe/Berlin' WHERE Land = 'DE'")); });
     const int row = rowOf(model, column, clicked);
     QVERIFY(row >= 0);
+    // The user has scrolled the row to the top of the list.
+    QScrollBar* bar = list->verticalScrollBar();
+    bar->setValue(row);
+    QCOMPARE(bar->value(), row);
+    const int chosenRow = list->currentIndex().row();
     const QStringList before = state();
     QVERIFY(before != taken);
     // The row shown chosen is the one whose values the window holds.
@@ -620,6 +650,14 @@ void TestZoneWindows::clickOnRowNotRead()
         QCOMPARE(rec.shown, QStringList {notReadText(m_db.fileName())});
         other.letGo();
         QCOMPARE(state(), before);
+        // The list stays where the user had it; the keyboard moves on from
+        // the row chosen.
+        QCOMPARE(bar->value(), row);
+        QCOMPARE(list->currentIndex().row(), chosenRow);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(selectedRow(list), chosenRow + 1);
+        QCOMPARE(list->currentIndex().row(), chosenRow + 1);
+        QCOMPARE(bar->value(), keptLine >= 0 ? std::max(0, chosenRow + 1 - keptLine) : row);
     } else {
         // The row is read for the click.
         QVERIFY(rec.shown.isEmpty());

@@ -1901,10 +1901,14 @@ void TestDateien::rowNotReadIsNotActedOn()
     QFETCH(bool, pending);
     QVERIFY(db().exec(QStringLiteral("INSERT INTO Horoskope (HRecNr, VorName, NachName) VALUES (11, 'Vorname11', "
                                      "'Clara'), (12, 'Vorname12', 'Anna'), (13, 'Vorname13', 'Bernd')")));
+    // Listed after them, rows enough that the list scrolls.
+    QVERIFY(db().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 14 UNION ALL SELECT i + 1 FROM n WHERE i < 80) "
+                                     "INSERT INTO Horoskope (HRecNr, VorName, NachName) SELECT i, '', "
+                                     "printf('Name %02d', i) FROM n")));
     Dateien* w = open();
     QVERIFY(w);
     SqlTableModel* m = w->model();
-    QCOMPARE(m->rowCount(), 3);
+    QCOMPARE(m->rowCount(), 70);
     QWidget* viewport = w->list()->viewport();
     // The numbers of a click made before any lock.
     QTest::mouseClick(viewport, Qt::LeftButton, {}, cellCentre(w, 0, 3));
@@ -1957,6 +1961,8 @@ void TestDateien::rowNotReadIsNotActedOn()
         other.letGo();
         pendingWrite.letGo();
     }
+    QScrollBar* bar = w->list()->verticalScrollBar();
+    const int top = bar->value();
     if (road.startsWith(u"click"))
         press();
     else if (road != u"type during")
@@ -2022,6 +2028,14 @@ void TestDateien::rowNotReadIsNotActedOn()
         const QByteArray written = f.readAll();
         QCOMPARE(written.count('\n'), 1);
         QVERIFY2(written.startsWith("11\tVorname11\tClara\t"), written.constData());
+        // The list where it was; the keyboard moves on from chart 11, whose
+        // click was at the top: the next row goes there.
+        QCOMPARE(bar->value(), top);
+        QCOMPARE(w->list()->currentIndex().row(), 0);
+        QTest::keyClick(w->list(), Qt::Key_Down);
+        QCOMPARE(w->list()->currentIndex().row(), 1);
+        QCOMPARE(w->list()->selectionModel()->selectedRows(), QModelIndexList {m->index(1, 0)});
+        QCOMPARE(bar->value(), 1);
     } else {
         // Read at the click.
         QCOMPARE(rec.shown, QStringList {told});

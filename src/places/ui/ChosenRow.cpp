@@ -3,6 +3,7 @@
 #include "db/SqlTableModel.h"
 #include "db/ui/ListBoxes.h"
 
+#include <QScrollBar>
 #include <QTableView>
 
 ChosenRow::ChosenRow(QTableView* list)
@@ -27,4 +28,15 @@ void ChosenRow::select() const
         }
     }
     m_list->clearSelection();
+}
+
+void ChosenRow::putBack() const
+{
+    // Selecting scrolls to the row (the view's own scroll to its current row,
+    // a kept list position): the bars are set back after it.
+    const int top = m_list->verticalScrollBar()->value();
+    const int left = m_list->horizontalScrollBar()->value();
+    select();
+    m_list->verticalScrollBar()->setValue(top);
+    m_list->horizontalScrollBar()->setValue(left);
 }

@@ -19,6 +19,9 @@ public:
     void take(int row);
     // Selects the row chosen; none when there is none or it is no longer listed.
     void select() const;
+    // After a refused click: selects the row chosen as select() does, the
+    // list staying scrolled where the user had it.
+    void putBack() const;
 
 private:
     QTableView* m_list;

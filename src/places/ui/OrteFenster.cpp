@@ -457,7 +457,7 @@ void OrteFenster::OrteListe_CellClick(const QModelIndex& cell)
     // A row that cannot be read is told and taken for nothing: the row
     // chosen before is selected again.
     if (!fillFromRow(cell.row(), false)) {
-        m_chosen->select();
+        m_chosen->putBack();
         return;
     }
     m_err->clear(); // a place of the list: nothing is missing any more

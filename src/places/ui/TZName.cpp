@@ -177,14 +177,14 @@ void TZName::LBTZNames_CellClick(const QModelIndex& cell)
     // for nothing; the row chosen before stays.
     const std::optional<QStringList> zone = model()->cellsToActOn(row);
     if (!zone) {
-        m_chosen->select();
+        m_chosen->putBack();
         return;
     }
     m_tzn = zone->value(kNameColumn);
     if (ZoneNames::zoneNameClicked(*p, m_tzn, zone->value(kCodeColumn),
             [&ctx = m_ctx] { return ctx.clock.currentDateTime(); })) {
         // Without places listed the click is not taken: the row selected before stays.
-        m_chosen->select();
+        m_chosen->putBack();
         return;
     }
     m_chosen->take(row);

@@ -225,7 +225,7 @@ void ZZFenster::ZZListe_CellClick(const QModelIndex& cell)
     // chosen before is selected again.
     const std::optional<ZoneTable::ZoneRow> zone = rowAt(cell.row());
     if (!zone) {
-        m_chosen->select();
+        m_chosen->putBack();
         return;
     }
     m_chosen->take(cell.row());

@@ -766,11 +766,10 @@ void Dateien::cellClicked(int row)
     m_pressRefused = -1;
     if (row < 0)
         return;
-    m_lastListPos = row - LB1->verticalScrollBar()->value();
     std::optional<qint64> hrecnr;
     if (TextHelpers::sameText(m_tableName, u"Horoskope")) {
-        // A row that cannot be read is told and noted not: the numbers of
-        // the last row clicked stay.
+        // A row that cannot be read is told and noted not: the numbers and
+        // the screen line of the last row clicked stay.
         const std::optional<QStringList> cells = model()->cellsToActOn(row);
         if (!cells) {
             m_pressRefused = row;
@@ -778,6 +777,7 @@ void Dateien::cellClicked(int row)
         }
         hrecnr = Datenbank::leadingNumber(cells->value(1));
     }
+    m_lastListPos = row - LB1->verticalScrollBar()->value();
     m_recnr = model()->id(row);
     if (hrecnr)
         m_hrecnr = *hrecnr;
