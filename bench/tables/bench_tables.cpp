@@ -19,8 +19,10 @@
 // database is put back (goal: at most a second), the longest stall of the
 // window's loop (goal: none over a second) and the time from the click until
 // the work has ended against the time it had run before (goal: at most as
-// long), each the worst of the rounds, and last "Alle löschen!" with its
-// longest stall (goal: none over a second). Before the tidy steps, "Exportieren" of Horoskope
+// long), each the worst of the rounds; "Abbruch" of each clicked once its
+// change has committed, told as too late (goal: within a second, never as a
+// putting back, no stall over a second, the change made); and last "Alle
+// löschen!" with its longest stall (goal: none over a second). Before the tidy steps, "Exportieren" of Horoskope
 // against the shell writing the same columns tab-separated into a file (goal:
 // at most 1.5 times), with the process's peak resident memory during the
 // export against its memory before (goal: at most 1.1 times) and the export's
@@ -33,6 +35,7 @@
 #include "app/AppContext.h"
 #include "app/ui/WindowRegistry.h"
 #include "core/ChartState.h"
+#include "core/LongWork.h"
 #include "core/MessageSink.h"
 #include "db/Datenbank.h"
 #include "db/DbSchema.h"
@@ -475,6 +478,95 @@ void checkAbbruch(BenchVerdict::Verdict& verdict, const std::string& work, const
     verdict.check("Abbruch of " + work + ", ended / time run before", figures.ratio, kPutBackGoal);
 }
 
+// What "Abbruch" clicked once the change has committed did: the time from
+// the click until the window said that it came too late (or until the work
+// had ended, when it ended first), the times the window said that the
+// database is put back, and the longest stall of the window's loop. Not
+// measured when the work ended before the click or the change was not made.
+struct AfterCommitFigures {
+    BenchVerdict::Figure toldMs;
+    BenchVerdict::Figure puttingBack;
+    BenchVerdict::Figure stallMs;
+};
+
+// "Abbruch" clicked in the progress window of "Alle löschen!" or
+// "Aufräumen" on Horoskope as soon as the change has committed: its rollback
+// journal, made by each transaction that changes the file, is gone again
+// (for "Aufräumen" the renumbering's, after the compaction's; a chart
+// deleted first leaves a gap of IDs, so that it renumbers).
+AfterCommitFigures measureAbbruchAfterCommit(AppContext& ctx, bool deleteAll)
+{
+    SqlConnection& db = Datenbank::DuvirOV();
+    if (!deleteAll && !db.exec(QStringLiteral("DELETE FROM Horoskope WHERE ID = (SELECT min(ID) FROM Horoskope)")))
+        return {};
+    const QString journal = db.fileName() + QStringLiteral("-journal");
+    const int commit = deleteAll ? 1 : 2;
+    Dateien* w = openEditor(ctx);
+    const int before = rowsStored();
+    int journalsGone = 0;
+    bool journalThere = false;
+    QElapsedTimer t;
+    qint64 clickAt = -1;
+    qint64 toldAt = -1;
+    int puttingBack = 0;
+    QTimer sample;
+    sample.setInterval(1);
+    QObject::connect(&sample, &QTimer::timeout, [&] {
+        if (clickAt < 0) {
+            const bool there = QFileInfo::exists(journal);
+            journalsGone += journalThere && !there ? 1 : 0;
+            journalThere = there;
+            if (journalsGone == commit && clickAbbruch())
+                clickAt = t.elapsed();
+            return;
+        }
+        const ProgressAnzeige1* p = progressWindow();
+        const QLabel* line = p ? p->findChild<QLabel*>(QStringLiteral("InfoTxt")) : nullptr;
+        if (line && line->text() == LongWork::tooLateText() && toldAt < 0)
+            toldAt = t.elapsed();
+        if (line && line->text() == ReadAside::puttingBackText())
+            ++puttingBack;
+    });
+    StallMeter stall;
+    stall.start();
+    sample.start();
+    t.start();
+    if (deleteAll)
+        w->DeleteAllRecs(w->TableName());
+    else
+        w->BtnVacuum_Action();
+    const qint64 end = t.elapsed();
+    sample.stop();
+    const double longest = stall.stop();
+    paint(w);
+    // Made, and taken as made: the table emptied, or numbered 1 .. n.
+    SqlStatement ids = db.prepare(QStringLiteral("SELECT count(*), coalesce(max(ID), 0) FROM Horoskope"));
+    const bool made = ids.next() && ids.int64(0) == (deleteAll ? 0 : before) && ids.int64(1) == ids.int64(0)
+        && w->model()->rowCount() == ids.int64(0);
+    ids = SqlStatement();
+    closeEditor(w);
+    const char* name = deleteAll ? "Alle löschen!" : "Aufräumen";
+    const qint64 toldMs = clickAt < 0 ? -1 : (toldAt >= 0 ? toldAt : end) - clickAt;
+    std::printf("%-26s "Abbruch" after the commit of %s: clicked at %lld ms, told too late %lld ms later%s, "
+                "said put back %d times, work ended %lld ms later, longest stall %.0f ms%s\n",
+        "Abbruch after the commit", name, static_cast<long long>(clickAt), static_cast<long long>(toldMs),
+        toldAt < 0 && clickAt >= 0 ? " (ended first)" : "", puttingBack,
+        static_cast<long long>(clickAt >= 0 ? end - clickAt : -1), longest,
+        clickAt < 0 ? " (not clicked: the work ended first)" : made ? "" : " (the change was not made)");
+    std::fflush(stdout);
+    if (clickAt < 0 || !made)
+        return {};
+    return {double(toldMs), double(puttingBack), longest};
+}
+
+void checkAbbruchAfterCommit(BenchVerdict::Verdict& verdict, const std::string& work, const AfterCommitFigures& f)
+{
+    const std::string what = "Abbruch after the commit of " + work;
+    verdict.check(what + ", told", f.toldMs, kToldGoalMs, " ms");
+    verdict.check(what + ", said put back", f.puttingBack, 0, " times");
+    verdict.check(what + ", worst stall", f.stallMs, kStallGoalMs, " ms");
+}
+
 // "Alle löschen!" on Horoskope: its time and the longest stall of the
 // window's loop. Empties the table: the last measurement.
 BenchVerdict::Figure measureDeleteAll(AppContext& ctx)
@@ -665,6 +757,14 @@ int main(int argc, char** argv)
         "late Abbruch, longest span without a window", measureLateAbbruch(ctx, memory.tidyMs), kNoWindowGoalMs, " ms");
     checkAbbruch(verdict, "Aufräumen", measureAbbruch(ctx, false, runs));
     checkAbbruch(verdict, "Alle löschen!", measureAbbruch(ctx, true, runs));
+    checkAbbruchAfterCommit(verdict, "Aufräumen", measureAbbruchAfterCommit(ctx, false));
+    {
+        const int charts = rowsStored();
+        checkAbbruchAfterCommit(verdict, "Alle löschen!", measureAbbruchAfterCommit(ctx, true));
+        // Stored again for the last measurement.
+        if (rowsStored() == 0 && !addCharts(Datenbank::DuvirOV(), charts))
+            return BenchVerdict::Verdict::notMeasured("the charts were not stored again");
+    }
     verdict.check("Alle löschen!, longest stall", measureDeleteAll(ctx), kStallGoalMs, " ms");
     BenchSupport::printMachine();
     Datenbank::DuvirOV().close();
