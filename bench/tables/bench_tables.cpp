@@ -547,7 +547,7 @@ AfterCommitFigures measureAbbruchAfterCommit(AppContext& ctx, bool deleteAll)
     closeEditor(w);
     const char* name = deleteAll ? "Alle löschen!" : "Aufräumen";
     const qint64 toldMs = clickAt < 0 ? -1 : (toldAt >= 0 ? toldAt : end) - clickAt;
-    std::printf("%-26s "Abbruch" after the commit of %s: clicked at %lld ms, told too late %lld ms later%s, "
+    std::printf("%-26s \"Abbruch\" after the commit of %s: clicked at %lld ms, told too late %lld ms later%s, "
                 "said put back %d times, work ended %lld ms later, longest stall %.0f ms%s\n",
         "Abbruch after the commit", name, static_cast<long long>(clickAt), static_cast<long long>(toldMs),
         toldAt < 0 && clickAt >= 0 ? " (ended first)" : "", puttingBack,

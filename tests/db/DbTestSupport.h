@@ -207,10 +207,10 @@ inline bool insertNumbered(SqlConnection& db, int first, int last, const QString
 // `opened`, over every connection opened meanwhile (one of the work's own,
 // on a thread, say): each text once, in order, and how many ran on the log's
 // own thread and on others. With actOn(), a test acts inside a statement of
-// another thread as it begins (makes "Abbruch" land on it, or lets it fail
-// as a fault would: failCommit). A connection opened meanwhile may outlive
-// the log (a reading winding down): its statements then find no log, and
-// the log's end waits for a statement's act under way.
+// another thread as it begins (makes "Abbruch" land on it). A connection
+// opened meanwhile may outlive the log (a reading winding down): its
+// statements then find no log, and the log's end waits for a statement's act
+// under way.
 class StatementLog {
 public:
     explicit StatementLog(SqlConnection& db, bool opened = false)
@@ -261,13 +261,6 @@ public:
         m_act = std::move(act);
     }
     int acts() const { return m_acts; }
-    // Turns the commit under way on `db` into a rollback, as an interrupt
-    // landing on it does.
-    static void failCommit(sqlite3* db)
-    {
-        sqlite3_commit_hook(
-            db, [](void*) { return 1; }, nullptr);
-    }
 
 private:
     // The logs alive, by a number never used again, which the connections

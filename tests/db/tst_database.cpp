@@ -330,9 +330,9 @@ void TestDatabase::vacuumRenumbers_data()
         << QList<int> {1, 4, 5, 6} << false << QStringList {"1|a", "2|d", "3|e", "4|f"};
     // "Abbruch": no half-renumbered IDs, every row as it was.
     QTest::newRow("Abbruch") << QList<int> {3, 7, 9} << true << QStringList {"3|c", "7|g", "9|i"};
-    // "Abbruch" landing on the final commit, which it makes fail: quietly,
-    // the table as it was.
-    QTest::newRow("Abbruch on the final commit") << QList<int> {3, 7, 9} << false << QStringList {"3|c", "7|g", "9|i"};
+    // "Abbruch" landing on the final commit: too late to stop, the rows
+    // renumbered.
+    QTest::newRow("Abbruch on the final commit") << QList<int> {3, 7, 9} << false << QStringList {"1|c", "2|g", "3|i"};
 }
 
 void TestDatabase::vacuumRenumbers()
@@ -374,15 +374,14 @@ void TestDatabase::vacuumRenumbers()
         StatementLog log(db, true);
         // As the renumbering commits, once the progress window shows (the
         // time only keeps a failing run from hanging): "Abbruch" in it (on
-        // the window's thread, while this one waits), and the commit fails.
-        log.actOn(QStringLiteral("COMMIT"), [&](sqlite3* aside) {
+        // the window's thread, while this one waits).
+        log.actOn(QStringLiteral("COMMIT"), [&](sqlite3*) {
             if (!stopOnCommit)
                 return;
             for (int i = 0; i < 1000 && !shown; ++i)
                 QThread::msleep(5);
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(), [&] { abbruch(); }, Qt::BlockingQueuedConnection);
-            StatementLog::failCommit(aside);
         });
         tidied = Datenbank::DBVacuum(db, QStringLiteral("t"));
         readsAside = vfs.readsOffThread();
@@ -392,7 +391,7 @@ void TestDatabase::vacuumRenumbers()
     LongWork::setDisplayFactory({});
     // The work ran on a thread of its own while this one waited.
     QVERIFY(readsAside > 0);
-    QCOMPARE(tidied, !abort && !stopOnCommit);
+    QCOMPARE(tidied, !abort);
     if (abort || stopOnCommit)
         QCOMPARE(windows, QStringList {QStringLiteral("Die Tabelle T wird aufgeräumt.")});
     QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(QLatin1Char('\n'))));
