@@ -28,7 +28,8 @@ QString puttingBackText()
 
 bool run(SqlConnection& db, const QString& info, const Work& work, SqlStop& stop, Options options)
 {
-    const SqlConnection::Source source = db.isOpen() && !db.inTransaction() ? db.source() : SqlConnection::Source();
+    const SqlConnection::Source source
+        = db.isOpen() && !db.inTransaction() && !db.holdsFile() ? db.source() : SqlConnection::Source();
     if ((options.needsConnection && source.path.isEmpty()) || !LongWork::Wait::canTurnEventLoop()) {
         work(db, stop.flag());
         return !stop.stopped();

@@ -48,8 +48,9 @@ QString puttingBackText();
 
 // Runs `work` aside as above and returns once it has ended: false when it was
 // cut short ("Abbruch" or `stop` taken before the work committed), the work
-// then having ended part way or not begun. Over db itself, here, when db has no file (in memory), is inside a
-// transaction (its own changes are seen only through it), cannot be opened a
+// then having ended part way or not begun. Over db itself, here, when db has
+// no file (in memory), is inside a transaction (its own changes are seen only
+// through it), holds its file (SqlConnection::holdFile), cannot be opened a
 // second time, or there is no event loop to turn.
 bool run(SqlConnection& db, const QString& info, const Work& work, SqlStop& stop, Options options = {});
 

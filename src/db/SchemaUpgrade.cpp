@@ -148,14 +148,14 @@ bool run(SqlConnection& db, qint64 version, const Environment& env)
 {
     // Another program that holds the file refuses every write of the steps
     // below, each in its own words: learnt once, before the first. Each step
-    // commits, and a commit needs the file to itself: the lock probed is the
+    // commits, and a commit needs the file to itself: the lock taken is the
     // one a commit takes, which another program's reader keeps out as well as
-    // its writer.
-    if (version < Datenbank::state().kAppSchemaVersion) {
-        if (!db.exec(QStringLiteral("BEGIN EXCLUSIVE")))
-            return false;
-        db.rollback();
-    }
+    // its writer. It is kept until the version is written, so that no other
+    // program begins to read in between and refuses the steps after: the
+    // file is as it was or upgraded whole.
+    const bool older = version < Datenbank::state().kAppSchemaVersion;
+    if (older && !db.holdFile())
+        return false;
     const QString horoskope = QStringLiteral("Horoskope");
 
     // 1: a table of older files that is no longer used.
@@ -229,11 +229,15 @@ bool run(SqlConnection& db, qint64 version, const Environment& env)
                 {QStringLiteral("Iso_ab"), QStringLiteral("tzName")}});
     }
 
-    // 9 to 11: on every open, with the index of the record numbers beside that of the place names.
+    // 9 to 11: on every open. The index of the record numbers is built aside,
+    // over a connection of its own, once the file is let go of; a file
+    // without it is whole (its next open builds it).
     rewriteCommaCoordinates(db, env);
     db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS OrteNamen ON Orte( OrtName, Land )"));
-    addHoroskopeNumberIndex(db);
     Datenbank::writeSchemaVersion(db, Datenbank::state().kAppSchemaVersion);
+    if (older)
+        db.letGoOfFile();
+    addHoroskopeNumberIndex(db);
     return true;
 }
 

@@ -2,8 +2,8 @@
 // The upgrade chain that every open of an existing file runs: steps guarded by
 // the schema version read from the file bring older files to today's schema and
 // refill reference tables from the data files of the resource folder; the last
-// steps (comma coordinates, indexes OrteNamen and HoroskopeHRecNr, version
-// 20200930) run every time.
+// steps (comma coordinates, index OrteNamen, version 20200930, index
+// HoroskopeHRecNr) run every time.
 
 #include <QList>
 #include <QPair>
@@ -33,10 +33,11 @@ Environment environment();
 // Runs the chain on the connection being opened; `version` is the schema
 // version read from the file (0 when it has none). The steps of an older
 // file write one after the other: before the first, the file is taken as a
-// commit takes it, once. When that is refused (another program reads or
-// holds the file, a write of its own under way, say), no step is tried and
-// false is returned,
-// the connection's error telling why; the file is as it was.
+// commit takes it (SqlConnection::holdFile), and held so until the version
+// is written, so that no other program begins to read or write it between
+// two steps. When that is refused (another program reads or holds the file,
+// a write of its own under way, say), no step is tried and false is
+// returned, the connection's error telling why; the file is as it was.
 bool run(SqlConnection& db, qint64 version, const Environment& env);
 
 // Makes the index of the record numbers (DbSchema::kHoroskopeNumberIndex)

@@ -22,6 +22,7 @@ SqlConnection::SqlConnection(SqlConnection&& other) noexcept
     , m_openErrorMessage(std::move(other.m_openErrorMessage))
     , m_writes(std::move(other.m_writes))
     , m_checkMark(std::move(other.m_checkMark))
+    , m_holdsFile(std::exchange(other.m_holdsFile, false))
 {
 }
 
@@ -36,6 +37,7 @@ SqlConnection& SqlConnection::operator=(SqlConnection&& other) noexcept
         m_openErrorMessage = std::move(other.m_openErrorMessage);
         m_writes = std::move(other.m_writes);
         m_checkMark = std::move(other.m_checkMark);
+        m_holdsFile = std::exchange(other.m_holdsFile, false);
     }
     return *this;
 }
@@ -283,6 +285,7 @@ void SqlConnection::close()
     }
     m_key.clear();
     m_writes.reset();
+    m_holdsFile = false;
 }
 
 SqlConnection::Source SqlConnection::source() const
@@ -353,6 +356,27 @@ bool SqlConnection::rollback()
 bool SqlConnection::inTransaction() const
 {
     return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
+
+bool SqlConnection::holdFile()
+{
+    if (!exec(QStringLiteral("BEGIN EXCLUSIVE")))
+        return false;
+    // In exclusive locking mode the library keeps the exclusive lock past
+    // the end of the transaction that took it.
+    m_holdsFile = exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+    rollback();
+    return m_holdsFile;
+}
+
+void SqlConnection::letGoOfFile()
+{
+    if (!m_holdsFile)
+        return;
+    m_holdsFile = false;
+    // Back in normal mode the lock goes at the next read of the file, and
+    // with it the journal the exclusive mode kept beside it.
+    exec(QStringLiteral("PRAGMA locking_mode = NORMAL; SELECT 1 FROM sqlite_master LIMIT 1;"));
 }
 
 qint64 SqlConnection::lastInsertId() const

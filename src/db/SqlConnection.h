@@ -77,6 +77,17 @@ public:
     // True while a transaction is open (the connection is not in autocommit mode).
     bool inTransaction() const;
 
+    // Takes the file as a commit takes it and keeps it so through the
+    // transactions that follow, until letGoOfFile() (or close()): no other
+    // connection, of another program or of the program's own, begins to read
+    // or write it meanwhile. False when another program reads or holds the
+    // file (or a lock of the program's own stands in the way), the error
+    // telling why; nothing is held then. Work aside (ReadAside, an import)
+    // runs over this connection while it holds the file.
+    bool holdFile();
+    void letGoOfFile();
+    bool holdsFile() const { return m_holdsFile; }
+
     // Transactions that changed the file through this connection since it
     // was opened (rows, tables, indexes).
     quint64 writeCount() const { return m_writes ? *m_writes : 0; }
@@ -156,6 +167,7 @@ private:
     // connection object may move.
     std::unique_ptr<quint64> m_writes;
     CheckMark m_checkMark;
+    bool m_holdsFile = false;
 };
 
 // Opens a transaction on construction and rolls it back on destruction unless

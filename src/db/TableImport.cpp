@@ -253,9 +253,11 @@ ImportResult ImportTxt2Table(SqlConnection& db, const QString& file, const QStri
     // reading its record numbers, the commit, each a second with a million
     // charts) then never uses the caller's connection, through which the
     // windows go on painting their lists. The import's own progress window is
-    // up meanwhile. A connection in memory, or a file that does not open a
-    // second time (locked, say), is written here over the caller's.
-    const SqlConnection::Source source = db.isOpen() && !db.inTransaction() ? db.source() : SqlConnection::Source();
+    // up meanwhile. A connection in memory, a file the caller's connection
+    // holds (SqlConnection::holdFile), or one that does not open a second
+    // time (locked, say), is written here over the caller's.
+    const SqlConnection::Source source
+        = db.isOpen() && !db.inTransaction() && !db.holdsFile() ? db.source() : SqlConnection::Source();
     SqlConnection own;
     bool ownOpened = false;
     // On its thread it is work aside that writes: it waits for the

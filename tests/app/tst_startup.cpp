@@ -84,6 +84,7 @@ private slots:
     void documentsFolderRetryOrQuit();
     void unusableDatabaseEndsWithNonZeroCode_data();
     void unusableDatabaseEndsWithNonZeroCode();
+    void readerAfterTheProbeIsKeptOutOfTheUpgrade();
     void transitsEngineCheck_data();
     void transitsEngineCheck();
     void existingFilesAreNotTouched();
@@ -439,6 +440,66 @@ void TestStartup::unusableDatabaseEndsWithNonZeroCode()
     QCOMPARE(rows(Datenbank::DuvirOV(), QStringLiteral("SELECT VorName FROM Horoskope")),
         QStringList {QStringLiteral("Anna")});
     QVERIFY(DbSchema::rowCount(Datenbank::DuvirOV(), QStringLiteral("Laender")) > 0);
+}
+
+void TestStartup::readerAfterTheProbeIsKeptOutOfTheUpgrade()
+{
+    // An older file that no other program holds when the start probes it;
+    // another program begins to read at the program's next touch of the file
+    // after the probe's lock (its letting go, the first step's read or
+    // write). The probe's lock is kept through the steps: the reader is
+    // refused, and the start upgrades the file whole, telling nothing of it.
+    makeResources();
+    const QString docs = home() + QStringLiteral("/Documents/VendrakolloDoks");
+    QVERIFY(QDir().mkpath(docs));
+    QVERIFY(makeFileOfVersion(dbFile(), 20120101, {QStringLiteral("Anna")}));
+    OtherProgram other;
+    QVERIFY(other.open(dbFile(), Datenbank::fileKey()));
+    std::atomic<bool> probed {false};
+    std::atomic<bool> tried {false};
+    std::atomic<bool> admitted {false};
+    const auto touched = [&] {
+        if (probed && !tried.exchange(true))
+            admitted = other.read();
+    };
+    FaultVfs::Faults faults {QStringLiteral("VendrakolloDoks/DuvirOV.sdb")};
+    faults.lockTaken = [&](int level) {
+        if (level == SQLITE_LOCK_EXCLUSIVE && !probed.exchange(true))
+            return;
+        touched();
+    };
+    faults.lockLetGo = [&](int) { touched(); };
+    faults.readDone = [&](int) { touched(); };
+    faults.journalOpen = touched;
+    MessageSink::Recorder rec;
+    {
+        FaultVfs vfs(faults);
+        QCOMPARE(start(), 0);
+        QVERIFY(tried);
+        QVERIFY(!admitted);
+        other.close();
+        // Let go of at the start's end.
+        OtherProgram later(dbFile(), Datenbank::fileKey());
+        QVERIFY(later.read());
+    }
+    // Nothing said but what an upgrade nobody disturbs says here: the notes
+    // of the transits engine and of the country file of an older program's
+    // backups folder, both of which the test's folders lack.
+    const qsizetype notes = rec.shown.filter(QStringLiteral("Transite-Programm")).size()
+        + rec.shown.filter(QStringLiteral("Laender.txt")).size();
+    QVERIFY2(rec.shown.size() == notes, qPrintable(rec.shown.join(QStringLiteral("\n----\n"))));
+    QCOMPARE(rec.asked, QStringList());
+    QVERIFY(App::instance()->startupResult().running);
+    SqlConnection& db = Datenbank::DuvirOV();
+    QCOMPARE(
+        rows(db, QStringLiteral("SELECT schema_version FROM Variablen")), QStringList {QStringLiteral("20200930")});
+    QCOMPARE(rows(db, QStringLiteral("SELECT VorName FROM Horoskope")), QStringList {QStringLiteral("Anna")});
+    QVERIFY(DbSchema::hasColumn(db, QStringLiteral("Horoskope"), QStringLiteral("Flags")));
+    QVERIFY(DbSchema::rowCount(db, QStringLiteral("Laender")) > 0);
+    QVERIFY(DbSchema::rowCount(db, QStringLiteral("TimeZones")) > 0);
+    QVERIFY(DbSchema::hasHoroskopeNumberIndex(db));
+    // No journal left beside the file.
+    QCOMPARE(QDir(docs).entryList({QStringLiteral("DuvirOV.sdb*")}), QStringList {QStringLiteral("DuvirOV.sdb")});
 }
 
 void TestStartup::transitsEngineCheck_data()

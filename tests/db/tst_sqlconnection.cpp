@@ -1,5 +1,6 @@
 #include "DbTestSupport.h"
 #include "FaultVfs.h"
+#include "OtherProgram.h"
 
 #include "db/OwnLocks.h"
 #include "db/SqlConnection.h"
@@ -49,6 +50,7 @@ private slots:
     void writeMeetsAReadingWhileItOpens();
     void boundParametersKeepQuotes();
     void transactionRollsBackUnlessCommitted();
+    void heldFileKeepsAnotherProgramOut();
     void badSqlReportsError();
     void writesAreCounted();
     void readOnlyOpenWritesNothing();
@@ -219,6 +221,37 @@ void TestSqlConnection::transactionRollsBackUnlessCommitted()
     SqlStatement st = db.prepare(QStringLiteral("SELECT group_concat(a) FROM t"));
     QVERIFY(st.next());
     QCOMPARE(st.text(0), QStringLiteral("2"));
+}
+
+void TestSqlConnection::heldFileKeepsAnotherProgramOut()
+{
+    const QString path = m_dir.filePath(QStringLiteral("gehalten.sdb"));
+    SqlConnection db;
+    QVERIFY(db.open(path, "k", true));
+    QVERIFY(db.exec(QStringLiteral("CREATE TABLE t (a INTEGER)")));
+    {
+        // Another program reads: nothing is taken, its lock is told.
+        OtherProgram reader(path, "k");
+        QVERIFY(reader.read());
+        QVERIFY(!db.holdFile());
+        QCOMPARE(db.errorCode(), SQLITE_BUSY);
+        QVERIFY(!db.holdsFile());
+    }
+    QVERIFY(db.holdFile());
+    QVERIFY(db.holdsFile());
+    // Between the transactions of its own, another program begins no read.
+    for (int i = 1; i <= 2; ++i) {
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO t VALUES (%1)").arg(i)));
+        OtherProgram reader(path, "k");
+        QVERIFY(!reader.read());
+    }
+    // Let go of at once, with no journal left beside the file.
+    db.letGoOfFile();
+    QVERIFY(!db.holdsFile());
+    OtherProgram reader(path, "k");
+    QVERIFY(reader.read());
+    QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT group_concat(a) FROM t")), QStringLiteral("1,2"));
 }
 
 void TestSqlConnection::badSqlReportsError()
