@@ -111,15 +111,19 @@ private:
     Chain* m_outer;
 };
 
-// Turns the event loop as a wait does, input held back, until `done` is set
-// on this thread.
-void turnUntil(const bool& done)
+// Turns the event loop as a wait does until `done` is set on this thread:
+// input held back, or with `windowShown` taken by the wait's window alone
+// (it is modal), so that a key pressed there ("Beenden") is not lost.
+void turnUntil(const bool& done, bool windowShown = false)
 {
     ++waitDepth();
     const ChainHidden hidden;
     QEventLoop loop;
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::WaitForMoreEvents;
+    if (!windowShown)
+        flags |= QEventLoop::ExcludeUserInputEvents;
     while (!done)
-        loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+        loop.processEvents(flags);
     --waitDepth();
 }
 
@@ -398,7 +402,7 @@ void Wait::windUp(const bool& ended)
         *d->route = nullptr;
         d->display->setFinishing(d->finishing);
     }
-    turnUntil(ended);
+    turnUntil(ended, bool(d->display));
     d->release();
 }
 

@@ -129,8 +129,9 @@ public:
     // then keeps the window for windUp(), which says `finishing` meanwhile.
     void keepWindowAfterAbort(const QString& finishing = finishingText());
     // After exec(): keeps the window, saying what the work does after
-    // "Abbruch" (keepWindowAfterAbort), and turns the loop, input held back,
-    // until `ended` is set on this thread.
+    // "Abbruch" (keepWindowAfterAbort), and turns the loop until `ended` is
+    // set on this thread, input going to that window alone as in exec()
+    // (held back when none shows).
     void windUp(const bool& ended);
     // True when the chain this wait belongs to had "Abbruch" chosen between
     // its waits: this wait ends at once as after "Abbruch", its work not begun.

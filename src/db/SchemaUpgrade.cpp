@@ -263,9 +263,16 @@ bool addHoroskopeNumberIndex(SqlConnection& db)
     const bool finished = ReadAside::run(
         db, QStringLiteral("Das Verzeichnis der Horoskopnummern wird angelegt."),
         [&](SqlConnection& c, const std::atomic<bool>&) {
-            made = c.exec(DbSchema::horoskopeNumberIndexStatement());
-            if (!made)
+            // Committed through the stop (a connection of its own is in no
+            // transaction): an "Abbruch" once the commit has begun comes too
+            // late, and the index is made.
+            const bool own = !c.inTransaction();
+            made = (!own || c.begin()) && c.exec(DbSchema::horoskopeNumberIndexStatement()) && (!own || stop.commit(c));
+            if (!made) {
                 failure = c.errorCode();
+                if (own)
+                    c.rollback();
+            }
         },
         stop, ReadAside::Options {true, true});
     if (finished && made) {
