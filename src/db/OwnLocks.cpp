@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -50,6 +51,8 @@ struct Registry {
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<Handle*> handles;
+    // The stops of the works now waiting in waitForOwnLock.
+    std::vector<const std::atomic<bool>*> waitingStops;
     int writesWaiting = 0;
     std::atomic<int> writesWaitingNow {0};
 };
@@ -317,7 +320,11 @@ bool waitForOwnLock()
         return false;
     }
     const auto free = [&] { return !waits(inTheWay(*h, failed.level)); };
+    if (waitStop)
+        r.waitingStops.push_back(waitStop);
     r.changed.wait(hold, [&] { return free() || stopped(); });
+    if (waitStop)
+        r.waitingStops.erase(std::find(r.waitingStops.begin(), r.waitingStops.end(), waitStop));
     const bool again = free() && !stopped();
     if (!again)
         setWaitsForReadings(*h, false);
@@ -339,6 +346,17 @@ void waitWhileWriteWaits()
     Registry& r = registry();
     std::unique_lock<std::mutex> hold(r.mutex);
     r.changed.wait(hold, [&] { return r.writesWaiting == 0 || stopped(); });
+}
+
+bool stopWhileWaiting(const std::atomic<bool>& stop, const std::function<void()>& take)
+{
+    Registry& r = registry();
+    const std::lock_guard<std::mutex> hold(r.mutex);
+    if (std::find(r.waitingStops.begin(), r.waitingStops.end(), &stop) == r.waitingStops.end())
+        return false;
+    take();
+    r.changed.notify_all();
+    return true;
 }
 
 void wake()

@@ -28,6 +28,7 @@
 // wait closes a circle.
 
 #include <atomic>
+#include <functional>
 
 namespace OwnLocks {
 
@@ -100,5 +101,12 @@ void waitWhileWriteWaits();
 
 // Wakes every wait, so that it looks at its stop again.
 void wake();
+
+// For a stop that comes while its work commits (SqlStop::commit): when that
+// work still waits for a lock of the program's own (nothing is written yet),
+// runs `take` (which sets the stop) where no wait can decide meanwhile, and
+// the wait ends as stopped: true. False when the work waits for nothing: its
+// commit is under way.
+bool stopWhileWaiting(const std::atomic<bool>& stop, const std::function<void()>& take);
 
 }

@@ -439,8 +439,10 @@ void SqlStop::leave()
 bool SqlStop::stop()
 {
     const std::lock_guard<std::mutex> hold(m_lock);
+    // A commit that still waits for a lock of the program's own has written
+    // nothing: it can be stopped.
     if (m_committing)
-        return false;
+        return OwnLocks::stopWhileWaiting(m_stop, [this] { m_stop = true; });
     m_stop = true;
     if (m_db)
         m_db->interrupt();

@@ -201,8 +201,9 @@ public:
     // From any thread: false when it comes too late, the work committing.
     bool stop();
     // Commits the worker's transaction on `db` unless stopped before; from
-    // here on a stop comes too late, whether the commit goes through or
-    // fails, so stopped() answers whether the work's change was cut short.
+    // here on a stop comes too late (while the commit waits for a lock of the
+    // program's own it is still taken, and the commit fails), so stopped()
+    // answers whether the work's change was cut short.
     bool commit(SqlConnection& db);
     bool stopped() const { return m_stop; }
     const std::atomic<bool>& flag() const { return m_stop; }
