@@ -355,6 +355,26 @@ void checkExport(BenchVerdict::Verdict& verdict, const ExportFigures& figures)
         " ms");
 }
 
+// Runs "Alle löschen!" or "Aufräumen" in the editor, `sample` turning and
+// the clock `t` started with it: when it ended (ms) and the longest stall of
+// the window's loop meanwhile.
+std::pair<qint64, double> runAct(Dateien* w, bool deleteAll, QTimer& sample, QElapsedTimer& t)
+{
+    StallMeter stall;
+    stall.start();
+    sample.start();
+    t.start();
+    if (deleteAll)
+        w->DeleteAllRecs(w->TableName());
+    else
+        w->BtnVacuum_Action();
+    const qint64 end = t.elapsed();
+    sample.stop();
+    const double longest = stall.stop();
+    paint(w);
+    return {end, longest};
+}
+
 // What "Abbruch" of work that changes the file took, worst of the rounds:
 // from the click until the window said that the database is put back (or
 // until the work had ended, when it ended first), the longest stall of the
@@ -427,18 +447,7 @@ AbbruchFigures measureAbbruch(AppContext& ctx, bool deleteAll, int runs)
             if (toldAt < 0 && line && line->text() == ReadAside::puttingBackText())
                 toldAt = t.elapsed();
         });
-        StallMeter stall;
-        stall.start();
-        sample.start();
-        t.start();
-        if (deleteAll)
-            w->DeleteAllRecs(w->TableName());
-        else
-            w->BtnVacuum_Action();
-        const qint64 end = t.elapsed();
-        sample.stop();
-        const double longest = stall.stop();
-        paint(w);
+        const auto [end, longest] = runAct(w, deleteAll, sample, t);
         const bool stored = rowsStored() == before;
         const bool sameSize = QFileInfo(Datenbank::DuvirOV().fileName()).size() == size;
         const bool kept = stored && sameSize && w->model()->rowCount() == before;
@@ -527,18 +536,7 @@ AfterCommitFigures measureAbbruchAfterCommit(AppContext& ctx, bool deleteAll)
         if (line && line->text() == ReadAside::puttingBackText())
             ++puttingBack;
     });
-    StallMeter stall;
-    stall.start();
-    sample.start();
-    t.start();
-    if (deleteAll)
-        w->DeleteAllRecs(w->TableName());
-    else
-        w->BtnVacuum_Action();
-    const qint64 end = t.elapsed();
-    sample.stop();
-    const double longest = stall.stop();
-    paint(w);
+    const auto [end, longest] = runAct(w, deleteAll, sample, t);
     // Made, and taken as made: the table emptied, or numbered 1 .. n.
     SqlStatement ids = db.prepare(QStringLiteral("SELECT count(*), coalesce(max(ID), 0) FROM Horoskope"));
     const bool made = ids.next() && ids.int64(0) == (deleteAll ? 0 : before) && ids.int64(1) == ids.int64(0)
