@@ -82,6 +82,18 @@ thread_local Failed lastFailed;
 // program's own (refusedByOwnLock).
 thread_local bool lastRefusedByOwn = false;
 
+// Takes this thread's stop off the waiting ones when it goes (under the
+// registry's mutex, held by its owner).
+struct WaitDecided {
+    Registry& r;
+    ~WaitDecided()
+    {
+        if (waitStop)
+            r.waitingStops.erase(
+                std::remove(r.waitingStops.begin(), r.waitingStops.end(), waitStop), r.waitingStops.end());
+    }
+};
+
 bool stopped()
 {
     return waitStop && waitStop->load();
@@ -155,6 +167,9 @@ int lock(sqlite3_file* f, int level)
         // pending lock this write may hold now.
         setWaitsForReadings(*h, level == SQLITE_LOCK_EXCLUSIVE && !h->reading && own.readings);
         lastFailed = {h, level, own};
+        // Until its busy handler has decided, the work waits for the lock.
+        if (waitStop && std::find(r.waitingStops.begin(), r.waitingStops.end(), waitStop) == r.waitingStops.end())
+            r.waitingStops.push_back(waitStop);
     }
     return rc;
 }
@@ -305,6 +320,8 @@ bool waitForOwnLock()
         return false;
     Registry& r = registry();
     std::unique_lock<std::mutex> hold(r.mutex);
+    // Waiting (since the lock failed) until this decides.
+    const WaitDecided decided {r};
     // Closed since (a connection without a busy handler failed last).
     if (std::find(r.handles.begin(), r.handles.end(), h) == r.handles.end())
         return false;
@@ -320,11 +337,7 @@ bool waitForOwnLock()
         return false;
     }
     const auto free = [&] { return !waits(inTheWay(*h, failed.level)); };
-    if (waitStop)
-        r.waitingStops.push_back(waitStop);
     r.changed.wait(hold, [&] { return free() || stopped(); });
-    if (waitStop)
-        r.waitingStops.erase(std::find(r.waitingStops.begin(), r.waitingStops.end(), waitStop));
     const bool again = free() && !stopped();
     if (!again)
         setWaitsForReadings(*h, false);
