@@ -1,4 +1,6 @@
+#include "../db/FaultVfs.h"
 #include "../support/ChildProcess.h"
+#include "../support/QuitKey.h"
 #include "app/AppContext.h"
 #include "app/AppVersion.h"
 #include "app/PreferenceX.h"
@@ -23,6 +25,7 @@
 #include "db/SqlConnection.h"
 #include "db/ui/DbUiInstall.h"
 #include "engine/ProcessRunner.h"
+#include "tables/TableEditor.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -128,6 +131,16 @@ QString readFile(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
+
+// Rows of a table of a database file; -1 when it cannot be read.
+qint64 rowsOf(const QString& file, const QString& table)
+{
+    SqlConnection db;
+    return db.openReadOnly(file, Datenbank::fileKey()) ? DbSchema::rowCount(db, table) : qint64(-1);
+}
+
+// The charts "Alle löschen!" meets in the child.
+constexpr int kChartsToDelete = 3000;
 
 }
 
@@ -535,11 +548,32 @@ void TestQuit::quitEndsTheProgram_data()
         << QStringList {"work holds the file", "work stopped", "work let go", "asked: Backup Datenbank-Sicherung"};
     // "Abbruch" in the window of that write, then "Beenden" (its key) while
     // the window says that the file is put back: the quit is carried out
-    // once the file is back.
+    // once the file is back and the command around the write has ended.
     QTest::newRow("quit key while a write is put back")
         << "write aside, Abbruch, quit key" << 0
-        << QStringList {"work holds the file", "work stopped", "quit key pressed", "work let go",
+        << QStringList {"work holds the file", "quit key reached the window", "work let go", "reading returned",
                "asked: Backup Datenbank-Sicherung"};
+    // "Beenden" (its key) in the window of an import of places: the import
+    // stops as after "Abbruch" and says so; the quit follows, its backup
+    // ("Ja") written from the file as the import left it.
+    QTest::newRow("quit key in an import's window")
+        << "import, quit key" << 0
+        << QStringList {"quit key reached the window",
+               "shown: Der Import wurde abgebrochen. Die Tabelle Orte ist unverändert.", "import returned",
+               "asked: Backup Datenbank-Sicherung", "backup written"};
+    // In the window of "Alle löschen!" at work: the delete is put back as
+    // after "Abbruch", the window saying so, and the quit follows.
+    QTest::newRow("quit key while Alle löschen! runs")
+        << "delete all, quit key" << 0
+        << QStringList {"quit key reached the window",
+               "window says: Die Datenbank wird wiederhergestellt, wie sie war.", "delete returned: not made",
+               "asked: Backup Datenbank-Sicherung", "backup written"};
+    // Once the delete stores its change, the stop comes too late: the
+    // window says so, the delete is made, and the quit follows it.
+    QTest::newRow("quit key while Alle löschen! is stored")
+        << "delete all stored, quit key" << 0
+        << QStringList {"quit key reached the window", "window says: Zu spät: Die Änderung wird schon gespeichert.",
+               "delete returned: made", "asked: Backup Datenbank-Sicherung", "backup written"};
 }
 
 void TestQuit::quitEndsTheProgram()
@@ -548,7 +582,12 @@ void TestQuit::quitEndsTheProgram()
     QFETCH(int, signalNumber);
     QFETCH(QStringList, said);
     // The child runs in this HOME on the same files; this run leaves them first.
+    const QString dbFile = Datenbank::DuvirOV().fileName();
     App::instance()->finish();
+    const qint64 chartsBefore = rowsOf(dbFile, QStringLiteral("Horoskope"));
+    const qint64 placesBefore = rowsOf(dbFile, QStringLiteral("Orte"));
+    QVERIFY(chartsBefore >= 0 && placesBefore > 0);
+    QFile::remove(m_home->filePath(QStringLiteral("quit-backup.sdb")));
     const QString size = QString::number(40 + ++m_sessions);
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
@@ -579,10 +618,31 @@ void TestQuit::quitEndsTheProgram()
         QVERIFY2(at >= 0, qPrintable(line + QStringLiteral(" missing or out of order in:\n") + out));
     }
     QVERIFY2(!out.contains("anderen Programm"), out.constData());
-    // Nothing went on after the reading with the database closed.
-    QVERIFY(!out.contains("reading returned"));
+    // A quit run inside a wait ends the program there: nothing went on after
+    // it with the database closed. One asked in a progress window comes
+    // once the command around the work has ended.
+    if (!said.filter(QStringLiteral(" returned")).isEmpty())
+        QVERIFY2(out.indexOf(" returned") < out.indexOf("asked: "), out.constData());
+    else
+        QVERIFY2(!out.contains(" returned"), out.constData());
     // The quit's steps ran before the end.
     QVERIFY(readFile(prefsFile()).contains(QStringLiteral("P_Size\t") + size));
+    if (said.contains(QStringLiteral("backup written"))) {
+        // The backup holds the file as the program left it.
+        const QString backup = m_home->filePath(QStringLiteral("quit-backup.sdb"));
+        const QString dbFile = Datenbank::DuvirOV().fileName();
+        for (const char* table : {"Horoskope", "Orte"}) {
+            const qint64 kept = rowsOf(dbFile, QString::fromLatin1(table));
+            QVERIFY(kept >= 0);
+            QCOMPARE(rowsOf(backup, QString::fromLatin1(table)), kept);
+        }
+        const qint64 charts = rowsOf(dbFile, QStringLiteral("Horoskope"));
+        if (session == QLatin1String("delete all stored, quit key"))
+            QCOMPARE(charts, 0);
+        else
+            QCOMPARE(charts, chartsBefore + (session.startsWith(QLatin1String("delete all")) ? kChartsToDelete : 0));
+        QCOMPARE(rowsOf(dbFile, QStringLiteral("Orte")), placesBefore);
+    }
 }
 
 namespace {
@@ -650,10 +710,10 @@ void quitInAReading(bool atItsWindow)
 // Work aside that writes, as the table editor's tidy does: its transaction
 // holds the file (its pages reach it before the end). "Beenden" comes while
 // its window is up; or (`abbruchFirst`) "Abbruch" is pressed there and
-// "Beenden" (its key) comes while the window says that the file is put back.
-// Told to stop, it still holds the file as a rollback of many charts would,
-// until the quit's window of the wait for it is up, the quit asks something,
-// or its key was pressed; then it rolls back.
+// "Beenden" (its key, as the user presses it) while the window says that the
+// file is put back. Told to stop, it still holds the file as a rollback of
+// many charts would, until the quit's window of the wait for it is up, the
+// quit asks something, or the window has received its key; then it rolls back.
 void quitInAWriteAside(bool abbruchFirst)
 {
     static std::atomic<bool> holding {false};
@@ -663,9 +723,8 @@ void quitInAWriteAside(bool abbruchFirst)
         release = true;
         return 1; // "Nein": the close's check reads the file
     });
-    MessageSink::setShowHandler([](const QString& text, MessageSink::Kind) {
-        say(qPrintable(QStringLiteral("shown: ") + text));
-    });
+    MessageSink::setShowHandler(
+        [](const QString& text, MessageSink::Kind) { say(qPrintable(QStringLiteral("shown: ") + text)); });
     QPointer<QWidget> workWindow;
     QTimer command;
     QObject::connect(&command, &QTimer::timeout, [&command, &workWindow, abbruchFirst] {
@@ -678,20 +737,15 @@ void quitInAWriteAside(bool abbruchFirst)
         else
             MenuDispatcher::instance().quitHandler();
     });
-    const auto says = [](const QWidget* window, const QString& line) {
-        const QList<QLabel*> labels = window ? window->findChildren<QLabel*>() : QList<QLabel*> {};
-        return std::any_of(labels.begin(), labels.end(), [&line](const QLabel* l) { return l->text() == line; });
-    };
+    const auto says
+        = [](const QWidget* window, const QString& line) { return window && QuitKey::linesOf(window).contains(line); };
+    QuitKey key(
+        QString(), [] { say("quit key reached the window"); }, [] { release = true; });
     QTimer windUp;
-    QObject::connect(&windUp, &QTimer::timeout, [says, abbruchFirst] {
+    QObject::connect(&windUp, &QTimer::timeout, [says, abbruchFirst, &key] {
         QWidget* modal = QApplication::activeModalWidget();
-        static bool quitKey = false;
-        if (abbruchFirst && !quitKey && says(modal, QStringLiteral("Die Datenbank wird wiederhergestellt, wie sie war."))) {
-            quitKey = true;
-            QTest::keyClick(modal, Qt::Key_Q, Qt::ControlModifier);
-            say("quit key pressed");
-            release = true;
-        }
+        if (abbruchFirst && !key.pressed() && says(modal, ReadAside::puttingBackText()))
+            key.press(modal);
         // The quit closed the work's window; the window of its wait for the
         // work says that the work is finishing.
         if (says(modal, LongWork::finishingText()))
@@ -707,7 +761,8 @@ void quitInAWriteAside(bool abbruchFirst)
                 && c.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
                                          "3000) INSERT INTO Horoskope (VorName, NachName) SELECT 'Rückgängig', "
                                          "printf('%0200d', i) FROM n"));
-            say(holds ? "work holds the file" : qPrintable(QStringLiteral("work could not write: ") + c.errorMessage()));
+            say(holds ? "work holds the file"
+                      : qPrintable(QStringLiteral("work could not write: ") + c.errorMessage()));
             holding = true;
             while (!stopped)
                 QThread::msleep(1);
@@ -719,6 +774,83 @@ void quitInAWriteAside(bool abbruchFirst)
         },
         stop, ReadAside::Options {true, true});
     say("reading returned");
+}
+
+// The quit's backup is asked for and answered "Ja", copied into HOME as
+// "quit-backup.sdb" ("backup written" once it is there); every question and
+// message is said.
+void answerTheQuitsBackup(QuitServices& quit)
+{
+    Datenbank::BackupDialogs d;
+    d.chooseSaveFile = [](const QString&, const QString&, const QString&, const QString&) {
+        return QDir::home().filePath(QStringLiteral("quit-backup.sdb"));
+    };
+    Datenbank::setBackupDialogs(d);
+    MessageSink::setAskHandler([](const QString& text, const QStringList&, const QString&, MessageSink::Keys) {
+        say(qPrintable(QStringLiteral("asked: ") + text));
+        return 0;
+    });
+    MessageSink::setShowHandler(
+        [](const QString& text, MessageSink::Kind) { say(qPrintable(QStringLiteral("shown: ") + text)); });
+    quit.offerBackup = [real = quit.offerBackup] {
+        real();
+        if (QFileInfo::exists(QDir::home().filePath(QStringLiteral("quit-backup.sdb"))))
+            say("backup written");
+    };
+    // Only the windows the test shows for the work: none of the waits
+    // around it shows one by the clock.
+    LongWork::holdDelay(true);
+}
+
+// An import of the shipped places; "Beenden" (its key) pressed in its
+// progress window as soon as it shows.
+void quitKeyInAnImport()
+{
+    QuitKey key(QStringLiteral("Datensätze importieren..."), [] { say("quit key reached the window"); }, {});
+    Datenbank::ImportTxt2Table(
+        Datenbank::DuvirOV(), QStringLiteral(VK_RESOURCE_DIR "/Orte5000.txt"), QStringLiteral("Orte"));
+    say("import returned");
+}
+
+// "Alle löschen!" of the charts, "Beenden" (its key) pressed in its window,
+// which shows once the delete changes the file on its thread (with `stored`:
+// once it has stored its change); the delete waits there until the key's
+// handling has ended, and the window's line is said then.
+void quitKeyInADelete(bool stored)
+{
+    if (!Datenbank::DuvirOV().exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) INSERT INTO "
+                           "Horoskope (VorName, NachName) SELECT 'Gelöscht', printf('%0200d', i) FROM n")
+                .arg(kChartsToDelete))) {
+        say("charts not written");
+        return;
+    }
+    static std::atomic<bool> held {false};
+    static std::atomic<bool> keyHandled {false};
+    QuitKey key(
+        QStringLiteral("Die Tabelle Horoskope wird geleert."), [] { say("quit key reached the window"); },
+        [] {
+            const QWidget* window = QApplication::activeModalWidget();
+            const QLabel* line = window ? window->findChild<QLabel*>(QStringLiteral("InfoTxt")) : nullptr;
+            say(qPrintable(QStringLiteral("window says: ") + (line ? line->text() : QString())));
+            keyHandled = true;
+        });
+    const auto holdForTheKey = [] {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread() || held.exchange(true))
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { LongWork::passDelay(); }, Qt::BlockingQueuedConnection);
+        while (!keyHandled)
+            QThread::msleep(1);
+    };
+    FaultVfs::Faults faults {Datenbank::DuvirOV().fileName()};
+    if (stored)
+        faults.journalDeleted = holdForTheKey;
+    else
+        faults.journalOpen = holdForTheKey;
+    const FaultVfs layer(faults);
+    const bool made = TableEditor::deleteAllRows(Datenbank::DuvirOV(), QStringLiteral("Horoskope"));
+    say(made ? "delete returned: made" : "delete returned: not made");
 }
 
 // The program as a desktop session meets it: started, SIGTERM and SIGHUP
@@ -843,6 +975,14 @@ int sessionChild(int argc, char* argv[])
     } else if (session == "write aside, quit" || session == "write aside, Abbruch, quit key") {
         DbUi::install(ctx);
         QTimer::singleShot(0, &chart, [session] { quitInAWriteAside(session != "write aside, quit"); });
+    } else if (session == "import, quit key") {
+        DbUi::install(ctx);
+        answerTheQuitsBackup(app.quitServices());
+        QTimer::singleShot(0, &chart, [] { quitKeyInAnImport(); });
+    } else if (session.startsWith("delete all")) {
+        DbUi::install(ctx);
+        answerTheQuitsBackup(app.quitServices());
+        QTimer::singleShot(0, &chart, [session] { quitKeyInADelete(session == "delete all stored, quit key"); });
     } else if (session.startsWith("quit")) {
         DbUi::install(ctx);
         // "Nein" to the backup question.

@@ -2,6 +2,7 @@
 #include "../db/FaultVfs.h"
 #include "../db/OlderFiles.h"
 #include "../db/OtherProgram.h"
+#include "../support/QuitKey.h"
 
 #include "app/AppContext.h"
 #include "app/AppFolders.h"
@@ -22,11 +23,13 @@
 #include "db/DbSchema.h"
 #include "db/ProgressReporter.h"
 #include "db/SqlConnection.h"
+#include "db/ui/DbUiInstall.h"
 #include "support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,6 +106,8 @@ private slots:
     void unfinishedRestoreOffersTheBackupAgain_data();
     void unfinishedRestoreOffersTheBackupAgain();
     void leftoversOfUnfinishedWritesAreRemoved();
+    void quitKeyInTheStartsWindows_data();
+    void quitKeyInTheStartsWindows();
 
 private:
     // A resource folder: the build's data files, engine and ephemeris links, and
@@ -1192,8 +1197,185 @@ void TestStartup::leftoversOfUnfinishedWritesAreRemoved()
         QCOMPARE(readFile(folder + QStringLiteral("/DuvirOV.sdb.backup")), QByteArray("vom Benutzer"));
 }
 
+void TestStartup::quitKeyInTheStartsWindows_data()
+{
+    QTest::addColumn<QString>("window"); // the line of the start's progress window
+    QTest::addColumn<bool>("startRunsOn");
+    // "Beenden" (its key) stops the check as "Abbruch" does: the start ends
+    // there, and nothing the start has not read is written.
+    QTest::newRow("check of a file touched since") << "Die Datenbank wird geprüft …" << false;
+    // It stops the building of the index as "Abbruch" does (the next start
+    // builds it), or the conversion of the places part way; the start goes
+    // on, and the quit follows from the program's event loop, storing the
+    // preferences it has read.
+    QTest::newRow("record-number index") << "Das Verzeichnis der Horoskopnummern wird angelegt." << true;
+    QTest::newRow("conversion of places") << "Ort-Datensätze konvertieren..." << true;
+}
+
+void TestStartup::quitKeyInTheStartsWindows()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, startRunsOn);
+    makeResources();
+    {
+        MessageSink::Recorder rec;
+        QCOMPARE(start(), 0);
+    }
+    SqlConnection& db = Datenbank::DuvirOV();
+    if (window.startsWith(QLatin1String("Ort-"))) {
+        // Places stored with decimal commas, as older programs wrote them.
+        QVERIFY(db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                                       "INSERT INTO Orte (OrtName, OrtBreite, OrtLaenge) SELECT 'Komma' || i, "
+                                       "'48,1', '12,2' FROM n")));
+    } else if (window.startsWith(QLatin1String("Das Verzeichnis"))) {
+        // Left out by an earlier "Abbruch": the next start builds it.
+        QVERIFY(db.exec(QStringLiteral("DROP INDEX ") + QLatin1String(DbSchema::kHoroskopeNumberIndex)));
+    }
+    ProgramServices::quit().closeDatabase();
+    if (!startRunsOn) {
+        // Touched since: the stamp no longer matches, so the start checks the file.
+        QFile f(dbFile());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(kNow.addDays(-1), QFileDevice::FileModificationTime));
+    }
+    const QString stamp = ProgramServices::storedDatabaseStamp();
+    QCOMPARE(stamp == Datenbank::fileStamp(dbFile()), startRunsOn);
+    // The user's own settings: another window colour, the page size of the
+    // template (the built-in value is 30).
+    const QString prefs = PreferenceX::PreferencesFile(QString::fromLatin1(PreferenceX::kAppName));
+    {
+        QFile f(prefs);
+        QVERIFY(f.open(QIODevice::Append));
+        QVERIFY(f.write("ColorFenster\tE0F0FF\n") > 0);
+    }
+    const QByteArray prefsBefore = readFile(prefs);
+    QVERIFY(prefsBefore.contains("P_Size\t28"));
+    const QByteArray dbBefore = readFile(dbFile());
+    PreferenceX::ResetPrefs();
+
+    // The program, started as the user starts it.
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start-child"), window, m_resources});
+    QVERIFY(child.waitForStarted());
+    // It ends by itself; the time only keeps a program left running from
+    // hanging the test.
+    const bool ended = child.waitForFinished(60000);
+    const QByteArray out = child.readAllStandardOutput();
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    QVERIFY2(ended, out.constData());
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    const QList<QByteArray> lines = out.split('\n');
+    const auto at = [&lines](const char* line) { return lines.indexOf(QByteArray(line)); };
+    QVERIFY2(at("quit key reached the window") >= 0, out.constData());
+    QVERIFY2(!out.contains("shown: ") && !out.contains("asked: "), out.constData());
+    if (!startRunsOn) {
+        // As after "Abbruch" of the check: the start ends, the file, its
+        // stamp and the preferences as they were: every line of the user's
+        // kept, the one line added the position of the progress window, as
+        // every window closed stores its own.
+        const QByteArray prefsAfter = readFile(prefs);
+        const QList<QByteArray> kept = prefsAfter.split('\n');
+        for (const QByteArray& line : prefsBefore.split('\n'))
+            QVERIFY2(kept.contains(line), prefsAfter.constData());
+        for (const QByteArray& line : kept) {
+            QVERIFY2(
+                prefsBefore.split('\n').contains(line) || line.startsWith("ProgressAnzeige_"), prefsAfter.constData());
+        }
+        QCOMPARE(readFile(dbFile()), dbBefore);
+        QCOMPARE(ProgramServices::storedDatabaseStamp(), stamp);
+        QCOMPARE(child.exitCode(), Startup::kExitStartFailed);
+        QVERIFY2(at("start ended") > at("quit key reached the window"), out.constData());
+        return;
+    }
+    // The start ran to its end; the quit came from the event loop.
+    QCOMPARE(child.exitCode(), 0);
+    QVERIFY2(at("quit key reached the window") < at("start done"), out.constData());
+    QVERIFY2(at("start done") < at("program ended"), out.constData());
+    const QByteArray prefsAfter = readFile(prefs);
+    QVERIFY2(prefsAfter.contains("ColorFenster\tE0F0FF") && prefsAfter.contains("P_Size\t28"), prefsAfter.constData());
+    SqlConnection after;
+    QVERIFY(after.open(dbFile(), Datenbank::fileKey()));
+    if (window.startsWith(QLatin1String("Ort-"))) {
+        // Stopped part way (the window takes input between places every
+        // 40 ms): the rest is converted at the next start.
+        SqlStatement st = after.prepare(QStringLiteral("SELECT COUNT(*) FROM Orte WHERE OrtBreite LIKE '%,%'"));
+        QVERIFY(st.isValid() && st.next());
+        QVERIFY(st.value(0).toLongLong() > 0);
+    } else {
+        QVERIFY(!DbSchema::hasHoroskopeNumberIndex(after));
+    }
+}
+
+namespace {
+
+void say(const char* line)
+{
+    fputs(line, stdout);
+    fputc('\n', stdout);
+    fflush(stdout);
+}
+
+// The program's start as main() runs it, with the real progress windows:
+// "Beenden" (its key) pressed in the start's window that shows `window`, the
+// work there held until the key's handling has ended.
+int startChild(int argc, char* argv[])
+{
+    const QString window = QString::fromUtf8(argv[2]);
+    App app(argc, argv);
+    PlatformPaths::setResourceOverride(QString::fromLocal8Bit(argv[3]));
+    AppContext ctx;
+    fillFromProgram(ctx, FolderLocations::fromPlatform());
+    AppUi::install(ctx);
+    DbUi::install(ctx);
+    app.startupServices().now = [] { return kNow; };
+    MessageSink::setShowHandler(
+        [](const QString& text, MessageSink::Kind) { say(qPrintable(QStringLiteral("shown: ") + text)); });
+    MessageSink::setAskHandler([](const QString& text, const QStringList&, const QString&, MessageSink::Keys keys) {
+        say(qPrintable(QStringLiteral("asked: ") + text));
+        return keys.onClose;
+    });
+    // The windows of waits show when the work is held below, not by the clock.
+    LongWork::holdDelay(true);
+    static std::atomic<bool> keyHandled {false};
+    static std::atomic<bool> held {false};
+    QuitKey key(
+        window, [] { say("quit key reached the window"); }, [] { keyHandled = true; });
+    const auto holdForTheKey = [] {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread() || held.exchange(true))
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { LongWork::passDelay(); }, Qt::BlockingQueuedConnection);
+        while (!keyHandled)
+            QThread::msleep(1);
+    };
+    // The check reads the file on its thread; the index is built there.
+    FaultVfs::Faults faults {QStringLiteral("DuvirOV.sdb")};
+    if (window.startsWith(QLatin1String("Die Datenbank")))
+        faults.readDone = [holdForTheKey](int) { holdForTheKey(); };
+    else if (window.startsWith(QLatin1String("Das Verzeichnis")))
+        faults.journalOpen = holdForTheKey;
+    const FaultVfs layer(faults);
+    if (const int failed = app.start(); failed != 0) {
+        app.finish();
+        say("start ended");
+        return failed;
+    }
+    say("start done");
+    const int code = app.exec();
+    say("program ended");
+    return code;
+}
+
+}
+
 int main(int argc, char* argv[])
 {
+    if (argc >= 4 && qstrcmp(argv[1], "--start-child") == 0)
+        return startChild(argc, argv);
     App app(argc, argv);
     TestStartup t;
     return QTest::qExec(&t, argc, argv);

@@ -78,6 +78,11 @@ QWidget* frontClosableWindow()
     return frontWindow(isClosableWindow);
 }
 
+// How deep this thread is in the handling of events: 1 while the main loop
+// hands out an event, more inside a wait, a question or the loop a task
+// turns from the handler that began it.
+thread_local int t_eventDepth = 0;
+
 // True inside a wait, a question or another loop turned below the main one.
 bool insideLoop()
 {
@@ -295,11 +300,16 @@ void App::PrinterVars()
 
 int App::start()
 {
+    m_started = false;
     m_inQuit = false;
     m_finished = false;
+    m_quitAsked = false;
     m_result = Startup::run(m_startup);
     m_started = m_result.running;
     MenuDispatcher::instance().updateMenuItems();
+    // "Beenden" pressed in a window of the start: the quit comes from the
+    // main loop, with the preferences read. A start that ended stores nothing.
+    runAskedQuitWhenAtRest();
     return m_result.running ? 0 : m_result.exitCode;
 }
 
@@ -313,6 +323,7 @@ void App::requestQuit()
     if (m_inQuit || m_finished)
         return;
     m_inQuit = true;
+    m_quitAsked = false;
     if (quitCommand()) {
         // A window stayed open: the program runs on.
         m_inQuit = false;
@@ -332,6 +343,36 @@ void App::requestQuit()
     // without its database. Without a loop running there is nothing to end.
     if (QThread::currentThread()->loopLevel() > 0)
         exit(0);
+}
+
+bool App::quitOnceAtRest()
+{
+    if (m_inQuit || m_finished)
+        return false;
+    m_quitAsked = true;
+    return true;
+}
+
+bool App::atRest() const
+{
+    return m_started && !m_inQuit && !m_finished && !insideLoop();
+}
+
+void App::runAskedQuitWhenAtRest()
+{
+    if (!m_quitAsked || m_askedQuitPosted || !atRest())
+        return;
+    m_askedQuitPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_askedQuitPosted = false;
+            // Handed out by the main loop itself, not by a loop that began
+            // meanwhile (that one calls again once it has ended).
+            if (m_quitAsked && t_eventDepth == 1 && atRest())
+                requestQuit();
+        },
+        Qt::QueuedConnection);
 }
 
 void App::finish()
@@ -462,14 +503,21 @@ void App::reportUnhandled(const QString& typeName, const QStringList& stack)
 
 bool App::notify(QObject* receiver, QEvent* event)
 {
+    bool handled = false;
+    ++t_eventDepth;
     try {
-        return QApplication::notify(receiver, event);
+        handled = QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
         reportUnhandled(UnhandledErrorText::demangle(typeid(e).name()), {QString::fromLocal8Bit(e.what())});
     } catch (...) {
         reportUnhandled(QStringLiteral("unbekannter Fehler"), {});
     }
-    return false;
+    --t_eventDepth;
+    // An event of the main loop has been handled, and all it began with it:
+    // a quit asked meanwhile in a progress window can come now.
+    if (t_eventDepth == 0 && QThread::currentThread() == thread())
+        runAskedQuitWhenAtRest();
+    return handled;
 }
 
 void App::installTerminateHandler()

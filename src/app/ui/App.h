@@ -74,6 +74,13 @@ public:
     // again, or, when the quit ran inside a wait or a question, the process
     // ends right after finish().
     void requestQuit();
+    // "Beenden" asked in a progress window: the quit the chart window's
+    // "Beenden" runs, carried out when that one would be, once the program
+    // is back in its main loop with nothing under way (the start, a task and
+    // the command around it ended, no question open); the window stops its
+    // work as its "Abbruch" does meanwhile. False while a quit runs already
+    // (the window is one of its own): nothing more is asked then.
+    bool quitOnceAtRest();
     // The close event: work still waited for cut short (an outside program
     // killed), database closed, preferences file saved once more. Runs once.
     void finish();
@@ -105,6 +112,12 @@ public:
 private:
     void registerHandlers();
     bool textWindowCommand();
+    // True in the main loop with the start done, no quit running and
+    // nothing under way: no wait, question or loop of a task.
+    bool atRest() const;
+    // Once at rest, the quit asked in a progress window is run from the main
+    // loop, as a command of its own.
+    void runAskedQuitWhenAtRest();
 
     AppContext* m_context = nullptr;
     QPointer<QWidget> m_placeholder;
@@ -115,5 +128,7 @@ private:
     bool m_started = false;
     bool m_inQuit = false;
     bool m_finished = false;
+    bool m_quitAsked = false;
+    bool m_askedQuitPosted = false;
     QSocketNotifier* m_signalNotifier = nullptr;
 };

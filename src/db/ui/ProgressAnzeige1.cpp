@@ -2,8 +2,8 @@
 
 #include "app/MenuTables.h"
 #include "app/QuitSequence.h"
+#include "app/ui/App.h"
 #include "app/ui/DesignForm.h"
-#include "app/ui/MenuDispatcher.h"
 #include "core/ChartState.h"
 #include "core/LongWork.h"
 #include "db/ProgressReporter.h"
@@ -309,18 +309,14 @@ void ProgressAnzeige1::requestAbort()
 
 void ProgressAnzeige1::keyPressEvent(QKeyEvent* event)
 {
-    // The window holds the program's input while it shows; a key held back
-    // while the work was put back reaches it once that has ended, also as
-    // the window goes. "Beenden" is not lost there: the quit runs outside
-    // this key's handling (inside a wait that follows, it stops that wait).
+    // The window holds the program's input while it shows, so "Beenden" is
+    // pressed here: it is the chart window's, carried out when that one would
+    // be, once the work and the command around it have ended. Meanwhile the
+    // work stops as "Abbruch" stops it, and the window says what it does
+    // until then. In a window of the quit itself it asks nothing more.
     if (isQuitKey(event)) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [] {
-                if (const auto& quit = MenuDispatcher::instance().quitHandler)
-                    quit();
-            },
-            Qt::QueuedConnection);
+        if (App* app = App::instance(); app && app->quitOnceAtRest())
+            requestAbort();
         return;
     }
     AppWindow::keyPressEvent(event);

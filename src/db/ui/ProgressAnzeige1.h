@@ -7,9 +7,10 @@
 // gone. The same window shows a wait of the window's thread that lasts longer
 // than a second (LongWork::Wait: an engine run, a big file), whose "Abbruch"
 // stops the work; while the work finishes the window stays, saying so.
-// "Beenden" (its key) pressed in the window is the program's quit, carried
-// out once the key's handling is over. Registry slot ProgressAnzeige1,
-// position key "ProgressAnzeige".
+// "Beenden" (its key) pressed in the window stops the work as "Abbruch" does
+// and quits once the work and the command around it have ended, as the chart
+// window's "Beenden" would then (App::quitOnceAtRest). Registry slot
+// ProgressAnzeige1, position key "ProgressAnzeige".
 
 #include "app/ui/AppWindow.h"
 
