@@ -487,7 +487,8 @@ bool renumberIds(SqlConnection& db, const QString& quoted, Renumbering& renumber
 // without a change of the table:
 // a compaction cut short leaves the file as it was, a renumbering cut short
 // is rolled back; a stop that comes once its commit has begun is refused
-// (too late), and the renumbering is made.
+// (too late), and the renumbering is made, unless the commit fails: then
+// the stop is taken during the rollback, as before the commit.
 Tidied tidy(SqlConnection& db, const QString& table, bool compact, SqlStop& stop)
 {
     Tidied result;
@@ -511,6 +512,10 @@ Tidied tidy(SqlConnection& db, const QString& table, bool compact, SqlStop& stop
     else if (!stopped())
         result.error = databaseErrorText(db);
     db.rollback();
+    // Stopped while it rolled back a commit that failed: the table is as it
+    // was, as after any stop, and nothing more is told.
+    if (stopped())
+        result.error.clear();
     return result;
 }
 

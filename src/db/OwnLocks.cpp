@@ -51,7 +51,7 @@ struct Registry {
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<Handle*> handles;
-    // The stops of the works now waiting in waitForOwnLock.
+    // The stops of the works now waiting for a lock (listStop below).
     std::vector<const std::atomic<bool>*> waitingStops;
     int writesWaiting = 0;
     std::atomic<int> writesWaitingNow {0};
@@ -82,16 +82,42 @@ thread_local Failed lastFailed;
 // program's own (refusedByOwnLock).
 thread_local bool lastRefusedByOwn = false;
 
-// Takes this thread's stop off the waiting ones when it goes (under the
-// registry's mutex, held by its owner).
+// The stop this thread has among the waiting ones: its work waits for a
+// lock from the moment the lock is refused until the busy handler decides.
+// SQLite does not always call the handler (a transaction that has read and
+// asks for the reserved lock fails at once): the work then goes on without
+// a wait, and the stop is taken off at the thread's next lock, unlock or
+// close of a followed file, or at the end of its mark. Both under the
+// registry's mutex.
+thread_local const std::atomic<bool>* listedStop = nullptr;
+
+void listStop(Registry& r)
+{
+    if (!waitStop || listedStop)
+        return;
+    r.waitingStops.push_back(waitStop);
+    listedStop = waitStop;
+}
+
+void unlistStop(Registry& r)
+{
+    if (!listedStop)
+        return;
+    r.waitingStops.erase(std::find(r.waitingStops.begin(), r.waitingStops.end(), listedStop));
+    listedStop = nullptr;
+}
+
+// Waiting while the busy handler decides (its owner holds the registry's
+// mutex). Listed again when an unlock came between: SQLite lets go of the
+// file before it calls the handler for the first lock of a write.
 struct WaitDecided {
     Registry& r;
-    ~WaitDecided()
+    explicit WaitDecided(Registry& registry)
+        : r(registry)
     {
-        if (waitStop)
-            r.waitingStops.erase(
-                std::remove(r.waitingStops.begin(), r.waitingStops.end(), waitStop), r.waitingStops.end());
+        listStop(r);
     }
+    ~WaitDecided() { unlistStop(r); }
 };
 
 bool stopped()
@@ -152,6 +178,7 @@ int lock(sqlite3_file* f, int level)
     const std::lock_guard<std::mutex> hold(r.mutex);
     lastFailed = {};
     lastRefusedByOwn = false;
+    unlistStop(r);
     const int rc = real->pMethods->xLock(real, level);
     if (rc == SQLITE_OK) {
         h->level = std::max(h->level, level);
@@ -168,8 +195,7 @@ int lock(sqlite3_file* f, int level)
         setWaitsForReadings(*h, level == SQLITE_LOCK_EXCLUSIVE && !h->reading && own.readings);
         lastFailed = {h, level, own};
         // Until its busy handler has decided, the work waits for the lock.
-        if (waitStop && std::find(r.waitingStops.begin(), r.waitingStops.end(), waitStop) == r.waitingStops.end())
-            r.waitingStops.push_back(waitStop);
+        listStop(r);
     }
     return rc;
 }
@@ -182,6 +208,7 @@ int unlock(sqlite3_file* f, int level)
         return real->pMethods->xUnlock(real, level);
     Registry& r = registry();
     const std::lock_guard<std::mutex> hold(r.mutex);
+    unlistStop(r);
     const int rc = real->pMethods->xUnlock(real, level);
     h->level = std::min(h->level, level);
     if (level < SQLITE_LOCK_EXCLUSIVE) {
@@ -200,6 +227,7 @@ int close(sqlite3_file* f)
         return real->pMethods->xClose(real);
     Registry& r = registry();
     const std::lock_guard<std::mutex> hold(r.mutex);
+    unlistStop(r);
     // Closing lets go of every lock.
     const int rc = real->pMethods->xClose(real);
     setWaitsForReadings(*h, false);
@@ -301,6 +329,11 @@ ThreadMark::ThreadMark(Kind kind, const std::atomic<bool>& stop)
 
 ThreadMark::~ThreadMark()
 {
+    if (listedStop) {
+        Registry& r = registry();
+        const std::lock_guard<std::mutex> hold(r.mutex);
+        unlistStop(r);
+    }
     --m_depth;
     waitStop = m_outerStop;
 }
@@ -320,8 +353,7 @@ bool waitForOwnLock()
         return false;
     Registry& r = registry();
     std::unique_lock<std::mutex> hold(r.mutex);
-    // Waiting (since the lock failed) until this decides.
-    const WaitDecided decided {r};
+    const WaitDecided decided(r);
     // Closed since (a connection without a busy handler failed last).
     if (std::find(r.handles.begin(), r.handles.end(), h) == r.handles.end())
         return false;

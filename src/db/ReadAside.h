@@ -32,7 +32,8 @@ struct Options {
     // takes about as long as the work had run: its window then says at once
     // that the database is put back (puttingBackText()) until it is. Such
     // work commits through its stop (SqlStop::commit): an "Abbruch" after
-    // that is told as too late, and the work ends as not cut short.
+    // that is told as too late, and the work ends as not cut short (unless
+    // the commit failed: its rollback takes "Abbruch" as the work did).
     bool writes = false;
     // The work reads no database (it sorts rows read before, say): it goes
     // aside even for a database in memory, handed a connection not open.

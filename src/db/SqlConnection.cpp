@@ -459,5 +459,10 @@ bool SqlStop::commit(SqlConnection& db)
             return false;
         m_committing = true;
     }
-    return db.commit();
+    const bool committed = db.commit();
+    // A commit that failed stored nothing: the work rolls back, and a stop
+    // is taken as before the commit.
+    const std::lock_guard<std::mutex> hold(m_lock);
+    m_committing = committed;
+    return committed;
 }

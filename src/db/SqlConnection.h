@@ -203,7 +203,9 @@ public:
     // Commits the worker's transaction on `db` unless stopped before; from
     // here on a stop comes too late (while the commit waits for a lock of the
     // program's own it is still taken, and the commit fails), so stopped()
-    // answers whether the work's change was cut short.
+    // answers whether the work's change was cut short. A commit that fails
+    // (another program reads, the disk is full) takes a stop again, as
+    // during the work: the rollback that follows is the work's.
     bool commit(SqlConnection& db);
     bool stopped() const { return m_stop; }
     const std::atomic<bool>& flag() const { return m_stop; }

@@ -313,8 +313,9 @@ bool deleteAllRows(SqlConnection& db, const QString& table)
     // A million charts take seconds: the delete runs aside in one transaction
     // while the windows keep painting; "Abbruch" rolls it back, and one that
     // comes once the commit has begun is told as too late: the table is
-    // emptied. The library overwrites every page it frees, so that no deleted
-    // chart can be read from the file (nor from a backup of it): the journal
+    // emptied (unless the commit fails: its rollback takes "Abbruch" again).
+    // The library overwrites every page it frees, so that no deleted chart
+    // can be read from the file (nor from a backup of it): the journal
     // then holds every page the delete went through, and a rollback takes
     // about as long as the delete had run.
     bool ran = false;
@@ -331,6 +332,10 @@ bool deleteAllRows(SqlConnection& db, const QString& table)
             if (!ok && !stopped)
                 error = Module1::databaseErrorText(c);
             c.rollback();
+            // Stopped while it rolled back a commit that failed: nothing
+            // deleted, as after any stop, and nothing more told.
+            if (stopped)
+                error.clear();
         },
         stop, ReadAside::Options {true, true});
     if (!error.isEmpty())

@@ -2,6 +2,7 @@
 #include "FaultVfs.h"
 #include "OlderFiles.h"
 #include "support/FullDisk.h"
+#include "support/ProgressWindowLog.h"
 
 #include "core/ChartState.h"
 #include "core/LongWork.h"
@@ -21,7 +22,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 
 #include <atomic>
 
@@ -350,20 +350,10 @@ void TestDatabase::vacuumRenumbers()
         const QString v = id > 0 ? QString(QChar('a' + id - 1)) : (id == 0 ? QStringLiteral("y") : QStringLiteral("x"));
         QVERIFY(db.exec(QStringLiteral("INSERT INTO T VALUES (%1, '%2')").arg(id).arg(v)));
     }
-    struct Shown : LongWork::Display {
-        void setProgress(int, int) override { }
-    };
-    QStringList windows;
-    LongWork::AbortCallback abbruch;
-    std::atomic<bool> shown {false};
-    LongWork::setDisplayFactory([&](const QString&, const QString& info, LongWork::AbortCallback abortNow) {
-        windows << info;
-        abbruch = abortNow;
-        shown = true;
-        if (abort)
-            QTimer::singleShot(0, QCoreApplication::instance(), abortNow);
-        return std::make_unique<Shown>();
-    });
+    ProgressWindowLog windows;
+    windows.abortOnShow = abort;
+    windows.install();
+    const auto reset = qScopeGuard([] { LongWork::setDisplayFactory({}); });
     MessageSink::Recorder rec;
     bool tidied = false;
     int readsAside = 0;
@@ -372,28 +362,37 @@ void TestDatabase::vacuumRenumbers()
         // second before the progress window shows.
         FaultVfs vfs(FaultVfs::Faults {file, -1, false, abort ? 200000 : 0});
         StatementLog log(db, true);
-        // As the renumbering commits, once the progress window shows (the
-        // time only keeps a failing run from hanging): "Abbruch" in it (on
-        // the window's thread, while this one waits).
+        // As the renumbering commits: "Abbruch" in the progress window,
+        // shown for it (on the window's thread, while this one waits); the
+        // commit goes on once the window says what the work does (the time
+        // only keeps a failing run from hanging).
         log.actOn(QStringLiteral("COMMIT"), [&](sqlite3*) {
             if (!stopOnCommit)
                 return;
-            for (int i = 0; i < 1000 && !shown; ++i)
-                QThread::msleep(5);
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [&] { abbruch(); }, Qt::BlockingQueuedConnection);
+                QCoreApplication::instance(),
+                [&] {
+                    LongWork::passDelay();
+                    if (windows.abortNow)
+                        windows.abortNow();
+                },
+                Qt::BlockingQueuedConnection);
+            for (int i = 0; i < 2000 && windows.finishing == 0; ++i)
+                QThread::msleep(5);
         });
         tidied = Datenbank::DBVacuum(db, QStringLiteral("t"));
         readsAside = vfs.readsOffThread();
         // The renumbering's commit, the only one (the compaction has none of its own).
         QCOMPARE(log.acts(), abort ? 0 : 1);
     }
-    LongWork::setDisplayFactory({});
     // The work ran on a thread of its own while this one waited.
     QVERIFY(readsAside > 0);
-    QCOMPARE(tidied, !abort);
     if (abort || stopOnCommit)
-        QCOMPARE(windows, QStringList {QStringLiteral("Die Tabelle T wird aufgeräumt.")});
+        QCOMPARE(windows.texts, QStringList {QStringLiteral("Die Tabelle T wird aufgeräumt.")});
+    // Told as too late, never as the file put back.
+    if (stopOnCommit)
+        QCOMPARE(windows.finishingLine, QStringLiteral("Zu spät: Die Änderung wird schon gespeichert."));
+    QCOMPARE(tidied, !abort);
     QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.shown.join(QLatin1Char('\n'))));
     QCOMPARE(rows(db, QStringLiteral("SELECT ID, v FROM T ORDER BY ID")), expected);
     QCOMPARE(rows(db, QStringLiteral("SELECT ID FROM T ORDER BY v")).size(), expected.size());

@@ -2332,8 +2332,12 @@ void TestDateien::lateAbbruchTellsWhatTheWorkDoes_data()
 {
     QTest::addColumn<QString>("button");
     // When "Abbruch" is pressed: as the work first changes the file (its
-    // journal opens), or just after the change committed (the n-th deletion
-    // of the journal: the compaction commits before the renumbering).
+    // journal opens), just after the change committed (the n-th deletion of
+    // the journal: the compaction commits before the renumbering), as the
+    // work rolls back a commit that another program's read refused, or as
+    // the renumbering commits after an "Aufräumen" before was refused at
+    // once (another program wrote as the renumbering, having read, asked to
+    // write: no wait).
     QTest::addColumn<QString>("at");
     QTest::addColumn<int>("deletion");
     QTest::addColumn<QString>("told");
@@ -2344,6 +2348,12 @@ void TestDateien::lateAbbruchTellsWhatTheWorkDoes_data()
     QTest::newRow("Alle löschen!, as it changes the file") << "Alle löschen!" << "journal opens" << 0 << puttingBack << false;
     QTest::newRow("Aufräumen, the renumbering committed") << "Aufräumen" << "journal deleted" << 2 << tooLate << true;
     QTest::newRow("Alle löschen!, the delete committed") << "Alle löschen!" << "journal deleted" << 1 << tooLate << true;
+    QTest::newRow("Alle löschen!, the refused commit rolled back")
+        << "Alle löschen!" << "refused commit" << 0 << puttingBack << false;
+    QTest::newRow("Aufräumen, the refused commit rolled back")
+        << "Aufräumen" << "refused commit" << 0 << puttingBack << false;
+    QTest::newRow("Aufräumen, the commit after one refused at once")
+        << "Aufräumen" << "commit after a refusal" << 0 << tooLate << true;
 }
 
 void TestDateien::lateAbbruchTellsWhatTheWorkDoes()
@@ -2403,14 +2413,41 @@ void TestDateien::lateAbbruchTellsWhatTheWorkDoes()
     FaultVfs::Faults faults;
     if (at == u"journal opens")
         faults.journalOpen = press;
-    else
+    else if (at == u"journal deleted")
         faults.journalDeleted = [&] {
             if (QThread::currentThread() != thread() && ++deletions == deletion)
                 press();
         };
+    OtherProgram other(db().fileName(), Datenbank::fileKey());
+    if (at == u"commit after a refusal") {
+        // Another program takes the file for writing as the renumbering of
+        // an "Aufräumen" before asks to write: refused and told, no wait.
+        // The "Aufräumen" below, from the same window, has its stop where
+        // this one had it.
+        StatementLog statements(db(), true);
+        statements.actOn(QStringLiteral("UPDATE"), [&](sqlite3*) { other.exec(QStringLiteral("BEGIN IMMEDIATE")); });
+        MessageSink::Recorder refused;
+        w->BtnVacuum_Action();
+        QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
+        QCOMPARE(refused.shown, QStringList {notChangedText(db().fileName())});
+        QTRY_VERIFY(!w->listing());
+        QCOMPARE(storedRows(), before);
+    }
     MessageSink::Recorder rec(0); // "Löschen"
     {
         const FaultVfs layer(faults);
+        StatementLog statements(db(), true);
+        if (at == u"refused commit") {
+            // Another program reads from the change's first write on: its
+            // commit is refused, and "Abbruch" comes as it is rolled back.
+            statements.actOn(button == u"Alle löschen!" ? QStringLiteral("DELETE FROM") : QStringLiteral("UPDATE"),
+                [&](sqlite3*) {
+                    other.read();
+                    statements.actOn(QStringLiteral("ROLLBACK"), [&](sqlite3*) { press(); });
+                });
+        } else if (at == u"commit after a refusal") {
+            statements.actOn(QStringLiteral("COMMIT"), [&](sqlite3*) { press(); });
+        }
         if (button == u"Alle löschen!")
             w->DeleteAllRecs(QStringLiteral("Horoskope"));
         else
