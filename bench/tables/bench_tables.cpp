@@ -111,6 +111,13 @@ int rowsStored()
     return st.next() ? int(st.int64(0)) : -1;
 }
 
+// After a delete of every chart: the `charts` stored again; false when the
+// table was not emptied or they could not be stored.
+bool storeAgain(int charts)
+{
+    return rowsStored() == 0 && addCharts(Datenbank::DuvirOV(), charts);
+}
+
 // A table text file of `count` charts with record numbers from `first` on.
 QString importFile(const QString& dir, int first, int count)
 {
@@ -169,6 +176,14 @@ bool clickAbbruch()
     if (abbruch)
         abbruch->click();
     return abbruch != nullptr;
+}
+
+// The line of the progress window; empty when there is none.
+QString progressLine()
+{
+    const ProgressAnzeige1* p = progressWindow();
+    const QLabel* line = p ? p->findChild<QLabel*>(QStringLiteral("InfoTxt")) : nullptr;
+    return line ? line->text() : QString();
 }
 
 // What "Aufräumen" held: the peak resident memory of the process during the
@@ -391,10 +406,11 @@ struct AbbruchFigures {
 // the work (the k-th of `runs` rounds at k / (runs + 1) of the work's whole
 // time, from the start, the window shown). A round is measured only when it
 // left the charts and the file as they were; one whose work ended before
-// the click, and one whose compaction had committed before it, are told and
-// left out. The whole time, which varies with the load of the machine, is
-// taken first: for "Alle löschen!" by a delete of every chart, which are
-// stored again then, for "Aufräumen" by its tidy step.
+// the click, one whose compaction had committed before it and one whose
+// delete was told too late are told and left out (a delete so made, its
+// charts stored again). The whole time, which varies with the load of the
+// machine, is taken first: for "Alle löschen!" by a delete of every chart,
+// which are stored again then, for "Aufräumen" by its tidy step.
 AbbruchFigures measureAbbruch(AppContext& ctx, bool deleteAll, int runs)
 {
     BenchVerdict::Figure spanMs;
@@ -413,7 +429,7 @@ AbbruchFigures measureAbbruch(AppContext& ctx, bool deleteAll, int runs)
         w->DeleteAllRecs(w->TableName());
         spanMs = double(t.elapsed());
         closeEditor(w);
-        if (rowsStored() != 0 || !addCharts(Datenbank::DuvirOV(), charts))
+        if (!storeAgain(charts))
             spanMs.reset();
         std::printf("%-26s %d charts deleted in %s ms, and stored again\n", "\"Alle löschen!\"", charts,
             BenchSupport::figureText(spanMs).constData());
@@ -434,17 +450,19 @@ AbbruchFigures measureAbbruch(AppContext& ctx, bool deleteAll, int runs)
         QElapsedTimer t;
         qint64 clickAt = -1;
         qint64 toldAt = -1;
+        bool refused = false;
         QTimer sample;
         sample.setInterval(5);
         QObject::connect(&sample, &QTimer::timeout, [&] {
             if (clickAt < 0) {
-                if (t.elapsed() >= pressAt && clickAbbruch())
+                if (t.elapsed() >= pressAt && clickAbbruch()) {
                     clickAt = t.elapsed();
+                    // Told at once: the chain's next wait says its own line.
+                    refused = progressLine() == LongWork::tooLateText();
+                }
                 return;
             }
-            const ProgressAnzeige1* p = progressWindow();
-            const QLabel* line = p ? p->findChild<QLabel*>(QStringLiteral("InfoTxt")) : nullptr;
-            if (toldAt < 0 && line && line->text() == ReadAside::puttingBackText())
+            if (toldAt < 0 && progressLine() == ReadAside::puttingBackText())
                 toldAt = t.elapsed();
         });
         const auto [end, longest] = runAct(w, deleteAll, sample, t);
@@ -453,29 +471,38 @@ AbbruchFigures measureAbbruch(AppContext& ctx, bool deleteAll, int runs)
         const bool kept = stored && sameSize && w->model()->rowCount() == before;
         // The charts stored in a file compacted before the click: the
         // compaction had committed, too late to stop (the click then stopped
-        // the renumbering or the reading after it); told and left out.
-        const bool tooLate = clickAt >= 0 && !deleteAll && stored && !sameSize;
+        // the renumbering or the reading after it); every chart deleted after
+        // the window said that the click came too late. Told and left out.
+        const bool tooLate = clickAt >= 0 && (deleteAll ? refused && rowsStored() == 0 : stored && !sameSize);
         closeEditor(w);
+        // A delete made (the work ended before the click, or the click came
+        // too late) would leave the rounds after it nothing to delete.
+        const bool emptied = deleteAll && rowsStored() != before;
+        const bool storedAgain = emptied && storeAgain(before);
         const qint64 toldMs = clickAt < 0 ? -1 : (toldAt >= 0 ? toldAt : end) - clickAt;
         std::printf("  run %d: %s clicked at %lld ms, told %lld ms later%s, work ended %lld ms later (%.2f times), "
-                    "longest stall %.0f ms%s\n",
+                    "longest stall %.0f ms%s%s\n",
             i + 1, name, static_cast<long long>(clickAt), static_cast<long long>(toldMs),
             toldAt < 0 && clickAt >= 0 ? " (ended first)" : "",
             static_cast<long long>(clickAt >= 0 ? end - clickAt : -1),
             clickAt > 0 ? double(end - clickAt) / double(clickAt) : 0.0, longest,
             clickAt < 0   ? " (not clicked: the work ended first)"
-                : tooLate ? " (the compaction had committed before the click: not measured)"
+                : tooLate ? (deleteAll ? " (told too late, the charts deleted: not measured)"
+                                       : " (the compaction had committed before the click: not measured)")
                 : kept    ? ""
-                          : " (not kept as it was)");
+                          : " (not kept as it was)",
+            storedAgain ? "; the charts stored again" : "");
         std::fflush(stdout);
+        if (emptied && !storedAgain) {
+            std::printf("%-26s not measured: the charts were not stored again\n", name);
+            return {};
+        }
         if (clickAt >= 0 && !tooLate) {
             const bool measured = kept;
             told.push_back(measured ? BenchVerdict::Figure(double(toldMs)) : std::nullopt);
             stalls.push_back(measured ? BenchVerdict::Figure(longest) : std::nullopt);
             ratios.push_back(measured ? BenchVerdict::Figure(double(end - clickAt) / double(clickAt)) : std::nullopt);
         }
-        if (deleteAll && rowsStored() != before)
-            break;
     }
     return {BenchVerdict::worst(told), BenchVerdict::worst(stalls), BenchVerdict::worst(ratios)};
 }
@@ -529,11 +556,10 @@ AfterCommitFigures measureAbbruchAfterCommit(AppContext& ctx, bool deleteAll)
                 clickAt = t.elapsed();
             return;
         }
-        const ProgressAnzeige1* p = progressWindow();
-        const QLabel* line = p ? p->findChild<QLabel*>(QStringLiteral("InfoTxt")) : nullptr;
-        if (line && line->text() == LongWork::tooLateText() && toldAt < 0)
+        const QString line = progressLine();
+        if (line == LongWork::tooLateText() && toldAt < 0)
             toldAt = t.elapsed();
-        if (line && line->text() == ReadAside::puttingBackText())
+        if (line == ReadAside::puttingBackText())
             ++puttingBack;
     });
     const auto [end, longest] = runAct(w, deleteAll, sample, t);
@@ -760,7 +786,7 @@ int main(int argc, char** argv)
         const int charts = rowsStored();
         checkAbbruchAfterCommit(verdict, "Alle löschen!", measureAbbruchAfterCommit(ctx, true));
         // Stored again for the last measurement.
-        if (rowsStored() == 0 && !addCharts(Datenbank::DuvirOV(), charts))
+        if (rowsStored() == 0 && !storeAgain(charts))
             return BenchVerdict::Verdict::notMeasured("the charts were not stored again");
     }
     verdict.check("Alle löschen!, longest stall", measureDeleteAll(ctx), kStallGoalMs, " ms");
