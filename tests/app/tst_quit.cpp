@@ -825,24 +825,14 @@ void quitKeyInADelete(bool stored)
         say("charts not written");
         return;
     }
-    static std::atomic<bool> held {false};
-    static std::atomic<bool> keyHandled {false};
     QuitKey key(
         QStringLiteral("Die Tabelle Horoskope wird geleert."), [] { say("quit key reached the window"); },
         [] {
             const QWidget* window = QApplication::activeModalWidget();
             const QLabel* line = window ? window->findChild<QLabel*>(QStringLiteral("InfoTxt")) : nullptr;
             say(qPrintable(QStringLiteral("window says: ") + (line ? line->text() : QString())));
-            keyHandled = true;
         });
-    const auto holdForTheKey = [] {
-        if (QThread::currentThread() == QCoreApplication::instance()->thread() || held.exchange(true))
-            return;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] { LongWork::passDelay(); }, Qt::BlockingQueuedConnection);
-        while (!keyHandled)
-            QThread::msleep(1);
-    };
+    const auto holdForTheKey = [&key] { key.holdTheWork(); };
     FaultVfs::Faults faults {Datenbank::DuvirOV().fileName()};
     if (stored)
         faults.journalDeleted = holdForTheKey;

@@ -1340,18 +1340,8 @@ int startChild(int argc, char* argv[])
     });
     // The windows of waits show when the work is held below, not by the clock.
     LongWork::holdDelay(true);
-    static std::atomic<bool> keyHandled {false};
-    static std::atomic<bool> held {false};
-    QuitKey key(
-        window, [] { say("quit key reached the window"); }, [] { keyHandled = true; });
-    const auto holdForTheKey = [] {
-        if (QThread::currentThread() == QCoreApplication::instance()->thread() || held.exchange(true))
-            return;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] { LongWork::passDelay(); }, Qt::BlockingQueuedConnection);
-        while (!keyHandled)
-            QThread::msleep(1);
-    };
+    QuitKey key(window, [] { say("quit key reached the window"); }, {});
+    const auto holdForTheKey = [&key] { key.holdTheWork(); };
     // The check reads the file on its thread; the index is built there.
     FaultVfs::Faults faults {QStringLiteral("DuvirOV.sdb")};
     if (window.startsWith(QLatin1String("Die Datenbank")))

@@ -6,19 +6,23 @@
 // goes then. The key is pressed in the first progress window that shows with
 // `line` (its title or one of its lines; none: the test presses it with
 // press()); `received` runs when the window receives the key, `handled` right
-// after its handling has ended.
+// after its handling has ended. holdTheWork() keeps the work the key is to
+// meet under way until then.
 // Needs Qt's platform interface (Qt6::GuiPrivate) and the real progress
 // window (DbUi::install).
+
+#include "core/LongWork.h"
 
 #include <qpa/qwindowsysteminterface.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <utility>
 
@@ -57,6 +61,20 @@ public:
         }
     }
 
+    // For a hook on the thread of the work (a file layer's): the first time
+    // it is called off the window's thread, the windows of the waits due by
+    // then show (LongWork::passDelay, the delay held), and the work waits
+    // there until the key's handling has ended.
+    void holdTheWork()
+    {
+        if (QThread::currentThread() == qApp->thread() || m_held.exchange(true))
+            return;
+        QMetaObject::invokeMethod(
+            qApp, [] { LongWork::passDelay(); }, Qt::BlockingQueuedConnection);
+        while (!m_keyHandled)
+            QThread::msleep(1);
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -73,8 +91,14 @@ protected:
                 m_receivedOnce = true;
                 if (m_received)
                     m_received();
-                if (m_handled)
-                    QMetaObject::invokeMethod(qApp, m_handled, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (m_handled)
+                            m_handled();
+                        m_keyHandled = true;
+                    },
+                    Qt::QueuedConnection);
             }
         }
         return false;
@@ -86,4 +110,6 @@ private:
     std::function<void()> m_handled;
     bool m_pressed = false;
     bool m_receivedOnce = false;
+    std::atomic<bool> m_held {false};
+    std::atomic<bool> m_keyHandled {false};
 };
