@@ -647,12 +647,7 @@ void TestQuit::quitEndsTheProgram()
 
 namespace {
 
-void say(const char* line)
-{
-    fputs(line, stdout);
-    fputc('\n', stdout);
-    fflush(stdout);
-}
+using ChildProcess::say;
 
 // The quit's check of the database made long, as on a big database or a
 // loaded machine: it lasts until its window has shown (with `endless`, until

@@ -2,6 +2,7 @@
 #include "../db/FaultVfs.h"
 #include "../db/OlderFiles.h"
 #include "../db/OtherProgram.h"
+#include "../support/ChildProcess.h"
 #include "../support/QuitKey.h"
 
 #include "app/AppContext.h"
@@ -1312,12 +1313,7 @@ void TestStartup::quitKeyInTheStartsWindows()
 
 namespace {
 
-void say(const char* line)
-{
-    fputs(line, stdout);
-    fputc('\n', stdout);
-    fflush(stdout);
-}
+using ChildProcess::say;
 
 // The program's start as main() runs it, with the real progress windows:
 // "Beenden" (its key) pressed in the start's window that shows `window`, the

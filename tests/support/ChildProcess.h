@@ -6,9 +6,19 @@
 #include <QFile>
 #include <QString>
 
+#include <cstdio>
+
 #include <signal.h>
 
 namespace ChildProcess {
+
+// A line a test's child program says to the test, at once.
+inline void say(const char* line)
+{
+    fputs(line, stdout);
+    fputc('\n', stdout);
+    fflush(stdout);
+}
 
 // The process id written to `pidFile`, once its line is whole; 0 before.
 inline qint64 idFrom(const QString& pidFile)

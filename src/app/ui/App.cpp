@@ -360,13 +360,11 @@ bool App::atRest() const
 
 void App::runAskedQuitWhenAtRest()
 {
-    if (!m_quitAsked || m_askedQuitPosted || !atRest())
+    if (!m_quitAsked || !atRest())
         return;
-    m_askedQuitPosted = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            m_askedQuitPosted = false;
             // Handed out by the main loop itself, not by a loop that began
             // meanwhile (that one calls again once it has ended).
             if (m_quitAsked && t_eventDepth == 1 && atRest())

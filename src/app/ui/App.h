@@ -129,6 +129,5 @@ private:
     bool m_inQuit = false;
     bool m_finished = false;
     bool m_quitAsked = false;
-    bool m_askedQuitPosted = false;
     QSocketNotifier* m_signalNotifier = nullptr;
 };
