@@ -561,6 +561,15 @@ void TestQuit::quitEndsTheProgram_data()
         << QStringList {"quit key reached the window",
                "shown: Der Import wurde abgebrochen. Die Tabelle Orte ist unverändert.", "import returned",
                "asked: Backup Datenbank-Sicherung", "backup written"};
+    // That quit met by a text window whose question is answered "Abbrechen":
+    // the program runs on, nothing of the quit asked again by itself; the
+    // user's next "Beenden" ends it.
+    QTest::newRow("quit key in an import's window, the quit refused")
+        << "import, quit key, text kept" << 0
+        << QStringList {"quit key reached the window",
+               "shown: Der Import wurde abgebrochen. Die Tabelle Orte ist unverändert.", "import returned",
+               "asked: Änderungen sichern?", "Beenden once more", "asked: Änderungen sichern?",
+               "asked: Backup Datenbank-Sicherung", "backup written"};
     // In the window of "Alle löschen!" at work: the delete is put back as
     // after "Abbruch", the window saying so, and the quit follows.
     QTest::newRow("quit key while Alle löschen! runs")
@@ -960,9 +969,27 @@ int sessionChild(int argc, char* argv[])
     } else if (session == "write aside, quit" || session == "write aside, Abbruch, quit key") {
         DbUi::install(ctx);
         QTimer::singleShot(0, &chart, [session] { quitInAWriteAside(session != "write aside, quit"); });
-    } else if (session == "import, quit key") {
+    } else if (session.startsWith("import, quit key")) {
         DbUi::install(ctx);
         answerTheQuitsBackup(app.quitServices());
+        if (session == "import, quit key, text kept") {
+            // The text window's question: "Abbrechen" the first time, which
+            // keeps the program; then "Beenden" once more, and "Nicht sichern".
+            text.show();
+            MessageSink::setAskHandler([](const QString& asked, const QStringList&, const QString&, MessageSink::Keys) {
+                say(qPrintable(QStringLiteral("asked: ") + asked));
+                static int textAsked = 0;
+                if (asked != QStringLiteral("Änderungen sichern?"))
+                    return 0;
+                if (++textAsked > 1)
+                    return 1;
+                QTimer::singleShot(0, QCoreApplication::instance(), [] {
+                    say("Beenden once more");
+                    MenuDispatcher::instance().quitHandler();
+                });
+                return 2;
+            });
+        }
         QTimer::singleShot(0, &chart, [] { quitKeyInAnImport(); });
     } else if (session.startsWith("delete all")) {
         DbUi::install(ctx);
