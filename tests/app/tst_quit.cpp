@@ -472,11 +472,7 @@ void TestQuit::sessionEndSavesWithoutQuestions()
     QVERIFY(!dbFile.isEmpty());
     App::instance()->finish();
     QVERIFY(!Datenbank::DuvirOV().isOpen());
-    const auto charts = [&dbFile] {
-        SqlConnection db;
-        return db.openReadOnly(dbFile, Datenbank::fileKey()) ? DbSchema::rowCount(db, QStringLiteral("Horoskope"))
-                                                             : qint64(-1);
-    };
+    const auto charts = [&dbFile] { return rowsOf(dbFile, QStringLiteral("Horoskope")); };
     const qint64 before = charts();
     QVERIFY(before >= 0);
     // A size of its own per row: the child's preferences must be saved.
@@ -639,7 +635,6 @@ void TestQuit::quitEndsTheProgram()
     if (said.contains(QStringLiteral("backup written"))) {
         // The backup holds the file as the program left it.
         const QString backup = m_home->filePath(QStringLiteral("quit-backup.sdb"));
-        const QString dbFile = Datenbank::DuvirOV().fileName();
         for (const char* table : {"Horoskope", "Orte"}) {
             const qint64 kept = rowsOf(dbFile, QString::fromLatin1(table));
             QVERIFY(kept >= 0);
